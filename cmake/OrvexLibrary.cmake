@@ -1,0 +1,33 @@
+# orvex_library(<target> [DIR <folder>] [LINKS <targets>...])
+# A static library of every source directly inside <folder> (default: the current folder).
+# Sources are gathered by glob so that adding a class needs no edit here.
+function(orvex_library target)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.ui ${ARG_DIR}/*.qrc)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# orvex_test(<folder> LINKS <targets>...), called from tests/<folder>/CMakeLists.txt.
+# One Qt Test executable of every source in that folder, registered with CTest.
+function(orvex_test folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(exe tst_${folder})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
+  target_compile_definitions(${exe} PRIVATE
+    ORVEX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    ORVEX_TEST_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_test(NAME ${folder} COMMAND ${exe})
+  set_tests_properties(${folder} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp"
+    TIMEOUT 900)
+endfunction()

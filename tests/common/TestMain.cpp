@@ -1,0 +1,92 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace orvextest {
+namespace {
+
+std::vector<std::pair<const char *, TestFactory>> &registry()
+{
+    static std::vector<std::pair<const char *, TestFactory>> tests;
+    return tests;
+}
+
+QTemporaryDir *&home()
+{
+    static QTemporaryDir *dir = nullptr;
+    return dir;
+}
+
+// Points every per-user location at a temporary folder, so no test touches the real home.
+void isolateHome()
+{
+    home() = new QTemporaryDir(QDir::tempPath() + "/orvex-test-XXXXXX");
+    const QByteArray root = home()->path().toLocal8Bit();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir(home()->path()).mkpath("runtime");
+    QFile::setPermissions(home()->path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+int registerTest(const char *name, TestFactory factory)
+{
+    registry().emplace_back(name, factory);
+    return static_cast<int>(registry().size());
+}
+
+QString scratchDir(const QString &name)
+{
+    const QString path = home()->path() + "/scratch/" + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace orvextest
+
+// Usage: tst_<folder> [--class Name[,Name...]] [Qt Test options and test functions]
+int main(int argc, char **argv)
+{
+    using namespace orvextest;
+    isolateHome();
+
+    QStringList only;
+    std::vector<char *> passOn{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--class") == 0 && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]).split(',');
+        else
+            passOn.push_back(argv[i]);
+    }
+
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+
+    int failures = 0;
+    for (const auto &[name, factory] : registry()) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(name)))
+            continue;
+        std::unique_ptr<QObject> test(factory());
+        failures += QTest::qExec(test.get(), static_cast<int>(passOn.size()), passOn.data());
+    }
+    delete home();
+    if (failures)
+        std::fprintf(stderr, "%d test function(s) failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
