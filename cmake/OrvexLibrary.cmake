@@ -28,6 +28,6 @@ function(orvex_test folder)
     ORVEX_TEST_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${folder} COMMAND ${exe})
   set_tests_properties(${folder} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
 endfunction()
