@@ -212,23 +212,19 @@ QzanKeywordAttribute &QzanKeywordAttribute::operator=(const QzanKeywordAttribute
 
 bool QzanKeywordAttribute::isValueSupported(int32_t value) const
 {
-    switch (value) {
-    case Inherit:
-        if (m_table->accepts & AcceptsInherit)
+    static const struct
+    {
+        int32_t code;
+        int32_t accepts;
+    } kOverrideKinds[] = {
+        {Inherit, AcceptsInherit},
+        {LengthOverride, AcceptsLength},
+        {NumberOverride, AcceptsNumber},
+        {UrlOverride, AcceptsUrl},
+    };
+    for (const auto &kind : kOverrideKinds) {
+        if (value == kind.code && (m_table->accepts & kind.accepts))
             return true;
-        break;
-    case LengthOverride:
-        if (m_table->accepts & AcceptsLength)
-            return true;
-        break;
-    case NumberOverride:
-        if (m_table->accepts & AcceptsNumber)
-            return true;
-        break;
-    case UrlOverride:
-        if (m_table->accepts & AcceptsUrl)
-            return true;
-        break;
     }
     return findValue(value) != nullptr;
 }
