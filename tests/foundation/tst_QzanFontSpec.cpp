@@ -15,13 +15,13 @@ namespace {
 // 96 dots per inch is 3779.53 dots per metre; QImage reports it rounded to 96.
 constexpr int kDotsPerMetre96 = 3780;
 
-QzanFontSpec specFrom(const QString &text)
+QzanFontSpec fontSpecFrom(const QString &text)
 {
-    QzanFontSpec spec;
-    const int32_t code = spec.parse(text);
+    QzanFontSpec fontSpec;
+    const int32_t code = fontSpec.parse(text);
     if (code != 0)
         qWarning("parse of %s gave %d", qPrintable(text), code);
-    return spec;
+    return fontSpec;
 }
 
 } // namespace
@@ -32,23 +32,23 @@ class TestQzanFontSpec : public QObject
 private slots:
     void defaultText()
     {
-        const QzanFontSpec spec;
-        QCOMPARE(spec.toString(), QString("-,-,-,-,-,-,-"));
+        const QzanFontSpec fontSpec;
+        QCOMPARE(fontSpec.toString(), QString("-,-,-,-,-,-,-"));
         QzanFontSpec read;
         read.setFamily("Sans");
-        QCOMPARE(read.parse(spec.toString()), 0);
-        QVERIFY(read == spec);
+        QCOMPARE(read.parse(fontSpec.toString()), 0);
+        QVERIFY(read == fontSpec);
     }
 
     void fromBoldItalicFont()
     {
         QFont font("Orbital Sans", 12, QFont::Bold, true);
-        QzanFontSpec spec;
-        spec.fromQFont(font);
-        QCOMPARE(spec.toString(), QString("Orbital Sans,12pt,-,-,italic,-,bold"));
+        QzanFontSpec fontSpec;
+        fontSpec.fromQFont(font);
+        QCOMPARE(fontSpec.toString(), QString("Orbital Sans,12pt,-,-,italic,-,bold"));
         QzanFontSpec read;
-        QCOMPARE(read.parse(spec.toString()), 0);
-        QVERIFY(read == spec);
+        QCOMPARE(read.parse(fontSpec.toString()), 0);
+        QVERIFY(read == fontSpec);
     }
 
     void textRoundTrip_data()
@@ -65,35 +65,35 @@ private slots:
     {
         QFETCH(QString, family);
         QFETCH(QString, written);
-        QzanFontSpec spec;
-        spec.setFamily(family);
-        spec.size().setValueWithUnit(10, QzanCoordinate::UnitMm);
-        QCOMPARE(spec.stretch().parse("condensed"), 0);
-        QCOMPARE(spec.variant().parse("small-caps"), 0);
-        QCOMPARE(spec.weight().parse("900"), 0);
-        QCOMPARE(spec.toString(), written);
+        QzanFontSpec fontSpec;
+        fontSpec.setFamily(family);
+        fontSpec.size().setValueWithUnit(10, QzanCoordinate::UnitMm);
+        QCOMPARE(fontSpec.stretch().parse("condensed"), 0);
+        QCOMPARE(fontSpec.variant().parse("small-caps"), 0);
+        QCOMPARE(fontSpec.weight().parse("900"), 0);
+        QCOMPARE(fontSpec.toString(), written);
 
         QzanFontSpec read;
         read.setFamily("Other");
         QCOMPARE(read.parse(written), 0);
         QCOMPARE(read.family(), family);
-        QVERIFY(read == spec);
+        QVERIFY(read == fontSpec);
     }
 
     void parseFields()
     {
-        const QzanFontSpec spec = specFrom("Arial,1.5pc,0.5,ultra-expanded,oblique,normal,lighter,ignored,too");
-        QCOMPARE(spec.family(), QString("Arial"));
-        QCOMPARE(spec.size().toString(), QString("1.5pc"));
-        QCOMPARE(spec.sizeAdjust().toString(), QString("0.5"));
-        QCOMPARE(spec.stretch().enumValue(), 10);
-        QCOMPARE(spec.style().enumValue(), 2);
-        QCOMPARE(spec.variant().enumValue(), 0);
-        QVERIFY(spec.variant().hasValue());
-        QCOMPARE(spec.weight().enumValue(), 3);
+        const QzanFontSpec fontSpec = fontSpecFrom("Arial,1.5pc,0.5,ultra-expanded,oblique,normal,lighter,ignored,too");
+        QCOMPARE(fontSpec.family(), QString("Arial"));
+        QCOMPARE(fontSpec.size().toString(), QString("1.5pc"));
+        QCOMPARE(fontSpec.sizeAdjust().toString(), QString("0.5"));
+        QCOMPARE(fontSpec.stretch().enumValue(), 10);
+        QCOMPARE(fontSpec.style().enumValue(), 2);
+        QCOMPARE(fontSpec.variant().enumValue(), 0);
+        QVERIFY(fontSpec.variant().hasValue());
+        QCOMPARE(fontSpec.weight().enumValue(), 3);
 
         // Fields that are missing, "-" or empty keep their members.
-        QzanFontSpec partial = spec;
+        QzanFontSpec partial = fontSpec;
         QCOMPARE(partial.parse("Courier,-,,semi-condensed"), 0);
         QCOMPARE(partial.family(), QString("Courier"));
         QCOMPARE(partial.size().toString(), QString("1.5pc"));
@@ -101,15 +101,15 @@ private slots:
         QCOMPARE(partial.weight().enumValue(), 3);
 
         // A text from before empty families were written as "-".
-        const QzanFontSpec old = specFrom(",12pt,-,-,italic,-,bold");
+        const QzanFontSpec old = fontSpecFrom(",12pt,-,-,italic,-,bold");
         QCOMPARE(old.family(), QString());
         QCOMPARE(old.size().toString(), QString("12pt"));
         QCOMPARE(old.style().enumValue(), 1);
         QCOMPARE(old.weight().enumValue(), 1);
 
-        QzanFontSpec empty = spec;
+        QzanFontSpec empty = fontSpec;
         QCOMPARE(empty.parse(""), 0);
-        QVERIFY(empty == spec);
+        QVERIFY(empty == fontSpec);
     }
 
     void parseFailureChangesNothing_data()
@@ -126,10 +126,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, code);
-        QzanFontSpec spec = specFrom("Times,9pt,-,-,italic,-,bold");
-        const QzanFontSpec before = spec;
-        QCOMPARE(spec.parse(text), code);
-        QVERIFY(spec == before);
+        QzanFontSpec fontSpec = fontSpecFrom("Times,9pt,-,-,italic,-,bold");
+        const QzanFontSpec before = fontSpec;
+        QCOMPARE(fontSpec.parse(text), code);
+        QVERIFY(fontSpec == before);
     }
 
     void toQFontSizesOnADevice_data()
@@ -158,11 +158,11 @@ private slots:
         QPainter painter(&image);
         QCOMPARE(painter.device()->logicalDpiY(), 96);
 
-        QzanFontSpec spec;
-        QCOMPARE(spec.size().parse(size), 0);
+        QzanFontSpec fontSpec;
+        QCOMPARE(fontSpec.size().parse(size), 0);
         QFont font;
         font.setPointSize(30);
-        spec.toQFont(font, &painter);
+        fontSpec.toQFont(font, &painter);
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(font.pointSizeF(), pointSize);
     }
@@ -177,10 +177,10 @@ private slots:
         base.setPixelSize(20);
         painter.setFont(base);
         const int lineHeight = QFontMetrics(painter.font(), &image).height();
-        QzanFontSpec spec;
-        QCOMPARE(spec.size().parse("1.5em"), 0);
+        QzanFontSpec fontSpec;
+        QCOMPARE(fontSpec.size().parse("1.5em"), 0);
         QFont font;
-        spec.toQFont(font, &painter);
+        fontSpec.toQFont(font, &painter);
         QCOMPARE(font.pixelSize(), int(1.5 * lineHeight));
     }
 
@@ -202,11 +202,11 @@ private slots:
         QFETCH(QString, size);
         QFETCH(int, pixelSize);
         QFETCH(double, pointSize);
-        QzanFontSpec spec;
-        QCOMPARE(spec.size().parse(size), 0);
+        QzanFontSpec fontSpec;
+        QCOMPARE(fontSpec.size().parse(size), 0);
         QFont font;
         font.setPointSize(30);
-        spec.toQFont(font);
+        fontSpec.toQFont(font);
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(font.pointSizeF(), pointSize);
 
@@ -220,23 +220,23 @@ private slots:
     {
         QFont font("Keep", 10);
         font.setItalic(true);
-        QzanFontSpec spec;
-        spec.toQFont(font);
+        QzanFontSpec fontSpec;
+        fontSpec.toQFont(font);
         QCOMPARE(font.family(), QString("Keep"));
         QCOMPARE(font.style(), QFont::StyleNormal);
 
-        spec.setFamily("Serif Two");
-        QCOMPARE(spec.style().parse("italic"), 0);
-        spec.toQFont(font);
+        fontSpec.setFamily("Serif Two");
+        QCOMPARE(fontSpec.style().parse("italic"), 0);
+        fontSpec.toQFont(font);
         QCOMPARE(font.family(), QString("Serif Two"));
         QCOMPARE(font.style(), QFont::StyleItalic);
 
         // Oblique leaves the font's style as it is.
-        QCOMPARE(spec.style().parse("oblique"), 0);
-        spec.toQFont(font);
+        QCOMPARE(fontSpec.style().parse("oblique"), 0);
+        fontSpec.toQFont(font);
         QCOMPARE(font.style(), QFont::StyleItalic);
-        QCOMPARE(spec.style().parse("normal"), 0);
-        spec.toQFont(font);
+        QCOMPARE(fontSpec.style().parse("normal"), 0);
+        fontSpec.toQFont(font);
         QCOMPARE(font.style(), QFont::StyleNormal);
     }
 
@@ -276,12 +276,12 @@ private slots:
         QFETCH(QString, weight);
         QFETCH(int, start);
         QFETCH(int, result);
-        QzanFontSpec spec;
+        QzanFontSpec fontSpec;
         if (!weight.isEmpty())
-            QCOMPARE(spec.weight().parse(weight), 0);
+            QCOMPARE(fontSpec.weight().parse(weight), 0);
         QFont font;
         font.setWeight(start);
-        spec.toQFont(font);
+        fontSpec.toQFont(font);
         QCOMPARE(font.weight(), result);
     }
 
@@ -301,13 +301,13 @@ private slots:
     {
         QFETCH(int, platform);
         QFETCH(QString, keyword);
-        QzanFontSpec spec;
-        QCOMPARE(spec.weight().parse("lighter"), 0);
+        QzanFontSpec fontSpec;
+        QCOMPARE(fontSpec.weight().parse("lighter"), 0);
         QFont font;
         font.setWeight(platform);
-        spec.fromQFont(font);
+        fontSpec.fromQFont(font);
         QString written;
-        QCOMPARE(spec.weight().format(written), 0);
+        QCOMPARE(fontSpec.weight().format(written), 0);
         QCOMPARE(written, keyword);
     }
 
@@ -315,24 +315,24 @@ private slots:
     {
         QFont font("Pix");
         font.setPixelSize(14);
-        QzanFontSpec spec;
-        spec.fromQFont(font);
-        QCOMPARE(spec.size().toString(), QString("14px"));
-        QCOMPARE(spec.style().enumValue(), 0);
-        QVERIFY(spec.style().hasValue());
+        QzanFontSpec fontSpec;
+        fontSpec.fromQFont(font);
+        QCOMPARE(fontSpec.size().toString(), QString("14px"));
+        QCOMPARE(fontSpec.style().enumValue(), 0);
+        QVERIFY(fontSpec.style().hasValue());
 
         QFont back;
-        spec.toQFont(back);
+        fontSpec.toQFont(back);
         QCOMPARE(back.pixelSize(), 14);
     }
 
     void fontRoundTrip()
     {
         QFont font("Round Trip", 11, QFont::DemiBold, false);
-        QzanFontSpec spec;
-        spec.fromQFont(font);
+        QzanFontSpec fontSpec;
+        fontSpec.fromQFont(font);
         QFont back;
-        spec.toQFont(back);
+        fontSpec.toQFont(back);
         QCOMPARE(back.family(), font.family());
         QCOMPARE(back.pointSizeF(), font.pointSizeF());
         QCOMPARE(back.weight(), font.weight());
@@ -341,15 +341,15 @@ private slots:
 
     void equality()
     {
-        const QzanFontSpec a = specFrom("A,12pt,-,-,italic,-,bold");
-        QVERIFY(a == specFrom("A,12.00005pt,-,-,italic,-,bold"));
-        QVERIFY(a != specFrom("B,12pt,-,-,italic,-,bold"));
-        QVERIFY(a != specFrom("A,12pt,-,-,italic,-,900"));
-        QVERIFY(a != specFrom("A,12mm,-,-,italic,-,bold"));
-        QVERIFY(a != specFrom("A,12pt,1,-,italic,-,bold"));
+        const QzanFontSpec a = fontSpecFrom("A,12pt,-,-,italic,-,bold");
+        QVERIFY(a == fontSpecFrom("A,12.00005pt,-,-,italic,-,bold"));
+        QVERIFY(a != fontSpecFrom("B,12pt,-,-,italic,-,bold"));
+        QVERIFY(a != fontSpecFrom("A,12pt,-,-,italic,-,900"));
+        QVERIFY(a != fontSpecFrom("A,12mm,-,-,italic,-,bold"));
+        QVERIFY(a != fontSpecFrom("A,12pt,1,-,italic,-,bold"));
         QzanFontSpec copy(a);
         QVERIFY(copy == a);
-        copy = specFrom("C");
+        copy = fontSpecFrom("C");
         QVERIFY(copy != a);
     }
 };
