@@ -1,0 +1,43 @@
+#include "foundation/QzanTextLists.h"
+
+#include <QRegularExpression>
+
+void splitStringList(QStringList &list, const QString &text, const QString &separatorPattern, bool keepEmpty)
+{
+    list = text.split(QRegularExpression(separatorPattern),
+                      keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// Length of the number at the start of text, 0 when none starts there.
+int numberLengthAt(const QStringRef &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.capturedLength() : 0;
+}
+
+} // namespace
+
+int parseNumberList(QStringList &list, const QString &text, const QString &commandChars)
+{
+    list.clear();
+    int at = 0;
+    while (at < text.size()) {
+        const QChar c = text.at(at);
+        if (c.isSpace() || c == QLatin1Char(',')) {
+            ++at;
+        } else if (commandChars.contains(c)) {
+            list.append(QString(c));
+            ++at;
+        } else if (const int length = numberLengthAt(text.midRef(at))) {
+            list.append(text.mid(at, length));
+            at += length;
+        } else {
+            break;
+        }
+    }
+    return list.size();
+}

@@ -1,0 +1,62 @@
+#include "common/TestMain.h"
+#include "foundation/QzanTextLists.h"
+
+#include <QTest>
+
+class TestQzanTextLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("keepEmpty");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("bar") << "0.5|0.25|1" << "\\|" << false << QStringList{"0.5", "0.25", "1"};
+        QTest::newRow("empty dropped") << "0.5,,1" << "," << false << QStringList{"0.5", "1"};
+        QTest::newRow("empty kept") << "0.5,,1" << "," << true << QStringList{"0.5", "", "1"};
+        QTest::newRow("class of separators") << "0 0, 100\t50" << "[ ,\\s]" << false
+                                             << QStringList{"0", "0", "100", "50"};
+        QTest::newRow("no separator") << "abc" << "," << false << QStringList{"abc"};
+        QTest::newRow("empty text") << "" << "," << false << QStringList{};
+    }
+    void split()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, keepEmpty);
+        QFETCH(QStringList, parts);
+        QStringList list{"stale"};
+        splitStringList(list, text, pattern, keepEmpty);
+        QCOMPARE(list, parts);
+    }
+
+    void numberList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tokens");
+        QTest::newRow("sign starts a number") << "10-5" << QStringList{"10", "-5"};
+        QTest::newRow("second point starts a number") << "1.5.5" << QStringList{"1.5", ".5"};
+        QTest::newRow("commands and separators") << "M10,20 L 30 -4.5z"
+                                                 << QStringList{"M", "10", "20", "L", "30", "-4.5", "z"};
+        QTest::newRow("exponents") << "1e5 -2.5E-3,+3e+2" << QStringList{"1e5", "-2.5E-3", "+3e+2"};
+        QTest::newRow("exponent then sign") << "1e-5-6" << QStringList{"1e-5", "-6"};
+        QTest::newRow("exponent letter without digits") << "1e L2" << QStringList{"1"};
+        QTest::newRow("stops at an unknown character") << "M1 2 x 3" << QStringList{"M", "1", "2"};
+        QTest::newRow("lone sign") << "M-" << QStringList{"M"};
+        QTest::newRow("lone point") << "5 . 6" << QStringList{"5"};
+        QTest::newRow("only separators") << " , ,\n" << QStringList{};
+    }
+    void numberList()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, tokens);
+        QStringList list{"stale"};
+        QCOMPARE(parseNumberList(list, text, "MmLlZz"), tokens.size());
+        QCOMPARE(list, tokens);
+    }
+};
+
+ORVEX_TEST(TestQzanTextLists)
+#include "tst_QzanTextLists.moc"
