@@ -1,8 +1,11 @@
 #include "foundation/QzanErrorHandler.h"
 
+#include "foundation/QzanErrors.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
-QzanErrorHandler::QzanErrorHandler(QzanLog *logger) : m_logger(logger)
+QzanErrorHandler::QzanErrorHandler(QzanLog *logger, QzanXml_ParseManager_Base *manager)
+    : m_logger(logger), m_manager(manager)
 {
 }
 
@@ -26,6 +29,8 @@ bool QzanErrorHandler::fatalError(const QXmlParseException &exception)
 {
     formatException(exception);
     log(QzanLog::Error, QStringLiteral("QzanErrorHandler::fatalError: ") + m_errorText);
+    if (m_manager && !m_manager->stoppedParse())
+        m_manager->addError(m_lastMessage, QzanResult::XmlParse);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/QzanXmlFile.h"
 
 #include "foundation/QzanErrors.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -116,4 +117,20 @@ int32_t QzanXmlFile::writeDocument(const std::function<int32_t()> &writeModel)
         return QzanResult::FileIO;
     }
     return QzanResult::Ok;
+}
+
+int32_t QzanXmlFile::readDocument(QzanXml_ParseManager_Base &manager)
+{
+    setErrorString(QString());
+    setCodec("UTF-8");
+    if (!open(QIODevice::ReadOnly)) {
+        setErrorString(deviceErrorString());
+        return QzanResult::FileIO;
+    }
+    QString report;
+    const int32_t result = manager.parse(m_file.get(), report);
+    close();
+    if (result != QzanResult::Ok)
+        setErrorString(report);
+    return result;
 }

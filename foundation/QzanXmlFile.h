@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QzanXml_ParseManager_Base;
+
 // XML file on disk: the writer operations over a file, and the base of every file class.
 // A write-only open writes into a temporary file that replaces the named file only when
 // close() finds that all output succeeded; the old file stays intact until then, and an
@@ -38,6 +40,9 @@ public:
     // The writing procedure of a file class: UTF-8 with an XML declaration, then the model.
     // Returns the model's code, or 1006 when the file cannot be written; the error text says why.
     int32_t writeDocument(const std::function<int32_t()> &writeModel);
+    // The reading procedure of a file class: parses the file into the manager's object.
+    // Returns 0, 1006 when the file does not open, or 1015 with the parse report as error text.
+    int32_t readDocument(QzanXml_ParseManager_Base &manager);
 
 private:
     void discardWrite();

@@ -1,7 +1,9 @@
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -274,6 +276,12 @@ private slots:
         qInfo("info text");
         qWarning("warning text");
         qCritical("critical text");
+        QzanXml_ParseManager_Base manager;
+        QByteArray xml("<unknown/>");
+        QBuffer buffer(&xml);
+        buffer.open(QIODevice::ReadOnly);
+        QString report;
+        manager.parse(&buffer, report);
         QzanLog::destroy();
         QVERIFY(!QzanLog::instance());
         qWarning("after the logger");
@@ -281,7 +289,8 @@ private slots:
         QCOMPARE(g_handled, QStringList{"after the logger"});
         const QStringList lines = linesOf(folder + "/global.log");
         const QStringList expected = {"Trace debug text", "Trace info text", "Warning warning text",
-                                      "Error critical text"};
+                                      "Error critical text",
+                                      "Warning Error: 1016 No initial parse state for element \"unknown\"."};
         QVERIFY(lines.size() >= expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(lines[i].endsWith(expected[i]), qPrintable(lines[i]));
