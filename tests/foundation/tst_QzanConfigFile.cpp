@@ -254,6 +254,22 @@ private slots:
         QCOMPARE(text, QString("from file"));
     }
 
+    void namesLikeTheRootRoundTrip()
+    {
+        const QString path = scratchFile("root-names.dat");
+        QzanConfigFile written(path, "LogSettings");
+        QVERIFY(written.setString("LogSettings", "LogSettings", "inner"));
+        QVERIFY(written.setString("config", "LogSettings", "key"));
+        QVERIFY(written.save());
+        QzanConfigFile read(path, "LogSettings");
+        QVERIFY(read.load());
+        QString text;
+        QVERIFY(read.getString("LogSettings", "LogSettings", "", text));
+        QCOMPARE(text, QString("inner"));
+        QVERIFY(read.getString("config", "LogSettings", "", text));
+        QCOMPARE(text, QString("key"));
+    }
+
     void saveFailures()
     {
         QzanConfigFile tiny("x");
