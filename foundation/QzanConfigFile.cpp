@@ -1,0 +1,340 @@
+#include "foundation/QzanConfigFile.h"
+
+#include "foundation/QzanConfigFileDocHandler.h"
+#include "foundation/QzanErrorHandler.h"
+#include "foundation/QzanLog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScreen>
+#include <QXmlSimpleReader>
+
+#include <algorithm>
+
+namespace {
+
+// Texts that getBool reads as true, compared lower-cased.
+const QStringList kTrueTexts = {QStringLiteral("1"), QStringLiteral("y"), QStringLiteral("yes"),
+                                QStringLiteral("t"), QStringLiteral("true")};
+
+// Characters that put a value into a CDATA section.
+const QString kMarkupCharacters = QStringLiteral("&'<>\"");
+
+// Smallest window that stored geometry is fitted to.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 200;
+
+QString withoutSpaces(QString name)
+{
+    return name.remove(QLatin1Char(' '));
+}
+
+// Section and key names become element names of the file, so they must be XML names.
+bool isElementName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString valueText(const QString &value)
+{
+    const bool markup =
+        std::any_of(kMarkupCharacters.begin(), kMarkupCharacters.end(), [&value](QChar c) { return value.contains(c); });
+    if (!markup)
+        return value;
+    QString split = value;
+    split.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+    return QStringLiteral("<![CDATA[") + split + QStringLiteral("]]>");
+}
+
+QSize primaryDesktopSize()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QSize();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize();
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+} // namespace
+
+QzanConfigFileSection::QzanConfigFileSection(const QString &name) : m_name(name)
+{
+}
+
+QzanConfigFileSection::~QzanConfigFileSection() = default;
+
+QzanConfigFile::QzanConfigFile(const QString &fileName, const QString &rootElementName)
+    : m_fileName(fileName), m_rootElementName(rootElementName), m_desktopSize(primaryDesktopSize)
+{
+}
+
+QzanConfigFile::~QzanConfigFile() = default;
+
+void QzanConfigFile::clear()
+{
+    m_sections.clear();
+}
+
+void QzanConfigFile::clearSection(const QString &name)
+{
+    if (QzanConfigFileSection *found = findSection(name))
+        found->keys().clear();
+}
+
+QzanConfigFileSection *QzanConfigFile::findSection(const QString &name) const
+{
+    const auto found = m_sections.find(name);
+    return found == m_sections.end() ? nullptr : found->second.get();
+}
+
+bool QzanConfigFile::hasSection(const QString &name) const
+{
+    return findSection(name) != nullptr;
+}
+
+QStringList QzanConfigFile::keys(const QString &sectionName) const
+{
+    const QzanConfigFileSection *found = findSection(sectionName);
+    return found ? found->keys().keys() : QStringList();
+}
+
+QzanConfigFileSection *QzanConfigFile::addSection(const QString &name)
+{
+    std::unique_ptr<QzanConfigFileSection> &slot = m_sections[name];
+    if (!slot)
+        slot = std::make_unique<QzanConfigFileSection>(name);
+    return slot.get();
+}
+
+bool QzanConfigFile::getString(const QString &section, const QString &key, const QString &defaultValue,
+                               QString &value) const
+{
+    const QzanConfigFileSection *found = findSection(withoutSpaces(section));
+    if (found) {
+        const auto entry = found->keys().constFind(withoutSpaces(key));
+        if (entry != found->keys().constEnd()) {
+            value = entry.value();
+            return true;
+        }
+    }
+    value = defaultValue;
+    return false;
+}
+
+bool QzanConfigFile::getBool(const QString &section, const QString &key, bool defaultValue, bool &value) const
+{
+    QString text;
+    if (!getString(section, key, QString(), text)) {
+        value = defaultValue;
+        return false;
+    }
+    value = kTrueTexts.contains(text.toLower());
+    return true;
+}
+
+bool QzanConfigFile::getInt(const QString &section, const QString &key, int defaultValue, int &value) const
+{
+    QString text;
+    bool converted = false;
+    const int number = getString(section, key, QString(), text) ? text.toInt(&converted, 10) : 0;
+    value = converted ? number : defaultValue;
+    return converted;
+}
+
+bool QzanConfigFile::getUInt(const QString &section, const QString &key, unsigned defaultValue,
+                             unsigned &value) const
+{
+    QString text;
+    getString(section, key, QString::number(defaultValue), text);
+    bool converted = false;
+    const unsigned number = text.toUInt(&converted, 10);
+    if (converted)
+        value = number;
+    return converted;
+}
+
+bool QzanConfigFile::getWindowGeometry(const QString &windowName, QPoint &position, QSize &size) const
+{
+    QString text;
+    const bool found = getString(m_geometrySectionName, windowName, QStringLiteral("0,0,0,0"), text);
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (!found || parts.size() != 4) {
+        position = QPoint(0, 0);
+        size = QSize(0, 0);
+        return found;
+    }
+    const QSize desktop = m_desktopSize ? m_desktopSize() : QSize();
+    if (!desktop.isValid())
+        return false;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool converted = false;
+        numbers[i] = parts[i].toInt(&converted, 10);
+        if (!converted)
+            return false;
+    }
+    fitToDesktop(numbers[0], numbers[1], numbers[2], numbers[3], desktop, position, size);
+    return true;
+}
+
+void QzanConfigFile::fitToDesktop(int x, int y, int w, int h, const QSize &desktop, QPoint &position, QSize &size)
+{
+    const int desktopWidth = desktop.width();
+    const int desktopHeight = desktop.height();
+    int width = w < 0 ? kMinimumWidth : w;
+    int height = h < 0 ? kMinimumHeight : h;
+    int right = x + width;
+    int bottom = y + height;
+    if (width > desktopWidth)
+        width = desktopWidth - 1;
+    if (height > desktopHeight)
+        height = desktopHeight - 1;
+    if (x < 0) {
+        x = 0;
+        right = width;
+    }
+    if (y < 0) {
+        y = 0;
+        bottom = height;
+    }
+    if (width < kMinimumWidth) {
+        width = kMinimumWidth;
+        right = x + kMinimumWidth;
+    }
+    if (height < kMinimumHeight) {
+        height = kMinimumHeight;
+        bottom = y + kMinimumHeight;
+    }
+    if (right >= desktopWidth) {
+        right = desktopWidth - 1;
+        x = qMax(0, right - width);
+    }
+    if (bottom >= desktopHeight) {
+        bottom = desktopHeight - 1;
+        y = qMax(0, bottom - height);
+    }
+    position = QPoint(x, y);
+    size = QSize(right - x, bottom - y);
+}
+
+bool QzanConfigFile::setString(const QString &section, const QString &key, const QString &value)
+{
+    if (key.isNull() || value.isNull())
+        return false;
+    const QString sectionName = withoutSpaces(section);
+    const QString keyName = withoutSpaces(key);
+    if (!isElementName(sectionName) || !isElementName(keyName))
+        return false;
+    addSection(sectionName)->keys().insert(keyName, value);
+    return true;
+}
+
+bool QzanConfigFile::setBool(const QString &section, const QString &key, bool value)
+{
+    return setString(section, key, value ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+bool QzanConfigFile::setInt(const QString &section, const QString &key, int value)
+{
+    return setString(section, key, QString::number(value));
+}
+
+bool QzanConfigFile::setUInt(const QString &section, const QString &key, unsigned value)
+{
+    return setString(section, key, QString::number(value));
+}
+
+bool QzanConfigFile::setWindowGeometry(const QString &windowName, const QPoint &position, const QSize &size)
+{
+    const QString text = QStringLiteral("%1,%2,%3,%4")
+                             .arg(position.x())
+                             .arg(position.y())
+                             .arg(size.width())
+                             .arg(size.height());
+    return setString(m_geometrySectionName, windowName, text);
+}
+
+QString QzanConfigFile::documentText() const
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    text += QStringLiteral("<%1>\n").arg(m_rootElementName);
+    for (const auto &[name, section] : m_sections) {
+        text += QStringLiteral("<%1>\n").arg(name);
+        for (auto key = section->keys().constBegin(); key != section->keys().constEnd(); ++key)
+            text += QLatin1Char('<') + key.key() + QLatin1Char('>') + valueText(key.value()) + QStringLiteral("</")
+                    + key.key() + QStringLiteral(">\n");
+        text += QStringLiteral("</%1>\n").arg(name);
+    }
+    text += QStringLiteral("</%1>\n").arg(m_rootElementName);
+    return text;
+}
+
+bool QzanConfigFile::save()
+{
+    if (m_fileName.size() < 2)
+        return true;
+    m_errorText.clear();
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName);
+        logTrace(m_errorText);
+        return false;
+    }
+    const QByteArray bytes = documentText().toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName);
+        logTrace(m_errorText);
+        return false;
+    }
+    return true;
+}
+
+bool QzanConfigFile::load()
+{
+    logTrace(translated(QT_TRANSLATE_NOOP("QObject", "Loading configuration from %1")).arg(m_fileName));
+    if (m_fileName.isEmpty()) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Load failed - No file name specified."));
+        logTrace(m_errorText);
+        return false;
+    }
+    if (!QFile::exists(m_fileName)) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - File not found."));
+        logTrace(m_errorText);
+        return false;
+    }
+    m_errorText.clear();
+
+    QzanConfigFile loaded(m_fileName, m_rootElementName);
+    QFile file(m_fileName);
+    bool parsed = file.open(QIODevice::ReadOnly);
+    if (parsed) {
+        QXmlInputSource source(&file);
+        QXmlSimpleReader reader;
+        QzanConfigFileDocHandler handler(&loaded);
+        QzanErrorHandler errorHandler(QzanLog::instance());
+        reader.setContentHandler(&handler);
+        reader.setErrorHandler(&errorHandler);
+        parsed = reader.parse(&source, false);
+    }
+    if (!parsed) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
+        logTrace(m_errorText);
+        return false;
+    }
+    m_sections.swap(loaded.m_sections);
+    return true;
+}
+
+void QzanConfigFile::logTrace(const QString &text) const
+{
+    if (QzanLog *logger = QzanLog::instance())
+        logger->logTrace(text);
+}

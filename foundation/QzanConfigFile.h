@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QMap>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+// A named section of string keys and values.
+class QzanConfigFileSection
+{
+public:
+    explicit QzanConfigFileSection(const QString &name = QStringLiteral("UnknownSection"));
+    virtual ~QzanConfigFileSection();
+
+    QString name() const { return m_name; }
+    QMap<QString, QString> &keys() { return m_keys; }
+    const QMap<QString, QString> &keys() const { return m_keys; }
+
+private:
+    QString m_name;
+    QMap<QString, QString> m_keys;
+};
+
+// Settings store of both programs and of the log: sections of typed keys, window geometry, and
+// a small UTF-8 XML file of its own shape:
+//   <Root>
+//   <Section>
+//   <Key>value</Key>
+//   </Section>
+//   </Root>
+// Getters and setters remove every space from section and key names first.
+class QzanConfigFile
+{
+public:
+    // The desktop size that stored window geometry is fitted to; an invalid size means none.
+    using DesktopSizeSource = std::function<QSize()>;
+
+    explicit QzanConfigFile(const QString &fileName, const QString &rootElementName = QStringLiteral("OrvexSettings"));
+    virtual ~QzanConfigFile();
+
+    QzanConfigFile(const QzanConfigFile &) = delete;
+    QzanConfigFile &operator=(const QzanConfigFile &) = delete;
+
+    void clear();
+    void clearSection(const QString &name);
+    QzanConfigFileSection *findSection(const QString &name) const;
+    bool hasSection(const QString &name) const;
+    QStringList keys(const QString &sectionName) const;
+
+    // Each getter returns whether the key was found (and converted); otherwise it gives the default.
+    bool getString(const QString &section, const QString &key, const QString &defaultValue, QString &value) const;
+    bool getBool(const QString &section, const QString &key, bool defaultValue, bool &value) const;
+    bool getInt(const QString &section, const QString &key, int defaultValue, int &value) const;
+    // A missing key gives the default and true; a stored text that is no number leaves value as it was.
+    bool getUInt(const QString &section, const QString &key, unsigned defaultValue, unsigned &value) const;
+    // The stored "x,y,width,height" of a window, fitted to the desktop.
+    bool getWindowGeometry(const QString &windowName, QPoint &position, QSize &size) const;
+
+    // False, storing nothing, for a null key or value or a name that cannot be an XML element name.
+    bool setString(const QString &section, const QString &key, const QString &value);
+    bool setBool(const QString &section, const QString &key, bool value);
+    bool setInt(const QString &section, const QString &key, int value);
+    bool setUInt(const QString &section, const QString &key, unsigned value);
+    bool setWindowGeometry(const QString &windowName, const QPoint &position, const QSize &size);
+
+    // Replaces the sections by the file's; a failed load keeps them and sets the error text.
+    bool load();
+    // Writes all sections; the old file stays intact when the new one cannot be written.
+    bool save();
+
+    QString errorString() const { return m_errorText; }
+    QString fileName() const { return m_fileName; }
+    QString rootElementName() const { return m_rootElementName; }
+
+    void setDesktopSizeSource(DesktopSizeSource source) { m_desktopSize = std::move(source); }
+
+    // The rectangle x, y, w, h fitted to a desktop of the given size (at least 320 by 200, inside it).
+    static void fitToDesktop(int x, int y, int w, int h, const QSize &desktop, QPoint &position, QSize &size);
+
+private:
+    friend class QzanConfigFileDocHandler;
+
+    QzanConfigFileSection *addSection(const QString &name);
+    QString documentText() const;
+    void logTrace(const QString &text) const;
+
+    QString m_fileName;
+    QString m_rootElementName;
+    std::map<QString, std::unique_ptr<QzanConfigFileSection>> m_sections;
+    QString m_errorText;
+    QString m_geometrySectionName = QStringLiteral("ApplicationScreens");
+    DesktopSizeSource m_desktopSize;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QXmlDefaultHandler>
+
+class QzanConfigFile;
+
+// Content handler that reads a settings file: depth 1 is the root (any name), depth 2 a
+// section, depth 3 a key whose whole text, empty included, becomes its value.
+class QzanConfigFileDocHandler : public QXmlDefaultHandler
+{
+public:
+    explicit QzanConfigFileDocHandler(QzanConfigFile *file);
+    ~QzanConfigFileDocHandler() override;
+
+    bool startElement(const QString &namespaceUri, const QString &localName, const QString &qualifiedName,
+                      const QXmlAttributes &attributes) override;
+    bool endElement(const QString &namespaceUri, const QString &localName, const QString &qualifiedName) override;
+    bool characters(const QString &text) override;
+
+private:
+    enum Depth { Root = 1, Section = 2, Key = 3 };
+
+    QzanConfigFile *m_file;
+    QString m_sectionName;
+    QString m_keyName;
+    QString m_keyText;
+    bool m_inKey = false;
+    int m_depth = 0;
+};

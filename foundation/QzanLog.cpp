@@ -1,0 +1,282 @@
+#include "foundation/QzanLog.h"
+
+#include "foundation/QzanConfigFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+std::atomic<QzanLog *> g_logger{nullptr};
+
+// Set while this thread writes a line: a message raised meanwhile is dropped, not re-entered.
+thread_local bool t_writingLine = false;
+
+const char *const kLevelNames[] = {
+    QT_TRANSLATE_NOOP("QObject", "Trace"),   QT_TRANSLATE_NOOP("QObject", "Notification"),
+    QT_TRANSLATE_NOOP("QObject", "Warning"), QT_TRANSLATE_NOOP("QObject", "Error"),
+    QT_TRANSLATE_NOOP("QObject", "Fatal"),
+};
+
+struct MessageLevel
+{
+    QtMsgType type;
+    QzanLog::Level level;
+};
+
+const MessageLevel kMessageLevels[] = {
+    {QtDebugMsg, QzanLog::Trace},     {QtInfoMsg, QzanLog::Trace}, {QtWarningMsg, QzanLog::Warning},
+    {QtCriticalMsg, QzanLog::Error}, {QtFatalMsg, QzanLog::Fatal},
+};
+
+const QString kSettingsSection = QStringLiteral("config");
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+class LineGuard
+{
+public:
+    LineGuard() { t_writingLine = true; }
+    ~LineGuard() { t_writingLine = false; }
+    LineGuard(const LineGuard &) = delete;
+    LineGuard &operator=(const LineGuard &) = delete;
+};
+
+} // namespace
+
+QzanLog::QzanLog(const QString &folder, const QString &filePrefix, const QString &settingsFileName,
+                 bool loggingEnabled)
+    : m_folder(folder), m_filePrefix(filePrefix), m_loggingEnabled(loggingEnabled)
+{
+    m_clock.start();
+    if (m_folder.isEmpty())
+        m_folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs/");
+    const QString settingsName = settingsFileName.isEmpty() ? QStringLiteral("logsettings.cfg") : settingsFileName;
+    m_settingsFilePath = settingsName.contains(QLatin1Char('/')) ? settingsName : joinPath(m_folder, settingsName);
+    readSettings();
+}
+
+QzanLog::~QzanLog()
+{
+    QzanLog *self = this;
+    if (g_logger.compare_exchange_strong(self, nullptr))
+        qInstallMessageHandler(m_previousHandler);
+    QMutexLocker lock(&m_mutex);
+    if (m_file.isOpen()) {
+        m_file.flush();
+        m_file.close();
+    }
+}
+
+QzanLog *QzanLog::create(const QString &folder, const QString &filePrefix, const QString &settingsFileName,
+                         bool loggingEnabled)
+{
+    if (QzanLog *existing = g_logger.load())
+        return existing;
+    auto *logger = new QzanLog(folder, filePrefix, settingsFileName, loggingEnabled);
+    g_logger.store(logger);
+    logger->m_previousHandler = qInstallMessageHandler(&QzanLog::messageHandler);
+    return logger;
+}
+
+QzanLog *QzanLog::start(const QString &filePrefix)
+{
+    return create(QString(), filePrefix, QString(), true);
+}
+
+QzanLog *QzanLog::instance()
+{
+    return g_logger.load();
+}
+
+void QzanLog::destroy()
+{
+    delete g_logger.load();
+}
+
+void QzanLog::messageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    QzanLog *logger = g_logger.load();
+    if (!logger)
+        return;
+    const auto found = std::find_if(std::begin(kMessageLevels), std::end(kMessageLevels),
+                                    [type](const MessageLevel &m) { return m.type == type; });
+    logger->log(found != std::end(kMessageLevels) ? found->level : Trace, text);
+}
+
+QString QzanLog::levelName(int level)
+{
+    if (level < 0 || level >= static_cast<int>(std::size(kLevelNames)))
+        return QString();
+    return QCoreApplication::translate("QObject", kLevelNames[level]);
+}
+
+QString QzanLog::logFileName() const
+{
+    return m_extension.isEmpty() ? m_filePrefix : m_filePrefix + QLatin1Char('.') + m_extension;
+}
+
+QString QzanLog::logFilePath() const
+{
+    return joinPath(m_folder, logFileName());
+}
+
+QString QzanLog::backupPath(int number) const
+{
+    return logFilePath() + QLatin1Char('.') + QString::number(number);
+}
+
+QString QzanLog::openFailure() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openFailure;
+}
+
+void QzanLog::readSettings()
+{
+    if (!QFileInfo::exists(m_settingsFilePath)) {
+        writeSettings(m_settingsFilePath);
+        return;
+    }
+    QzanConfigFile settings(m_settingsFilePath, QStringLiteral("LogSettings"));
+    if (!settings.load())
+        return;
+    settings.getInt(kSettingsSection, QStringLiteral("maxLogFiles"), m_maxLogFiles, m_maxLogFiles);
+    settings.getInt(kSettingsSection, QStringLiteral("maxLogFileSize"), m_maxLogFileSize, m_maxLogFileSize);
+    settings.getBool(kSettingsSection, QStringLiteral("loggingEnabled"), true, m_loggingEnabled);
+    settings.getBool(kSettingsSection, QStringLiteral("logElapsedTime"), false, m_logElapsedTime);
+    settings.getBool(kSettingsSection, QStringLiteral("logPipeToConsole"), false, m_logPipeToConsole);
+    settings.getString(kSettingsSection, QStringLiteral("dateTimeFormat"), QStringLiteral("yyyy-MM-dd hh:mm:ss.z"),
+                       m_dateTimeFormat);
+    settings.getString(kSettingsSection, QStringLiteral("elapsedTimePrefix"), QStringLiteral("dT:"),
+                       m_elapsedTimePrefix);
+    settings.getString(kSettingsSection, QStringLiteral("filePrefix"), QStringLiteral("logdata"), m_filePrefix);
+}
+
+void QzanLog::writeSettings(const QString &path)
+{
+    QzanConfigFile settings(path, QStringLiteral("LogSettings"));
+    settings.setInt(kSettingsSection, QStringLiteral("maxLogFiles"), m_maxLogFiles);
+    settings.setInt(kSettingsSection, QStringLiteral("maxLogFileSize"), m_maxLogFileSize);
+    settings.setBool(kSettingsSection, QStringLiteral("loggingEnabled"), m_loggingEnabled);
+    settings.setBool(kSettingsSection, QStringLiteral("logElapsedTime"), m_logElapsedTime);
+    settings.setBool(kSettingsSection, QStringLiteral("logPipeToConsole"), m_logPipeToConsole);
+    settings.setString(kSettingsSection, QStringLiteral("dateTimeFormat"), m_dateTimeFormat);
+    settings.setString(kSettingsSection, QStringLiteral("elapsedTimePrefix"), m_elapsedTimePrefix);
+    settings.setString(kSettingsSection, QStringLiteral("filePrefix"), m_filePrefix);
+    settings.save();
+}
+
+void QzanLog::log(int level, const QString &text)
+{
+    const qint64 nowMs = m_clock.elapsed();
+    QString line = QDateTime::currentDateTime().toString(m_dateTimeFormat) + QLatin1Char(' ') + levelName(level)
+                   + QLatin1Char(' ');
+    if (m_logElapsedTime)
+        line += m_elapsedTimePrefix + QStringLiteral("[%1] ").arg(nowMs - m_previousLineMs.load());
+    line += text + QLatin1Char('\n');
+    writeLine(line);
+    m_previousLineMs.store(nowMs);
+}
+
+void QzanLog::logTrace(const QString &text)
+{
+    log(Trace, text);
+}
+
+void QzanLog::writeLine(const QString &line)
+{
+    if (!m_loggingEnabled || t_writingLine)
+        return;
+    LineGuard guard;
+    const QByteArray bytes = line.toUtf8();
+    QMutexLocker lock(&m_mutex);
+    if (!m_file.isOpen()) {
+        if (!openLogFile(bytes.size()))
+            return;
+    } else if (m_file.size() + bytes.size() > m_maxLogFileSize) {
+        shortenLogFile(bytes.size());
+        if (!m_file.isOpen())
+            return;
+    }
+    m_file.write(bytes);
+    m_file.flush();
+    if (m_logPipeToConsole) {
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+}
+
+bool QzanLog::openLogFile(qint64 lineLength)
+{
+    const QFileInfo info(logFilePath());
+    if (!info.exists())
+        QDir().mkpath(m_folder);
+    else if (info.size() > 0 && info.size() + lineLength > m_maxLogFileSize)
+        rotateBackups();
+    m_file.setFileName(logFilePath());
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        m_openFailure = m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void QzanLog::rotateBackups()
+{
+    const QDir dir(m_folder);
+    const QStringList backups =
+        dir.entryList({logFileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    int highest = 0;
+    for (const QString &name : backups) {
+        bool isNumber = false;
+        const int number = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toInt(&isNumber, 10);
+        if (isNumber && number > highest)
+            highest = number;
+    }
+    if (highest > 0) {
+        for (int n = highest; n >= 1; --n) {
+            if (QFileInfo::exists(backupPath(n)))
+                QFile::rename(backupPath(n), backupPath(n + 1));
+        }
+        for (int n = highest + 1; n >= m_maxLogFiles + 1; --n)
+            QFile::remove(backupPath(n));
+    }
+    QFile::rename(logFilePath(), backupPath(1));
+}
+
+// Drops the older half of the file (at least the new line's length) at a line boundary, so a
+// full log is rewritten once per half of its size rather than once per line.
+void QzanLog::shortenLogFile(qint64 lineLength)
+{
+    m_file.flush();
+    QFile reader(logFilePath());
+    if (!reader.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = reader.readAll();
+    reader.close();
+    const int dropAtLeast = static_cast<int>(qMax<qint64>(content.size() / 2, lineLength));
+    const int lastDropped = dropAtLeast > 0 ? content.indexOf('\n', dropAtLeast - 1) : -1;
+    const QByteArray kept = lastDropped < 0 ? QByteArray() : content.mid(lastDropped + 1);
+
+    QSaveFile shorter(logFilePath());
+    if (!shorter.open(QIODevice::WriteOnly) || shorter.write(kept) != kept.size() || !shorter.commit())
+        return;
+    m_file.close();
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append))
+        m_openFailure = m_file.errorString();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+
+// The application log: one line per message with date, level name and optionally the time since
+// the previous line, in a file held to a size limit with numbered backups. Configured by a
+// settings file (root "LogSettings", section "config") that is written on the first run.
+//
+// One global logger per process, made by create() or start(); it installs itself as the Qt
+// message handler. Instances made directly log only through log() and install nothing.
+class QzanLog : public QObject
+{
+    Q_OBJECT
+public:
+    enum Level : int { Trace = 0, Notification = 1, Warning = 2, Error = 3, Fatal = 4 };
+
+    // An empty folder means the per-user data folder + "/logs/"; an empty settings file name
+    // means "logsettings.cfg"; a name without "/" lies in the folder.
+    QzanLog(const QString &folder, const QString &filePrefix, const QString &settingsFileName, bool loggingEnabled);
+    ~QzanLog() override;
+
+    // The global logger; made, installed as message handler and configured on the first call.
+    static QzanLog *create(const QString &folder, const QString &filePrefix, const QString &settingsFileName,
+                           bool loggingEnabled);
+    static QzanLog *start(const QString &filePrefix);
+    // The global logger, or null before create().
+    static QzanLog *instance();
+    // Deletes the global logger and gives the message handler back to the one it replaced.
+    static void destroy();
+
+    void log(int level, const QString &text);
+    void logTrace(const QString &text);
+    static QString levelName(int level);
+
+    QString folder() const { return m_folder; }
+    QString filePrefix() const { return m_filePrefix; }
+    QString logFilePath() const;
+    QString settingsFilePath() const { return m_settingsFilePath; }
+    bool loggingEnabled() const { return m_loggingEnabled; }
+    int maxLogFiles() const { return m_maxLogFiles; }
+    int maxLogFileSize() const { return m_maxLogFileSize; }
+    // Why the log file last failed to open; empty when it never did.
+    QString openFailure() const;
+
+private:
+    void readSettings();
+    void writeSettings(const QString &path);
+    void writeLine(const QString &line);
+    bool openLogFile(qint64 lineLength);
+    void rotateBackups();
+    void shortenLogFile(qint64 lineLength);
+    QString logFileName() const;
+    QString backupPath(int number) const;
+
+    static void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+    QString m_folder;
+    int m_maxLogFiles = 10;
+    int m_maxLogFileSize = 1000000;
+    QString m_filePrefix;
+    QString m_extension = QStringLiteral("log");
+    bool m_loggingEnabled;
+    QString m_dateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.z");
+    bool m_logElapsedTime = false;
+    QString m_elapsedTimePrefix = QStringLiteral("dT:");
+    bool m_logPipeToConsole = false;
+
+    QFile m_file;
+    QString m_settingsFilePath;
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_previousLineMs{0};
+    QString m_openFailure;
+    mutable QMutex m_mutex;
+    QtMessageHandler m_previousHandler = nullptr;
+};

@@ -1,0 +1,136 @@
+#include "foundation/QzanXmlFile.h"
+
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+bool replacesFile(QIODevice::OpenMode mode)
+{
+    return (mode & QIODevice::WriteOnly) && !(mode & (QIODevice::ReadOnly | QIODevice::Append));
+}
+
+} // namespace
+
+QzanXmlFile::QzanXmlFile() = default;
+
+QzanXmlFile::QzanXmlFile(const QString &fileName) : m_fileName(fileName)
+{
+}
+
+QzanXmlFile::~QzanXmlFile()
+{
+    // The stream flushes into its device when it lets go of it, so release it while the file lives.
+    setDevice(nullptr);
+}
+
+void QzanXmlFile::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+}
+
+bool QzanXmlFile::open(QIODevice::OpenMode mode)
+{
+    if (isOpen())
+        return false;
+    QTextCodec *const chosenCodec = codec();
+    setDevice(nullptr);
+    if (replacesFile(mode))
+        m_file = std::make_unique<QSaveFile>(m_fileName);
+    else
+        m_file = std::make_unique<QFile>(m_fileName);
+    if (!m_file->open(mode))
+        return false;
+    setDevice(m_file.get());
+    setCodec(chosenCodec);
+    return true;
+}
+
+bool QzanXmlFile::close()
+{
+    if (!isOpen())
+        return true;
+    flush();
+    const bool written = status() == QTextStream::Ok;
+    if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get())) {
+        // A failed device write already makes the commit refuse and keeps its reason.
+        if (!written && saveFile->error() == QFileDevice::NoError)
+            saveFile->cancelWriting();
+        return saveFile->commit() && written;
+    }
+    m_file->close();
+    return written && m_file->error() == QFileDevice::NoError;
+}
+
+bool QzanXmlFile::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
+QString QzanXmlFile::deviceErrorString() const
+{
+    return m_file ? m_file->errorString() : QString();
+}
+
+int32_t QzanXmlFile::writeRaw(const QString &text)
+{
+    *this << text;
+    return outputFailed() ? -1 : 0;
+}
+
+void QzanXmlFile::discardWrite()
+{
+    if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get()))
+        saveFile->cancelWriting();
+    close();
+}
+
+QString QzanXmlFile::failureText(int32_t code) const
+{
+    if (m_file && m_file->error() != QFileDevice::NoError)
+        return deviceErrorString();
+    return QzanErrors::message(code);
+}
+
+int32_t QzanXmlFile::writeDocument(const std::function<int32_t()> &writeModel)
+{
+    setErrorString(QString());
+    setCodec("UTF-8");
+    if (!open(QIODevice::WriteOnly)) {
+        setErrorString(deviceErrorString());
+        return QzanResult::FileIO;
+    }
+    int32_t result = writeXmlDeclaration();
+    if (result == QzanResult::Ok)
+        result = writeModel();
+    if (result != QzanResult::Ok) {
+        setErrorString(failureText(result));
+        discardWrite();
+        return result;
+    }
+    if (!close()) {
+        setErrorString(failureText(QzanResult::FileIO));
+        return QzanResult::FileIO;
+    }
+    return QzanResult::Ok;
+}
+
+int32_t QzanXmlFile::readDocument(QzanXml_ParseManager_Base &manager)
+{
+    setErrorString(QString());
+    setCodec("UTF-8");
+    if (!open(QIODevice::ReadOnly)) {
+        setErrorString(deviceErrorString());
+        return QzanResult::FileIO;
+    }
+    QString report;
+    const int32_t result = manager.parse(m_file.get(), report);
+    close();
+    if (result != QzanResult::Ok)
+        setErrorString(report);
+    return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include <cstdint>
+
+// The line-oriented XML writer shared by QzanXmlFile and QzanXmlStream: one element per line,
+// two spaces of indent per depth level, attributes gathered on the start-tag line and wrapped
+// at 80 characters, text with markup characters inside CDATA.
+//
+// The depth step of a tag operation is the number of levels by which the element's children
+// are indented; an element with children is writeStartTag(name, 1) ... writeEndTag(name, 1),
+// one with attributes only writeStartTagOpen(name, 1), attributes, closeEmptyTag(name, 1).
+class QzanXmlWriter : public QTextStream
+{
+public:
+    ~QzanXmlWriter() override;
+
+    virtual int32_t writeText(const QString &value);
+    virtual int32_t writeStartTagOpen(const QString &name, int32_t depthStep);
+    virtual int32_t closeStartTag(const QString &name, int32_t depthStep);
+    virtual int32_t closeEmptyTag(const QString &name, int32_t depthStep);
+    virtual int32_t writeStartTag(const QString &name, int32_t depthStep);
+    virtual int32_t writeEndTag(const QString &name, int32_t depthStep);
+    virtual int32_t writeTextElement(const QString &name, const QString &value);
+    virtual int32_t writeAttribute(const QString &name, const QString &value);
+    virtual int32_t writeIndent();
+    // Appends the text unchanged; negative when the output has failed.
+    virtual int32_t writeRaw(const QString &text) = 0;
+
+    // "<?xml version="1.0" encoding="..."?>" naming the stream's codec.
+    int32_t writeXmlDeclaration();
+
+    int32_t depth() const { return m_depth; }
+    void setDepth(int32_t depth) { m_depth = depth; }
+
+    // The error text that the last read or write left.
+    QString errorString() const { return m_errorText; }
+
+    // Text wrapped in CDATA when it holds a markup character; "]]>" is split across two sections.
+    static QString textForm(const QString &value);
+    // Attribute value with & < > " and the white-space controls as character references.
+    static QString escapeAttribute(const QString &value);
+
+protected:
+    QzanXmlWriter();
+    QzanXmlWriter(QByteArray *array, QIODevice::OpenMode mode);
+    void setErrorString(const QString &text) { m_errorText = text; }
+    bool outputFailed() const { return status() == QTextStream::WriteFailed; }
+
+private:
+    int32_t closeTag(const QString &name, int32_t depthStep, const QString &ending);
+
+    int32_t m_depth = 0;
+    QString m_indentUnit = QStringLiteral("  ");
+    QString m_pendingStartTag;
+    QString m_errorText;
+};

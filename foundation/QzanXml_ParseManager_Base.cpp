@@ -1,0 +1,155 @@
+#include "foundation/QzanXml_ParseManager_Base.h"
+
+#include "foundation/QzanErrorHandler.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseState_Base.h"
+
+#include <QCoreApplication>
+#include <QXmlSimpleReader>
+
+QzanXml_ParseManager_Base::QzanXml_ParseManager_Base() = default;
+
+QzanXml_ParseManager_Base::~QzanXml_ParseManager_Base()
+{
+    while (!m_states.empty())
+        m_states.pop_back();
+}
+
+bool QzanXml_ParseManager_Base::startElement(const QString &, const QString &localName, const QString &,
+                                             const QXmlAttributes &attributes)
+{
+    if (!deliverText())
+        return stop();
+    m_elementNames.push(localName);
+    m_currentElementName = localName;
+
+    if (m_states.empty()) {
+        std::unique_ptr<QzanXml_ParseState_Base> root = createRootState(localName);
+        if (!root) {
+            addError(QCoreApplication::translate("QObject", "No initial parse state for element \"%1\".").arg(localName),
+                     QzanResult::UnknownElement);
+            return stop();
+        }
+        pushState(std::move(root));
+    } else {
+        if (m_states.back().state->isValueElement(localName))
+            return true;
+        std::unique_ptr<QzanXml_ParseState_Base> child = createChildState(localName);
+        if (!child) {
+            addError(QCoreApplication::translate("QObject", "Unknown element \"%1\". Parse state element \"%2\".")
+                         .arg(localName, m_states.back().state->elementName()),
+                     QzanResult::UnknownElement);
+            return stop();
+        }
+        pushState(std::move(child));
+    }
+
+    QzanXml_ParseState_Base *state = m_states.back().state.get();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.localName(i);
+        state->setValue(name == QLatin1String("href") ? QStringLiteral("xlink:href") : name, attributes.value(i));
+    }
+    return true;
+}
+
+bool QzanXml_ParseManager_Base::endElement(const QString &, const QString &localName, const QString &)
+{
+    if (!deliverText())
+        return stop();
+    if (!m_states.empty() && m_states.back().elementDepth == m_elementNames.size()) {
+        m_states.back().state->endElement(localName);
+        m_states.pop_back();
+    }
+    popElementName();
+    return true;
+}
+
+bool QzanXml_ParseManager_Base::characters(const QString &text)
+{
+    if (m_states.empty())
+        return stop();
+    m_pendingText += text;
+    return true;
+}
+
+bool QzanXml_ParseManager_Base::deliverText()
+{
+    if (m_pendingText.isEmpty())
+        return true;
+    const QString text = m_pendingText;
+    m_pendingText.clear();
+    return !m_states.empty() && m_states.back().state->setValue(m_currentElementName, text);
+}
+
+bool QzanXml_ParseManager_Base::stop()
+{
+    m_stopped = true;
+    return false;
+}
+
+void QzanXml_ParseManager_Base::pushState(std::unique_ptr<QzanXml_ParseState_Base> state)
+{
+    m_states.push_back({std::move(state), static_cast<int>(m_elementNames.size())});
+}
+
+std::unique_ptr<QzanXml_ParseState_Base> QzanXml_ParseManager_Base::createRootState(const QString &)
+{
+    return nullptr;
+}
+
+std::unique_ptr<QzanXml_ParseState_Base> QzanXml_ParseManager_Base::createChildState(const QString &elementName)
+{
+    if (m_states.empty())
+        return nullptr;
+    return m_states.back().state->createChildState(elementName);
+}
+
+void QzanXml_ParseManager_Base::addElementError(const QString &elementName, const QString &content, int32_t code)
+{
+    const QString text =
+        QStringLiteral("Error: %1 on Element: %2\nContent: %3").arg(QString::number(code), elementName, content);
+    m_errors.append(text);
+    logWarning(text);
+}
+
+void QzanXml_ParseManager_Base::addError(const QString &message, int32_t code)
+{
+    const QString text = QStringLiteral("Error: %1 %2").arg(QString::number(code), message);
+    m_errors.append(text);
+    logWarning(text);
+}
+
+void QzanXml_ParseManager_Base::logWarning(const QString &text) const
+{
+    if (QzanLog *logger = QzanLog::instance())
+        logger->log(QzanLog::Warning, text);
+}
+
+void QzanXml_ParseManager_Base::errorReport(QString &text) const
+{
+    text = QCoreApplication::translate("QObject", "Failed to parse the XML content:\n");
+    for (const QString &error : m_errors)
+        text += error + QLatin1Char('\n');
+}
+
+void QzanXml_ParseManager_Base::popElementName()
+{
+    if (m_elementNames.isEmpty())
+        return;
+    m_elementNames.pop();
+    m_currentElementName = m_elementNames.isEmpty() ? QString() : m_elementNames.top();
+}
+
+int32_t QzanXml_ParseManager_Base::parse(QIODevice *device, QString &errorText)
+{
+    QXmlInputSource source(device);
+    QXmlSimpleReader reader;
+    QzanErrorHandler errorHandler(QzanLog::instance(), this);
+    reader.setContentHandler(this);
+    reader.setErrorHandler(&errorHandler);
+    if (reader.parse(&source, false))
+        return QzanResult::Ok;
+    errorReport(errorText);
+    return QzanResult::XmlParse;
+}

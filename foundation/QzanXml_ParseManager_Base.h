@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QStack>
+#include <QStringList>
+#include <QXmlDefaultHandler>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QzanXml_ParseState_Base;
+
+// SAX content handler of every reader: keeps a stack of parse states, one per open complex
+// element, and routes attributes and text to the state on top. A concrete manager knows only
+// its document's root element (createRootState).
+//
+// Character data is gathered until the next tag, so a value split by the SAX reader (CDATA
+// sections, entity references) reaches setValue as one text.
+class QzanXml_ParseManager_Base : public QXmlDefaultHandler
+{
+public:
+    QzanXml_ParseManager_Base();
+    ~QzanXml_ParseManager_Base() override;
+
+    QzanXml_ParseManager_Base(const QzanXml_ParseManager_Base &) = delete;
+    QzanXml_ParseManager_Base &operator=(const QzanXml_ParseManager_Base &) = delete;
+
+    bool startElement(const QString &namespaceUri, const QString &localName, const QString &qualifiedName,
+                      const QXmlAttributes &attributes) override;
+    bool endElement(const QString &namespaceUri, const QString &localName, const QString &qualifiedName) override;
+    bool characters(const QString &text) override;
+
+    // The state of the document's root element, or null for a root this reader does not know.
+    virtual std::unique_ptr<QzanXml_ParseState_Base> createRootState(const QString &elementName);
+    // The top state's answer for a child element; null when no state is open.
+    virtual std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &elementName);
+
+    // Records a value whose text did not parse (code 1014).
+    void addElementError(const QString &elementName, const QString &content, int32_t code);
+    void addError(const QString &message, int32_t code);
+    // "Failed to parse the XML content:\n" followed by each error and a line break.
+    void errorReport(QString &text) const;
+    void popElementName();
+
+    QString currentElementName() const { return m_currentElementName; }
+    QStringList errors() const { return m_errors; }
+    // True when this handler, not the document's syntax, ended the parse.
+    bool stoppedParse() const { return m_stopped; }
+
+    // Parses the device into this manager; 0, or 1015 with the report in errorText.
+    int32_t parse(QIODevice *device, QString &errorText);
+
+private:
+    struct OpenState
+    {
+        std::unique_ptr<QzanXml_ParseState_Base> state;
+        int elementDepth; // size of the element-name stack when the state's element opened
+    };
+
+    bool deliverText();
+    bool stop();
+    void pushState(std::unique_ptr<QzanXml_ParseState_Base> state);
+    void logWarning(const QString &text) const;
+
+    QStack<QString> m_elementNames;
+    std::vector<OpenState> m_states;
+    QString m_currentElementName;
+    QStringList m_errors;
+    QString m_pendingText;
+    bool m_stopped = false;
+};

@@ -1,0 +1,350 @@
+#include "common/TestMain.h"
+#include "foundation/QzanConfigFile.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <climits>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString scratchFile(const QString &name)
+{
+    return orvextest::scratchDir("config") + "/" + name;
+}
+
+QSize desktop1920() { return QSize(1920, 1080); }
+
+} // namespace
+
+class TestQzanConfigFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyTypedKeyRoundTrips()
+    {
+        const QString path = scratchFile("typed.dat");
+        const QStringList texts = {"plain", "Tom & Jerry", "it's", "<tag>", "5\" tube", "C:\\rockets\\a.rkt",
+                                   "x]]>y", "]]>", QString::fromUtf8("/home/jürgen/Düse ø 火箭"), "",
+                                   "   ", " padded ", "%1 %2", "two\nlines"};
+        QzanConfigFile written(path);
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(written.setString("Texts", QString("Key%1").arg(i), texts[i]));
+        QVERIFY(written.setBool("Typed", "On", true));
+        QVERIFY(written.setBool("Typed", "Off", false));
+        QVERIFY(written.setInt("Typed", "Negative", -42));
+        QVERIFY(written.setInt("Typed", "Lowest", INT_MIN));
+        QVERIFY(written.setInt("Typed", "Highest", INT_MAX));
+        QVERIFY(written.setUInt("Typed", "Unsigned", UINT_MAX));
+        QVERIFY(written.setWindowGeometry("MainForm", QPoint(23, 40), QSize(800, 600)));
+        QVERIFY(written.save());
+        QVERIFY(written.errorString().isEmpty());
+
+        QzanConfigFile read(path);
+        QVERIFY(read.load());
+        QString text;
+        for (int i = 0; i < texts.size(); ++i) {
+            QVERIFY2(read.getString("Texts", QString("Key%1").arg(i), "default", text), qPrintable(texts[i]));
+            QCOMPARE(text, texts[i]);
+        }
+        bool on = false, off = true;
+        QVERIFY(read.getBool("Typed", "On", false, on) && on);
+        QVERIFY(read.getBool("Typed", "Off", true, off) && !off);
+        int number = 0;
+        QVERIFY(read.getInt("Typed", "Negative", 0, number));
+        QCOMPARE(number, -42);
+        QVERIFY(read.getInt("Typed", "Lowest", 0, number));
+        QCOMPARE(number, INT_MIN);
+        QVERIFY(read.getInt("Typed", "Highest", 0, number));
+        QCOMPARE(number, INT_MAX);
+        unsigned unsignedNumber = 0;
+        QVERIFY(read.getUInt("Typed", "Unsigned", 0, unsignedNumber));
+        QCOMPARE(unsignedNumber, UINT_MAX);
+        QVERIFY(read.getString("ApplicationScreens", "MainForm", "", text));
+        QCOMPARE(text, QString("23,40,800,600"));
+        read.setDesktopSizeSource(desktop1920);
+        QPoint position;
+        QSize size;
+        QVERIFY(read.getWindowGeometry("MainForm", position, size));
+        QCOMPARE(position, QPoint(23, 40));
+        QCOMPARE(size, QSize(800, 600));
+    }
+
+    void fileText()
+    {
+        const QString path = scratchFile("text.dat");
+        QzanConfigFile config(path, "LogSettings");
+        config.setString("config", "amp", "a&b");
+        config.setString("config", "apostrophe", "it's");
+        config.setString("config", "backslash", "a\\b");
+        config.setString("config", "empty", "");
+        QVERIFY(config.save());
+        QCOMPARE(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<LogSettings>\n"
+                                            "<config>\n"
+                                            "<amp><![CDATA[a&b]]></amp>\n"
+                                            "<apostrophe><![CDATA[it's]]></apostrophe>\n"
+                                            "<backslash>a\\b</backslash>\n"
+                                            "<empty></empty>\n"
+                                            "</config>\n"
+                                            "</LogSettings>\n"));
+    }
+
+    void namesLoseTheirSpaces()
+    {
+        QzanConfigFile config(scratchFile("spaces.dat"));
+        QVERIFY(config.setString("Main Window", "Last File", "/tmp/a.rkt"));
+        QString text;
+        QVERIFY(config.getString("MainWindow", "LastFile", "", text));
+        QCOMPARE(text, QString("/tmp/a.rkt"));
+        QVERIFY(config.hasSection("MainWindow"));
+        QVERIFY(!config.hasSection("Main Window"));
+        QCOMPARE(config.keys("MainWindow"), QStringList{"LastFile"});
+        QVERIFY(config.keys("Main Window").isEmpty());
+    }
+
+    void refusedKeys_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("null key") << "S" << QString() << "v";
+        QTest::newRow("null value") << "S" << "K" << QString();
+        QTest::newRow("key of spaces") << "S" << "   " << "v";
+        QTest::newRow("key with slash") << "S" << "a/b" << "v";
+        QTest::newRow("key starting with a digit") << "S" << "1st" << "v";
+        QTest::newRow("section with markup") << "a<b" << "K" << "v";
+        QTest::newRow("empty section") << "" << "K" << "v";
+    }
+    void refusedKeys()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QzanConfigFile config(scratchFile("refused.dat"));
+        QVERIFY(!config.setString(section, key, value));
+        QVERIFY(!config.hasSection(section));
+        QVERIFY(!config.hasSection("S"));
+    }
+
+    void getBool_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("value");
+        const QStringList yes = {"1", "y", "Yes", "YES", "t", "T", "true", "True"};
+        for (const QString &text : yes)
+            QTest::newRow(qPrintable(text)) << text << true;
+        const QStringList no = {"0", "no", "on", "false", "2", "", "yes "};
+        for (const QString &text : no)
+            QTest::newRow(qPrintable("'" + text + "'")) << text << false;
+    }
+    void getBool()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, value);
+        QzanConfigFile config(scratchFile("bool.dat"));
+        config.setString("S", "K", stored);
+        bool got = !value;
+        QVERIFY(config.getBool("S", "K", !value, got));
+        QCOMPARE(got, value);
+    }
+
+    void missingAndUnconvertibleNumbers()
+    {
+        QzanConfigFile config(scratchFile("numbers.dat"));
+        config.setString("S", "Text", "abc");
+        config.setString("S", "Minus", "-1");
+        bool flag = false;
+        QVERIFY(!config.getBool("S", "Missing", true, flag));
+        QVERIFY(flag);
+        int number = 0;
+        QVERIFY(!config.getInt("S", "Text", 17, number));
+        QCOMPARE(number, 17);
+        QVERIFY(!config.getInt("Nowhere", "Missing", 18, number));
+        QCOMPARE(number, 18);
+        unsigned unsignedNumber = 5;
+        QVERIFY(config.getUInt("S", "Missing", 99, unsignedNumber));
+        QCOMPARE(unsignedNumber, 99u);
+        QVERIFY(!config.getUInt("S", "Text", 1, unsignedNumber));
+        QCOMPARE(unsignedNumber, 99u);
+        QVERIFY(!config.getUInt("S", "Minus", 1, unsignedNumber));
+        QCOMPARE(unsignedNumber, 99u);
+        QString text;
+        QVERIFY(!config.getString("S", "Missing", "fallback", text));
+        QCOMPARE(text, QString("fallback"));
+    }
+
+    void sectionsAndKeys()
+    {
+        QzanConfigFile config(scratchFile("sections.dat"));
+        config.setString("A", "One", "1");
+        config.setString("A", "Two", "2");
+        config.setString("B", "Three", "3");
+        QCOMPARE(config.keys("A"), (QStringList{"One", "Two"}));
+        QVERIFY(config.findSection("B"));
+        QCOMPARE(config.findSection("B")->name(), QString("B"));
+        QVERIFY(!config.findSection("C"));
+        config.clearSection("A");
+        QVERIFY(config.hasSection("A"));
+        QVERIFY(config.keys("A").isEmpty());
+        config.clear();
+        QVERIFY(!config.hasSection("B"));
+        QCOMPARE(QzanConfigFileSection().name(), QString("UnknownSection"));
+    }
+
+    void loadFailuresKeepTheSections_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no file name") << "" << QByteArray() << "ConfigFile - Load failed - No file name specified.";
+        QTest::newRow("missing file") << "missing.dat" << QByteArray() << "ConfigFile - File not found.";
+        QTest::newRow("broken file") << "broken.dat"
+                                     << QByteArray("<OrvexSettings>\n<UI>\n<LastFile>x</LastFile>\n<Other>")
+                                     << "ConfigFile - Could not parse the input file.";
+        QTest::newRow("empty file") << "empty.dat" << QByteArray("") << "ConfigFile - Could not parse the input file.";
+    }
+    void loadFailuresKeepTheSections()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        const QString path = fileName.isEmpty() ? QString() : scratchFile(fileName);
+        if (!content.isNull())
+            writeFile(path, content);
+        QzanConfigFile config(path);
+        config.setString("UI", "LastFile", "kept");
+        QVERIFY(!config.load());
+        QCOMPARE(config.errorString(), error);
+        QString text;
+        QVERIFY(config.getString("UI", "LastFile", "", text));
+        QCOMPARE(text, QString("kept"));
+        QCOMPARE(config.keys("UI"), QStringList{"LastFile"});
+    }
+
+    void loadReplacesTheSections()
+    {
+        const QString path = scratchFile("replace.dat");
+        writeFile(path, "<AnyRoot>\n<UI>\n<LastFile>from file</LastFile>\n<Empty/>\n</UI>\n<Lonely/>\n</AnyRoot>\n");
+        QzanConfigFile config(path);
+        config.setString("Old", "Key", "gone");
+        QVERIFY(config.load());
+        QVERIFY(!config.hasSection("Old"));
+        QVERIFY(config.hasSection("Lonely"));
+        QString text = "stale";
+        QVERIFY(config.getString("UI", "Empty", "default", text));
+        QCOMPARE(text, QString(""));
+        QVERIFY(config.getString("UI", "LastFile", "", text));
+        QCOMPARE(text, QString("from file"));
+    }
+
+    void namesLikeTheRootRoundTrip()
+    {
+        const QString path = scratchFile("root-names.dat");
+        QzanConfigFile written(path, "LogSettings");
+        QVERIFY(written.setString("LogSettings", "LogSettings", "inner"));
+        QVERIFY(written.setString("config", "LogSettings", "key"));
+        QVERIFY(written.save());
+        QzanConfigFile read(path, "LogSettings");
+        QVERIFY(read.load());
+        QString text;
+        QVERIFY(read.getString("LogSettings", "LogSettings", "", text));
+        QCOMPARE(text, QString("inner"));
+        QVERIFY(read.getString("config", "LogSettings", "", text));
+        QCOMPARE(text, QString("key"));
+    }
+
+    void saveFailures()
+    {
+        QzanConfigFile tiny("x");
+        tiny.setString("S", "K", "v");
+        QVERIFY(tiny.save());
+        QVERIFY(!QFile::exists("x"));
+
+        const QString unreachable = scratchFile("no/such/folder/settings.dat");
+        QzanConfigFile config(unreachable);
+        config.setString("S", "K", "v");
+        QVERIFY(!config.save());
+        QCOMPARE(config.errorString(), "Unable to open file: " + unreachable);
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString path = scratchFile("full.dat");
+        writeFile(path, "old settings");
+        QzanConfigFile config(path);
+        config.setString("S", "K", QString(100000, 'x'));
+        bool saved = true;
+        {
+            rlimit saved_limit{};
+            getrlimit(RLIMIT_FSIZE, &saved_limit);
+            const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved_limit;
+            limited.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            saved = config.save();
+            setrlimit(RLIMIT_FSIZE, &saved_limit);
+            signal(SIGXFSZ, previous);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(config.errorString(), "Unable to write file: " + path);
+        QCOMPARE(readFile(path), QByteArray("old settings"));
+    }
+
+    void windowGeometry_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QRect>("geometry");
+
+        const QSize hd(1920, 1080);
+        QTest::newRow("left of the desktop and too small") << "-10,20,100,50" << hd << true << QRect(0, 20, 320, 200);
+        QTest::newRow("fits unchanged") << "100,100,800,600" << hd << true << QRect(100, 100, 800, 600);
+        QTest::newRow("larger than the desktop") << "0,0,3000,2000" << hd << true << QRect(0, 0, 1919, 1079);
+        QTest::newRow("past the right edge") << "1800,100,400,300" << hd << true << QRect(1519, 100, 400, 300);
+        QTest::newRow("past the bottom edge") << "100,1000,400,300" << hd << true << QRect(100, 779, 400, 300);
+        QTest::newRow("above the desktop") << "50,-30,400,300" << hd << true << QRect(50, 0, 400, 300);
+        QTest::newRow("negative size gets the minimum") << "100,100,-5,-5" << hd << true << QRect(100, 100, 320, 200);
+        QTest::newRow("desktop smaller than the minimum")
+            << "0,0,100,100" << QSize(300, 150) << true << QRect(0, 0, 299, 149);
+        QTest::newRow("three parts") << "1,2,3" << hd << true << QRect(0, 0, 0, 0);
+        QTest::newRow("not a number") << "1,2,three,4" << hd << false << QRect(7, 7, 7, 7);
+        QTest::newRow("no desktop") << "1,2,300,400" << QSize() << false << QRect(7, 7, 7, 7);
+        QTest::newRow("not stored") << QString() << hd << false << QRect(0, 0, 0, 0);
+    }
+    void windowGeometry()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QSize, desktop);
+        QFETCH(bool, result);
+        QFETCH(QRect, geometry);
+        QzanConfigFile config(scratchFile("geometry.dat"));
+        config.setDesktopSizeSource([desktop] { return desktop; });
+        if (!stored.isNull())
+            config.setString("ApplicationScreens", "MainForm", stored);
+        QPoint position(7, 7);
+        QSize size(7, 7);
+        QCOMPARE(config.getWindowGeometry("MainForm", position, size), result);
+        QCOMPARE(QRect(position, size), geometry);
+    }
+};
+
+ORVEX_TEST(TestQzanConfigFile)
+#include "tst_QzanConfigFile.moc"

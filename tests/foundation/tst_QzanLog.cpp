@@ -1,0 +1,304 @@
+#include "common/TestMain.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDateAndLevel = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{1,3} )");
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A log folder holding a settings file with the given keys of section "config".
+QString folderWithSettings(const QString &name, const QList<QPair<QString, QString>> &keys)
+{
+    const QString folder = orvextest::scratchDir("log/" + name);
+    QzanConfigFile settings(folder + "/logsettings.cfg", "LogSettings");
+    for (const auto &[key, value] : keys)
+        settings.setString("config", key, value);
+    settings.save();
+    return folder;
+}
+
+QStringList g_handled;
+void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_handled.append(text);
+}
+
+} // namespace
+
+class TestQzanLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        QzanLog::destroy();
+        if (m_testHandler)
+            qInstallMessageHandler(m_testHandler);
+        m_testHandler = nullptr;
+    }
+
+    void levelNames_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "Trace";
+        QTest::newRow("1") << 1 << "Notification";
+        QTest::newRow("2") << 2 << "Warning";
+        QTest::newRow("3") << 3 << "Error";
+        QTest::newRow("4") << 4 << "Fatal";
+        QTest::newRow("5") << 5 << "";
+        QTest::newRow("-1") << -1 << "";
+    }
+    void levelNames()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, name);
+        QCOMPARE(QzanLog::levelName(level), name);
+    }
+
+    void linesCarryDateLevelAndText()
+    {
+        const QString folder = orvextest::scratchDir("log/lines");
+        QzanLog log(folder, "test", "", true);
+        QCOMPARE(log.logFilePath(), folder + "/test.log");
+        log.log(QzanLog::Warning, QString::fromUtf8("hello wörld"));
+        log.logTrace("");
+        log.log(QzanLog::Notification, "third");
+        const QStringList lines = linesOf(folder + "/test.log");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(QRegularExpression("^" + kDateAndLevel + QString::fromUtf8("Warning hello wörld$")).match(lines[0]).hasMatch(),
+                 qPrintable(lines[0]));
+        QVERIFY2(QRegularExpression("^" + kDateAndLevel + "Trace $").match(lines[1]).hasMatch(), qPrintable(lines[1]));
+        QVERIFY2(QRegularExpression("^" + kDateAndLevel + "Notification third$").match(lines[2]).hasMatch(),
+                 qPrintable(lines[2]));
+    }
+
+    void elapsedTimeCountsFromCreation()
+    {
+        const QString folder = folderWithSettings("elapsed", {{"logElapsedTime", "yes"}, {"elapsedTimePrefix", "dt="}});
+        QElapsedTimer outside;
+        outside.start();
+        qint64 sum = 0;
+        {
+            QzanLog log(folder, "elapsed", "", true);
+            for (int i = 0; i < 3; ++i)
+                log.logTrace(QString("line %1").arg(i));
+        }
+        const qint64 total = outside.elapsed();
+        const QRegularExpression line("^" + kDateAndLevel + R"(Trace dt=\[(-?\d+)\] line \d$)");
+        const QStringList lines = linesOf(folder + "/logdata.log");
+        QCOMPARE(lines.size(), 3);
+        for (const QString &text : lines) {
+            const QRegularExpressionMatch match = line.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            const qint64 elapsed = match.captured(1).toLongLong();
+            QVERIFY(elapsed >= 0);
+            sum += elapsed;
+        }
+        QVERIFY(sum <= total);
+    }
+
+    void firstRunWritesTheSettings()
+    {
+        const QString folder = orvextest::scratchDir("log/first");
+        QzanLog log(folder, "orvex", "", true);
+        QCOMPARE(log.settingsFilePath(), folder + "/logsettings.cfg");
+        QzanConfigFile settings(folder + "/logsettings.cfg", "LogSettings");
+        QVERIFY(settings.load());
+        QCOMPARE(settings.keys("config").size(), 8);
+        const QList<QPair<QString, QString>> expected = {
+            {"maxLogFiles", "10"},          {"maxLogFileSize", "1000000"},
+            {"loggingEnabled", "yes"},      {"logElapsedTime", "no"},
+            {"logPipeToConsole", "no"},     {"dateTimeFormat", "yyyy-MM-dd hh:mm:ss.z"},
+            {"elapsedTimePrefix", "dT:"},   {"filePrefix", "orvex"},
+        };
+        for (const auto &[key, value] : expected) {
+            QString text;
+            QVERIFY2(settings.getString("config", key, "", text), qPrintable(key));
+            QCOMPARE(text, value);
+        }
+        QVERIFY(readFile(folder + "/logsettings.cfg").startsWith("<?xml"));
+    }
+
+    void laterRunsTakeTheSettings()
+    {
+        const QString folder = folderWithSettings("later", {{"maxLogFiles", "3"}, {"maxLogFileSize", "lots"}});
+        QzanLog log(folder, "given", "", false);
+        QCOMPARE(log.filePrefix(), QString("logdata"));
+        QCOMPARE(log.logFilePath(), folder + "/logdata.log");
+        QCOMPARE(log.maxLogFiles(), 3);
+        QCOMPARE(log.maxLogFileSize(), 1000000);
+        QVERIFY(log.loggingEnabled());
+    }
+
+    void disabledLoggingCreatesNoFolder()
+    {
+        const QString missing = orvextest::scratchDir("log") + "/disabled/never";
+        {
+            QzanLog log(missing, "off", "", false);
+            log.log(QzanLog::Error, "dropped");
+        }
+        QVERIFY(!QDir(missing).exists());
+
+        const QString settingsFolder = folderWithSettings("disabled-settings", {{"loggingEnabled", "no"}});
+        {
+            QzanLog log(missing, "off", settingsFolder + "/logsettings.cfg", true);
+            QVERIFY(!log.loggingEnabled());
+            log.log(QzanLog::Error, "dropped");
+        }
+        QVERIFY(!QDir(missing).exists());
+        QVERIFY(!QDir(orvextest::scratchDir("log") + "/disabled").exists());
+    }
+
+    void backupsRotate()
+    {
+        const QString folder = folderWithSettings("rotate", {{"filePrefix", "orvex"}, {"maxLogFileSize", "100"}});
+        writeFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
+        for (int n = 1; n <= 10; ++n)
+            writeFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
+        writeFile(folder + "/orvex.log.old", "old");
+        {
+            QzanLog log(folder, "ignored", "", true);
+            log.logTrace("new line");
+        }
+        QCOMPARE(readFile(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+        for (int n = 1; n <= 9; ++n)
+            QCOMPARE(readFile(folder + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
+        QVERIFY(!QFile::exists(folder + "/orvex.log.11"));
+        QCOMPARE(readFile(folder + "/orvex.log.old"), QByteArray("old"));
+        const QStringList lines = linesOf(folder + "/orvex.log");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].endsWith("Trace new line"));
+    }
+
+    void fullLogDropsItsOldestLines()
+    {
+        const int limit = 400;
+        const QString folder = folderWithSettings("shorten", {{"maxLogFileSize", QString::number(limit)}});
+        QzanLog log(folder, "unused", "", true);
+        const QString path = folder + "/logdata.log";
+        for (int i = 0; i < 100; ++i) {
+            log.logTrace(QString("line %1").arg(i, 3, 10, QLatin1Char('0')));
+            QVERIFY(QFileInfo(path).size() <= limit);
+        }
+        const QStringList lines = linesOf(path);
+        QVERIFY(lines.size() >= 2);
+        const QRegularExpression line("^" + kDateAndLevel + R"(Trace line (\d{3})$)");
+        int expected = 100 - lines.size();
+        for (const QString &text : lines) {
+            const QRegularExpressionMatch match = line.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            QCOMPARE(match.captured(1).toInt(), expected++);
+        }
+    }
+
+    void unopenableLogKeepsTheReason()
+    {
+        const QString folder = orvextest::scratchDir("log/blocked");
+        QDir().mkpath(folder + "/blocked.log");
+        QzanLog log(folder, "blocked", "", true);
+        log.logTrace("nowhere to go");
+        log.logTrace("still nowhere");
+        QVERIFY(!log.openFailure().isEmpty());
+    }
+
+    void linesFromManyThreadsStayWhole()
+    {
+        const QString folder = orvextest::scratchDir("log/threads");
+        const int threads = 4;
+        const int perThread = 200;
+        {
+            QzanLog log(folder, "threads", "", true);
+            std::vector<std::unique_ptr<QThread>> workers;
+            for (int t = 0; t < threads; ++t) {
+                workers.emplace_back(QThread::create([&log, t] {
+                    for (int i = 0; i < perThread; ++i)
+                        log.logTrace(QString("thread %1 line %2").arg(t).arg(i));
+                }));
+                workers.back()->start();
+            }
+            for (auto &worker : workers)
+                worker->wait();
+        }
+        const QStringList lines = linesOf(folder + "/threads.log");
+        QCOMPARE(lines.size(), threads * perThread);
+        const QRegularExpression line("^" + kDateAndLevel + R"(Trace thread \d line \d+$)");
+        for (const QString &text : lines)
+            QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
+    }
+
+    void globalLoggerTakesQtMessages()
+    {
+        const QString folder = orvextest::scratchDir("log/global");
+        m_testHandler = qInstallMessageHandler(recordingHandler);
+        g_handled.clear();
+
+        QzanLog *logger = QzanLog::create(folder, "global", "", true);
+        QCOMPARE(QzanLog::instance(), logger);
+        QCOMPARE(QzanLog::create(folder, "other", "", false), logger);
+        qDebug("debug text");
+        qInfo("info text");
+        qWarning("warning text");
+        qCritical("critical text");
+        QzanXml_ParseManager_Base manager;
+        QByteArray xml("<unknown/>");
+        QBuffer buffer(&xml);
+        buffer.open(QIODevice::ReadOnly);
+        QString report;
+        manager.parse(&buffer, report);
+        QzanLog::destroy();
+        QVERIFY(!QzanLog::instance());
+        qWarning("after the logger");
+
+        QCOMPARE(g_handled, QStringList{"after the logger"});
+        const QStringList lines = linesOf(folder + "/global.log");
+        const QStringList expected = {"Trace debug text", "Trace info text", "Warning warning text",
+                                      "Error critical text",
+                                      "Warning Error: 1016 No initial parse state for element \"unknown\"."};
+        QVERIFY(lines.size() >= expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(lines[i].endsWith(expected[i]), qPrintable(lines[i]));
+    }
+
+private:
+    QtMessageHandler m_testHandler = nullptr;
+};
+
+ORVEX_TEST(TestQzanLog)
+#include "tst_QzanLog.moc"

@@ -1,0 +1,171 @@
+#include "common/TestMain.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
+#include "foundation/QzanXml_ParseState_Base.h"
+
+#include <QBuffer>
+#include <QTest>
+
+namespace {
+
+// A state that records what reaches it. Its value elements are the names starting with "v" and
+// its own name; children starting with "c" get a recording state, "skip..." is flushed, and any
+// other child is rejected. A text holding "bad" is refused.
+class RecordingState : public QzanXml_ParseState_Base
+{
+public:
+    RecordingState(const QString &name, QzanXml_ParseManager_Base *manager, QStringList *calls)
+        : QzanXml_ParseState_Base(name, manager), m_calls(calls)
+    {
+    }
+
+    bool isValueElement(const QString &name) override
+    {
+        return name.startsWith(QLatin1Char('v')) || name == elementName();
+    }
+    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override
+    {
+        if (name.startsWith(QLatin1String("skip")))
+            return std::make_unique<QzanXml_FlushUnknownElement>(name, manager());
+        if (name.startsWith(QLatin1Char('c')))
+            return std::make_unique<RecordingState>(name, manager(), m_calls);
+        return nullptr;
+    }
+    bool setValue(const QString &name, const QString &text) override
+    {
+        m_calls->append(elementName() + "|" + name + "=" + text);
+        return !text.contains(QLatin1String("bad"));
+    }
+    bool endElement(const QString &) override
+    {
+        m_calls->append(elementName() + "|end");
+        return true;
+    }
+
+private:
+    QStringList *m_calls;
+};
+
+class RecordingManager : public QzanXml_ParseManager_Base
+{
+public:
+    std::unique_ptr<QzanXml_ParseState_Base> createRootState(const QString &name) override
+    {
+        if (name != QLatin1String("root"))
+            return nullptr;
+        return std::make_unique<RecordingState>(name, this, &calls);
+    }
+
+    int32_t parseText(const QByteArray &xml, QString &report)
+    {
+        QByteArray bytes = xml;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return parse(&buffer, report);
+    }
+
+    QStringList calls;
+};
+
+} // namespace
+
+class TestQzanXmlReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void eventsReachTheTopState_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("calls");
+
+        QTest::newRow("white space between children goes to the enclosing state")
+            << QByteArray("<root>\n  <v1>1</v1>\n</root>")
+            << QStringList{"root|root=\n  ", "root|v1=1", "root|root=\n", "root|end"};
+        QTest::newRow("attributes of the state's element, href as xlink:href")
+            << QByteArray("<root xmlns:xlink=\"http://www.w3.org/1999/xlink\" a=\"1\" xlink:href=\"#x\">"
+                          "<c1 href=\"#y\"/></root>")
+            << QStringList{"root|a=1", "root|xlink:href=#x", "c1|xlink:href=#y", "c1|end", "root|end"};
+        QTest::newRow("attributes of a value element are ignored")
+            << QByteArray("<root><v1 a=\"1\">x</v1></root>") << QStringList{"root|v1=x", "root|end"};
+        QTest::newRow("skipped element leaves no trace")
+            << QByteArray("<root><skip a=\"1\">text<c2 b=\"2\">deep<v3>x</v3></c2><other/></skip><v1>y</v1></root>")
+            << QStringList{"root|v1=y", "root|end"};
+        QTest::newRow("value element named like its state does not close it")
+            << QByteArray("<root><cx><cx>inner</cx><v1>after</v1></cx><v2>root</v2></root>")
+            << QStringList{"cx|cx=inner", "cx|v1=after", "cx|end", "root|v2=root", "root|end"};
+        QTest::newRow("text split by CDATA and references arrives whole")
+            << QByteArray("<root><v1>a<![CDATA[&<]]>b&amp;c&#233;</v1></root>")
+            << QStringList{QString::fromUtf8("root|v1=a&<b&cé"), "root|end"};
+    }
+    void eventsReachTheTopState()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QStringList, calls);
+        RecordingManager manager;
+        QString report;
+        QCOMPARE(manager.parseText(xml, report), QzanResult::Ok);
+        QCOMPARE(manager.calls, calls);
+        QVERIFY(manager.errors().isEmpty());
+    }
+
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("report");
+
+        QTest::newRow("unknown root")
+            << QByteArray("<other/>")
+            << "Failed to parse the XML content:\nError: 1016 No initial parse state for element \"other\".\n";
+        QTest::newRow("rejected child")
+            << QByteArray("<root><c1><x/></c1></root>")
+            << "Failed to parse the XML content:\nError: 1016 Unknown element \"x\". Parse state element \"c1\".\n";
+        QTest::newRow("refused text stops with the state's own message")
+            << QByteArray("<root><v1>bad</v1><v2>never</v2></root>") << "Failed to parse the XML content:\n";
+    }
+    void failuresAreReported()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, report);
+        RecordingManager manager;
+        QString text;
+        QCOMPARE(manager.parseText(xml, text), QzanResult::XmlParse);
+        QCOMPARE(text, report);
+        QVERIFY(!manager.calls.contains("root|v2=never"));
+    }
+
+    void malformedDocumentReportsWhereAndWhat()
+    {
+        RecordingManager manager;
+        QString report;
+        QCOMPARE(manager.parseText("<root>\n<v1>1</v2>\n</root>", report), QzanResult::XmlParse);
+        QVERIFY2(report.startsWith("Failed to parse the XML content:\nError: 1015 "), qPrintable(report));
+        QVERIFY2(report.contains("Line: 2, Column:"), qPrintable(report));
+    }
+
+    void errorTexts()
+    {
+        RecordingManager manager;
+        QString report = "stale";
+        manager.errorReport(report);
+        QCOMPARE(report, QString("Failed to parse the XML content:\n"));
+
+        manager.addElementError("Length", "abc", QzanResult::ElementParse);
+        manager.addError("Unknown element Foo for class CRocketPart.", QzanResult::UnknownElement);
+        manager.errorReport(report);
+        QCOMPARE(report, QString("Failed to parse the XML content:\n"
+                                 "Error: 1014 on Element: Length\nContent: abc\n"
+                                 "Error: 1016 Unknown element Foo for class CRocketPart.\n"));
+    }
+
+    void statesLeftOpenAreDeleted()
+    {
+        // A parse stopped deep inside the tree leaves states that the manager must free.
+        RecordingManager manager;
+        QString report;
+        QCOMPARE(manager.parseText("<root><c1><c2><c3><x/></c3></c2></c1></root>", report), QzanResult::XmlParse);
+        QCOMPARE(manager.currentElementName(), QString("x"));
+    }
+};
+
+ORVEX_TEST(TestQzanXmlReader)
+#include "tst_QzanXmlReader.moc"
