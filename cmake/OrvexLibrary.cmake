@@ -1,3 +1,16 @@
+# Reruns moc for a target whenever its globbed source list changes; without this an
+# incremental build misses the .moc files of newly added sources.
+function(orvex_autogen_follows_sources target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+    if(NOT previous STREQUAL "${sources}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+  endif()
+  file(WRITE ${list_file} "${sources}")
+endfunction()
+
 # orvex_library(<target> [DIR <folder>] [LINKS <targets>...])
 # A static library of every source directly inside <folder> (default: the current folder).
 # Sources are gathered by glob so that adding a class needs no edit here.
@@ -9,6 +22,7 @@ function(orvex_library target)
   file(GLOB sources CONFIGURE_DEPENDS
     ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.ui ${ARG_DIR}/*.qrc)
   add_library(${target} STATIC ${sources})
+  orvex_autogen_follows_sources(${target} "${sources}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
@@ -22,6 +36,7 @@ function(orvex_test folder)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(exe tst_${folder})
   add_executable(${exe} ${sources})
+  orvex_autogen_follows_sources(${exe} "${sources}")
   target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
   target_compile_definitions(${exe} PRIVATE
     ORVEX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
