@@ -24,9 +24,10 @@ const AspectBit kYAlignments[] = {{"YMin", QzanPreserveAspectRatio::YMin},
                                   {"YMid", QzanPreserveAspectRatio::YMid},
                                   {"YMax", QzanPreserveAspectRatio::YMax}};
 
-constexpr int32_t kXBits = QzanPreserveAspectRatio::XMin | QzanPreserveAspectRatio::XMid | QzanPreserveAspectRatio::XMax;
-constexpr int32_t kYBits = QzanPreserveAspectRatio::YMin | QzanPreserveAspectRatio::YMid | QzanPreserveAspectRatio::YMax;
-constexpr int32_t kModeBits = QzanPreserveAspectRatio::Meet | QzanPreserveAspectRatio::Slice;
+using Aspect = QzanPreserveAspectRatio;
+constexpr int32_t kXBits = Aspect::XMin | Aspect::XMid | Aspect::XMax;
+constexpr int32_t kYBits = Aspect::YMin | Aspect::YMid | Aspect::YMax;
+constexpr int32_t kModeBits = Aspect::Meet | Aspect::Slice;
 
 const QLatin1String kNone("none");
 
@@ -43,7 +44,8 @@ template <std::size_t N> bool findBit(const AspectBit (&bits)[N], const QString 
 // The name of the first bit of the table that the value holds, or null.
 template <std::size_t N> const char *firstName(const AspectBit (&bits)[N], int32_t value)
 {
-    const auto found = std::find_if(std::begin(bits), std::end(bits), [value](const AspectBit &b) { return value & b.bit; });
+    const auto found =
+        std::find_if(std::begin(bits), std::end(bits), [value](const AspectBit &b) { return value & b.bit; });
     return found == std::end(bits) ? nullptr : found->name;
 }
 

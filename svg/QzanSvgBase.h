@@ -30,7 +30,8 @@ class QzanXmlStream;
     ENTRY(RuntimeOnly, Parent, QzanSvgBase *, "parent", Parent, m_parent)                                              \
     ENTRY(ChildList, Children, QzanSvgChildList, "-", Children, m_children)                                            \
     ENTRY(Attribute, Color, QzanColor, "color", Color, m_color)                                                        \
-    ENTRY(Attribute, Keyword, QzanColor_interpolation, "color-interpolation", ColorInterpolation, m_colorInterpolation) \
+    ENTRY(Attribute, Keyword, QzanColor_interpolation, "color-interpolation", ColorInterpolation,                      \
+          m_colorInterpolation)                                                                                        \
     ENTRY(Attribute, Keyword, QzanColor_rendering, "color-rendering", ColorRendering, m_colorRendering)                \
     ENTRY(Attribute, Color, QzanColor, "fill", Fill, m_fill)                                                           \
     ENTRY(Attribute, Ranged, QzanRangedNumber, "fill-opacity", FillOpacity, m_fillOpacity)                             \
