@@ -803,7 +803,7 @@ bool COXDatabase::createWithTitles(const char *const titles[], int count)
     m_writeFields.clear();
     for (int i = 0; i < count; ++i)
         setFieldText(i, QLatin1String(titles[i]));
-    const bool created = create();
+    const bool created = COXDatabase::create();
     for (int i = 0; i < count; ++i)
         setFieldText(i, QString());
     return created;
