@@ -46,3 +46,9 @@ bool CEngineVendorDatabase::vendorsMatch(const QString &first, const QString &se
         buildVendorMap();
     return m_vendorMap.value(a, -1) == m_vendorMap.value(b, -2);
 }
+
+void CEngineVendorDatabase::reset()
+{
+    COXDatabase::reset();
+    m_vendorMap.clear();
+}

@@ -19,6 +19,9 @@ public:
     // the names match when the vendor file lists both for one manufacturer.
     virtual bool vendorsMatch(const QString &first, const QString &second, bool exact);
 
+    // Also forgets the map, so that another vendor file is read afresh.
+    void reset() override;
+
 private:
     QHash<QString, int> m_vendorMap;
 };

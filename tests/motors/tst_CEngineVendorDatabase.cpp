@@ -92,6 +92,19 @@ private slots:
         QVERIFY(vendors.vendorsMatch("Maker Y", "Y", false));
         QVERIFY(!vendors.vendorsMatch("Maker X", "X", false));
     }
+
+    void anotherVendorFileIsReadAfresh()
+    {
+        const QString first = vendorFile("Code\tNames\nX\tMaker X\n");
+        const QString second = first + ".second";
+        dbtest::writeBytes(second, "Code\tNames\nY\tMaker Y\n");
+        CEngineVendorDatabase vendors;
+        vendors.setFileName(first);
+        QVERIFY(vendors.vendorsMatch("Maker X", "X", false));
+        vendors.setFileName(second);
+        QVERIFY(vendors.vendorsMatch("Maker Y", "Y", false));
+        QVERIFY(!vendors.vendorsMatch("Maker X", "X", false));
+    }
 };
 
 ORVEX_TEST(TestCEngineVendorDatabase)
