@@ -134,8 +134,8 @@ bool endsWithoutLineFeed(const QString &path)
 {
     QFile file(path);
     char last = '\n';
-    return file.open(QIODevice::ReadOnly) && !file.isSequential() && file.size() > 0 && file.seek(file.size() - 1) && file.getChar(&last)
-        && last != '\n';
+    return file.open(QIODevice::ReadOnly) && !file.isSequential() && file.size() > 0
+        && file.seek(file.size() - 1) && file.getChar(&last) && last != '\n';
 }
 
 bool writeAll(QFile &file, const QByteArray &bytes, QString &error)

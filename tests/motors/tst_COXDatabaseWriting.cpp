@@ -87,11 +87,13 @@ private slots:
         const char *const lengthTexts[] = {"in", "mm", "ft", "m", "??", "??", "cm", "??"};
         for (int unit = 0; unit < 8; ++unit)
             QTest::addRow("length unit %d", unit)
-                << Setter([unit](COXDatabase &db) { db.setLengthUnits(0, unit); }) << QByteArray(lengthTexts[unit]) + '\n';
+                << Setter([unit](COXDatabase &db) { db.setLengthUnits(0, unit); })
+                << QByteArray(lengthTexts[unit]) + '\n';
         const char *const massTexts[] = {"oz.", "??", "g", "??"};
         for (int unit = 0; unit < 4; ++unit)
             QTest::addRow("mass unit %d", unit)
-                << Setter([unit](COXDatabase &db) { db.setMassUnits(0, unit); }) << QByteArray(massTexts[unit]) + '\n';
+                << Setter([unit](COXDatabase &db) { db.setMassUnits(0, unit); })
+                << QByteArray(massTexts[unit]) + '\n';
         const char *const densityTexts[] = {"lb/ft3", "kg/m3", "g/cm3", "??"};
         const char *const linearTexts[] = {"g/mm", "g/cm", "oz/in", "??"};
         for (int unit = 0; unit < 4; ++unit) {
