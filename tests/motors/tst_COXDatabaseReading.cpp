@@ -484,6 +484,23 @@ private slots:
         QCOMPARE(text, QString("b"));
     }
 
+    // A record that is gone from the file (cut short by another program while open) reads as a
+    // failure, never as the record read before it.
+    void aRecordThatCannotBeReadIsNoStaleRecord()
+    {
+        // Records longer than the file's read buffer, so that record 3 is read from the file itself.
+        const QByteArray filler(20000, 'x');
+        const QString path = databaseWith("H\nr1," + filler + "\nr2," + filler + "\nr3," + filler + "\n");
+        COXDatabase db(path);
+        QVERIFY(db.ReadRecord(1, true));
+        dbtest::writeBytes(path, "H\n");
+        QVERIFY(!db.ReadRecord(3, true));
+        QString text = "untouched";
+        QVERIFY(!db.fieldText(0, text));
+        QCOMPARE(text, QString("untouched"));
+        QCOMPARE(db.currentRecord(), 1);
+    }
+
     void newFileNameForgetsTheOldFile()
     {
         const QString first = databaseWith("H\na\nb\n");
