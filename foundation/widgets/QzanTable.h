@@ -26,7 +26,7 @@ public:
     // Sorts by the restored column and order; runs once per table.
     virtual void applyRestoredSort();
     // The table widget's own sort; the header's sort indicator follows it.
-    virtual void sortItems(int column, Qt::SortOrder order);
+    virtual void sortItems(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
     QString settingsSection() const { return m_settingsSection; }
     // Derived tables keep their settings in a section of their own name.
