@@ -3,7 +3,6 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
-#include "foundation/QzanPrompt.h"
 #include "foundation/TextDecoding.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/QzanTextLists.h"
@@ -174,20 +173,22 @@ COXDatabase::~COXDatabase()
     m_file.close();
 }
 
-void COXDatabase::setParentWidget(QWidget *parent)
+void COXDatabase::setParentWidget(QObject *parent)
 {
     m_parentWidget = parent;
 }
 
-int COXDatabase::showMessage(const QString &text)
+void COXDatabase::showMessage(const QString &text)
 {
-    return QzanPrompt::current().information(m_parentWidget, QLatin1String(kMessageTitle), text);
+    QzanPromptService::current()->message(m_parentWidget, QzanPromptService::Information,
+                                          QLatin1String(kMessageTitle), text);
 }
 
-int COXDatabase::askQuestion(const QString &text, int button0, int button1, int button2)
+QzanPromptService::Button COXDatabase::askQuestion(const QString &text, QzanPromptService::Buttons buttons,
+                                                   QzanPromptService::Button defaultButton)
 {
-    return QzanPrompt::current().question(m_parentWidget, QLatin1String(kMessageTitle), text, button0, button1,
-                                          button2);
+    return QzanPromptService::current()->question(m_parentWidget, QLatin1String(kMessageTitle), text, buttons,
+                                                  defaultButton);
 }
 
 void COXDatabase::copyFieldsFrom(const COXDatabase &other)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QzanPromptService.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -7,7 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
-class QWidget;
+class QObject;
 class QzanColor;
 
 // A line-record text database. Line 0 holds the column titles and every further line one record of
@@ -28,11 +30,12 @@ public:
     COXDatabase(const COXDatabase &) = delete;
     COXDatabase &operator=(const COXDatabase &) = delete;
 
-    virtual void setParentWidget(QWidget *parent);
-    // Information box titled "Orvex"; returns the Ok button code.
-    virtual int showMessage(const QString &text);
-    // Question box titled "Orvex" offering three buttons (QzanPromptButton); returns the one pressed.
-    virtual int askQuestion(const QString &text, int button0, int button1, int button2);
+    virtual void setParentWidget(QObject *parent);
+    // Information box titled "Orvex".
+    virtual void showMessage(const QString &text);
+    // Question box titled "Orvex" offering the buttons; returns the one pressed.
+    virtual QzanPromptService::Button askQuestion(const QString &text, QzanPromptService::Buttons buttons,
+                                                  QzanPromptService::Button defaultButton);
 
     // Write fields = the fields of other's current record.
     virtual void copyFieldsFrom(const COXDatabase &other);
@@ -171,7 +174,7 @@ private:
     QString m_fileName;
     QString m_line;
     int m_lineLength = 0;
-    QWidget *m_parentWidget = nullptr;
+    QObject *m_parentWidget = nullptr;
     QString m_separator;
     int m_openFailures = 0;
 };

@@ -1,6 +1,5 @@
 #include "motors/CPartsDatabase.h"
 
-#include "foundation/QzanPrompt.h"
 
 #include <algorithm>
 
@@ -44,8 +43,9 @@ bool CPartsDatabase::confirmReplace()
 {
     const QString text = tr(kReplaceQuestion).arg(writeField(ManufacturerField), writeField(PartNumberField),
                                                   writeField(DescriptionField));
-    return askQuestion(text, QzanPromptButton::Yes, QzanPromptButton::No, QzanPromptButton::Cancel)
-        == QzanPromptButton::Yes;
+    return askQuestion(text, QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
+                       QzanPromptService::No)
+        == QzanPromptService::Yes;
 }
 
 int CPartsDatabase::beginScan(const QString &manufacturer)

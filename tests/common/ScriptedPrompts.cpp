@@ -19,7 +19,24 @@ QVariant ScriptedPrompts::take(const QString &kind, QObject *parent, const QStri
 
 void ScriptedPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
 {
-    take(QStringLiteral("message"), parent, title, text, int(severity));
+    m_calls.append(Call{QStringLiteral("message"), parent, title, text, int(severity)});
+}
+
+QStringList ScriptedPrompts::texts(const QString &kind) const
+{
+    QStringList texts;
+    for (const Call &call : m_calls)
+        if (call.kind == kind)
+            texts << call.text;
+    return texts;
+}
+
+QStringList ScriptedPrompts::titles() const
+{
+    QStringList titles;
+    for (const Call &call : m_calls)
+        titles << call.title;
+    return titles;
 }
 
 QzanPromptService::Button ScriptedPrompts::question(QObject *parent, const QString &title, const QString &text,

@@ -6,10 +6,11 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A prompt service with scripted answers, current for its lifetime. Every call is recorded; each
-// takes the next queued answer, or is cancelled when none is queued.
+// call but a message takes the next queued answer, or is cancelled when none is queued.
 class ScriptedPrompts : public QzanPromptService
 {
 public:
@@ -36,6 +37,9 @@ public:
     void cancel() { m_answers.append(QVariant()); }
 
     const QList<Call> &calls() const { return m_calls; }
+    // The texts of the calls of one kind, and the titles of all calls, in order.
+    QStringList texts(const QString &kind) const;
+    QStringList titles() const;
     int pendingAnswers() const { return m_answers.size(); }
 
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TestMain.h"
-#include "foundation/QzanPrompt.h"
+#include "common/ScriptedPrompts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,37 +10,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
-
-// Records every prompt instead of showing it; questions take the scripted answers in turn and,
-// when none is left, the last offered button.
-class ScriptedPrompt : public QzanPrompt
-{
-public:
-    ScriptedPrompt() { m_previous = QzanPrompt::install(this); }
-    ~ScriptedPrompt() override { QzanPrompt::install(m_previous); }
-
-    int information(QWidget *, const QString &title, const QString &text) override
-    {
-        titles << title;
-        messages << text;
-        return QzanPromptButton::Ok;
-    }
-
-    int question(QWidget *, const QString &title, const QString &text, int, int, int button2) override
-    {
-        titles << title;
-        questions << text;
-        return answers.isEmpty() ? button2 : answers.takeFirst();
-    }
-
-    QStringList titles;
-    QStringList messages;
-    QStringList questions;
-    QList<int> answers;
-
-private:
-    QzanPrompt *m_previous = nullptr;
-};
 
 namespace dbtest {
 

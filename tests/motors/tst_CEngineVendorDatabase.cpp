@@ -38,11 +38,11 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, exact);
         QFETCH(bool, match);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         CEngineVendorDatabase vendors;
         vendors.setFileName(vendorFile("Code\tNames\nX\tMaker X,MX\nA\tAcme Rockets, Acme\n"));
         QCOMPARE(vendors.vendorsMatch(first, second, exact), match);
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void commaSeparatedFileHoldsOneNamePerMaker()
@@ -64,7 +64,7 @@ private slots:
     void fallsBackToExactComparison()
     {
         QFETCH(bool, unreadable);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString folder = dbtest::freshDir("vendors");
         CEngineVendorDatabase vendors;
         vendors.setFileName(unreadable ? folder : folder + "/EngineVendors.dat");
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!vendors.vendorsMatch("MX", "X", false));
         QVERIFY(vendors.vendorsMatch("Maker X", "All", false));
         // An unreadable file is reported once; later matches do not try again.
-        QCOMPARE(prompt.messages.size(), unreadable ? 1 : 0);
+        QCOMPARE(prompt.texts("message").size(), unreadable ? 1 : 0);
         QCOMPARE(dbtest::folderEntries(folder), QStringList{});
     }
 

@@ -103,7 +103,7 @@ private slots:
         QFETCH(bool, linearOnly);
         QFETCH(QList<int>, records);
         QFETCH(int, messages);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         CMaterialDatabase db;
         QVERIFY(db.rocketryOnly());
         db.setFileName(materialsPath());
@@ -111,9 +111,9 @@ private slots:
         QVERIFY(db.open(true));
         QCOMPARE(scan(db, filterField, linearOnly), records);
         QCOMPARE(db.filterField(), filterField);
-        QCOMPARE(prompt.messages.size(), messages);
+        QCOMPARE(prompt.texts("message").size(), messages);
         if (messages)
-            QCOMPARE(prompt.messages.at(0), QString("Unknown database density units (kg/l)."));
+            QCOMPARE(prompt.texts("message").at(0), QString("Unknown database density units (kg/l)."));
         QCOMPARE(db.nextMatch(), -1);
     }
 
@@ -152,7 +152,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, kind);
         QFETCH(double, value);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         CMaterialDatabase db;
         db.setFileName(materialsPath());
         int gotKind = -1;
@@ -161,12 +161,12 @@ private slots:
         QCOMPARE(gotKind, kind);
         QCOMPARE(db.densityKind(), kind);
         QVERIFY2(qAbs(got - value) < 1e-6 * value, qPrintable(QString::number(got, 'g', 12)));
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void refusesDensitiesInUnknownUnits()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         CMaterialDatabase db;
         db.setFileName(materialsPath());
         int kind = -1;
@@ -174,9 +174,9 @@ private slots:
         QVERIFY(!db.densityOf("Weird", kind, value));
         QCOMPARE(kind, -1);
         QCOMPARE(value, -1.0);
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
         QCOMPARE(db.densityKind(), 24);
-        QCOMPARE(prompt.messages, QStringList{"Unknown database density units (kg/l)."});
+        QCOMPARE(prompt.texts("message"), QStringList{"Unknown database density units (kg/l)."});
         QVERIFY(!db.densityOf("Oak", kind, value));
     }
 
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QStringList, names);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         CMaterialDatabase db;
         db.setFileName(materialsPath());
         QVERIFY(db.open(true));
@@ -237,7 +237,7 @@ private slots:
         db.setDensityKindUnits(0);
         db.setFieldDouble(CMaterialDatabase::DensityField, 2700, -1);
         QVERIFY(db.insertSorted());
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
         QCOMPARE(::names(db), names);
         QVERIFY(db.containsValue(0, name));
         QString text;
@@ -273,7 +273,7 @@ private slots:
         QFETCH(int, record);
         QFETCH(bool, replace);
         QFETCH(bool, written);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = materialsPath();
         CMaterialDatabase db;
         db.setFileName(path);
@@ -282,10 +282,10 @@ private slots:
         db.setDensityKindUnits(2);
         QCOMPARE(db.WriteRecord(record, replace), written);
         if (written) {
-            QVERIFY(prompt.messages.isEmpty());
+            QVERIFY(prompt.texts("message").isEmpty());
             QVERIFY(dbtest::readBytes(path).contains("\nCardboard,g/mm\nKevlar cord,"));
         } else {
-            QCOMPARE(prompt.messages,
+            QCOMPARE(prompt.texts("message"),
                      QStringList{"There is already a material in the database with the same name. \n Duplicate "
                                  "material records are not allowed.\nPlease select a new  material name."});
             QCOMPARE(dbtest::readBytes(path), materialsFile());

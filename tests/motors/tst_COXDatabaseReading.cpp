@@ -250,7 +250,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(double, millimetres);
         QFETCH(double, grams);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         COXDatabase db(databaseWith(("H\n" + unit + "," + value + "," + value + "|" + value + "\n").toUtf8()));
         QVERIFY(db.ReadRecord(1, true));
         double result = -1;
@@ -265,7 +265,7 @@ private slots:
             QVERIFY(db.massValue(0, 1, result, -1, MassUnit::Gram));
             QVERIFY2(qAbs(result - grams) < 1e-6 * grams, qPrintable(QString::number(result, 'g', 12)));
         }
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void refusesUnknownUnits_data()
@@ -286,7 +286,7 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(int, operation);
         QFETCH(QString, message);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         COXDatabase db(databaseWith(("H\n" + unit + ",3\n").toUtf8()));
         QVERIFY(db.ReadRecord(1, true));
         double value = 99;
@@ -308,8 +308,8 @@ private slots:
             break;
         }
         QCOMPARE(value, 99.0);
-        QCOMPARE(prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QVERIFY(prompt.titles.isEmpty() || prompt.titles == QStringList{"Orvex"});
+        QCOMPARE(prompt.texts("message"), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(prompt.titles().isEmpty() || prompt.titles() == QStringList{"Orvex"});
     }
 
     void readsDensityUnitsOfEveryKind_data()
@@ -328,14 +328,14 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(int, index);
         QFETCH(bool, linear);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         COXDatabase db(databaseWith(("H\n" + unit + "\n").toUtf8()));
         QVERIFY(db.ReadRecord(1, true));
         int parsed = -9;
         QVERIFY(db.densityUnits(0, parsed));
         QCOMPARE(parsed, index);
         QCOMPARE(db.linearDensityUnits(0, parsed), linear);
-        QCOMPARE(prompt.messages.size(), linear ? 0 : 1);
+        QCOMPARE(prompt.texts("message").size(), linear ? 0 : 1);
     }
 
     void findsRecordsByField()
@@ -420,7 +420,7 @@ private slots:
     void openingAMissingFileGivesAnEmptyDatabase()
     {
         QFETCH(QString, relativePath);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString folder = dbtest::freshDir("oxread");
         dbtest::writeBytes(folder + "/plain.txt", "text");
         COXDatabase db(folder + "/" + relativePath);
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(db.close());
         QVERIFY(!QFileInfo::exists(db.fileName()));
         QCOMPARE(dbtest::folderEntries(folder), QStringList{"plain.txt"});
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void readingLeavesTheFileAsItWas()
@@ -451,16 +451,16 @@ private slots:
 
     void aFolderCannotBeOpened()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString folder = dbtest::freshDir("oxread");
         COXDatabase db(folder);
         QVERIFY(!db.open(true));
         QVERIFY(!db.ReadRecord(0, true));
-        QCOMPARE(prompt.messages.size(), 2);
-        QVERIFY(prompt.messages.at(0).startsWith(
+        QCOMPARE(prompt.texts("message").size(), 2);
+        QVERIFY(prompt.texts("message").at(0).startsWith(
             QString("Unable to open database file: \"%1\"\r\nError #").arg(folder)));
-        QVERIFY(prompt.messages.at(0).endsWith(" was encountered.\r\n"));
-        QCOMPARE(prompt.titles.at(0), QString("Orvex"));
+        QVERIFY(prompt.texts("message").at(0).endsWith(" was encountered.\r\n"));
+        QCOMPARE(prompt.titles().at(0), QString("Orvex"));
     }
 
     // A changed file is indexed again at the next open; an unchanged one keeps its index.

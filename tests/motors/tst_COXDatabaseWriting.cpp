@@ -135,7 +135,7 @@ private slots:
         QFETCH(double, stored);
         QFETCH(int, decimals);
         QFETCH(QByteArray, written);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith(("H\n" + unit + ",0\n").toUtf8());
         COXDatabase db(path);
         QVERIFY(db.ReadRecord(1, true));
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(linear ? db.setLinearDensity(0, 1, stored, decimals) : db.setDensity(0, 1, stored, decimals));
         // A density of the other kind cannot be written into this unit.
         QVERIFY(!(linear ? db.setDensity(0, 2, stored, decimals) : db.setLinearDensity(0, 2, stored, decimals)));
-        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.texts("message").size(), 1);
         QVERIFY(db.appendRecord());
         db.close();
         QCOMPARE(dbtest::readBytes(path), "H\n" + unit.toUtf8() + ",0\n" + unit.toUtf8() + "," + written + "\n");
@@ -166,7 +166,7 @@ private slots:
 
     void createsAFileWithItsHeader()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith("old content\nthat goes\n");
         COXDatabase db(path);
         db.setFieldText(0, "Name");
@@ -175,16 +175,16 @@ private slots:
         QCOMPARE(dbtest::readBytes(path), QByteArray("Name,Value\n"));
         QVERIFY(db.open(true));
         QCOMPARE(db.recordCount(), 1);
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void createNeedsAHeader()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith("kept\n");
         COXDatabase db(path);
         QVERIFY(!db.create());
-        QCOMPARE(prompt.messages,
+        QCOMPARE(prompt.texts("message"),
                  QStringList{QString("Unable to create database file: \"%1\"\r\nNo header text was provided.\r\n")
                                  .arg(path)});
         QCOMPARE(dbtest::readBytes(path), QByteArray("kept\n"));
@@ -239,7 +239,7 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, record);
         QFETCH(QByteArray, expected);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith(kOriginal);
         const QString folder = QFileInfo(path).path();
         COXDatabase db(path);
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(dbtest::folderEntries(folder), (QStringList{"DATA.BAK", "DATA.CSV"}));
         QCOMPARE(db.recordCount(), expected.count('\n'));
         QVERIFY(db.ReadRecord(db.recordCount() - 1, true));
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void backupHoldsThePreviousContent()
@@ -356,7 +356,7 @@ private slots:
         QFETCH(QString, obstacle);
         QFETCH(QString, message);
         QFETCH(QStringList, entries);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith(kOriginal);
         const QString folder = QFileInfo(path).path();
         const QString temp = folder + "/DATA.TMP";
@@ -371,11 +371,11 @@ private slots:
         QVERIFY(db.open(true));
         db.setFieldText(0, "new");
         QVERIFY(!(operation == 0 ? db.WriteRecord(3, false) : db.deleteRecord(3)));
-        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.texts("message").size(), 1);
         message.replace("%1", path).replace("%2", temp).replace("%3", backup);
-        QVERIFY2(prompt.messages.at(0).startsWith(message), qPrintable(prompt.messages.at(0)));
+        QVERIFY2(prompt.texts("message").at(0).startsWith(message), qPrintable(prompt.texts("message").at(0)));
         if (obstacle == "full" && operation == 0)
-            QVERIFY(prompt.messages.at(0).endsWith("The database update could not be completed."));
+            QVERIFY(prompt.texts("message").at(0).endsWith("The database update could not be completed."));
         QCOMPARE(dbtest::readBytes(path), kOriginal);
         QCOMPARE(dbtest::folderEntries(folder), entries);
         QVERIFY(QFileInfo("/dev/full").exists());
@@ -402,25 +402,25 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, record);
         QFETCH(QString, message);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith(kOriginal);
         COXDatabase db(path);
         db.setFieldText(0, "new");
         QVERIFY(!(operation == 2 ? db.deleteRecord(record) : db.WriteRecord(record, operation == 1)));
-        QCOMPARE(prompt.messages, QStringList{message});
+        QCOMPARE(prompt.texts("message"), QStringList{message});
         QCOMPARE(dbtest::readBytes(path), kOriginal);
         QCOMPARE(dbtest::folderEntries(QFileInfo(path).path()), QStringList{"DATA.CSV"});
     }
 
     void rewritesAreRefusedWhileAppending()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = databaseWith("H\na\n");
         COXDatabase db(path);
         db.setFieldText(0, "b");
         QVERIFY(db.appendRecord());
         QVERIFY(!db.WriteRecord(1, true));
-        QCOMPARE(prompt.messages,
+        QCOMPARE(prompt.texts("message"),
                  QStringList{"WriteRecord not allowed in apend mode.The database update could not be completed."});
         QVERIFY(db.close());
         QCOMPARE(dbtest::readBytes(path), QByteArray("H\na\nb\n"));
@@ -438,7 +438,7 @@ private slots:
     {
         QFETCH(int, operation);
         QFETCH(QString, message);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString folder = dbtest::freshDir("oxwrite");
         dbtest::writeBytes(folder + "/plain.txt", "text");
         const QString path = folder + "/plain.txt/DATA.CSV";
@@ -446,20 +446,20 @@ private slots:
         db.setFieldText(0, "H");
         const bool done = operation == 0 ? db.appendRecord() : operation == 1 ? db.create() : db.WriteRecord(0, false);
         QVERIFY(!done);
-        QCOMPARE(prompt.messages.size(), 1);
-        QVERIFY2(prompt.messages.at(0).startsWith(message.arg(path)), qPrintable(prompt.messages.at(0)));
+        QCOMPARE(prompt.texts("message").size(), 1);
+        QVERIFY2(prompt.texts("message").at(0).startsWith(message.arg(path)), qPrintable(prompt.texts("message").at(0)));
         QCOMPARE(dbtest::folderEntries(folder), QStringList{"plain.txt"});
         QCOMPARE(dbtest::readBytes(folder + "/plain.txt"), QByteArray("text"));
     }
 
     void aFailedAppendIsReported()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         COXDatabase db("/dev/full");
         db.setFieldText(0, "x");
         QVERIFY(!db.appendRecord());
-        QCOMPARE(prompt.messages.size(), 1);
-        QVERIFY(prompt.messages.at(0).startsWith("Unable to write database file: \"/dev/full\"\r\nError #"));
+        QCOMPARE(prompt.texts("message").size(), 1);
+        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\r\nError #"));
     }
 
     void removesItsFile()

@@ -64,9 +64,9 @@ private slots:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<int>("questions");
         QTest::addColumn<QByteArray>("expected"); // the records after the header
-        const int yes = QzanPromptButton::Yes;
-        const int no = QzanPromptButton::No;
-        const int cancel = QzanPromptButton::Cancel;
+        const int yes = QzanPromptService::Yes;
+        const int no = QzanPromptService::No;
+        const int cancel = QzanPromptService::Cancel;
         QTest::newRow("after the maker's last part")
             << kTubes << QStringList{"Acme", "A-9", "Tube nine"} << QList<int>{} << true << 0
             << QByteArray("Acme,A-1,Tube one,24.8\nAcme,A-5,Tube five,24.8\nAcme,A-9,Tube nine\n"
@@ -123,21 +123,22 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(int, questions);
         QFETCH(QByteArray, expected);
-        ScriptedPrompt prompt;
-        prompt.answers = answers;
+        ScriptedPrompts prompt;
+        for (int answer : answers)
+            prompt.answer(answer);
         const QString path = partsPath(file);
         CPartsDatabase db(path);
         for (int i = 0; i < part.size(); ++i)
             db.setFieldText(i, part.at(i));
         QCOMPARE(db.savePart(), saved);
         QCOMPARE(dbtest::readBytes(path), kHeader + expected);
-        QCOMPARE(prompt.questions.size(), questions);
+        QCOMPARE(prompt.texts("question").size(), questions);
         if (questions)
-            QCOMPARE(prompt.questions.at(0),
+            QCOMPARE(prompt.texts("question").at(0),
                      QString("Are you sure you want to replace the existing database record:\nMfg: %1 , Part #: %2, "
                              "Desc: %3\nwith new information?")
                          .arg(part.at(0), part.at(1), part.at(2)));
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt.texts("message").isEmpty());
     }
 
     void refusesDuplicateRecords_data()
@@ -151,7 +152,7 @@ private slots:
     {
         QFETCH(int, record);
         QFETCH(bool, replace);
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString path = partsPath(kTubes);
         CPartsDatabase db(path);
         QVERIFY(db.open(true));
@@ -160,7 +161,7 @@ private slots:
         db.setFieldText(2, "Tube");
         db.setFieldText(3, "99");
         QVERIFY(!db.WriteRecord(record, replace));
-        QCOMPARE(prompt.messages,
+        QCOMPARE(prompt.texts("message"),
                  QStringList{QString("Unable to write duplcate records to database: \"%1\".\nMfg: Beta, Part: B-2, "
                                      "Desc: Tube")
                                  .arg(path)});

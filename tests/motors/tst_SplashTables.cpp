@@ -82,14 +82,14 @@ private slots:
 
     void createReportsFailures()
     {
-        ScriptedPrompt prompt;
+        ScriptedPrompts prompt;
         const QString folder = dbtest::freshDir("splash");
         dbtest::writeBytes(folder + "/plain.txt", "x");
         CSplashHeaderDatabase header;
         header.setFileName(folder + "/plain.txt/header.csv");
         QVERIFY(!header.create());
-        QCOMPARE(prompt.messages.size(), 1);
-        QVERIFY(prompt.messages.at(0).startsWith("Unable to create database file: "));
+        QCOMPARE(prompt.texts("message").size(), 1);
+        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to create database file: "));
     }
 
     void readsPerturbationTexts_data()
