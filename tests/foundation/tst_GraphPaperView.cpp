@@ -104,6 +104,22 @@ private slots:
         QCOMPARE(QPoint(back.screenX, back.screenY), QPoint(point.screenX, point.screenY));
     }
 
+    // Zoomed far in, far points stay at a bounded pixel distance and the paper still draws.
+    void farPointsAtDeepZoom()
+    {
+        GraphPaper paper;
+        QVERIFY(showPlain(paper));
+        paper.setGridStep(1e-9);
+        paper.addLineAt(0, 0, 1e6, -1e6);
+        paper.setView(0, 0, 1e-9, 1e-9);
+        paper.refresh(true);
+        GPoint far(1e6, -1e6);
+        paper.paperToPixel(far);
+        QCOMPARE(far.screenX, 100000000);
+        QCOMPARE(far.screenY, kSize + 100000000);
+        QCOMPARE(paper.gridPixelX(), 200);
+    }
+
     void marginsMovePlot()
     {
         GraphPaper paper;
