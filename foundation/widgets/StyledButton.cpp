@@ -117,7 +117,7 @@ void StyledButton::editZanColor()
 
 void StyledButton::editFontSpec()
 {
-    // Units of the specification are resolved at the button's resolution, without painting on it.
+    // Font units are resolved at the button's resolution, without painting on it.
     QImage probe(1, 1, QImage::Format_ARGB32);
     constexpr double inchesPerMeter = 1 / 0.0254;
     probe.setDotsPerMeterX(qRound(logicalDpiX() * inchesPerMeter));
