@@ -51,6 +51,8 @@ public:
     float value() const { return static_cast<float>(m_value); }
     double doubleValue() const { return m_value; }
     int32_t unit() const { return m_unit; }
+    // The unit field itself, for a form that lets the user choose the unit of this value.
+    int32_t *unitVariable() { return &m_unit; }
 
     // The value followed by the unit's name, no space between: "12.5mm", "3".
     int32_t format(QString &text) const;

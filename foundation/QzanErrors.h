@@ -36,6 +36,14 @@ enum : int32_t {
     EnumNoNumber = 1034,
     EnumNoUrl = 1035,
     EnumNoFormat = 1036,
+    InvalidAspectRatio = 1037,
+    TooManyParameters = 1039,
+    UnknownTransform = 1040,
+    NotEnoughParameters = 1042,
+    InvalidPoint = 1043,
+    InvalidPathCommand = 1044,
+    InvalidPathParameter = 1045,
+    InvalidParameterCount = 1046,
     NullPointer = 1047,
 };
 }

@@ -21,7 +21,7 @@ int numberLengthAt(const QStringRef &text)
 
 } // namespace
 
-int parseNumberList(QStringList &list, const QString &text, const QString &commandChars)
+int parseNumberList(QStringList &list, const QString &text, const QString &commandChars, int *stopAt)
 {
     list.clear();
     int at = 0;
@@ -39,5 +39,7 @@ int parseNumberList(QStringList &list, const QString &text, const QString &comma
             break;
         }
     }
+    if (stopAt)
+        *stopAt = at;
     return list.size();
 }

@@ -10,5 +10,6 @@ void splitStringList(QStringList &list, const QString &text, const QString &sepa
 
 // Cuts text into one-character command tokens (any character of commandChars) and number tokens
 // of the SVG number grammar, skipping white space and commas. The walk stops at the first other
-// character. Returns the number of tokens.
-int parseNumberList(QStringList &list, const QString &text, const QString &commandChars);
+// character; stopAt, when given, receives its position (the text's length when the walk reached
+// the end). Returns the number of tokens.
+int parseNumberList(QStringList &list, const QString &text, const QString &commandChars, int *stopAt = nullptr);

@@ -36,25 +36,29 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("tokens");
-        QTest::newRow("sign starts a number") << "10-5" << QStringList{"10", "-5"};
-        QTest::newRow("second point starts a number") << "1.5.5" << QStringList{"1.5", ".5"};
+        QTest::addColumn<int>("stop");
+        QTest::newRow("sign starts a number") << "10-5" << QStringList{"10", "-5"} << 4;
+        QTest::newRow("second point starts a number") << "1.5.5" << QStringList{"1.5", ".5"} << 5;
         QTest::newRow("commands and separators") << "M10,20 L 30 -4.5z"
-                                                 << QStringList{"M", "10", "20", "L", "30", "-4.5", "z"};
-        QTest::newRow("exponents") << "1e5 -2.5E-3,+3e+2" << QStringList{"1e5", "-2.5E-3", "+3e+2"};
-        QTest::newRow("exponent then sign") << "1e-5-6" << QStringList{"1e-5", "-6"};
-        QTest::newRow("exponent letter without digits") << "1e L2" << QStringList{"1"};
-        QTest::newRow("stops at an unknown character") << "M1 2 x 3" << QStringList{"M", "1", "2"};
-        QTest::newRow("lone sign") << "M-" << QStringList{"M"};
-        QTest::newRow("lone point") << "5 . 6" << QStringList{"5"};
-        QTest::newRow("only separators") << " , ,\n" << QStringList{};
+                                                 << QStringList{"M", "10", "20", "L", "30", "-4.5", "z"} << 17;
+        QTest::newRow("exponents") << "1e5 -2.5E-3,+3e+2" << QStringList{"1e5", "-2.5E-3", "+3e+2"} << 17;
+        QTest::newRow("exponent then sign") << "1e-5-6" << QStringList{"1e-5", "-6"} << 6;
+        QTest::newRow("exponent letter without digits") << "1e L2" << QStringList{"1"} << 1;
+        QTest::newRow("stops at an unknown character") << "M1 2 x 3" << QStringList{"M", "1", "2"} << 5;
+        QTest::newRow("lone sign") << "M-" << QStringList{"M"} << 1;
+        QTest::newRow("lone point") << "5 . 6" << QStringList{"5"} << 2;
+        QTest::newRow("only separators") << " , ,\n" << QStringList{} << 5;
     }
     void numberList()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, tokens);
+        QFETCH(int, stop);
         QStringList list{"stale"};
-        QCOMPARE(parseNumberList(list, text, "MmLlZz"), tokens.size());
+        int stopAt = -1;
+        QCOMPARE(parseNumberList(list, text, "MmLlZz", &stopAt), tokens.size());
         QCOMPARE(list, tokens);
+        QCOMPARE(stopAt, stop);
     }
 };
 

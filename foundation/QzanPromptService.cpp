@@ -1,0 +1,69 @@
+#include "foundation/QzanPromptService.h"
+
+namespace {
+
+QzanPromptService *&installed()
+{
+    static QzanPromptService *service = nullptr;
+    return service;
+}
+
+} // namespace
+
+QzanPromptService::~QzanPromptService() = default;
+
+QzanPromptService *QzanPromptService::current()
+{
+    static QzanDefaultPrompts defaults;
+    return installed() ? installed() : &defaults;
+}
+
+QzanPromptService *QzanPromptService::install(QzanPromptService *service)
+{
+    QzanPromptService *previous = installed();
+    installed() = service;
+    return previous;
+}
+
+void QzanDefaultPrompts::message(QObject *, Severity, const QString &, const QString &) {}
+
+QzanPromptService::Button QzanDefaultPrompts::question(QObject *, const QString &, const QString &, Buttons,
+                                                       Button defaultButton)
+{
+    return defaultButton;
+}
+
+QString QzanDefaultPrompts::openFileName(QObject *, const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+QString QzanDefaultPrompts::saveFileName(QObject *, const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+bool QzanDefaultPrompts::textInput(QObject *, const QString &, const QString &, QString &)
+{
+    return true;
+}
+
+bool QzanDefaultPrompts::numberInput(QObject *, const QString &, const QString &, double &, double, double, int)
+{
+    return true;
+}
+
+bool QzanDefaultPrompts::integerInput(QObject *, const QString &, const QString &, int &, int, int)
+{
+    return true;
+}
+
+QColor QzanDefaultPrompts::chooseColor(QObject *, const QColor &initial, const QString &)
+{
+    return initial;
+}
+
+bool QzanDefaultPrompts::chooseFont(QObject *, QFont &, const QString &)
+{
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "foundation/widgets/QzanDialogPrompts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+
+namespace {
+
+struct ButtonPair
+{
+    QzanPromptService::Button button;
+    QMessageBox::StandardButton standard;
+};
+
+const ButtonPair kButtons[] = {
+    {QzanPromptService::Ok, QMessageBox::Ok},           {QzanPromptService::Cancel, QMessageBox::Cancel},
+    {QzanPromptService::Yes, QMessageBox::Yes},         {QzanPromptService::No, QMessageBox::No},
+    {QzanPromptService::Save, QMessageBox::Save},       {QzanPromptService::Discard, QMessageBox::Discard},
+};
+
+QWidget *widgetOf(QObject *parent)
+{
+    return qobject_cast<QWidget *>(parent);
+}
+
+QMessageBox::StandardButtons standardButtons(QzanPromptService::Buttons buttons)
+{
+    QMessageBox::StandardButtons result;
+    for (const ButtonPair &pair : kButtons) {
+        if (buttons & pair.button)
+            result |= pair.standard;
+    }
+    return result;
+}
+
+QMessageBox::StandardButton standardButton(QzanPromptService::Button button)
+{
+    for (const ButtonPair &pair : kButtons) {
+        if (pair.button == button)
+            return pair.standard;
+    }
+    return QMessageBox::NoButton;
+}
+
+QzanPromptService::Button buttonOf(int standard)
+{
+    for (const ButtonPair &pair : kButtons) {
+        if (pair.standard == standard)
+            return pair.button;
+    }
+    return QzanPromptService::NoButton;
+}
+
+} // namespace
+
+void QzanDialogPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
+{
+    switch (severity) {
+    case Information:
+        QMessageBox::information(widgetOf(parent), title, text);
+        break;
+    case Warning:
+        QMessageBox::warning(widgetOf(parent), title, text);
+        break;
+    case Critical:
+        QMessageBox::critical(widgetOf(parent), title, text);
+        break;
+    }
+}
+
+QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QString &title, const QString &text,
+                                                      Buttons buttons, Button defaultButton)
+{
+    const int chosen = QMessageBox::question(widgetOf(parent), title, text, standardButtons(buttons),
+                                             standardButton(defaultButton));
+    const Button button = buttonOf(chosen);
+    if (button != NoButton)
+        return button;
+    return buttons & Cancel ? Cancel : defaultButton;
+}
+
+QString QzanDialogPrompts::openFileName(QObject *parent, const QString &title, const QString &directory,
+                                        const QString &filter)
+{
+    return QFileDialog::getOpenFileName(widgetOf(parent), title, directory, filter);
+}
+
+QString QzanDialogPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
+                                        const QString &filter)
+{
+    return QFileDialog::getSaveFileName(widgetOf(parent), title, path, filter);
+}
+
+bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
+{
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(widgetOf(parent), title, label, QLineEdit::Normal, text, &accepted);
+    if (accepted)
+        text = answer;
+    return accepted;
+}
+
+bool QzanDialogPrompts::numberInput(QObject *parent, const QString &title, const QString &label, double &value,
+                                    double minimum, double maximum, int decimals)
+{
+    bool accepted = false;
+    const double answer =
+        QInputDialog::getDouble(widgetOf(parent), title, label, value, minimum, maximum, decimals, &accepted);
+    if (accepted)
+        value = answer;
+    return accepted;
+}
+
+bool QzanDialogPrompts::integerInput(QObject *parent, const QString &title, const QString &label, int &value,
+                                     int minimum, int maximum)
+{
+    bool accepted = false;
+    const int answer = QInputDialog::getInt(widgetOf(parent), title, label, value, minimum, maximum, 1, &accepted);
+    if (accepted)
+        value = answer;
+    return accepted;
+}
+
+QColor QzanDialogPrompts::chooseColor(QObject *parent, const QColor &initial, const QString &title)
+{
+    return QColorDialog::getColor(initial, widgetOf(parent), title, QColorDialog::DontUseNativeDialog);
+}
+
+bool QzanDialogPrompts::chooseFont(QObject *parent, QFont &font, const QString &title)
+{
+    bool accepted = false;
+    const QFont answer = QFontDialog::getFont(&accepted, font, widgetOf(parent), title);
+    if (accepted)
+        font = answer;
+    return accepted;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/QzanPromptService.h"
+
+// The prompt service of the running program: asks the user with Qt's standard dialogs.
+class QzanDialogPrompts : public QzanPromptService
+{
+public:
+    void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
+    Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
+                    Button defaultButton) override;
+    QString openFileName(QObject *parent, const QString &title, const QString &directory,
+                         const QString &filter) override;
+    QString saveFileName(QObject *parent, const QString &title, const QString &path,
+                         const QString &filter) override;
+    bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
+    bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
+                     double maximum, int decimals) override;
+    bool integerInput(QObject *parent, const QString &title, const QString &label, int &value, int minimum,
+                      int maximum) override;
+    // Qt's own colour dialog, not the platform's.
+    QColor chooseColor(QObject *parent, const QColor &initial, const QString &title) override;
+    bool chooseFont(QObject *parent, QFont &font, const QString &title) override;
+};

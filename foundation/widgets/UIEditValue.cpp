@@ -1,0 +1,104 @@
+#include "foundation/widgets/UIEditValue.h"
+
+#include <QDebug>
+#include <QValidator>
+
+UIEditValue::UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, int *value)
+    : UIDataMapBase(parent, name)
+{
+    bindValue(TypeInt, value);
+    init(edit, true);
+}
+
+UIEditValue::UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, double *value)
+    : UIDataMapBase(parent, name)
+{
+    bindValue(TypeDouble, value);
+    init(edit, true);
+}
+
+UIEditValue::UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, QString *value)
+    : UIDataMapBase(parent, name, value)
+{
+    init(edit, false);
+}
+
+void UIEditValue::init(QLineEdit *edit, bool withValidator)
+{
+    m_edit = edit;
+    if (!edit)
+        return;
+    if (withValidator)
+        edit->setValidator(createValidator());
+    connect(edit, &QLineEdit::editingFinished, this, &UIEditValue::editLostFocus);
+}
+
+QWidget *UIEditValue::widget() const
+{
+    return m_edit;
+}
+
+void UIEditValue::setUnitKind(int kind, int storedUnit, int displayUnit)
+{
+    m_units.set(kind, storedUnit, displayUnit);
+}
+
+bool UIEditValue::Value_to_GUI()
+{
+    if (!m_edit)
+        return false;
+    m_lastText.clear();
+    m_syncedText = valueText();
+    m_edit->setText(*m_syncedText);
+    return true;
+}
+
+void UIEditValue::takeText(const QString &text)
+{
+    if (m_syncedText == text)
+        return;
+    setValueFromText(text);
+    m_syncedText = text;
+}
+
+bool UIEditValue::GUI_to_Value()
+{
+    if (!m_edit)
+        return false;
+    takeText(m_edit->text());
+    return true;
+}
+
+void UIEditValue::editLostFocus()
+{
+    if (!m_edit)
+        return;
+    m_lastText = m_edit->text();
+    takeText(m_lastText);
+    emit valueChanged();
+}
+
+void UIEditValue::editReturnPressed()
+{
+    qDebug().noquote() << QStringLiteral("UIEditValue: editReturnPressed QT_NO_VALIDATOR NOT defined.");
+    if (!m_edit || m_edit->text() == m_lastText)
+        return;
+    m_lastText = m_edit->text();
+    takeText(m_lastText);
+    emit valueChanged();
+}
+
+void UIEditValue::editValueChanged(const QString &text)
+{
+    if (text == m_lastText)
+        return;
+    if (validator() && m_edit) {
+        QString checked = text;
+        int position = m_edit->cursorPosition();
+        if (validator()->validate(checked, position) != QValidator::Acceptable)
+            return;
+    }
+    m_lastText = text;
+    takeText(text);
+    emit valueChanged();
+}

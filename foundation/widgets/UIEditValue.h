@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/widgets/UIDataMapBase.h"
+#include "foundation/widgets/UIUnitKindBinding.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <optional>
+
+// Binds a line edit to an int, a double or a string. The unit kind is recorded for the form; this
+// binder shows and reads the value as stored.
+class UIEditValue : public UIDataMapBase
+{
+    Q_OBJECT
+public:
+    // The int and double forms install a number validator in the edit.
+    UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, int *value);
+    UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, double *value);
+    UIEditValue(QWidget *parent, const QString &name, QLineEdit *edit, QString *value);
+
+    QWidget *widget() const override;
+    bool Value_to_GUI() override;
+    // Writes the edit's text; a text still as Value_to_GUI showed it leaves the variable, so a
+    // rounded number is never written back.
+    bool GUI_to_Value() override;
+
+    virtual void setUnitKind(int kind, int storedUnit, int displayUnit);
+    const UIUnitKindBinding &units() const { return m_units; }
+    QString lastText() const { return m_lastText; }
+
+public slots:
+    // Connected to editingFinished: takes the text and emits valueChanged.
+    void editLostFocus();
+    // For the form to connect to returnPressed: takes a changed text.
+    void editReturnPressed();
+    // For the form to connect to textChanged: takes a changed text the validator accepts.
+    void editValueChanged(const QString &text);
+
+private:
+    void init(QLineEdit *edit, bool withValidator);
+    void takeText(const QString &text);
+
+    QPointer<QLineEdit> m_edit;
+    QString m_lastText;
+    UIUnitKindBinding m_units;
+    // The edit text that shows the variable's current value.
+    std::optional<QString> m_syncedText;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "motors/COXDatabase.h"
+
+#include <QHash>
+
+// The motor manufacturers ("EngineVendors.dat"): field 0 a manufacturer's code, field 1 the names
+// it appears under in motor files, separated by commas (several only in a tab-separated file).
+class CEngineVendorDatabase : public COXDatabase
+{
+public:
+    CEngineVendorDatabase();
+    ~CEngineVendorDatabase() override;
+
+    // Maps every code and name, without blanks and in lower case, to its record.
+    virtual bool buildVendorMap();
+    // Whether two manufacturer names mean the same maker. Names are compared without blanks and
+    // ignoring case; equal names and the second name "all" always match. Otherwise, unless exact,
+    // the names match when the vendor file lists both for one manufacturer.
+    virtual bool vendorsMatch(const QString &first, const QString &second, bool exact);
+
+    // Also forgets the map, so that another vendor file is read afresh.
+    void reset() override;
+
+private:
+    QHash<QString, int> m_vendorMap;
+};

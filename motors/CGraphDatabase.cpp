@@ -1,0 +1,5 @@
+#include "motors/CGraphDatabase.h"
+
+CGraphDatabase::CGraphDatabase() = default;
+
+CGraphDatabase::~CGraphDatabase() = default;

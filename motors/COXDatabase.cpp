@@ -1,0 +1,944 @@
+#include "motors/COXDatabase.h"
+
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanColor.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanPrompt.h"
+#include "foundation/TextDecoding.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/QzanTextLists.h"
+#include "foundation/UnitNames.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kMessageTitle[] = "Orvex";
+const char kCommaSeparator[] = "[,]";
+const char kTabSeparator[] = "[\t]";
+// The right double quotation mark in UTF-8; files get a straight quote in its place.
+const char kClosingQuote[] = "\xE2\x80\x9D";
+
+const char kOpenFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kIndexFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kAppendFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to write database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kNoHeader[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "Unable to create database file: \"%1\"\r\nNo header text was provided.\r\n");
+const char kCreateFailure[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "Unable to create database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kInvalidRecordIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid record index %1");
+const char kAppendModeRewrite[] = QT_TRANSLATE_NOOP("COXDatabase", "WriteRecord not allowed in apend mode.");
+const char kUpdateNotCompleted[] = QT_TRANSLATE_NOOP("COXDatabase", "The database update could not be completed.");
+const char kUnreadableRecord[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot read record %1 of database file:\n\"%2\"\n");
+const char kTempWriteFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot write temp database file:\n\"%1\"\nError: %2.\n");
+const char kInvalidIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid index %1.");
+const char kDeleteTempFailure[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "Unable to open temp database file: \"%1\"\nError #%2 was encountered.\n");
+const char kWriteFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database write failure on: %1\n%2");
+const char kTempOpenFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open temp database file: \"%1\"\nError: %2.\n");
+const char kBackupFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database backup failure on: %1\n%2");
+const char kUnknownMassUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database mass units (%1).");
+const char kUnknownDensityUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database density units (%1).");
+const char kUnknownLinearDensityUnits[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "Unknown database linear density units (%1).");
+
+// Messages of a rewrite and of a deletion when the new file cannot take the old one's place.
+const char *const kRewriteReplaceTexts[3] = {
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot remove old backup database file:\n \"%1\"\nError: Remove failed."),
+    QT_TRANSLATE_NOOP("COXDatabase",
+                      "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\nError: rename failure."),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\n"),
+};
+const char *const kDeleteReplaceTexts[3] = {
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot remove old backup database file:\n \"%1\"\n"),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\n"),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\n"),
+};
+
+// Texts that unit fields of the files hold for the unit indexes; any other index is written "??".
+struct UnitText
+{
+    int unit;
+    const char *text;
+};
+
+const UnitText kMassUnitTexts[] = {{0, "oz."}, {2, "g"}};
+const UnitText kDensityUnitTexts[] = {{0, "lb/ft3"}, {1, "kg/m3"}, {2, "g/cm3"}};
+const UnitText kLinearDensityUnitTexts[] = {{0, "g/mm"}, {1, "g/cm"}, {2, "oz/in"}};
+const UnitText kLengthUnitTexts[] = {{0, "in"}, {1, "mm"}, {2, "ft"}, {3, "m"}, {6, "cm"}};
+
+template<int N>
+QString unitText(const UnitText (&table)[N], int unit)
+{
+    for (const UnitText &entry : table) {
+        if (entry.unit == unit)
+            return QLatin1String(entry.text);
+    }
+    return QStringLiteral("??");
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COXDatabase", text);
+}
+
+// A finite number of the text, C locale.
+bool numberOf(const QString &text, double &value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+double numberOrZero(const QString &text)
+{
+    double value = 0;
+    return numberOf(text, value) ? value : 0;
+}
+
+// Equal fields of a record match: numbers to a thousandth, other texts ignoring case.
+bool keyFieldsEqual(const QString &a, const QString &b, bool numeric)
+{
+    double x = 0;
+    double y = 0;
+    if (numeric && numberOf(a, x) && numberOf(b, y))
+        return std::floor(x * 1000 + 0.5) == std::floor(y * 1000 + 0.5);
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The line without its end: cut at the first carriage return, then at the first line feed.
+void cutLineEnd(QByteArray &line)
+{
+    const int cr = line.indexOf('\r');
+    if (cr >= 0)
+        line.truncate(cr);
+    const int lf = line.indexOf('\n');
+    if (lf >= 0)
+        line.truncate(lf);
+}
+
+// A file whose last line lacks its line feed; appending there would join the new record to it.
+bool endsWithoutLineFeed(const QString &path)
+{
+    QFile file(path);
+    char last = '\n';
+    return file.open(QIODevice::ReadOnly) && !file.isSequential() && file.size() > 0
+        && file.seek(file.size() - 1) && file.getChar(&last) && last != '\n';
+}
+
+bool writeAll(QFile &file, const QByteArray &bytes, QString &error)
+{
+    if (file.write(bytes) == bytes.size())
+        return true;
+    error = translated(kTempWriteFailure).arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool closeWritten(QFile &file, QString &error)
+{
+    const bool flushed = file.flush();
+    file.close();
+    if (flushed && file.error() == QFileDevice::NoError)
+        return true;
+    error = translated(kTempWriteFailure).arg(file.fileName(), file.errorString());
+    return false;
+}
+
+} // namespace
+
+COXDatabase::COXDatabase()
+{
+    COXDatabase::reset();
+}
+
+COXDatabase::COXDatabase(const QString &fileName)
+{
+    COXDatabase::reset();
+    m_fileName = fileName;
+}
+
+COXDatabase::~COXDatabase()
+{
+    m_file.close();
+}
+
+void COXDatabase::setParentWidget(QWidget *parent)
+{
+    m_parentWidget = parent;
+}
+
+int COXDatabase::showMessage(const QString &text)
+{
+    return QzanPrompt::current().information(m_parentWidget, QLatin1String(kMessageTitle), text);
+}
+
+int COXDatabase::askQuestion(const QString &text, int button0, int button1, int button2)
+{
+    return QzanPrompt::current().question(m_parentWidget, QLatin1String(kMessageTitle), text, button0, button1,
+                                          button2);
+}
+
+void COXDatabase::copyFieldsFrom(const COXDatabase &other)
+{
+    m_writeFields.clear();
+    for (int i = 0; i < other.m_fieldCount; ++i)
+        setFieldText(i, other.m_fields.at(i));
+}
+
+int COXDatabase::findRecord(int field, const QString &text)
+{
+    QString value;
+    for (int n = 1; n < m_recordCount; ++n) {
+        if (ReadRecord(n, true) && fieldText(field, value) && value.compare(text, Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    return -1;
+}
+
+int COXDatabase::findMatchingRecord(const COXDatabase &other, int keyCount, int &record)
+{
+    const bool numericKeys = keyCount == 3;
+    QString theirs;
+    for (int n = 1; n < m_recordCount; ++n) {
+        if (!ReadRecord(n, true))
+            continue;
+        int equalFields = 0;
+        for (int field = 0; field < m_fieldCount; ++field) {
+            if (numericKeys && field == 2)
+                continue;
+            if (!other.fieldText(field, theirs) || !keyFieldsEqual(m_fields.at(field), theirs, numericKeys))
+                break;
+            ++equalFields;
+        }
+        if (equalFields >= keyCount) {
+            record = n;
+            return equalFields;
+        }
+    }
+    return 0;
+}
+
+bool COXDatabase::deleteRecord(int n)
+{
+    if (n < 0) {
+        showMessage(tr(kInvalidIndex).arg(n));
+        return false;
+    }
+    close();
+    if (!open(true))
+        return false;
+    if (n >= m_recordCount) {
+        showMessage(tr(kInvalidIndex).arg(n));
+        return false;
+    }
+    QString backupName;
+    QString tempName;
+    tempAndBackupNames(backupName, tempName);
+    QFile temp(tempName);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        showMessage(tr(kDeleteTempFailure).arg(tempName, temp.errorString()));
+        return false;
+    }
+    QString error;
+    const bool written = copyRecords(temp, 0, n, error) && copyRecords(temp, n + 1, m_recordCount, error)
+        && closeWritten(temp, error);
+    if (!written) {
+        temp.remove();
+        close();
+        showMessage(error);
+        return false;
+    }
+    if (!replaceFile(backupName, tempName, kDeleteReplaceTexts, error)) {
+        showMessage(error);
+        return false;
+    }
+    return open(true);
+}
+
+bool COXDatabase::fieldFlag(int field) const
+{
+    int value = 0;
+    return fieldInt(field, value) && value != 0;
+}
+
+bool COXDatabase::fieldColor(int field, QzanColor &color) const
+{
+    QString text;
+    return fieldText(field, text) && color.parse(text) == QzanResult::Ok;
+}
+
+bool COXDatabase::fieldText(int field, QString &text) const
+{
+    if (field < 0 || field >= m_fieldCount)
+        return false;
+    text = m_fields.at(field);
+    return true;
+}
+
+bool COXDatabase::fieldPair(int field, double &first, double &second) const
+{
+    QString text;
+    if (!fieldText(field, text))
+        return false;
+    const int bar = text.indexOf(QLatin1Char('|'));
+    first = bar < 0 ? 0 : numberOrZero(text.left(bar));
+    second = bar < 0 ? 0 : numberOrZero(text.mid(bar + 1).section(QLatin1Char('|'), 0, 0));
+    return true;
+}
+
+bool COXDatabase::fieldDouble(int field, double &value) const
+{
+    QString text;
+    if (!fieldText(field, text))
+        return false;
+    value = numberOrZero(text);
+    return true;
+}
+
+bool COXDatabase::fieldBool(int field, bool &value) const
+{
+    int number = 0;
+    if (!fieldInt(field, number))
+        return false;
+    value = number != 0;
+    return true;
+}
+
+bool COXDatabase::fieldInt(int field, int &value) const
+{
+    QString text;
+    if (!fieldText(field, text))
+        return false;
+    text = text.trimmed();
+    if (text == QLatin1String("Y") || text == QLatin1String("y")) {
+        value = 1;
+    } else if (text == QLatin1String("N") || text == QLatin1String("n")) {
+        value = 0;
+    } else {
+        bool ok = false;
+        value = text.toInt(&ok, 10);
+        if (!ok)
+            value = 0;
+    }
+    return true;
+}
+
+bool COXDatabase::fieldChars(int field, char *buffer, int size) const
+{
+    QString text;
+    if (!buffer || size < 1 || !fieldText(field, text))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    int length = qMin(bytes.size(), size - 1);
+    while (length > 0 && length < bytes.size() && (uchar(bytes.at(length)) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, bytes.constData(), size_t(length));
+    buffer[length] = '\0';
+    return true;
+}
+
+QString COXDatabase::fileName() const
+{
+    return m_fileName;
+}
+
+void COXDatabase::fileTitle(QString &title) const
+{
+    const int slash = m_fileName.lastIndexOf(QLatin1Char('/'));
+    title.clear();
+    if (slash >= 0)
+        title = m_fileName.mid(slash + 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+bool COXDatabase::hasFileName() const
+{
+    return !m_fileName.isEmpty();
+}
+
+void COXDatabase::setFileName(const QString &name)
+{
+    if (name.isEmpty() || name == m_fileName)
+        return;
+    close();
+    reset();
+    m_fileName = name;
+}
+
+bool COXDatabase::open(bool forReading)
+{
+    if (m_open)
+        return true;
+    if (forReading && hasFileName() && !QFileInfo::exists(m_fileName))
+        return openMissingFile();
+    if (!forReading)
+        repairClosingQuotes();
+    m_file.setFileName(m_fileName);
+    const QIODevice::OpenMode mode = forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append;
+    m_currentRecord = 0;
+    if (!m_file.open(mode)) {
+        showMessage(tr(kOpenFailure).arg(m_fileName, m_file.errorString()));
+        ++m_openFailures;
+        return false;
+    }
+    m_open = true;
+    if (!forReading) {
+        m_indexValid = false;
+        m_lineOffsets.clear();
+        m_recordCount = 0;
+        m_appendMode = true;
+        return true;
+    }
+    m_openFailures = 0;
+    const QFileInfo info(m_fileName);
+    if (m_indexValid && info.size() == m_cachedSize && info.lastModified() == m_cachedModified)
+        return true;
+    m_cachedSize = info.size();
+    m_cachedModified = info.lastModified();
+    m_indexValid = true;
+    if (!buildIndex()) {
+        showMessage(tr(kIndexFailure).arg(m_fileName, m_file.errorString()));
+        m_indexValid = false;
+        close();
+    }
+    return m_open;
+}
+
+bool COXDatabase::openFile(const QString &name)
+{
+    setFileName(name);
+    return open(true);
+}
+
+bool COXDatabase::removeFile()
+{
+    if (!hasFileName())
+        return false;
+    close();
+    m_indexValid = false;
+    return QFile::remove(m_fileName);
+}
+
+bool COXDatabase::close()
+{
+    m_file.close();
+    m_open = false;
+    m_appendMode = false;
+    return true;
+}
+
+bool COXDatabase::create()
+{
+    close();
+    if (m_writeFields.isEmpty()) {
+        showMessage(tr(kNoHeader).arg(m_fileName));
+        return false;
+    }
+    joinFields();
+    const QByteArray header = m_line.toUtf8();
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.commit()) {
+        showMessage(tr(kCreateFailure).arg(m_fileName, file.errorString()));
+        return false;
+    }
+    m_indexValid = false;
+    m_lineOffsets.clear();
+    m_recordCount = 0;
+    return true;
+}
+
+int COXDatabase::currentRecord() const
+{
+    return m_currentRecord;
+}
+
+bool COXDatabase::joinFields()
+{
+    m_line = m_writeFields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    m_lineLength = m_line.size();
+    return !m_line.isEmpty();
+}
+
+bool COXDatabase::splitFields()
+{
+    splitStringList(m_fields, m_line, m_separator, true);
+    m_fieldCount = m_fields.size();
+    return true;
+}
+
+bool COXDatabase::containsValue(int field, const QString &text)
+{
+    if (m_appendMode || !open(true))
+        return false;
+    return findRecord(field, text) > 0;
+}
+
+bool COXDatabase::ReadRecord(int n, bool split)
+{
+    if (m_appendMode || !open(true))
+        return false;
+    if (n < 0 || n >= m_recordCount)
+        return false;
+    QByteArray bytes;
+    if (!readLineAt(n, bytes)) {
+        qWarning().noquote() << "Cannot read record" << n << "of database file" << m_fileName;
+        m_line.clear();
+        m_lineLength = 0;
+        m_fields.clear();
+        m_fieldCount = 0;
+        return false;
+    }
+    m_line = decodeUtf8OrLatin1(bytes);
+    m_lineLength = m_line.size();
+    m_currentRecord = n;
+    if (split) {
+        splitFields();
+        if (n == 0)
+            m_headerFieldCount = m_fieldCount;
+    }
+    return true;
+}
+
+bool COXDatabase::dimensionPair(int unitField, int pairField, double &first, double &second, int decimals,
+                                int lengthUnit)
+{
+    int unit = -1;
+    double a = 0;
+    double b = 0;
+    if (!dimensionUnits(unitField, unit) || !fieldPair(pairField, a, b))
+        return false;
+    first = convertLength(a, unit, lengthUnit, decimals);
+    second = convertLength(b, unit, lengthUnit, decimals);
+    return true;
+}
+
+bool COXDatabase::dimensionValue(int unitField, int valueField, double &value, int decimals, int lengthUnit)
+{
+    int unit = -1;
+    double stored = 0;
+    if (!dimensionUnits(unitField, unit) || !fieldDouble(valueField, stored))
+        return false;
+    value = convertLength(stored, unit, lengthUnit, decimals);
+    return true;
+}
+
+bool COXDatabase::massValue(int unitField, int valueField, double &value, int decimals, int massUnit)
+{
+    int unit = -1;
+    double stored = 0;
+    if (!massUnits(unitField, unit) || !fieldDouble(valueField, stored))
+        return false;
+    value = convertMass(stored, unit, massUnit, decimals);
+    return true;
+}
+
+bool COXDatabase::massUnits(int field, int &unit)
+{
+    QString text;
+    if (!fieldText(field, text) || text.trimmed().isEmpty())
+        return false;
+    const int parsed = parseMassUnit(text.trimmed().toUtf8());
+    if (parsed < 0) {
+        showMessage(tr(kUnknownMassUnits).arg(text));
+        return false;
+    }
+    unit = parsed;
+    return true;
+}
+
+bool COXDatabase::densityUnits(int field, int &unit)
+{
+    return densityUnitOfKind(field, -1, unit, kUnknownDensityUnits);
+}
+
+bool COXDatabase::linearDensityUnits(int field, int &unit)
+{
+    return densityUnitOfKind(field, DensityKind::Linear, unit, kUnknownLinearDensityUnits);
+}
+
+bool COXDatabase::dimensionUnits(int field, int &unit) const
+{
+    QString text;
+    if (!fieldText(field, text))
+        return false;
+    const int parsed = parseLengthUnit(text.trimmed().toUtf8());
+    if (parsed < 0)
+        return false;
+    unit = parsed;
+    return true;
+}
+
+bool COXDatabase::setFieldText(int field, const QString &text)
+{
+    if (field < 0)
+        return false;
+    while (m_writeFields.size() <= field)
+        m_writeFields.append(QString());
+    QString clean = text.trimmed();
+    clean.replace(QLatin1Char(','), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_writeFields[field] = clean;
+    return true;
+}
+
+bool COXDatabase::setFieldPair(int field, double first, double second)
+{
+    return setFieldText(field, QString::number(first, 'g', 6) + QLatin1Char('|') + QString::number(second, 'g', 6));
+}
+
+bool COXDatabase::setFieldDouble(int field, double value, int decimals)
+{
+    return setFieldText(field, QString::number(roundToDecimals(value, decimals), 'f', 6));
+}
+
+bool COXDatabase::setFieldInt(int field, int value)
+{
+    return setFieldText(field, QString::number(value));
+}
+
+bool COXDatabase::setFieldColor(int field, const QzanColor &color)
+{
+    QString text;
+    return color.format(QzanColor::StyleFraction, text) && setFieldText(field, text);
+}
+
+bool COXDatabase::setDensity(int unitField, int valueField, double kgPerM3, int decimals)
+{
+    int unit = -1;
+    if (!densityUnitOfKind(unitField, DensityKind::Bulk, unit, kUnknownDensityUnits))
+        return false;
+    return setFieldDouble(
+        valueField, convertDensity(kgPerM3, DensityUnit::KilogramPerCubicMeter, unit, decimals), -1);
+}
+
+bool COXDatabase::setLinearDensity(int unitField, int valueField, double gPerMm, int decimals)
+{
+    int unit = -1;
+    if (!linearDensityUnits(unitField, unit))
+        return false;
+    return setFieldDouble(
+        valueField, convertLinearDensity(gPerMm, LinearDensityUnit::GramPerMillimeter, unit, decimals), -1);
+}
+
+bool COXDatabase::setMassUnits(int field, int unit)
+{
+    return setFieldText(field, unitText(kMassUnitTexts, unit));
+}
+
+bool COXDatabase::setDensityUnits(int field, int unit)
+{
+    return setFieldText(field, unitText(kDensityUnitTexts, unit));
+}
+
+bool COXDatabase::setLinearDensityUnits(int field, int unit)
+{
+    return setFieldText(field, unitText(kLinearDensityUnitTexts, unit));
+}
+
+bool COXDatabase::setLengthUnits(int field, int unit)
+{
+    return setFieldText(field, unitText(kLengthUnitTexts, unit));
+}
+
+bool COXDatabase::WriteRecord(int n, bool replace)
+{
+    if (n < 0)
+        return reportUpdateFailure(tr(kInvalidRecordIndex).arg(n));
+    if (!prepareRewrite())
+        return false;
+    if (n > m_recordCount)
+        return reportUpdateFailure(tr(kInvalidRecordIndex).arg(n));
+    joinFields();
+    const QByteArray record = m_line.toUtf8();
+    QString backupName;
+    QString tempName;
+    QFile temp;
+    if (!openTempFile(backupName, tempName, temp))
+        return false;
+    QString error;
+    const bool written = copyRecords(temp, 0, n, error) && writeAll(temp, record, error)
+        && copyRecords(temp, replace ? n + 1 : n, m_recordCount, error) && closeWritten(temp, error);
+    if (!written) {
+        temp.remove();
+        close();
+        return reportUpdateFailure(error);
+    }
+    if (!replaceWithTemp(backupName, tempName))
+        return false;
+    return open(true);
+}
+
+bool COXDatabase::appendRecord()
+{
+    if (m_open && !m_appendMode)
+        close();
+    const bool opening = !m_open;
+    if (!open(false) || !m_appendMode)
+        return false;
+    joinFields();
+    QByteArray bytes = m_line.toUtf8();
+    if (opening && endsWithoutLineFeed(m_fileName))
+        bytes.prepend('\n');
+    const qint64 sizeBefore = m_file.size();
+    if (m_file.write(bytes) == bytes.size() && m_file.flush())
+        return true;
+    const QString error = m_file.errorString();
+    if (!m_file.isSequential())
+        m_file.resize(sizeBefore);
+    showMessage(tr(kAppendFailure).arg(m_fileName, error));
+    return false;
+}
+
+int COXDatabase::recordCount() const
+{
+    return m_recordCount;
+}
+
+bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &file)
+{
+    tempAndBackupNames(backupName, tempName);
+    file.setFileName(tempName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
+    return false;
+}
+
+bool COXDatabase::replaceWithTemp(const QString &backupName, const QString &tempName)
+{
+    QString error;
+    if (replaceFile(backupName, tempName, kRewriteReplaceTexts, error))
+        return true;
+    showMessage(tr(kBackupFailure).arg(m_fileName, error));
+    return false;
+}
+
+bool COXDatabase::buildIndex()
+{
+    m_lineOffsets.clear();
+    m_recordCount = 0;
+    m_separator = QLatin1String(kCommaSeparator);
+    bool complete = m_file.seek(0);
+    qint64 offset = 0;
+    while (complete && !m_file.atEnd()) {
+        QByteArray line = m_file.readLine();
+        if (line.isEmpty()) {
+            complete = m_file.atEnd();
+            break;
+        }
+        const qint64 length = line.size();
+        if (m_lineOffsets.isEmpty()) {
+            cutLineEnd(line);
+            if (line.contains('\t'))
+                m_separator = QLatin1String(kTabSeparator);
+        }
+        m_lineOffsets.append(offset);
+        offset += length;
+    }
+    m_recordCount = m_lineOffsets.size();
+    return complete;
+}
+
+void COXDatabase::reset()
+{
+    m_file.close();
+    m_fields.clear();
+    m_writeFields.clear();
+    m_open = false;
+    m_appendMode = false;
+    m_indexValid = false;
+    m_currentRecord = 0;
+    m_fieldCount = 0;
+    m_headerFieldCount = 0;
+    m_lineLength = 0;
+    m_recordCount = 0;
+    m_line.clear();
+    m_parentWidget = nullptr;
+    m_lineOffsets.clear();
+    m_cachedSize = 0;
+    m_cachedModified = QDateTime();
+    m_separator = QLatin1String(kCommaSeparator);
+    m_openFailures = 0;
+}
+
+QString COXDatabase::writeField(int field) const
+{
+    return m_writeFields.value(field);
+}
+
+QString COXDatabase::fieldOrEmpty(int field) const
+{
+    return field >= 0 && field < m_fieldCount ? m_fields.at(field) : QString();
+}
+
+bool COXDatabase::prepareRewrite()
+{
+    if (m_appendMode)
+        return reportUpdateFailure(tr(kAppendModeRewrite));
+    close();
+    return open(true);
+}
+
+bool COXDatabase::readRecordForUpdate(int n)
+{
+    if (ReadRecord(n, true))
+        return true;
+    return reportUpdateFailure(tr(kUnreadableRecord).arg(n).arg(m_fileName));
+}
+
+bool COXDatabase::createWithTitles(const char *const titles[], int count)
+{
+    m_writeFields.clear();
+    for (int i = 0; i < count; ++i)
+        setFieldText(i, QLatin1String(titles[i]));
+    const bool created = COXDatabase::create();
+    for (int i = 0; i < count; ++i)
+        setFieldText(i, QString());
+    return created;
+}
+
+bool COXDatabase::openMissingFile()
+{
+    m_open = true;
+    m_appendMode = false;
+    m_openFailures = 0;
+    m_indexValid = false;
+    m_lineOffsets.clear();
+    m_recordCount = 0;
+    m_currentRecord = 0;
+    m_separator = QLatin1String(kCommaSeparator);
+    return true;
+}
+
+bool COXDatabase::readLineAt(int n, QByteArray &line)
+{
+    if (!seekLine(n))
+        return false;
+    line = m_file.readLine();
+    if (line.isEmpty())
+        return false;
+    cutLineEnd(line);
+    line.replace(kClosingQuote, "\"");
+    return true;
+}
+
+bool COXDatabase::seekLine(int n)
+{
+    if (m_file.seek(m_lineOffsets.at(n)))
+        return true;
+    qDebug().noquote().nospace() << "OXDatabase" << ":" << "COXDatabase::ReadRecord" << " DB: fileName=" << m_fileName
+                                 << " seek to nIndex=" << n << " offset=" << m_lineOffsets.at(n)
+                                 << " failed. Error: " << m_file.errorString() << " Attempting reopen.";
+    close();
+    if (open(true) && n < m_recordCount && m_file.seek(m_lineOffsets.at(n)))
+        return true;
+    qDebug().noquote().nospace() << "OXDatabase" << ":" << "COXDatabase::ReadRecord" << " DB: fileName=" << m_fileName
+                                 << " seek to nIndex=" << n << " failed again. Error: " << m_file.errorString();
+    return false;
+}
+
+// Before appending: a file holding closing curly quotes gets straight quotes in their place,
+// written through a temporary file so that a failure leaves the file as it was.
+void COXDatabase::repairClosingQuotes() const
+{
+    if (!QFileInfo(m_fileName).isFile())
+        return;
+    QFile in(m_fileName);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    QByteArray content = in.readAll();
+    in.close();
+    if (!content.contains(kClosingQuote))
+        return;
+    content.replace(kClosingQuote, "\"");
+    QSaveFile out(m_fileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        qWarning().noquote() << "Cannot replace curly quotes in" << m_fileName << ":" << out.errorString();
+}
+
+bool COXDatabase::densityUnitOfKind(int field, int wantedKind, int &unit, const char *unknownText)
+{
+    QString text;
+    if (!fieldText(field, text))
+        return false;
+    int kind = DensityKind::None;
+    int parsed = -1;
+    if (parseDensityUnit(text.trimmed(), kind, parsed) && (wantedKind < 0 || kind == wantedKind)) {
+        unit = parsed;
+        return true;
+    }
+    showMessage(tr(unknownText).arg(text));
+    unit = -1;
+    return false;
+}
+
+bool COXDatabase::copyRecords(QFile &target, int from, int to, QString &error)
+{
+    QByteArray line;
+    for (int n = from; n < to; ++n) {
+        if (!readLineAt(n, line)) {
+            error = tr(kUnreadableRecord).arg(n).arg(m_fileName);
+            return false;
+        }
+        if (!writeAll(target, decodeUtf8OrLatin1(line).toUtf8() + '\n', error))
+            return false;
+    }
+    return true;
+}
+
+// The previous content is copied to the backup, then the temporary file takes the file's name in
+// one rename, so the file is never missing and a failure leaves it untouched.
+bool COXDatabase::replaceFile(const QString &backupName, const QString &tempName, const char *const texts[3],
+                              QString &error)
+{
+    close();
+    const bool hasFile = QFileInfo::exists(m_fileName);
+    if (QFileInfo::exists(backupName) && !QFile::remove(backupName)) {
+        error = tr(texts[0]).arg(backupName);
+    } else if (hasFile && !QFile::copy(m_fileName, backupName)) {
+        error = tr(texts[1]).arg(m_fileName, backupName);
+    } else {
+        if (hasFile)
+            QFile::setPermissions(tempName, QFile::permissions(m_fileName));
+        if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0)
+            error = tr(texts[2]).arg(m_fileName, tempName);
+    }
+    if (!error.isEmpty()) {
+        QFile::remove(tempName);
+        return false;
+    }
+    m_indexValid = false;
+    return true;
+}
+
+bool COXDatabase::reportUpdateFailure(const QString &error)
+{
+    showMessage(error + tr(kUpdateNotCompleted));
+    return false;
+}
+
+void COXDatabase::tempAndBackupNames(QString &backupName, QString &tempName) const
+{
+    const int slash = m_fileName.lastIndexOf(QLatin1Char('/'));
+    const int dot = m_fileName.lastIndexOf(QLatin1Char('.'));
+    QString stem = dot > slash ? m_fileName.left(dot + 1) : m_fileName;
+    tempName = stem + QLatin1String("TMP");
+    backupName = stem + QLatin1String("BAK");
+    if (tempName == m_fileName || backupName == m_fileName) {
+        stem = m_fileName + QLatin1Char('.');
+        tempName = stem + QLatin1String("TMP");
+        backupName = stem + QLatin1String("BAK");
+    }
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+class QzanColor;
+
+// A line-record text database. Line 0 holds the column titles and every further line one record of
+// fields separated by commas, or by tabs when line 0 holds a tab; record numbers are line numbers.
+// Records are reached through an index of line offsets. Files are read as UTF-8 (Latin-1 when not
+// valid UTF-8) and written as UTF-8. Reading never changes a file: a rewrite goes through a temporary
+// file and a rename, keeping the previous content as backup, and a failure leaves the file as it was.
+// Failures are shown to the user through the prompt service; operations return plain flags.
+class COXDatabase
+{
+    Q_DECLARE_TR_FUNCTIONS(COXDatabase)
+
+public:
+    COXDatabase();
+    explicit COXDatabase(const QString &fileName);
+    virtual ~COXDatabase();
+
+    COXDatabase(const COXDatabase &) = delete;
+    COXDatabase &operator=(const COXDatabase &) = delete;
+
+    virtual void setParentWidget(QWidget *parent);
+    // Information box titled "Orvex"; returns the Ok button code.
+    virtual int showMessage(const QString &text);
+    // Question box titled "Orvex" offering three buttons (QzanPromptButton); returns the one pressed.
+    virtual int askQuestion(const QString &text, int button0, int button1, int button2);
+
+    // Write fields = the fields of other's current record.
+    virtual void copyFieldsFrom(const COXDatabase &other);
+    // First data record whose field equals text ignoring case; -1 when the index holds no data record.
+    virtual int findRecord(int field, const QString &text);
+    // Compares each data record with other's current record from field 0 on, up to the first field
+    // that differs. keyCount 3 skips field 2 and takes numbers equal to a thousandth. The first record
+    // with at least keyCount equal fields gives its number and its count; 0 when none matches.
+    virtual int findMatchingRecord(const COXDatabase &other, int keyCount, int &record);
+    // Rewrites the file without record n.
+    virtual bool deleteRecord(int n);
+
+    // Typed reads of the current record. False, with the out value untouched, when the record lacks
+    // the field.
+    virtual bool fieldFlag(int field) const;
+    virtual bool fieldColor(int field, QzanColor &color) const;
+    virtual bool fieldText(int field, QString &text) const;
+    // "first|second"; a field without "|" gives 0 and 0.
+    virtual bool fieldPair(int field, double &first, double &second) const;
+    // 0 when the text is not a number.
+    virtual bool fieldDouble(int field, double &value) const;
+    // "Y"/"y" true, "N"/"n" false, else the integer value is not 0.
+    virtual bool fieldBool(int field, bool &value) const;
+    // "Y"/"y" 1, "N"/"n" 0, else the decimal integer (0 when the text is not one).
+    virtual bool fieldInt(int field, int &value) const;
+    // The field as UTF-8, cut to size - 1 bytes at a character boundary and terminated.
+    virtual bool fieldChars(int field, char *buffer, int size) const;
+
+    virtual QString fileName() const;
+    // The name after its last "/" with "." replaced by "_"; empty when the name has no "/".
+    virtual void fileTitle(QString &title) const;
+    virtual bool hasFileName() const;
+    virtual void setFileName(const QString &name);
+
+    // Opens for reading (building or reusing the index) or for appending. A missing file opens for
+    // reading as an empty database and is not created. Already open: true at once.
+    virtual bool open(bool forReading);
+    virtual bool openFile(const QString &name);
+    virtual bool removeFile();
+    virtual bool close();
+    // Writes a new file holding only the write fields as its header line.
+    virtual bool create();
+    virtual int currentRecord() const;
+    // Line = the write fields joined with "," and a line feed.
+    virtual bool joinFields();
+    virtual bool splitFields();
+    // True when a data record has field equal to text ignoring case; that record stays current.
+    virtual bool containsValue(int field, const QString &text);
+    // Reads record n into the current record, split into fields when asked.
+    virtual bool ReadRecord(int n, bool split);
+
+    // Values of the current record converted from the units named in unitField.
+    virtual bool dimensionPair(int unitField, int pairField, double &first, double &second, int decimals,
+                               int lengthUnit);
+    virtual bool dimensionValue(int unitField, int valueField, double &value, int decimals, int lengthUnit);
+    virtual bool massValue(int unitField, int valueField, double &value, int decimals, int massUnit);
+    // Unit fields of the current record; unknown units are reported, except length units.
+    virtual bool massUnits(int field, int &unit);
+    virtual bool densityUnits(int field, int &unit);
+    virtual bool linearDensityUnits(int field, int &unit);
+    virtual bool dimensionUnits(int field, int &unit) const;
+
+    // Write fields of the outgoing record; earlier missing fields are added empty.
+    // The text is trimmed; commas and line breaks become blanks.
+    virtual bool setFieldText(int field, const QString &text);
+    virtual bool setFieldPair(int field, double first, double second);
+    // Rounded to decimals (negative: unrounded), written with six decimals.
+    virtual bool setFieldDouble(int field, double value, int decimals);
+    virtual bool setFieldInt(int field, int value);
+    virtual bool setFieldColor(int field, const QzanColor &color);
+    // Writes a kg/m3 value in the bulk density unit of the current record's unit field.
+    virtual bool setDensity(int unitField, int valueField, double kgPerM3, int decimals);
+    // Writes a g/mm value in the linear density unit of the current record's unit field.
+    virtual bool setLinearDensity(int unitField, int valueField, double gPerMm, int decimals);
+    virtual bool setMassUnits(int field, int unit);
+    virtual bool setDensityUnits(int field, int unit);
+    virtual bool setLinearDensityUnits(int field, int unit);
+    virtual bool setLengthUnits(int field, int unit);
+
+    // Rewrites the file with the write fields as record n, replacing the old record n or inserting
+    // before it; n equal to the record count adds the record at the end.
+    virtual bool WriteRecord(int n, bool replace);
+    // Adds the write fields at the end of the file; the file stays open for appending until close.
+    virtual bool appendRecord();
+    // Lines in the index, header included.
+    virtual int recordCount() const;
+    virtual bool openTempFile(QString &backupName, QString &tempName, QFile &file);
+    // Replaces the file by the temporary file, keeping a copy of its content under the backup name.
+    virtual bool replaceWithTemp(const QString &backupName, const QString &tempName);
+    virtual bool buildIndex();
+    virtual void reset();
+
+    int fieldCount() const { return m_fieldCount; }
+    int headerFieldCount() const { return m_headerFieldCount; }
+
+protected:
+    // The outgoing record's field, empty when not set.
+    QString writeField(int field) const;
+    // The current record's field, empty when the record lacks it.
+    QString fieldOrEmpty(int field) const;
+    int openFailures() const { return m_openFailures; }
+    // Before scanning for a rewrite: refuses append mode, reopens so the index matches the file.
+    bool prepareRewrite();
+    // Reads record n split; on failure reports that the update could not be completed.
+    bool readRecordForUpdate(int n);
+    // Creates the file with titles as its header, then empties those write fields.
+    bool createWithTitles(const char *const titles[], int count);
+
+private:
+    bool openMissingFile();
+    bool readLineAt(int n, QByteArray &line);
+    bool seekLine(int n);
+    void repairClosingQuotes() const;
+    bool densityUnitOfKind(int field, int wantedKind, int &unit, const char *unknownText);
+    bool copyRecords(QFile &target, int from, int to, QString &error);
+    // texts: the messages for a backup that cannot be removed, a file that cannot be backed up and
+    // a temporary file that cannot take the file's place.
+    bool replaceFile(const QString &backupName, const QString &tempName, const char *const texts[3],
+                     QString &error);
+    bool reportUpdateFailure(const QString &error);
+    void tempAndBackupNames(QString &backupName, QString &tempName) const;
+
+    bool m_indexValid = false;
+    int m_currentRecord = 0;
+    int m_recordCount = 0;
+    int m_headerFieldCount = 0;
+    int m_fieldCount = 0;
+    QFile m_file;
+    qint64 m_cachedSize = 0;
+    QDateTime m_cachedModified;
+    QVector<qint64> m_lineOffsets;
+    QStringList m_fields;
+    QStringList m_writeFields;
+    bool m_open = false;
+    bool m_appendMode = false;
+    QString m_fileName;
+    QString m_line;
+    int m_lineLength = 0;
+    QWidget *m_parentWidget = nullptr;
+    QString m_separator;
+    int m_openFailures = 0;
+};

@@ -1,0 +1,5 @@
+#include "motors/CPresetsDatabase.h"
+
+CPresetsDatabase::CPresetsDatabase() = default;
+
+CPresetsDatabase::~CPresetsDatabase() = default;

@@ -1,0 +1,25 @@
+#include "motors/CSplashHeaderDatabase.h"
+
+#include <iterator>
+
+namespace {
+
+// Titles of the header line, in field order.
+const char *const kColumnTitles[] = {
+    "Local date",
+    "UTC",
+    "Engine loadout",
+    "Run count",
+    "Original design file",
+};
+
+} // namespace
+
+CSplashHeaderDatabase::CSplashHeaderDatabase() = default;
+
+CSplashHeaderDatabase::~CSplashHeaderDatabase() = default;
+
+bool CSplashHeaderDatabase::create()
+{
+    return createWithTitles(kColumnTitles, int(std::size(kColumnTitles)));
+}

@@ -1,0 +1,46 @@
+#include "svg/QzanCircle.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanCircle::staticClassInfo = {
+    "circle", "QzanCircle", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanCircle::QzanCircle()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Circle);
+}
+
+QzanCircle::~QzanCircle() = default;
+
+const QzanSvgClassInfo &QzanCircle::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanCircle::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanCircle::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_CIRCLE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanCircle::newElement() const
+{
+    return std::make_unique<QzanCircle>();
+}

@@ -1,0 +1,46 @@
+#include "svg/QzanEllipse.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanEllipse::staticClassInfo = {
+    "ellipse", "QzanEllipse", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanEllipse::QzanEllipse()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Ellipse);
+}
+
+QzanEllipse::~QzanEllipse() = default;
+
+const QzanSvgClassInfo &QzanEllipse::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanEllipse::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanEllipse::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_ELLIPSE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanEllipse::newElement() const
+{
+    return std::make_unique<QzanEllipse>();
+}

@@ -1,0 +1,46 @@
+#include "svg/QzanLine.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_LINE_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanLine::staticClassInfo = {
+    "line", "QzanLine", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanLine::QzanLine()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Line);
+}
+
+QzanLine::~QzanLine() = default;
+
+const QzanSvgClassInfo &QzanLine::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanLine::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_LINE_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanLine::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_LINE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanLine::newElement() const
+{
+    return std::make_unique<QzanLine>();
+}

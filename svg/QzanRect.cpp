@@ -1,0 +1,46 @@
+#include "svg/QzanRect.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_RECT_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanRect::staticClassInfo = {
+    "rect", "QzanRect", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanRect::QzanRect()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Rect);
+}
+
+QzanRect::~QzanRect() = default;
+
+const QzanSvgClassInfo &QzanRect::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanRect::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_RECT_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanRect::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_RECT_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanRect::newElement() const
+{
+    return std::make_unique<QzanRect>();
+}

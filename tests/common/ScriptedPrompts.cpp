@@ -1,0 +1,82 @@
+#include "ScriptedPrompts.h"
+
+ScriptedPrompts::ScriptedPrompts()
+    : m_previous(QzanPromptService::install(this))
+{
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    QzanPromptService::install(m_previous);
+}
+
+QVariant ScriptedPrompts::take(const QString &kind, QObject *parent, const QString &title, const QString &text,
+                               const QVariant &initial)
+{
+    m_calls.append(Call{kind, parent, title, text, initial});
+    return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+}
+
+void ScriptedPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
+{
+    take(QStringLiteral("message"), parent, title, text, int(severity));
+}
+
+QzanPromptService::Button ScriptedPrompts::question(QObject *parent, const QString &title, const QString &text,
+                                                    Buttons, Button defaultButton)
+{
+    const QVariant answer = take(QStringLiteral("question"), parent, title, text, int(defaultButton));
+    return answer.isValid() ? static_cast<Button>(answer.toInt()) : Cancel;
+}
+
+QString ScriptedPrompts::openFileName(QObject *parent, const QString &title, const QString &directory,
+                                      const QString &filter)
+{
+    return take(QStringLiteral("openFileName"), parent, title, directory, filter).toString();
+}
+
+QString ScriptedPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
+                                      const QString &filter)
+{
+    return take(QStringLiteral("saveFileName"), parent, title, path, filter).toString();
+}
+
+bool ScriptedPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
+{
+    const QVariant answer = take(QStringLiteral("textInput"), parent, title, label, text);
+    if (answer.isValid())
+        text = answer.toString();
+    return answer.isValid();
+}
+
+bool ScriptedPrompts::numberInput(QObject *parent, const QString &title, const QString &label, double &value,
+                                  double, double, int)
+{
+    const QVariant answer = take(QStringLiteral("numberInput"), parent, title, label, value);
+    if (answer.isValid())
+        value = answer.toDouble();
+    return answer.isValid();
+}
+
+bool ScriptedPrompts::integerInput(QObject *parent, const QString &title, const QString &label, int &value, int,
+                                   int)
+{
+    const QVariant answer = take(QStringLiteral("integerInput"), parent, title, label, value);
+    if (answer.isValid())
+        value = answer.toInt();
+    return answer.isValid();
+}
+
+QColor ScriptedPrompts::chooseColor(QObject *parent, const QColor &initial, const QString &title)
+{
+    const QVariant answer = take(QStringLiteral("chooseColor"), parent, title, QString(), initial);
+    return answer.isValid() ? answer.value<QColor>() : QColor();
+}
+
+bool ScriptedPrompts::chooseFont(QObject *parent, QFont &font, const QString &title)
+{
+    const QVariant answer = take(QStringLiteral("chooseFont"), parent, title, QString(), font);
+    if (answer.isValid())
+        font = answer.value<QFont>();
+    return answer.isValid();
+}

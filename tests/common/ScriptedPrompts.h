@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/QzanPromptService.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// A prompt service with scripted answers, current for its lifetime. Every call is recorded; each
+// takes the next queued answer, or is cancelled when none is queued.
+class ScriptedPrompts : public QzanPromptService
+{
+public:
+    struct Call
+    {
+        QString kind; // "message", "question", "openFileName", "saveFileName", "textInput",
+                      // "numberInput", "integerInput", "chooseColor", "chooseFont"
+        QObject *parent;
+        QString title;
+        QString text;    // message text, input label, directory or path
+        QVariant initial; // the given value, colour or font
+    };
+
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    ScriptedPrompts(const ScriptedPrompts &) = delete;
+    ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
+
+    // Queues the next answer: a Button for a question, a QString for a file name or text, a double
+    // or int for a number, a QColor or a QFont.
+    void answer(const QVariant &value) { m_answers.append(value); }
+    // Queues a cancel.
+    void cancel() { m_answers.append(QVariant()); }
+
+    const QList<Call> &calls() const { return m_calls; }
+    int pendingAnswers() const { return m_answers.size(); }
+
+    void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
+    Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
+                    Button defaultButton) override;
+    QString openFileName(QObject *parent, const QString &title, const QString &directory,
+                         const QString &filter) override;
+    QString saveFileName(QObject *parent, const QString &title, const QString &path,
+                         const QString &filter) override;
+    bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
+    bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
+                     double maximum, int decimals) override;
+    bool integerInput(QObject *parent, const QString &title, const QString &label, int &value, int minimum,
+                      int maximum) override;
+    QColor chooseColor(QObject *parent, const QColor &initial, const QString &title) override;
+    bool chooseFont(QObject *parent, QFont &font, const QString &title) override;
+
+private:
+    QVariant take(const QString &kind, QObject *parent, const QString &title, const QString &text,
+                  const QVariant &initial);
+
+    QList<QVariant> m_answers;
+    QList<Call> m_calls;
+    QzanPromptService *m_previous;
+};

@@ -1,0 +1,126 @@
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs action on the modal dialog that the next call opens.
+void onNextModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action]() {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        action(dialog);
+    });
+}
+
+} // namespace
+
+class TestQzanPromptService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void defaultServiceAnswersWithoutAsking()
+    {
+        QzanPromptService *prompts = QzanPromptService::current();
+        QVERIFY(dynamic_cast<QzanDefaultPrompts *>(prompts));
+        prompts->message(nullptr, QzanPromptService::Warning, "T", "text");
+        QCOMPARE(prompts->question(nullptr, "T", "Save?", QzanPromptService::Yes | QzanPromptService::No,
+                                   QzanPromptService::No),
+                 QzanPromptService::No);
+        QString text = "given";
+        QVERIFY(prompts->textInput(nullptr, "T", "Name", text));
+        QCOMPARE(text, QString("given"));
+        double number = 2.5;
+        QVERIFY(prompts->numberInput(nullptr, "T", "Size", number, 0, 10, 2));
+        QCOMPARE(number, 2.5);
+        QCOMPARE(prompts->chooseColor(nullptr, QColor(1, 2, 3), "Color"), QColor(1, 2, 3));
+        QVERIFY(prompts->openFileName(nullptr, "Open", "/tmp", "*.rkt").isEmpty());
+        QVERIFY(prompts->saveFileName(nullptr, "Save", "/tmp/a.rkt", "*.rkt").isEmpty());
+    }
+
+    void scriptedServiceIsCurrentForItsLifetime()
+    {
+        QzanPromptService *before = QzanPromptService::current();
+        {
+            ScriptedPrompts scripted;
+            QCOMPARE(QzanPromptService::current(), &scripted);
+            scripted.answer(int(QzanPromptService::Yes));
+            scripted.answer(QString("/tmp/b.rkt"));
+            QCOMPARE(QzanPromptService::current()->question(nullptr, "T", "Q", QzanPromptService::Yes,
+                                                            QzanPromptService::Yes),
+                     QzanPromptService::Yes);
+            QCOMPARE(QzanPromptService::current()->saveFileName(nullptr, "S", "/tmp", "*"), QString("/tmp/b.rkt"));
+            // Nothing queued: cancelled.
+            QString text = "kept";
+            QVERIFY(!QzanPromptService::current()->textInput(nullptr, "T", "L", text));
+            QCOMPARE(text, QString("kept"));
+            QCOMPARE(scripted.calls().size(), 3);
+            QCOMPARE(scripted.calls()[1].kind, QString("saveFileName"));
+        }
+        QCOMPARE(QzanPromptService::current(), before);
+    }
+
+    void dialogColorChoiceAcceptedAndCancelled()
+    {
+        QzanDialogPrompts prompts;
+        onNextModal([](QWidget *dialog) {
+            auto *colors = qobject_cast<QColorDialog *>(dialog);
+            QVERIFY(colors);
+            QCOMPARE(colors->windowTitle(), QString("Color"));
+            QCOMPARE(colors->currentColor(), QColor(10, 20, 30));
+            colors->setCurrentColor(QColor(200, 100, 50));
+            colors->accept();
+        });
+        QCOMPARE(prompts.chooseColor(nullptr, QColor(10, 20, 30), "Color"), QColor(200, 100, 50));
+
+        onNextModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        QVERIFY(!prompts.chooseColor(nullptr, QColor(10, 20, 30), "Color").isValid());
+    }
+
+    void dialogQuestionReturnsTheButtonClicked()
+    {
+        QzanDialogPrompts prompts;
+        onNextModal([](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString("Keep it?"));
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(prompts.question(nullptr, "T", "Keep it?", QzanPromptService::Yes | QzanPromptService::No,
+                                  QzanPromptService::Yes),
+                 QzanPromptService::No);
+    }
+
+    void dialogTextInputKeepsTextWhenCancelled()
+    {
+        QzanDialogPrompts prompts;
+        onNextModal([](QWidget *dialog) {
+            auto *input = qobject_cast<QInputDialog *>(dialog);
+            QVERIFY(input);
+            input->setTextValue("typed");
+            input->accept();
+        });
+        QString text = "start";
+        QVERIFY(prompts.textInput(nullptr, "T", "Name", text));
+        QCOMPARE(text, QString("typed"));
+
+        onNextModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        QVERIFY(!prompts.textInput(nullptr, "T", "Name", text));
+        QCOMPARE(text, QString("typed"));
+    }
+};
+
+ORVEX_TEST(TestQzanPromptService)
+#include "tst_QzanPromptService.moc"

@@ -1,0 +1,477 @@
+#include "DatabaseTestSupport.h"
+#include "foundation/QzanColor.h"
+#include "motors/COXDatabase.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(COXDatabase &)>)
+
+// Writing records: field setters, create, append and the rewrites through temporary and backup files.
+class TestCOXDatabaseWriting : public QObject
+{
+    Q_OBJECT
+
+    // Original content of the rewrite tests; its CR LF ends become LF in any rewrite.
+    const QByteArray kOriginal = "H1,H2\r\nr1,a\r\nr2,b\r\nr3,c\r\nr4,d\r\n";
+
+    QString databaseWith(const QByteArray &bytes, const QString &name = "DATA.CSV")
+    {
+        const QString path = dbtest::freshDir("oxwrite") + "/" + name;
+        dbtest::writeBytes(path, bytes);
+        return path;
+    }
+
+    // The line appendRecord writes for the write fields set by setter on a fresh database.
+    QByteArray appendedLine(const std::function<void(COXDatabase &)> &setter)
+    {
+        const QString path = databaseWith("H\n");
+        COXDatabase db(path);
+        setter(db);
+        if (!db.appendRecord())
+            return "<append failed>";
+        db.close();
+        return dbtest::readBytes(path).mid(2);
+    }
+
+private slots:
+    void setsTextFields_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("earlier fields added empty") << 5 << "x" << QByteArray(",,,,,x\n");
+        QTest::newRow("trimmed, comma to blank") << 0 << " Balsa, hard " << QByteArray("Balsa  hard\n");
+        QTest::newRow("line breaks to blanks") << 1 << "two\r\nlines" << QByteArray(",two  lines\n");
+        QTest::newRow("UTF-8 out") << 0 << "Balsa \u00e9" << QByteArray("Balsa \xC3\xA9\n");
+    }
+    void setsTextFields()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, line);
+        QCOMPARE(appendedLine([&](COXDatabase &db) { QVERIFY(db.setFieldText(field, text)); }), line);
+    }
+
+    void refusesNegativeFieldNumbers()
+    {
+        COXDatabase db;
+        QVERIFY(!db.setFieldText(-1, "x"));
+    }
+
+    void writesNumbersAndUnits_data()
+    {
+        using Setter = std::function<void(COXDatabase &)>;
+        QTest::addColumn<Setter>("setter");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("double, 3 decimals") << Setter([](COXDatabase &db) { db.setFieldDouble(0, 1.23456, 3); })
+                                            << QByteArray("1.235000\n");
+        QTest::newRow("double, below half of the last digit rounds up")
+            << Setter([](COXDatabase &db) { db.setFieldDouble(0, 2.00045, 3); }) << QByteArray("2.001000\n");
+        QTest::newRow("double, unrounded") << Setter([](COXDatabase &db) { db.setFieldDouble(0, 1.23456789, -1); })
+                                          << QByteArray("1.234568\n");
+        QTest::newRow("double, negative") << Setter([](COXDatabase &db) { db.setFieldDouble(0, -0.5, -1); })
+                                         << QByteArray("-0.500000\n");
+        QTest::newRow("int") << Setter([](COXDatabase &db) { db.setFieldInt(1, -12); }) << QByteArray(",-12\n");
+        QTest::newRow("pair") << Setter([](COXDatabase &db) { db.setFieldPair(0, 1.5, 2); })
+                              << QByteArray("1.5|2\n");
+        QTest::newRow("pair, general notation")
+            << Setter([](COXDatabase &db) { db.setFieldPair(0, 1e-05, 123456789); })
+            << QByteArray("1e-05|1.23457e+08\n");
+        QTest::newRow("colour") << Setter([](COXDatabase &db) {
+            QzanColor color;
+            color.setRgbF(1, 0.5, 0);
+            db.setFieldColor(0, color);
+        }) << QByteArray("1|0.5|0\n");
+        const char *const lengthTexts[] = {"in", "mm", "ft", "m", "??", "??", "cm", "??"};
+        for (int unit = 0; unit < 8; ++unit)
+            QTest::addRow("length unit %d", unit)
+                << Setter([unit](COXDatabase &db) { db.setLengthUnits(0, unit); })
+                << QByteArray(lengthTexts[unit]) + '\n';
+        const char *const massTexts[] = {"oz.", "??", "g", "??"};
+        for (int unit = 0; unit < 4; ++unit)
+            QTest::addRow("mass unit %d", unit)
+                << Setter([unit](COXDatabase &db) { db.setMassUnits(0, unit); })
+                << QByteArray(massTexts[unit]) + '\n';
+        const char *const densityTexts[] = {"lb/ft3", "kg/m3", "g/cm3", "??"};
+        const char *const linearTexts[] = {"g/mm", "g/cm", "oz/in", "??"};
+        for (int unit = 0; unit < 4; ++unit) {
+            QTest::addRow("density unit %d", unit) << Setter([unit](COXDatabase &db) { db.setDensityUnits(0, unit); })
+                                                   << QByteArray(densityTexts[unit]) + '\n';
+            QTest::addRow("linear density unit %d", unit)
+                << Setter([unit](COXDatabase &db) { db.setLinearDensityUnits(0, unit); })
+                << QByteArray(linearTexts[unit]) + '\n';
+        }
+    }
+    void writesNumbersAndUnits()
+    {
+        using Setter = std::function<void(COXDatabase &)>;
+        QFETCH(Setter, setter);
+        QFETCH(QByteArray, line);
+        QCOMPARE(appendedLine(setter), line);
+    }
+
+    // Values in stored units go out in the unit named by the current record.
+    void writesDensitiesInTheRecordsUnit_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("linear");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QByteArray>("written");
+        // 1 g/cm3 = 1000 kg/m3; 1 lb/ft3 = 0.45359237 kg / 0.028316846592 m3 = 16.01846337 kg/m3;
+        // 1 oz/in = 28.349523125 g / 25.4 mm = 1.116122958 g/mm; 1 g/cm = 0.1 g/mm.
+        QTest::newRow("g/cm3") << "g/cm3" << false << 1000.0 << 3 << QByteArray("1.000000");
+        QTest::newRow("lb/ft3") << "lb/ft3" << false << 16.01846337 << 4 << QByteArray("1.000000");
+        QTest::newRow("kg/m3") << "kg/m3" << false << 160.5 << -1 << QByteArray("160.500000");
+        QTest::newRow("oz/in") << "oz/in" << true << 1.116122958 << 4 << QByteArray("1.000000");
+        QTest::newRow("g/cm") << "g/cm" << true << 0.25 << -1 << QByteArray("2.500000");
+    }
+    void writesDensitiesInTheRecordsUnit()
+    {
+        QFETCH(QString, unit);
+        QFETCH(bool, linear);
+        QFETCH(double, stored);
+        QFETCH(int, decimals);
+        QFETCH(QByteArray, written);
+        ScriptedPrompt prompt;
+        const QString path = databaseWith(("H\n" + unit + ",0\n").toUtf8());
+        COXDatabase db(path);
+        QVERIFY(db.ReadRecord(1, true));
+        db.setFieldText(0, unit);
+        QVERIFY(linear ? db.setLinearDensity(0, 1, stored, decimals) : db.setDensity(0, 1, stored, decimals));
+        // A density of the other kind cannot be written into this unit.
+        QVERIFY(!(linear ? db.setDensity(0, 2, stored, decimals) : db.setLinearDensity(0, 2, stored, decimals)));
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(db.appendRecord());
+        db.close();
+        QCOMPARE(dbtest::readBytes(path), "H\n" + unit.toUtf8() + ",0\n" + unit.toUtf8() + "," + written + "\n");
+    }
+
+    void copiesFieldsOfAnotherRecord()
+    {
+        const QString source = databaseWith("A\tB\tC\nBalsa, hard\t\t y\n", "SOURCE.TXT");
+        const QString target = QFileInfo(source).path() + "/TARGET.CSV";
+        dbtest::writeBytes(target, "A,B,C\n");
+        COXDatabase from(source);
+        COXDatabase to(target);
+        QVERIFY(from.ReadRecord(1, true));
+        to.setFieldText(7, "stale");
+        to.copyFieldsFrom(from);
+        QVERIFY(to.appendRecord());
+        to.close();
+        QCOMPARE(dbtest::readBytes(target), QByteArray("A,B,C\nBalsa  hard,,y\n"));
+    }
+
+    void createsAFileWithItsHeader()
+    {
+        ScriptedPrompt prompt;
+        const QString path = databaseWith("old content\nthat goes\n");
+        COXDatabase db(path);
+        db.setFieldText(0, "Name");
+        db.setFieldText(1, "Value");
+        QVERIFY(db.create());
+        QCOMPARE(dbtest::readBytes(path), QByteArray("Name,Value\n"));
+        QVERIFY(db.open(true));
+        QCOMPARE(db.recordCount(), 1);
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void createNeedsAHeader()
+    {
+        ScriptedPrompt prompt;
+        const QString path = databaseWith("kept\n");
+        COXDatabase db(path);
+        QVERIFY(!db.create());
+        QCOMPARE(prompt.messages,
+                 QStringList{QString("Unable to create database file: \"%1\"\r\nNo header text was provided.\r\n")
+                                 .arg(path)});
+        QCOMPARE(dbtest::readBytes(path), QByteArray("kept\n"));
+    }
+
+    // A last line without its line feed gets one before the new record.
+    void appendingKeepsEveryByteBefore()
+    {
+        const QString path = databaseWith("H\r\nr1,\xE9\r\nr2");
+        COXDatabase db(path);
+        db.setFieldText(0, "x");
+        QVERIFY(db.appendRecord());
+        db.setFieldText(0, "y");
+        QVERIFY(db.appendRecord());
+        QVERIFY(!db.ReadRecord(1, true)); // open for appending until closed
+        QVERIFY(!db.containsValue(0, "x"));
+        QVERIFY(db.close());
+        QCOMPARE(dbtest::readBytes(path), QByteArray("H\r\nr1,\xE9\r\nr2\nx\ny\n"));
+        QVERIFY(db.ReadRecord(4, true));
+        QCOMPARE(db.recordCount(), 5);
+    }
+
+    // The byte-level repair of closing quotes happens on the first write.
+    void appendingRepairsClosingQuotes()
+    {
+        const QString path = databaseWith("H\n\xE2\x80\x9C" "12\xE2\x80\x9D tube\xE2\x80\x9D\n");
+        COXDatabase db(path);
+        db.setFieldText(0, "x");
+        QVERIFY(db.appendRecord());
+        db.close();
+        const QByteArray bytes = dbtest::readBytes(path);
+        QCOMPARE(bytes, QByteArray("H\n\xE2\x80\x9C" "12\" tube\"\nx\n"));
+        // two marks replaced: two bytes shorter each, plus the new line
+        QCOMPARE(bytes.size(), 2 + 3 + 2 + 1 + 5 + 1 + 1 + 2);
+    }
+
+    void rewritesRecordsByteForByte_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 insert, 1 replace, 2 delete
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("add at the end") << 0 << 5 << QByteArray("H1,H2\nr1,a\nr2,b\nr3,c\nr4,d\nnew,x\n");
+        QTest::newRow("insert before record 3") << 0 << 3 << QByteArray("H1,H2\nr1,a\nr2,b\nnew,x\nr3,c\nr4,d\n");
+        QTest::newRow("insert before record 1") << 0 << 1 << QByteArray("H1,H2\nnew,x\nr1,a\nr2,b\nr3,c\nr4,d\n");
+        QTest::newRow("replace record 3") << 1 << 3 << QByteArray("H1,H2\nr1,a\nr2,b\nnew,x\nr4,d\n");
+        QTest::newRow("replace the last record") << 1 << 4 << QByteArray("H1,H2\nr1,a\nr2,b\nr3,c\nnew,x\n");
+        QTest::newRow("delete record 3") << 2 << 3 << QByteArray("H1,H2\nr1,a\nr2,b\nr4,d\n");
+        QTest::newRow("delete the last record") << 2 << 4 << QByteArray("H1,H2\nr1,a\nr2,b\nr3,c\n");
+    }
+    void rewritesRecordsByteForByte()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, record);
+        QFETCH(QByteArray, expected);
+        ScriptedPrompt prompt;
+        const QString path = databaseWith(kOriginal);
+        const QString folder = QFileInfo(path).path();
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "new");
+        db.setFieldText(1, "x");
+        QVERIFY(operation == 2 ? db.deleteRecord(record) : db.WriteRecord(record, operation == 1));
+        QCOMPARE(dbtest::readBytes(path), expected);
+        QCOMPARE(dbtest::readBytes(folder + "/DATA.BAK"), kOriginal);
+        QCOMPARE(dbtest::folderEntries(folder), (QStringList{"DATA.BAK", "DATA.CSV"}));
+        QCOMPARE(db.recordCount(), expected.count('\n'));
+        QVERIFY(db.ReadRecord(db.recordCount() - 1, true));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void backupHoldsThePreviousContent()
+    {
+        const QString path = databaseWith(kOriginal);
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "one");
+        QVERIFY(db.WriteRecord(1, true));
+        const QByteArray afterFirst = dbtest::readBytes(path);
+        db.setFieldText(0, "two");
+        QVERIFY(db.WriteRecord(2, true));
+        QCOMPARE(dbtest::readBytes(QFileInfo(path).path() + "/DATA.BAK"), afterFirst);
+        QCOMPARE(dbtest::readBytes(path), QByteArray("H1,H2\none\ntwo\nr3,c\nr4,d\n"));
+    }
+
+    // Long lines, Latin-1 text and curly quotes survive a rewrite as whole lines in UTF-8.
+    void rewritesKeepLongAndForeignLines()
+    {
+        const QByteArray longLine = "long," + QByteArray(9000, 'z');
+        const QString path = databaseWith("H\n" + longLine + "\n\xE9t\xE9,12\xE2\x80\x9D\n");
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "first");
+        QVERIFY(db.WriteRecord(1, false));
+        QCOMPARE(dbtest::readBytes(path), "H\nfirst\n" + longLine + "\n\xC3\xA9t\xC3\xA9,12\"\n");
+        QCOMPARE(db.recordCount(), 4);
+    }
+
+    void aRewriteSeesTheFileAsItIsNow()
+    {
+        const QString path = databaseWith("H\na\nb\n");
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        QVERIFY(db.close());
+        COXDatabase other(path);
+        other.setFieldText(0, "c");
+        QVERIFY(other.appendRecord());
+        other.close();
+        db.setFieldText(0, "z");
+        QVERIFY(db.WriteRecord(1, true));
+        QCOMPARE(dbtest::readBytes(path), QByteArray("H\nz\nb\nc\n"));
+    }
+
+    void namesTheTemporaryAndBackupFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("dot in the name") << "MATERIAL.CSV" << QStringList{"MATERIAL.BAK", "MATERIAL.CSV"};
+        QTest::newRow("no dot") << "MATERIAL" << QStringList{"MATERIAL", "MATERIALBAK"};
+        QTest::newRow("dot only in the folder") << "data.v2/MATERIAL" << QStringList{"data.v2"};
+        QTest::newRow("name that is its own temporary name") << "RUNS.TMP" << QStringList{"RUNS.TMP", "RUNS.TMP.BAK"};
+        QTest::newRow("name that is its own backup name") << "RUNS.BAK" << QStringList{"RUNS.BAK", "RUNS.BAK.BAK"};
+    }
+    void namesTheTemporaryAndBackupFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        const QString folder = dbtest::freshDir("oxwrite");
+        QDir(folder).mkpath(QFileInfo(folder + "/" + name).path());
+        const QString path = folder + "/" + name;
+        dbtest::writeBytes(path, "H\na\n");
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "b");
+        QVERIFY(db.WriteRecord(2, false));
+        QCOMPARE(dbtest::readBytes(path), QByteArray("H\na\nb\n"));
+        QCOMPARE(dbtest::folderEntries(folder), entries);
+    }
+
+    // Failures are injected with folders where the temporary or backup file must go, and with a
+    // temporary file that is a link to a full device: running as root, file permissions stop nothing.
+    void aFailedRewriteLeavesTheFileIntact_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 insert, 1 delete
+        QTest::addColumn<QString>("obstacle"); // "tmp dir", "bak dir" or "full"
+        QTest::addColumn<QString>("message"); // %1 file, %2 temporary, %3 backup; the start of the text
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("write, temporary name is a folder")
+            << 0 << "tmp dir" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: "
+            << QStringList{"DATA.CSV", "DATA.TMP"};
+        QTest::newRow("delete, temporary name is a folder")
+            << 1 << "tmp dir" << "Unable to open temp database file: \"%2\"\nError #"
+            << QStringList{"DATA.CSV", "DATA.TMP"};
+        QTest::newRow("write, backup cannot be removed")
+            << 0 << "bak dir"
+            << "Database backup failure on: %1\nCannot remove old backup database file:\n \"%3\"\nError: Remove "
+               "failed."
+            << QStringList{"DATA.BAK", "DATA.CSV"};
+        QTest::newRow("delete, backup cannot be removed")
+            << 1 << "bak dir" << "Cannot remove old backup database file:\n \"%3\"\n"
+            << QStringList{"DATA.BAK", "DATA.CSV"};
+        QTest::newRow("write, device full") << 0 << "full" << "Cannot write temp database file:\n\"%2\"\nError: "
+                                            << QStringList{"DATA.CSV"};
+        QTest::newRow("delete, device full") << 1 << "full" << "Cannot write temp database file:\n\"%2\"\nError: "
+                                             << QStringList{"DATA.CSV"};
+    }
+    void aFailedRewriteLeavesTheFileIntact()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, obstacle);
+        QFETCH(QString, message);
+        QFETCH(QStringList, entries);
+        ScriptedPrompt prompt;
+        const QString path = databaseWith(kOriginal);
+        const QString folder = QFileInfo(path).path();
+        const QString temp = folder + "/DATA.TMP";
+        const QString backup = folder + "/DATA.BAK";
+        if (obstacle == "tmp dir")
+            QVERIFY(QDir(folder).mkpath("DATA.TMP/inside"));
+        else if (obstacle == "bak dir")
+            QVERIFY(QDir(folder).mkpath("DATA.BAK/inside"));
+        else
+            QVERIFY(QFile::link("/dev/full", temp));
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "new");
+        QVERIFY(!(operation == 0 ? db.WriteRecord(3, false) : db.deleteRecord(3)));
+        QCOMPARE(prompt.messages.size(), 1);
+        message.replace("%1", path).replace("%2", temp).replace("%3", backup);
+        QVERIFY2(prompt.messages.at(0).startsWith(message), qPrintable(prompt.messages.at(0)));
+        if (obstacle == "full" && operation == 0)
+            QVERIFY(prompt.messages.at(0).endsWith("The database update could not be completed."));
+        QCOMPARE(dbtest::readBytes(path), kOriginal);
+        QCOMPARE(dbtest::folderEntries(folder), entries);
+        QVERIFY(QFileInfo("/dev/full").exists());
+        // The database still reads.
+        QVERIFY(db.ReadRecord(4, true));
+        QString text;
+        QVERIFY(db.fieldText(0, text));
+        QCOMPARE(text, QString("r4"));
+    }
+
+    void refusesRecordNumbersOutsideTheFile_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 insert, 1 replace, 2 delete
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("write -1") << 0 << -1 << "Invalid record index -1The database update could not be completed.";
+        QTest::newRow("write past the end")
+            << 0 << 6 << "Invalid record index 6The database update could not be completed.";
+        QTest::newRow("delete -1") << 2 << -1 << "Invalid index -1.";
+        QTest::newRow("delete past the end") << 2 << 5 << "Invalid index 5.";
+    }
+    void refusesRecordNumbersOutsideTheFile()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, record);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        const QString path = databaseWith(kOriginal);
+        COXDatabase db(path);
+        db.setFieldText(0, "new");
+        QVERIFY(!(operation == 2 ? db.deleteRecord(record) : db.WriteRecord(record, operation == 1)));
+        QCOMPARE(prompt.messages, QStringList{message});
+        QCOMPARE(dbtest::readBytes(path), kOriginal);
+        QCOMPARE(dbtest::folderEntries(QFileInfo(path).path()), QStringList{"DATA.CSV"});
+    }
+
+    void rewritesAreRefusedWhileAppending()
+    {
+        ScriptedPrompt prompt;
+        const QString path = databaseWith("H\na\n");
+        COXDatabase db(path);
+        db.setFieldText(0, "b");
+        QVERIFY(db.appendRecord());
+        QVERIFY(!db.WriteRecord(1, true));
+        QCOMPARE(prompt.messages,
+                 QStringList{"WriteRecord not allowed in apend mode.The database update could not be completed."});
+        QVERIFY(db.close());
+        QCOMPARE(dbtest::readBytes(path), QByteArray("H\na\nb\n"));
+    }
+
+    void writesFailWhereNoFileCanBe_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 append, 1 create, 2 write
+        QTest::addColumn<QString>("message");
+        QTest::newRow("append") << 0 << "Unable to open database file: \"%1\"\r\nError #";
+        QTest::newRow("create") << 1 << "Unable to create database file: \"%1\"\r\nError #";
+        QTest::newRow("write") << 2 << "Database write failure on: %1\nUnable to open temp database file: ";
+    }
+    void writesFailWhereNoFileCanBe()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        const QString folder = dbtest::freshDir("oxwrite");
+        dbtest::writeBytes(folder + "/plain.txt", "text");
+        const QString path = folder + "/plain.txt/DATA.CSV";
+        COXDatabase db(path);
+        db.setFieldText(0, "H");
+        const bool done = operation == 0 ? db.appendRecord() : operation == 1 ? db.create() : db.WriteRecord(0, false);
+        QVERIFY(!done);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.at(0).startsWith(message.arg(path)), qPrintable(prompt.messages.at(0)));
+        QCOMPARE(dbtest::folderEntries(folder), QStringList{"plain.txt"});
+        QCOMPARE(dbtest::readBytes(folder + "/plain.txt"), QByteArray("text"));
+    }
+
+    void aFailedAppendIsReported()
+    {
+        ScriptedPrompt prompt;
+        COXDatabase db("/dev/full");
+        db.setFieldText(0, "x");
+        QVERIFY(!db.appendRecord());
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages.at(0).startsWith("Unable to write database file: \"/dev/full\"\r\nError #"));
+    }
+
+    void removesItsFile()
+    {
+        const QString path = databaseWith("H\n");
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        QVERIFY(db.removeFile());
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!COXDatabase().removeFile());
+    }
+};
+
+ORVEX_TEST(TestCOXDatabaseWriting)
+#include "tst_COXDatabaseWriting.moc"
