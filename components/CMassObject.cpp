@@ -3,6 +3,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/QzanElementSpecTable.h"
+#include "motors/CPartsDatabase.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,48 @@ const QzanElementSpec kElements[] = {
 
 const char *const kDatabaseKey = "MassObjectDatabase";
 constexpr int kPartsDatabaseKind = 10;
+
+// Fields of a mass-object record after the manufacturer, part number and description.
+enum RecordField : int {
+    LengthUnitField = 3,
+    NameField = 4,
+    TypeField = 5,
+    LengthField = 6,
+    MaterialField = 7,
+    MassUnitField = 8,
+    MassField = 9,
+};
+constexpr int kRecordDecimals = 4;
+
+struct TypeKeyword
+{
+    int32_t code;
+    const char *keyword;
+};
+
+// The type keywords a record is written with.
+const TypeKeyword kTypeKeywords[] = {
+    {MassObjectType::General, "general"},
+    {MassObjectType::ShockCord, "shockcord"},
+};
+
+int32_t typeFromRecord(const QString &text)
+{
+    for (const TypeKeyword &entry : kTypeKeywords) {
+        if (text.compare(QLatin1String(entry.keyword), Qt::CaseInsensitive) == 0)
+            return entry.code;
+    }
+    return parseMassObjectType(text);
+}
+
+QString recordKeyword(int32_t code)
+{
+    for (const TypeKeyword &entry : kTypeKeywords) {
+        if (entry.code == code)
+            return QLatin1String(entry.keyword);
+    }
+    return QLatin1String(kTypeKeywords[0].keyword);
+}
 
 QString tr(const char *text)
 {
@@ -200,6 +243,37 @@ bool CMassObject::calculateMass(bool alsoInertia)
         }
     }
     return CRocketPart::calculateMass(false);
+}
+
+bool CMassObject::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
+        return false;
+    QString text;
+    if (database.fieldText(MaterialField, text))
+        changeMaterial(text, true);
+    if (database.fieldText(NameField, text))
+        setName(text);
+    database.dimensionValue(LengthUnitField, LengthField, m_len, kRecordDecimals, LengthUnit::Millimeter);
+    if (database.fieldText(TypeField, text))
+        m_typeCode = typeFromRecord(text.trimmed());
+    double massG = 0;
+    if (database.massValue(MassUnitField, MassField, massG, kRecordDecimals, MassUnit::Gram))
+        setKnownMass(massG);
+    return true;
+}
+
+bool CMassObject::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    CRocketPart::writeDatabaseRecord(database);
+    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
+    database.setFieldDouble(LengthField, m_len, kRecordDecimals);
+    database.setFieldText(NameField, name());
+    database.setFieldText(TypeField, recordKeyword(m_typeCode));
+    database.setFieldText(MaterialField, material());
+    database.setMassUnits(MassUnitField, MassUnit::Gram);
+    database.setFieldDouble(MassField, knownMass(), kRecordDecimals);
+    return database.savePart();
 }
 
 double CMassObject::len(int unit) const

@@ -39,6 +39,10 @@ public:
     int partsDatabaseKind() const override;
     void databaseFileName(QString &text) const override;
     bool calculateMass(bool alsoInertia) override;
+    // Record fields from 3 on: length unit, name, type, length, material, mass unit, mass.
+    bool readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord) override;
+    // Writes the record fields and stores the record in the database.
+    bool writeDatabaseRecord(CPartsDatabase &database) const override;
 
     // 0 general mass, 1 shock cord (MassObjectType).
     int32_t typeCode() const { return m_typeCode; }

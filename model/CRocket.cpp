@@ -1,5 +1,7 @@
 #include "model/CRocket.h"
 
+#include "app/global/COrvexGlobal.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -155,6 +157,19 @@ CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) 
         return parent;
     }
     return nullptr;
+}
+
+bool CRocket::lookUpMaterial(const QString &material, int32_t &densityType, double &density) const
+{
+    if (material.isEmpty() || !theOrvexGlobal)
+        return false;
+    int kind = 0;
+    double value = 0;
+    if (!theOrvexGlobal->materialDatabase.densityOf(material, kind, value))
+        return false;
+    densityType = kind;
+    density = value;
+    return true;
 }
 
 void CRocket::designFolder(QString &text) const

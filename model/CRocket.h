@@ -55,6 +55,10 @@ public:
     // passed over for its own parent.
     CRocketPart *parentOf(const CRocketPart *part, bool skipSubAssemblies) const;
 
+    // The density kind (DensityType) and density of a material of the application's material
+    // database, its name compared ignoring case; false for an empty or unknown name.
+    bool lookUpMaterial(const QString &material, int32_t &densityType, double &density) const;
+
     // The part of the file name before its last "/"; text stays as it is without one.
     void designFolder(QString &text) const;
     // Counts the motor mounts of every present stage; true when each has at least one.

@@ -5,6 +5,7 @@
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
+#include "motors/CPartsDatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -549,6 +550,52 @@ void CRocketPart::radialOffset(double &y, double &z, int unit) const
     z = r * std::sin(d);
 }
 
+bool CRocketPart::lookUpMaterial()
+{
+    int32_t type = 0;
+    double value = 0;
+    if (!m_rocket || !m_rocket->lookUpMaterial(m_material, type, value))
+        return false;
+    m_densityType = type;
+    m_density = value;
+    lookUpMaterialDimension();
+    return true;
+}
+
+bool CRocketPart::lookUpMaterialDimension()
+{
+    int kind = KnownDimType::None;
+    double sizeMm = 0;
+    if (theOrvexGlobal && theOrvexGlobal->materialDatabase.fixedDimension(kind, sizeMm, LengthUnit::Millimeter)) {
+        m_knownDimType = kind;
+        m_knownDim = sizeMm;
+        return true;
+    }
+    m_knownDimType = KnownDimType::None;
+    m_knownDim = 0;
+    return false;
+}
+
+bool CRocketPart::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (useCurrentRecord) {
+        database.fieldText(CPartsDatabase::ManufacturerField, m_partMfg);
+        database.fieldText(CPartsDatabase::PartNumberField, m_partNo);
+    } else if (!database.open(true) || !database.findPart(m_partMfg, m_partNo)) {
+        return false;
+    }
+    database.fieldText(CPartsDatabase::DescriptionField, m_partDesc);
+    return true;
+}
+
+bool CRocketPart::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    database.setFieldText(CPartsDatabase::ManufacturerField, m_partMfg);
+    database.setFieldText(CPartsDatabase::PartNumberField, m_partNo);
+    database.setFieldText(CPartsDatabase::DescriptionField, m_partDesc);
+    return true;
+}
+
 int CRocketPart::partsDatabaseKind() const
 {
     return -1;
@@ -698,6 +745,13 @@ void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
             m_xb = kLocationConversions[m_locationMode][mode](placement);
     }
     m_locationMode = mode;
+}
+
+void CRocketPart::changeMaterial(const QString &material, bool lookUp)
+{
+    m_material = material;
+    if (lookUp)
+        lookUpMaterial();
 }
 
 bool CRocketPart::findTextureFile(QString &path) const

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class CPartsDatabase;
 class CRocket;
 class CRocketPart;
 class QzanElementSpecTable;
@@ -233,8 +234,20 @@ public:
 
     // Position in the cross-section plane, in the given length unit.
     virtual void radialOffset(double &y, double &z, int unit) const;
+    // Density and density type of the material, looked up through the rocket; nothing changes and
+    // the result is false when the material is not found or the part has no rocket.
+    virtual bool lookUpMaterial();
+    // The fixed dimension of the material just looked up into KnownDimType and KnownDim (mm);
+    // false, with KnownDim 0, for a material without one.
+    virtual bool lookUpMaterialDimension();
     // Parts-database kind of the class; -1 for the base.
     virtual int partsDatabaseKind() const;
+    // Manufacturer and part number from fields 0 and 1 of the current record, or the record of this
+    // part's manufacturer and part number found in the database (false, nothing changed, when there
+    // is none); then the description from field 2.
+    virtual bool readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord);
+    // Manufacturer, part number and description into fields 0 to 2 of the record being built.
+    virtual bool writeDatabaseRecord(CPartsDatabase &database) const;
     void setStationMetres(double value) { m_stationMetres = value; }
     double stationMetres() const { return m_stationMetres; }
     // Radii of gyration in metres: about a transverse axis through the CG, and about the body axis.
@@ -278,6 +291,8 @@ public:
     // Moves the part to another location mode, converting Xb so that the part stays in place
     // when it has a parent and convert is set.
     void setLocationModeKeepingPosition(int32_t mode, bool convert);
+    // Sets Material and, when asked, looks it up.
+    void changeMaterial(const QString &material, bool lookUp);
     // The first existing file of the texture: as stored, then its bare name in the design's folder,
     // in the program's "textures" and in its "media" folder. False, path untouched, when none exists
     // or textures are off.

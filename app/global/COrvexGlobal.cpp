@@ -8,8 +8,9 @@ struct DatabaseDefault
     const char *fileName;
 };
 
-// Parts databases of section "Databases" with their default file names.
+// Record databases of section "Databases" that the model reads, with their default file names.
 const DatabaseDefault kDatabaseDefaults[] = {
+    {"MaterialsDatabase", "MATERIAL.CSV"},
     {"NoseConeDatabase", "NCDATA.CSV"},      {"BodyTubeDatabase", "BTDATA.CSV"},
     {"TransitionDatabase", "TRDATA.CSV"},    {"LaunchLugDatabase", "LLDATA.CSV"},
     {"FinSetDatabase", "FSDATA.CSV"},        {"CustomFinSetDatabase", "CFDATA.CSV"},
@@ -86,4 +87,10 @@ QString COrvexGlobal::dataFilePath(const QString &name) const
 QString COrvexGlobal::databaseName(const QString &key) const
 {
     return databaseNames.value(key);
+}
+
+void COrvexGlobal::reopenMaterialsDatabase()
+{
+    materialDatabase.close();
+    materialDatabase.setFileName(dataFilePath(databaseName(QStringLiteral("MaterialsDatabase"))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QzanColor.h"
+#include "motors/CMaterialDatabase.h"
 
 #include <QHash>
 #include <QList>
@@ -50,6 +51,8 @@ public:
     // The record-database file name under a settings key of section "Databases"; empty for a key
     // that names no database.
     QString databaseName(const QString &key) const;
+    // Closes the material database and points it at the "MaterialsDatabase" file of the data folder.
+    virtual void reopenMaterialsDatabase();
 
     // Folders, each ending with "/".
     QString installRoot;
@@ -62,6 +65,7 @@ public:
     // Section "Databases": file names by key and the configured folder "Path".
     QHash<QString, QString> databaseNames;
     QString databasePath = QStringLiteral("./Data");
+    CMaterialDatabase materialDatabase;
 
     // Section "Printing": colours and registration-mark size (mm) of template pages.
     QzanColor templateOutlineColor{QStringLiteral("black")};

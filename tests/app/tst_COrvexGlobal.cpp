@@ -84,12 +84,21 @@ private slots:
         QCOMPARE(global.dataFilePath(global.databaseName("MassObjectDatabase")), expected);
     }
 
+    void materialDatabaseLiesInTheDataFolder()
+    {
+        COrvexGlobal global;
+        global.userDataFolder = QStringLiteral("/home/u/");
+        global.reopenMaterialsDatabase();
+        QCOMPARE(global.materialDatabase.fileName(), QString("/home/u/Data/MATERIAL.CSV"));
+    }
+
     void defaults()
     {
         COrvexGlobal global;
-        QCOMPARE(global.databaseNames.size(), 16);
+        QCOMPARE(global.databaseNames.size(), 17);
         QCOMPARE(global.databaseName("CRingDatabase"), QString("CRDATA.CSV"));
-        QCOMPARE(global.databaseName("MaterialsDatabase"), QString());
+        QCOMPARE(global.databaseName("MaterialsDatabase"), QString("MATERIAL.CSV"));
+        QCOMPARE(global.databaseName("EngineDatabase"), QString());
         QCOMPARE(global.lengthUnit, 0);
         QCOMPARE(global.massUnit, 2);
         QCOMPARE(global.templateOutlineColor.name(), QString("black"));
