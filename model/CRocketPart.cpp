@@ -736,12 +736,12 @@ void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
 {
     const CRocketPart *parent = parentPart(true);
     if (parent && convert && mode != m_locationMode) {
-        const Placement placement{m_xb, axialLength(LengthUnit::Millimeter), parent->axialLength(LengthUnit::Millimeter),
-                                  parent->station(), station()};
-        const bool known = m_locationMode >= 0 && m_locationMode <= 2;
+        const Placement placement{m_xb, axialLength(LengthUnit::Millimeter),
+                                  parent->axialLength(LengthUnit::Millimeter), parent->station(), station()};
+        const bool knownMode = m_locationMode >= 0 && m_locationMode <= 2;
         if (mode < 0 || mode > 2)
             m_xb = 0;
-        else if (known)
+        else if (knownMode)
             m_xb = kLocationConversions[m_locationMode][mode](placement);
     }
     m_locationMode = mode;

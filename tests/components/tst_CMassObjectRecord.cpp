@@ -14,8 +14,9 @@ const QByteArray kHeader = "Mfg,PartNo,Desc,Units,Name,Type,Length,Material,Mass
 
 QString freshDatabase(const QByteArray &content)
 {
-    const QString folder = orvextest::scratchDir(QStringLiteral("mass-object-records/") + QTest::currentTestFunction()
-                                                 + QLatin1Char('/') + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+    const QString folder = orvextest::scratchDir(QStringLiteral("mass-object-records/%1/%2")
+                                                     .arg(QLatin1String(QTest::currentTestFunction()), tag));
     const QString path = folder + "/MODATA.CSV";
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);

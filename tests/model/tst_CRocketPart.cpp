@@ -402,6 +402,10 @@ private slots:
         part->setLocationModeKeepingPosition(5, true);
         QCOMPARE(part->xb(), 0.0);
         QCOMPARE(part->locationMode(), 5);
+        part->setXb(33);
+        part->setLocationModeKeepingPosition(LocationMode::FromParentBase, true);
+        QCOMPARE(part->xb(), 33.0);
+        QCOMPARE(part->locationMode(), int(LocationMode::FromParentBase));
 
         TestPart top(PartType::NoseCone, 100);
         top.setXb(7);
