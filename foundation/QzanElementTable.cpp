@@ -1,6 +1,8 @@
 #include "foundation/QzanElementTable.h"
 
 #include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlFile.h"
+#include "foundation/QzanXmlStream.h"
 
 QzanElementTable::~QzanElementTable() = default;
 
@@ -45,4 +47,61 @@ int QzanElementTable::rawTextElementIndex() const
             return i;
     }
     return -1;
+}
+
+int32_t QzanElementTable::writeObject(QzanXmlFile &file, const QString &xmlName) const
+{
+    return writeSequence(file, xmlName, [this, &file] { return writeChildren(file); });
+}
+
+int32_t QzanElementTable::writeObject(QzanXmlStream &stream, const QString &xmlName) const
+{
+    return writeSequence(stream, xmlName, [this, &stream] { return writeChildrenB(stream); });
+}
+
+int32_t QzanElementTable::writeChild(QzanXmlFile &file, const QzanElementTable &child)
+{
+    return child.writeXml(file);
+}
+
+int32_t QzanElementTable::writeChild(QzanXmlStream &stream, const QzanElementTable &child)
+{
+    return child.writeXmlB(stream);
+}
+
+int32_t QzanElementTable::writeSequence(QzanXmlWriter &writer, const QString &xmlName,
+                                        const std::function<int32_t()> &writeChildLists) const
+{
+    const bool content = hasContent();
+    const int count = elementCount();
+    QString text;
+    int32_t result = QzanResult::Ok;
+    if (hasAttributes()) {
+        result = writer.writeStartTagOpen(xmlName, 1);
+        for (int i = 0; i < count && result == QzanResult::Ok; ++i) {
+            if (elementKind(i) == QzanElementKind::Attribute && elementTextAt(i, text))
+                result = writer.writeAttribute(QString::fromLatin1(elementName(i)), text);
+        }
+        if (result != QzanResult::Ok)
+            return result;
+        if (!content)
+            return writer.closeEmptyTag(xmlName, 1);
+        result = writer.closeStartTag(xmlName, 1);
+    } else {
+        if (!content)
+            return QzanResult::Ok;
+        result = writer.writeStartTag(xmlName, 1);
+    }
+    for (int i = 0; i < count && result == QzanResult::Ok; ++i) {
+        const int kind = elementKind(i);
+        if (kind == QzanElementKind::Element && elementTextAt(i, text))
+            result = writer.writeTextElement(QString::fromLatin1(elementName(i)), text);
+        else if (kind == QzanElementKind::RawText && elementTextAt(i, text))
+            result = writer.writeText(text);
+    }
+    if (result == QzanResult::Ok)
+        result = writeChildLists();
+    if (result != QzanResult::Ok)
+        return result;
+    return writer.writeEndTag(xmlName, 1);
 }

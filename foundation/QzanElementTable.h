@@ -1,12 +1,13 @@
 #pragma once
 
+#include "foundation/QzanXmlFile.h"
+#include "foundation/QzanXmlStream.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-
-class QzanXmlFile;
-class QzanXmlStream;
+#include <functional>
 
 // How an element of a table is stored.
 namespace QzanElementKind {
@@ -73,4 +74,32 @@ public:
     virtual bool hasContent() const;
     // Index of the first raw-text element, or -1.
     virtual int rawTextElementIndex() const;
+
+protected:
+    // The write sequence of one object as the element xmlName: attributes on the start tag, the
+    // element and raw-text values in table order, then the child lists (writeChildren or
+    // writeChildrenB) and the end tag. Nothing at all for an object without attributes or content.
+    // The first failing write ends the object and is returned.
+    int32_t writeObject(QzanXmlFile &file, const QString &xmlName) const;
+    int32_t writeObject(QzanXmlStream &stream, const QString &xmlName) const;
+
+    // A child list as the element listName around each child's writeXml or writeXmlB, written
+    // also when the list is empty. The first failing write ends the list and is returned.
+    template <typename Writer, typename Children>
+    static int32_t writeChildList(Writer &writer, const QString &listName, const Children &children)
+    {
+        if (const int32_t result = writer.writeStartTag(listName, 1))
+            return result;
+        for (const auto *child : children) {
+            if (const int32_t result = writeChild(writer, *child))
+                return result;
+        }
+        return writer.writeEndTag(listName, 1);
+    }
+
+private:
+    static int32_t writeChild(QzanXmlFile &file, const QzanElementTable &child);
+    static int32_t writeChild(QzanXmlStream &stream, const QzanElementTable &child);
+    int32_t writeSequence(QzanXmlWriter &writer, const QString &xmlName,
+                          const std::function<int32_t()> &writeChildLists) const;
 };

@@ -1,0 +1,293 @@
+#include "components/CMassObject.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/KeywordNames.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"TypeCode", QzanElementKind::Element, QzanValueType::Integer},
+    {"Len", QzanElementKind::Element, QzanValueType::Length},
+};
+
+const char *const kDatabaseKey = "MassObjectDatabase";
+constexpr int kPartsDatabaseKind = 10;
+
+// Fields of a mass-object record after the manufacturer, part number and description.
+enum RecordField : int {
+    LengthUnitField = 3,
+    NameField = 4,
+    TypeField = 5,
+    LengthField = 6,
+    MaterialField = 7,
+    MassUnitField = 8,
+    MassField = 9,
+};
+constexpr int kRecordDecimals = 4;
+
+struct TypeKeyword
+{
+    int32_t code;
+    const char *keyword;
+};
+
+// The type keywords a record is written with.
+const TypeKeyword kTypeKeywords[] = {
+    {MassObjectType::General, "general"},
+    {MassObjectType::ShockCord, "shockcord"},
+};
+
+int32_t typeFromRecord(const QString &text)
+{
+    for (const TypeKeyword &entry : kTypeKeywords) {
+        if (text.compare(QLatin1String(entry.keyword), Qt::CaseInsensitive) == 0)
+            return entry.code;
+    }
+    return parseMassObjectType(text);
+}
+
+QString recordKeyword(int32_t code)
+{
+    for (const TypeKeyword &entry : kTypeKeywords) {
+        if (entry.code == code)
+            return QLatin1String(entry.keyword);
+    }
+    return QLatin1String(kTypeKeywords[0].keyword);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CMassObject", text);
+}
+
+} // namespace
+
+const char *const CMassObject::kXmlName = "MassObject";
+
+const QzanElementSpecTable &CMassObject::specTable()
+{
+    static const QzanElementSpecTable table(kElements, &CRocketPart::specTable());
+    return table;
+}
+
+CMassObject::CMassObject()
+{
+    initialise();
+}
+
+CMassObject::CMassObject(CRocket *rocket) : CRocketPart(rocket)
+{
+    initialise();
+}
+
+void CMassObject::initialise()
+{
+    resetToDefaults(true);
+    setPartType(PartType::MassObject);
+    setName(tr("Mass object"));
+    setUseKnownCG(true);
+}
+
+QzanElementMember CMassObject::ownMember(int index) const
+{
+    auto *self = const_cast<CMassObject *>(this);
+    switch (index - CRocketPart::elementCount()) {
+    case 0:
+        return &self->m_typeCode;
+    case 1:
+        return &self->m_len;
+    default:
+        return {};
+    }
+}
+
+void CMassObject::nameSuffix(QString &text) const
+{
+    text = QLatin1String(kXmlName);
+}
+
+bool CMassObject::validate()
+{
+    CRocketPart::validate();
+    if (m_typeCode == MassObjectType::ShockCord && !useKnownCG())
+        checkCondition(densityType() == DensityType::Linear, QStringLiteral("Density"),
+                       tr("A shock cord needs a material with a linear density."), 0);
+    return !hasValidationErrors();
+}
+
+bool CMassObject::scaleBy(double factor)
+{
+    CRocketPart::scaleBy(factor);
+    m_len *= factor;
+    return true;
+}
+
+int CMassObject::elementCount() const
+{
+    return specTable().count();
+}
+
+int CMassObject::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CMassObject::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CMassObject::elementTextAt(int index, QString &text) const
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementTextAt(index, text);
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CMassObject::setElementTextAt(int index, const QString &text)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::setElementTextAt(index, text);
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CMassObject::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CMassObject::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CMassObject::elementAddress(int index)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementAddress(index);
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CMassObject::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CMassObject::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+void CMassObject::resetToDefaults(bool includeBase)
+{
+    if (includeBase)
+        CRocketPart::resetToDefaults(true);
+    m_typeCode = MassObjectType::General;
+    m_len = 0;
+}
+
+CRocketPart *CMassObject::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CMassObject;
+    CRocketPart::clone(target);
+    if (auto *massObject = dynamic_cast<CMassObject *>(target)) {
+        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
+            QzanElementText::assign(massObject->ownMember(i), ownMember(i));
+    }
+    return target;
+}
+
+bool CMassObject::isEqual(const CRocketPart &other) const
+{
+    const auto *massObject = dynamic_cast<const CMassObject *>(&other);
+    if (!massObject || !CRocketPart::isEqual(other))
+        return false;
+    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
+        if (!QzanElementText::equal(ownMember(i), massObject->ownMember(i)))
+            return false;
+    }
+    return true;
+}
+
+double CMassObject::cg(int) const
+{
+    return 0;
+}
+
+int CMassObject::partsDatabaseKind() const
+{
+    return kPartsDatabaseKind;
+}
+
+void CMassObject::databaseFileName(QString &text) const
+{
+    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+}
+
+bool CMassObject::calculateMass(bool alsoInertia)
+{
+    if (recalculate()) {
+        if (m_typeCode == MassObjectType::ShockCord) {
+            // A cord's mass follows from its length only with a mass per length.
+            setCalcMass(densityType() == DensityType::Linear ? density() * m_len : 0);
+            setCalcCG(0);
+        }
+        if (alsoInertia) {
+            setTransverseGyrationRadius(0);
+            setAxialGyrationRadius(0);
+        }
+    }
+    return CRocketPart::calculateMass(false);
+}
+
+bool CMassObject::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
+        return false;
+    QString text;
+    if (database.fieldText(MaterialField, text))
+        changeMaterial(text, true);
+    if (database.fieldText(NameField, text))
+        setName(text);
+    database.dimensionValue(LengthUnitField, LengthField, m_len, kRecordDecimals, LengthUnit::Millimeter);
+    if (database.fieldText(TypeField, text))
+        m_typeCode = typeFromRecord(text.trimmed());
+    double massG = 0;
+    if (database.massValue(MassUnitField, MassField, massG, kRecordDecimals, MassUnit::Gram))
+        setKnownMass(massG);
+    return true;
+}
+
+bool CMassObject::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    CRocketPart::writeDatabaseRecord(database);
+    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
+    database.setFieldDouble(LengthField, m_len, kRecordDecimals);
+    database.setFieldText(NameField, name());
+    database.setFieldText(TypeField, recordKeyword(m_typeCode));
+    database.setFieldText(MaterialField, material());
+    database.setMassUnits(MassUnitField, MassUnit::Gram);
+    database.setFieldDouble(MassField, knownMass(), kRecordDecimals);
+    return database.savePart();
+}
+
+double CMassObject::len(int unit) const
+{
+    return convertLength(m_len, LengthUnit::Millimeter, unit, -1);
+}
+
+void CMassObject::setLen(double value, int unit)
+{
+    m_len = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+CMassObject_ParseState::CMassObject_ParseState(const QString &elementName, CMassObject *part,
+                                               QzanXml_ParseManager_Base *manager)
+    : CRocketPart_ParseState(elementName, part, manager, CMassObject::kXmlName, "CMassObject")
+{
+}

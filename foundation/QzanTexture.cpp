@@ -1,0 +1,155 @@
+#include "foundation/QzanTexture.h"
+
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanNumberText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr double kTolerance = 0.000001;
+
+QString tripleText(const char *key, const double (&values)[3])
+{
+    return QStringLiteral("%1=(%2,%3,%4)")
+        .arg(QLatin1String(key), formatNumberText(values[0]), formatNumberText(values[1]), formatNumberText(values[2]));
+}
+
+QString singleText(const char *key, const QString &value)
+{
+    return QStringLiteral("%1=(%2)").arg(QLatin1String(key), value);
+}
+
+double numberOrZero(const QString &text)
+{
+    double value = 0;
+    return parseNumberText(text, value) ? value : 0.0;
+}
+
+bool flagValue(const QString &text)
+{
+    const QString lower = text.toLower();
+    return lower == QLatin1String("1") || lower == QLatin1String("y") || lower == QLatin1String("on");
+}
+
+bool triplesEqual(const double (&a)[3], const double (&b)[3])
+{
+    return std::equal(std::begin(a), std::end(a), std::begin(b),
+                      [](double x, double y) { return nearlyEqual(x, y, kTolerance); });
+}
+
+} // namespace
+
+QzanTexture::QzanTexture()
+{
+    reset();
+}
+
+void QzanTexture::reset()
+{
+    setFile(QString());
+    std::fill(std::begin(origin), std::end(origin), 0.5);
+    std::fill(std::begin(position), std::end(position), 0.0);
+    std::fill(std::begin(scale), std::end(scale), 1.0);
+    flipr = 0;
+    flips = 0;
+    flipt = 0;
+    repeat = 1;
+    interpolate = 0;
+    rotate = 0.0;
+    preventseam = 1;
+}
+
+void QzanTexture::setFile(const QString &file)
+{
+    m_file = file;
+    detectImageType();
+}
+
+void QzanTexture::detectImageType()
+{
+    m_bmp = m_file.contains(QLatin1String(".bmp")) || m_file.contains(QLatin1String(".BMP"));
+    m_jpeg = !m_bmp
+        && (m_file.contains(QLatin1String(".jpg")) || m_file.contains(QLatin1String(".jpeg"))
+            || m_file.contains(QLatin1String(".JPG")) || m_file.contains(QLatin1String(".JPEG")));
+    m_png = !m_bmp && !m_jpeg && (m_file.contains(QLatin1String(".png")) || m_file.contains(QLatin1String(".PNG")));
+}
+
+void QzanTexture::fileName(QString &text) const
+{
+    text = m_file.mid(m_file.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void QzanTexture::toString(QString &text) const
+{
+    const QStringList parts = {
+        singleText("file", m_file),
+        tripleText("position", position),
+        tripleText("origin", origin),
+        tripleText("scale", scale),
+        singleText("repeat", QString::number(repeat)),
+        singleText("interpolate", QString::number(interpolate)),
+        singleText("flipr", QString::number(flipr)),
+        singleText("flips", QString::number(flips)),
+        singleText("flipt", QString::number(flipt)),
+        singleText("preventseam", QString::number(preventseam)),
+        singleText("rotate", formatNumberText(rotate)),
+    };
+    text = parts.join(QLatin1Char('|'));
+}
+
+int32_t QzanTexture::fromString(const QString &text)
+{
+    struct Triple
+    {
+        const char *key;
+        double *values;
+    };
+    struct Flag
+    {
+        const char *key;
+        int32_t *value;
+    };
+    const Triple triples[] = {{"position", position}, {"origin", origin}, {"scale", scale}};
+    const Flag flags[] = {{"repeat", &repeat},  {"interpolate", &interpolate}, {"flipr", &flipr},
+                          {"flips", &flips},    {"flipt", &flipt},             {"preventseam", &preventseam}};
+
+    for (const QString &part : text.split(QLatin1Char('|'))) {
+        const int equals = part.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = part.left(equals).toLower();
+        const QString raw = part.mid(equals + 1);
+        const QString value = raw.size() >= 2 ? raw.mid(1, raw.size() - 2) : QString();
+        // The whole value: a file name may hold commas.
+        if (key == QLatin1String("file")) {
+            setFile(value);
+            continue;
+        }
+        const QStringList values = value.split(QLatin1Char(','));
+        for (const Triple &triple : triples) {
+            if (key == QLatin1String(triple.key) && values.size() == 3) {
+                for (int i = 0; i < 3; ++i)
+                    triple.values[i] = numberOrZero(values[i]);
+            }
+        }
+        for (const Flag &flag : flags) {
+            if (key == QLatin1String(flag.key) && values.size() == 1)
+                *flag.value = flagValue(values[0]) ? 1 : 0;
+        }
+        if (key == QLatin1String("rotate") && values.size() == 1)
+            rotate = numberOrZero(values[0]);
+    }
+    return 0;
+}
+
+bool QzanTexture::isEqual(const QzanTexture &other) const
+{
+    return m_file == other.m_file && triplesEqual(origin, other.origin) && triplesEqual(position, other.position)
+        && triplesEqual(scale, other.scale) && flipr == other.flipr && flips == other.flips && flipt == other.flipt
+        && repeat == other.repeat && interpolate == other.interpolate && preventseam == other.preventseam
+        && rotate == other.rotate;
+}

@@ -1,0 +1,69 @@
+#include "foundation/QzanXml_ElementTable_ParseState.h"
+
+#include "foundation/QzanElementTable.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
+
+#include <QCoreApplication>
+
+QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &elementName,
+                                                                 QzanXml_ParseManager_Base *manager,
+                                                                 QzanElementTable *object, const QString &xmlName,
+                                                                 const QString &className)
+    : QzanXml_ParseState_Base(elementName, manager), m_object(object), m_xmlName(xmlName), m_className(className)
+{
+}
+
+bool QzanXml_ElementTable_ParseState::isValueElement(const QString &name)
+{
+    const int index = m_object->elementIndex(name.toLocal8Bit());
+    return index >= 0 && m_object->elementKind(index) != QzanElementKind::ChildList;
+}
+
+std::unique_ptr<QzanXml_ParseState_Base> QzanXml_ElementTable_ParseState::createChildState(const QString &name)
+{
+    return std::make_unique<QzanXml_FlushUnknownElement>(name, manager());
+}
+
+bool QzanXml_ElementTable_ParseState::setValue(const QString &name, const QString &text)
+{
+    int index = -1;
+    if (name == m_xmlName) {
+        index = m_object->rawTextElementIndex();
+        if (index < 0)
+            return true;
+    } else {
+        index = m_object->elementIndex(name.toLocal8Bit());
+        if (index < 0) {
+            manager()->addError(
+                QCoreApplication::translate("QObject", "Unknown element %1 for class %2.").arg(name, m_className),
+                QzanResult::UnknownElement);
+            return false;
+        }
+    }
+    if (m_object->setElementTextAt(index, text) != QzanResult::Ok) {
+        manager()->addElementError(name, text, QzanResult::ElementParse);
+        return false;
+    }
+    return true;
+}
+
+bool QzanXml_ElementTable_ParseState::endElement(const QString &)
+{
+    return true;
+}
+
+QzanXml_List_ParseState::QzanXml_List_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager)
+    : QzanXml_ParseState_Base(elementName, manager)
+{
+}
+
+bool QzanXml_List_ParseState::setValue(const QString &, const QString &)
+{
+    return true;
+}
+
+bool QzanXml_List_ParseState::endElement(const QString &)
+{
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/QzanXml_ParseState_Base.h"
+
+class QzanElementTable;
+
+// The reader of one object of the element-table protocol: value elements and the attributes of
+// the object's own tag are set through the object's table; unknown child elements are skipped
+// with their sub-trees. A class with child lists derives and answers their names in
+// createChildState.
+class QzanXml_ElementTable_ParseState : public QzanXml_ParseState_Base
+{
+public:
+    // xmlName is the class's element name, className the class named in the messages.
+    QzanXml_ElementTable_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager,
+                                    QzanElementTable *object, const QString &xmlName, const QString &className);
+
+    // The name is in the object's table and is no child list.
+    bool isValueElement(const QString &name) override;
+    // A QzanXml_FlushUnknownElement.
+    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
+    // Text of the object's own element goes to its raw-text element (ignored without one); a name
+    // outside the table records 1016 and a value the object refuses records 1014, both with false.
+    bool setValue(const QString &name, const QString &text) override;
+    bool endElement(const QString &name) override;
+
+private:
+    QzanElementTable *m_object;
+    QString m_xmlName;
+    QString m_className;
+};
+
+// The reader of a child list: every child element is an object that createChildState makes,
+// appends to the list and returns the state of; text between the children is ignored.
+class QzanXml_List_ParseState : public QzanXml_ParseState_Base
+{
+public:
+    QzanXml_List_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager);
+
+    bool setValue(const QString &name, const QString &text) override;
+    bool endElement(const QString &name) override;
+};

@@ -1,0 +1,787 @@
+#include "model/CRocketPart.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/UnitFormat.h"
+#include "model/CRocket.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"PartMfg", QzanElementKind::Element, QzanValueType::Text},
+    {"KnownMass", QzanElementKind::Element, QzanValueType::Mass},
+    {"Density", QzanElementKind::Element, QzanValueType::Density},
+    {"Material", QzanElementKind::Element, QzanValueType::Text},
+    {"Name", QzanElementKind::Element, QzanValueType::Text},
+    {"Group", QzanElementKind::Element, QzanValueType::Text},
+    {"KnownCG", QzanElementKind::Element, QzanValueType::Length},
+    {"UseKnownCG", QzanElementKind::Element, QzanValueType::None},
+    {"Xb", QzanElementKind::Element, QzanValueType::Length},
+    {"CalcMass", QzanElementKind::Element, QzanValueType::Mass},
+    {"CalcCG", QzanElementKind::Element, QzanValueType::Length},
+    {"WettedSurface", QzanElementKind::Element, QzanValueType::Number},
+    {"PaintedSurface", QzanElementKind::Element, QzanValueType::Number},
+    {"GlueJointLength", QzanElementKind::Element, QzanValueType::Length},
+    {"DensityType", QzanElementKind::Element, QzanValueType::Integer},
+    {"PartNo", QzanElementKind::Element, QzanValueType::Text},
+    {"PartDesc", QzanElementKind::Element, QzanValueType::Text},
+    {"RadialLoc", QzanElementKind::Element, QzanValueType::Length},
+    {"RadialAngle", QzanElementKind::Element, QzanValueType::Angle},
+    {"Texture", QzanElementKind::Element, QzanValueType::None},
+    {"Opacity", QzanElementKind::Element, QzanValueType::Number},
+    {"Specular", QzanElementKind::Element, QzanValueType::Number},
+    {"SpecularPower", QzanElementKind::Element, QzanValueType::Number},
+    {"Ambient", QzanElementKind::Element, QzanValueType::Number},
+    {"Diffuse", QzanElementKind::Element, QzanValueType::Number},
+    {"AbientColor", QzanElementKind::Element, QzanValueType::None},
+    {"DiffuseColor", QzanElementKind::Element, QzanValueType::None},
+    {"SpecularColor", QzanElementKind::Element, QzanValueType::None},
+    {"UseSingleColor", QzanElementKind::Element, QzanValueType::None},
+    {"SerialNo", QzanElementKind::Element, QzanValueType::Integer},
+    {"DisplayFlags", QzanElementKind::Element, QzanValueType::Integer},
+    {"MetricsFlags", QzanElementKind::Element, QzanValueType::Integer},
+    {"LocationMode", QzanElementKind::Element, QzanValueType::Integer},
+    {"Color", QzanElementKind::Element, QzanValueType::None},
+    {"BarrowmanCNa", QzanElementKind::Element, QzanValueType::Number},
+    {"BarrowmanXN", QzanElementKind::Element, QzanValueType::Number},
+    {"OrvexCNa", QzanElementKind::Element, QzanValueType::Number},
+    {"OrvexXN", QzanElementKind::Element, QzanValueType::Number},
+    {"AttachedParts", QzanElementKind::ChildList, QzanValueType::None},
+    {"SimpleColorModel", QzanElementKind::Element, QzanValueType::None},
+    {"ProduceTemplate", QzanElementKind::Element, QzanValueType::None},
+    {"TemplateUnits", QzanElementKind::Element, QzanValueType::Integer},
+    {"Removed", QzanElementKind::Element, QzanValueType::None},
+    {"Station", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+    {"Rocket", QzanElementKind::RuntimeOnly, QzanValueType::None},
+    {"Recalculate", QzanElementKind::RuntimeOnly, QzanValueType::None},
+    {"TemplateUnitMultiplier", QzanElementKind::RuntimeOnly, QzanValueType::Number},
+    {"OXTemplateUnits", QzanElementKind::RuntimeOnly, QzanValueType::Integer},
+    {"KnownDimType", QzanElementKind::RuntimeOnly, QzanValueType::Integer},
+    {"KnownDim", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+    {"DBSelectOnNew", QzanElementKind::RuntimeOnly, QzanValueType::None},
+};
+
+constexpr int kCommonCount = static_cast<int>(std::size(kElements));
+
+const char *const kAttachedPartsName = "AttachedParts";
+const char *const kCustomMfg = QT_TRANSLATE_NOOP("CRocketPart", "Custom");
+
+// Xb in another location mode, so that the part keeps its place: x is Xb, L the part's length,
+// Lp and Sp the parent's length and station, S the part's station (mm).
+struct Placement
+{
+    double x;
+    double L;
+    double Lp;
+    double Sp;
+    double S;
+};
+using Conversion = double (*)(const Placement &);
+
+// Indexed by current mode and new mode: front of parent, nose tip, base of parent.
+const Conversion kLocationConversions[3][3] = {
+    {nullptr, [](const Placement &p) { return p.Sp + p.x; }, [](const Placement &p) { return p.Lp - (p.L + p.x); }},
+    {[](const Placement &p) { return p.S - p.Sp; }, nullptr,
+     [](const Placement &p) { return p.Lp - ((p.S - p.Sp) + p.L); }},
+    {[](const Placement &p) { return p.Lp - p.x - p.L; }, [](const Placement &p) { return p.Sp + p.Lp - p.x - p.L; },
+     nullptr},
+};
+
+int displayLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+}
+
+int displayMassUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CRocketPart", text);
+}
+
+QString gText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+const char *const CRocketPart::kXmlName = "RocketPart";
+
+const QzanElementSpecTable &CRocketPart::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+CRocketPart::CRocketPart()
+{
+    resetToDefaults();
+}
+
+CRocketPart::CRocketPart(CRocket *rocket) : CRocketPart()
+{
+    m_rocket = rocket;
+}
+
+CRocketPart::~CRocketPart()
+{
+    deleteAttachedParts();
+}
+
+void CRocketPart::deleteAttachedParts()
+{
+    qDeleteAll(m_attachedParts);
+    m_attachedParts.clear();
+}
+
+QzanElementMember CRocketPart::ownMember(int index) const
+{
+    if (index < 0 || index >= kCommonCount)
+        return {};
+    // The table hands out writable addresses; the const operations only read through them.
+    auto *self = const_cast<CRocketPart *>(this);
+    const QzanElementMember members[] = {
+        &self->m_partMfg,
+        &self->m_knownMass,
+        &self->m_density,
+        &self->m_material,
+        &self->m_name,
+        &self->m_group,
+        &self->m_knownCG,
+        &self->m_useKnownCG,
+        &self->m_xb,
+        &self->m_calcMass,
+        &self->m_calcCG,
+        &self->m_wettedSurface,
+        &self->m_paintedSurface,
+        &self->m_glueJointLength,
+        &self->m_densityType,
+        &self->m_partNo,
+        &self->m_partDesc,
+        &self->m_radialLoc,
+        &self->m_radialAngle,
+        &self->m_texture,
+        &self->m_opacity,
+        &self->m_specular,
+        &self->m_specularPower,
+        &self->m_ambient,
+        &self->m_diffuse,
+        &self->m_ambientColor,
+        &self->m_diffuseColor,
+        &self->m_specularColor,
+        &self->m_useSingleColor,
+        &self->m_serialNo,
+        &self->m_displayFlags,
+        &self->m_metricsFlags,
+        &self->m_locationMode,
+        &self->m_color,
+        &self->m_barrowmanCNa,
+        &self->m_barrowmanXN,
+        &self->m_orvexCNa,
+        &self->m_orvexXN,
+        QzanChildListMember{&self->m_attachedParts},
+        &self->m_simpleColorModel,
+        &self->m_produceTemplate,
+        &self->m_templateUnits,
+        &self->m_removed,
+        &self->m_station,
+        QzanReferenceMember{&self->m_rocket},
+        &self->m_recalculate,
+        &self->m_templateUnitMultiplier,
+        &self->m_oxTemplateUnits,
+        &self->m_knownDimType,
+        &self->m_knownDim,
+        &self->m_dbSelectOnNew,
+    };
+    static_assert(std::size(members) == std::size(kElements), "one member per common element");
+    return members[index];
+}
+
+void CRocketPart::nameSuffix(QString &text) const
+{
+    text.clear();
+}
+
+bool CRocketPart::validate()
+{
+    clearValidationErrors();
+    const bool needsNoMaterial = m_partType == PartType::SubAssembly || m_partType == PartType::ExternalPod;
+    if (!m_useKnownCG) {
+        if (!needsNoMaterial)
+            checkCondition(!m_material.isEmpty(), QStringLiteral("Material"), tr("The material must be specified."), 0);
+    } else {
+        checkCondition(m_knownMass > 0, QStringLiteral("KnownMass"), tr("The mass override must be greater than zero."),
+                       0);
+    }
+    return !hasValidationErrors();
+}
+
+void CRocketPart::clearValidationErrors()
+{
+    m_validation.clear();
+}
+
+void CRocketPart::checkCondition(bool condition, const QString &elementName, const QString &message, int32_t code)
+{
+    if (!condition)
+        m_validation.add(elementName, message, code);
+}
+
+bool CRocketPart::hasValidationErrors() const
+{
+    return m_validation.count() != 0;
+}
+
+int CRocketPart::validationErrorText(QString &text) const
+{
+    return m_validation.text(text);
+}
+
+void CRocketPart::setMaterial(const char *material)
+{
+    m_material = QString::fromLocal8Bit(material);
+}
+
+void CRocketPart::setMaterial(const QString &material)
+{
+    m_material = material;
+}
+
+void CRocketPart::setLocationMode(int32_t mode)
+{
+    m_locationMode = mode;
+}
+
+double CRocketPart::cna() const
+{
+    return m_orvexCNa;
+}
+
+bool CRocketPart::scaleBy(double factor)
+{
+    m_partMfg = tr(kCustomMfg);
+    m_partNo.clear();
+    m_partDesc.clear();
+    m_radialLoc *= factor;
+    m_xb *= factor;
+    return true;
+}
+
+int CRocketPart::elementCount() const
+{
+    return specTable().count();
+}
+
+int CRocketPart::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CRocketPart::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CRocketPart::elementTextAt(int index, QString &text) const
+{
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CRocketPart::setElementTextAt(int index, const QString &text)
+{
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CRocketPart::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CRocketPart::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CRocketPart::elementAddress(int index)
+{
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CRocketPart::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CRocketPart::writeChildren(QzanXmlFile &file) const
+{
+    return writeChildList(file, QLatin1String(kAttachedPartsName), m_attachedParts);
+}
+
+int32_t CRocketPart::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+int32_t CRocketPart::writeChildrenB(QzanXmlStream &stream) const
+{
+    return writeChildList(stream, QLatin1String(kAttachedPartsName), m_attachedParts);
+}
+
+void CRocketPart::resetToDefaults(bool)
+{
+    m_partMfg = QLatin1String(kCustomMfg);
+    m_knownMass = 0;
+    m_density = 0;
+    m_material.clear();
+    m_name.clear();
+    m_group.clear();
+    m_useKnownCG = false;
+    m_knownCG = 0;
+    m_xb = 0;
+    m_calcMass = 0;
+    m_calcCG = 0;
+    m_wettedSurface = 0;
+    m_paintedSurface = 0;
+    m_glueJointLength = 0;
+    m_densityType = DensityType::Bulk;
+    m_partNo.clear();
+    m_partDesc.clear();
+    m_radialLoc = 0;
+    m_radialAngle = 0;
+    m_texture.reset();
+    m_opacity = 1.0;
+    m_specular = 0;
+    m_specularPower = 1.0;
+    m_ambient = 0;
+    m_diffuse = 1.0;
+    m_ambientColor = QzanColor(QStringLiteral("blue"));
+    m_diffuseColor = QzanColor(QStringLiteral("blue"));
+    m_specularColor = QzanColor(QStringLiteral("white"));
+    m_useSingleColor = true;
+    m_serialNo = 0;
+    m_displayFlags = 0;
+    m_metricsFlags = 0;
+    m_locationMode = LocationMode::FromParentFront;
+    m_color = QzanColor(QStringLiteral("blue"));
+    m_barrowmanCNa = 0;
+    m_barrowmanXN = 0;
+    m_orvexCNa = 0;
+    m_orvexXN = 0;
+    deleteAttachedParts();
+    m_simpleColorModel = true;
+    m_produceTemplate = false;
+    m_templateUnits = 8;
+    m_removed = false;
+    m_station = 0;
+    m_rocket = nullptr;
+    m_recalculate = false;
+    m_templateUnitMultiplier = 1.0;
+    m_oxTemplateUnits = 0;
+    m_knownDimType = KnownDimType::None;
+    m_knownDim = 0;
+    m_dbSelectOnNew = true;
+}
+
+CRocketPart *CRocketPart::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CRocketPart;
+    if (target == this)
+        return target;
+    for (int i = 0; i < kCommonCount; ++i)
+        QzanElementText::assign(target->ownMember(i), ownMember(i));
+    target->deleteAttachedParts();
+    for (const CRocketPart *part : m_attachedParts)
+        target->m_attachedParts.append(part->clone());
+    return target;
+}
+
+bool CRocketPart::isEqual(const CRocketPart &other) const
+{
+    for (int i = 0; i < kCommonCount; ++i) {
+        if (!QzanElementText::equal(ownMember(i), other.ownMember(i)))
+            return false;
+    }
+    if (m_attachedParts.size() != other.m_attachedParts.size())
+        return false;
+    for (int i = 0; i < m_attachedParts.size(); ++i) {
+        if (!m_attachedParts[i]->isEqual(*other.m_attachedParts[i]))
+            return false;
+    }
+    return true;
+}
+
+double CRocketPart::knownMass(int unit) const
+{
+    return convertMass(m_knownMass, MassUnit::Gram, unit, -1);
+}
+
+void CRocketPart::setKnownMass(double value, int unit)
+{
+    m_knownMass = convertMass(value, unit, MassUnit::Gram, -1);
+}
+
+double CRocketPart::knownCG(int unit) const
+{
+    return convertLength(m_knownCG, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setKnownCG(double value, int unit)
+{
+    m_knownCG = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::xb(int unit) const
+{
+    return convertLength(m_xb, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setXb(double value, int unit)
+{
+    m_xb = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::calcMass(int unit) const
+{
+    return convertMass(m_calcMass, MassUnit::Gram, unit, -1);
+}
+
+void CRocketPart::setCalcMass(double value, int unit)
+{
+    m_calcMass = convertMass(value, unit, MassUnit::Gram, -1);
+}
+
+double CRocketPart::calcCG(int unit) const
+{
+    return convertLength(m_calcCG, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setCalcCG(double value, int unit)
+{
+    m_calcCG = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::glueJointLength(int unit) const
+{
+    return convertLength(m_glueJointLength, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setGlueJointLength(double value, int unit)
+{
+    m_glueJointLength = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::radialLoc(int unit) const
+{
+    return convertLength(m_radialLoc, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setRadialLoc(double value, int unit)
+{
+    m_radialLoc = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::radialAngle(int unit) const
+{
+    return convertAngle(m_radialAngle, AngleUnit::Radian, unit, -1);
+}
+
+void CRocketPart::setRadialAngle(double value, int unit)
+{
+    m_radialAngle = convertAngle(value, unit, AngleUnit::Radian, -1);
+}
+
+void CRocketPart::setDisplayFlag(int32_t mask, bool on)
+{
+    if (on)
+        m_displayFlags |= mask;
+    else
+        m_displayFlags &= ~mask;
+}
+
+void CRocketPart::setAttachedParts(const CRocketPartList &parts)
+{
+    for (CRocketPart *part : m_attachedParts) {
+        if (!parts.contains(part))
+            delete part;
+    }
+    m_attachedParts = parts;
+}
+
+double CRocketPart::station(int unit) const
+{
+    return convertLength(m_station, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setStation(double value, int unit)
+{
+    m_station = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CRocketPart::knownDim(int unit) const
+{
+    return convertLength(m_knownDim, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::setKnownDim(double value, int unit)
+{
+    m_knownDim = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+void CRocketPart::radialOffset(double &y, double &z, int unit) const
+{
+    const double r = radialLoc(unit);
+    double d = m_radialAngle - QzanConst::halfPi;
+    if (d < 0)
+        d += QzanConst::twoPi;
+    y = r * std::cos(d);
+    z = r * std::sin(d);
+}
+
+bool CRocketPart::lookUpMaterial()
+{
+    int32_t type = 0;
+    double value = 0;
+    if (!m_rocket || !m_rocket->lookUpMaterial(m_material, type, value))
+        return false;
+    m_densityType = type;
+    m_density = value;
+    lookUpMaterialDimension();
+    return true;
+}
+
+bool CRocketPart::lookUpMaterialDimension()
+{
+    int kind = KnownDimType::None;
+    double sizeMm = 0;
+    if (theOrvexGlobal && theOrvexGlobal->materialDatabase.fixedDimension(kind, sizeMm, LengthUnit::Millimeter)) {
+        m_knownDimType = kind;
+        m_knownDim = sizeMm;
+        return true;
+    }
+    m_knownDimType = KnownDimType::None;
+    m_knownDim = 0;
+    return false;
+}
+
+bool CRocketPart::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (useCurrentRecord) {
+        database.fieldText(CPartsDatabase::ManufacturerField, m_partMfg);
+        database.fieldText(CPartsDatabase::PartNumberField, m_partNo);
+    } else if (!database.open(true) || !database.findPart(m_partMfg, m_partNo)) {
+        return false;
+    }
+    database.fieldText(CPartsDatabase::DescriptionField, m_partDesc);
+    return true;
+}
+
+bool CRocketPart::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    database.setFieldText(CPartsDatabase::ManufacturerField, m_partMfg);
+    database.setFieldText(CPartsDatabase::PartNumberField, m_partNo);
+    database.setFieldText(CPartsDatabase::DescriptionField, m_partDesc);
+    return true;
+}
+
+int CRocketPart::partsDatabaseKind() const
+{
+    return -1;
+}
+
+void CRocketPart::databaseFileName(QString &text) const
+{
+    text.clear();
+}
+
+bool CRocketPart::isCustom() const
+{
+    return m_partMfg.isEmpty() || m_partMfg.compare(QLatin1String(kCustomMfg), Qt::CaseInsensitive) == 0;
+}
+
+void CRocketPart::lateralArea(double &centroid, double &area, int)
+{
+    centroid = 0;
+    area = 0;
+}
+
+void CRocketPart::orvexCP(double &xn, double &cna, double, int)
+{
+    m_orvexXN = 0;
+    m_orvexCNa = 0;
+    xn = 0;
+    cna = 0;
+}
+
+void CRocketPart::barrowmanCP(double &xn, double &cna, int)
+{
+    m_barrowmanXN = 0;
+    m_barrowmanCNa = 0;
+    xn = 0;
+    cna = 0;
+}
+
+CRocketPart *CRocketPart::parentPart(bool skipSubAssemblies) const
+{
+    return m_rocket ? m_rocket->parentOf(this, skipSubAssemblies) : nullptr;
+}
+
+double CRocketPart::axialLength(int) const
+{
+    return 0;
+}
+
+int CRocketPart::appendDescription(QString &text) const
+{
+    return text.size();
+}
+
+int CRocketPart::massPropertiesText(QString &text) const
+{
+    QString field;
+    formatLength(field, cg(LengthUnit::Millimeter), LengthUnit::Millimeter, displayLengthUnit(), tr("CG"), true);
+    text += field + QLatin1String(" , ");
+    formatMass(field, mass(MassUnit::Gram), MassUnit::Gram, displayMassUnit(), tr("Mass"), true);
+    text += field;
+
+    const double radiusM = m_transverseGyrationM;
+    const double radiusCm = radiusM * 100;
+    text += tr("\r\nRadius of gyration: %1 (m) , %2 (cm)\r\nMoment of inertia:\t %3 (kgm^2) , %4 (gcm^2)\r\n")
+                .arg(gText(radiusM), gText(radiusCm), gText(radiusM * radiusM * mass(MassUnit::Kilogram)),
+                     gText(radiusCm * radiusCm * mass(MassUnit::Gram)));
+
+    if (m_rocket && m_rocket->partMatches(this, PartSelection::AerodynamicParts)) {
+        formatLength(field, m_orvexXN, LengthUnit::Meter, displayLengthUnit(), tr("Orvex XN"), true);
+        text += QLatin1String(", ") + field + QLatin1String(" , ") + tr("CNa: %1").arg(gText(m_orvexCNa));
+    }
+    text += QLatin1String("\r\n");
+    return text.size();
+}
+
+int CRocketPart::summaryText(QString &text) const
+{
+    text += m_name;
+    if (m_partMfg == QLatin1String(kCustomMfg))
+        text += QLatin1String(" - ") + m_partMfg;
+    else
+        text += QLatin1Char(' ') + m_partMfg + QLatin1String(" - ") + m_partNo + QLatin1String(" - ") + m_partDesc;
+    text += tr(", Material: ") + m_material + QLatin1String("\r\n");
+    return text.size();
+}
+
+double CRocketPart::mass(int unit) const
+{
+    return convertMass(m_useKnownCG ? m_knownMass : m_calcMass, MassUnit::Gram, unit, -1);
+}
+
+bool CRocketPart::calculateMass(bool)
+{
+    const bool previous = m_recalculate;
+    m_recalculate = false;
+    return previous;
+}
+
+bool CRocketPart::recalculateAttached()
+{
+    for (CRocketPart *part : m_attachedParts) {
+        part->setRecalculate(true);
+        part->calculateMass(false);
+    }
+    return !m_attachedParts.isEmpty();
+}
+
+void CRocketPart::locationText(QString &text) const
+{
+    QString field;
+    formatLength(field, m_xb, LengthUnit::Millimeter, displayLengthUnit(), tr("Location"), true);
+    text += QLatin1String("\r\n") + field;
+    if (m_locationMode == LocationMode::FromNoseTip) {
+        text += tr(" From the nose tip.");
+    } else if (const CRocketPart *parent = parentPart(true)) {
+        text += (m_locationMode == LocationMode::FromParentFront ? tr(" From the front of ") : tr(" From the base of "))
+            + parent->name();
+    }
+    text += QLatin1String("\r\n");
+}
+
+double CRocketPart::cg(int unit) const
+{
+    return convertLength(m_useKnownCG ? m_knownCG : m_calcCG, LengthUnit::Millimeter, unit, -1);
+}
+
+void CRocketPart::massAndCG(double &cgMm, double &massG) const
+{
+    cgMm = cg(LengthUnit::Millimeter);
+    massG = mass(MassUnit::Gram);
+}
+
+int CRocketPart::finishCode() const
+{
+    return 0;
+}
+
+void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
+{
+    const CRocketPart *parent = parentPart(true);
+    if (parent && convert && mode != m_locationMode) {
+        const Placement placement{m_xb, axialLength(LengthUnit::Millimeter),
+                                  parent->axialLength(LengthUnit::Millimeter), parent->station(), station()};
+        const bool knownMode = m_locationMode >= 0 && m_locationMode <= 2;
+        if (mode < 0 || mode > 2)
+            m_xb = 0;
+        else if (knownMode)
+            m_xb = kLocationConversions[m_locationMode][mode](placement);
+    }
+    m_locationMode = mode;
+}
+
+void CRocketPart::changeMaterial(const QString &material, bool lookUp)
+{
+    m_material = material;
+    if (lookUp)
+        lookUpMaterial();
+}
+
+bool CRocketPart::findTextureFile(QString &path) const
+{
+    if (!theOrvexGlobal || !theOrvexGlobal->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
+        return false;
+    QString bareName;
+    m_texture.fileName(bareName);
+    QStringList candidates{m_texture.file()};
+    QString folder;
+    if (m_rocket)
+        m_rocket->designFolder(folder);
+    if (!folder.isEmpty())
+        candidates.append(folder + QLatin1Char('/') + bareName);
+    for (const char *programFolder : {"./textures", "./media"}) {
+        QString candidate = QLatin1String(programFolder) + QLatin1Char('/') + bareName;
+        theOrvexGlobal->resolveRootPath(candidate);
+        candidates.append(candidate);
+    }
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CRocketPart::setCachedStations(double frontMm, double backMm)
+{
+    m_cachedFrontStation = frontMm;
+    m_cachedBackStation = backMm;
+}
