@@ -100,10 +100,13 @@ std::unique_ptr<QzanXml_ParseState_Base> CSimulationXml_ParseState::createChildS
 
 bool CSimulationXml_ParseState::setValue(const QString &name, const QString &text)
 {
-    if (name == elementName())
+    if (name == elementName()) {
         m_node->text += text;
-    else
-        m_node->attributes.append(qMakePair(name, text));
+        return true;
+    }
+    // Names are kept without their prefixes; the reader hands "href" over as "xlink:href".
+    const QString attribute = name == QLatin1String("xlink:href") ? QStringLiteral("href") : name;
+    m_node->attributes.append(qMakePair(attribute, text));
     return true;
 }
 

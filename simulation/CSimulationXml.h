@@ -60,7 +60,8 @@ public:
                               QzanXml_ParseManager_Base *manager);
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
-    // The text of the state's own element, or an attribute of its tag.
+    // The text of the state's own element, or an attribute of its tag (an attribute named like
+    // the element counts as its text).
     bool setValue(const QString &name, const QString &text) override;
     bool endElement(const QString &name) override;
 

@@ -75,7 +75,7 @@ private slots:
 
     void otherLayoutKeepsElementsAttributesAndTexts()
     {
-        const QByteArray foreign = "<SimulationResults><A x='1'   y=\"&#x3C;2&#62;\">first</A>"
+        const QByteArray foreign = "<SimulationResults><A x='1'   y=\"&#x3C;2&#62;\" href=\"#m\">first</A>"
                                    "<B>\n\t<C>  inner text\n with a line break </C>\n<D></D></B>"
                                    "<E><![CDATA[raw ]]]]><![CDATA[> end]]></E></SimulationResults>";
         CSimulationXml simulation;
