@@ -86,7 +86,8 @@ int32_t QzanElementTable::writeSequence(QzanXmlWriter &writer, const QString &xm
             return result;
         if (!content)
             return writer.closeEmptyTag(xmlName, 1);
-        result = writer.closeStartTag(xmlName, 1);
+        // The content stays one level deeper than the tag, as after writeStartTag.
+        result = writer.closeStartTag(xmlName, 0);
     } else {
         if (!content)
             return QzanResult::Ok;

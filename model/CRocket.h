@@ -1,6 +1,13 @@
 #pragma once
 
+#include "foundation/QzanColor.h"
+#include "foundation/QzanElementTable.h"
+#include "foundation/UnitConversion.h"
+#include "model/CPolynomialData.h"
+#include "model/CRocketDimensionMarker.h"
 #include "model/CRocketPart.h"
+#include "model/CRocketPartArray.h"
+#include "simulation/CSimulationEvent.h"
 
 #include <QString>
 
@@ -24,31 +31,448 @@ enum : int {
 };
 }
 
-// The whole rocket: up to three stages of part trees. Stage 3 is the sustainer; a stage number
-// counts from the top (1 Stage3Parts, 2 Stage2Parts, 3 Stage1Parts), a stage index from the
-// bottom (0 Stage1Parts, 1 Stage2Parts, 2 Stage3Parts).
-class CRocket
+// The centre-of-pressure methods of CPCalcFlags and CPSimFlags.
+namespace CPMethod {
+enum : int32_t { Barrowman = 1, Cutout = 2, Orvex = 4 };
+}
+
+// Indexes of the rocket's element table, in table order (the write order of "RocketDesign").
+namespace RocketElement {
+enum : int {
+    Name = 0,
+    CalculateCD = 1,
+    ProCalculateCD = 2,
+    ProCalculateCN = 3,
+    FixedCd = 4,
+    FixedCd2 = 5,
+    FixedCd3 = 6,
+    FixedCd2Alone = 7,
+    FixedCd3Alone = 8,
+    Cd3 = 9,
+    Cd32 = 10,
+    Cd321 = 11,
+    Cb3 = 12,
+    Cb32 = 13,
+    Cb321 = 14,
+    CNa3 = 15,
+    CNa32 = 16,
+    CNa321 = 17,
+    CP3 = 18,
+    CP32 = 19,
+    CP321 = 20,
+    StageCount = 21,
+    Stage3Mass = 22,
+    Stage2Mass = 23,
+    Stage1Mass = 24,
+    Stage321CG = 25,
+    Stage32CG = 26,
+    Stage3CG = 27,
+    Stage2CGAlone = 28,
+    Stage1CGAlone = 29,
+    CPCalcFlags = 30,
+    LaunchGuideLength = 31,
+    UseKnownMass = 32,
+    DefaultFinish = 33,
+    FinishMedium = 34,
+    FinishCoatCount = 35,
+    GlueType = 36,
+    Comments = 37,
+    Designer = 38,
+    Revisions = 39,
+    CPSimFlags = 40,
+    LastSerialNumber = 41,
+    SimulationEventList = 42,
+    DisplayFlags = 43,
+    MetricsFlags = 44,
+    CameraState = 45,
+    Stage3Parts = 46,
+    Stage2Parts = 47,
+    Stage1Parts = 48,
+    BarromanXN = 49,
+    BarrowmanCNa = 50,
+    OrvexXN = 51,
+    OrvexCNa = 52,
+    OrvexCNa90 = 53,
+    OrvexXN90 = 54,
+    ViewType = 55,
+    ViewStageCount = 56,
+    ViewTypeEdit = 57,
+    ViewStageCountEdit = 58,
+    ZoomFactor = 59,
+    ZoomFactorEdit = 60,
+    ScrollPosX = 61,
+    ScrollPosY = 62,
+    ScrollPosXEdit = 63,
+    ScrollPosYEdit = 64,
+    ThreeDFlags = 65,
+    ThreeDFlagsEdit = 66,
+    UseModelSprite = 67,
+    SpritePath = 68,
+    SpritePrefix = 69,
+    StaticMarginRef = 70,
+    UserRefDiameter = 71,
+    SideMarkerHeight = 72,
+    SideDimensionHeight = 73,
+    BaseMarkerHeight = 74,
+    BaseDimensionHeight = 75,
+    ShowGlideCP = 76,
+    ShowGridTypeSide = 77,
+    ShowGridTypeBase = 78,
+    GridSpacing = 79,
+    GridOpacity = 80,
+    GridColor = 81,
+    MaxDiaWithFins = 82,
+    MaxDiaWithoutFins = 83,
+    MaxLenWithFins = 84,
+    MaxLenWithoutFins = 85,
+    MinXExtent = 86,
+    MaxXExtent = 87,
+    CalculatedMaxStageDia = 88,
+    CalculatedStageLen = 89,
+    SideViewDims = 90,
+    BaseViewDims = 91,
+    VertViewDims = 92,
+    CalculatedMass = 93,
+    CalculatedCG = 94,
+    CutoutCPLoc = 95,
+    CutoutCPForce = 96,
+    Recalculate = 97,
+    FileName = 98,
+};
+}
+
+// The whole rocket design: its identity and notes, up to three stages of part trees, the drag and
+// mass overrides, twelve aerodynamic override tables, the results computed per stage combination,
+// the view settings saved with the design and the dimension markers of the drawings. Stage 3 is
+// the sustainer; a stage number counts from the top (1 Stage3Parts, 2 Stage2Parts, 3 Stage1Parts),
+// a stage index from the bottom (0 Stage1Parts, 1 Stage2Parts, 2 Stage3Parts). The four-value
+// arrays are indexed by stage combination: 1 "3", 2 "32", 3 "321"; entry 0 is not used.
+// Lengths are stored in mm, masses in g.
+class CRocket : public QzanElementTable
 {
 public:
+    static const char *const kXmlName; // "RocketDesign"
+    static const QzanElementSpecTable &specTable();
+    static constexpr int CombinationCount = 4;
+
     CRocket();
-    virtual ~CRocket();
+    ~CRocket() override;
 
     CRocket(const CRocket &) = delete;
     CRocket &operator=(const CRocket &) = delete;
+
+    int elementCount() const override;
+    int elementIndex(const QByteArray &name) const override;
+    const char *elementName(int index) const override;
+    bool elementTextAt(int index, QString &text) const override;
+    int32_t setElementTextAt(int index, const QString &text) override;
+    int elementKind(int index) const override;
+    int elementType(int index) const override;
+    void *elementAddress(int index) override;
+    int32_t writeXml(QzanXmlFile &file) const override;
+    // The twelve tables, the events, the three stage lists and the three marker lists; the first
+    // failing write ends it and is returned.
+    int32_t writeChildren(QzanXmlFile &file) const override;
+    int32_t writeXmlB(QzanXmlStream &stream) const override;
+    int32_t writeChildrenB(QzanXmlStream &stream) const override;
+
+    // Every element to its default; events, parts and markers are deleted. The argument is not used.
+    virtual void resetToDefaults(int unused = 0);
+    // Copies every element into the target, or into a new rocket, replacing the target's events,
+    // parts and markers with copies; returns the target. Parts keep the target's rocket unset.
+    virtual CRocket *clone(CRocket *target = nullptr) const;
+    // Every element equal, runtime-only ones included: doubles within 0.000001, texts exactly,
+    // tables, events, parts and markers by their own comparison and in order.
+    virtual bool isEqual(const CRocket &other) const;
+
+    QString name() const { return m_name; }
+    void setName(const char *text) { m_name = QString::fromLocal8Bit(text); }
+    void setName(const QString &text) { m_name = text; }
+
+    bool calculateCD() const { return m_calculateCD; }
+    void setCalculateCD(bool on) { m_calculateCD = on; }
+    bool proCalculateCD() const { return m_proCalculateCD; }
+    void setProCalculateCD(bool on) { m_proCalculateCD = on; }
+    bool proCalculateCN() const { return m_proCalculateCN; }
+    void setProCalculateCN(bool on) { m_proCalculateCN = on; }
+    double fixedCd() const { return m_fixedCd; }
+    void setFixedCd(double cd) { m_fixedCd = cd; }
+    double fixedCd2() const { return m_fixedCd2; }
+    void setFixedCd2(double cd) { m_fixedCd2 = cd; }
+    double fixedCd3() const { return m_fixedCd3; }
+    void setFixedCd3(double cd) { m_fixedCd3 = cd; }
+    double fixedCd2Alone() const { return m_fixedCd2Alone; }
+    void setFixedCd2Alone(double cd) { m_fixedCd2Alone = cd; }
+    double fixedCd3Alone() const { return m_fixedCd3Alone; }
+    void setFixedCd3Alone(double cd) { m_fixedCd3Alone = cd; }
+    // The fixed drag coefficient of a stack of 1 (FixedCd), 2 (FixedCd2) or any other number
+    // (FixedCd3) of stages.
+    double fixedCd(int stages) const;
+    void setFixedCd(double cd, int stages);
+
+    // The override tables; a setter copies the given table's values into the rocket's own.
+    CPolynomialData &cd3() { return m_tables[0]; }
+    void setCd3(const CPolynomialData &table) { m_tables[0] = table; }
+    CPolynomialData &cd32() { return m_tables[1]; }
+    void setCd32(const CPolynomialData &table) { m_tables[1] = table; }
+    CPolynomialData &cd321() { return m_tables[2]; }
+    void setCd321(const CPolynomialData &table) { m_tables[2] = table; }
+    CPolynomialData &cb3() { return m_tables[3]; }
+    void setCb3(const CPolynomialData &table) { m_tables[3] = table; }
+    CPolynomialData &cb32() { return m_tables[4]; }
+    void setCb32(const CPolynomialData &table) { m_tables[4] = table; }
+    CPolynomialData &cb321() { return m_tables[5]; }
+    void setCb321(const CPolynomialData &table) { m_tables[5] = table; }
+    CPolynomialData &cna3() { return m_tables[6]; }
+    void setCNa3(const CPolynomialData &table) { m_tables[6] = table; }
+    CPolynomialData &cna32() { return m_tables[7]; }
+    void setCNa32(const CPolynomialData &table) { m_tables[7] = table; }
+    CPolynomialData &cna321() { return m_tables[8]; }
+    void setCNa321(const CPolynomialData &table) { m_tables[8] = table; }
+    CPolynomialData &cp3() { return m_tables[9]; }
+    void setCP3(const CPolynomialData &table) { m_tables[9] = table; }
+    CPolynomialData &cp32() { return m_tables[10]; }
+    void setCP32(const CPolynomialData &table) { m_tables[10] = table; }
+    CPolynomialData &cp321() { return m_tables[11]; }
+    void setCP321(const CPolynomialData &table) { m_tables[11] = table; }
+
+    // 1 for a part of Stage3Parts or of a one-stage rocket, 2 for Stage2Parts, 3 for Stage1Parts of
+    // a three-stage rocket; 1 otherwise. Attached parts count as in their tree's list.
+    int stagePositionOfPart(const CRocketPart *part) const;
+
+    int32_t stageCount() const { return m_stageCount; }
+    void setStageCount(int32_t count) { m_stageCount = count; }
+
+    double stage3Mass(int unit = MassUnit::Gram) const { return fromGram(m_stage3Mass, unit); }
+    void setStage3Mass(double value, int unit = MassUnit::Gram) { m_stage3Mass = toGram(value, unit); }
+    double stage2Mass(int unit = MassUnit::Gram) const { return fromGram(m_stage2Mass, unit); }
+    void setStage2Mass(double value, int unit = MassUnit::Gram) { m_stage2Mass = toGram(value, unit); }
+    double stage1Mass(int unit = MassUnit::Gram) const { return fromGram(m_stage1Mass, unit); }
+    void setStage1Mass(double value, int unit = MassUnit::Gram) { m_stage1Mass = toGram(value, unit); }
+    double stage321CG(int unit = LengthUnit::Millimeter) const { return fromMm(m_stage321CG, unit); }
+    void setStage321CG(double value, int unit = LengthUnit::Millimeter) { m_stage321CG = toMm(value, unit); }
+    double stage32CG(int unit = LengthUnit::Millimeter) const { return fromMm(m_stage32CG, unit); }
+    void setStage32CG(double value, int unit = LengthUnit::Millimeter) { m_stage32CG = toMm(value, unit); }
+    double stage3CG(int unit = LengthUnit::Millimeter) const { return fromMm(m_stage3CG, unit); }
+    void setStage3CG(double value, int unit = LengthUnit::Millimeter) { m_stage3CG = toMm(value, unit); }
+    double stage2CGAlone(int unit = LengthUnit::Millimeter) const { return fromMm(m_stage2CGAlone, unit); }
+    void setStage2CGAlone(double value, int unit = LengthUnit::Millimeter) { m_stage2CGAlone = toMm(value, unit); }
+    double stage1CGAlone(int unit = LengthUnit::Millimeter) const { return fromMm(m_stage1CGAlone, unit); }
+    void setStage1CGAlone(double value, int unit = LengthUnit::Millimeter) { m_stage1CGAlone = toMm(value, unit); }
+
+    int32_t cpCalcFlags() const { return m_cpCalcFlags; }
+    void setCpCalcFlags(int32_t flags) { m_cpCalcFlags = flags; }
+    double launchGuideLength(int unit = LengthUnit::Millimeter) const { return fromMm(m_launchGuideLength, unit); }
+    void setLaunchGuideLength(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_launchGuideLength = toMm(value, unit);
+    }
+    bool useKnownMass() const { return m_useKnownMass; }
+    void setUseKnownMass(bool on) { m_useKnownMass = on; }
+    int32_t defaultFinish() const { return m_defaultFinish; }
+    void setDefaultFinish(int32_t code) { m_defaultFinish = code; }
+    int32_t finishMedium() const { return m_finishMedium; }
+    void setFinishMedium(int32_t code) { m_finishMedium = code; }
+    int32_t finishCoatCount() const { return m_finishCoatCount; }
+    void setFinishCoatCount(int32_t count) { m_finishCoatCount = count; }
+    int32_t glueType() const { return m_glueType; }
+    void setGlueType(int32_t code) { m_glueType = code; }
+
+    QString comments() const { return m_comments; }
+    void setComments(const char *text) { m_comments = QString::fromLocal8Bit(text); }
+    void setComments(const QString &text) { m_comments = text; }
+    QString designer() const { return m_designer; }
+    void setDesigner(const char *text) { m_designer = QString::fromLocal8Bit(text); }
+    void setDesigner(const QString &text) { m_designer = text; }
+    QString revisions() const { return m_revisions; }
+    void setRevisions(const char *text) { m_revisions = QString::fromLocal8Bit(text); }
+    void setRevisions(const QString &text) { m_revisions = text; }
+
+    int32_t cpSimFlags() const { return m_cpSimFlags; }
+    void setCpSimFlags(int32_t flags) { m_cpSimFlags = flags; }
+    int32_t lastSerialNumber() const { return m_lastSerialNumber; }
+    void setLastSerialNumber(int32_t number) { m_lastSerialNumber = number; }
+
+    // The list setters delete the objects of the rocket's list that the given list does not hold
+    // and take over the given list's objects; the getters return the rocket's own list.
+    void setSimulationEventList(const CSimulationEventList &events);
+    CSimulationEventList &simulationEventList() { return m_simulationEventList; }
+    const CSimulationEventList &simulationEventList() const { return m_simulationEventList; }
+
+    int32_t displayFlags() const { return m_displayFlags; }
+    void setDisplayFlags(int32_t flags) { m_displayFlags = flags; }
+    int32_t metricsFlags() const { return m_metricsFlags; }
+    void setMetricsFlags(int32_t flags) { m_metricsFlags = flags; }
+
+    QString cameraState() const { return m_cameraState; }
+    void setCameraState(const char *text) { m_cameraState = QString::fromLocal8Bit(text); }
+    void setCameraState(const QString &text) { m_cameraState = text; }
+
+    void setStage3Parts(const CRocketPartList &parts);
+    CRocketPartList &stage3Parts() { return m_stage3Parts; }
+    const CRocketPartList &stage3Parts() const { return m_stage3Parts; }
+    void setStage2Parts(const CRocketPartList &parts);
+    CRocketPartList &stage2Parts() { return m_stage2Parts; }
+    const CRocketPartList &stage2Parts() const { return m_stage2Parts; }
+    void setStage1Parts(const CRocketPartList &parts);
+    CRocketPartList &stage1Parts() { return m_stage1Parts; }
+    const CRocketPartList &stage1Parts() const { return m_stage1Parts; }
+
+    int32_t viewType() const { return m_viewType; }
+    void setViewType(int32_t type) { m_viewType = type; }
+    int32_t viewStageCount() const { return m_viewStageCount; }
+    void setViewStageCount(int32_t count) { m_viewStageCount = count; }
+    int32_t viewTypeEdit() const { return m_viewTypeEdit; }
+    void setViewTypeEdit(int32_t type) { m_viewTypeEdit = type; }
+    int32_t viewStageCountEdit() const { return m_viewStageCountEdit; }
+    void setViewStageCountEdit(int32_t count) { m_viewStageCountEdit = count; }
+    double zoomFactor() const { return m_zoomFactor; }
+    void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    double zoomFactorEdit() const { return m_zoomFactorEdit; }
+    void setZoomFactorEdit(double zoom) { m_zoomFactorEdit = zoom; }
+    int32_t scrollPosX() const { return m_scrollPosX; }
+    void setScrollPosX(int32_t position) { m_scrollPosX = position; }
+    int32_t scrollPosY() const { return m_scrollPosY; }
+    void setScrollPosY(int32_t position) { m_scrollPosY = position; }
+    int32_t scrollPosXEdit() const { return m_scrollPosXEdit; }
+    void setScrollPosXEdit(int32_t position) { m_scrollPosXEdit = position; }
+    int32_t scrollPosYEdit() const { return m_scrollPosYEdit; }
+    void setScrollPosYEdit(int32_t position) { m_scrollPosYEdit = position; }
+    int32_t threeDFlags() const { return m_threeDFlags; }
+    void setThreeDFlags(int32_t flags) { m_threeDFlags = flags; }
+    int32_t threeDFlagsEdit() const { return m_threeDFlagsEdit; }
+    void setThreeDFlagsEdit(int32_t flags) { m_threeDFlagsEdit = flags; }
+    bool useModelSprite() const { return m_useModelSprite; }
+    void setUseModelSprite(bool on) { m_useModelSprite = on; }
+
+    QString spritePath() const { return m_spritePath; }
+    void setSpritePath(const char *text) { m_spritePath = QString::fromLocal8Bit(text); }
+    void setSpritePath(const QString &text) { m_spritePath = text; }
+    QString spritePrefix() const { return m_spritePrefix; }
+    void setSpritePrefix(const char *text) { m_spritePrefix = QString::fromLocal8Bit(text); }
+    void setSpritePrefix(const QString &text) { m_spritePrefix = text; }
+
+    int32_t staticMarginRef() const { return m_staticMarginRef; }
+    void setStaticMarginRef(int32_t reference) { m_staticMarginRef = reference; }
+
+    double userRefDiameter(int unit = LengthUnit::Millimeter) const { return fromMm(m_userRefDiameter, unit); }
+    void setUserRefDiameter(double value, int unit = LengthUnit::Millimeter) { m_userRefDiameter = toMm(value, unit); }
+    double sideMarkerHeight(int unit = LengthUnit::Millimeter) const { return fromMm(m_sideMarkerHeight, unit); }
+    void setSideMarkerHeight(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_sideMarkerHeight = toMm(value, unit);
+    }
+    double sideDimensionHeight(int unit = LengthUnit::Millimeter) const { return fromMm(m_sideDimensionHeight, unit); }
+    void setSideDimensionHeight(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_sideDimensionHeight = toMm(value, unit);
+    }
+    double baseMarkerHeight(int unit = LengthUnit::Millimeter) const { return fromMm(m_baseMarkerHeight, unit); }
+    void setBaseMarkerHeight(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_baseMarkerHeight = toMm(value, unit);
+    }
+    double baseDimensionHeight(int unit = LengthUnit::Millimeter) const { return fromMm(m_baseDimensionHeight, unit); }
+    void setBaseDimensionHeight(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_baseDimensionHeight = toMm(value, unit);
+    }
+
+    bool showGlideCP() const { return m_showGlideCP; }
+    void setShowGlideCP(bool on) { m_showGlideCP = on; }
+    int32_t showGridTypeSide() const { return m_showGridTypeSide; }
+    void setShowGridTypeSide(int32_t type) { m_showGridTypeSide = type; }
+    int32_t showGridTypeBase() const { return m_showGridTypeBase; }
+    void setShowGridTypeBase(int32_t type) { m_showGridTypeBase = type; }
+    double gridSpacing(int unit = LengthUnit::Millimeter) const { return fromMm(m_gridSpacing, unit); }
+    void setGridSpacing(double value, int unit = LengthUnit::Millimeter) { m_gridSpacing = toMm(value, unit); }
+    double gridOpacity() const { return m_gridOpacity; }
+    void setGridOpacity(double opacity) { m_gridOpacity = opacity; }
+
+    const QzanColor &gridColor() const { return m_gridColor; }
+    // Fractions 0 to 1, each clamped, in the order red, green, blue.
+    void setGridColor(double red, double green, double blue) { m_gridColor.setRgbF(red, green, blue); }
+    void setGridColor(const QzanColor &color) { m_gridColor = color; }
+
+    double maxDiaWithFins(int unit = LengthUnit::Millimeter) const { return fromMm(m_maxDiaWithFins, unit); }
+    void setMaxDiaWithFins(double value, int unit = LengthUnit::Millimeter) { m_maxDiaWithFins = toMm(value, unit); }
+    double maxDiaWithoutFins(int unit = LengthUnit::Millimeter) const { return fromMm(m_maxDiaWithoutFins, unit); }
+    void setMaxDiaWithoutFins(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_maxDiaWithoutFins = toMm(value, unit);
+    }
+    double maxLenWithFins(int unit = LengthUnit::Millimeter) const { return fromMm(m_maxLenWithFins, unit); }
+    void setMaxLenWithFins(double value, int unit = LengthUnit::Millimeter) { m_maxLenWithFins = toMm(value, unit); }
+    double maxLenWithoutFins(int unit = LengthUnit::Millimeter) const { return fromMm(m_maxLenWithoutFins, unit); }
+    void setMaxLenWithoutFins(double value, int unit = LengthUnit::Millimeter)
+    {
+        m_maxLenWithoutFins = toMm(value, unit);
+    }
+    double minXExtent(int unit = LengthUnit::Millimeter) const { return fromMm(m_minXExtent, unit); }
+    void setMinXExtent(double value, int unit = LengthUnit::Millimeter) { m_minXExtent = toMm(value, unit); }
+    double maxXExtent(int unit = LengthUnit::Millimeter) const { return fromMm(m_maxXExtent, unit); }
+    void setMaxXExtent(double value, int unit = LengthUnit::Millimeter) { m_maxXExtent = toMm(value, unit); }
+
+    // The marker lists own their markers, like the part lists.
+    void setSideViewDims(const CRocketDimensionMarkerList &markers);
+    CRocketDimensionMarkerList &sideViewDims() { return m_sideViewDims; }
+    const CRocketDimensionMarkerList &sideViewDims() const { return m_sideViewDims; }
+    void setBaseViewDims(const CRocketDimensionMarkerList &markers);
+    CRocketDimensionMarkerList &baseViewDims() { return m_baseViewDims; }
+    const CRocketDimensionMarkerList &baseViewDims() const { return m_baseViewDims; }
+    void setVertViewDims(const CRocketDimensionMarkerList &markers);
+    CRocketDimensionMarkerList &vertViewDims() { return m_vertViewDims; }
+    const CRocketDimensionMarkerList &vertViewDims() const { return m_vertViewDims; }
+
+    bool recalculate() const { return m_recalculate; }
+    void setRecalculate(bool on) { m_recalculate = on; }
+
+    QString fileName() const { return m_fileName; }
+    void setFileName(const char *text) { m_fileName = QString::fromLocal8Bit(text); }
+    void setFileName(const QString &text) { m_fileName = text; }
+
+    // CalculatedStageLen at the index, in the length unit; 0 for an index outside the array.
+    double calculatedStageLength(int index, int unit = LengthUnit::Millimeter) const;
+
+    // The nose cone of the top stage, looked for also inside sub-assemblies; null when there is none.
+    CRocketPart *findNoseCone() const;
+    // The first nose cone directly in the list, else the one found in the last sub-assembly of the
+    // list that holds one.
+    CRocketPart *findNoseConeInList(const CRocketPartList &list) const;
+    // Resets to the defaults and releases the per-combination part arrays; called before a design
+    // file is read into the rocket.
+    void resetForLoad();
+    // Brings loaded values into range: StageCount 1 to 3, the two view stage counts 1 to
+    // StageCount, and exactly one CP method bit in CPCalcFlags (else the own method, 4).
+    // True when something changed.
+    bool repairLoadedValues();
+
+    // Second names of view accessors.
+    int32_t displayOptions() const { return threeDFlags(); }
+    int32_t displayOptionsEdit() const { return threeDFlagsEdit(); }
+    void setDisplayOptions(int32_t flags) { setThreeDFlags(flags); }
+    void setDisplayOptionsEdit(int32_t flags) { setThreeDFlagsEdit(flags); }
+    int32_t currentViewType() const { return viewType(); }
+    int32_t currentViewStageCount() const { return viewStageCount(); }
+    void setCurrentViewType(int32_t type) { setViewType(type); }
+    int32_t currentViewTypeEdit() const { return viewTypeEdit(); }
+    int32_t currentViewStageCountEdit() const { return viewStageCountEdit(); }
+    void setCurrentViewTypeEdit(int32_t type) { setViewTypeEdit(type); }
+    void setCurrentZoom(double zoom) { setZoomFactor(zoom); }
+    void setCurrentZoomEdit(double zoom) { setZoomFactorEdit(zoom); }
+    double currentZoom() const { return zoomFactor(); }
+    double currentZoomEdit() const { return zoomFactorEdit(); }
 
     // 1 Stage3Parts, 2 Stage2Parts, any other number Stage1Parts.
     CRocketPartList &stagePartsByNumber(int stageNumber);
     // 0 Stage1Parts, 1 Stage2Parts, any other index Stage3Parts.
     CRocketPartList &stagePartsByIndex(int stageIndex);
 
-    int32_t stageCount() const { return m_stageCount; }
-    void setStageCount(int32_t count) { m_stageCount = count; }
-    QString fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName) { m_fileName = fileName; }
-
     bool partMatches(const CRocketPart *part, int flags) const;
     // Adds 1 for every matching part of the list's trees.
     void countParts(const CRocketPartList &list, int &count, int flags) const;
+    // The part is in the list or in one of its parts' trees.
+    bool listContainsPart(const CRocketPartList &list, const CRocketPart *part) const;
     // The part of the list's trees whose attached parts directly hold the part; null when none.
     CRocketPart *parentInList(const CRocketPartList &list, const CRocketPart *part) const;
     // The parent over the active stage lists; with skipSubAssemblies a sub-assembly parent is
@@ -67,13 +491,112 @@ public:
     int motorMountCount(int stageNumber) const;
 
 private:
+    static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
+    static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
+    static double fromGram(double g, int unit) { return convertMass(g, MassUnit::Gram, unit, -1); }
+    static double toGram(double value, int unit) { return convertMass(value, unit, MassUnit::Gram, -1); }
+
+    // The member behind an element of a shared text form (child lists included); monostate for
+    // the four-value arrays.
+    QzanElementMember member(int index) const;
+    // The four values behind an element, or null.
+    double *fourValues(int index) const;
     // The stage lists present for StageCount, from the top.
     QList<const CRocketPartList *> activeStageLists() const;
+    void deleteListContents();
+    template <typename Writer> int32_t writeChildLists(Writer &writer) const;
 
+    QString m_name;
+    bool m_calculateCD = true;
+    bool m_proCalculateCD = true;
+    bool m_proCalculateCN = true;
+    double m_fixedCd = 0.75;
+    double m_fixedCd2 = 0.8;
+    double m_fixedCd3 = 0.81;
+    double m_fixedCd2Alone = 0.95;
+    double m_fixedCd3Alone = 0.95;
+    // Cd3, Cd32, Cd321, Cb3, Cb32, Cb321, CNa3, CNa32, CNa321, CP3, CP32, CP321.
+    CPolynomialData m_tables[12];
+    int32_t m_stageCount = 1;
+    double m_stage3Mass = 0;
+    double m_stage2Mass = 0;
+    double m_stage1Mass = 0;
+    double m_stage321CG = 0;
+    double m_stage32CG = 0;
+    double m_stage3CG = 0;
+    double m_stage2CGAlone = 0;
+    double m_stage1CGAlone = 0;
+    int32_t m_cpCalcFlags = CPMethod::Orvex;
+    double m_launchGuideLength = 914.4;
+    bool m_useKnownMass = false;
+    int32_t m_defaultFinish = 0;
+    int32_t m_finishMedium = 0;
+    int32_t m_finishCoatCount = 1;
+    int32_t m_glueType = 0;
+    QString m_comments;
+    QString m_designer;
+    QString m_revisions;
+    int32_t m_cpSimFlags = CPMethod::Orvex;
+    int32_t m_lastSerialNumber = 0;
+    CSimulationEventList m_simulationEventList;
+    int32_t m_displayFlags = 0;
+    int32_t m_metricsFlags = 0;
+    QString m_cameraState;
     CRocketPartList m_stage3Parts;
     CRocketPartList m_stage2Parts;
     CRocketPartList m_stage1Parts;
-    int32_t m_stageCount = 1;
+    double m_barromanXN[CombinationCount] = {};
+    double m_barrowmanCNa[CombinationCount] = {};
+    double m_orvexXN[CombinationCount] = {};
+    double m_orvexCNa[CombinationCount] = {};
+    double m_orvexCNa90[CombinationCount] = {};
+    double m_orvexXN90[CombinationCount] = {};
+    int32_t m_viewType = 0;
+    int32_t m_viewStageCount = 1;
+    int32_t m_viewTypeEdit = 0;
+    int32_t m_viewStageCountEdit = 1;
+    double m_zoomFactor = 0;
+    double m_zoomFactorEdit = 0;
+    int32_t m_scrollPosX = 0;
+    int32_t m_scrollPosY = 0;
+    int32_t m_scrollPosXEdit = 0;
+    int32_t m_scrollPosYEdit = 0;
+    int32_t m_threeDFlags = 0;
+    int32_t m_threeDFlagsEdit = 0;
+    bool m_useModelSprite = false;
+    QString m_spritePath;
+    QString m_spritePrefix;
+    int32_t m_staticMarginRef = 0;
+    double m_userRefDiameter = 0;
+    double m_sideMarkerHeight = 10;
+    double m_sideDimensionHeight = 10;
+    double m_baseMarkerHeight = 10;
+    double m_baseDimensionHeight = 10;
+    bool m_showGlideCP = false;
+    int32_t m_showGridTypeSide = 0;
+    int32_t m_showGridTypeBase = 0;
+    double m_gridSpacing = 10;
+    double m_gridOpacity = 0.15;
+    QzanColor m_gridColor;
+    double m_maxDiaWithFins = 0;
+    double m_maxDiaWithoutFins = 0;
+    double m_maxLenWithFins = 0;
+    double m_maxLenWithoutFins = 0;
+    double m_minXExtent = 0;
+    double m_maxXExtent = 0;
+    double m_calculatedMaxStageDia[CombinationCount] = {};
+    double m_calculatedStageLen[CombinationCount] = {};
+    CRocketDimensionMarkerList m_sideViewDims;
+    CRocketDimensionMarkerList m_baseViewDims;
+    CRocketDimensionMarkerList m_vertViewDims;
+    double m_calculatedMass[CombinationCount] = {};
+    double m_calculatedCG[CombinationCount] = {};
+    double m_cutoutCPLoc[CombinationCount] = {};
+    double m_cutoutCPForce[CombinationCount] = {};
+    bool m_recalculate = true;
     QString m_fileName;
+
+    // The aerodynamic parts of each stage combination (not owned), filled by the recalculation.
+    CRocketPartArray m_combinationParts[CombinationCount];
     int m_motorMountCounts[3] = {};
 };

@@ -127,6 +127,26 @@ private slots:
                           "    </Sample>\n"
                           "  </Children>\n"
                           "</Sample>\n");
+        QTest::newRow("attributes and content keep the indent of what follows")
+            << SampleWriter([](QzanXmlStream &stream) {
+                   ProtocolSample sample;
+                   sample.addChild().label = QStringLiteral("inner");
+                   return sample.writeXmlB(stream);
+               })
+            << QByteArray("<Sample>\n"
+                          "  <Length>25.</Length>\n"
+                          "  <Count>0</Count>\n"
+                          "  <Flag>0</Flag>\n"
+                          "  <Children>\n"
+                          "    <Sample  Label=\"inner\">\n"
+                          "      <Length>25.</Length>\n"
+                          "      <Count>0</Count>\n"
+                          "      <Flag>0</Flag>\n"
+                          "      <Children>\n"
+                          "      </Children>\n"
+                          "    </Sample>\n"
+                          "  </Children>\n"
+                          "</Sample>\n");
         QTest::newRow("attributes only close an empty tag") << SampleWriter([](QzanXmlStream &stream) {
             AttributeSample sample;
             sample.id = QStringLiteral("7");

@@ -1,0 +1,216 @@
+#include "model/COrvexDoc.h"
+
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlFile.h"
+#include "foundation/QzanXmlStream.h"
+#include "model/COrvexDoc_File.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum Element : int { FileVersion, DesignInformation, SimulationResultsList };
+
+const QzanElementSpec kElements[] = {
+    {"FileVersion", QzanElementKind::Element, QzanValueType::Integer},
+    {"DesignInformation", QzanElementKind::ChildList, QzanValueType::None},
+    {"SimulationResultsList", QzanElementKind::ChildList, QzanValueType::None},
+};
+
+int32_t writeSimulation(QzanXmlFile &file, const CSimulationXml &simulation)
+{
+    return simulation.writeXml(file);
+}
+
+int32_t writeSimulation(QzanXmlStream &stream, const CSimulationXml &simulation)
+{
+    return simulation.writeXmlB(stream);
+}
+
+} // namespace
+
+const char *const COrvexDoc::kXmlName = "OrvexDocument";
+
+const QzanElementSpecTable &COrvexDoc::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+COrvexDoc::COrvexDoc() = default;
+
+COrvexDoc::~COrvexDoc()
+{
+    qDeleteAll(m_simulations);
+}
+
+QzanElementMember COrvexDoc::member(int index) const
+{
+    auto *self = const_cast<COrvexDoc *>(this);
+    switch (index) {
+    case FileVersion:
+        return &self->m_fileVersion;
+    case DesignInformation:
+        return QzanChildListMember{&self->m_rocket};
+    case SimulationResultsList:
+        return QzanChildListMember{&self->m_simulations};
+    default:
+        return {};
+    }
+}
+
+int COrvexDoc::elementCount() const
+{
+    return specTable().count();
+}
+
+int COrvexDoc::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *COrvexDoc::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool COrvexDoc::elementTextAt(int index, QString &text) const
+{
+    return QzanElementText::format(member(index), text);
+}
+
+int32_t COrvexDoc::setElementTextAt(int index, const QString &text)
+{
+    return QzanElementText::parse(member(index), text);
+}
+
+int COrvexDoc::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int COrvexDoc::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *COrvexDoc::elementAddress(int index)
+{
+    return QzanElementText::address(member(index));
+}
+
+int32_t COrvexDoc::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t COrvexDoc::writeChildren(QzanXmlFile &file) const
+{
+    return writeChildLists(file);
+}
+
+int32_t COrvexDoc::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+int32_t COrvexDoc::writeChildrenB(QzanXmlStream &stream) const
+{
+    return writeChildLists(stream);
+}
+
+template <typename Writer> int32_t COrvexDoc::writeChildLists(Writer &writer) const
+{
+    const std::array<const CRocket *, 1> rocket{&m_rocket};
+    if (const int32_t result = writeChildList(writer, QLatin1String(elementName(DesignInformation)), rocket))
+        return result;
+    const QString listName = QLatin1String(elementName(SimulationResultsList));
+    if (const int32_t result = writer.writeStartTag(listName, 1))
+        return result;
+    for (const CSimulationXml *simulation : m_simulations) {
+        if (const int32_t result = writeSimulation(writer, *simulation))
+            return result;
+    }
+    return writer.writeEndTag(listName, 1);
+}
+
+void COrvexDoc::resetToDefaults()
+{
+    m_fileVersion = 0;
+    m_rocket.resetToDefaults();
+    qDeleteAll(m_simulations);
+    m_simulations.clear();
+}
+
+COrvexDoc *COrvexDoc::clone(COrvexDoc *target) const
+{
+    if (!target)
+        target = new COrvexDoc;
+    if (target == this)
+        return target;
+    target->m_fileVersion = m_fileVersion;
+    m_rocket.clone(&target->m_rocket);
+    qDeleteAll(target->m_simulations);
+    target->m_simulations.clear();
+    for (const CSimulationXml *simulation : m_simulations)
+        target->m_simulations.append(simulation->clone());
+    return target;
+}
+
+bool COrvexDoc::isEqual(const COrvexDoc &other) const
+{
+    return m_fileVersion == other.m_fileVersion && m_rocket.isEqual(other.m_rocket)
+        && std::equal(m_simulations.begin(), m_simulations.end(), other.m_simulations.begin(),
+                      other.m_simulations.end(),
+                      [](const CSimulationXml *a, const CSimulationXml *b) { return a->isEqual(*b); });
+}
+
+void COrvexDoc::setRocket(const CRocket &rocket)
+{
+    rocket.clone(&m_rocket);
+}
+
+void COrvexDoc::setSimulations(const CSimulationList &simulations)
+{
+    const CSimulationList previous = m_simulations;
+    m_simulations = simulations;
+    for (CSimulationXml *simulation : previous) {
+        if (!simulations.contains(simulation))
+            delete simulation;
+    }
+}
+
+void COrvexDoc::addSimulation(CSimulationXml *simulation)
+{
+    m_simulations.append(simulation);
+}
+
+int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
+{
+    COrvexDoc loaded;
+    COrvexDoc_File file;
+    const int32_t result = file.read(fileName, &loaded);
+    if (result != QzanResult::Ok) {
+        errorText = file.errorString();
+        return result;
+    }
+    loaded.rocket().setFileName(fileName);
+    m_rocket.resetForLoad();
+    loaded.clone(this);
+    return QzanResult::Ok;
+}
+
+int32_t COrvexDoc::saveFile(const QString &fileName, QString &errorText)
+{
+    m_fileVersion = SavedFileVersion;
+    COrvexDoc_File file(fileName);
+    const int32_t result = file.write(this);
+    if (result != QzanResult::Ok) {
+        errorText = file.errorString();
+        return result;
+    }
+    m_rocket.setFileName(fileName);
+    return QzanResult::Ok;
+}

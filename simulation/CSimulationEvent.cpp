@@ -1,0 +1,356 @@
+#include "simulation/CSimulationEvent.h"
+
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanElementText.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanNumberText.h"
+#include "foundation/QzanTextLists.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+enum Element : int {
+    PartSerialNo,
+    Type,
+    DeployAltitude,
+    DeplyTime,
+    HasDeployed,
+    DeployedAtAltitude,
+    DeployedAtVelocity,
+    DeployedAtRange,
+    DeployedAtTime,
+    DeviceID,
+    StageRef,
+    PartDesc,
+    TestType,
+    TestCondition,
+    TestValueAltitude,
+    TestValueDegrees,
+    TestValuePressure,
+    TestValueMach,
+    TestValueTime,
+    TestValueQ,
+    WeatherCocking,
+    ProEvent,
+};
+
+const QzanElementSpec kElements[] = {
+    {"PartSerialNo", QzanElementKind::Element, QzanValueType::Integer},
+    {"Type", QzanElementKind::Element, QzanValueType::None},
+    {"DeployAltitude", QzanElementKind::Element, QzanValueType::Distance},
+    {"DeplyTime", QzanElementKind::Element, QzanValueType::MotorTime},
+    {"HasDeployed", QzanElementKind::Element, QzanValueType::None},
+    {"DeployedAt_Altitude", QzanElementKind::Element, QzanValueType::Distance},
+    {"DeployedAt_Velocity", QzanElementKind::Element, QzanValueType::Velocity},
+    {"DeployedAt_Range", QzanElementKind::Element, QzanValueType::Distance},
+    {"DeployedAt_Time", QzanElementKind::Element, QzanValueType::MotorTime},
+    {"DeviceID", QzanElementKind::Element, QzanValueType::Integer},
+    {"StageRef", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"PartDesc", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"TestType", QzanElementKind::Element, QzanValueType::None},
+    {"TestCondition", QzanElementKind::Element, QzanValueType::None},
+    {"TestValueAltitude", QzanElementKind::Element, QzanValueType::Number},
+    {"TestValueDegrees", QzanElementKind::Element, QzanValueType::Number},
+    {"TestValuePressure", QzanElementKind::Element, QzanValueType::Number},
+    {"TestValueMach", QzanElementKind::Element, QzanValueType::Number},
+    {"TestValueTime", QzanElementKind::Element, QzanValueType::Number},
+    {"TestValueQ", QzanElementKind::Element, QzanValueType::Number},
+    {"WeatherCocking", QzanElementKind::Element, QzanValueType::Number},
+    {"ProEvent", QzanElementKind::Element, QzanValueType::Number},
+};
+
+constexpr int kElementCount = static_cast<int>(std::size(kElements));
+constexpr uint32_t kDeployNow = 28;
+constexpr double kEqualTolerance = 0.000001;
+
+// The test arrays are written as three values joined by ","; they read from text split at every
+// blank and comma, empty parts kept, so "1, 2" holds an empty second part.
+QStringList testParts(const QString &text)
+{
+    QStringList parts;
+    splitStringList(parts, text, QStringLiteral("[ ,]"), true);
+    return parts;
+}
+
+uint32_t unsignedOrZero(const QString &text)
+{
+    bool ok = false;
+    const uint32_t value = text.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+double doubleOrZero(const QString &text)
+{
+    double value = 0;
+    QzanElementText::toDouble(text, value);
+    return value;
+}
+
+bool sameValues(const double *a, const double *b)
+{
+    return std::equal(a, a + CSimulationEvent::TestCount, b,
+                      [](double x, double y) { return nearlyEqual(x, y, kEqualTolerance); });
+}
+
+} // namespace
+
+const char *const CSimulationEvent::kXmlName = "SimulationEvent";
+
+const QzanElementSpecTable &CSimulationEvent::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+CSimulationEvent::CSimulationEvent()
+{
+    reset();
+}
+
+CSimulationEvent::~CSimulationEvent() = default;
+
+QzanElementMember CSimulationEvent::member(int index) const
+{
+    auto *self = const_cast<CSimulationEvent *>(this);
+    switch (index) {
+    case PartSerialNo:
+        return &self->m_partSerialNo;
+    case DeployAltitude:
+        return &self->m_deployAltitude;
+    case DeplyTime:
+        return &self->m_deplyTime;
+    case HasDeployed:
+        return &self->m_hasDeployed;
+    case DeployedAtAltitude:
+        return &self->m_deployedAtAltitude;
+    case DeployedAtVelocity:
+        return &self->m_deployedAtVelocity;
+    case DeployedAtRange:
+        return &self->m_deployedAtRange;
+    case DeployedAtTime:
+        return &self->m_deployedAtTime;
+    case DeviceID:
+        return &self->m_deviceId;
+    case StageRef:
+        return &self->m_stageRef;
+    case PartDesc:
+        return &self->m_partDesc;
+    case WeatherCocking:
+        return &self->m_weatherCocking;
+    default:
+        return {};
+    }
+}
+
+uint32_t *CSimulationEvent::testCodes(int index) const
+{
+    auto *self = const_cast<CSimulationEvent *>(this);
+    switch (index) {
+    case TestType:
+        return self->m_testType;
+    case TestCondition:
+        return self->m_testCondition;
+    default:
+        return nullptr;
+    }
+}
+
+double *CSimulationEvent::testValues(int index) const
+{
+    auto *self = const_cast<CSimulationEvent *>(this);
+    switch (index) {
+    case TestValueAltitude:
+        return self->m_testValueAltitude;
+    case TestValueDegrees:
+        return self->m_testValueDegrees;
+    case TestValuePressure:
+        return self->m_testValuePressure;
+    case TestValueMach:
+        return self->m_testValueMach;
+    case TestValueTime:
+        return self->m_testValueTime;
+    case TestValueQ:
+        return self->m_testValueQ;
+    default:
+        return nullptr;
+    }
+}
+
+int CSimulationEvent::elementCount() const
+{
+    return specTable().count();
+}
+
+int CSimulationEvent::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CSimulationEvent::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CSimulationEvent::elementTextAt(int index, QString &text) const
+{
+    if (const uint32_t *codes = testCodes(index)) {
+        QStringList parts;
+        std::transform(codes, codes + TestCount, std::back_inserter(parts),
+                       [](uint32_t code) { return QString::number(code); });
+        text = parts.join(QLatin1Char(','));
+        return true;
+    }
+    if (const double *values = testValues(index)) {
+        QStringList parts;
+        std::transform(values, values + TestCount, std::back_inserter(parts), formatNumberText);
+        text = parts.join(QLatin1Char(','));
+        return true;
+    }
+    switch (index) {
+    case Type:
+        text = QString::number(m_type);
+        return true;
+    case ProEvent:
+        text = QzanElementText::fromBool(m_proEvent);
+        return true;
+    default:
+        return QzanElementText::format(member(index), text);
+    }
+}
+
+int32_t CSimulationEvent::setElementTextAt(int index, const QString &text)
+{
+    if (uint32_t *codes = testCodes(index)) {
+        const QStringList parts = testParts(text);
+        for (int i = 0; i < std::min<int>(TestCount, parts.size()); ++i)
+            codes[i] = unsignedOrZero(parts[i]);
+        return QzanResult::Ok;
+    }
+    if (double *values = testValues(index)) {
+        const QStringList parts = testParts(text);
+        for (int i = 0; i < std::min<int>(TestCount, parts.size()); ++i)
+            values[i] = doubleOrZero(parts[i]);
+        return QzanResult::Ok;
+    }
+    switch (index) {
+    case Type:
+        m_type = unsignedOrZero(text);
+        return QzanResult::Ok;
+    case ProEvent: {
+        int32_t value = m_proEvent ? 1 : 0;
+        QzanElementText::toInt(text, value);
+        m_proEvent = value != 0;
+        return QzanResult::Ok;
+    }
+    default:
+        return QzanElementText::parse(member(index), text);
+    }
+}
+
+int CSimulationEvent::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CSimulationEvent::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CSimulationEvent::elementAddress(int index)
+{
+    if (uint32_t *codes = testCodes(index))
+        return codes;
+    if (double *values = testValues(index))
+        return values;
+    switch (index) {
+    case Type:
+        return &m_type;
+    case ProEvent:
+        return &m_proEvent;
+    default:
+        return QzanElementText::address(member(index));
+    }
+}
+
+int32_t CSimulationEvent::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CSimulationEvent::writeChildren(QzanXmlFile &) const
+{
+    return QzanResult::Ok;
+}
+
+int32_t CSimulationEvent::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+int32_t CSimulationEvent::writeChildrenB(QzanXmlStream &) const
+{
+    return QzanResult::Ok;
+}
+
+void CSimulationEvent::reset(int)
+{
+    m_partSerialNo = 0;
+    m_type = 0;
+    m_deployAltitude = 0;
+    m_deplyTime = 0;
+    m_hasDeployed = false;
+    m_deployedAtAltitude = 0;
+    m_deployedAtVelocity = 0;
+    m_deployedAtRange = 0;
+    m_deployedAtTime = 0;
+    m_deviceId = -1;
+    m_stageRef.clear();
+    m_partDesc.clear();
+    m_weatherCocking = 0;
+    m_proEvent = true;
+    m_inPod = false;
+    clearTests();
+}
+
+void CSimulationEvent::clearTests()
+{
+    std::fill(std::begin(m_testType), std::end(m_testType), kDeployNow);
+    std::fill(std::begin(m_testCondition), std::end(m_testCondition), 0);
+    for (double *values : {m_testValueAltitude, m_testValueDegrees, m_testValuePressure, m_testValueMach,
+                           m_testValueTime, m_testValueQ})
+        std::fill(values, values + TestCount, 0.0);
+}
+
+CSimulationEvent *CSimulationEvent::clone(CSimulationEvent *target) const
+{
+    if (!target)
+        return new CSimulationEvent(*this);
+    *target = *this;
+    return target;
+}
+
+bool CSimulationEvent::equals(const CSimulationEvent &other) const
+{
+    for (int i = 0; i < kElementCount; ++i) {
+        if (!QzanElementText::equal(member(i), other.member(i)))
+            return false;
+        if (testCodes(i) && !std::equal(testCodes(i), testCodes(i) + TestCount, other.testCodes(i)))
+            return false;
+        if (testValues(i) && !sameValues(testValues(i), other.testValues(i)))
+            return false;
+    }
+    return m_type == other.m_type && m_inPod == other.m_inPod;
+}
+
+CSimulationEvent_ParseState::CSimulationEvent_ParseState(const QString &elementName, CSimulationEvent *event,
+                                                         QzanXml_ParseManager_Base *manager)
+    : QzanXml_ElementTable_ParseState(elementName, manager, event, QLatin1String(CSimulationEvent::kXmlName),
+                                      QStringLiteral("CSimulationEvent"))
+{
+}

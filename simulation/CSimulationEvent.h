@@ -1,0 +1,126 @@
+#pragma once
+
+#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementText.h"
+#include "foundation/QzanXml_ElementTable_ParseState.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+class QzanElementSpecTable;
+
+// When one recovery device deploys (a simple type with its time and altitude, and three tests
+// that the flight evaluates in turn) and, after a flight, when and where it did.
+class CSimulationEvent : public QzanElementTable
+{
+public:
+    static const char *const kXmlName; // "SimulationEvent"
+    static const QzanElementSpecTable &specTable();
+    static constexpr int TestCount = 3;
+
+    CSimulationEvent();
+    ~CSimulationEvent() override;
+    CSimulationEvent(const CSimulationEvent &) = default;
+    CSimulationEvent &operator=(const CSimulationEvent &) = default;
+
+    int elementCount() const override;
+    int elementIndex(const QByteArray &name) const override;
+    const char *elementName(int index) const override;
+    bool elementTextAt(int index, QString &text) const override;
+    int32_t setElementTextAt(int index, const QString &text) override;
+    int elementKind(int index) const override;
+    int elementType(int index) const override;
+    void *elementAddress(int index) override;
+    int32_t writeXml(QzanXmlFile &file) const override;
+    int32_t writeChildren(QzanXmlFile &file) const override;
+    int32_t writeXmlB(QzanXmlStream &stream) const override;
+    int32_t writeChildrenB(QzanXmlStream &stream) const override;
+
+    // Every value to its default: no event, all three tests "deploy now", ProEvent set.
+    virtual void reset(int unused = 0);
+    // Copies every value into the target, or into a new event; returns the target.
+    virtual CSimulationEvent *clone(CSimulationEvent *target = nullptr) const;
+    // Every value equal but ProEvent: doubles within 0.000001, texts and integers exactly.
+    virtual bool equals(const CSimulationEvent &other) const;
+
+    // Test types 28 ("deploy now"), comparisons and thresholds 0.
+    void clearTests();
+
+    int32_t partSerialNo() const { return m_partSerialNo; }
+    void setPartSerialNo(int32_t serialNo) { m_partSerialNo = serialNo; }
+    uint32_t type() const { return m_type; }
+    void setType(uint32_t type) { m_type = type; }
+    double deployAltitude() const { return m_deployAltitude; }
+    void setDeployAltitude(double altitudeM) { m_deployAltitude = altitudeM; }
+    double deplyTime() const { return m_deplyTime; }
+    void setDeplyTime(double timeS) { m_deplyTime = timeS; }
+    bool hasDeployed() const { return m_hasDeployed; }
+    void setHasDeployed(bool deployed) { m_hasDeployed = deployed; }
+    double deployedAtAltitude() const { return m_deployedAtAltitude; }
+    void setDeployedAtAltitude(double altitudeM) { m_deployedAtAltitude = altitudeM; }
+    double deployedAtVelocity() const { return m_deployedAtVelocity; }
+    void setDeployedAtVelocity(double velocityMs) { m_deployedAtVelocity = velocityMs; }
+    double deployedAtRange() const { return m_deployedAtRange; }
+    void setDeployedAtRange(double rangeM) { m_deployedAtRange = rangeM; }
+    int32_t weatherCocking() const { return m_weatherCocking; }
+    void setWeatherCocking(int32_t value) { m_weatherCocking = value; }
+    double deployedAtTime() const { return m_deployedAtTime; }
+    void setDeployedAtTime(double timeS) { m_deployedAtTime = timeS; }
+    int32_t deviceId() const { return m_deviceId; }
+    void setDeviceId(int32_t partType) { m_deviceId = partType; }
+    QString stageRef() const { return m_stageRef; }
+    void setStageRef(const char *text) { m_stageRef = QString::fromLocal8Bit(text); }
+    void setStageRef(const QString &text) { m_stageRef = text; }
+    QString partDesc() const { return m_partDesc; }
+    void setPartDesc(const char *text) { m_partDesc = QString::fromLocal8Bit(text); }
+    void setPartDesc(const QString &text) { m_partDesc = text; }
+    bool proEvent() const { return m_proEvent; }
+    void setProEvent(bool on) { m_proEvent = on; }
+    bool inPod() const { return m_inPod; }
+    void setInPod(bool on) { m_inPod = on; }
+
+private:
+    // The member behind an element of a shared text form; monostate for the elements this
+    // class writes itself (Type, the test arrays, ProEvent).
+    QzanElementMember member(int index) const;
+    // Entry 0 of the three values of a test array, or null.
+    uint32_t *testCodes(int index) const;
+    double *testValues(int index) const;
+
+    int32_t m_partSerialNo = 0;
+    uint32_t m_type = 0;
+    double m_deployAltitude = 0;
+    double m_deplyTime = 0;
+    bool m_hasDeployed = false;
+    double m_deployedAtAltitude = 0;
+    double m_deployedAtVelocity = 0;
+    double m_deployedAtRange = 0;
+    double m_deployedAtTime = 0;
+    int32_t m_deviceId = -1;
+    QString m_stageRef;
+    QString m_partDesc;
+    uint32_t m_testType[TestCount] = {};
+    uint32_t m_testCondition[TestCount] = {};
+    double m_testValueAltitude[TestCount] = {};
+    double m_testValueDegrees[TestCount] = {};
+    double m_testValuePressure[TestCount] = {};
+    double m_testValueMach[TestCount] = {};
+    double m_testValueTime[TestCount] = {};
+    double m_testValueQ[TestCount] = {};
+    int32_t m_weatherCocking = 0;
+    bool m_proEvent = true;
+    bool m_inPod = false;
+};
+
+// The flight events of a design or a simulation, owned by the list's holder.
+using CSimulationEventList = QList<CSimulationEvent *>;
+
+// Reads one "SimulationEvent" element into an existing event.
+class CSimulationEvent_ParseState : public QzanXml_ElementTable_ParseState
+{
+public:
+    CSimulationEvent_ParseState(const QString &elementName, CSimulationEvent *event,
+                                QzanXml_ParseManager_Base *manager);
+};
