@@ -16,6 +16,7 @@ const QzanSvgClassInfo QzanSvg::staticClassInfo = {
 
 QzanSvg::QzanSvg() : QzanAPI(this)
 {
+    resetView();
     setElementKind(QzanSvgElementKind::Svg);
 }
 
@@ -37,6 +38,11 @@ void QzanSvg::reset(bool includeBase)
     m_width.setValue(0);
     m_height.setValue(0);
     m_version = QStringLiteral("1.1");
+    resetView();
+}
+
+void QzanSvg::resetView()
+{
     m_currentScale = QzanNumber(1);
     m_currentXTranslate = QzanNumber(0);
     m_currentYTranslate = QzanNumber(0);

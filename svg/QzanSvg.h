@@ -42,7 +42,8 @@ class QzanSvg : public QzanSvgBase, public QzanAPI
 public:
     static const QzanSvgClassInfo staticClassInfo;
 
-    // Every own attribute empty, without value and 0; clear or reset before building a drawing.
+    // Every own attribute empty, without value and 0, except the zoom, which is 1 without value as
+    // after a reset; clear or reset before building a drawing.
     QzanSvg();
     ~QzanSvg() override;
 
@@ -63,6 +64,9 @@ protected:
     std::unique_ptr<QzanSvgBase> newElement() const override;
 
 private:
+    // Zoom 1, pan 0, none of them set.
+    void resetView();
+
     QZAN_SVG_ATTRIBUTES(QZAN_SVG_MEMBER)
 };
 

@@ -43,6 +43,8 @@ private slots:
         QVERIFY(!root.getWidth().hasValue());
         QCOMPARE(root.getGlyphOrientationHorizontal(), int32_t(QzanBaseEnumAttribute::NumberOverride));
         QCOMPARE(root.getTextDecoration(), 1);
+        QCOMPARE(root.getCurrentscale().value(), 1.0);
+        QVERIFY(!root.getCurrentscale().isValueSet());
         QCOMPARE(writtenXml(root), QByteArray("<svg  externalResourcesRequired=\"0\">\n</svg>\n"));
     }
 
