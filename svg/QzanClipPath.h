@@ -9,7 +9,7 @@
 #include <memory>
 
 // The own attributes of the "clipPath" element, in dictionary order after the base's.
-#define QZAN_CLIP_PATH_ATTRIBUTES(ENTRY)                                                                                \
+#define QZAN_CLIP_PATH_ATTRIBUTES(ENTRY)                                                                               \
     ENTRY(Attribute, Length, QzanLength, "x", X, m_x)                                                                  \
     ENTRY(Attribute, Length, QzanLength, "y", Y, m_y)                                                                  \
     ENTRY(Attribute, Length, QzanLength, "width", Width, m_width)                                                      \

@@ -12,7 +12,8 @@ const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_LINEAR_GRADIENT_ATTRIBUTES(Q
 } // namespace
 
 const QzanSvgClassInfo QzanLinearGradient::staticClassInfo = {
-    "linearGradient", "QzanLinearGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "linearGradient", "QzanLinearGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes,
+    int32_t(std::size(kOwnAttributes))};
 
 QzanLinearGradient::QzanLinearGradient()
 {

@@ -10,7 +10,7 @@
 #include <memory>
 
 // The own attributes of the "linearGradient" element, in dictionary order after the base's.
-#define QZAN_LINEAR_GRADIENT_ATTRIBUTES(ENTRY)                                                                          \
+#define QZAN_LINEAR_GRADIENT_ATTRIBUTES(ENTRY)                                                                         \
     ENTRY(Attribute, Keyword, QzanGradientUnits, "gradientUnits", Gradientunits, m_gradientUnits)                      \
     ENTRY(Attribute, Transforms, QzanTransforms, "gradientTransform", TransformList, m_gradientTransform)              \
     ENTRY(Attribute, Length, QzanCoordinate, "x1", X1, m_x1)                                                           \

@@ -12,7 +12,8 @@ const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_RADIAL_GRADIENT_ATTRIBUTES(Q
 } // namespace
 
 const QzanSvgClassInfo QzanRadialGradient::staticClassInfo = {
-    "radialGradient", "QzanRadialGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+    "radialGradient", "QzanRadialGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes,
+    int32_t(std::size(kOwnAttributes))};
 
 QzanRadialGradient::QzanRadialGradient()
 {

@@ -10,7 +10,7 @@
 #include <memory>
 
 // The own attributes of the "radialGradient" element, in dictionary order after the base's.
-#define QZAN_RADIAL_GRADIENT_ATTRIBUTES(ENTRY)                                                                          \
+#define QZAN_RADIAL_GRADIENT_ATTRIBUTES(ENTRY)                                                                         \
     ENTRY(Attribute, Keyword, QzanGradientUnits, "gradientUnits", Gradientunits, m_gradientUnits)                      \
     ENTRY(Attribute, Transforms, QzanTransforms, "gradientTransform", TransformList, m_gradientTransform)              \
     ENTRY(Attribute, Length, QzanCoordinate, "cx", Cx, m_cx)                                                           \

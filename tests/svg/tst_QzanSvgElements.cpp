@@ -197,8 +197,8 @@ private slots:
     {
         QzanSvg root;
         SvgDocumentReader reader;
-        QzanMarker *marker =
-            readOne<QzanMarker>(root, reader, "<marker orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path/></marker>");
+        QzanMarker *marker = readOne<QzanMarker>(
+            root, reader, "<marker orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path/></marker>");
         QVERIFY(marker);
         QCOMPARE(marker->getOrient(), 0);
         QCOMPARE(attributeText(*marker, "orient"), QString("auto"));

@@ -100,7 +100,8 @@ private slots:
         QTest::newRow("bad piece inside is dropped") << QByteArray("x") << "1 abc 2" << "1 2 " << 0;
         QTest::newRow("bad last piece is reported")
             << QByteArray("x") << "1 2 abc" << "1 2 " << int(QzanResult::InvalidCoordinate);
-        QTest::newRow("tab is no separator") << QByteArray("y") << "1\t2" << "<none>" << int(QzanResult::InvalidCoordinate);
+        QTest::newRow("tab is no separator")
+            << QByteArray("y") << "1\t2" << "<none>" << int(QzanResult::InvalidCoordinate);
         QTest::newRow("empty") << QByteArray("y") << "" << "<none>" << 0;
         QTest::newRow("lengths with units") << QByteArray("dy") << "1em,2mm" << "1em 2mm " << 0;
         QTest::newRow("rotations") << QByteArray("rotate") << "45 -90.5" << "45 -90.5 " << 0;
@@ -311,7 +312,8 @@ private slots:
     void textPathTakesCharacterDataAndKeepsItsCacheToItself()
     {
         QzanSvg root;
-        QzanText *text = readText(root, "<text><textPath xlink:href=\"#p\" startOffset=\"10%\">along</textPath></text>");
+        QzanText *text =
+            readText(root, "<text><textPath xlink:href=\"#p\" startOffset=\"10%\">along</textPath></text>");
         QVERIFY(text);
         auto *path = dynamic_cast<QzanTextPath *>(text->getChildren().front().get());
         QVERIFY(path);
