@@ -96,8 +96,9 @@ public:
     // 1016 for a name not in the dictionary.
     virtual int32_t setAttributeTextByName(const char *name, const QString &text);
     // Parses the text into the entry. "style" takes inline declarations or a style sheet. Only
-    // attributes whose syntax reports errors (transform, path data, points, view box) return
-    // non-zero; an index outside the table or the child list does nothing.
+    // attributes whose syntax reports errors (transform, path data, points, view box, the last piece
+    // of a text positioning list) return non-zero; an index outside the table or the child list does
+    // nothing.
     virtual int32_t setAttributeTextAt(int32_t index, const QString &text);
     // 0 outside the table.
     virtual int32_t attributeKind(int32_t index) const;
