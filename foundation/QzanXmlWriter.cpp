@@ -92,12 +92,12 @@ int32_t QzanXmlWriter::writeStartTagOpen(const QString &name, int32_t depthStep)
 
 int32_t QzanXmlWriter::closeStartTag(const QString &name, int32_t depthStep)
 {
-    return closeTag(name, depthStep, QStringLiteral(">\n"));
+    return closeTag(name, depthStep, QLatin1Char('>') + lineEnd());
 }
 
 int32_t QzanXmlWriter::closeEmptyTag(const QString &name, int32_t depthStep)
 {
-    return closeTag(name, depthStep, QStringLiteral("/>\n"));
+    return closeTag(name, depthStep, QStringLiteral("/>") + lineEnd());
 }
 
 int32_t QzanXmlWriter::closeTag(const QString &name, int32_t depthStep, const QString &ending)
@@ -120,7 +120,7 @@ int32_t QzanXmlWriter::writeStartTag(const QString &name, int32_t depthStep)
         return QzanResult::MissingElementName;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("<%1>\n").arg(name)) < 0)
+    if (writeRaw(QStringLiteral("<%1>").arg(name) + lineEnd()) < 0)
         return QzanResult::FileIO;
     m_depth += depthStep;
     return QzanResult::Ok;
@@ -133,7 +133,7 @@ int32_t QzanXmlWriter::writeEndTag(const QString &name, int32_t depthStep)
     m_depth -= depthStep;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("</%1>\n").arg(name)) < 0)
+    if (writeRaw(QStringLiteral("</%1>").arg(name) + lineEnd()) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
 }
@@ -150,7 +150,7 @@ int32_t QzanXmlWriter::writeTextElement(const QString &name, const QString &valu
         return QzanResult::FileIO;
     if (const int32_t result = writeText(value))
         return result;
-    if (writeRaw(QStringLiteral("</%1>\n").arg(name)) < 0)
+    if (writeRaw(QStringLiteral("</%1>").arg(name) + lineEnd()) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
 }
@@ -172,9 +172,14 @@ int32_t QzanXmlWriter::writeAttribute(const QString &name, const QString &value)
 
 int32_t QzanXmlWriter::writeIndent()
 {
-    if (m_depth > 0)
+    if (m_depth > 0 && !m_inline)
         writeRaw(m_indentUnit.repeated(m_depth));
     return QzanResult::Ok;
+}
+
+QString QzanXmlWriter::lineEnd() const
+{
+    return m_inline ? QString() : QStringLiteral("\n");
 }
 
 int32_t QzanXmlWriter::writeXmlDeclaration()

@@ -32,6 +32,11 @@ public:
     // "<?xml version="1.0" encoding="..."?>" naming the stream's codec.
     int32_t writeXmlDeclaration();
 
+    // Inline mode writes tags without indentation and line breaks, so that nothing is added to the
+    // text of mixed content.
+    void setInline(bool on) { m_inline = on; }
+    bool isInline() const { return m_inline; }
+
     int32_t depth() const { return m_depth; }
     void setDepth(int32_t depth) { m_depth = depth; }
 
@@ -51,9 +56,11 @@ protected:
 
 private:
     int32_t closeTag(const QString &name, int32_t depthStep, const QString &ending);
+    QString lineEnd() const;
 
     int32_t m_depth = 0;
     QString m_indentUnit = QStringLiteral("  ");
     QString m_pendingStartTag;
     QString m_errorText;
+    bool m_inline = false;
 };

@@ -3,8 +3,8 @@
 // Generators of the typed attribute members of element and style classes. A class lists its
 // attributes in table order as rows ENTRY(kind, group, type, "name", Suffix, member):
 //   - kind: the QzanSvgAttributeKind of the entry;
-//   - group: the accessor group (Text, Bool, Parent, Children, Color, Keyword, Ranged, Length,
-//     Dashes, Transforms, Points, PathData);
+//   - group: the accessor group (Text, Bool, Parent, Children, Color, Keyword, Ranged, Number, Length,
+//     Dashes, Transforms, Points, PathData, ViewBox, List);
 //   - type: the member's C++ type; Suffix: the accessor name after get/set, the attribute name cut
 //     at hyphens and colons with each piece capitalised ("stroke-width" gives StrokeWidth).
 // QZAN_SVG_MEMBER declares the member, QZAN_SVG_ACCESSORS the group of get and set operations,
@@ -64,6 +64,10 @@
     Type get##Suffix() const { return member; }                                                                 \
     void set##Suffix(const Type &value) { member = value; }
 
+#define QZAN_SVG_ACCESSORS_Number(Type, Suffix, member)                                                         \
+    Type get##Suffix() const { return member; }                                                                 \
+    void set##Suffix(const Type &value) { member = value; }
+
 // The numeric setters mark the value set and return the out-of-range flag; the one-number setter
 // stores user units.
 #define QZAN_SVG_ACCESSORS_Length(Type, Suffix, member)                                                         \
@@ -95,3 +99,24 @@
     QzanPathData *get##Suffix() { return &member; }                                                             \
     const QzanPathData *get##Suffix() const { return &member; }                                                 \
     void set##Suffix(const QzanPathData &other) { other.copyInto(&member); }
+
+// set stores the four numbers and marks the view box set; get reads them, set or not.
+#define QZAN_SVG_ACCESSORS_ViewBox(Type, Suffix, member)                                                        \
+    void set##Suffix(double x, double y, double width, double height) { member.setAll(x, y, width, height); }   \
+    void get##Suffix(double *x, double *y, double *width, double *height) const                                 \
+    {                                                                                                           \
+        *x = member.getX();                                                                                     \
+        *y = member.getY();                                                                                     \
+        *width = member.getWidth();                                                                             \
+        *height = member.getHeight();                                                                           \
+    }
+
+// set deletes the present items and takes the given ones over; it returns their count.
+#define QZAN_SVG_ACCESSORS_List(Type, Suffix, member)                                                           \
+    int32_t set##Suffix(Type items)                                                                             \
+    {                                                                                                           \
+        member = std::move(items);                                                                              \
+        return int32_t(member.size());                                                                          \
+    }                                                                                                           \
+    Type &get##Suffix() { return member; }                                                                      \
+    const Type &get##Suffix() const { return member; }

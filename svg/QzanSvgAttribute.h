@@ -14,6 +14,7 @@ class QzanColor;
 class QzanCoordinate;
 class QzanKeywordAttribute;
 class QzanLength;
+class QzanNumber;
 class QzanPathData;
 class QzanPreserveAspectRatio;
 class QzanQuadBase;
@@ -48,6 +49,11 @@ template <typename Member> constexpr int32_t of()
 
 using QzanSvgChildList = std::vector<std::unique_ptr<QzanSvgBase>>;
 using QzanDashArray = std::vector<int32_t>;
+// The owned items of a positioning list of the text elements.
+template <typename Item> using QzanSvgItemList = std::vector<std::unique_ptr<Item>>;
+using QzanCoordinateList = QzanSvgItemList<QzanCoordinate>;
+using QzanLengthList = QzanSvgItemList<QzanLength>;
+using QzanNumberList = QzanSvgItemList<QzanNumber>;
 
 // One entry of an attribute table.
 struct QzanSvgAttributeInfo
@@ -77,4 +83,5 @@ struct QzanSvgClassInfo
 using QzanSvgValueRef =
     std::variant<std::monostate, QString *, bool *, QzanSvgBase **, QzanSvgChildList *, QzanColor *,
                  QzanKeywordAttribute *, QzanRangedNumber *, QzanCoordinate *, QzanLength *, QzanDashArray *,
-                 QzanTransforms *, QzanPathData *, Qzan2DPointArray *, QzanQuadBase *, QzanPreserveAspectRatio *>;
+                 QzanTransforms *, QzanPathData *, Qzan2DPointArray *, QzanQuadBase *, QzanPreserveAspectRatio *,
+                 QzanNumber *, QzanCoordinateList *, QzanLengthList *, QzanNumberList *>;

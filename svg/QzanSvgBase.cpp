@@ -129,6 +129,18 @@ void *QzanSvgBase::attributeAddress(int32_t index)
 
 template <typename Writer> int32_t QzanSvgBase::writeElement(Writer &writer) const
 {
+    if (!writesInline() || writer.isInline())
+        return writeTags(writer);
+    writer.setInline(true);
+    int32_t result = writeTags(writer);
+    writer.setInline(false);
+    if (result == QzanResult::Ok && writer.writeRaw(QStringLiteral("\n")) < 0)
+        result = QzanResult::FileIO;
+    return result;
+}
+
+template <typename Writer> int32_t QzanSvgBase::writeTags(Writer &writer) const
+{
     const QString name = QString::fromLatin1(classInfo().elementName);
     const bool content = hasContent();
     int32_t result = QzanResult::Ok;
@@ -136,7 +148,7 @@ template <typename Writer> int32_t QzanSvgBase::writeElement(Writer &writer) con
     if (hasAttributes()) {
         result = writer.writeStartTagOpen(name, 1);
         for (int32_t i = 0; i < attributeCount() && result == QzanResult::Ok; ++i) {
-            if (attributeKind(i) == QzanSvgAttributeKind::Attribute && attributeTextAt(i, text))
+            if (isWrittenAttribute(i, text))
                 result = writer.writeAttribute(QString::fromLatin1(attributeName(i)), text);
         }
         if (result == QzanResult::Ok && !content)
@@ -181,6 +193,20 @@ int32_t QzanSvgBase::writeXmlB(QzanXmlStream &stream) const
 int32_t QzanSvgBase::writeChildrenB(QzanXmlStream &stream) const
 {
     return writeChildList(m_children, stream);
+}
+
+bool QzanSvgBase::isWrittenAttribute(int32_t index, QString &text) const
+{
+    if (attributeKind(index) != QzanSvgAttributeKind::Attribute)
+        return false;
+    if (index == IdIndex && m_id == kNoName)
+        return false;
+    return attributeTextAt(index, text);
+}
+
+bool QzanSvgBase::writesInline() const
+{
+    return false;
 }
 
 bool QzanSvgBase::hasAttributes() const

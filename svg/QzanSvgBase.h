@@ -66,6 +66,7 @@ class QzanSvgBase
 {
 public:
     static constexpr int32_t BaseAttributeCount = 34;
+    static constexpr int32_t IdIndex = 0;
     static constexpr int32_t StyleIndex = 4;
     static const QzanSvgClassInfo staticClassInfo;
 
@@ -95,8 +96,9 @@ public:
     // 1016 for a name not in the dictionary.
     virtual int32_t setAttributeTextByName(const char *name, const QString &text);
     // Parses the text into the entry. "style" takes inline declarations or a style sheet. Only
-    // attributes whose syntax reports errors (transform, path data, points, view box) return
-    // non-zero; an index outside the table or the child list does nothing.
+    // attributes whose syntax reports errors (transform, path data, points, view box, the last piece
+    // of a text positioning list) return non-zero; an index outside the table or the child list does
+    // nothing.
     virtual int32_t setAttributeTextAt(int32_t index, const QString &text);
     // 0 outside the table.
     virtual int32_t attributeKind(int32_t index) const;
@@ -104,8 +106,9 @@ public:
     // The member behind the entry, null outside the table.
     virtual void *attributeAddress(int32_t index);
 
-    // The element and its subtree: the start tag with the attributes that have values, the child
-    // text elements, the character data, the children and the end tag.
+    // The element and its subtree: the start tag with the attributes that have values (the default
+    // id "noname" left out, so that files hold no duplicate ids), the child text elements, the
+    // character data, the children and the end tag.
     virtual int32_t writeXml(QzanXmlFile &file) const;
     virtual int32_t writeChildren(QzanXmlFile &file) const;
     virtual int32_t writeXmlB(QzanXmlStream &stream) const;
@@ -153,6 +156,9 @@ protected:
     // A new element of the same class.
     virtual std::unique_ptr<QzanSvgBase> newElement() const;
     QzanSvgValueRef valueAt(int32_t index) const;
+    // True for the elements whose content is text: the element and its subtree are written on one
+    // line, so that the file adds no white space to the text.
+    virtual bool writesInline() const;
 
     // For a derived class's attributeValue: the base's entries, then the class's own members.
     template <std::size_t N> QzanSvgValueRef baseOrOwnValue(int32_t index, const QzanSvgValueRef (&own)[N])
@@ -167,6 +173,8 @@ private:
     void resetBase();
     void applyStyleText(const QString &text);
     template <typename Writer> int32_t writeElement(Writer &writer) const;
+    template <typename Writer> int32_t writeTags(Writer &writer) const;
+    bool isWrittenAttribute(int32_t index, QString &text) const;
 
     StyleSheet m_styles;
     QTransform m_runtimeMatrix;

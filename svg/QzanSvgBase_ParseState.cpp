@@ -3,13 +3,28 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
 #include "svg/QzanCircle.h"
+#include "svg/QzanClipPath.h"
+#include "svg/QzanDefs.h"
 #include "svg/QzanEllipse.h"
+#include "svg/QzanGroup.h"
+#include "svg/QzanImage.h"
 #include "svg/QzanLine.h"
+#include "svg/QzanLinearGradient.h"
+#include "svg/QzanMarker.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanPolygon.h"
 #include "svg/QzanPolyline.h"
+#include "svg/QzanRadialGradient.h"
 #include "svg/QzanRect.h"
+#include "svg/QzanStop.h"
+#include "svg/QzanSvg.h"
 #include "svg/QzanSvgBase.h"
+#include "svg/QzanSymbol.h"
+#include "svg/QzanText.h"
+#include "svg/QzanTextPath.h"
+#include "svg/QzanTref.h"
+#include "svg/QzanTspan.h"
+#include "svg/QzanUse.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +55,15 @@ struct ChildElement
 
 // The element names a reader knows, in the order they are tested.
 const ChildElement kChildElements[] = {
+    {"svg", &makeChild<QzanSvg, QzanSvg_ParseState>},
+    {"defs", &makeChild<QzanDefs, QzanDefs_ParseState>},
+    {"use", &makeChild<QzanUse, QzanUse_ParseState>},
+    {"g", &makeChild<QzanGroup, QzanGroup_ParseState>},
+    {"symbol", &makeChild<QzanSymbol, QzanSymbol_ParseState>},
+    {"marker", &makeChild<QzanMarker, QzanMarker_ParseState>},
+    {"stop", &makeChild<QzanStop, QzanStop_ParseState>},
+    {"linearGradient", &makeChild<QzanLinearGradient, QzanLinearGradient_ParseState>},
+    {"radialGradient", &makeChild<QzanRadialGradient, QzanRadialGradient_ParseState>},
     {"rect", &makeChild<QzanRect, QzanRect_ParseState>},
     {"circle", &makeChild<QzanCircle, QzanCircle_ParseState>},
     {"ellipse", &makeChild<QzanEllipse, QzanEllipse_ParseState>},
@@ -47,6 +71,12 @@ const ChildElement kChildElements[] = {
     {"polyline", &makeChild<QzanPolyline, QzanPolyline_ParseState>},
     {"polygon", &makeChild<QzanPolygon, QzanPolygon_ParseState>},
     {"path", &makeChild<QzanPath, QzanPath_ParseState>},
+    {"tspan", &makeChild<QzanTspan, QzanTspan_ParseState>},
+    {"tref", &makeChild<QzanTref, QzanTref_ParseState>},
+    {"text", &makeChild<QzanText, QzanText_ParseState>},
+    {"textPath", &makeChild<QzanTextPath, QzanTextPath_ParseState>},
+    {"clipPath", &makeChild<QzanClipPath, QzanClipPath_ParseState>},
+    {"image", &makeChild<QzanImage, QzanImage_ParseState>},
 };
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "svg/QzanSvgBase.h"
 #include "svg/QzanTransforms.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,66 @@ void unsetLength(QzanCoordinate *coordinate)
     coordinate->setValueSet(false);
 }
 
+bool equalItems(const QzanCoordinate &a, const QzanCoordinate &b)
+{
+    return a.equalsCoordinate(b);
+}
+
+bool equalItems(const QzanLength &a, const QzanLength &b)
+{
+    return a.equalsLength(b);
+}
+
+bool equalItems(const QzanNumber &a, const QzanNumber &b)
+{
+    return a.equalsValue(b);
+}
+
+// Each item's text followed by one space.
+template <typename Item> bool listText(const QzanSvgItemList<Item> &list, QString &text)
+{
+    if (list.empty())
+        return false;
+    QString joined;
+    for (const auto &item : list) {
+        QString itemText;
+        item->format(itemText);
+        joined += itemText + QLatin1Char(' ');
+    }
+    text = joined;
+    return true;
+}
+
+// The pieces between spaces and commas (empty ones skipped) that parse become the items; the result
+// is the last piece's.
+template <typename Item> int32_t parseList(QzanSvgItemList<Item> &list, const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[ ,]"));
+    list.clear();
+    int32_t result = QzanResult::Ok;
+    for (const QString &piece : text.split(separators, Qt::SkipEmptyParts)) {
+        auto item = std::make_unique<Item>();
+        result = item->parse(piece);
+        if (result == QzanResult::Ok)
+            list.push_back(std::move(item));
+    }
+    return result;
+}
+
+template <typename Item> void copyList(QzanSvgItemList<Item> &target, const QzanSvgItemList<Item> &source)
+{
+    QzanSvgItemList<Item> copy;
+    for (const auto &item : source)
+        copy.push_back(std::make_unique<Item>(*item));
+    target = std::move(copy);
+}
+
+template <typename Item> bool equalLists(const QzanSvgItemList<Item> &a, const QzanSvgItemList<Item> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto &x, const auto &y) { return equalItems(*x, *y); });
+}
+
 } // namespace
 
 namespace QzanSvgValue {
@@ -105,6 +168,9 @@ bool text(const QzanSvgValueRef &value, QString &text)
                 return true;
             },
             [&text](Qzan2DPointArray *member) { return member->format(text) == QzanResult::Ok; },
+            [&text](QzanCoordinateList *member) { return listText(*member, text); },
+            [&text](QzanLengthList *member) { return listText(*member, text); },
+            [&text](QzanNumberList *member) { return listText(*member, text); },
             [&text](auto *member) { return formattedText(member, text); },
         },
         value);
@@ -138,6 +204,9 @@ int32_t setText(const QzanSvgValueRef &value, const QString &text)
                           },
                           [&text](Qzan2DPointArray *member) { return member->parse(text); },
                           [&text](QzanQuadBase *member) { return member->parse(text); },
+                          [&text](QzanCoordinateList *member) { return parseList(*member, text); },
+                          [&text](QzanLengthList *member) { return parseList(*member, text); },
+                          [&text](QzanNumberList *member) { return parseList(*member, text); },
                           [&text](auto *member) {
                               member->parse(text);
                               return int32_t(QzanResult::Ok);
@@ -152,6 +221,11 @@ void assign(const QzanSvgValueRef &target, const QzanSvgValueRef &source)
                    [](std::monostate) {},
                    [](QzanSvgBase **) {},
                    [](QzanSvgChildList *) {},
+                   [&source](QzanCoordinateList *member) {
+                       copyList(*member, *std::get<QzanCoordinateList *>(source));
+                   },
+                   [&source](QzanLengthList *member) { copyList(*member, *std::get<QzanLengthList *>(source)); },
+                   [&source](QzanNumberList *member) { copyList(*member, *std::get<QzanNumberList *>(source)); },
                    [&source](auto *member) {
                        using Member = std::remove_pointer_t<decltype(member)>;
                        *member = *std::get<Member *>(source);
@@ -180,6 +254,10 @@ bool equal(const QzanSvgValueRef &a, const QzanSvgValueRef &b)
             [&b](QzanRangedNumber *member) { return member->equalsValue(*std::get<QzanRangedNumber *>(b)); },
             [&b](QzanCoordinate *member) { return member->equalsCoordinate(*std::get<QzanCoordinate *>(b)); },
             [&b](QzanLength *member) { return member->equalsLength(*std::get<QzanLength *>(b)); },
+            [&b](QzanNumber *member) { return member->equalsValue(*std::get<QzanNumber *>(b)); },
+            [&b](QzanCoordinateList *member) { return equalLists(*member, *std::get<QzanCoordinateList *>(b)); },
+            [&b](QzanLengthList *member) { return equalLists(*member, *std::get<QzanLengthList *>(b)); },
+            [&b](QzanNumberList *member) { return equalLists(*member, *std::get<QzanNumberList *>(b)); },
             [&b](auto *member) {
                 using Member = std::remove_pointer_t<decltype(member)>;
                 return member->equals(*std::get<Member *>(b));
@@ -200,6 +278,9 @@ void clear(const QzanSvgValueRef &value)
                    [](QzanTransforms *member) { member->clear(); },
                    [](QzanPathData *member) { member->clearItems(); },
                    [](Qzan2DPointArray *member) { member->clear(); },
+                   [](QzanCoordinateList *member) { member->clear(); },
+                   [](QzanLengthList *member) { member->clear(); },
+                   [](QzanNumberList *member) { member->clear(); },
                    [](QzanCoordinate *member) { unsetLength(member); },
                    [](QzanLength *member) { unsetLength(member); },
                    [](auto *member) { unset(member); },

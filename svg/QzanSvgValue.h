@@ -14,10 +14,12 @@ namespace QzanSvgValue {
 // the parent link and point lists always, typed attributes when set, lists when not empty.
 bool text(const QzanSvgValueRef &value, QString &text);
 // Parses the text into the member, replacing its value (path data that does not parse stays as
-// it was). Only transform lists, path data, point lists and view boxes pass their parser's code
-// on; every other member returns 0 whatever its parser says.
+// it was). Only transform lists, path data, point lists, view boxes and positioning lists (whose
+// pieces that parse become the items; the last piece's code counts) pass their parser's code on;
+// every other member returns 0 whatever its parser says.
 int32_t setText(const QzanSvgValueRef &value, const QString &text);
-// Copies the source member, with its flags, into the target member of the same type.
+// Copies the source member, with its flags, into the target member of the same type; list items
+// are copied.
 void assign(const QzanSvgValueRef &target, const QzanSvgValueRef &source);
 // Members of the same type equal by their own comparison.
 bool equal(const QzanSvgValueRef &a, const QzanSvgValueRef &b);

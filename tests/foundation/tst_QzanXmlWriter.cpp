@@ -125,6 +125,26 @@ private slots:
                    w.writeTextElement("after", "w");
                })
             << QByteArray("<g  id=\"a\">\n<c>v</c>\n</g>\n<after>w</after>\n") << -1;
+        QTest::newRow("inline mode adds no indent and no line breaks")
+            << WriterScript([](QzanXmlWriter &w) {
+                   w.setDepth(1);
+                   w.setInline(true);
+                   w.writeStartTagOpen("text", 1);
+                   w.writeAttribute("x", "1");
+                   w.closeStartTag("text", 1);
+                   w.writeStartTag("tspan", 1);
+                   w.writeText("a b");
+                   w.writeEndTag("tspan", 1);
+                   w.writeStartTagOpen("tspan", 1);
+                   w.closeEmptyTag("tspan", 1);
+                   w.writeTextElement("desc", "c");
+                   w.writeEndTag("text", 1);
+                   w.setInline(false);
+                   w.writeTextElement("after", "d");
+               })
+            << QByteArray("<text  x=\"1\"><tspan>a b</tspan><tspan />"
+                          "<desc>c</desc></text><after>d</after>\n")
+            << 0;
         QTest::newRow("indent of depth 3")
             << WriterScript([](QzanXmlWriter &w) {
                    w.setDepth(3);

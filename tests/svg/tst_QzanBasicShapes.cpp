@@ -42,16 +42,16 @@ private slots:
     void newRectWritesItsGeometry()
     {
         const QzanRect rect;
-        QCOMPARE(written(rect), QByteArray("<rect  id=\"noname\" externalResourcesRequired=\"0\" x=\"0\" y=\"0\" "
-                                           "width=\"0\" height=\"0\"\nrx=\"0\" ry=\"0\">\n</rect>\n"));
+        QCOMPARE(written(rect), QByteArray("<rect  externalResourcesRequired=\"0\" x=\"0\" y=\"0\" width=\"0\" "
+                                           "height=\"0\" rx=\"0\" ry=\"0\">\n</rect>\n"));
     }
 
     void newPolylineWritesEmptyPoints()
     {
         QCOMPARE(written(QzanPolyline()),
-                 QByteArray("<polyline  id=\"noname\" externalResourcesRequired=\"0\" points=\"\">\n</polyline>\n"));
+                 QByteArray("<polyline  externalResourcesRequired=\"0\" points=\"\">\n</polyline>\n"));
         QCOMPARE(written(QzanPolygon()),
-                 QByteArray("<polygon  id=\"noname\" externalResourcesRequired=\"0\" points=\"\">\n</polygon>\n"));
+                 QByteArray("<polygon  externalResourcesRequired=\"0\" points=\"\">\n</polygon>\n"));
     }
 
     void geometrySetters()
@@ -185,11 +185,11 @@ private slots:
         QzanRect rect;
         rect.getChildren().push_back(std::make_unique<QzanCircle>());
         const QList<QByteArray> lines = written(rect).split('\n');
-        QCOMPARE(lines.size(), 6);
-        QVERIFY(lines[1].startsWith("rx=\"0\""));
-        QVERIFY(lines[2].startsWith("<circle  id=\"noname\""));
-        QCOMPARE(lines[3], QByteArray("</circle>"));
-        QCOMPARE(lines[4], QByteArray("</rect>"));
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines[0].startsWith("<rect "));
+        QVERIFY(lines[1].startsWith("<circle  externalResourcesRequired"));
+        QCOMPARE(lines[2], QByteArray("</circle>"));
+        QCOMPARE(lines[3], QByteArray("</rect>"));
     }
 };
 

@@ -45,12 +45,12 @@ class TestQzanSvgBase : public QObject
 {
     Q_OBJECT
 private slots:
-    void newElementWritesItsIdAndExternalResources()
+    void newElementWritesExternalResourcesButNotItsDefaultId()
     {
         QzanSvgBase element;
         QCOMPARE(element.getId(), QString("noname"));
         QVERIFY(element.hasAttributes() && element.hasContent());
-        QCOMPARE(written(element), QByteArray("<-  id=\"noname\" externalResourcesRequired=\"0\">\n</->\n"));
+        QCOMPARE(written(element), QByteArray("<-  externalResourcesRequired=\"0\">\n</->\n"));
 
         const QString path = orvextest::scratchDir("svgbase") + "/element.xml";
         QzanXmlFile file(path);
@@ -86,11 +86,11 @@ private slots:
         QCOMPARE(lines.size(), 11);
         QVERIFY(lines[0].contains("id=\"root\""));
         QVERIFY(lines[1].contains("id=\"first\""));
-        QVERIFY(lines[2].contains("id=\"noname\""));
+        QVERIFY(!lines[2].contains("id="));
         QCOMPARE(lines[3], QByteArray("</->"));
         QCOMPARE(lines[4], QByteArray("</->"));
         QVERIFY(lines[5].contains("id=\"second\""));
-        QVERIFY(lines[6].contains("id=\"noname\""));
+        QVERIFY(!lines[6].contains("id="));
         QCOMPARE(lines[9], QByteArray("</->"));
         QCOMPARE(lines[10], QByteArray());
     }

@@ -1,14 +1,29 @@
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanCircle.h"
+#include "svg/QzanClipPath.h"
+#include "svg/QzanDefs.h"
 #include "svg/QzanEllipse.h"
+#include "svg/QzanGroup.h"
+#include "svg/QzanImage.h"
 #include "svg/QzanLine.h"
+#include "svg/QzanLinearGradient.h"
+#include "svg/QzanMarker.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanPolygon.h"
 #include "svg/QzanPolyline.h"
+#include "svg/QzanRadialGradient.h"
 #include "svg/QzanRect.h"
+#include "svg/QzanStop.h"
 #include "svg/QzanStyle.h"
+#include "svg/QzanSvg.h"
 #include "svg/QzanSvgBase.h"
+#include "svg/QzanSymbol.h"
+#include "svg/QzanText.h"
+#include "svg/QzanTextPath.h"
+#include "svg/QzanTref.h"
+#include "svg/QzanTspan.h"
+#include "svg/QzanUse.h"
 
 #include <QTest>
 
@@ -165,12 +180,169 @@ const Entry kPolygonEntries[] = {
     {"marker-end", 1, 13, "url(#end)", "url(#end)"},
 };
 
+const Entry kContainerEntries[] = {
+    {"enable-background", 1, 13, "new 0 0 10 10", "new 0 0 10 10"},
+    {"flood-color", 1, 16, "#102030", "rgb(16,32,48)"},
+    {"flood-opacity", 1, 16, "0.25", "0.25"},
+    {"color-interpolation-filters", 1, 16, "linearRGB", "linearRGB"},
+    {"font-family", 1, 13, "DejaVu Sans", "DejaVu Sans"},
+    {"font-size", 1, 16, "12pt", "12pt"},
+    {"font-size-adjust", 1, 16, "0.5", "0.5"},
+    {"font-stretch", 1, 16, "condensed", "condensed"},
+    {"font-style", 1, 16, "italic", "italic"},
+    {"font-variant", 1, 16, "small-caps", "small-caps"},
+    {"font-weight", 1, 16, "bold", "bold"},
+    {"stop-color", 1, 16, "red", "red"},
+    {"stop-opacity", 1, 16, "0.5", "0.5"},
+    {"color-profile", 1, 13, "sRGB", "sRGB"},
+    {"lighting-color", 1, 16, "white", "white"},
+    {"marker-start", 1, 13, "url(#start)", "url(#start)"},
+    {"marker-mid", 1, 13, "url(#mid)", "url(#mid)"},
+    {"marker-end", 1, 13, "url(#end)", "url(#end)"},
+    {"alignment-baseline", 1, 16, "middle", "middle"},
+    {"baseline-shift", 1, 16, "super", "super"},
+    {"direction", 1, 16, "rtl", "rtl"},
+    {"dominant-baseline", 1, 16, "hanging", "hanging"},
+    {"glyph-orientation-horizontal", 1, 16, "90", "90"},
+    {"glyph-orientation-vertical", 1, 16, "auto", "auto"},
+    {"kerning", 1, 16, "2px", "2px"},
+    {"letter-spacing", 1, 16, "3px", "3px"},
+    {"text-anchor", 1, 16, "middle", "middle"},
+    {"text-decoration", 1, 16, "underline", "underline"},
+    {"unicode-bidi", 1, 16, "embed", "embed"},
+    {"word-spacing", 1, 16, "1em", "1em"},
+    {"writing-mode", 1, 16, "tb-rl", "tb-rl"},
+};
+const Entry kViewportEntries[] = {
+    {"viewBox", 1, 16, "0,0 100 50", "0 0 100 50"},
+    {"preserveAspectRatio", 1, 16, "xMinYMax slice", "xMinYMax slice"},
+};
+const Entry kSvgEntries[] = {
+    {"x", 1, 16, "-12.5", "-12.5"},
+    {"y", 1, 16, "3cm", "3cm"},
+    {"width", 1, 16, "100%", "100%"},
+    {"height", 1, 16, "20pt", "20pt"},
+    {"viewBox", 1, 16, "0,0 100 50", "0 0 100 50"},
+    {"preserveAspectRatio", 1, 16, "xMinYMax slice", "xMinYMax slice"},
+    {"zoomAndPan", 1, 16, "disable", "disable"},
+    {"desc", 0, 13, "Rocket", "Rocket"},
+    {"version", 0, 13, "1.1", "1.1"},
+    {"baseProfile", 1, 13, "full", "full"},
+};
+const Entry kCurrentViewEntries[] = {
+    {"currentScale", 4, 16, "2.5", "2.5"},
+    {"currentXTranslate", 4, 16, "10", "10"},
+    {"currentYTranslate", 4, 16, "-3", "-3"},
+};
+const Entry kUseEntries[] = {
+    {"x", 1, 16, "5", "5"},
+    {"y", 1, 16, "6mm", "6mm"},
+    {"width", 1, 16, "10", "10"},
+    {"height", 1, 16, "20%", "20%"},
+    {"xlink:href", 1, 13, "#part", "#part"},
+};
+const Entry kImageEntries[] = {
+    {"x", 1, 16, "5", "5"},
+    {"y", 1, 16, "6mm", "6mm"},
+    {"width", 1, 16, "10", "10"},
+    {"height", 1, 16, "20%", "20%"},
+    {"xlink:href", 1, 13, "images/icon.png", "images/icon.png"},
+    {"preserveAspectRatio", 1, 16, "none", "none"},
+};
+const Entry kMarkerEntries[] = {
+    {"refX", 1, 16, "1", "1"},
+    {"refY", 1, 16, "2.5", "2.5"},
+    {"markerWidth", 1, 16, "3", "3"},
+    {"markerHeight", 1, 16, "4mm", "4mm"},
+    {"markerUnits", 1, 16, "userSpaceOnUse", "userSpaceOnUse"},
+    {"viewBox", 1, 16, "0 0 10 10", "0 0 10 10"},
+    {"preserveAspectRatio", 1, 16, "xMaxYMin", "xMaxYMin meet"},
+    {"orient", 1, 16, "45", "45"},
+};
+const Entry kClipPathEntries[] = {
+    {"x", 1, 16, "5", "5"},
+    {"y", 1, 16, "6mm", "6mm"},
+    {"width", 1, 16, "10", "10"},
+    {"height", 1, 16, "20%", "20%"},
+    {"clipPathUnits", 1, 16, "objectBoundingBox", "objectBoundingBox"},
+};
+const Entry kLinearGradientEntries[] = {
+    {"gradientUnits", 1, 16, "objectBoundingBox", "objectBoundingBox"},
+    {"gradientTransform", 1, 16, "rotate(30)", "rotate(30)"},
+    {"x1", 1, 16, "0%", "0%"},
+    {"y1", 1, 16, "1", "1"},
+    {"x2", 1, 16, "100%", "100%"},
+    {"y2", 1, 16, "2", "2"},
+    {"spreadMethod", 1, 16, "reflect", "reflect"},
+    {"xlink:href", 1, 13, "#base", "#base"},
+};
+const Entry kRadialGradientEntries[] = {
+    {"gradientUnits", 1, 16, "objectBoundingBox", "objectBoundingBox"},
+    {"gradientTransform", 1, 16, "scale(2)", "scale(2,2)"},
+    {"cx", 1, 16, "50%", "50%"},
+    {"cy", 1, 16, "40%", "40%"},
+    {"r", 1, 16, "5", "5"},
+    {"fx", 1, 16, "1", "1"},
+    {"fy", 1, 16, "2", "2"},
+    {"spreadMethod", 1, 16, "repeat", "repeat"},
+    {"xlink:href", 1, 13, "#base", "#base"},
+};
+const Entry kStopEntries[] = {
+    {"stop-color", 1, 16, "red", "red"},
+    {"stop-opacity", 1, 16, "0.25", "0.25"},
+    {"offset", 1, 16, "50%", "50%"},
+};
+const Entry kTextPositionEntries[] = {
+    {"x", 1, 16, "10,20", "10 20 "},
+    {"y", 1, 16, "1 2", "1 2 "},
+    {"dx", 1, 16, "1mm", "1mm "},
+    {"dy", 1, 16, "1em", "1em "},
+    {"rotate", 1, 16, "45, 90", "45 90 "},
+    {"textLength", 1, 16, "100", "100"},
+    {"lengthAdjust", 1, 16, "spacingAndGlyphs", "spacingAndGlyphs"},
+};
+const Entry kTextFontEntries[] = {
+    {"font-family", 1, 13, "DejaVu Sans", "DejaVu Sans"},
+    {"font-size", 1, 16, "12pt", "12pt"},
+    {"font-size-adjust", 1, 16, "0.5", "0.5"},
+    {"font-stretch", 1, 16, "condensed", "condensed"},
+    {"font-style", 1, 16, "italic", "italic"},
+    {"font-variant", 1, 16, "small-caps", "small-caps"},
+    {"font-weight", 1, 16, "bold", "bold"},
+    {"alignment-baseline", 1, 16, "middle", "middle"},
+    {"baseline-shift", 1, 16, "super", "super"},
+    {"direction", 1, 16, "rtl", "rtl"},
+    {"dominant-baseline", 1, 16, "hanging", "hanging"},
+    {"glyph-orientation-horizontal", 1, 16, "90", "90"},
+    {"glyph-orientation-vertical", 1, 16, "auto", "auto"},
+    {"kerning", 1, 16, "2px", "2px"},
+    {"letter-spacing", 1, 16, "3px", "3px"},
+    {"text-anchor", 1, 16, "middle", "middle"},
+    {"text-decoration", 1, 16, "underline", "underline"},
+    {"unicode-bidi", 1, 16, "embed", "embed"},
+    {"word-spacing", 1, 16, "1em", "1em"},
+};
+const Entry kSpanContentEntries[] = {
+    {"content", 3, 13, "big", "big"},
+};
+const Entry kReferenceContentEntries[] = {
+    {"content", 4, 13, "big", "big"},
+    {"xlink:href", 1, 13, "#label", "#label"},
+};
+const Entry kTextPathEntries[] = {
+    {"startOffset", 1, 16, "10%", "10%"},
+    {"method", 1, 16, "stretch", "stretch"},
+    {"spacing", 1, 16, "auto", "auto"},
+    {"xlink:href", 1, 13, "#curve", "#curve"},
+};
+
 // One dictionary under test: an element class or the style.
 struct Dictionary
 {
     const char *className;
     int count;
     std::vector<Entry> entries;
+    int rawTextIndex = -1;
 };
 
 template <std::size_t N> std::vector<Entry> entriesOf(const Entry (&own)[N], bool withBase = true)
@@ -180,6 +352,20 @@ template <std::size_t N> std::vector<Entry> entriesOf(const Entry (&own)[N], boo
         all.assign(std::begin(kBaseEntries), std::end(kBaseEntries));
     all.insert(all.end(), std::begin(own), std::end(own));
     return all;
+}
+
+// The base entries followed by the given tables, in order.
+std::vector<Entry> joined(std::initializer_list<std::pair<const Entry *, std::size_t>> tables)
+{
+    std::vector<Entry> all(std::begin(kBaseEntries), std::end(kBaseEntries));
+    for (const auto &[table, size] : tables)
+        all.insert(all.end(), table, table + size);
+    return all;
+}
+
+template <std::size_t N> std::pair<const Entry *, std::size_t> part(const Entry (&table)[N])
+{
+    return {table, N};
 }
 
 const std::vector<Dictionary> &dictionaries()
@@ -194,6 +380,23 @@ const std::vector<Dictionary> &dictionaries()
         {"QzanPolygon", 38, entriesOf(kPolygonEntries)},
         {"QzanPath", 39, entriesOf(kPathEntries)},
         {"QzanStyle", 49, entriesOf(kStyleEntries, false)},
+        {"QzanSvg", 78, joined({part(kSvgEntries), part(kContainerEntries), part(kCurrentViewEntries)})},
+        {"QzanDefs", 65, entriesOf(kContainerEntries)},
+        {"QzanGroup", 65, entriesOf(kContainerEntries)},
+        {"QzanSymbol", 67, joined({part(kContainerEntries), part(kViewportEntries)})},
+        {"QzanUse", 39, entriesOf(kUseEntries)},
+        {"QzanImage", 40, entriesOf(kImageEntries)},
+        {"QzanMarker", 42, entriesOf(kMarkerEntries)},
+        {"QzanClipPath", 39, entriesOf(kClipPathEntries)},
+        {"QzanLinearGradient", 42, entriesOf(kLinearGradientEntries)},
+        {"QzanRadialGradient", 43, entriesOf(kRadialGradientEntries)},
+        {"QzanStop", 37, entriesOf(kStopEntries)},
+        {"QzanText", 60, joined({part(kTextPositionEntries), part(kTextFontEntries)})},
+        {"QzanTspan", 61,
+         joined({part(kTextPositionEntries), part(kSpanContentEntries), part(kTextFontEntries)}), 41},
+        {"QzanTref", 62,
+         joined({part(kTextPositionEntries), part(kReferenceContentEntries), part(kTextFontEntries)})},
+        {"QzanTextPath", 57, joined({part(kTextPathEntries), part(kTextFontEntries)})},
     };
     return all;
 }
@@ -209,6 +412,21 @@ std::unique_ptr<QzanSvgBase> makeElement(const QString &className)
         {"QzanPolyline", [] { return std::make_unique<QzanPolyline>(); }},
         {"QzanPolygon", [] { return std::make_unique<QzanPolygon>(); }},
         {"QzanPath", [] { return std::make_unique<QzanPath>(); }},
+        {"QzanSvg", [] { return std::make_unique<QzanSvg>(); }},
+        {"QzanDefs", [] { return std::make_unique<QzanDefs>(); }},
+        {"QzanGroup", [] { return std::make_unique<QzanGroup>(); }},
+        {"QzanSymbol", [] { return std::make_unique<QzanSymbol>(); }},
+        {"QzanUse", [] { return std::make_unique<QzanUse>(); }},
+        {"QzanImage", [] { return std::make_unique<QzanImage>(); }},
+        {"QzanMarker", [] { return std::make_unique<QzanMarker>(); }},
+        {"QzanClipPath", [] { return std::make_unique<QzanClipPath>(); }},
+        {"QzanLinearGradient", [] { return std::make_unique<QzanLinearGradient>(); }},
+        {"QzanRadialGradient", [] { return std::make_unique<QzanRadialGradient>(); }},
+        {"QzanStop", [] { return std::make_unique<QzanStop>(); }},
+        {"QzanText", [] { return std::make_unique<QzanText>(); }},
+        {"QzanTspan", [] { return std::make_unique<QzanTspan>(); }},
+        {"QzanTref", [] { return std::make_unique<QzanTref>(); }},
+        {"QzanTextPath", [] { return std::make_unique<QzanTextPath>(); }},
     };
     return factories.at(className)();
 }
@@ -273,13 +491,17 @@ private slots:
     {
         QTest::addColumn<QString>("className");
         QTest::addColumn<int>("count");
-        for (const Dictionary &dictionary : dictionaries())
-            QTest::newRow(dictionary.className) << QString(dictionary.className) << dictionary.count;
+        QTest::addColumn<int>("rawTextIndex");
+        for (const Dictionary &dictionary : dictionaries()) {
+            QTest::newRow(dictionary.className)
+                << QString(dictionary.className) << dictionary.count << dictionary.rawTextIndex;
+        }
     }
     void counts()
     {
         QFETCH(QString, className);
         QFETCH(int, count);
+        QFETCH(int, rawTextIndex);
         withDictionary(className, [&](auto &dictionary) {
             QCOMPARE(dictionary.attributeCount(), count);
             QCOMPARE(dictionary.attributeName(count), nullptr);
@@ -297,7 +519,7 @@ private slots:
             QVERIFY(!dictionary.attributeTextAt(-1, text));
             QVERIFY(!dictionary.attributeTextByName("no-such", text));
             QCOMPARE(text, QString("unchanged"));
-            QCOMPARE(dictionary.rawTextAttributeIndex(), -1);
+            QCOMPARE(dictionary.rawTextAttributeIndex(), rawTextIndex);
         });
     }
 
@@ -314,6 +536,21 @@ private slots:
         QTest::newRow("polygon") << "QzanPolygon" << 10 << QByteArray("polygon");
         QTest::newRow("polyline") << "QzanPolyline" << 11 << QByteArray("polyline");
         QTest::newRow("rect") << "QzanRect" << 12 << QByteArray("rect");
+        QTest::newRow("clip path") << "QzanClipPath" << 2 << QByteArray("clipPath");
+        QTest::newRow("defs") << "QzanDefs" << 3 << QByteArray("defs");
+        QTest::newRow("group") << "QzanGroup" << 5 << QByteArray("g");
+        QTest::newRow("image") << "QzanImage" << 6 << QByteArray("image");
+        QTest::newRow("marker") << "QzanMarker" << 8 << QByteArray("marker");
+        QTest::newRow("svg") << "QzanSvg" << 14 << QByteArray("svg");
+        QTest::newRow("symbol") << "QzanSymbol" << 15 << QByteArray("symbol");
+        QTest::newRow("text") << "QzanText" << 16 << QByteArray("text");
+        QTest::newRow("text path") << "QzanTextPath" << 17 << QByteArray("textPath");
+        QTest::newRow("tref") << "QzanTref" << 18 << QByteArray("tref");
+        QTest::newRow("tspan") << "QzanTspan" << 19 << QByteArray("tspan");
+        QTest::newRow("use") << "QzanUse" << 20 << QByteArray("use");
+        QTest::newRow("linear gradient") << "QzanLinearGradient" << 21 << QByteArray("linearGradient");
+        QTest::newRow("radial gradient") << "QzanRadialGradient" << 22 << QByteArray("radialGradient");
+        QTest::newRow("stop") << "QzanStop" << 23 << QByteArray("stop");
     }
     void elementKinds()
     {

@@ -1,0 +1,46 @@
+#include "svg/QzanDefs.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanDefs::staticClassInfo = {
+    "defs", "QzanDefs", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanDefs::QzanDefs() : QzanAPI(this)
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Defs);
+}
+
+QzanDefs::~QzanDefs() = default;
+
+const QzanSvgClassInfo &QzanDefs::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanDefs::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::clear(value);
+}
+
+QzanSvgValueRef QzanDefs::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanDefs::newElement() const
+{
+    return std::make_unique<QzanDefs>();
+}

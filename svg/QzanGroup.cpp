@@ -1,0 +1,52 @@
+#include "svg/QzanGroup.h"
+
+#include "svg/QzanFontAttributes.h"
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanGroup::staticClassInfo = {
+    "g", "QzanGroup", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanGroup::QzanGroup() : QzanAPI(this)
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Group);
+}
+
+QzanGroup::~QzanGroup() = default;
+
+const QzanSvgClassInfo &QzanGroup::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanGroup::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::clear(value);
+}
+
+void QzanGroup::setFont(const QzanFontSpec &font)
+{
+    QzanFontAttributes::apply(*this, font);
+}
+
+QzanSvgValueRef QzanGroup::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_CONTAINER_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanGroup::newElement() const
+{
+    return std::make_unique<QzanGroup>();
+}

@@ -1,0 +1,66 @@
+#include "svg/QzanImage.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanImage::staticClassInfo = {
+    "image", "QzanImage", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanImage::QzanImage()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Image);
+}
+
+QzanImage::~QzanImage() = default;
+
+const QzanSvgClassInfo &QzanImage::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanImage::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::clear(value);
+}
+
+bool QzanImage::loadPicture(double width, double height)
+{
+    m_picture = QPixmap();
+    m_intrinsicBox = QzanQuadBase();
+    m_placement.reset();
+    m_loaded = false;
+    if (width <= 0 || height <= 0 || m_xlinkHref.isEmpty() || !m_picture.load(m_xlinkHref))
+        return false;
+    m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());
+    return true;
+}
+
+void QzanImage::placePicture(const QTransform &placement)
+{
+    m_placement = placement;
+    if (!placement.isIdentity())
+        m_picture = m_picture.transformed(placement, Qt::FastTransformation);
+    m_loaded = true;
+}
+
+QzanSvgValueRef QzanImage::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_IMAGE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanImage::newElement() const
+{
+    return std::make_unique<QzanImage>();
+}

@@ -1,0 +1,46 @@
+#include "svg/QzanMarker.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanMarker::staticClassInfo = {
+    "marker", "QzanMarker", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanMarker::QzanMarker()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Marker);
+}
+
+QzanMarker::~QzanMarker() = default;
+
+const QzanSvgClassInfo &QzanMarker::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanMarker::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanMarker::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_MARKER_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanMarker::newElement() const
+{
+    return std::make_unique<QzanMarker>();
+}

@@ -1,0 +1,53 @@
+#include "svg/QzanRadialGradient.h"
+
+#include "svg/QzanGradientTransform.h"
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_RADIAL_GRADIENT_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanRadialGradient::staticClassInfo = {
+    "radialGradient", "QzanRadialGradient", &QzanSvgBase::staticClassInfo, kOwnAttributes,
+    int32_t(std::size(kOwnAttributes))};
+
+QzanRadialGradient::QzanRadialGradient()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::RadialGradient);
+}
+
+QzanRadialGradient::~QzanRadialGradient() = default;
+
+const QzanSvgClassInfo &QzanRadialGradient::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanRadialGradient::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_RADIAL_GRADIENT_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::clear(value);
+}
+
+int32_t QzanRadialGradient::attributeIndex(const char *name) const
+{
+    return QzanGradientTransform::indexOf(classInfo(), name);
+}
+
+QzanSvgValueRef QzanRadialGradient::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_RADIAL_GRADIENT_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanRadialGradient::newElement() const
+{
+    return std::make_unique<QzanRadialGradient>();
+}

@@ -1,0 +1,46 @@
+#include "svg/QzanStop.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_STOP_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanStop::staticClassInfo = {
+    "stop", "QzanStop", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanStop::QzanStop()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Stop);
+}
+
+QzanStop::~QzanStop() = default;
+
+const QzanSvgClassInfo &QzanStop::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanStop::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_STOP_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanStop::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_STOP_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanStop::newElement() const
+{
+    return std::make_unique<QzanStop>();
+}

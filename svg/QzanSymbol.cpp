@@ -1,0 +1,52 @@
+#include "svg/QzanSymbol.h"
+
+#include "svg/QzanFontAttributes.h"
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanSymbol::staticClassInfo = {
+    "symbol", "QzanSymbol", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanSymbol::QzanSymbol() : QzanAPI(this)
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Symbol);
+}
+
+QzanSymbol::~QzanSymbol() = default;
+
+const QzanSvgClassInfo &QzanSymbol::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanSymbol::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::clear(value);
+}
+
+void QzanSymbol::setFont(const QzanFontSpec &font)
+{
+    QzanFontAttributes::apply(*this, font);
+}
+
+QzanSvgValueRef QzanSymbol::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_SYMBOL_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanSymbol::newElement() const
+{
+    return std::make_unique<QzanSymbol>();
+}

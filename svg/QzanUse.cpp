@@ -1,0 +1,46 @@
+#include "svg/QzanUse.h"
+
+#include "svg/QzanSvgValue.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanSvgAttributeInfo kOwnAttributes[] = {QZAN_USE_ATTRIBUTES(QZAN_SVG_INFO)};
+
+} // namespace
+
+const QzanSvgClassInfo QzanUse::staticClassInfo = {
+    "use", "QzanUse", &QzanSvgBase::staticClassInfo, kOwnAttributes, int32_t(std::size(kOwnAttributes))};
+
+QzanUse::QzanUse()
+{
+    reset(false);
+    setElementKind(QzanSvgElementKind::Use);
+}
+
+QzanUse::~QzanUse() = default;
+
+const QzanSvgClassInfo &QzanUse::classInfo() const
+{
+    return staticClassInfo;
+}
+
+void QzanUse::reset(bool includeBase)
+{
+    if (includeBase)
+        QzanSvgBase::reset(true);
+    for (const QzanSvgValueRef &value : {QZAN_USE_ATTRIBUTES(QZAN_SVG_VALUE)})
+        QzanSvgValue::resetToZero(value);
+}
+
+QzanSvgValueRef QzanUse::attributeValue(int32_t index)
+{
+    const QzanSvgValueRef own[] = {QZAN_USE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    return baseOrOwnValue(index, own);
+}
+
+std::unique_ptr<QzanSvgBase> QzanUse::newElement() const
+{
+    return std::make_unique<QzanUse>();
+}
