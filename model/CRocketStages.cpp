@@ -82,12 +82,15 @@ void CRocket::motorMountsOfStage(int stageNumber, CRocketPartList &mounts)
 
 template <typename Parts> void CRocket::collectInto(const CRocketPartList &list, Parts &parts, int flags) const
 {
+    // Every part (-1) holds the exclusion bit too; there only skipRemovedParts leaves trees out.
+    const bool leaveOutRemoved =
+        m_skipRemovedParts || (flags != PartSelection::All && (flags & PartSelection::ExcludeRemoved));
     if (m_skipRemovedParts)
         flags |= PartSelection::ExcludeRemoved;
     for (CRocketPart *part : list) {
         if (partMatches(part, flags))
             parts.append(part);
-        if (!((flags & PartSelection::ExcludeRemoved) && part->removed()))
+        if (!(leaveOutRemoved && part->removed()))
             collectInto(part->attachedParts(), parts, flags);
     }
 }
