@@ -693,7 +693,7 @@ bool CEngine::equals(const CEngine &other) const
         if (!QzanElementText::equal(member(i), other.member(i)))
             return false;
     }
-    if (!m_type.equalsEnum(other.m_type) || m_delays != other.m_delays || m_points.size() != other.m_points.size())
+    if (typeValue() != other.typeValue() || m_delays != other.m_delays || m_points.size() != other.m_points.size())
         return false;
     for (int i = 0; i < m_points.size(); ++i) {
         if (!m_points.at(i)->equals(*other.m_points.at(i)))

@@ -144,7 +144,8 @@ public:
     void reset(int unused = 0);
     // Copies into target, or into a new motor when null; returns it.
     CEngine *clone(CEngine *target = nullptr) const;
-    // Texts exactly, reals within 0.000001, the points pairwise; runtime values included.
+    // Texts exactly, reals within 0.000001, the type by its value, the points pairwise; runtime
+    // values included.
     bool equals(const CEngine &other) const;
 
     QString manufacturer() const { return m_mfg; }
