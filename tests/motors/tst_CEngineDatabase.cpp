@@ -152,6 +152,16 @@ private slots:
         QCOMPARE(collection.currentIndex(), found);
     }
 
+    // Without a manufacturer file only the spelling of a name may differ.
+    void findsMakersWithoutManufacturerFile()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("C6", "Maker X"));
+        CEngine target;
+        QVERIFY(collection.findEngine("C6", "makerx", target));
+        QVERIFY(!collection.findEngine("C6", "MX", target));
+    }
+
     void cursorHandsOutCopies()
     {
         CEngineDatabase collection;
