@@ -375,16 +375,14 @@ bool CEngineDatabase::findEngine(const QString &code, const QString &manufacture
 {
     if (manufacturer.isEmpty())
         return false;
-    // First the maker's name as given, then any name the manufacturer database gives the maker;
-    // without a manufacturer file only the spelling may differ.
-    const bool aliases = m_manufacturers.hasFileName();
+    // First the maker's name as given, then any name the manufacturer database gives the maker.
     for (const bool exact : {true, false}) {
         for (int i = 0; i < m_engines.size(); ++i) {
             const CEngine &engine = *m_engines.at(i);
             if (!engine.codeMatches(code))
                 continue;
             const bool sameMaker = exact ? engine.manufacturer() == manufacturer
-                                         : m_manufacturers.vendorsMatch(engine.manufacturer(), manufacturer, !aliases);
+                                         : m_manufacturers.vendorsMatch(engine.manufacturer(), manufacturer, false);
             if (sameMaker)
                 return engineAt(i, target);
         }
