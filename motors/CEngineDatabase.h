@@ -136,16 +136,13 @@ protected:
     bool readDouble(double &value);
     bool readDelays(QVector<int32_t> &delays);
     bool readCurvePoints(CEngine &engine);
-    // False at the end of the file, or with readError set when a motor is broken.
+    // False at the end of the file, or with the read error set when a motor is broken.
     bool readRaspEngine(CEngine &engine);
     // The tag of the next line, with its label and value columns; -1 ends a motor.
     int readAlt4Line(QString &tag, QString &label, QString &value);
-    // False at the end of the motors, or with readError set when a motor has no readable number.
+    // False at the end of the motors, or with the read error set when a motor has no readable number.
     bool readAlt4Engine(CEngine &engine);
     static bool isBlank(QChar c);
-
-    // Why the last text read stopped before the end of the file; empty when it did not.
-    QString readError() const { return m_readError; }
 
 private:
     enum class ReadFormat { Rasp, Alt4 };
@@ -177,7 +174,9 @@ private:
     QString m_lineBuffer;
     int m_currentIndex = 0;
     QStringList m_pendingComments;
+    // Why the text being read stopped before the end of the file; empty when it did not.
     QString m_readError;
+    // The last token readDouble took, empty at the end of the file.
     QString m_lastToken;
     CEngineVendorDatabase m_manufacturers;
 };

@@ -197,6 +197,31 @@ private slots:
         QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("X?"));
     }
 
+    void numbersIgnoreTheUserLocale()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        const bool saved = collection.save();
+        const bool loaded = saved && collection.load(false);
+        QLocale::setDefault(previous);
+        QVERIFY(loaded);
+        QVERIFY(dbtest::readBytes(collection.fileName()).contains(" 0.0123 0.0241 "));
+        QCOMPARE(collection.engines().at(0)->pointAt(1)->thrust(), 5.5);
+    }
+
+    void failedWriteIsReported()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(dbtest::freshDir("rasp") + "/missing-folder/out.eng");
+        QVERIFY(!collection.save());
+        QVERIFY2(collection.lastError().startsWith("Unable to write engine data file:\n"),
+                 qPrintable(collection.lastError()));
+    }
+
     void writtenFilesReadBackEqual()
     {
         CEngineDatabase original;
