@@ -232,8 +232,15 @@ bool CEngineDatabase::saveRasp()
     }
     if (!open(false))
         return false;
-    for (const CEngine *engine : qAsConst(m_engines))
-        writeRaspEngine(*engine);
+    for (const CEngine *engine : qAsConst(m_engines)) {
+        if (!writeRaspEngine(*engine)) {
+            // Dropped uncommitted: the previous file stays.
+            m_writeFile.reset();
+            m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+                              .arg(m_fileName, QzanErrors::message(QzanResult::FileIO));
+            return false;
+        }
+    }
     return close();
 }
 
@@ -473,8 +480,9 @@ bool CEngineDatabase::openFile(const QString &fileName, bool forReading)
 
 bool CEngineDatabase::open(bool forReading)
 {
-    if (m_openForReading || m_writeFile)
+    if (forReading ? m_openForReading : bool(m_writeFile))
         return true;
+    close();
     if (forReading) {
         QFile file(m_fileName);
         if (!file.open(QIODevice::ReadOnly)) {
