@@ -1,5 +1,7 @@
 #include "motors/CEngineFilter.h"
 
+#include <cmath>
+
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 
@@ -52,12 +54,14 @@ void CEngineFilter::setType(int motorType, bool applyNow)
 
 bool CEngineFilter::diameterPasses(const CEngine &engine) const
 {
+    // Diameters converted from inches (0.944882 in = 24.0000028 mm) still match their metric size.
+    constexpr double toleranceMm = 0.01;
     if (m_diameterMode == AnyDiameter || m_diameterMm == 0)
         return true;
     if (m_diameterMode == EqualDiameter)
-        return engine.diameterIn() == m_diameterMm;
+        return std::abs(engine.diameterIn() - m_diameterMm) <= toleranceMm;
     if (m_diameterMode == NotLarger)
-        return engine.diameterIn() <= m_diameterMm;
+        return engine.diameterIn() <= m_diameterMm + toleranceMm;
     return true;
 }
 

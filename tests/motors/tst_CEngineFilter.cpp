@@ -69,6 +69,21 @@ private slots:
         QCOMPARE(filter.codes(), QStringList{"all"} + codes);
     }
 
+    // A motor file in inches gives 0.944882 in = 24.0000028 mm; it still is a 24 mm motor.
+    void inchDiametersMatchTheirMetricSize()
+    {
+        CEngineDatabase inches;
+        inches.addEngineCopy(motor("E9-6", "Acme", 0.944882 * 25.4));
+        CEngineFilter filter(&inches);
+        filter.setType(0, false);
+        filter.setDiameter(24, CEngineFilter::EqualDiameter, true);
+        QCOMPARE(codesOf(filter.matches()), QStringList{"E9-6"});
+        filter.setDiameter(24, CEngineFilter::NotLarger, true);
+        QCOMPARE(codesOf(filter.matches()), QStringList{"E9-6"});
+        filter.setDiameter(23.9, CEngineFilter::NotLarger, true);
+        QVERIFY(filter.matches().isEmpty());
+    }
+
     void narrowsByTypeAndCode_data()
     {
         QTest::addColumn<int>("type");
