@@ -40,7 +40,7 @@ bool CEngineVendorDatabase::vendorsMatch(const QString &first, const QString &se
     const QString b = normalizedName(second);
     if (a == b || b == QLatin1String("all"))
         return true;
-    if (exact || openFailures() != 0 || !open(true))
+    if (exact || !hasFileName() || openFailures() != 0 || !open(true))
         return false;
     if (m_vendorMap.isEmpty())
         buildVendorMap();

@@ -16,7 +16,7 @@ public:
     virtual bool buildVendorMap();
     // Whether two manufacturer names mean the same maker. Names are compared without blanks and
     // ignoring case; equal names and the second name "all" always match. Otherwise, unless exact,
-    // the names match when the vendor file lists both for one manufacturer.
+    // the names match when the vendor file lists both for one manufacturer (never without a file name).
     virtual bool vendorsMatch(const QString &first, const QString &second, bool exact);
 
     // Also forgets the map, so that another vendor file is read afresh.

@@ -77,6 +77,23 @@ private slots:
         QCOMPARE(dbtest::folderEntries(folder), QStringList{});
     }
 
+    void withoutFileNameOnlySpellingMayDiffer()
+    {
+        ScriptedPrompts prompt;
+        CEngineVendorDatabase vendors;
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
+        const bool spelling = vendors.vendorsMatch("Maker X", "makerx", false);
+        const bool otherName = vendors.vendorsMatch("Maker X", "MX", false);
+        qInstallMessageHandler(previous);
+        QVERIFY(spelling);
+        QVERIFY(!otherName);
+        QCOMPARE(warnings, QStringList());
+        QVERIFY(prompt.calls().isEmpty());
+    }
+
     void mapIsBuiltOnce()
     {
         const QString path = vendorFile("Code\tNames\nX\tMaker X\n");

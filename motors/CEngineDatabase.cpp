@@ -1,0 +1,544 @@
+#include "motors/CEngineDatabase.h"
+
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlFile.h"
+#include "foundation/TextDecoding.h"
+#include "motors/CEngineDatabase_ParseState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"version", QzanElementKind::Attribute, QzanValueType::Text},
+    {"engine-list", QzanElementKind::ChildList, QzanValueType::None},
+    {"rasp-ext", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"edx-ext", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"oxe-ext", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"last-error", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+};
+
+enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError };
+
+const char *const kRaspExtension = ".eng";
+const char *const kEdxExtension = ".edx";
+const char *const kOxeExtension = ".oxe";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CEngineDatabase", text);
+}
+
+// A character that an XML 1.0 document cannot hold.
+bool outsideXml(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const ushort u = c.unicode();
+        const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+        if (control || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            return true;
+    }
+    return false;
+}
+
+QString motorName(const CEngine &engine)
+{
+    return QStringLiteral("%1 %2").arg(engine.manufacturer(), engine.code()).trimmed();
+}
+
+} // namespace
+
+const char *const CEngineDatabase::kXmlName = "engine-database";
+
+const QzanElementSpecTable &CEngineDatabase::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+CEngineDatabase::CEngineDatabase()
+    : m_raspExtension(QLatin1String(kRaspExtension)),
+      m_edxExtension(QLatin1String(kEdxExtension)),
+      m_oxeExtension(QLatin1String(kOxeExtension))
+{
+}
+
+CEngineDatabase::~CEngineDatabase()
+{
+    deleteAllEngines();
+}
+
+CEngineDatabase *CEngineDatabase::clone(CEngineDatabase *target) const
+{
+    if (!target)
+        target = new CEngineDatabase;
+    if (target == this)
+        return target;
+    target->m_version = m_version;
+    target->deleteAllEngines();
+    for (const CEngine *engine : m_engines)
+        target->m_engines.append(engine->clone());
+    target->m_raspExtension = m_raspExtension;
+    target->m_edxExtension = m_edxExtension;
+    target->m_oxeExtension = m_oxeExtension;
+    target->m_lastError = m_lastError;
+    return target;
+}
+
+bool CEngineDatabase::loadFolder(const QString &folder, const QString &nameFilter)
+{
+    QString filter = nameFilter;
+    if (filter.isEmpty()) {
+        filter = QStringLiteral("*%1 *%2 *%3 *%4 *%5 *%6")
+                     .arg(m_raspExtension, m_oxeExtension, m_edxExtension, m_raspExtension.toUpper(),
+                          m_oxeExtension.toUpper(), m_edxExtension.toUpper());
+    }
+    const QDir dir(folder);
+    QStringList paths;
+    const QFileInfoList files =
+        dir.entryInfoList(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files)
+        paths.append(file.filePath());
+    return loadFiles(paths);
+}
+
+bool CEngineDatabase::loadFiles(const QStringList &paths)
+{
+    clearEngineList();
+    int loaded = 0;
+    bool anyXml = false;
+    QStringList failures;
+    for (const QString &path : paths) {
+        setFileName(path);
+        anyXml = anyXml || hasExtension(m_oxeExtension);
+        if (load(true))
+            ++loaded;
+        else
+            failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
+    }
+    if (anyXml) {
+        for (CEngine *engine : qAsConst(m_engines)) {
+            engine->computeDerivedValues();
+            engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
+        }
+    }
+    m_lastError = failures.join(QLatin1Char('\n'));
+    return loaded > 0;
+}
+
+bool CEngineDatabase::load(bool append)
+{
+    m_lastError.clear();
+    QList<CEngine *> read;
+    bool complete = false;
+    if (hasExtension(m_raspExtension))
+        complete = loadText(ReadFormat::Rasp, read);
+    else if (hasExtension(m_edxExtension))
+        complete = loadText(ReadFormat::Alt4, read);
+    else if (hasExtension(m_oxeExtension))
+        complete = loadXml(read);
+    else
+        m_lastError = tr("Unable to read engine data file:\n%1\nError: %2")
+                          .arg(m_fileName, tr("The file name has no engine file extension."));
+    if (complete || !read.isEmpty()) {
+        if (!append)
+            deleteAllEngines();
+        m_engines.append(read);
+    }
+    return complete;
+}
+
+bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
+{
+    if (!open(true) || !rewind())
+        return false;
+    m_currentIndex = 0;
+    CEngine scratch;
+    for (;;) {
+        if (format == ReadFormat::Rasp) {
+            if (!readRaspEngine(scratch))
+                break;
+            scratch.setFileSpec(m_fileName);
+            scratch.computeDerivedValues();
+        } else {
+            if (!readAlt4Engine(scratch)) {
+                if (m_readError.isEmpty() && !atEndOfFile())
+                    continue;
+                break;
+            }
+            scratch.computeDerivedValues();
+            scratch.setEmptyMass(scratch.initialMassIn() - scratch.propellantMassIn());
+        }
+        read.append(new CEngine(scratch));
+    }
+    close();
+    if (m_readError.isEmpty())
+        return true;
+    m_lastError = m_readError;
+    return false;
+}
+
+bool CEngineDatabase::loadXml(QList<CEngine *> &read)
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+        return false;
+    }
+    const QString texts[] = {m_version, m_raspExtension, m_edxExtension, m_oxeExtension};
+    CEngineDatabase_ParseManager manager(this, &read);
+    QString report;
+    if (manager.parse(&file, report) == QzanResult::Ok)
+        return true;
+    m_version = texts[0];
+    m_raspExtension = texts[1];
+    m_edxExtension = texts[2];
+    m_oxeExtension = texts[3];
+    qDeleteAll(read);
+    read.clear();
+    m_lastError = report;
+    return false;
+}
+
+bool CEngineDatabase::save()
+{
+    m_lastError.clear();
+    if (hasExtension(m_raspExtension))
+        return saveRasp();
+    if (hasExtension(m_oxeExtension))
+        return saveXml();
+    m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+                      .arg(m_fileName, tr("Engines can be written only to %1 and %2 files.")
+                                           .arg(m_oxeExtension, m_raspExtension));
+    return false;
+}
+
+bool CEngineDatabase::saveRasp()
+{
+    for (const CEngine *engine : qAsConst(m_engines)) {
+        const QString problem = raspWriteProblem(*engine);
+        if (!problem.isEmpty()) {
+            m_lastError = problem;
+            return false;
+        }
+    }
+    if (!open(false))
+        return false;
+    for (const CEngine *engine : qAsConst(m_engines)) {
+        if (!writeRaspEngine(*engine)) {
+            // Dropped uncommitted: the previous file stays.
+            m_writeFile.reset();
+            m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+                              .arg(m_fileName, QzanErrors::message(QzanResult::FileIO));
+            return false;
+        }
+    }
+    return close();
+}
+
+bool CEngineDatabase::saveXml()
+{
+    for (const CEngine *engine : qAsConst(m_engines)) {
+        if (outsideXml(engine->manufacturer()) || outsideXml(engine->code()) || outsideXml(engine->comments())) {
+            m_lastError = tr("The engine %1 cannot be written: a text of it holds a character that an XML file "
+                             "cannot hold.")
+                              .arg(motorName(*engine));
+            return false;
+        }
+    }
+    if (outsideXml(m_version)) {
+        m_lastError = tr("The version text holds a character that an XML file cannot hold.");
+        return false;
+    }
+    QzanXmlFile file(m_fileName);
+    if (file.writeDocument([this, &file] { return writeXml(file); }) != QzanResult::Ok) {
+        m_lastError = tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QzanElementMember CEngineDatabase::member(int index) const
+{
+    auto *self = const_cast<CEngineDatabase *>(this);
+    switch (index) {
+    case Version:
+        return &self->m_version;
+    case EngineList:
+        return QzanChildListMember{&self->m_engines};
+    case RaspExt:
+        return &self->m_raspExtension;
+    case EdxExt:
+        return &self->m_edxExtension;
+    case OxeExt:
+        return &self->m_oxeExtension;
+    case LastError:
+        return &self->m_lastError;
+    default:
+        return {};
+    }
+}
+
+int CEngineDatabase::elementCount() const
+{
+    return specTable().count();
+}
+
+int CEngineDatabase::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CEngineDatabase::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CEngineDatabase::elementTextAt(int index, QString &text) const
+{
+    return QzanElementText::format(member(index), text);
+}
+
+int32_t CEngineDatabase::setElementTextAt(int index, const QString &text)
+{
+    return QzanElementText::parse(member(index), text);
+}
+
+int CEngineDatabase::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CEngineDatabase::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CEngineDatabase::elementAddress(int index)
+{
+    return QzanElementText::address(member(index));
+}
+
+int32_t CEngineDatabase::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CEngineDatabase::writeChildren(QzanXmlFile &file) const
+{
+    return writeChildList(file, QLatin1String(elementName(EngineList)), m_engines);
+}
+
+int32_t CEngineDatabase::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+int32_t CEngineDatabase::writeChildrenB(QzanXmlStream &stream) const
+{
+    return writeChildList(stream, QLatin1String(elementName(EngineList)), m_engines);
+}
+
+void CEngineDatabase::reset()
+{
+    m_version.clear();
+    m_lastError.clear();
+    deleteAllEngines();
+    m_raspExtension = QLatin1String(kRaspExtension);
+    m_edxExtension = QLatin1String(kEdxExtension);
+    m_oxeExtension = QLatin1String(kOxeExtension);
+}
+
+bool CEngineDatabase::equals(const CEngineDatabase &other) const
+{
+    if (m_version != other.m_version || m_engines.size() != other.m_engines.size())
+        return false;
+    for (int i = 0; i < m_engines.size(); ++i) {
+        if (!m_engines.at(i)->equals(*other.m_engines.at(i)))
+            return false;
+    }
+    return m_raspExtension == other.m_raspExtension && m_edxExtension == other.m_edxExtension
+        && m_oxeExtension == other.m_oxeExtension && m_lastError == other.m_lastError;
+}
+
+void CEngineDatabase::setEngines(const QList<CEngine *> &engines)
+{
+    for (CEngine *own : qAsConst(m_engines)) {
+        if (!engines.contains(own))
+            delete own;
+    }
+    m_engines = engines;
+}
+
+bool CEngineDatabase::findEngine(const QString &code, const QString &manufacturer, CEngine &target)
+{
+    if (manufacturer.isEmpty())
+        return false;
+    // First the maker's name as given, then any name the manufacturer database gives the maker.
+    for (const bool exact : {true, false}) {
+        for (int i = 0; i < m_engines.size(); ++i) {
+            const CEngine &engine = *m_engines.at(i);
+            if (!engine.codeMatches(code))
+                continue;
+            const bool sameMaker = exact ? engine.manufacturer() == manufacturer
+                                         : m_manufacturers.vendorsMatch(engine.manufacturer(), manufacturer, false);
+            if (sameMaker)
+                return engineAt(i, target);
+        }
+    }
+    return false;
+}
+
+bool CEngineDatabase::engineAt(int index, CEngine &target)
+{
+    if (index < 0 || index >= m_engines.size())
+        return false;
+    m_currentIndex = index;
+    target.copyFrom(*m_engines.at(index));
+    return true;
+}
+
+bool CEngineDatabase::firstEngine(CEngine &target)
+{
+    return engineAt(0, target);
+}
+
+bool CEngineDatabase::nextEngine(CEngine &target)
+{
+    return engineAt(m_currentIndex + 1, target);
+}
+
+bool CEngineDatabase::previousEngine(CEngine &target)
+{
+    return engineAt(m_currentIndex - 1, target);
+}
+
+bool CEngineDatabase::currentEngine(CEngine &target)
+{
+    return engineAt(m_currentIndex, target);
+}
+
+bool CEngineDatabase::lastEngine(CEngine &target)
+{
+    return engineAt(m_engines.size() - 1, target);
+}
+
+void CEngineDatabase::copyEngine(CEngine &target, const CEngine &source) const
+{
+    target.copyFrom(source);
+}
+
+bool CEngineDatabase::addEngineCopy(const CEngine &engine)
+{
+    m_engines.append(new CEngine(engine));
+    return true;
+}
+
+bool CEngineDatabase::removeCurrentEngine()
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_engines.size())
+        return false;
+    delete m_engines.takeAt(m_currentIndex);
+    if (m_currentIndex >= m_engines.size() && m_currentIndex > 0)
+        --m_currentIndex;
+    return true;
+}
+
+bool CEngineDatabase::replaceCurrentEngine(const CEngine &engine)
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_engines.size())
+        return false;
+    m_engines.at(m_currentIndex)->copyFrom(engine);
+    return true;
+}
+
+void CEngineDatabase::clearEngineList()
+{
+    deleteAllEngines();
+}
+
+void CEngineDatabase::deleteAllEngines()
+{
+    qDeleteAll(m_engines);
+    m_engines.clear();
+}
+
+bool CEngineDatabase::openFile(const QString &fileName, bool forReading)
+{
+    if (!fileName.isEmpty())
+        setFileName(fileName);
+    return open(forReading);
+}
+
+bool CEngineDatabase::open(bool forReading)
+{
+    if (forReading ? m_openForReading : bool(m_writeFile))
+        return true;
+    close();
+    if (forReading) {
+        QFile file(m_fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_lastError = tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+            return false;
+        }
+        m_lines = decodeUtf8OrLatin1(file.readAll()).split(QLatin1Char('\n'));
+        for (QString &line : m_lines) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+        }
+        m_openForReading = true;
+    } else {
+        auto file = std::make_unique<QzanXmlFile>(m_fileName);
+        file->setCodec("UTF-8");
+        if (!file->open(QIODevice::WriteOnly)) {
+            m_lastError =
+                tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file->deviceErrorString());
+            return false;
+        }
+        m_writeFile = std::move(file);
+    }
+    m_nextLine = 0;
+    m_readPosition = 0;
+    m_lineLength = 0;
+    m_lineNumber = 0;
+    m_readError.clear();
+    return true;
+}
+
+bool CEngineDatabase::close()
+{
+    m_openForReading = false;
+    m_lines.clear();
+    if (!m_writeFile)
+        return true;
+    const bool written = m_writeFile->close();
+    if (!written) {
+        m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
+                          .arg(m_fileName, m_writeFile->deviceErrorString());
+    }
+    m_writeFile.reset();
+    return written;
+}
+
+bool CEngineDatabase::writeText(const QString &text)
+{
+    return m_writeFile && m_writeFile->writeRaw(text) == 0;
+}
+
+bool CEngineDatabase::hasExtension(const QString &extension) const
+{
+    return !extension.isEmpty() && m_fileName.endsWith(extension, Qt::CaseInsensitive);
+}
+
+void CEngineDatabase::setVendorFileName(const QString &name)
+{
+    m_manufacturers.setFileName(name);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementText.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineVendorDatabase.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QzanElementSpecTable;
+
+// A collection of motors: one motor file in memory, or the motors of several files. Reads the XML
+// format (".oxe"), the RASP text format (".eng", also written) and the read-only ALT4 format
+// (".edx"), chosen by the file name's extension in any letter case. Owns its motors. Looks motors up
+// by code and manufacturer, with the manufacturer database for differently spelt maker names.
+// Operations return flags and leave the reason of a failure in lastError.
+class CEngineDatabase : public QzanElementTable
+{
+public:
+    static const char *const kXmlName; // "engine-database"
+    static const QzanElementSpecTable &specTable();
+    // A text-file line holds at most this many characters.
+    static constexpr int kMaxLineLength = 1024;
+
+    CEngineDatabase();
+    ~CEngineDatabase() override;
+
+    CEngineDatabase(const CEngineDatabase &) = delete;
+    CEngineDatabase &operator=(const CEngineDatabase &) = delete;
+
+    // Copies version, motors, extensions and last error into target, or into a new collection.
+    virtual CEngineDatabase *clone(CEngineDatabase *target = nullptr) const;
+    // Loads the motor files of the folder, sorted by name; nameFilter holds blank-separated
+    // wildcard patterns (default: the three extensions).
+    virtual bool loadFolder(const QString &folder, const QString &nameFilter = QString());
+    // Replaces the motors by those of the files. True when at least one file loaded completely;
+    // every file that did not is named in lastError.
+    virtual bool loadFiles(const QStringList &paths);
+    // Reads the file named by fileName, replacing the motors or appending to them. False with the
+    // reason in lastError when the file is not read completely. A broken XML file changes nothing;
+    // a broken text file keeps the motors before the faulty one.
+    virtual bool load(bool append);
+    // Writes the motors to fileName as XML or RASP. A motor the format cannot hold so that it reads
+    // back is refused and nothing is written; the previous file stays until the new one is complete.
+    virtual bool save();
+
+    int elementCount() const override;
+    int elementIndex(const QByteArray &name) const override;
+    const char *elementName(int index) const override;
+    bool elementTextAt(int index, QString &text) const override;
+    int32_t setElementTextAt(int index, const QString &text) override;
+    int elementKind(int index) const override;
+    int elementType(int index) const override;
+    void *elementAddress(int index) override;
+    int32_t writeXml(QzanXmlFile &file) const override;
+    int32_t writeChildren(QzanXmlFile &file) const override;
+    int32_t writeXmlB(QzanXmlStream &stream) const override;
+    int32_t writeChildrenB(QzanXmlStream &stream) const override;
+
+    // Version and last error empty, no motors, the default extensions.
+    virtual void reset();
+    // Version, motors pairwise, extensions and last error.
+    virtual bool equals(const CEngineDatabase &other) const;
+
+    QString version() const { return m_version; }
+    void setVersion(const QString &text) { m_version = text; }
+    // Takes over the motors; the collection's motors that are not in the list are deleted.
+    void setEngines(const QList<CEngine *> &engines);
+    const QList<CEngine *> &engines() const { return m_engines; }
+    QString raspExtension() const { return m_raspExtension; }
+    void setRaspExtension(const QString &text) { m_raspExtension = text; }
+    QString edxExtension() const { return m_edxExtension; }
+    void setEdxExtension(const QString &text) { m_edxExtension = text; }
+    QString oxeExtension() const { return m_oxeExtension; }
+    void setOxeExtension(const QString &text) { m_oxeExtension = text; }
+    QString lastError() const { return m_lastError; }
+    void setLastError(const QString &text) { m_lastError = text; }
+    bool isFileNameEmpty() const { return m_fileName.isEmpty(); }
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+
+    // Copies the first motor whose code matches (ignoring case) and whose manufacturer equals the
+    // given one into target; failing that, the first whose manufacturer the manufacturer database
+    // takes for the same maker. Never matches an empty manufacturer. The cursor moves to the motor.
+    bool findEngine(const QString &code, const QString &manufacturer, CEngine &target);
+
+    // Cursor: each copies the motor at its index into target and makes that index current; false,
+    // target untouched, outside the collection.
+    bool engineAt(int index, CEngine &target);
+    bool firstEngine(CEngine &target);
+    bool nextEngine(CEngine &target);
+    bool previousEngine(CEngine &target);
+    bool currentEngine(CEngine &target);
+    bool lastEngine(CEngine &target);
+    int currentIndex() const { return m_currentIndex; }
+    int engineCount() const { return m_engines.size(); }
+    void copyEngine(CEngine &target, const CEngine &source) const;
+    bool addEngineCopy(const CEngine &engine);
+    // Deletes the current motor; the cursor steps back when it was the last one.
+    bool removeCurrentEngine();
+    bool replaceCurrentEngine(const CEngine &engine);
+    void clearEngineList();
+    void deleteAllEngines();
+
+    // Sets the file name when one is given, then open.
+    bool openFile(const QString &fileName, bool forReading);
+    // Reading takes the whole text (UTF-8, else Latin-1); writing goes to a UTF-8 file that
+    // replaces the named one at close. Already open: true.
+    bool open(bool forReading);
+    // Commits a write; false when the written file could not be completed.
+    bool close();
+    // Writes to the file opened for writing.
+    bool writeText(const QString &text);
+    // One motor in RASP form; refused, writing nothing, when raspWriteProblem finds a problem.
+    bool writeRaspEngine(const CEngine &engine);
+    // Why the motor cannot be written to a RASP file so that it reads back; empty when it can.
+    static QString raspWriteProblem(const CEngine &engine);
+
+    // The file name ends with the extension, in any letter case.
+    bool hasExtension(const QString &extension) const;
+    void setVendorFileName(const QString &name);
+    CEngineVendorDatabase &manufacturers() { return m_manufacturers; }
+
+protected:
+    // Text layer over the file opened for reading. The line buffer holds the current data line
+    // with one blank appended, so that every token ends within its line.
+    bool readLine(QString &line);
+    bool readDataLine();
+    bool rewind();
+    bool readChar(QChar &c);
+    bool readToken(QString &text);
+    bool readDouble(double &value);
+    bool readDelays(QVector<int32_t> &delays);
+    bool readCurvePoints(CEngine &engine);
+    // False at the end of the file, or with the read error set when a motor is broken.
+    bool readRaspEngine(CEngine &engine);
+    // The tag of the next line, with its label and value columns; -1 ends a motor.
+    int readAlt4Line(QString &tag, QString &label, QString &value);
+    // False at the end of the motors, or with the read error set when a motor has no readable number.
+    bool readAlt4Engine(CEngine &engine);
+    static bool isBlank(QChar c);
+
+private:
+    enum class ReadFormat { Rasp, Alt4 };
+
+    QzanElementMember member(int index) const;
+    bool loadText(ReadFormat format, QList<CEngine *> &read);
+    bool loadXml(QList<CEngine *> &read);
+    bool saveRasp();
+    bool saveXml();
+    bool atEndOfFile() const;
+    // The text of a RASP field that could not be read.
+    void setRaspFieldError(int field, const CEngine &engine, const QString &detail);
+    QString currentLineText() const;
+
+    QString m_version;
+    QList<CEngine *> m_engines;
+    QString m_raspExtension;
+    QString m_edxExtension;
+    QString m_oxeExtension;
+    QString m_lastError;
+    QString m_fileName;
+    int m_lineNumber = 0;
+    std::unique_ptr<QzanXmlFile> m_writeFile;
+    bool m_openForReading = false;
+    QStringList m_lines;
+    int m_nextLine = 0;
+    int m_readPosition = 0;
+    int m_lineLength = 0;
+    QString m_lineBuffer;
+    int m_currentIndex = 0;
+    QStringList m_pendingComments;
+    // Why the text being read stopped before the end of the file; empty when it did not.
+    QString m_readError;
+    // The last token readDouble took, empty at the end of the file.
+    QString m_lastToken;
+    CEngineVendorDatabase m_manufacturers;
+};

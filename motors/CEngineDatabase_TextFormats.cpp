@@ -1,0 +1,475 @@
+// The RASP (".eng") and ALT4 (".edx") text formats of CEngineDatabase.
+#include "motors/CEngineDatabase.h"
+
+#include "foundation/UnitNames.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// RASP header fields after the code, numbered from 1 as the error report names them.
+const char *const kRaspFieldNames[] = {
+    QT_TRANSLATE_NOOP("CEngineDatabase", "diameter"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "length"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "delays"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "propellant mass"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "Initial mass"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "Mfg. code"),
+    QT_TRANSLATE_NOOP("CEngineDatabase", "thrust curve"),
+};
+enum RaspField : int { Diameter = 1, Length, DelaysField, PropellantMass, InitialMass, Manufacturer, Curve };
+
+// Columns of an ALT4 line.
+constexpr int kAlt4TagWidth = 2;
+constexpr int kAlt4LabelStart = 4;
+constexpr int kAlt4LabelWidth = 14;
+constexpr int kAlt4ValueStart = 19;
+constexpr int kAlt4MinimumLength = 18;
+
+enum Alt4Tag : int {
+    CodeTag = 1,
+    ManufacturerTag = 3,
+    DiameterTag = 7,
+    LengthTag = 8,
+    MassUnitTag = 9,
+    PropellantMassTag = 11,
+    InitialMassTag = 12,
+    CommentTag = 18,
+    CommentContinuationTag = 19,
+    PointTag = 20,
+};
+
+const char *const kUnnamedCode = "X?";
+const char *const kUnnamedManufacturer = "MFG?";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CEngineDatabase", text);
+}
+
+// The shortest text that reads back to the same number, in the C locale.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Kilograms by division, which keeps the text of a gram value such as 12.3 short (0.0123).
+double kilograms(double grams)
+{
+    return grams / 1000.0;
+}
+
+bool isOrigin(const CEngineDataPoint *point)
+{
+    return point->time() == 0 && point->thrust() == 0;
+}
+
+// Index of the first curve point written to a RASP file: the reader puts the origin in front.
+int firstWrittenPoint(const CEngine &engine)
+{
+    int first = 0;
+    while (first < engine.points().size() && isOrigin(engine.points().at(first)))
+        ++first;
+    return first;
+}
+
+QStringList commentLines(const CEngine &engine)
+{
+    QStringList lines;
+    for (QString part : engine.comments().split(QLatin1Char('\n'), Qt::KeepEmptyParts)) {
+        if (part.endsWith(QLatin1Char('\r')))
+            part.chop(1);
+        lines.append(QLatin1Char(';') + part);
+    }
+    return lines;
+}
+
+QString raspHeader(const CEngine &engine)
+{
+    QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
+    header += numberText(engine.diameterIn()) + QLatin1Char(' ') + numberText(engine.lengthIn()) + QLatin1Char(' ');
+    QStringList delays;
+    for (const int32_t delay : engine.delays())
+        delays.append(QString::number(delay));
+    header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
+    header += numberText(kilograms(engine.propellantMassIn())) + QLatin1Char(' ')
+        + numberText(kilograms(engine.initialMassIn())) + QLatin1Char(' ');
+    QString maker = engine.manufacturer();
+    maker.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
+    header += (maker.isEmpty() ? QLatin1String(kUnnamedManufacturer) : maker) + QLatin1Char(' ');
+    return header;
+}
+
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Why the curve cannot be written: the reader ends a curve at its first thrust of 0.
+QString curveProblem(const CEngine &engine)
+{
+    const CEngineDataPointList &points = engine.points();
+    const int first = firstWrittenPoint(engine);
+    if (first >= points.size())
+        return tr("it has no thrust curve.");
+    for (int i = first; i < points.size(); ++i) {
+        const CEngineDataPoint *point = points.at(i);
+        if (!std::isfinite(point->time()) || !std::isfinite(point->thrust()))
+            return tr("its thrust curve holds a value that is not a number.");
+        if (point->thrust() == 0 && i + 1 < points.size())
+            return tr("its thrust falls to 0 before the last point of its curve.");
+    }
+    if (points.last()->thrust() != 0)
+        return tr("its thrust curve does not end with a thrust of 0.");
+    return QString();
+}
+
+QString headerProblem(const CEngine &engine)
+{
+    const QString &code = engine.code();
+    if (code.startsWith(QLatin1Char(';')) || std::any_of(code.begin(), code.end(), [](QChar c) { return c.isSpace(); }))
+        return tr("its code holds a blank or begins with \";\".");
+    if (holdsLineBreak(engine.manufacturer()))
+        return tr("its manufacturer holds a line break.");
+    const QVector<int32_t> &delays = engine.delays();
+    if (std::any_of(delays.begin(), delays.end(), [](int32_t delay) { return delay < 0; }))
+        return tr("it has a negative ejection delay.");
+    const double numbers[] = {engine.diameterIn(), engine.lengthIn(), engine.propellantMassIn(),
+                              engine.initialMassIn()};
+    if (std::any_of(std::begin(numbers), std::end(numbers), [](double value) { return !std::isfinite(value); }))
+        return tr("its dimensions or masses hold a value that is not a number.");
+    QStringList lines = commentLines(engine);
+    lines.append(raspHeader(engine));
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const QString &line) { return line.size() > CEngineDatabase::kMaxLineLength; }))
+        return tr("a line of it would be longer than %1 characters.").arg(CEngineDatabase::kMaxLineLength);
+    return QString();
+}
+
+} // namespace
+
+bool CEngineDatabase::isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool CEngineDatabase::atEndOfFile() const
+{
+    return m_nextLine >= m_lines.size() || (m_nextLine + 1 == m_lines.size() && m_lines.last().isEmpty());
+}
+
+bool CEngineDatabase::readLine(QString &line)
+{
+    if (!m_openForReading || atEndOfFile())
+        return false;
+    line = m_lines.at(m_nextLine++);
+    ++m_lineNumber;
+    if (line.size() > kMaxLineLength) {
+        m_readError = tr("Error reading the engine database.\nLine %1 is longer than %2 characters.\n")
+                          .arg(m_lineNumber)
+                          .arg(kMaxLineLength);
+        m_nextLine = m_lines.size();
+        return false;
+    }
+    return true;
+}
+
+bool CEngineDatabase::readDataLine()
+{
+    QString line;
+    while (readLine(line)) {
+        if (line.startsWith(QLatin1Char(';'))) {
+            while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            const QString comment = line.mid(1).trimmed();
+            // Empty comment lines before the first one of a motor are dropped.
+            if (!comment.isEmpty() || !m_pendingComments.isEmpty())
+                m_pendingComments.append(comment);
+            continue;
+        }
+        m_lineBuffer = line + QLatin1Char(' ');
+        m_lineLength = m_lineBuffer.size();
+        if (m_lineLength > 2) {
+            m_readPosition = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CEngineDatabase::rewind()
+{
+    if (!m_openForReading && !open(true))
+        return false;
+    m_nextLine = 0;
+    m_readPosition = 0;
+    m_lineLength = 0;
+    m_lineNumber = 0;
+    m_readError.clear();
+    return true;
+}
+
+bool CEngineDatabase::readChar(QChar &c)
+{
+    if (!m_openForReading && !open(true))
+        return false;
+    if (m_readPosition >= m_lineLength && !readDataLine())
+        return false;
+    c = m_lineBuffer.at(m_readPosition++);
+    return true;
+}
+
+bool CEngineDatabase::readToken(QString &text)
+{
+    text.clear();
+    QChar c;
+    do {
+        if (!readChar(c))
+            return false;
+    } while (isBlank(c));
+    while (!isBlank(c)) {
+        text += c;
+        if (!readChar(c))
+            return false;
+    }
+    return true;
+}
+
+bool CEngineDatabase::readDouble(double &value)
+{
+    m_lastToken.clear();
+    if (!readToken(m_lastToken)) {
+        m_lastToken.clear();
+        return false;
+    }
+    bool ok = false;
+    value = m_lastToken.toDouble(&ok);
+    return ok;
+}
+
+bool CEngineDatabase::readDelays(QVector<int32_t> &delays)
+{
+    QString token;
+    if (!readToken(token))
+        return false;
+    static const QRegularExpression separators(QStringLiteral("[,\\-]"));
+    delays.clear();
+    for (const QString &part : token.split(separators, Qt::KeepEmptyParts)) {
+        const QString lower = part.toLower();
+        bool whole = false;
+        const int32_t delay = part.toInt(&whole, 10);
+        if (lower == QLatin1String("p") || lower == QLatin1String("plugged"))
+            delays.append(0);
+        else if (whole)
+            delays.append(delay);
+    }
+    return true;
+}
+
+bool CEngineDatabase::readCurvePoints(CEngine &engine)
+{
+    engine.appendPoint(0, 0);
+    for (;;) {
+        double t = 0;
+        double f = 0;
+        if (!readDouble(t) || !readDouble(f))
+            return false;
+        // The origin is already there; the curve goes on after it.
+        if (engine.points().size() == 1 && t == 0 && f == 0)
+            continue;
+        engine.appendPoint(t, f);
+        if (f == 0)
+            return true;
+    }
+}
+
+QString CEngineDatabase::currentLineText() const
+{
+    return m_lineBuffer.left(std::max(0, m_lineLength - 1));
+}
+
+void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const QString &detail)
+{
+    m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
+                     "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
+                     "(Engine %6)\n")
+                      .arg(QString::number(m_lineNumber), currentLineText(), engine.code(), engine.manufacturer(),
+                           QString::number(field), tr(kRaspFieldNames[field - 1]))
+        + detail + QLatin1Char('\n');
+}
+
+bool CEngineDatabase::readRaspEngine(CEngine &engine)
+{
+    engine.clear();
+    m_pendingComments.clear();
+    if (!readDataLine())
+        return false;
+    if (!m_pendingComments.isEmpty())
+        engine.setComments(m_pendingComments.join(QLatin1Char('\n')));
+    QString code;
+    if (!readToken(code))
+        return false;
+    engine.setCode(code);
+
+    const auto fail = [this, &engine](int field) {
+        const QString detail = m_lastToken.isEmpty()
+            ? tr("The file ends inside the engine.")
+            : tr("Engine Database Data Error: Expected float, found %1").arg(m_lastToken);
+        setRaspFieldError(field, engine, detail);
+        return false;
+    };
+    double value = 0;
+    if (!readDouble(value))
+        return fail(Diameter);
+    engine.setDiameter(value);
+    if (!readDouble(value))
+        return fail(Length);
+    engine.setLength(value);
+    QVector<int32_t> delays;
+    m_lastToken.clear();
+    if (!readDelays(delays))
+        return fail(DelaysField);
+    engine.setDelays(delays);
+    if (!readDouble(value))
+        return fail(PropellantMass);
+    engine.setPropellantMass(value, MassUnit::Kilogram);
+    if (!readDouble(value))
+        return fail(InitialMass);
+    engine.setInitialMass(value, MassUnit::Kilogram);
+    QString maker;
+    m_lastToken.clear();
+    if (!readToken(maker))
+        return fail(Manufacturer);
+    engine.setManufacturer(maker.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    if (!readCurvePoints(engine))
+        return fail(Curve);
+
+    engine.recompute();
+    engine.setEmptyMass(engine.initialMassIn() - engine.propellantMassIn());
+    return true;
+}
+
+int CEngineDatabase::readAlt4Line(QString &tag, QString &label, QString &value)
+{
+    if (!readDataLine())
+        return -1;
+    const QString line = currentLineText();
+    if (line.size() < kAlt4MinimumLength)
+        return -1;
+    tag = line.left(kAlt4TagWidth);
+    label = line.mid(kAlt4LabelStart, kAlt4LabelWidth);
+    value = line.mid(kAlt4ValueStart);
+    bool whole = false;
+    const int number = tag.trimmed().toInt(&whole, 10);
+    return whole ? number : -1;
+}
+
+bool CEngineDatabase::readAlt4Engine(CEngine &engine)
+{
+    engine.clear();
+    QString comments;
+    int lineCount = 0;
+    int massUnit = MassUnit::Gram;
+    bool lastNumberValid = false;
+    int lastNumberLine = 0;
+    QString lastNumberText;
+    QString tag;
+    QString label;
+    QString value;
+    for (int number; (number = readAlt4Line(tag, label, value)) != -1;) {
+        ++lineCount;
+        const auto readNumber = [&]() {
+            double result = value.toDouble(&lastNumberValid);
+            lastNumberLine = m_lineNumber;
+            lastNumberText = currentLineText();
+            return lastNumberValid ? result : 0.0;
+        };
+        switch (number) {
+        case CodeTag:
+            engine.setCode(value);
+            break;
+        case ManufacturerTag:
+            engine.setManufacturer(value);
+            break;
+        case DiameterTag:
+            engine.setDiameter(readNumber(), LengthUnit::Inch);
+            break;
+        case LengthTag:
+            engine.setLength(readNumber(), LengthUnit::Inch);
+            break;
+        case MassUnitTag: {
+            const int unit = parseMassUnit(value.trimmed().toLower().toUtf8());
+            massUnit = unit >= 0 ? unit : MassUnit::Gram;
+            break;
+        }
+        case PropellantMassTag:
+            engine.setPropellantMass(readNumber(), massUnit);
+            break;
+        case InitialMassTag:
+            engine.setInitialMass(readNumber(), massUnit);
+            break;
+        case CommentTag:
+            comments += value + QStringLiteral("\r\n");
+            break;
+        case CommentContinuationTag:
+            comments += value;
+            break;
+        case PointTag: {
+            static const QRegularExpression blank(QStringLiteral("[ \t]"));
+            const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
+            if (engine.points().isEmpty())
+                engine.appendPoint(0, 0);
+            engine.addPoint(parts.value(0).toDouble(), parts.value(1).toDouble(), 0, 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (lineCount > 0)
+        engine.setComments(comments);
+    if (lineCount > 0 && !lastNumberValid && m_readError.isEmpty()) {
+        m_readError = lastNumberLine > 0
+            ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
+                  .arg(lastNumberLine)
+                  .arg(lastNumberText)
+            : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
+                 "mass.\n")
+                  .arg(m_lineNumber);
+    }
+    return lastNumberValid;
+}
+
+bool CEngineDatabase::writeRaspEngine(const CEngine &engine)
+{
+    const QString problem = raspWriteProblem(engine);
+    if (!problem.isEmpty()) {
+        m_lastError = problem;
+        return false;
+    }
+    bool written = true;
+    for (const QString &line : commentLines(engine))
+        written = writeText(line + QStringLiteral("\r\n")) && written;
+    written = writeText(raspHeader(engine) + QStringLiteral("\r\n")) && written;
+    const CEngineDataPointList &points = engine.points();
+    for (int i = firstWrittenPoint(engine); i < points.size(); ++i) {
+        const QString line = numberText(points.at(i)->time()) + QLatin1Char(' ') + numberText(points.at(i)->thrust());
+        written = writeText(line + QStringLiteral("\r\n")) && written;
+    }
+    return writeText(QStringLiteral(";\r\n")) && written;
+}
+
+QString CEngineDatabase::raspWriteProblem(const CEngine &engine)
+{
+    QString problem = curveProblem(engine);
+    if (problem.isEmpty())
+        problem = headerProblem(engine);
+    if (problem.isEmpty())
+        return problem;
+    const QString name = engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code();
+    return tr("The engine %1 cannot be written to a RASP file: %2").arg(name, problem);
+}

@@ -1,0 +1,381 @@
+#include "motors/CEngineSet.h"
+
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanRandom.h"
+#include "foundation/SolidGeometry.h"
+#include "motors/CEngineDatabase.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"EngineCount", QzanElementKind::Element, QzanValueType::Integer},
+    {"EngineCode", QzanElementKind::Element, QzanValueType::Text},
+    {"IgnitionDelay", QzanElementKind::Element, QzanValueType::Number},
+    {"EngineMfg", QzanElementKind::Element, QzanValueType::Text},
+    {"EngineOverhang", QzanElementKind::Element, QzanValueType::Length},
+    {"CasingCG", QzanElementKind::Element, QzanValueType::Length},
+    {"MountSerialNo", QzanElementKind::Element, QzanValueType::Integer},
+    {"EjectionDelay", QzanElementKind::Element, QzanValueType::Number},
+    {"RotateXaboutY", QzanElementKind::Element, QzanValueType::Angle},
+    {"RotateEngineAxisAboutX", QzanElementKind::Element, QzanValueType::Angle},
+    {"MountDescription", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"EngineDia", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+};
+
+constexpr double kDefaultOverhangMm = 12.7;
+// Misfires are drawn from this lower bound up to 1, so a probability of 0 never misfires.
+constexpr double kLowestMisfireDraw = 0.01;
+
+// Whole seconds without decimals, others with two.
+QString delayText(double seconds)
+{
+    return QString::number(seconds, 'f', seconds == std::floor(seconds) ? 0 : 2);
+}
+
+double draw(double low, double high, QzanRandom &random)
+{
+    return low + (high - low) * random.next() / double(QzanRandom::maxValue);
+}
+
+} // namespace
+
+const char *const CEngineSet::kXmlName = "EngineSet";
+
+const QzanElementSpecTable &CEngineSet::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+CEngineSet::CEngineSet()
+{
+    resetAll();
+}
+
+CEngineSet::CEngineSet(const CEngineSet &other)
+    : QzanElementTable(other),
+      m_engineCount(other.m_engineCount),
+      m_engineCode(other.m_engineCode),
+      m_ignitionDelay(other.m_ignitionDelay),
+      m_engineMfg(other.m_engineMfg),
+      m_engineOverhang(other.m_engineOverhang),
+      m_casingCG(other.m_casingCG),
+      m_mountSerialNo(other.m_mountSerialNo),
+      m_ejectionDelay(other.m_ejectionDelay),
+      m_rotateXaboutY(other.m_rotateXaboutY),
+      m_rotateEngineAxisAboutX(other.m_rotateEngineAxisAboutX),
+      m_mountDescription(other.m_mountDescription),
+      m_engineDia(other.m_engineDia),
+      m_engine(other.m_engine),
+      m_engineLengthM(other.m_engineLengthM),
+      m_engineCGStationM(other.m_engineCGStationM),
+      m_flagWord(other.m_flagWord),
+      m_inDetachablePod(other.m_inDetachablePod),
+      m_exitAreaMm2(other.m_exitAreaMm2),
+      m_propellantMassKg(other.m_propellantMassKg),
+      m_ignitionJitter(other.m_ignitionJitter)
+{
+}
+
+CEngineSet::~CEngineSet() = default;
+
+QzanElementMember CEngineSet::member(int index) const
+{
+    auto *self = const_cast<CEngineSet *>(this);
+    switch (index) {
+    case EngineCount:
+        return &self->m_engineCount;
+    case EngineCode:
+        return &self->m_engineCode;
+    case IgnitionDelay:
+        return &self->m_ignitionDelay;
+    case EngineMfg:
+        return &self->m_engineMfg;
+    case EngineOverhang:
+        return &self->m_engineOverhang;
+    case CasingCG:
+        return &self->m_casingCG;
+    case MountSerialNo:
+        return &self->m_mountSerialNo;
+    case EjectionDelay:
+        return &self->m_ejectionDelay;
+    case RotateXaboutY:
+        return &self->m_rotateXaboutY;
+    case RotateEngineAxisAboutX:
+        return &self->m_rotateEngineAxisAboutX;
+    case MountDescription:
+        return &self->m_mountDescription;
+    case EngineDia:
+        return &self->m_engineDia;
+    default:
+        return {};
+    }
+}
+
+int CEngineSet::elementCount() const
+{
+    return specTable().count();
+}
+
+int CEngineSet::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CEngineSet::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CEngineSet::elementTextAt(int index, QString &text) const
+{
+    return QzanElementText::format(member(index), text);
+}
+
+int32_t CEngineSet::setElementTextAt(int index, const QString &text)
+{
+    return QzanElementText::parse(member(index), text);
+}
+
+int CEngineSet::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CEngineSet::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CEngineSet::elementAddress(int index)
+{
+    return QzanElementText::address(member(index));
+}
+
+int32_t CEngineSet::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CEngineSet::writeChildren(QzanXmlFile &) const
+{
+    return 0;
+}
+
+int32_t CEngineSet::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+int32_t CEngineSet::writeChildrenB(QzanXmlStream &) const
+{
+    return 0;
+}
+
+void CEngineSet::clear(int)
+{
+    m_engineCount = 1;
+    m_engineCode.clear();
+    m_ignitionDelay = 0;
+    m_engineMfg.clear();
+    m_engineOverhang = kDefaultOverhangMm;
+    m_casingCG = 0;
+    m_mountSerialNo = 0;
+    m_ejectionDelay = 0;
+    m_rotateXaboutY = 0;
+    m_rotateEngineAxisAboutX = 0;
+    m_mountDescription.clear();
+    m_engineDia = 0;
+}
+
+CEngineSet *CEngineSet::clone(CEngineSet *target) const
+{
+    if (!target)
+        target = new CEngineSet;
+    for (int i = 0; i < elementCount(); ++i)
+        QzanElementText::assign(target->member(i), member(i));
+    return target;
+}
+
+bool CEngineSet::equals(const CEngineSet &other) const
+{
+    for (int i = 0; i < elementCount(); ++i) {
+        if (!QzanElementText::equal(member(i), other.member(i)))
+            return false;
+    }
+    return true;
+}
+
+double CEngineSet::overhangIn(int unit) const
+{
+    return convertLength(m_engineOverhang, LengthUnit::Millimeter, unit, -1);
+}
+
+void CEngineSet::setOverhang(double value, int unit)
+{
+    m_engineOverhang = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CEngineSet::casingCGIn(int unit) const
+{
+    return convertLength(m_casingCG, LengthUnit::Millimeter, unit, -1);
+}
+
+void CEngineSet::setCasingCG(double value, int unit)
+{
+    m_casingCG = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+double CEngineSet::rotateXaboutYIn(int unit) const
+{
+    return convertAngle(m_rotateXaboutY, AngleUnit::Radian, unit, -1);
+}
+
+void CEngineSet::setRotateXaboutY(double value, int unit)
+{
+    m_rotateXaboutY = convertAngle(value, unit, AngleUnit::Radian, -1);
+}
+
+double CEngineSet::rotateEngineAxisAboutXIn(int unit) const
+{
+    return convertAngle(m_rotateEngineAxisAboutX, AngleUnit::Radian, unit, -1);
+}
+
+void CEngineSet::setRotateEngineAxisAboutX(double value, int unit)
+{
+    m_rotateEngineAxisAboutX = convertAngle(value, unit, AngleUnit::Radian, -1);
+}
+
+double CEngineSet::engineDiameterIn(int unit) const
+{
+    return convertLength(m_engineDia, LengthUnit::Millimeter, unit, -1);
+}
+
+void CEngineSet::setEngineDiameter(double value, int unit)
+{
+    m_engineDia = convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+void CEngineSet::resetAll()
+{
+    m_engineCount = 1;
+    m_engineCode.clear();
+    m_ignitionDelay = 0;
+    m_engineMfg.clear();
+    m_engineOverhang = kDefaultOverhangMm;
+    m_casingCG = 0;
+    m_mountSerialNo = -1;
+    m_ejectionDelay = 0;
+    m_rotateXaboutY = 0;
+    m_rotateEngineAxisAboutX = 0;
+    m_engineLengthM = 0;
+    m_engineCGStationM = 0;
+    m_inDetachablePod = false;
+    clearRunConditions();
+}
+
+void CEngineSet::copyFrom(const CEngineSet &other)
+{
+    if (&other == this)
+        return;
+    m_engine.copyFrom(other.m_engine);
+    other.clone(this);
+    m_engineCount = 1;
+    m_engineLengthM = other.m_engineLengthM;
+    m_engineCGStationM = other.m_engineCGStationM;
+    m_inDetachablePod = other.m_inDetachablePod;
+    m_exitAreaMm2 = other.m_exitAreaMm2;
+    m_propellantMassKg = other.m_propellantMassKg;
+}
+
+bool CEngineSet::findEngine(CEngineDatabase &database)
+{
+    if (isEmpty()) {
+        m_exitAreaMm2 = 0;
+        m_propellantMassKg = 0;
+        return true;
+    }
+    if (!database.findEngine(m_engineCode, m_engineMfg, m_engine)) {
+        m_exitAreaMm2 = 0;
+        return false;
+    }
+    m_exitAreaMm2 = circleArea(m_engine.exitDiameterIn());
+    m_propellantMassKg = m_engine.propellantMassIn(MassUnit::Kilogram);
+    return true;
+}
+
+void CEngineSet::describe(QString &text, bool withManufacturer) const
+{
+    if (isEmpty()) {
+        text += QCoreApplication::translate("CEngineSet", "empty");
+        return;
+    }
+    if (withManufacturer)
+        text += m_engineMfg + QLatin1Char(' ');
+    text += m_engineCode + QLatin1Char('-');
+    if (m_ejectionDelay == EveryDelay)
+        text += QLatin1Char('*');
+    else if (m_ejectionDelay == Plugged)
+        text += QStringLiteral("Plugged");
+    else
+        text += delayText(m_ejectionDelay);
+    if (m_ignitionDelay > 0)
+        text += QLatin1Char('-') + delayText(m_ignitionDelay);
+}
+
+double CEngineSet::thrustAt(double t) const
+{
+    if (misfires())
+        return 0;
+    const double sinceIgnition = t - startTime();
+    return sinceIgnition > 0 ? m_engine.thrustAt(sinceIgnition) : 0;
+}
+
+double CEngineSet::massAt(double t) const
+{
+    const double sinceIgnition = t - startTime();
+    return sinceIgnition > 0 ? m_engine.massAt(sinceIgnition) : m_engine.initialMassIn(MassUnit::Kilogram);
+}
+
+void CEngineSet::setMisfires(bool misfire)
+{
+    if (misfire)
+        m_flagWord |= MisfireBit;
+    else
+        m_flagWord &= ~MisfireBit;
+}
+
+bool CEngineSet::drawMisfire(double probability, QzanRandom &random)
+{
+    const bool misfire = probability >= draw(kLowestMisfireDraw, 1, random);
+    if (misfire)
+        setMisfires(true);
+    return misfire;
+}
+
+void CEngineSet::drawIgnitionJitter(double maximumSeconds, QzanRandom &random)
+{
+    m_ignitionJitter += draw(0, 1, random) * maximumSeconds;
+}
+
+void CEngineSet::clearRunConditions()
+{
+    m_flagWord = 0;
+    m_ignitionJitter = 0;
+}
+
+CEngineSet_ParseState::CEngineSet_ParseState(const QString &elementName, CEngineSet *engineSet,
+                                             QzanXml_ParseManager_Base *manager)
+    : QzanXml_ElementTable_ParseState(elementName, manager, engineSet, QLatin1String(CEngineSet::kXmlName),
+                                      QStringLiteral("CEngineSet"))
+{
+}
+
+bool CEngineSet_ParseState::isValueElement(const QString &)
+{
+    return true;
+}

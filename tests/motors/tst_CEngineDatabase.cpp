@@ -1,0 +1,259 @@
+#include "DatabaseTestSupport.h"
+#include "MotorTestSupport.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanErrors.h"
+#include "motors/CEngineDatabase.h"
+
+#include <QTest>
+
+using motortest::fillMotor;
+
+namespace {
+
+CEngine motor(const QString &code, const QString &maker, double diameter = 18)
+{
+    CEngine engine;
+    fillMotor(engine, {{0, 0}, {0.1, 8}, {1, 0}}, 10, 20);
+    engine.setCode(code);
+    engine.setManufacturer(maker);
+    engine.setDiameter(diameter);
+    engine.setDelays({3});
+    return engine;
+}
+
+const char kRaspFile[] = "A8 18 70 3 0.003 0.016 Maker_X\n0.1 4\n0.7 0\nB4 18 70 2 0.006 0.02 Maker_X\n0.2 5\n0.9 0\n";
+
+QByteArray edxFile()
+{
+    const auto line = [](int tag, const char *value) {
+        return QStringLiteral("%1  %2 %3\r\n").arg(tag, 2).arg(QString(), -14).arg(QLatin1String(value)).toLatin1();
+    };
+    return line(1, "E9") + line(3, "Maker Y") + line(7, "0.944882") + line(11, "35.8") + line(12, "57")
+        + line(20, "0.1 19") + line(20, "2.9 0");
+}
+
+} // namespace
+
+class TestCEngineDatabase : public QObject
+{
+    Q_OBJECT
+
+    // The collection of the folder's files, XML stored with stale derived values.
+    QString motorFolder()
+    {
+        const QString folder = dbtest::freshDir("folder");
+        CEngineDatabase xml;
+        CEngine stale = motor("C6", "Maker X");
+        stale.setTotalImpulse(99);
+        xml.addEngineCopy(stale);
+        xml.setFileName(folder + "/c.oxe");
+        if (!xml.save())
+            return QString();
+        dbtest::writeBytes(folder + "/a.eng", kRaspFile);
+        dbtest::writeBytes(folder + "/b.edx", edxFile());
+        dbtest::writeBytes(folder + "/d.ENG", "D12 24 70 5 0.021 0.042 Maker_X\n0.2 20\n1.6 0\n");
+        dbtest::writeBytes(folder + "/c.oxe.bak", "<engine-database/>");
+        dbtest::writeBytes(folder + "/notes.txt", "C6 18 70 5 0.01 0.02 X\n0.1 5\n1 0\n");
+        return folder;
+    }
+
+private slots:
+    void elementTable()
+    {
+        const QzanElementSpecTable &table = CEngineDatabase::specTable();
+        QCOMPARE(table.count(), 6);
+        QCOMPARE(QByteArray(table.name(0)), QByteArray("version"));
+        QCOMPARE(table.kind(1), int(QzanElementKind::ChildList));
+        QCOMPARE(table.kind(5), int(QzanElementKind::RuntimeOnly));
+        CEngineDatabase collection;
+        QCOMPARE(collection.setElementTextByName("oxe-ext", ".xml"), int32_t(0));
+        QCOMPARE(collection.oxeExtension(), QStringLiteral(".xml"));
+        QCOMPARE(collection.setElementTextByName("engine-list", "text"), int32_t(0));
+        QString text;
+        QVERIFY(!collection.elementTextByName("version", text));
+        QCOMPARE(collection.setElementTextByName("versions", "1"), int32_t(QzanResult::UnknownElement));
+    }
+
+    void folderFillsOneCollection()
+    {
+        const QString folder = motorFolder();
+        QVERIFY(!folder.isEmpty());
+        CEngineDatabase collection;
+        QVERIFY2(collection.loadFolder(folder), qPrintable(collection.lastError()));
+        QVERIFY2(collection.lastError().isEmpty(), qPrintable(collection.lastError()));
+        QStringList codes;
+        for (const CEngine *engine : collection.engines())
+            codes.append(engine->code());
+        QCOMPARE(codes, QStringList({"A8", "B4", "E9", "C6", "D12"}));
+
+        const CEngine &xmlMotor = *collection.engines().at(3);
+        // Derived values are computed again: 8 N peak over 1 s is 4 N·s.
+        QCOMPARE(xmlMotor.totalImpulseIn(), 4.0);
+        QCOMPARE(xmlMotor.emptyMassIn(), 10.0);
+        const CEngine &edxMotor = *collection.engines().at(2);
+        QVERIFY(qAbs(edxMotor.diameterIn() - 24) < 1e-4);
+        QVERIFY(qAbs(edxMotor.totalImpulseIn() - (0.1 * 19 / 2 + 2.8 * 19 / 2)) < 1e-9);
+    }
+
+    void filesThatFailAreNamed()
+    {
+        const QString folder = dbtest::freshDir("files");
+        dbtest::writeBytes(folder + "/good.eng", kRaspFile);
+        dbtest::writeBytes(folder + "/broken.eng", "C6 18 70 5 0.01 0.02 X\n0.1 5\n");
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("OLD", "X"));
+        QVERIFY(collection.loadFiles({folder + "/missing.eng", folder + "/good.eng", folder + "/broken.eng"}));
+        QCOMPARE(collection.engineCount(), 2);
+        const QString error = collection.lastError();
+        QVERIFY2(error.startsWith(folder + "/missing.eng:\nUnable to read engine data file:\n"), qPrintable(error));
+        QVERIFY2(error.contains(folder + "/broken.eng:\nError reading the engine database."), qPrintable(error));
+        QVERIFY(!error.contains("good.eng"));
+
+        QVERIFY(!collection.loadFiles({folder + "/missing.eng"}));
+        QCOMPARE(collection.engineCount(), 0);
+        QVERIFY(!collection.loadFiles({}));
+    }
+
+    void findsMotorsByCodeAndMaker_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<int>("found"); // index of the motor found, -1 for none
+        QTest::newRow("exact") << "C6" << "Maker X" << 1;
+        QTest::newRow("code in lower case") << "c6" << "Maker X" << 1;
+        QTest::newRow("exact maker before an alias") << "C6" << "Acme" << 2;
+        QTest::newRow("maker known under another name") << "C6" << "MX" << 1;
+        QTest::newRow("maker in other letter case") << "C6" << "maker x" << 1;
+        QTest::newRow("empty maker") << "C6" << "" << -1;
+        QTest::newRow("unknown maker") << "C6" << "Zeta" << -1;
+        QTest::newRow("unknown code") << "C7" << "Maker X" << -1;
+    }
+    void findsMotorsByCodeAndMaker()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, maker);
+        QFETCH(int, found);
+        const QString vendors = dbtest::freshDir("vendors") + "/EngineVendors.dat";
+        dbtest::writeBytes(vendors, "Code\tNames\nX\tMaker X,MX,Acme\n");
+        CEngineDatabase collection;
+        collection.setVendorFileName(vendors);
+        CEngine first = motor("C6", "Maker X");
+        first.setComments("first");
+        collection.addEngineCopy(motor("B4", "Maker X"));
+        collection.addEngineCopy(first);
+        collection.addEngineCopy(motor("C6", "Acme"));
+        CEngine target = motor("OLD", "Y");
+        QCOMPARE(collection.findEngine(code, maker, target), found >= 0);
+        if (found < 0) {
+            QCOMPARE(target.code(), QStringLiteral("OLD"));
+            return;
+        }
+        QVERIFY(target.equals(*collection.engines().at(found)));
+        QCOMPARE(collection.currentIndex(), found);
+    }
+
+    // Without a manufacturer file only the spelling of a name may differ.
+    void findsMakersWithoutManufacturerFile()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("C6", "Maker X"));
+        CEngine target;
+        QVERIFY(collection.findEngine("C6", "makerx", target));
+        QVERIFY(!collection.findEngine("C6", "MX", target));
+    }
+
+    void cursorHandsOutCopies()
+    {
+        CEngineDatabase collection;
+        CEngine target;
+        QVERIFY(!collection.firstEngine(target));
+        for (const char *code : {"A8", "B4", "C6"})
+            collection.addEngineCopy(motor(code, "E"));
+        QVERIFY(collection.firstEngine(target));
+        QCOMPARE(target.code(), QStringLiteral("A8"));
+        QVERIFY(!collection.previousEngine(target));
+        QCOMPARE(collection.currentIndex(), 0);
+        QVERIFY(collection.nextEngine(target));
+        QCOMPARE(target.code(), QStringLiteral("B4"));
+        target.setCode("changed");
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("B4"));
+        QVERIFY(collection.replaceCurrentEngine(target));
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("changed"));
+        QVERIFY(collection.lastEngine(target));
+        QVERIFY(!collection.nextEngine(target));
+        QCOMPARE(target.code(), QStringLiteral("C6"));
+        QVERIFY(!collection.engineAt(-1, target));
+        QVERIFY(!collection.engineAt(3, target));
+
+        QVERIFY(collection.removeCurrentEngine());
+        QCOMPARE(collection.engineCount(), 2);
+        QCOMPARE(collection.currentIndex(), 1);
+        QVERIFY(collection.currentEngine(target));
+        QCOMPARE(target.code(), QStringLiteral("changed"));
+    }
+
+    void collectionOwnsItsMotors()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("A8", "E"));
+        collection.addEngineCopy(motor("B4", "E"));
+        CEngine *kept = collection.engines().at(1);
+        auto *given = new CEngine(motor("C6", "E"));
+        collection.setEngines({kept, given});
+        QCOMPARE(collection.engineCount(), 2);
+        QCOMPARE(collection.engines().at(0), kept);
+        QCOMPARE(collection.engines().at(1), given);
+        collection.clearEngineList();
+        QCOMPARE(collection.engineCount(), 0);
+        collection.addEngineCopy(motor("D12", "E"));
+        // The sanitizer reports any motor that the collection fails to delete.
+    }
+
+    void clonesAreDeepAndEqual()
+    {
+        CEngineDatabase collection;
+        collection.setVersion("4");
+        collection.setLastError("earlier");
+        collection.setRaspExtension(".rsp");
+        collection.addEngineCopy(motor("A8", "E"));
+        collection.addEngineCopy(motor("B4", "E"));
+        CEngineDatabase copy;
+        copy.addEngineCopy(motor("Z9", "E"));
+        copy.setFileName("/kept/name.oxe");
+        QCOMPARE(collection.clone(&copy), &copy);
+        QVERIFY(copy.equals(collection));
+        QCOMPARE(copy.fileName(), QStringLiteral("/kept/name.oxe"));
+        QVERIFY(copy.engines().at(0) != collection.engines().at(0));
+        copy.engines().at(0)->setPointThrust(1, 9);
+        QVERIFY(!copy.equals(collection));
+
+        std::unique_ptr<CEngineDatabase> made(collection.clone());
+        QVERIFY(made->equals(collection));
+        made->reset();
+        QCOMPARE(made->engineCount(), 0);
+        QCOMPARE(made->raspExtension(), QStringLiteral(".eng"));
+        QVERIFY(made->version().isEmpty());
+    }
+
+    void extensionsInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rasp");
+        QTest::newRow("lower") << "motors.eng" << true;
+        QTest::newRow("upper") << "MOTORS.ENG" << true;
+        QTest::newRow("mixed") << "motors.Eng" << true;
+        QTest::newRow("backup copy") << "motors.eng.bak" << false;
+        QTest::newRow("no dot") << "motorseng" << false;
+    }
+    void extensionsInAnyLetterCase()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, rasp);
+        CEngineDatabase collection;
+        collection.setFileName(name);
+        QCOMPARE(collection.hasExtension(".eng"), rasp);
+    }
+};
+
+ORVEX_TEST(TestCEngineDatabase)
+#include "tst_CEngineDatabase.moc"

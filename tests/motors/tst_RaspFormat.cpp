@@ -1,0 +1,373 @@
+#include "DatabaseTestSupport.h"
+#include "MotorTestSupport.h"
+#include "motors/CEngineDatabase.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using motortest::exactImpulse;
+using motortest::fillMotor;
+
+namespace {
+
+// Three made-up motors laid out as motor files from the field are: file comments, an empty comment
+// line inside a comment block, a curve with and without its "0 0" line, blank lines, a comment
+// between two points, a one-character line, "P" and "," delay lists and makers written with "_".
+const char kMotorFile[] = "; Made-up test motors\n"
+                          ";\n"
+                          ";   second paragraph   \n"
+                          "C6 18 70 3-5-7 0.0108 0.0241 Maker_X\n"
+                          "0 0\n"
+                          "0.05 3.2\n"
+                          "0.15 12.5\n"
+                          "0.22 9.8\n"
+                          "0.4 5.1\n"
+                          "1.2 4.6\n"
+                          "1.75 4.4\n"
+                          "1.85 0\n"
+                          ";\n"
+                          ";\n"
+                          "; booster without ejection charge\n"
+                          "D12 24 70 P 0.0211 0.0422 Maker_X\n"
+                          "\n"
+                          "   0.049 2.5\n"
+                          "0.12\t9.4\n"
+                          "; this comment between points is not kept\n"
+                          "0.28 26.0\n"
+                          "\n"
+                          "0.35 14.1\n"
+                          "1.44 8.3\n"
+                          "1.65 0\n"
+                          "x\n"
+                          "G80 29 124 4,6 0.0625 0.1206 Acme_Rocket_Works\n"
+                          "0.01 50\n"
+                          "1.5 45\n"
+                          "1.7 0\n"
+                          ";\n";
+
+struct ExpectedMotor
+{
+    const char *code;
+    double diameter;
+    double length;
+    QVector<int32_t> delays;
+    double propellantG;
+    double initialG;
+    const char *maker;
+    const char *comments;
+    QList<QPointF> curve; // as the motor holds it, from the origin
+};
+
+QList<ExpectedMotor> expectedMotors()
+{
+    return {
+        {"C6", 18, 70, {3, 5, 7}, 10.8, 24.1, "Maker X", "Made-up test motors\n\nsecond paragraph",
+         {{0, 0}, {0.05, 3.2}, {0.15, 12.5}, {0.22, 9.8}, {0.4, 5.1}, {1.2, 4.6}, {1.75, 4.4}, {1.85, 0}}},
+        {"D12", 24, 70, {0}, 21.1, 42.2, "Maker X", "booster without ejection charge",
+         {{0, 0}, {0.049, 2.5}, {0.12, 9.4}, {0.28, 26.0}, {0.35, 14.1}, {1.44, 8.3}, {1.65, 0}}},
+        {"G80", 29, 124, {4, 6}, 62.5, 120.6, "Acme Rocket Works", "", {{0, 0}, {0.01, 50}, {1.5, 45}, {1.7, 0}}},
+    };
+}
+
+} // namespace
+
+class TestRaspFormat : public QObject
+{
+    Q_OBJECT
+
+    QString fileWith(const QByteArray &bytes, const QString &name = QStringLiteral("motors.eng"))
+    {
+        const QString path = dbtest::freshDir("rasp") + QLatin1Char('/') + name;
+        dbtest::writeBytes(path, bytes);
+        return path;
+    }
+
+    static std::unique_ptr<CEngine> writableMotor()
+    {
+        auto motor = std::make_unique<CEngine>();
+        fillMotor(*motor, {{0, 0}, {0.1, 5.5}, {1.5, 0}}, 12.3, 24.1, 70);
+        motor->setCode("C6");
+        motor->setManufacturer("Maker X");
+        motor->setDiameter(18);
+        motor->setDelays({3, 5});
+        motor->setComments("one\ntwo");
+        return motor;
+    }
+
+private slots:
+    void readsMotorFilesFromTheField()
+    {
+        CEngineDatabase collection;
+        collection.setFileName(fileWith(kMotorFile));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const QList<ExpectedMotor> expected = expectedMotors();
+        QCOMPARE(collection.engineCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const ExpectedMotor &want = expected.at(i);
+            const CEngine &motor = *collection.engines().at(i);
+            QCOMPARE(motor.code(), QString::fromUtf8(want.code));
+            QCOMPARE(motor.diameterIn(), want.diameter);
+            QCOMPARE(motor.lengthIn(), want.length);
+            QCOMPARE(motor.delays(), want.delays);
+            QVERIFY(qAbs(motor.propellantMassIn() - want.propellantG) < 1e-9);
+            QVERIFY(qAbs(motor.initialMassIn() - want.initialG) < 1e-9);
+            QVERIFY(qAbs(motor.emptyMassIn() - (want.initialG - want.propellantG)) < 1e-9);
+            QCOMPARE(motor.manufacturer(), QString::fromUtf8(want.maker));
+            QCOMPARE(motor.comments(), QString::fromUtf8(want.comments));
+            QCOMPARE(motor.fileSpec(), collection.fileName());
+            QCOMPARE(motor.points().size(), want.curve.size());
+            for (int p = 0; p < want.curve.size(); ++p) {
+                QCOMPARE(motor.pointAt(p)->time(), want.curve.at(p).x());
+                QCOMPARE(motor.pointAt(p)->thrust(), want.curve.at(p).y());
+            }
+            const double impulse = exactImpulse(want.curve, 0, want.curve.last().x());
+            QVERIFY(qAbs(motor.totalImpulseIn() - impulse) < 1e-9);
+            QVERIFY(qAbs(motor.specificImpulse() - impulse / (want.propellantG / 1000) / 9.80665) < 1e-9);
+        }
+    }
+
+    void delayLists_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QVector<int32_t>>("delays");
+        QTest::newRow("plugged P") << QByteArray("P") << QVector<int32_t>{0};
+        QTest::newRow("plugged word") << QByteArray("Plugged") << QVector<int32_t>{0};
+        QTest::newRow("dashes") << QByteArray("3-5-7") << QVector<int32_t>{3, 5, 7};
+        QTest::newRow("commas") << QByteArray("4,6") << QVector<int32_t>{4, 6};
+        QTest::newRow("empty part") << QByteArray("3--5") << QVector<int32_t>{3, 5};
+        QTest::newRow("delays and plugged") << QByteArray("6-p") << QVector<int32_t>{6, 0};
+        QTest::newRow("no number") << QByteArray("x") << QVector<int32_t>{};
+        QTest::newRow("one delay") << QByteArray("10") << QVector<int32_t>{10};
+    }
+    void delayLists()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QVector<int32_t>, delays);
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 " + field + " 0.003 0.016 E\n0.1 4\n0.7 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engines().at(0)->delays(), delays);
+    }
+
+    void tokensMayCrossLines()
+    {
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18\n  70 3\n\n0.003 0.016\tE 0.1 4 0.7 0 1.0 9\nB4 18 70 2 0.006 0.02 E\r\n"
+                                        "0.2 5\r\n0.9 0\r\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        QCOMPARE(collection.engineCount(), 2);
+        // What follows the closing point on its line is not read.
+        QCOMPARE(collection.engines().at(0)->points().size(), 3);
+        QCOMPARE(collection.engines().at(0)->lengthIn(), 70.0);
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("B4"));
+    }
+
+    void writesTheRaspLayout()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        QCOMPARE(dbtest::readBytes(collection.fileName()), QByteArray(";one\r\n"
+                                                                      ";two\r\n"
+                                                                      "C6 18 70 3-5 0.0123 0.0241 Maker_X \r\n"
+                                                                      "0.1 5.5\r\n"
+                                                                      "1.5 0\r\n"
+                                                                      ";\r\n"));
+    }
+
+    void writesPlaceholdersForMissingFields()
+    {
+        CEngine motor;
+        fillMotor(motor, {{0, 0}, {0, 0}, {2.5e-05, 1500}, {1, 0}}, 0, 0);
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor);
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        QCOMPARE(dbtest::readBytes(collection.fileName()), QByteArray(";\r\n"
+                                                                      "X? 0 70 0 0 0 MFG? \r\n"
+                                                                      "2.5e-05 1500\r\n"
+                                                                      "1 0\r\n"
+                                                                      ";\r\n"));
+        QVERIFY(collection.load(false));
+        QCOMPARE(collection.engines().at(0)->delays(), QVector<int32_t>{0});
+        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("X?"));
+    }
+
+    void numbersIgnoreTheUserLocale()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        const bool saved = collection.save();
+        const bool loaded = saved && collection.load(false);
+        QLocale::setDefault(previous);
+        QVERIFY(loaded);
+        QVERIFY(dbtest::readBytes(collection.fileName()).contains(" 0.0123 0.0241 "));
+        QCOMPARE(collection.engines().at(0)->pointAt(1)->thrust(), 5.5);
+    }
+
+    void failedWriteIsReported()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(dbtest::freshDir("rasp") + "/missing-folder/out.eng");
+        QVERIFY(!collection.save());
+        QVERIFY2(collection.lastError().startsWith("Unable to write engine data file:\n"),
+                 qPrintable(collection.lastError()));
+    }
+
+    void writtenFilesReadBackEqual()
+    {
+        CEngineDatabase original;
+        original.setFileName(fileWith(kMotorFile));
+        QVERIFY(original.load(false));
+        original.addEngineCopy(*writableMotor());
+
+        const QString copyPath = dbtest::freshDir("rasp-copy") + "/copy.eng";
+        original.setFileName(copyPath);
+        QVERIFY2(original.save(), qPrintable(original.lastError()));
+        CEngineDatabase copy;
+        copy.setFileName(copyPath);
+        QVERIFY2(copy.load(false), qPrintable(copy.lastError()));
+        QCOMPARE(copy.engineCount(), original.engineCount());
+        for (int i = 0; i < copy.engineCount(); ++i) {
+            CEngine expected(*original.engines().at(i));
+            expected.setFileSpec(copyPath);
+            expected.setEmptyMass(expected.initialMassIn() - expected.propellantMassIn());
+            QVERIFY2(copy.engines().at(i)->equals(expected), qPrintable(expected.code()));
+        }
+    }
+
+    void savingLeavesTheMotorAsItIs()
+    {
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        const CEngine before(*collection.engines().at(0));
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        QVERIFY(collection.save());
+        QVERIFY(collection.engines().at(0)->equals(before));
+        QCOMPARE(collection.engines().at(0)->manufacturer(), QStringLiteral("Maker X"));
+    }
+
+    void motorsThatCannotReadBackAreRefused_data()
+    {
+        QTest::addColumn<QList<QPointF>>("curve");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QVector<int32_t>>("delays");
+        QTest::addColumn<QString>("comments");
+        QTest::addColumn<QString>("reason");
+        const QList<QPointF> good = {{0, 0}, {0.1, 5}, {1, 0}};
+        const QVector<int32_t> delays{3};
+        QTest::newRow("no curve") << QList<QPointF>{} << "C6" << delays << "" << "it has no thrust curve.";
+        QTest::newRow("only the origin") << QList<QPointF>{{0, 0}} << "C6" << delays << ""
+                                         << "it has no thrust curve.";
+        QTest::newRow("no closing zero") << QList<QPointF>{{0, 0}, {0.1, 5}, {1, 2}} << "C6" << delays << ""
+                                         << "its thrust curve does not end with a thrust of 0.";
+        QTest::newRow("zero inside the curve")
+            << QList<QPointF>{{0, 0}, {0.1, 5}, {0.5, 0}, {0.9, 4}, {1.2, 0}} << "C6" << delays << ""
+            << "its thrust falls to 0 before the last point of its curve.";
+        QTest::newRow("thrust not a number")
+            << QList<QPointF>{{0, 0}, {0.1, std::numeric_limits<double>::quiet_NaN()}, {1, 0}} << "C6" << delays
+            << "" << "its thrust curve holds a value that is not a number.";
+        QTest::newRow("blank in the code") << good << "C6 5" << delays << ""
+                                           << "its code holds a blank or begins with \";\".";
+        QTest::newRow("code read as a comment") << good << ";C6" << delays << ""
+                                                << "its code holds a blank or begins with \";\".";
+        QTest::newRow("negative delay") << good << "C6" << QVector<int32_t>{-1} << ""
+                                        << "it has a negative ejection delay.";
+        QTest::newRow("comment line too long") << good << "C6" << delays << QString(1024, QLatin1Char('c'))
+                                               << "a line of it would be longer than 1024 characters.";
+    }
+    void motorsThatCannotReadBackAreRefused()
+    {
+        QFETCH(QList<QPointF>, curve);
+        QFETCH(QString, code);
+        QFETCH(QVector<int32_t>, delays);
+        QFETCH(QString, comments);
+        QFETCH(QString, reason);
+        CEngine motor;
+        fillMotor(motor, curve);
+        motor.setCode(code);
+        motor.setDelays(delays);
+        motor.setComments(comments);
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.addEngineCopy(motor);
+        collection.setFileName(fileWith("previous content", "out.eng"));
+        QVERIFY(!collection.save());
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("The engine %1 cannot be written to a RASP file: %2").arg(code, reason));
+        QCOMPARE(dbtest::readBytes(collection.fileName()), QByteArray("previous content"));
+    }
+
+    void brokenMotorsAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("report");
+        const QByteArray good = "A8 18 70 3 0.003 0.016 E\n0.1 4\n0.7 0\n";
+        QTest::newRow("curve without its closing zero at the end")
+            << good + "B4 18 70 2 0.006 0.02 E\n0.2 5\n0.9 1\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 6 \"0.9 1\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "curve)\nThe file ends inside the engine.\n";
+        QTest::newRow("curve running into the next motor")
+            << good + "B4 18 70 2 0.006 0.02 E\n0.2 5\n0.9 1\nC6 18 70 5 0.01 0.024 E\n0.1 9\n1.8 0\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 7 \"C6 18 70 5 0.01 0.024 E\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 "
+               "(Engine thrust curve)\nEngine Database Data Error: Expected float, found C6\n";
+        QTest::newRow("word in a number field")
+            << "; first\nA8 18 seventy 3 0.003 0.016 E\n0.1 4\n0.7 0\n" + good << 0
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 2 \"A8 18 seventy 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
+               "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found seventy\n";
+        QTest::newRow("header cut short") << good + "B4 18 70" << 1
+                                          << "Error reading the engine database.\nThe file format is incorrect.\n"
+                                             "Check the following entry:\nLine 4 \"B4 18 70\"\nLast engine code: "
+                                             "B4, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
+                                             "ends inside the engine.\n";
+        QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
+                                       << "Error reading the engine database.\nLine 4 is longer than 1024 "
+                                          "characters.\n";
+    }
+    void brokenMotorsAreReported()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kept);
+        QFETCH(QString, report);
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(fileWith(content));
+        QVERIFY(!collection.load(true));
+        QCOMPARE(collection.lastError(), report);
+        QCOMPARE(collection.engineCount(), 1 + kept);
+        if (kept > 0)
+            QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+    }
+
+    void textIsUtf8OrLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::newRow("UTF-8") << QByteArray("M\xc3\xbcller");
+        QTest::newRow("Latin-1") << QByteArray("M\xfcller");
+    }
+    void textIsUtf8OrLatin1()
+    {
+        QFETCH(QByteArray, maker);
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3 0.003 0.016 " + maker + "\n0.1 4\n0.7 0\n"));
+        QVERIFY(collection.load(false));
+        QCOMPARE(collection.engines().at(0)->manufacturer(), QStringLiteral("Müller"));
+        QVERIFY(collection.save());
+        QVERIFY(dbtest::readBytes(collection.fileName()).contains("M\xc3\xbcller"));
+    }
+};
+
+ORVEX_TEST(TestRaspFormat)
+#include "tst_RaspFormat.moc"
