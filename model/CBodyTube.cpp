@@ -5,6 +5,7 @@
 #include "foundation/SolidGeometry.h"
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QCoreApplication>
@@ -136,8 +137,8 @@ QzanElementMember CBodyTube::ownMember(int index) const
         &self->m_emptyEngineCG,
         &self->m_emptyEngineMass,
         &self->m_loadout,
-        QzanReferenceMember{nullptr},
-        QzanReferenceMember{nullptr},
+        QzanReferenceMember{&self->m_engineSet},
+        QzanReferenceMember{&self->m_cachedEngineSet},
         &self->m_lastKnownID,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per body tube element");
@@ -244,6 +245,8 @@ void CBodyTube::resetToDefaults(bool includeBase)
     m_emptyEngineCG = 0;
     m_emptyEngineMass = 0;
     m_loadout.clear();
+    m_engineSet.clear();
+    m_cachedEngineSet.clear();
     m_lastKnownID = -1;
 }
 
@@ -255,6 +258,8 @@ CRocketPart *CBodyTube::clone(CRocketPart *target) const
     if (auto *tube = dynamic_cast<CBodyTube *>(target)) {
         for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
             QzanElementText::assign(tube->ownMember(i), ownMember(i));
+        m_engineSet.clone(&tube->m_engineSet);
+        m_cachedEngineSet.clone(&tube->m_cachedEngineSet);
     }
     return target;
 }
@@ -268,7 +273,7 @@ bool CBodyTube::isEqual(const CRocketPart &other) const
         if (!QzanElementText::equal(ownMember(i), tube->ownMember(i)))
             return false;
     }
-    return true;
+    return m_engineSet.equals(tube->m_engineSet) && m_cachedEngineSet.equals(tube->m_cachedEngineSet);
 }
 
 int CBodyTube::partsDatabaseKind() const
@@ -353,6 +358,8 @@ bool CBodyTube::calculateMass(bool alsoInertia)
         m_emptyEngineCG = 0;
         m_emptyEngineMass = 0;
         m_loadout.clear();
+        if (m_isMotorMount && hasMotor())
+            computeMotorValues();
         if (m_isMotorMount && m_lastKnownID != m_id) {
             m_motorDia = fittingMotorDiameter();
             m_lastKnownID = m_id;
@@ -369,6 +376,95 @@ bool CBodyTube::calculateMass(bool alsoInertia)
         }
     }
     return CRocketPart::calculateMass(false);
+}
+
+void CBodyTube::lookUpMotor()
+{
+    if (theOrvexGlobal && theOrvexGlobal->engineDatabase)
+        m_engineSet.findEngine(*theOrvexGlobal->engineDatabase);
+}
+
+void CBodyTube::computeMotorValues()
+{
+    lookUpMotor();
+    const CEngine &motor = m_engineSet.engine();
+    const double loadedKg = motor.initialMassIn(MassUnit::Kilogram);
+    const double lengthM = motor.lengthIn(LengthUnit::Meter);
+    const double propellantKg = motor.propellantMassIn(MassUnit::Kilogram);
+    // The motor reaches the overhang beyond the tube's rear end.
+    const double frontM = len(LengthUnit::Meter) - motorLengthInside(lengthM);
+    m_engineSet.setEngineOffsetMm(frontM * 1000);
+    const double cgM = frontM + lengthM * 0.5;
+    const double burntOutKg = loadedKg - propellantKg;
+    m_loadout = QLatin1Char('[') + motor.code() + QLatin1Char(']');
+    if (loadedKg > 0) {
+        m_engineCG = cgM * 1000;
+        m_engineMass = loadedKg * 1000;
+    } else {
+        m_engineCG = cgM * loadedKg;
+        m_engineMass = loadedKg;
+    }
+    if (burntOutKg > 0) {
+        m_emptyEngineCG = cgM * 1000;
+        m_emptyEngineMass = burntOutKg * 1000;
+    } else {
+        m_emptyEngineCG = cgM * burntOutKg;
+        m_emptyEngineMass = burntOutKg;
+    }
+}
+
+void CBodyTube::setEngineSet(const CEngineSet &loadout)
+{
+    m_engineSet.copyFrom(loadout);
+}
+
+void CBodyTube::setCachedEngineSet(const CEngineSet &loadout)
+{
+    m_cachedEngineSet.copyFrom(loadout);
+}
+
+void CBodyTube::unloadMotor(bool forget)
+{
+    if (forget)
+        m_cachedEngineSet.resetAll();
+    else
+        m_cachedEngineSet.copyFrom(m_engineSet);
+    m_engineSet.resetAll();
+    setRecalculate(true);
+    calculateMass(false);
+}
+
+QString CBodyTube::mountDescription() const
+{
+    if (!m_isMotorMount)
+        return QString();
+    QString text = QString::asprintf("%4.1f mm - ", m_motorDia);
+    m_engineSet.describe(text, false);
+    return text;
+}
+
+bool CBodyTube::restoreCachedLoadout()
+{
+    return applyLoadout(CEngineSet(m_cachedEngineSet));
+}
+
+bool CBodyTube::applyLoadout(const CEngineSet &loadout)
+{
+    m_engineSet.copyFrom(loadout);
+    m_engineSet.setMountSerialNo(serialNo());
+    m_engineOverhang = loadout.overhangIn(LengthUnit::Millimeter);
+    m_cachedEngineSet.copyFrom(loadout);
+    setRecalculate(true);
+    calculateMass(false);
+    return true;
+}
+
+double CBodyTube::motorLength(int unit)
+{
+    if (!m_isMotorMount || !hasMotor())
+        return 0;
+    lookUpMotor();
+    return m_engineSet.engine().lengthIn(unit);
 }
 
 int CBodyTube::finishCode() const

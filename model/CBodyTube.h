@@ -2,6 +2,7 @@
 
 #include "model/CRocketPart.h"
 #include "model/CRocketPart_ParseState.h"
+#include "motors/CEngineSet.h"
 
 // A cylindrical tube: an airframe tube carrying the outer surface, or an inner tube inside
 // another part. A motor-mount tube places its loaded motor at its rear with the overhang and
@@ -97,10 +98,32 @@ public:
     QString loadout() const { return m_loadout; }
     void setLoadout(const char *text) { m_loadout = QString::fromLocal8Bit(text); }
     void setLoadout(const QString &text) { m_loadout = text; }
+    // The loadout in use; a mount holds a motor when it names one.
+    CEngineSet *engineSet() { return &m_engineSet; }
+    const CEngineSet *engineSet() const { return &m_engineSet; }
+    // Takes every value of the loadout, its motor included.
+    void setEngineSet(const CEngineSet &loadout);
+    // The loadout last applied, or put aside by unloadMotor.
+    CEngineSet *cachedEngineSet() { return &m_cachedEngineSet; }
+    const CEngineSet *cachedEngineSet() const { return &m_cachedEngineSet; }
+    void setCachedEngineSet(const CEngineSet &loadout);
     // The inner diameter MotorDia was last fitted for; -1 before the first fitting.
     double lastKnownID(int unit = LengthUnit::Millimeter) const;
     void setLastKnownID(double value, int unit = LengthUnit::Millimeter);
 
+    // Empties the loadout and recomputes the motor values; the cached loadout keeps the one taken
+    // out, or is emptied too when forget is set.
+    void unloadMotor(bool forget);
+    // "%4.1f mm - " of MotorDia and the loadout's description; empty for a tube that is no mount.
+    QString mountDescription() const;
+    bool hasMotor() const { return m_engineSet.hasEngine(); }
+    // Takes the cached loadout back.
+    bool restoreCachedLoadout();
+    // Takes the loadout (for this mount and with its overhang), keeps a copy in the cached one and
+    // recomputes the motor values; always true.
+    bool applyLoadout(const CEngineSet &loadout);
+    // The loaded motor's length; 0 for a tube that is no mount or holds no motor.
+    double motorLength(int unit = LengthUnit::Millimeter);
     // The largest listed motor diameter not above ID + 0.22 mm, else the smallest listed one;
     // 0 without listed diameters (mm).
     double fittingMotorDiameter() const;
@@ -112,6 +135,10 @@ public:
 private:
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
+    // Mass and CG of the loaded and burnt-out motor, and the loadout text, of a mount with a motor.
+    void computeMotorValues();
+    // Refreshes the loadout's motor from the application's motor collection, when there is one.
+    void lookUpMotor();
 
     double m_od = 0;
     double m_id = 0;
@@ -129,6 +156,8 @@ private:
     double m_emptyEngineCG = 0;
     double m_emptyEngineMass = 0;
     QString m_loadout;
+    CEngineSet m_engineSet;
+    CEngineSet m_cachedEngineSet;
     double m_lastKnownID = -1;
 };
 

@@ -174,6 +174,7 @@ enum : int {
 // arrays are indexed by stage combination: 1 "3", 2 "32", 3 "321"; entry 0 is not used.
 // Lengths are stored in mm, masses in g.
 class CBodyTube;
+class CEngineSet;
 
 class CRocket : public QzanElementTable
 {
@@ -590,6 +591,13 @@ public:
     void restoreMotorsAndRecalculate();
     // Recomputes the mass of every part matching the selection flags; true when a CalcMass changed.
     bool recalculatePartMasses(int flags);
+
+    // Motors.
+
+    // The mount whose serial number the loadout names takes it; false when that part is no body tube.
+    bool applyEngineSet(const CEngineSet &loadout);
+    // A motor mount of any of the three stage lists holds a motor.
+    bool anyMotorLoaded() const;
 
     // Small services of the design.
 

@@ -308,6 +308,13 @@ void CRocket::updatePart(CRocketPart *part, int flags)
         if (withInertia)
             part->setStationMetres(part->station(LengthUnit::Meter));
     }
+    auto *mount = dynamic_cast<CBodyTube *>(part);
+    if (mount && !mount->isMotorMount())
+        mount = nullptr;
+    if (mount && (flags & UpdateStep::UnloadMotors))
+        mount->unloadMotor(false);
+    if (mount && (flags & UpdateStep::RestoreMotors))
+        mount->restoreCachedLoadout();
     if (flags & UpdateStep::ClearDisplayFlags)
         part->setDisplayFlag(kDisplayFlagsCleared, false);
     if (flags & UpdateStep::InsideTubes) {
@@ -386,6 +393,23 @@ bool CRocket::recalculatePartMasses(int flags)
         changed = changed || !(part->calcMass() == before);
     }
     return changed;
+}
+
+bool CRocket::applyEngineSet(const CEngineSet &loadout)
+{
+    auto *mount = dynamic_cast<CBodyTube *>(findBySerialNo(loadout.mountSerialNo()));
+    return mount && mount->applyLoadout(loadout);
+}
+
+bool CRocket::anyMotorLoaded() const
+{
+    CRocketPartList mounts;
+    for (const CRocketPartList *list : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+        collectPartsToList(*list, mounts, PartSelection::MotorMounts);
+    return std::any_of(mounts.begin(), mounts.end(), [](const CRocketPart *part) {
+        const auto *mount = dynamic_cast<const CBodyTube *>(part);
+        return mount && mount->hasMotor();
+    });
 }
 
 bool CRocket::firstFinish(QString &name, int32_t &code)

@@ -38,3 +38,19 @@ TestPart *finSet(int finCount, double semiSpanMm, double rootChordMm, const QStr
     fins->setLocationMode(LocationMode::FromParentBase);
     return fins;
 }
+
+CEngineSet motorLoadout(const QString &code, double lengthMm, double loadedG, double propellantG, double overhangMm,
+                        const QString &maker)
+{
+    CEngineSet loadout;
+    loadout.setEngineCode(code);
+    loadout.setEngineManufacturer(maker);
+    loadout.setOverhang(overhangMm);
+    CEngine &motor = loadout.engine();
+    motor.setCode(code);
+    motor.setManufacturer(maker);
+    motor.setLength(lengthMm);
+    motor.setInitialMass(loadedG);
+    motor.setPropellantMass(propellantG);
+    return loadout;
+}

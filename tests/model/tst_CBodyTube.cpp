@@ -1,3 +1,4 @@
+#include "DesignParts.h"
 #include "PartListXml.h"
 #include "TestPart.h"
 #include "app/global/COrvexGlobal.h"
@@ -5,6 +6,7 @@
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QFile>
@@ -258,6 +260,175 @@ private slots:
         part.setID(24.1);
         recalculate(part);
         QCOMPARE(part.motorDia(), 24.0);
+    }
+
+    void motorInTheMount_data()
+    {
+        QTest::addColumn<double>("mountLen");
+        QTest::addColumn<double>("overhang");
+        QTest::addColumn<double>("motorLen");
+        QTest::addColumn<double>("loadedG");
+        QTest::addColumn<double>("propellantG");
+
+        QTest::newRow("worked example") << 70.0 << 10.0 << 70.0 << 24.0 << 11.0;
+        QTest::newRow("longer motor than mount") << 70.0 << 12.7 << 95.0 << 40.0 << 21.0;
+        QTest::newRow("motor deep inside") << 150.0 << -20.0 << 70.0 << 24.0 << 11.0;
+    }
+    void motorInTheMount()
+    {
+        QFETCH(double, mountLen);
+        QFETCH(double, overhang);
+        QFETCH(double, motorLen);
+        QFETCH(double, loadedG);
+        QFETCH(double, propellantG);
+        CBodyTube mount;
+        mount.setLen(mountLen);
+        mount.setIsMotorMount(true);
+        mount.setSerialNo(12);
+        QVERIFY(mount.applyLoadout(motorLoadout("C6", motorLen, loadedG, propellantG, overhang)));
+
+        // The motor's rear end stands the overhang behind the mount's rear end.
+        const double front = mountLen + overhang - motorLen;
+        QCOMPARE(mount.engineSet()->engineOffsetMm(), front);
+        QCOMPARE(mount.engineCG(), front + motorLen / 2);
+        QCOMPARE(mount.engineMass(), loadedG);
+        QCOMPARE(mount.emptyEngineCG(), front + motorLen / 2);
+        QCOMPARE(mount.emptyEngineMass(), loadedG - propellantG);
+        QCOMPARE(mount.loadout(), QString("[C6]"));
+        QCOMPARE(mount.engineOverhang(), overhang);
+        QCOMPARE(mount.engineSet()->mountSerialNo(), 12);
+        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("C6"));
+        QCOMPARE(mount.motorLength(LengthUnit::Centimeter), motorLen / 10);
+        QVERIFY(mount.hasMotor());
+    }
+
+    void workedExampleOfAMotorMount()
+    {
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        QCOMPARE(mount.engineSet()->engineOffsetMm(), 10.0);
+        double cg = 0;
+        double mass = 0;
+        mount.engineCGAndMass(cg, mass);
+        QCOMPARE(cg, 45.0);
+        QCOMPARE(mass, 24.0);
+        mount.emptyEngineCGAndMass(cg, mass);
+        QCOMPARE(cg, 45.0);
+        QCOMPARE(mass, 13.0);
+        QCOMPARE(mount.calcMass(), 0.0);
+        QCOMPARE(mount.calcCG(), 35.0);
+        CEngineSet copy;
+        copy.copyFrom(*mount.engineSet());
+        QCOMPARE(copy.engineOffsetMm(), 10.0);
+        QCOMPARE(CEngineSet(copy).engineOffsetMm(), 10.0);
+        mount.unloadMotor(false);
+        QCOMPARE(mount.engineSet()->engineOffsetMm(), 0.0);
+    }
+
+    void aBurntOutMotorWithoutMassStaysAsSummed()
+    {
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("X1", 70, 24, 24, 10));
+        QCOMPARE(mount.emptyEngineMass(), 0.0);
+        QCOMPARE(mount.engineMass(), 24.0);
+    }
+
+    void tubesThatHoldNoMotor_data()
+    {
+        QTest::addColumn<bool>("isMount");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("no mount") << false << "C6";
+        QTest::newRow("empty loadout") << true << "";
+    }
+    void tubesThatHoldNoMotor()
+    {
+        QFETCH(bool, isMount);
+        QFETCH(QString, code);
+        CBodyTube tube;
+        tube.setLen(70);
+        tube.setIsMotorMount(isMount);
+        tube.applyLoadout(motorLoadout(code, 70, 24, 11));
+        QCOMPARE(tube.engineMass(), 0.0);
+        QCOMPARE(tube.emptyEngineMass(), 0.0);
+        QCOMPARE(tube.engineCG(), 0.0);
+        QCOMPARE(tube.loadout(), QString());
+        QCOMPARE(tube.motorLength(), 0.0);
+    }
+
+    void motorsAreLookedUpInTheCollection()
+    {
+        COrvexGlobal global;
+        global.engineDatabase = std::make_unique<CEngineDatabase>();
+        CEngineSet inCollection = motorLoadout("D12", 70, 44, 21);
+        global.engineDatabase->setEngines({new CEngine(inCollection.engine())});
+
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("D12", 70, 1, 0));
+        QCOMPARE(mount.engineMass(), 44.0);
+        QCOMPARE(mount.emptyEngineMass(), 23.0);
+        // A motor the collection does not hold keeps the record the loadout brought.
+        mount.applyLoadout(motorLoadout("E9", 95, 57, 36));
+        QCOMPARE(mount.engineMass(), 57.0);
+        QCOMPARE(mount.motorLength(), 95.0);
+    }
+
+    void motorsAreTakenOutAndPutBack()
+    {
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        mount.unloadMotor(false);
+        QVERIFY(!mount.hasMotor());
+        QCOMPARE(mount.engineMass(), 0.0);
+        QCOMPARE(mount.loadout(), QString());
+        QCOMPARE(mount.engineSet()->mountSerialNo(), -1);
+        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("C6"));
+        QVERIFY(mount.restoreCachedLoadout());
+        QCOMPARE(mount.engineMass(), 24.0);
+        QCOMPARE(mount.engineCG(), 45.0);
+        mount.unloadMotor(true);
+        QVERIFY(mount.cachedEngineSet()->isEmpty());
+        mount.restoreCachedLoadout();
+        QVERIFY(!mount.hasMotor());
+    }
+
+    void mountDescription()
+    {
+        CBodyTube tube;
+        QCOMPARE(tube.mountDescription(), QString());
+        tube.setIsMotorMount(true);
+        tube.setMotorDia(18);
+        QCOMPARE(tube.mountDescription(), QString("18.0 mm - empty"));
+        CEngineSet loadout = motorLoadout("C6", 70, 24, 11);
+        loadout.setEjectionDelay(5);
+        tube.setEngineSet(loadout);
+        QCOMPARE(tube.mountDescription(), QString("18.0 mm - C6-5"));
+        tube.setMotorDia(9);
+        QVERIFY(tube.mountDescription().startsWith(" 9.0 mm - "));
+    }
+
+    void copiesTakeTheLoadoutsButNotTheirMotors()
+    {
+        CBodyTube mount;
+        mount.setLen(70);
+        mount.setIsMotorMount(true);
+        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        std::unique_ptr<CRocketPart> copy(mount.clone());
+        auto *tube = static_cast<CBodyTube *>(copy.get());
+        QVERIFY(tube->isEqual(mount));
+        QCOMPARE(tube->engineSet()->engineCode(), QString("C6"));
+        QCOMPARE(tube->engineSet()->engine().code(), QString());
+        QCOMPARE(tube->cachedEngineSet()->engineCode(), QString("C6"));
+        tube->cachedEngineSet()->setEngineCode(QStringLiteral("D12"));
+        QVERIFY(!tube->isEqual(mount));
     }
 
     void nameSuffixTellsInnerFromOuterTubes()

@@ -1,6 +1,7 @@
 #include "DesignParts.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
+#include "model/CMotorMountCursor.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -219,6 +220,135 @@ private slots:
         rocket.massAndCG(1, cg, mass, MassFlag::BurntOut);
         QCOMPARE(mass, 10.0);
         QCOMPARE(cg, 50.0);
+    }
+
+    void clusterOfMotors_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("burntOut");
+
+        QTest::newRow("loaded") << int(MassFlag::Sum) << false;
+        QTest::newRow("burnt out") << int(MassFlag::BurntOut) << true;
+    }
+    void clusterOfMotors()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, burntOut);
+        // A 300 mm airframe at station 100 holding three 70 mm mounts flush with its rear end:
+        // a central D12 and two C6 with 10 mm overhang; a centering ring of 6 g near the front
+        // of the mounts.
+        CRocket rocket;
+        TestPart *nose = add(rocket.stage3Parts(), noseCone(100, 41.6));
+        nose->setCalcMass(25);
+        nose->setCalcCG(70);
+        CBodyTube *airframe = add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        airframe->setDensity(700);
+        int32_t serialNo = 0;
+        QList<CBodyTube *> mounts;
+        for (int i = 0; i < 3; ++i) {
+            CBodyTube *mount = add(airframe->attachedParts(),
+                                   placed(bodyTube(24.8, 24.1, 70), LocationMode::FromParentBase, 0));
+            mount->setIsMotorMount(true);
+            mount->setDensity(1000);
+            mount->setRadialLoc(i == 0 ? 0 : 13);
+            mount->setRadialAngle(i * M_PI);
+            mount->setSerialNo(++serialNo);
+            mounts << mount;
+        }
+        TestPart *ring = add(airframe->attachedParts(), placed(new TestPart(PartType::Ring, 5), 0, 235));
+        ring->setCalcMass(6);
+        ring->setCalcCG(2.5);
+        rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::InsideTubes | UpdateStep::Recalculate);
+        CEngineSet central = motorLoadout("D12", 70, 44, 21, 10);
+        central.setMountSerialNo(1);
+        QVERIFY(rocket.applyEngineSet(central));
+        for (int32_t outer : {2, 3}) {
+            CEngineSet side = motorLoadout("C6", 70, 24, 11, 10);
+            side.setMountSerialNo(outer);
+            QVERIFY(rocket.applyEngineSet(side));
+        }
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
+
+        // By hand: mounts at 100 + 300 - 70 = 330, motors from 330 + 70 + 10 - 70 = 340.
+        const double mountMass = tubeMassG(24.8, 24.1, 70, 1000);
+        QList<Mass> masses{{1, 25, 70},
+                           {1, tubeMassG(41.6, 40.5, 300, 700), 100 + 150},
+                           {1, 3 * mountMass, 330 + 35},
+                           {1, 6, 335 + 2.5}};
+        if (burntOut)
+            masses << Mass{1, 44 - 21, 340 + 35} << Mass{1, 2 * (24 - 11), 340 + 35};
+        else
+            masses << Mass{1, 44, 340 + 35} << Mass{1, 2 * 24.0, 340 + 35};
+        double mass = 0;
+        double cg = 0;
+        sumOf(masses, {1}, mass, cg);
+        double actualCG = 0;
+        double actualMass = 0;
+        rocket.massAndCG(1, actualCG, actualMass, flags);
+        QVERIFY(close(actualMass, mass));
+        QVERIFY(close(actualCG, cg));
+        QCOMPARE(mounts[0]->loadout(), QString("[D12]"));
+        QCOMPARE(mounts[2]->engineSet()->mountSerialNo(), 3);
+    }
+
+    void motorsAreTakenOutOfTheDesignAndPutBack()
+    {
+        CRocket rocket;
+        rocket.setStageCount(2);
+        CBodyTube *airframe = add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        CBodyTube *mount = add(airframe->attachedParts(), bodyTube(24.8, 24.1, 70));
+        mount->setIsMotorMount(true);
+        mount->setSerialNo(4);
+        CBodyTube *booster = add(rocket.stage2Parts(), bodyTube(24.8, 24.1, 200));
+        booster->setIsMotorMount(true);
+        booster->setSerialNo(5);
+        rocket.updateParts(UpdateStep::AssignOwner);
+        QVERIFY(!rocket.anyMotorLoaded());
+        CEngineSet upper = motorLoadout("C6", 70, 24, 11, 10);
+        upper.setMountSerialNo(4);
+        CEngineSet lower = motorLoadout("D12", 70, 44, 21, 0);
+        lower.setMountSerialNo(5);
+        QVERIFY(rocket.applyEngineSet(upper));
+        QVERIFY(rocket.applyEngineSet(lower));
+        upper.setMountSerialNo(99);
+        QVERIFY(!rocket.applyEngineSet(upper));
+        QVERIFY(rocket.anyMotorLoaded());
+        rocket.setRecalculate(true);
+        QCOMPARE(rocket.calculatedMass(2), 24.0 + 44);
+
+        rocket.removeMotorsAndRecalculate();
+        QCOMPARE(rocket.calculatedMass(2), 0.0);
+        QVERIFY(!rocket.anyMotorLoaded());
+        rocket.restoreMotorsAndRecalculate();
+        QCOMPARE(rocket.calculatedMass(2), 24.0 + 44);
+        // The mount sits at the airframe's front; the motor's front 10 mm into it.
+        QCOMPARE(rocket.calculatedCG(1), 10.0 + 35);
+
+        // Motors of a stage that is not flown count as loaded too.
+        rocket.setStageCount(1);
+        mount->unloadMotor(true);
+        QVERIFY(rocket.anyMotorLoaded());
+    }
+
+    void walkingTheMountsOfAStage()
+    {
+        CRocket rocket;
+        rocket.setStageCount(2);
+        CBodyTube *airframe = add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        QList<CBodyTube *> mounts;
+        for (int i = 0; i < 2; ++i) {
+            mounts << add(airframe->attachedParts(), bodyTube(24.8, 24.1, 70));
+            mounts.last()->setIsMotorMount(true);
+        }
+        add(airframe->attachedParts(), bodyTube(18, 17, 70));
+        CMotorMountCursor cursor;
+        QCOMPARE(cursor.firstEngineSet(rocket, 1), mounts[0]->engineSet());
+        QCOMPARE(cursor.nextEngineSet(), mounts[1]->engineSet());
+        QCOMPARE(cursor.nextEngineSet(), nullptr);
+        QCOMPARE(cursor.nextEngineSet(), nullptr);
+        QCOMPARE(cursor.firstEngineSet(rocket, 2), nullptr);
+        QCOMPARE(cursor.nextEngineSet(), nullptr);
     }
 
     void enteredMasses_data()
