@@ -120,6 +120,12 @@ private slots:
         QVERIFY(!table.insertAngle(0.5));
         QVERIFY(!table.appendAngle(0.5));
         QCOMPARE(table.count(), 360);
+        TestPart manyFins(PartType::FinSet);
+        manyFins.numbers.insert("FinCount", 2e9);
+        CRocketPartArray parts;
+        parts.append(&manyFins);
+        QVERIFY(!table.addFinAngles(parts));
+        QCOMPARE(table.count(), 360);
         QCOMPARE(table.angleAt(0), 1.0);
         QCOMPARE(table.angleAt(360), 0.0);
 
@@ -325,6 +331,28 @@ private slots:
         rocket.cutoutCPOfList(CRocketPartList(), centroid, area, true);
         QCOMPARE(area, 0.0);
         QCOMPARE(centroid, 0.0);
+        design.fins->setRemoved(true);
+        rocket.cutoutCPOfList(rocket.stage3Parts(), centroid, area, true);
+        QVERIFY(close(area, all - 4800));
+    }
+
+    void sumsSeeTheGeometryOfTheSamePass()
+    {
+        // A part whose contribution depends on the stage length and the largest diameter, as
+        // ring tails and nose cones do: the first pass already sees the current geometry.
+        CRocket rocket;
+        add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        TestPart *tail = add(rocket.stage3Parts(), contributing(PartType::RingTail, 50, 0, 1, 0, 0));
+        tail->orvexAt = [&rocket](double, double &xn, double &cna) {
+            xn = rocket.calculatedStageLength(1);
+            cna = rocket.maxDiaWithoutFins();
+        };
+        QCOMPARE(rocket.orvexXN(1), 350.0);
+        QCOMPARE(rocket.orvexCNa(1), 41.6);
+        std::unique_ptr<CRocket> first(rocket.clone());
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
+        QVERIFY(rocket.isEqual(*first));
     }
 
     void coefficientsAt90DegreesAreNeutralForNow()

@@ -273,6 +273,17 @@ private slots:
         QCOMPARE(forest.streamer->rocket(), &rocket);
     }
 
+    void partsReachTheirRocketWhileTheyAreUpdated()
+    {
+        // Owner and mass in one update: the inner tube already knows it is held by a tube.
+        CRocket rocket;
+        CBodyTube *airframe = add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        CBodyTube *mount = add(airframe->attachedParts(), bodyTube(24.8, 24.1, 70));
+        rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::Recalculate);
+        QCOMPARE(mount->wettedSurface(), 0.0);
+        QVERIFY(std::abs(airframe->wettedSurface() - M_PI * 0.0416 * 0.3) < 1e-12);
+    }
+
     void displayFlagsAreCleared()
     {
         Forest forest;
