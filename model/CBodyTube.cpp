@@ -320,11 +320,6 @@ void CBodyTube::lateralArea(double &centroid, double &area, int unit)
     area = od(unit) * len(unit);
 }
 
-void CBodyTube::orvexCP(double &xn, double &cna, double angle, int unit)
-{
-    CRocketPart::orvexCP(xn, cna, angle, unit);
-}
-
 double CBodyTube::axialLength(int unit) const
 {
     return len(unit);
@@ -395,22 +390,15 @@ void CBodyTube::computeMotorValues()
     const double frontM = len(LengthUnit::Meter) - motorLengthInside(lengthM);
     m_engineSet.setEngineOffsetMm(frontM * 1000);
     const double cgM = frontM + lengthM * 0.5;
-    const double burntOutKg = loadedKg - propellantKg;
     m_loadout = QLatin1Char('[') + motor.code() + QLatin1Char(']');
-    if (loadedKg > 0) {
-        m_engineCG = cgM * 1000;
-        m_engineMass = loadedKg * 1000;
-    } else {
-        m_engineCG = cgM * loadedKg;
-        m_engineMass = loadedKg;
-    }
-    if (burntOutKg > 0) {
-        m_emptyEngineCG = cgM * 1000;
-        m_emptyEngineMass = burntOutKg * 1000;
-    } else {
-        m_emptyEngineCG = cgM * burntOutKg;
-        m_emptyEngineMass = burntOutKg;
-    }
+    // A pair without mass stays as summed (kg·m and kg); the rocket leaves it out.
+    const auto store = [cgM](double massKg, double &cgMm, double &massG) {
+        const bool hasMass = massKg > 0;
+        cgMm = hasMass ? cgM * 1000 : cgM * massKg;
+        massG = hasMass ? massKg * 1000 : massKg;
+    };
+    store(loadedKg, m_engineCG, m_engineMass);
+    store(loadedKg - propellantKg, m_emptyEngineCG, m_emptyEngineMass);
 }
 
 void CBodyTube::setEngineSet(const CEngineSet &loadout)

@@ -48,8 +48,6 @@ public:
     void databaseFileName(QString &text) const override;
     // Centroid Len/2 and area OD × Len.
     void lateralArea(double &centroid, double &area, int unit) override;
-    // No normal force: both 0.
-    void orvexCP(double &xn, double &cna, double angle, int unit) override;
     double axialLength(int unit) const override;
     // "OD: … , ID: … , Len: …", the location of an inner tube, "\r\n".
     int appendDescription(QString &text) const override;
