@@ -112,7 +112,9 @@ void CRocket::massAndCG(int combination, double &cgMm, double &massG, int flags)
         const Known stacks[] = {{m_stage3Mass, m_stage3CG},
                                 {m_stage3Mass + m_stage2Mass, m_stage32CG},
                                 {m_stage3Mass + m_stage2Mass + m_stage1Mass, m_stage321CG}};
-        const Known alone[] = {{m_stage3Mass, m_stage3CG}, {m_stage2Mass, m_stage2CGAlone}, {m_stage1Mass, m_stage1CGAlone}};
+        const Known alone[] = {{m_stage3Mass, m_stage3CG},
+                               {m_stage2Mass, m_stage2CGAlone},
+                               {m_stage1Mass, m_stage1CGAlone}};
         const Known &known = (stageAlone ? alone : stacks)[combination - 1];
         mass = known.massG;
         moment = known.massG * known.cgMm;

@@ -35,7 +35,8 @@ void buildStationDesign(CRocket &rocket, Named &parts)
     add(onA, named(parts, placed(piece(PartType::MassObject, 50), LocationMode::FromParentBase, 10), "base 2"));
     add(onA, named(parts, placed(piece(PartType::MassObject, 20), LocationMode::FromParentFront, 20), "front 0"));
     add(onA, named(parts, placed(piece(PartType::MassObject, 10), LocationMode::FromNoseTip, 77), "tip 1"));
-    CBodyTube *inner = add(onA, named(parts, placed(bodyTube(24.8, 24.1, 100), LocationMode::FromParentBase, 5), "inner"));
+    CBodyTube *inner =
+        add(onA, named(parts, placed(bodyTube(24.8, 24.1, 100), LocationMode::FromParentBase, 5), "inner"));
     add(inner->attachedParts(),
         named(parts, placed(piece(PartType::Ring, 10), LocationMode::FromParentFront, 3), "in inner"));
     add(inner->attachedParts(),
