@@ -4,31 +4,15 @@ CSimulationAeroServer::CSimulationAeroServer() = default;
 
 CSimulationAeroServer::~CSimulationAeroServer() = default;
 
-void CSimulationAeroServer::setRocket(CRocket *rocket)
-{
-    m_rocket = rocket;
-}
+void CSimulationAeroServer::setRocket(CRocket *) {}
 
-void CSimulationAeroServer::setStage(int combo)
-{
-    m_stageCombo = combo;
-}
+void CSimulationAeroServer::setStage(int) {}
 
-void CSimulationAeroServer::fillNormalForceTable(int combo, CPolynomialData *, bool)
-{
-    setStage(combo);
-}
+void CSimulationAeroServer::fillNormalForceTable(int, CPolynomialData *, bool) {}
 
-void CSimulationAeroServer::fillCenterOfPressureTable(int combo, CPolynomialData *)
-{
-    setStage(combo);
-}
+void CSimulationAeroServer::fillCenterOfPressureTable(int, CPolynomialData *) {}
 
-void CSimulationAeroServer::setConditions(double mach, double angle)
-{
-    m_mach = mach;
-    m_angle = angle;
-}
+void CSimulationAeroServer::setConditions(double, double) {}
 
 double CSimulationAeroServer::normalForceSlope() const
 {

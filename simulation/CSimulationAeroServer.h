@@ -4,8 +4,8 @@ class CPolynomialData;
 class CRocket;
 
 // The aerodynamic coefficients of a design for one stage combination and flight condition.
-// Until the drag model exists it attaches the design without reading it, fills no table and
-// answers every coefficient with 0.
+// Until the drag model exists it reads nothing of the design, fills no table and answers every
+// coefficient with 0.
 class CSimulationAeroServer
 {
 public:
@@ -21,16 +21,11 @@ public:
     virtual void setStage(int combo);
     void fillNormalForceTable(int combo, CPolynomialData *table, bool recalculateDesign);
     void fillCenterOfPressureTable(int combo, CPolynomialData *table);
+    // The condition value and the angle of attack (rad).
     void setConditions(double mach, double angle);
 
     // Normal-force slope at the current condition: 0.
     virtual double normalForceSlope() const;
     // Centre of pressure at the current condition, in calibres: 0.
     virtual double centerOfPressure(int units) const;
-
-private:
-    CRocket *m_rocket = nullptr;
-    int m_stageCombo = 0;
-    double m_mach = 0;
-    double m_angle = 0;
 };
