@@ -160,8 +160,7 @@ const SelectionRow kSelectionRows[] = {
 // An integer or flag element of the part's own table (a body tube's or ring's), 0 when it has none.
 int32_t elementValue(const CRocketPart *part, const char *name)
 {
-    QString text;
-    return part->elementTextByName(name, text) ? text.toInt() : 0;
+    return static_cast<int32_t>(part->elementNumber(name));
 }
 
 bool conditionHolds(const CRocketPart *part, Condition condition)

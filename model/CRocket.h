@@ -4,6 +4,7 @@
 #include "foundation/QzanElementTable.h"
 #include "foundation/UnitConversion.h"
 #include "model/CPolynomialData.h"
+#include "model/CRocketCPData.h"
 #include "model/CRocketDimensionMarker.h"
 #include "model/CRocketPart.h"
 #include "model/CRocketPartArray.h"
@@ -28,6 +29,30 @@ enum : int {
     ExcludeRemoved = 0x200,
     ExternalPods = 0x400,
     All = -1,
+};
+}
+
+// Flags of the mass and CG sums.
+namespace MassFlag {
+enum : int {
+    Sum = 0x1,        // no effect on the sums
+    MotorsOnly = 0x2, // only the motors of motor mounts are counted
+    BurntOut = 0x4,   // burnt-out motors; for CRocket::massAndCG also one stage alone
+};
+}
+
+// Steps of CRocket::updatePart, one bit each.
+namespace UpdateStep {
+enum : int {
+    Recalculate = 0x1,       // the part recomputes its mass properties
+    WithInertia = 0x2,       // ... with its radii of gyration and station in metres
+    UnloadMotors = 0x4,      // motor mounts put their loadout aside
+    RestoreMotors = 0x8,     // motor mounts take the loadout put aside back
+    ClearDisplayFlags = 0x10, // DisplayFlags 0x8 and 0x10 cleared
+    InsideTubes = 0x20,      // body tubes learn whether they are attached to a part
+    AssignOwner = 0x40,      // the part's Rocket becomes this rocket
+    Scale = 0x80,            // the part scales itself by the rocket's scale factor
+    Stations = 0x100,        // the part's Station is computed
 };
 }
 
@@ -148,6 +173,9 @@ enum : int {
 // a stage index from the bottom (0 Stage1Parts, 1 Stage2Parts, 2 Stage3Parts). The four-value
 // arrays are indexed by stage combination: 1 "3", 2 "32", 3 "321"; entry 0 is not used.
 // Lengths are stored in mm, masses in g.
+class CBodyTube;
+class CEngineSet;
+
 class CRocket : public QzanElementTable
 {
 public:
@@ -489,6 +517,199 @@ public:
     bool everyStageHasMotorMount();
     // The count of the last everyStageHasMotorMount for a stage number 1 to 3; 0 otherwise.
     int motorMountCount(int stageNumber) const;
+    // The motor-mount body tubes of a stage (selection 1); the output is emptied first.
+    void motorMountsOfStage(int stageNumber, CRocketPartList &mounts);
+
+    // Parts whose Removed element is set are left out of the computations while this is set
+    // (true for a new rocket).
+    bool skipRemovedParts() const { return m_skipRemovedParts; }
+    void setSkipRemovedParts(bool on) { m_skipRemovedParts = on; }
+    // The factor of the last whole-design scaling.
+    double scaleFactor() const { return m_scaleFactor; }
+    // The aerodynamic parts and the fin-angle CP table of a stage combination as the last
+    // recalculation left them, and its 360-degree table; null outside the combinations 1 to 3.
+    const CRocketPartArray *combinationParts(int combination) const;
+    const CRocketCPData *combinationCPData(int combination) const;
+    const CRocketCPData *fullCPData(int combination) const;
+
+    // Stage lists and selection. Stage numbers count from the top: 1 Stage3Parts, 2 Stage2Parts,
+    // 3 Stage1Parts. Trees are walked depth first: a part, then its attached parts.
+
+    // Appends the matching parts of the list's trees; with skipRemovedParts a removed part's
+    // attached parts are not visited.
+    void collectParts(const CRocketPartList &list, CRocketPartArray &parts, int flags) const;
+    void collectPartsToList(const CRocketPartList &list, CRocketPartList &parts, int flags) const;
+    void collectStageParts(int stageNumber, CRocketPartArray &parts, int flags, bool clearFirst) const;
+    void collectStagePartsToList(int stageNumber, CRocketPartList &parts, int flags, bool clearFirst) const;
+    // The stage's aerodynamic parts (0x20) and all its parts; both outputs are emptied first.
+    void collectStagePartLists(int stageNumber, CRocketPartList &aerodynamic, CRocketPartList &all) const;
+    void collectRecoveryDevices(const CRocketPartList &list, CRocketPartList &devices) const;
+    // The aerodynamic parts attached to the list's own parts of that serial number.
+    void collectAttachedOfSerial(const CRocketPartList &list, CRocketPartArray &parts, int32_t serialNo) const;
+    // A part of the type (a ring also of the usage, unless it is -1) in the active stage lists.
+    bool containsPartType(int32_t type, int32_t ringUsage) const;
+    bool listContainsPartType(const CRocketPartList &list, int32_t type, int32_t ringUsage) const;
+
+    // Searches.
+    CRocketPart *externalPodOf(const CRocketPart *part, bool skipSubAssemblies) const;
+    CRocketPart *findBySerialNoInList(const CRocketPartList &list, int32_t serialNo) const;
+    CRocketPart *findBySerialNo(int32_t serialNo) const;
+    // The body tube whose attached parts directly hold the part; null when another kind of part
+    // holds it or none does.
+    CBodyTube *bodyTubeHoldingInList(const CRocketPartList &list, const CRocketPart *part) const;
+    CBodyTube *bodyTubeHolding(const CRocketPart *part) const;
+    // The list (a stage list or some part's attached parts) that directly holds the part: the
+    // given list's trees, or without one the three stage lists whatever StageCount is.
+    CRocketPartList *listContaining(const CRocketPart *part, CRocketPartList *list = nullptr);
+    // The first part that is no sub-assembly, looking into sub-assemblies in place.
+    CRocketPart *firstPartInList(const CRocketPartList &list) const;
+    CRocketPart *siblingInList(const CRocketPartList &list, const CRocketPart *part, bool forward) const;
+    CRocketPart *siblingOf(const CRocketPart *part, bool forward) const;
+
+    // Creation and numbering.
+
+    // A new part of the type with this rocket as its owner, held by no list yet; null for a
+    // type without a component class. With numberIt it gets the next serial number.
+    CRocketPart *createPart(int32_t type, bool numberIt);
+    // The next serial numbers for the part and its attached parts.
+    void assignSerialNumbers(CRocketPart *part);
+    // Renumbers a part (with its tree) whose serial number another part of the rocket holds,
+    // then its attached parts in turn.
+    void renumberIfDuplicate(CRocketPart *part);
+    void renumberDuplicates(const CRocketPartList &list);
+
+    // Bulk update steps (UpdateStep bits).
+    void updatePart(CRocketPart *part, int flags);
+    void updatePartList(const CRocketPartList &list, int flags);
+    // Every part of the active stage lists; owners are assigned over all three lists.
+    void updateParts(int flags);
+    // A clone into the target or a new rocket, updated with the flags.
+    CRocket *cloneAndUpdate(int flags, CRocket *target = nullptr) const;
+    // Scales every part by a factor above 0 other than 1 and recalculates.
+    void scaleDesign(double factor);
+    void removeMotorsAndRecalculate();
+    void restoreMotorsAndRecalculate();
+    // Recomputes the mass of every part matching the selection flags; true when a CalcMass changed.
+    bool recalculatePartMasses(int flags);
+
+    // Motors.
+
+    // The mount whose serial number the loadout names takes it; false when that part is no body tube.
+    bool applyEngineSet(const CEngineSet &loadout);
+    // A motor mount of any of the three stage lists holds a motor.
+    bool anyMotorLoaded() const;
+
+    // Small services of the design.
+
+    // The surface finishes "Polished", "Gloss paint", "Matt finish" and "Unfinished", codes 0 to 3.
+    bool firstFinish(QString &name, int32_t &code);
+    bool nextFinish(QString &name, int32_t &code);
+    // Stores the count, limited to StageCount; true when the stored value changed.
+    bool setViewStageCountClamped(int32_t count);
+    bool setViewStageCountEditClamped(int32_t count);
+    void setScrollPosition(int32_t x, int32_t y);
+    void scrollPosition(int32_t &x, int32_t &y) const;
+    void setScrollPositionEdit(int32_t x, int32_t y);
+    void scrollPositionEdit(int32_t &x, int32_t &y) const;
+    // The application's option under which parts resolve their texture files.
+    bool textureOptionEnabled() const;
+
+    // Recalculation: mass, CG, CP and geometry of every stage combination (1 "3", 2 "32",
+    // 3 "321"), done only while Recalculate is set.
+    void RecalculateData();
+    // Mass (g) and CG (mm from the nose tip) of the list's trees and their motors (MassFlag bits).
+    void massAndCGOfList(const CRocketPartList &list, double &cgMm, double &massG, int flags) const;
+    void massAndCGOfPart(const CRocketPart *part, double &cgMm, double &massG, int flags) const;
+    // Mass and CG of a stage combination, or with MassFlag::BurntOut of one stage alone
+    // (1 stage 3, 2 stage 2, 3 stage 1); the entered masses and CGs with UseKnownMass.
+    void massAndCG(int combination, double &cgMm, double &massG, int flags) const;
+    // What a recovery device carries down: its external pod, else the one stage that holds it,
+    // with burnt-out motors.
+    void massAndCGCarriedBy(const CRocketPart *part, double &cgMm, double &massG) const;
+    double calculatedMass(int combination, int unit = MassUnit::Gram);
+    double calculatedCG(int combination, int unit = LengthUnit::Millimeter);
+
+    // Centre of pressure (CPMethod bits).
+    bool hasCPCalcFlag(int32_t mask) const { return (m_cpCalcFlags & mask) != 0; }
+    // Nose cones, transitions, fin sets, custom fin sets, tube fin sets and ring tails.
+    bool isAerodynamicPart(const CRocketPart *part) const;
+    // Every fin set has 3, 4 or 6 fins and all sit at one roll angle.
+    bool barrowmanApplicable() const;
+    // Switches CPCalcFlags and CPSimFlags to the own method when they ask for Barrowman or the
+    // cut-out method and Barrowman does not apply; true when one changed.
+    bool enforceApplicableCPMethod();
+    // The own method at every angle of the table (mm), giving the forward-most CP; without
+    // angles the sum at roll angle 0.
+    void computeOrvexCPTable(const CRocketPartArray &parts, CRocketCPData &table, double &cna, double &xn);
+    // Side-profile area (mm²) and its centroid (mm); with bodyPartsOnly only nose cones, body
+    // tubes and transitions count.
+    void computeCutoutCP(const CRocketPartArray &parts, double &area, double &centroid, bool bodyPartsOnly);
+    // The own method at every degree of roll for the combinations 1 to StageCount.
+    void computeFullCPTables();
+    void barrowmanCPOfList(const CRocketPartList &list, double &xn, double &cna);
+    void orvexCPOfList(const CRocketPartList &list, double &xn, double &cna, double rollAngle);
+    // The aerodynamic parts (and body tubes with their first level of attached parts when
+    // withBodyTubes is set).
+    void cutoutCPOfList(const CRocketPartList &list, double &centroid, double &area, bool withBodyTubes);
+    double barrowmanXN(int combination, int unit = LengthUnit::Millimeter);
+    double orvexXN(int combination, int unit = LengthUnit::Millimeter);
+    double orvexXN90(int combination, int unit = LengthUnit::Millimeter);
+    double cutoutCPLocation(int combination, int unit = LengthUnit::Millimeter);
+    // In the square of the length unit.
+    double cutoutArea(int combination, int unit = LengthUnit::Millimeter);
+    double barrowmanCNa(int combination);
+    double orvexCNa(int combination);
+    double orvexCNa90(int combination);
+
+    // Geometry. Stations are measured from the nose tip in every stage (mm).
+
+    // The part's Station from its LocationMode and Xb and the parts in front of its tree's root.
+    // Top-level parts stand end to end: their own Xb moves neither them nor their trees.
+    void computeStation(CRocketPart *part);
+    // Adds the lengths of the nose cones, body tubes and transitions in front of the part
+    // (looking into sub-assemblies); true when the part was found.
+    bool addStagePositionBefore(const CRocketPartList &list, double &station, const CRocketPart *part,
+                                int unit) const;
+    // Front (Station) and rear (front + axial length) of the part; always true.
+    bool partExtent(const CRocketPart *part, double &front, double &rear, int unit) const;
+    // Widens min and max to the extents of the list's trees, removed parts included; with fins
+    // the fins' outlines, nose cone shoulders and transition rear shoulders count.
+    void xExtentOfList(const CRocketPartList &list, double &minX, double &maxX, bool withFins) const;
+    // The running length plus the span of the list from the nose tip.
+    double lengthOfList(const CRocketPartList &list, double runningLength, bool withFins) const;
+    void updateXExtents(bool withFins);
+    // The overall length of the active stages, stored in MaxLenWithFins or MaxLenWithoutFins.
+    double updateMaxLength(bool withFins);
+    // The length of a stage combination without fins, stored in CalculatedStageLen.
+    double updateStageLength(int combination);
+    // The axial offset of the stage holding the part with the serial number.
+    double stageOffset(int32_t serialNo, int unit) const;
+    double maxDiameterOfList(const CRocketPartList &list, bool withFins) const;
+    double updateMaxDiameter(bool withFins);
+    double updateStageMaxDiameter(int combination);
+    // π (d/2)² with d the combination's largest diameter without fins.
+    double referenceArea(int combination, int unit) const;
+    // 1e10 when the list holds no nose cone, body tube or transition.
+    double minDiameterOfList(const CRocketPartList &list) const;
+    double minDiameter() const;
+    double frontDiameterOfList(const CRocketPartList &list, bool &isNoseCone, int unit) const;
+    double frontDiameter(int unit) const;
+    // By StaticMarginRef: 0 the front diameter, 1 MaxDiaWithoutFins, else UserRefDiameter.
+    double staticMarginReferenceDiameter(int unit) const;
+    double noseLength(int unit) const;
+    void noseShape(int32_t &shape, bool &isConical) const;
+    // True for a stage ending in a transition (its diameters and length).
+    bool stageTail(int stageNumber, double &front, double &rear, double &length, int unit) const;
+    // The part's offset from the body axis, its parents' offsets included.
+    void radialOffsetOf(const CRocketPart *part, double &y, double &z, int unit) const;
+    void addRadialOffsets(const CRocketPart *part, double &y, double &z, int unit) const;
+    // The body part under the part's front: its parent or a preceding sibling of the parent.
+    CRocketPart *partUnderFront(const CRocketPart *part) const;
+    double bodyRadiusAtPart(const CRocketPart *part, int unit) const;
+    // Wetted surface (m²) of the list's outer nose cones, body tubes and transitions.
+    double wettedSurfaceOfList(const CRocketPartList &list, int &highestFinish) const;
+    // The combination's wetted surface in the square of the length unit.
+    double wettedSurface(int combination, int &highestFinish, int unit) const;
 
 private:
     static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
@@ -503,6 +724,28 @@ private:
     double *fourValues(int index) const;
     // The stage lists present for StageCount, from the top.
     QList<const CRocketPartList *> activeStageLists() const;
+    // The list of a stage number, as stagePartsByNumber.
+    const CRocketPartList &stageList(int stageNumber) const;
+    // The stages, and stage combinations, present: StageCount limited to 0..3.
+    int presentStages() const;
+    // The stage lists of a combination from the top, or of one stage alone.
+    QList<const CRocketPartList *> combinationLists(int combination, bool stageAlone) const;
+    // A removed part while skipRemovedParts is set.
+    bool isSkipped(const CRocketPart *part) const;
+    template <typename Parts> void collectInto(const CRocketPartList &list, Parts &parts, int flags) const;
+    // Adds the mass (g) and moment about the nose tip (g·mm) of a part's tree and motors.
+    void addMassAndMoment(const CRocketPart *part, double &massG, double &momentGmm, int flags) const;
+    // Front and rear of a part's outline for the extents (mm).
+    void outlineExtent(const CRocketPart *part, double &front, double &rear, bool withFins) const;
+    // max - min over the extents of the lists' trees, from the nose tip.
+    double spanOfLists(const QList<const CRocketPartList *> &lists, bool withFins) const;
+    // The largest diameter of one part (mm), attached parts not included.
+    double partDiameter(const CRocketPart *part, bool withFins) const;
+    // The largest diameter without fins of a combination's stages, not stored.
+    double stageMaxDiameter(int combination) const;
+    // The CP sums of one combination; the coefficients at 90 degrees with the own method.
+    void computeCombinationCP(int combination, bool ownMethod);
+    void computeCoefficientsAt90(int combination);
     void deleteListContents();
     template <typename Writer> int32_t writeChildLists(Writer &writer) const;
 
@@ -598,5 +841,10 @@ private:
 
     // The aerodynamic parts of each stage combination (not owned), filled by the recalculation.
     CRocketPartArray m_combinationParts[CombinationCount];
+    CRocketCPData m_combinationCPData[CombinationCount];
+    CRocketCPData m_fullCPData[CombinationCount];
     int m_motorMountCounts[3] = {};
+    bool m_skipRemovedParts = true;
+    double m_scaleFactor = 1.0;
+    int32_t m_finishCursor = 0;
 };

@@ -732,6 +732,20 @@ int CRocketPart::finishCode() const
     return 0;
 }
 
+double CRocketPart::radiusAt(double, int) const
+{
+    return 0;
+}
+
+double CRocketPart::elementNumber(const char *name) const
+{
+    QString text;
+    double value = 0;
+    if (elementTextByName(name, text))
+        QzanElementText::toDouble(text, value);
+    return value;
+}
+
 void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
 {
     const CRocketPart *parent = parentPart(true);

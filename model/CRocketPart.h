@@ -287,6 +287,13 @@ public:
     virtual double cg(int unit) const;
     virtual void massAndCG(double &cgMm, double &massG) const;
     virtual int finishCode() const;
+    // Radius of the part's body profile at a distance from its front, both in the length unit;
+    // 0 for a part without a profile of its own.
+    virtual double radiusAt(double distance, int unit) const;
+
+    // A number element of the component's table by name (lengths in mm, flags 0 or 1); 0 when
+    // the component has no such element.
+    double elementNumber(const char *name) const;
 
     // Moves the part to another location mode, converting Xb so that the part stays in place
     // when it has a parent and convert is set.

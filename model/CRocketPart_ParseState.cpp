@@ -1,6 +1,7 @@
 #include "model/CRocketPart_ParseState.h"
 
 #include "components/CMassObject.h"
+#include "model/CBodyTube.h"
 
 
 namespace {
@@ -25,6 +26,7 @@ struct FactoryEntry
 
 // Component element names, compared exactly in this order.
 const FactoryEntry kPartFactory[] = {
+    {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
 };
 

@@ -73,6 +73,7 @@ CEngineSet::CEngineSet(const CEngineSet &other)
       m_engine(other.m_engine),
       m_engineLengthM(other.m_engineLengthM),
       m_engineCGStationM(other.m_engineCGStationM),
+      m_engineOffsetMm(other.m_engineOffsetMm),
       m_flagWord(other.m_flagWord),
       m_inDetachablePod(other.m_inDetachablePod),
       m_exitAreaMm2(other.m_exitAreaMm2),
@@ -274,6 +275,7 @@ void CEngineSet::resetAll()
     m_rotateEngineAxisAboutX = 0;
     m_engineLengthM = 0;
     m_engineCGStationM = 0;
+    m_engineOffsetMm = 0;
     m_inDetachablePod = false;
     clearRunConditions();
 }
@@ -287,6 +289,7 @@ void CEngineSet::copyFrom(const CEngineSet &other)
     m_engineCount = 1;
     m_engineLengthM = other.m_engineLengthM;
     m_engineCGStationM = other.m_engineCGStationM;
+    m_engineOffsetMm = other.m_engineOffsetMm;
     m_inDetachablePod = other.m_inDetachablePod;
     m_exitAreaMm2 = other.m_exitAreaMm2;
     m_propellantMassKg = other.m_propellantMassKg;

@@ -125,6 +125,9 @@ public:
     void setEngineLengthM(double metres) { m_engineLengthM = metres; }
     double engineCGStationM() const { return m_engineCGStationM; }
     void setEngineCGStationM(double metres) { m_engineCGStationM = metres; }
+    // The distance of the motor's front from the mount's front, kept by the mount (mm).
+    double engineOffsetMm() const { return m_engineOffsetMm; }
+    void setEngineOffsetMm(double mm) { m_engineOffsetMm = mm; }
     bool isInDetachablePod() const { return m_inDetachablePod; }
     void setInDetachablePod(bool inPod) { m_inDetachablePod = inPod; }
     // Of the motor found by findEngine.
@@ -165,6 +168,7 @@ private:
     CEngine m_engine;
     double m_engineLengthM = 0;
     double m_engineCGStationM = 0;
+    double m_engineOffsetMm = 0;
     uint32_t m_flagWord = 0;
     bool m_inDetachablePod = false;
     double m_exitAreaMm2 = 0;

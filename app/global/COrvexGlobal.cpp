@@ -1,5 +1,7 @@
 #include "app/global/COrvexGlobal.h"
 
+#include "motors/CEngineDatabase.h"
+
 namespace {
 
 struct DatabaseDefault

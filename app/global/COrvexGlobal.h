@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class CEngineDatabase;
 
 // Indexes of the boolean option table.
 namespace OrvexOption {
@@ -78,6 +81,9 @@ public:
 
     // Volume in m³ of the last free-form airfoil fin mesh that the 3-D view built; 0 before any.
     double customFinAirfoilVolume = 0;
+
+    // The loaded motors; null until the motor files are opened.
+    std::unique_ptr<CEngineDatabase> engineDatabase;
 
     // Distinct diameters of the loaded motors in tenths of a millimetre, ascending.
     QList<int> motorDiameters;

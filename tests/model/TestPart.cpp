@@ -80,6 +80,14 @@ int32_t TestPart::setElementTextAt(int index, const QString &text)
     return QzanElementText::parse(ownMember(index), text);
 }
 
+bool TestPart::elementTextByName(const QByteArray &name, QString &text) const
+{
+    if (!numbers.contains(name))
+        return CRocketPart::elementTextByName(name, text);
+    text = QString::number(numbers.value(name), 'g', 17);
+    return true;
+}
+
 int TestPart::elementKind(int index) const
 {
     return table().kind(index);
@@ -88,4 +96,34 @@ int TestPart::elementKind(int index) const
 int TestPart::elementType(int index) const
 {
     return table().type(index);
+}
+
+void TestPart::barrowmanCP(double &xn, double &cna, int unit)
+{
+    xn = convertLength(barrowmanXNMm, LengthUnit::Millimeter, unit, -1);
+    cna = barrowmanCNaValue;
+}
+
+void TestPart::orvexCP(double &xn, double &cna, double angle, int unit)
+{
+    orvexAngles.append(angle);
+    double xnMm = barrowmanXNMm;
+    cna = barrowmanCNaValue;
+    if (orvexAt)
+        orvexAt(angle, xnMm, cna);
+    xn = convertLength(xnMm, LengthUnit::Millimeter, unit, -1);
+}
+
+void TestPart::lateralArea(double &centroid, double &area, int unit)
+{
+    centroid = convertLength(lateralCentroidMm, LengthUnit::Millimeter, unit, -1);
+    area = convertArea(lateralAreaMm2, LengthUnit::Millimeter, unit, -1);
+}
+
+double TestPart::radiusAt(double distance, int unit) const
+{
+    if (!profileRadius)
+        return 0;
+    const double radiusMm = profileRadius(convertLength(distance, unit, LengthUnit::Millimeter, -1));
+    return convertLength(radiusMm, LengthUnit::Millimeter, unit, -1);
 }

@@ -1,0 +1,625 @@
+#include "model/CBodyTube.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/SolidGeometry.h"
+#include "foundation/UnitFormat.h"
+#include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QCoreApplication>
+
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"OD", QzanElementKind::Element, QzanValueType::Length},
+    {"ID", QzanElementKind::Element, QzanValueType::Length},
+    {"Len", QzanElementKind::Element, QzanValueType::Length},
+    {"FinishCode", QzanElementKind::Element, QzanValueType::Integer},
+    {"IsMotorMount", QzanElementKind::Element, QzanValueType::None},
+    {"MotorDia", QzanElementKind::Element, QzanValueType::Length},
+    {"EngineOverhang", QzanElementKind::Element, QzanValueType::Length},
+    {"FrontExtension", QzanElementKind::Element, QzanValueType::Length},
+    {"RearExtension", QzanElementKind::Element, QzanValueType::Length},
+    {"IsInsideTube", QzanElementKind::Element, QzanValueType::None},
+    {"isStrapOnTube", QzanElementKind::Element, QzanValueType::None},
+    {"EngineCG", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+    {"EngineMass", QzanElementKind::RuntimeOnly, QzanValueType::Mass},
+    {"EmptyEngineCG", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+    {"EmptyEngineMass", QzanElementKind::RuntimeOnly, QzanValueType::Mass},
+    {"Loadout", QzanElementKind::RuntimeOnly, QzanValueType::Text},
+    {"EngineSet", QzanElementKind::RuntimeOnly, QzanValueType::None},
+    {"CachedEngineSet", QzanElementKind::RuntimeOnly, QzanValueType::None},
+    {"LastKnownID", QzanElementKind::RuntimeOnly, QzanValueType::Length},
+};
+
+const char *const kDatabaseKey = "BodyTubeDatabase";
+constexpr int kPartsDatabaseKind = 7;
+constexpr double kDefaultOverhangMm = 0.5;
+
+// Fields of a tube record after the manufacturer, part number and description.
+enum RecordField : int {
+    LengthUnitField = 3,
+    IDField = 4,
+    ODField = 5,
+    LengthField = 6,
+    MaterialField = 7,
+    // Written with fixed values, never read.
+    MassUnitField = 8,
+    MassField = 9,
+    ReservedField = 10,
+};
+constexpr int kWriteDecimals = 4;
+constexpr int kReadDecimals = 3;
+
+// Motor diameters are listed in tenths of a millimetre; a listed diameter fits up to this much
+// above the inner diameter.
+constexpr double kFitAllowanceMm = 0.2;
+constexpr double kFitToleranceMm = 0.02;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CBodyTube", text);
+}
+
+int displayLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+}
+
+double fromMm(double mm, int unit)
+{
+    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
+}
+
+double toMm(double value, int unit)
+{
+    return convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+} // namespace
+
+const char *const CBodyTube::kXmlName = "BodyTube";
+
+const QzanElementSpecTable &CBodyTube::specTable()
+{
+    static const QzanElementSpecTable table(kElements, &CRocketPart::specTable());
+    return table;
+}
+
+CBodyTube::CBodyTube()
+{
+    initBodyTube();
+}
+
+CBodyTube::CBodyTube(CRocket *rocket) : CRocketPart(rocket)
+{
+    initBodyTube();
+}
+
+CBodyTube::~CBodyTube() = default;
+
+void CBodyTube::initBodyTube()
+{
+    setPartType(PartType::BodyTube);
+    resetToDefaults(true);
+    setName(tr("Body tube"));
+    m_loadout.clear();
+    m_engineCG = 0;
+    m_engineMass = 0;
+    m_emptyEngineCG = 0;
+    m_emptyEngineMass = 0;
+}
+
+QzanElementMember CBodyTube::ownMember(int index) const
+{
+    const int own = index - CRocketPart::elementCount();
+    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
+        return {};
+    auto *self = const_cast<CBodyTube *>(this);
+    const QzanElementMember members[] = {
+        &self->m_od,
+        &self->m_id,
+        &self->m_len,
+        &self->m_finishCode,
+        &self->m_isMotorMount,
+        &self->m_motorDia,
+        &self->m_engineOverhang,
+        &self->m_frontExtension,
+        &self->m_rearExtension,
+        &self->m_isInsideTube,
+        &self->m_isStrapOnTube,
+        &self->m_engineCG,
+        &self->m_engineMass,
+        &self->m_emptyEngineCG,
+        &self->m_emptyEngineMass,
+        &self->m_loadout,
+        QzanReferenceMember{&self->m_engineSet},
+        QzanReferenceMember{&self->m_cachedEngineSet},
+        &self->m_lastKnownID,
+    };
+    static_assert(std::size(members) == std::size(kElements), "one member per body tube element");
+    return members[own];
+}
+
+void CBodyTube::nameSuffix(QString &text) const
+{
+    text = QLatin1String(kXmlName) + QLatin1String(m_isInsideTube ? "-Inside" : "-Outside");
+}
+
+bool CBodyTube::validate()
+{
+    CRocketPart::validate();
+    const QString od = QStringLiteral("OD");
+    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
+    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
+    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    return !hasValidationErrors();
+}
+
+bool CBodyTube::scaleBy(double factor)
+{
+    CRocketPart::scaleBy(factor);
+    m_id *= factor;
+    m_od *= factor;
+    m_len *= factor;
+    return true;
+}
+
+int CBodyTube::elementCount() const
+{
+    return specTable().count();
+}
+
+int CBodyTube::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CBodyTube::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CBodyTube::elementTextAt(int index, QString &text) const
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementTextAt(index, text);
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CBodyTube::setElementTextAt(int index, const QString &text)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::setElementTextAt(index, text);
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CBodyTube::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CBodyTube::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CBodyTube::elementAddress(int index)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementAddress(index);
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CBodyTube::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CBodyTube::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+void CBodyTube::resetToDefaults(bool includeBase)
+{
+    if (includeBase)
+        CRocketPart::resetToDefaults(true);
+    m_od = 0;
+    m_id = 0;
+    m_len = 0;
+    m_finishCode = 0;
+    m_isMotorMount = false;
+    m_motorDia = 0;
+    m_engineOverhang = kDefaultOverhangMm;
+    m_frontExtension = 0;
+    m_rearExtension = 0;
+    m_isInsideTube = false;
+    m_isStrapOnTube = false;
+    m_engineCG = 0;
+    m_engineMass = 0;
+    m_emptyEngineCG = 0;
+    m_emptyEngineMass = 0;
+    m_loadout.clear();
+    m_engineSet.clear();
+    m_cachedEngineSet.clear();
+    m_lastKnownID = -1;
+}
+
+CRocketPart *CBodyTube::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CBodyTube;
+    CRocketPart::clone(target);
+    if (auto *tube = dynamic_cast<CBodyTube *>(target)) {
+        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
+            QzanElementText::assign(tube->ownMember(i), ownMember(i));
+        m_engineSet.clone(&tube->m_engineSet);
+        m_cachedEngineSet.clone(&tube->m_cachedEngineSet);
+    }
+    return target;
+}
+
+bool CBodyTube::isEqual(const CRocketPart &other) const
+{
+    const auto *tube = dynamic_cast<const CBodyTube *>(&other);
+    if (!tube || !CRocketPart::isEqual(other))
+        return false;
+    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
+        if (!QzanElementText::equal(ownMember(i), tube->ownMember(i)))
+            return false;
+    }
+    return m_engineSet.equals(tube->m_engineSet) && m_cachedEngineSet.equals(tube->m_cachedEngineSet);
+}
+
+int CBodyTube::partsDatabaseKind() const
+{
+    return kPartsDatabaseKind;
+}
+
+bool CBodyTube::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
+        return false;
+    database.dimensionValue(LengthUnitField, IDField, m_id, kReadDecimals, LengthUnit::Millimeter);
+    database.dimensionValue(LengthUnitField, ODField, m_od, kReadDecimals, LengthUnit::Millimeter);
+    database.dimensionValue(LengthUnitField, LengthField, m_len, kReadDecimals, LengthUnit::Millimeter);
+    QString text;
+    if (database.fieldText(MaterialField, text))
+        changeMaterial(text, true);
+    return true;
+}
+
+bool CBodyTube::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    if (!CRocketPart::writeDatabaseRecord(database))
+        return false;
+    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
+    database.setFieldDouble(IDField, m_id, kWriteDecimals);
+    database.setFieldDouble(ODField, m_od, kWriteDecimals);
+    database.setFieldDouble(LengthField, m_len, kWriteDecimals);
+    database.setFieldText(MaterialField, material());
+    database.setFieldInt(MassUnitField, 0);
+    database.setFieldInt(MassField, 2);
+    database.setFieldDouble(ReservedField, 0, -1);
+    return database.savePart();
+}
+
+void CBodyTube::databaseFileName(QString &text) const
+{
+    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+}
+
+void CBodyTube::lateralArea(double &centroid, double &area, int unit)
+{
+    centroid = len(unit) / 2;
+    area = od(unit) * len(unit);
+}
+
+double CBodyTube::axialLength(int unit) const
+{
+    return len(unit);
+}
+
+int CBodyTube::appendDescription(QString &text) const
+{
+    const int unit = displayLengthUnit();
+    QString field;
+    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
+    text += field + QLatin1String(" , ");
+    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
+    text += field + QLatin1String(" , ");
+    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
+    text += field;
+    if (rocket() && rocket()->bodyTubeHolding(this))
+        locationText(text);
+    text += QLatin1String("\r\n");
+    return text.size();
+}
+
+bool CBodyTube::calculateMass(bool alsoInertia)
+{
+    if (recalculate()) {
+        const double odM = od(LengthUnit::Meter);
+        const double idM = id(LengthUnit::Meter);
+        const double lenM = len(LengthUnit::Meter);
+        const double massKg = density() * tubeVolume(odM, idM, lenM);
+        m_engineCG = 0;
+        m_engineMass = 0;
+        m_emptyEngineCG = 0;
+        m_emptyEngineMass = 0;
+        m_loadout.clear();
+        if (m_isMotorMount && hasMotor())
+            computeMotorValues();
+        if (m_isMotorMount && m_lastKnownID != m_id) {
+            m_motorDia = fittingMotorDiameter();
+            m_lastKnownID = m_id;
+        }
+        const bool heldByTube = rocket() && rocket()->bodyTubeHolding(this);
+        const double surface = heldByTube ? 0 : tubeLateralArea(odM, idM, lenM);
+        setPaintedSurface(surface);
+        setWettedSurface(surface);
+        setCalcCG(m_len / 2);
+        setCalcMass(massKg, MassUnit::Kilogram);
+        if (alsoInertia) {
+            setTransverseGyrationRadius(tubeTransverseGyration(odM, idM, lenM));
+            setAxialGyrationRadius(tubeAxialGyration(odM, idM));
+        }
+    }
+    return CRocketPart::calculateMass(false);
+}
+
+void CBodyTube::lookUpMotor()
+{
+    if (theOrvexGlobal && theOrvexGlobal->engineDatabase)
+        m_engineSet.findEngine(*theOrvexGlobal->engineDatabase);
+}
+
+void CBodyTube::computeMotorValues()
+{
+    lookUpMotor();
+    const CEngine &motor = m_engineSet.engine();
+    const double loadedKg = motor.initialMassIn(MassUnit::Kilogram);
+    const double lengthM = motor.lengthIn(LengthUnit::Meter);
+    const double propellantKg = motor.propellantMassIn(MassUnit::Kilogram);
+    // The motor reaches the overhang beyond the tube's rear end.
+    const double frontM = len(LengthUnit::Meter) - motorLengthInside(lengthM);
+    m_engineSet.setEngineOffsetMm(frontM * 1000);
+    const double cgM = frontM + lengthM * 0.5;
+    m_loadout = QLatin1Char('[') + motor.code() + QLatin1Char(']');
+    // A pair without mass stays as summed (kg·m and kg); the rocket leaves it out.
+    const auto store = [cgM](double massKg, double &cgMm, double &massG) {
+        const bool hasMass = massKg > 0;
+        cgMm = hasMass ? cgM * 1000 : cgM * massKg;
+        massG = hasMass ? massKg * 1000 : massKg;
+    };
+    store(loadedKg, m_engineCG, m_engineMass);
+    store(loadedKg - propellantKg, m_emptyEngineCG, m_emptyEngineMass);
+}
+
+void CBodyTube::setEngineSet(const CEngineSet &loadout)
+{
+    m_engineSet.copyFrom(loadout);
+}
+
+void CBodyTube::setCachedEngineSet(const CEngineSet &loadout)
+{
+    m_cachedEngineSet.copyFrom(loadout);
+}
+
+void CBodyTube::unloadMotor(bool forget)
+{
+    if (forget)
+        m_cachedEngineSet.resetAll();
+    else
+        m_cachedEngineSet.copyFrom(m_engineSet);
+    m_engineSet.resetAll();
+    setRecalculate(true);
+    calculateMass(false);
+}
+
+QString CBodyTube::mountDescription() const
+{
+    if (!m_isMotorMount)
+        return QString();
+    QString text = QString::asprintf("%4.1f mm - ", m_motorDia);
+    m_engineSet.describe(text, false);
+    return text;
+}
+
+bool CBodyTube::restoreCachedLoadout()
+{
+    return applyLoadout(CEngineSet(m_cachedEngineSet));
+}
+
+bool CBodyTube::applyLoadout(const CEngineSet &loadout)
+{
+    m_engineSet.copyFrom(loadout);
+    m_engineSet.setMountSerialNo(serialNo());
+    m_engineOverhang = loadout.overhangIn(LengthUnit::Millimeter);
+    m_cachedEngineSet.copyFrom(loadout);
+    setRecalculate(true);
+    calculateMass(false);
+    return true;
+}
+
+double CBodyTube::motorLength(int unit)
+{
+    if (!m_isMotorMount || !hasMotor())
+        return 0;
+    lookUpMotor();
+    return m_engineSet.engine().lengthIn(unit);
+}
+
+int CBodyTube::finishCode() const
+{
+    return m_finishCode;
+}
+
+double CBodyTube::radiusAt(double, int unit) const
+{
+    return od(unit) / 2;
+}
+
+double CBodyTube::od(int unit) const
+{
+    return fromMm(m_od, unit);
+}
+
+void CBodyTube::setOD(double value, int unit)
+{
+    m_od = toMm(value, unit);
+}
+
+double CBodyTube::id(int unit) const
+{
+    return fromMm(m_id, unit);
+}
+
+void CBodyTube::setID(double value, int unit)
+{
+    m_id = toMm(value, unit);
+}
+
+double CBodyTube::len(int unit) const
+{
+    return fromMm(m_len, unit);
+}
+
+void CBodyTube::setLen(double value, int unit)
+{
+    m_len = toMm(value, unit);
+}
+
+double CBodyTube::motorDia(int unit) const
+{
+    return fromMm(m_motorDia, unit);
+}
+
+void CBodyTube::setMotorDia(double value, int unit)
+{
+    m_motorDia = toMm(value, unit);
+}
+
+double CBodyTube::engineOverhang(int unit) const
+{
+    return fromMm(m_engineOverhang, unit);
+}
+
+void CBodyTube::setEngineOverhang(double value, int unit)
+{
+    m_engineOverhang = toMm(value, unit);
+}
+
+double CBodyTube::frontExtension(int unit) const
+{
+    return fromMm(m_frontExtension, unit);
+}
+
+void CBodyTube::setFrontExtension(double value, int unit)
+{
+    m_frontExtension = toMm(value, unit);
+}
+
+double CBodyTube::rearExtension(int unit) const
+{
+    return fromMm(m_rearExtension, unit);
+}
+
+void CBodyTube::setRearExtension(double value, int unit)
+{
+    m_rearExtension = toMm(value, unit);
+}
+
+void CBodyTube::engineCGAndMass(double &cgMm, double &massG) const
+{
+    cgMm = m_engineCG;
+    massG = m_engineMass;
+}
+
+double CBodyTube::engineCG(int unit) const
+{
+    return fromMm(m_engineCG, unit);
+}
+
+void CBodyTube::setEngineCG(double value, int unit)
+{
+    m_engineCG = toMm(value, unit);
+}
+
+double CBodyTube::engineMass(int unit) const
+{
+    return convertMass(m_engineMass, MassUnit::Gram, unit, -1);
+}
+
+void CBodyTube::setEngineMass(double value, int unit)
+{
+    m_engineMass = convertMass(value, unit, MassUnit::Gram, -1);
+}
+
+void CBodyTube::emptyEngineCGAndMass(double &cgMm, double &massG) const
+{
+    cgMm = m_emptyEngineCG;
+    massG = m_emptyEngineMass;
+}
+
+double CBodyTube::emptyEngineCG(int unit) const
+{
+    return fromMm(m_emptyEngineCG, unit);
+}
+
+void CBodyTube::setEmptyEngineCG(double value, int unit)
+{
+    m_emptyEngineCG = toMm(value, unit);
+}
+
+double CBodyTube::emptyEngineMass(int unit) const
+{
+    return convertMass(m_emptyEngineMass, MassUnit::Gram, unit, -1);
+}
+
+void CBodyTube::setEmptyEngineMass(double value, int unit)
+{
+    m_emptyEngineMass = convertMass(value, unit, MassUnit::Gram, -1);
+}
+
+double CBodyTube::lastKnownID(int unit) const
+{
+    return fromMm(m_lastKnownID, unit);
+}
+
+void CBodyTube::setLastKnownID(double value, int unit)
+{
+    m_lastKnownID = toMm(value, unit);
+}
+
+double CBodyTube::fittingMotorDiameter() const
+{
+    if (!theOrvexGlobal || theOrvexGlobal->motorDiameters.isEmpty())
+        return 0;
+    const QList<int> &diameters = theOrvexGlobal->motorDiameters;
+    const double largestFitting = m_id + kFitAllowanceMm;
+    double fitting = diameters.first() / 10.0;
+    for (int tenths : diameters) {
+        const double diameter = tenths / 10.0;
+        if (diameter - kFitToleranceMm > largestFitting)
+            break;
+        fitting = diameter;
+    }
+    return fitting;
+}
+
+double CBodyTube::motorLengthInside(double motorLengthM) const
+{
+    return motorLengthM - engineOverhang(LengthUnit::Meter);
+}
+
+CBodyTube_ParseState::CBodyTube_ParseState(const QString &elementName, CBodyTube *part,
+                                           QzanXml_ParseManager_Base *manager)
+    : CRocketPart_ParseState(elementName, part, manager, CBodyTube::kXmlName, "CBodyTube")
+{
+}

@@ -1,0 +1,473 @@
+// CRocket: stage lists, part selection and searches, creation and numbering of parts, bulk
+// update steps and small services of the design.
+
+#include "model/CRocket.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "components/CMassObject.h"
+#include "model/CBodyTube.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+template <class Part> CRocketPart *createOwnedBy(CRocket *rocket)
+{
+    return new Part(rocket);
+}
+
+struct PartCreator
+{
+    int32_t type;
+    CRocketPart *(*create)(CRocket *rocket);
+};
+
+// The component classes by part type.
+const PartCreator kPartCreators[] = {
+    {PartType::BodyTube, &createOwnedBy<CBodyTube>},
+    {PartType::MassObject, &createOwnedBy<CMassObject>},
+};
+
+// Names of the surface finishes; the code is the position.
+const char *const kFinishNames[] = {"Polished", "Gloss paint", "Matt finish", "Unfinished"};
+
+constexpr int32_t kDisplayFlagsCleared = 0x18;
+
+// A part of the trees other than the given one holds the serial number.
+bool holdsOtherSerial(const CRocketPartList &list, const CRocketPart *part, int32_t serialNo)
+{
+    return std::any_of(list.begin(), list.end(), [part, serialNo](const CRocketPart *candidate) {
+        return (candidate != part && candidate->serialNo() == serialNo)
+            || holdsOtherSerial(candidate->attachedParts(), part, serialNo);
+    });
+}
+
+} // namespace
+
+const CRocketPartList &CRocket::stageList(int stageNumber) const
+{
+    return const_cast<CRocket *>(this)->stagePartsByNumber(stageNumber);
+}
+
+int CRocket::presentStages() const
+{
+    return std::max<int32_t>(0, std::min<int32_t>(m_stageCount, 3));
+}
+
+bool CRocket::isSkipped(const CRocketPart *part) const
+{
+    return m_skipRemovedParts && part->removed();
+}
+
+const CRocketPartArray *CRocket::combinationParts(int combination) const
+{
+    return combination >= 1 && combination < CombinationCount ? &m_combinationParts[combination] : nullptr;
+}
+
+const CRocketCPData *CRocket::combinationCPData(int combination) const
+{
+    return combination >= 1 && combination < CombinationCount ? &m_combinationCPData[combination] : nullptr;
+}
+
+const CRocketCPData *CRocket::fullCPData(int combination) const
+{
+    return combination >= 1 && combination < CombinationCount ? &m_fullCPData[combination] : nullptr;
+}
+
+void CRocket::motorMountsOfStage(int stageNumber, CRocketPartList &mounts)
+{
+    collectStagePartsToList(stageNumber, mounts, PartSelection::MotorMounts, true);
+}
+
+template <typename Parts> void CRocket::collectInto(const CRocketPartList &list, Parts &parts, int flags) const
+{
+    // Every part (-1) holds the exclusion bit too; there only skipRemovedParts leaves trees out.
+    const bool leaveOutRemoved =
+        m_skipRemovedParts || (flags != PartSelection::All && (flags & PartSelection::ExcludeRemoved));
+    if (m_skipRemovedParts)
+        flags |= PartSelection::ExcludeRemoved;
+    for (CRocketPart *part : list) {
+        if (partMatches(part, flags))
+            parts.append(part);
+        if (!(leaveOutRemoved && part->removed()))
+            collectInto(part->attachedParts(), parts, flags);
+    }
+}
+
+void CRocket::collectParts(const CRocketPartList &list, CRocketPartArray &parts, int flags) const
+{
+    collectInto(list, parts, flags);
+}
+
+void CRocket::collectPartsToList(const CRocketPartList &list, CRocketPartList &parts, int flags) const
+{
+    collectInto(list, parts, flags);
+}
+
+void CRocket::collectStageParts(int stageNumber, CRocketPartArray &parts, int flags, bool clearFirst) const
+{
+    if (clearFirst)
+        parts.clear();
+    collectParts(stageList(stageNumber), parts, flags);
+}
+
+void CRocket::collectStagePartsToList(int stageNumber, CRocketPartList &parts, int flags, bool clearFirst) const
+{
+    if (clearFirst)
+        parts.clear();
+    collectPartsToList(stageList(stageNumber), parts, flags);
+}
+
+void CRocket::collectStagePartLists(int stageNumber, CRocketPartList &aerodynamic, CRocketPartList &all) const
+{
+    collectStagePartsToList(stageNumber, aerodynamic, PartSelection::AerodynamicParts, true);
+    collectStagePartsToList(stageNumber, all, PartSelection::All, true);
+}
+
+void CRocket::collectRecoveryDevices(const CRocketPartList &list, CRocketPartList &devices) const
+{
+    collectPartsToList(list, devices, PartSelection::RecoveryDevices);
+}
+
+void CRocket::collectAttachedOfSerial(const CRocketPartList &list, CRocketPartArray &parts, int32_t serialNo) const
+{
+    for (const CRocketPart *part : list) {
+        if (part->serialNo() == serialNo)
+            collectParts(part->attachedParts(), parts, PartSelection::AerodynamicParts);
+    }
+}
+
+bool CRocket::containsPartType(int32_t type, int32_t ringUsage) const
+{
+    const QList<const CRocketPartList *> lists = activeStageLists();
+    return std::any_of(lists.begin(), lists.end(), [this, type, ringUsage](const CRocketPartList *list) {
+        return listContainsPartType(*list, type, ringUsage);
+    });
+}
+
+bool CRocket::listContainsPartType(const CRocketPartList &list, int32_t type, int32_t ringUsage) const
+{
+    return std::any_of(list.begin(), list.end(), [this, type, ringUsage](const CRocketPart *part) {
+        const bool usageMatches = type != PartType::Ring || ringUsage == -1
+            || static_cast<int32_t>(part->elementNumber("UsageCode")) == ringUsage;
+        return (part->partType() == type && usageMatches)
+            || listContainsPartType(part->attachedParts(), type, ringUsage);
+    });
+}
+
+CRocketPart *CRocket::externalPodOf(const CRocketPart *part, bool skipSubAssemblies) const
+{
+    for (CRocketPart *ancestor = parentOf(part, skipSubAssemblies); ancestor;
+         ancestor = parentOf(ancestor, skipSubAssemblies)) {
+        if (ancestor->partType() == PartType::ExternalPod)
+            return ancestor;
+    }
+    return nullptr;
+}
+
+CRocketPart *CRocket::findBySerialNoInList(const CRocketPartList &list, int32_t serialNo) const
+{
+    for (CRocketPart *part : list) {
+        if (part->serialNo() == serialNo)
+            return part;
+        if (CRocketPart *found = findBySerialNoInList(part->attachedParts(), serialNo))
+            return found;
+    }
+    return nullptr;
+}
+
+CRocketPart *CRocket::findBySerialNo(int32_t serialNo) const
+{
+    for (const CRocketPartList *list : activeStageLists()) {
+        if (CRocketPart *found = findBySerialNoInList(*list, serialNo))
+            return found;
+    }
+    return nullptr;
+}
+
+CBodyTube *CRocket::bodyTubeHoldingInList(const CRocketPartList &list, const CRocketPart *part) const
+{
+    for (CRocketPart *candidate : list) {
+        auto *tube = dynamic_cast<CBodyTube *>(candidate);
+        if (tube && candidate->attachedParts().contains(const_cast<CRocketPart *>(part)))
+            return tube;
+        if (CBodyTube *found = bodyTubeHoldingInList(candidate->attachedParts(), part))
+            return found;
+    }
+    return nullptr;
+}
+
+CBodyTube *CRocket::bodyTubeHolding(const CRocketPart *part) const
+{
+    for (const CRocketPartList *list : activeStageLists()) {
+        if (CBodyTube *found = bodyTubeHoldingInList(*list, part))
+            return found;
+    }
+    return nullptr;
+}
+
+CRocketPartList *CRocket::listContaining(const CRocketPart *part, CRocketPartList *list)
+{
+    if (!list) {
+        for (CRocketPartList *stage : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts}) {
+            if (CRocketPartList *found = listContaining(part, stage))
+                return found;
+        }
+        return nullptr;
+    }
+    if (list->contains(const_cast<CRocketPart *>(part)))
+        return list;
+    for (CRocketPart *candidate : *list) {
+        if (CRocketPartList *found = listContaining(part, &candidate->attachedParts()))
+            return found;
+    }
+    return nullptr;
+}
+
+CRocketPart *CRocket::firstPartInList(const CRocketPartList &list) const
+{
+    for (CRocketPart *part : list) {
+        if (part->partType() != PartType::SubAssembly)
+            return part;
+        if (CRocketPart *inside = firstPartInList(part->attachedParts()))
+            return inside;
+    }
+    return nullptr;
+}
+
+CRocketPart *CRocket::siblingInList(const CRocketPartList &list, const CRocketPart *part, bool forward) const
+{
+    const int index = list.indexOf(const_cast<CRocketPart *>(part));
+    if (index < 0)
+        return nullptr;
+    return list.value(forward ? index + 1 : index - 1, nullptr);
+}
+
+CRocketPart *CRocket::siblingOf(const CRocketPart *part, bool forward) const
+{
+    for (const CRocketPartList *list : activeStageLists()) {
+        if (CRocketPart *sibling = siblingInList(*list, part, forward))
+            return sibling;
+    }
+    if (const CRocketPart *parent = parentOf(part, true))
+        return siblingInList(parent->attachedParts(), part, forward);
+    return nullptr;
+}
+
+CRocketPart *CRocket::createPart(int32_t type, bool numberIt)
+{
+    const auto creator = std::find_if(std::begin(kPartCreators), std::end(kPartCreators),
+                                      [type](const PartCreator &entry) { return entry.type == type; });
+    if (creator == std::end(kPartCreators))
+        return nullptr;
+    CRocketPart *part = creator->create(this);
+    // A component's constructor resets its rocket reference; the new part belongs to this rocket.
+    part->setRocket(this);
+    if (numberIt)
+        part->setSerialNo(++m_lastSerialNumber);
+    return part;
+}
+
+void CRocket::assignSerialNumbers(CRocketPart *part)
+{
+    part->setSerialNo(++m_lastSerialNumber);
+    for (CRocketPart *attached : part->attachedParts())
+        assignSerialNumbers(attached);
+}
+
+void CRocket::renumberIfDuplicate(CRocketPart *part)
+{
+    const int32_t serialNo = part->serialNo();
+    const bool duplicate = holdsOtherSerial(m_stage3Parts, part, serialNo)
+        || holdsOtherSerial(m_stage2Parts, part, serialNo) || holdsOtherSerial(m_stage1Parts, part, serialNo);
+    if (duplicate)
+        assignSerialNumbers(part);
+    renumberDuplicates(part->attachedParts());
+}
+
+void CRocket::renumberDuplicates(const CRocketPartList &list)
+{
+    for (CRocketPart *part : list)
+        renumberIfDuplicate(part);
+}
+
+void CRocket::updatePart(CRocketPart *part, int flags)
+{
+    // The owner first, so that the part's own computations below reach the rocket.
+    if (flags & UpdateStep::AssignOwner)
+        part->setRocket(this);
+    if (flags & UpdateStep::Stations)
+        computeStation(part);
+    if (flags & UpdateStep::Scale)
+        part->scaleBy(m_scaleFactor);
+    if (flags & UpdateStep::Recalculate) {
+        const bool withInertia = flags & UpdateStep::WithInertia;
+        part->setRecalculate(true);
+        part->calculateMass(withInertia);
+        if (withInertia)
+            part->setStationMetres(part->station(LengthUnit::Meter));
+    }
+    auto *mount = dynamic_cast<CBodyTube *>(part);
+    if (mount && !mount->isMotorMount())
+        mount = nullptr;
+    if (mount && (flags & UpdateStep::UnloadMotors))
+        mount->unloadMotor(false);
+    if (mount && (flags & UpdateStep::RestoreMotors))
+        mount->restoreCachedLoadout();
+    if (flags & UpdateStep::ClearDisplayFlags)
+        part->setDisplayFlag(kDisplayFlagsCleared, false);
+    if (flags & UpdateStep::InsideTubes) {
+        if (auto *tube = dynamic_cast<CBodyTube *>(part))
+            tube->setIsInsideTube(parentOf(tube, false) != nullptr);
+    }
+}
+
+void CRocket::updatePartList(const CRocketPartList &list, int flags)
+{
+    for (CRocketPart *part : list) {
+        updatePart(part, flags);
+        updatePartList(part->attachedParts(), flags);
+    }
+}
+
+void CRocket::updateParts(int flags)
+{
+    if (flags == UpdateStep::ClearDisplayFlags)
+        m_displayFlags &= ~kDisplayFlagsCleared;
+    if (flags & UpdateStep::AssignOwner) {
+        for (const CRocketPartList *list : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+            updatePartList(*list, UpdateStep::AssignOwner);
+        flags &= ~UpdateStep::AssignOwner;
+    }
+    for (const CRocketPartList *list : activeStageLists())
+        updatePartList(*list, flags);
+    if (flags & UpdateStep::Recalculate) {
+        m_recalculate = true;
+        RecalculateData();
+    }
+}
+
+CRocket *CRocket::cloneAndUpdate(int flags, CRocket *target) const
+{
+    CRocket *copy = clone(target);
+    if (copy)
+        copy->updateParts(flags);
+    return copy;
+}
+
+void CRocket::scaleDesign(double factor)
+{
+    if (factor <= 0 || factor == 1)
+        return;
+    m_scaleFactor = factor;
+    updateParts(UpdateStep::Scale | UpdateStep::Recalculate);
+    updateParts(UpdateStep::Recalculate);
+}
+
+void CRocket::removeMotorsAndRecalculate()
+{
+    updateParts(UpdateStep::UnloadMotors);
+    m_recalculate = true;
+    RecalculateData();
+}
+
+void CRocket::restoreMotorsAndRecalculate()
+{
+    updateParts(UpdateStep::RestoreMotors);
+    m_recalculate = true;
+    RecalculateData();
+}
+
+bool CRocket::recalculatePartMasses(int flags)
+{
+    CRocketPartArray parts;
+    for (int stageNumber = presentStages(); stageNumber >= 1; --stageNumber)
+        collectStageParts(stageNumber, parts, flags, false);
+    bool changed = false;
+    for (int i = 0; i < parts.count(); ++i) {
+        CRocketPart *part = parts.at(i);
+        const double before = part->calcMass();
+        part->setRecalculate(true);
+        part->calculateMass(false);
+        changed = changed || !(part->calcMass() == before);
+    }
+    return changed;
+}
+
+bool CRocket::applyEngineSet(const CEngineSet &loadout)
+{
+    auto *mount = dynamic_cast<CBodyTube *>(findBySerialNo(loadout.mountSerialNo()));
+    return mount && mount->applyLoadout(loadout);
+}
+
+bool CRocket::anyMotorLoaded() const
+{
+    CRocketPartList mounts;
+    for (const CRocketPartList *list : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+        collectPartsToList(*list, mounts, PartSelection::MotorMounts);
+    return std::any_of(mounts.begin(), mounts.end(), [](const CRocketPart *part) {
+        const auto *mount = dynamic_cast<const CBodyTube *>(part);
+        return mount && mount->hasMotor();
+    });
+}
+
+bool CRocket::firstFinish(QString &name, int32_t &code)
+{
+    m_finishCursor = 0;
+    return nextFinish(name, code);
+}
+
+bool CRocket::nextFinish(QString &name, int32_t &code)
+{
+    if (m_finishCursor < 0 || m_finishCursor >= static_cast<int32_t>(std::size(kFinishNames)))
+        return false;
+    name = QLatin1String(kFinishNames[m_finishCursor]);
+    code = m_finishCursor++;
+    return true;
+}
+
+bool CRocket::setViewStageCountClamped(int32_t count)
+{
+    const int32_t clamped = std::min(count, m_stageCount);
+    const bool changed = clamped != m_viewStageCount;
+    m_viewStageCount = clamped;
+    return changed;
+}
+
+bool CRocket::setViewStageCountEditClamped(int32_t count)
+{
+    const int32_t clamped = std::min(count, m_stageCount);
+    const bool changed = clamped != m_viewStageCountEdit;
+    m_viewStageCountEdit = clamped;
+    return changed;
+}
+
+void CRocket::setScrollPosition(int32_t x, int32_t y)
+{
+    m_scrollPosX = x;
+    m_scrollPosY = y;
+}
+
+void CRocket::scrollPosition(int32_t &x, int32_t &y) const
+{
+    x = m_scrollPosX;
+    y = m_scrollPosY;
+}
+
+void CRocket::setScrollPositionEdit(int32_t x, int32_t y)
+{
+    m_scrollPosXEdit = x;
+    m_scrollPosYEdit = y;
+}
+
+void CRocket::scrollPositionEdit(int32_t &x, int32_t &y) const
+{
+    x = m_scrollPosXEdit;
+    y = m_scrollPosYEdit;
+}
+
+bool CRocket::textureOptionEnabled() const
+{
+    return theOrvexGlobal && theOrvexGlobal->option(OrvexOption::EnableTexture);
+}
