@@ -79,7 +79,8 @@ QFont font(int pixelSize)
 
 bool same(QRgb pixel, const QColor &expected, int tolerance = 2)
 {
-    return std::abs(qRed(pixel) - expected.red()) <= tolerance && std::abs(qGreen(pixel) - expected.green()) <= tolerance
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance
+        && std::abs(qGreen(pixel) - expected.green()) <= tolerance
         && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
@@ -165,9 +166,11 @@ private slots:
             << rect + "fill='url(#nothing)'/>" << QPoint(30, 20) << QColor(Qt::black);
         // A corner rounded by 5 (ry taken from rx) leaves the corner pixel out.
         QTest::newRow("rx alone rounds both ways")
-            << QByteArray("<rect x='10' y='10' width='40' height='40' rx='5' fill='red' stroke='none'/>") << QPoint(10, 10)
+            << QByteArray("<rect x='10' y='10' width='40' height='40' rx='5' fill='red' stroke='none'/>")
+            << QPoint(10, 10)
             << QColor(Qt::white);
-        QTest::newRow("square corner") << QByteArray("<rect x='10' y='10' width='40' height='40' fill='red' stroke='none'/>")
+        QTest::newRow("square corner")
+            << QByteArray("<rect x='10' y='10' width='40' height='40' fill='red' stroke='none'/>")
                                        << QPoint(10, 10)
                                        << QColor(Qt::red);
         QTest::newRow("circle") << QByteArray("<circle cx='50' cy='50' r='20' fill='lime'/>") << QPoint(50, 50)

@@ -450,7 +450,8 @@ private slots:
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QRectF>("expected");
-        QTest::newRow("circle") << QByteArray("<circle id='e' cx='10' cy='20' r='5'/>") << true << QRectF(5, 15, 10, 10);
+        QTest::newRow("circle") << QByteArray("<circle id='e' cx='10' cy='20' r='5'/>") << true
+                                << QRectF(5, 15, 10, 10);
         QTest::newRow("ellipse") << QByteArray("<ellipse id='e' cx='10' cy='20' rx='5' ry='2'/>") << true
                                  << QRectF(5, 18, 10, 4);
         QTest::newRow("polygon") << QByteArray("<polygon id='e' points='3,9 -1,4 7,2'/>") << true

@@ -170,7 +170,8 @@ private slots:
             double width;
             double height;
         };
-        for (const Tile &tile : {Tile{1, pw, ph}, Tile{3, 0.5 * pw, ph}, Tile{5, pw, 0.2 * ph}, Tile{6, 0.5 * pw, 0.2 * ph}}) {
+        const Tile tiles[] = {{1, pw, ph}, {3, 0.5 * pw, ph}, {5, pw, 0.2 * ph}, {6, 0.5 * pw, 0.2 * ph}};
+        for (const Tile &tile : tiles) {
             const QImage image = pageImage(pdf, tile.page);
             QVERIFY(!image.isNull());
             const double left = m;
@@ -235,7 +236,8 @@ private slots:
         QCOMPARE(player.print(&printer, root.get(), 10), 1);
         const QImage image = pageImage(pdf, 1);
         const double edge = 72 * 10 / 25.4;
-        QVERIFY(qBlue(image.pixel(int(edge) + 2, int(edge) + 2)) > 200 && qRed(image.pixel(int(edge) + 2, int(edge) + 2)) < 60);
+        const QRgb inside = image.pixel(int(edge) + 2, int(edge) + 2);
+        QVERIFY(qBlue(inside) > 200 && qRed(inside) < 60);
         QVERIFY(qRed(image.pixel(int(edge) - 2, int(edge) + 2)) > 200);
         // 60 device pixels at 600 dpi are 7.2 points.
         QVERIFY(qRed(image.pixel(int(edge + 7.2) + 2, int(edge) + 2)) > 200);
