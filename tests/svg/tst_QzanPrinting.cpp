@@ -193,6 +193,32 @@ private slots:
         QVERIFY(qBlue(first.pixel(int(m) - 3, int(m) + 5)) > 200);
     }
 
+    // The same player prints a rebuilt drawing again: nothing of the first print is left to reach.
+    void printingARebuiltDrawingAgain()
+    {
+        const QString folder = orvextest::scratchDir("print");
+        QzanPainterPlayer player;
+        QPrinter first;
+        setUp(first, folder + "/first.pdf");
+        const Layout layout = a4Layout(first);
+        auto root = drawing(1.5 * layout.pageWidth, 0.5 * layout.pageHeight);
+        addRect(*root, 0, 0, 20, 20, "yellow");
+        QCOMPARE(player.print(&first, root.get(), 10), 2);
+
+        root->clear(true);
+        root->setWidth(2.5 * layout.pageWidth);
+        root->setHeight(0.5 * layout.pageHeight);
+        root->setViewbox(0, 0, 2.5 * layout.pageWidth, 0.5 * layout.pageHeight);
+        addRect(*root, 0, 0, 20, 20, "yellow");
+        QPrinter second;
+        setUp(second, folder + "/second.pdf");
+        QCOMPARE(player.print(&second, root.get(), 10), 3);
+        QCOMPARE(pageCount(folder + "/second.pdf"), 3);
+        QCOMPARE(root->getChildren().size(), std::size_t(1));
+        QVERIFY(darkNear(pageImage(folder + "/second.pdf", 3), layout.margin + 0.5 * layout.pageWidth,
+                         layout.margin + 9));
+    }
+
     void aDrawingThatFitsHasNoMarks()
     {
         const QString pdf = orvextest::scratchDir("print") + "/single.pdf";
