@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QzanPathGeometry {
 
@@ -192,7 +193,12 @@ private:
 
 int roundToInt(double x)
 {
-    return static_cast<int>(std::floor(x + 0.5));
+    // Coordinates beyond the int range (or not numbers at all, from a broken file) are held at its ends.
+    const double rounded = std::floor(x + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    return static_cast<int>(std::clamp(rounded, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
 }
 
 int32_t flattenPath(const QzanPathData &data, QzanPathPoints &out)

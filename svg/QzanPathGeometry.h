@@ -22,7 +22,7 @@ constexpr int CurveSamples = 300;
 constexpr double DegreesToRadians = 0.017453293;
 constexpr double RadiansToDegrees = 57.29577951308232;
 
-// Halves round up: 2.5 gives 3, -2.5 gives -2.
+// Halves round up: 2.5 gives 3, -2.5 gives -2. Values beyond the int range give its ends, NaN 0.
 int roundToInt(double x);
 
 // Flattens path data into out (cleared first): every command's end point rounded, arcs as ArcPoints

@@ -28,13 +28,7 @@
 
 namespace {
 
-using Kind = int32_t;
 namespace ElementKind = QzanSvgElementKind;
-
-template <typename T, typename Holder> const T *namedMember(const Holder &holder, const char *name)
-{
-    return QzanSvgMember::find<T>(holder, name);
-}
 
 bool present(const QzanBaseAttribute &attribute)
 {
@@ -54,7 +48,7 @@ bool present(const QzanDashArray &dashes)
 // Which elements of the parent chain may give a property.
 enum class Chain { AnyElement, FontHolders, MarkerHolders };
 
-bool givesProperty(Chain chain, Kind kind)
+bool givesProperty(Chain chain, int32_t kind)
 {
     switch (chain) {
     case Chain::FontHolders:
@@ -74,7 +68,7 @@ template <typename T, typename Holder>
 bool takeProperty(const Holder &holder, std::initializer_list<const char *> names, T &out)
 {
     for (const char *name : names) {
-        const T *value = namedMember<T>(holder, name);
+        const T *value = QzanSvgMember::find<T>(holder, name);
         if (value && present(*value)) {
             out = *value;
             return true;
@@ -85,14 +79,12 @@ bool takeProperty(const Holder &holder, std::initializer_list<const char *> name
 
 const QzanKeywordAttribute *keyword(const QzanSvgBase &element, const char *name)
 {
-    return namedMember<QzanKeywordAttribute>(element, name);
+    return QzanSvgMember::find<QzanKeywordAttribute>(element, name);
 }
-
-} // namespace
 
 // The cascade: the style override, the class rule, then the element and its parents.
 template <typename T>
-static bool resolveProperty(const QzanSvgBase *styleOverride, const QzanStyle *classStyle, const QzanSvgBase &element,
+bool resolveProperty(const QzanSvgBase *styleOverride, const QzanStyle *classStyle, const QzanSvgBase &element,
                             std::initializer_list<const char *> names, T &out, Chain chain)
 {
     if (styleOverride && takeProperty(*styleOverride, names, out))
@@ -105,6 +97,8 @@ static bool resolveProperty(const QzanSvgBase *styleOverride, const QzanStyle *c
     }
     return false;
 }
+
+} // namespace
 
 QzanPlayerBase::QzanPlayerBase() = default;
 
@@ -269,13 +263,13 @@ bool QzanPlayerBase::enterSvg(QzanSvg &svg)
         m_percentHeight = height = toUserY(svg.getHeight());
     if (svg.getFontSize().hasValue())
         m_emSize = toUserY(svg.getFontSize());
-    const QzanQuadBase &viewBox = *namedMember<QzanQuadBase>(svg, "viewBox");
+    const QzanQuadBase &viewBox = *QzanSvgMember::find<QzanQuadBase>(svg, "viewBox");
     if (viewBox.hasValue()) {
         m_percentWidth = viewBox.getWidth();
         m_percentHeight = viewBox.getHeight();
     }
     std::unique_ptr<QzanPlayerState> state = pushState(&svg);
-    setViewport(*state, width, height, viewBox, *namedMember<QzanPreserveAspectRatio>(svg, "preserveAspectRatio"));
+    setViewport(*state, width, height, viewBox, *QzanSvgMember::find<QzanPreserveAspectRatio>(svg, "preserveAspectRatio"));
     if (!svg.getTransform().items().empty())
         applyTransforms(*state, svg.getTransform());
     pushState(std::move(state));
@@ -324,7 +318,7 @@ void QzanPlayerBase::placeImage(QzanSvgBase &element) const
         return;
     QTransform placement;
     fitViewBox(placement, width, height, image->intrinsicBox(),
-               *namedMember<QzanPreserveAspectRatio>(*image, "preserveAspectRatio"));
+               *QzanSvgMember::find<QzanPreserveAspectRatio>(*image, "preserveAspectRatio"));
     image->placePicture(placement);
 }
 
@@ -412,8 +406,8 @@ bool QzanPlayerBase::enterMarker(const QzanMarker &marker, const QPoint &from, c
         state->matrix.scale(m_strokeWidth.doubleValue(), m_strokeWidth.doubleValue());
     const double width = marker.getMarkerwidth().hasValue() ? toUserLength(marker.getMarkerwidth()) : 3;
     const double height = marker.getMarkerheight().hasValue() ? toUserY(marker.getMarkerheight()) : 3;
-    setViewport(*state, width, height, *namedMember<QzanQuadBase>(marker, "viewBox"),
-                *namedMember<QzanPreserveAspectRatio>(marker, "preserveAspectRatio"));
+    setViewport(*state, width, height, *QzanSvgMember::find<QzanQuadBase>(marker, "viewBox"),
+                *QzanSvgMember::find<QzanPreserveAspectRatio>(marker, "preserveAspectRatio"));
     if (marker.getRefx().hasValue() || marker.getRefy().hasValue())
         state->matrix.translate(marker.getRefx().hasValue() ? -toUserX(marker.getRefx()) : 0,
                                 marker.getRefy().hasValue() ? -toUserY(marker.getRefy()) : 0);
@@ -476,7 +470,7 @@ QzanSvgBase *QzanPlayerBase::findGradient(const QString &reference) const
     QzanSvgBase *element = m_idTable.value(id);
     if (!element)
         return nullptr;
-    const Kind kind = element->elementKind();
+    const int32_t kind = element->elementKind();
     return kind == ElementKind::LinearGradient || kind == ElementKind::RadialGradient ? element : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 
 using namespace QzanPathGeometry;
 
@@ -108,6 +109,9 @@ private slots:
         QTest::newRow("-0.5") << -0.5 << 0;
         QTest::newRow("-0.51") << -0.51 << -1;
         QTest::newRow("-3") << -3.0 << -3;
+        QTest::newRow("beyond the int range") << 1e12 << std::numeric_limits<int>::max();
+        QTest::newRow("below the int range") << -1e12 << std::numeric_limits<int>::min();
+        QTest::newRow("not a number") << std::nan("") << 0;
     }
 
     void roundingHalvesUp()
