@@ -618,6 +618,26 @@ private slots:
         }
     }
 
+    // Text without a font size takes one ex, the device font's height times the zoom: it keeps its
+    // size from one paint to the next.
+    void zoomedTextKeepsItsSizeAcrossPaints()
+    {
+        auto root = readSvg("<text x='5' y='40' font-family='" + kFamily.toLatin1() + "'>Size</text>");
+        QzanNumber scale;
+        scale.setValue(2);
+        root->setCurrentscale(scale);
+        QImage first = blank(QSize(300, 120));
+        QImage second = first;
+        QzanPainterPlayer player;
+        for (QImage *image : {&first, &second}) {
+            QPainter painter(image);
+            player.setPainter(&painter);
+            QCOMPARE(player.paintElement(root.get()), 0);
+        }
+        QVERIFY(!inkBounds(first).isNull());
+        QCOMPARE(inkBounds(second), inkBounds(first));
+    }
+
     void boldHasMoreInk()
     {
         const QByteArray text("<text x='10' y='50' " + textAttributes(20) + " font-weight='");
