@@ -45,6 +45,11 @@ enum : int32_t {
     InvalidPathParameter = 1045,
     InvalidParameterCount = 1046,
     NullPointer = 1047,
+    MissingSvgRoot = 1055,
+    NullPainter = 1056,
+    DuplicateDefsId = 1062,
+    NullDefs = 1063,
+    EmptyDefsId = 1064,
 };
 }
 

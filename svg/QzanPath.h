@@ -2,6 +2,7 @@
 
 #include "foundation/QzanNumber.h"
 #include "svg/QzanPathData.h"
+#include "svg/QzanPathPoints.h"
 #include "svg/QzanSvgBase.h"
 #include "svg/QzanSvgBase_ParseState.h"
 
@@ -41,6 +42,10 @@ public:
     // An elliptical arc with the x-axis rotation 0.
     int32_t arcTo(double rx, double ry, bool largeArc, bool sweep, double x, double y, bool absolute);
 
+    // The outline the player last flattened from d; no attribute, so never copied, compared or reset.
+    QzanPathPoints &cachedPoints() { return m_cachedPoints; }
+    const QzanPathPoints &cachedPoints() const { return m_cachedPoints; }
+
 protected:
     QzanSvgValueRef attributeValue(int32_t index) override;
     std::unique_ptr<QzanSvgBase> newElement() const override;
@@ -49,6 +54,7 @@ private:
     int32_t appendCommand(int32_t command, bool absolute, std::initializer_list<double> numbers);
 
     QZAN_PATH_ATTRIBUTES(QZAN_SVG_MEMBER)
+    QzanPathPoints m_cachedPoints;
 };
 
 class QzanPath_ParseState : public QzanSvgBase_ParseState

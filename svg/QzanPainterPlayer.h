@@ -1,0 +1,119 @@
+#pragma once
+
+#include "foundation/QzanColor.h"
+#include "svg/QzanPlayerBase.h"
+#include "svg/QzanPrintPage.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QBrush;
+class QPrinter;
+class QzanGroup;
+class QzanPath;
+class QzanSvg;
+class QzanSvgBase;
+class QzanTextPath;
+
+// Paints an SVG document with a QPainter: on screen, into images and onto printer pages. Shapes and
+// paths are drawn through integer device primitives, pens, brushes and fonts come from the cascaded
+// presentation properties. Stroke widths are user units: the painter's world matrix scales them
+// with the drawing. Call setPainter before each paint.
+class QzanPainterPlayer : public QzanPlayerBase
+{
+public:
+    QzanPainterPlayer();
+    explicit QzanPainterPlayer(QPainter *painter);
+    ~QzanPainterPlayer() override;
+
+    // Attaches a painter (the caller's) and takes its device's size and resolution.
+    void setPainter(QPainter *painter);
+    QPainter *painter() const { return m_painter; }
+    // Paints the element and its subtree; 1056 without a painter, 1047 without an element.
+    int32_t paintElement(QzanSvgBase *element);
+
+    // The antialiasing of every player's later paints.
+    static void setAntialiasing(bool on);
+    static bool antialiasing();
+
+    bool enterMarker(const QzanMarker &marker, const QPoint &from, const QPoint &to, const QPoint *third,
+                     const QPoint &at) override;
+    bool enterElement(QzanSvgBase &element) override;
+    bool leaveElement(bool pushed) override;
+    QzanTextState *enterTref(const QzanTref &tref) override;
+    QzanTextState *enterTspan(const QzanTspan &tspan) override;
+    QzanTextState *enterText(const QzanText &text) override;
+
+    // Lays the text out without drawing: fills the chunk widths that text-anchor needs.
+    virtual void measureText(QzanText &text, double &width, double &height);
+    virtual void measureSpan(QzanSvgBase &element, double &distance, double &x, double &y);
+    // Fills the layout caches of text paths and the content of text references, at any depth.
+    virtual void resolveTextReferences(QzanSvgBase &element);
+    // Lays out (and unless measureOnly, draws) the run of the current text state from its position;
+    // returns the position after it.
+    void drawTextRun(bool measureOnly, double &distance, double &x, double &y);
+
+    // Prints the document on the printer, tiled at full scale when it does not fit one page, each page
+    // with its caption and, when there are several, corner registration marks. The painter the print
+    // begins is ended before the call returns, so the printed file is complete. Returns the number of
+    // pages, 0 when nothing could be printed.
+    int print(QPrinter *printer, QzanSvg *root, double marginMm);
+    void setPrintPageCaption(bool on) { m_captionsOn = on; }
+    // The tiles of the last print; the printable page in viewBox units and the mark length.
+    int layoutPages(const QzanSvg &root);
+    const std::vector<QzanPrintPage> &pages() const { return m_pages; }
+    double pageWidth() const { return m_pageWidth; }
+    double pageHeight() const { return m_pageHeight; }
+    double markLengthX() const { return m_markLengthX; }
+    double markLengthY() const { return m_markLengthY; }
+
+private:
+    int32_t paintNode(QzanSvgBase &element);
+    int32_t paintChildren(QzanSvgBase &element);
+    int32_t paintShape(QzanSvgBase &element);
+    int32_t paintImage(QzanSvgBase &element);
+    int32_t paintPath(QzanPath &path);
+    void paintMarkers(const QzanPath &path);
+    void paintMarker(QzanMarker *marker, const QPoint &from, const QPoint &to, const QPoint *third,
+                     const QPoint &at);
+    int32_t paintUse(QzanUse &use);
+    int32_t paintText(QzanText &text);
+    int32_t paintTextPath(QzanTextPath &textPath);
+    int32_t paintSpan(QzanSvgBase &span);
+    QzanTextState *enterSpan(const QzanSvgBase &span);
+    void drawGlyph(const QString &glyph, double x, double y, double angle);
+    void drawRun(const QString &run, double x, double y);
+
+    void applyStyle(const QzanSvgBase &element);
+    void applyStroke(const QzanSvgBase &element);
+    void applyFill(const QzanSvgBase &element);
+    void applyFont(const QzanSvgBase &element);
+    bool makeGradientBrush(const QzanSvgBase &element, const QString &reference, QBrush &brush) const;
+
+    bool beginPrint(QPrinter *printer, double marginMm);
+    void endPrint();
+    void removeDecorations(QzanSvg &root);
+    void drawRegistrationMarks(const QzanPrintPage &page);
+    void drawPageCaption(const QzanSvg &root, const QzanPrintPage &page, int pageNumber);
+
+    QPainter *m_painter = nullptr;
+    // The painter a print began on its printer.
+    std::unique_ptr<QPainter> m_printPainter;
+    QPrinter *m_printer = nullptr;
+    std::vector<QzanPrintPage> m_pages;
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    QzanGroup *m_decorationsGroup = nullptr;
+    double m_markLengthX = 0;
+    double m_markLengthY = 0;
+    QzanColor m_markColor;
+    double m_markLengthMm = 6.35;
+    bool m_captionsOn = true;
+    // The use elements being painted, so that a use that reaches itself again stops.
+    QSet<const QzanUse *> m_activeUses;
+};
