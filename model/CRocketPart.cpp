@@ -772,6 +772,13 @@ std::unique_ptr<QzanSvg> CRocketPart::createTemplateSvg()
     return page;
 }
 
+void CRocketPart::orvexCPFromBarrowman(double &xn, double &cna, int unit)
+{
+    barrowmanCP(xn, cna, unit);
+    m_orvexXN = convertLength(xn, unit, LengthUnit::Meter, -1);
+    m_orvexCNa = cna;
+}
+
 QzanGroup *CRocketPart::fitTemplatePage(QzanSvg &page, std::vector<double> &points, const QString &groupId) const
 {
     const int count = static_cast<int>(points.size() / 2);

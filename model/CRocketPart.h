@@ -322,6 +322,9 @@ public:
 
 protected:
     void setPartType(int32_t type) { m_partType = type; }
+    // The own-method contribution of a body of revolution: barrowmanCP's results, also stored in
+    // OrvexXN (m) and OrvexCNa.
+    void orvexCPFromBarrowman(double &xn, double &cna, int unit);
     // Finishes a template page drawn from points (consecutive x, y in the template length unit):
     // the page takes the points' box as its size in TemplateUnits, the points are scaled to drawing
     // units (TemplateUnitMultiplier), moved to 0 and mirrored vertically, and their box becomes the
