@@ -2,6 +2,7 @@
 
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
 
@@ -30,6 +31,7 @@ const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
+    {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

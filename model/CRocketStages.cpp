@@ -6,6 +6,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
+    {PartType::Transition, &createOwnedBy<CTransition>},
 };
 
 // Names of the surface finishes; the code is the position.
