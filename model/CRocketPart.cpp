@@ -2,14 +2,18 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/PolygonGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "svg/QzanGroup.h"
+#include "svg/QzanSvg.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -114,6 +118,22 @@ QString gText(double value)
 {
     return QString::number(value, 'g', 6);
 }
+
+// A template unit: the SVG length unit of the page, the drawing units per template unit and the
+// program's length unit of the same size.
+struct TemplateUnit
+{
+    int32_t svgUnit;
+    double multiplier;
+    int32_t lengthUnit;
+};
+
+// The last row is taken for any other TemplateUnits value.
+const TemplateUnit kTemplateUnits[] = {
+    {QzanCoordinate::UnitCm, 500, LengthUnit::Centimeter},
+    {QzanCoordinate::UnitMm, 100, LengthUnit::Millimeter},
+    {QzanCoordinate::UnitIn, 1000, LengthUnit::Inch},
+};
 
 } // namespace
 
@@ -735,6 +755,49 @@ int CRocketPart::finishCode() const
 double CRocketPart::radiusAt(double, int) const
 {
     return 0;
+}
+
+std::unique_ptr<QzanSvg> CRocketPart::createTemplateSvg()
+{
+    auto page = std::make_unique<QzanSvg>();
+    page->reset(true);
+    page->setId(m_name);
+    const TemplateUnit *unit = std::find_if(std::begin(kTemplateUnits), std::end(kTemplateUnits) - 1,
+                                            [this](const TemplateUnit &row) { return row.svgUnit == m_templateUnits; });
+    m_templateUnits = unit->svgUnit;
+    m_templateUnitMultiplier = unit->multiplier;
+    m_oxTemplateUnits = unit->lengthUnit;
+    const QString designName = m_rocket ? m_rocket->name() : QString();
+    page->setDesc(QStringLiteral("%1, %2").arg(tr("Design: %1").arg(designName), tr("Part: %1").arg(m_name)));
+    return page;
+}
+
+void CRocketPart::orvexCPFromBarrowman(double &xn, double &cna, int unit)
+{
+    barrowmanCP(xn, cna, unit);
+    m_orvexXN = convertLength(xn, unit, LengthUnit::Meter, -1);
+    m_orvexCNa = cna;
+}
+
+QzanGroup *CRocketPart::fitTemplatePage(QzanSvg &page, std::vector<double> &points, const QString &groupId) const
+{
+    const int count = static_cast<int>(points.size() / 2);
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+    pointsBoundingBox(points.data(), count, &minX, &maxX, &minY, &maxY);
+    page.setX(0, m_templateUnits);
+    page.setY(0, m_templateUnits);
+    page.setWidth(maxX - minX, m_templateUnits);
+    page.setHeight(maxY - minY, m_templateUnits);
+    scalePoints(points.data(), count, m_templateUnitMultiplier, true);
+    pointsBoundingBox(points.data(), count, &minX, &maxX, &minY, &maxY);
+    page.setViewbox(0, 0, maxX - minX, maxY - minY);
+    QzanGroup *group = page.createNamedGroup(groupId);
+    group->setStroke(theOrvexGlobal ? theOrvexGlobal->templateOutlineColor : QzanColor(QStringLiteral("black")));
+    group->setFill(theOrvexGlobal ? theOrvexGlobal->templateFillColor : QzanColor(QStringLiteral("gray")));
+    return group;
 }
 
 double CRocketPart::elementNumber(const char *name) const

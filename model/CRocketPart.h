@@ -11,11 +11,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CPartsDatabase;
 class CRocket;
 class CRocketPart;
 class QzanElementSpecTable;
+class QzanGroup;
+class QzanSvg;
 
 // A part's attached parts, owned by the part.
 using CRocketPartList = QList<CRocketPart *>;
@@ -290,6 +294,10 @@ public:
     // Radius of the part's body profile at a distance from its front, both in the length unit;
     // 0 for a part without a profile of its own.
     virtual double radiusAt(double distance, int unit) const;
+    // A new cut-out template page, owned by the caller: an SVG root with the part's name as id and
+    // the design and part names as description, after settling the template unit (TemplateUnits,
+    // TemplateUnitMultiplier, OXTemplateUnits). Components draw their outlines into it.
+    virtual std::unique_ptr<QzanSvg> createTemplateSvg();
 
     // A number element of the component's table by name (lengths in mm, flags 0 or 1); 0 when
     // the component has no such element.
@@ -314,6 +322,14 @@ public:
 
 protected:
     void setPartType(int32_t type) { m_partType = type; }
+    // The own-method contribution of a body of revolution: barrowmanCP's results, also stored in
+    // OrvexXN (m) and OrvexCNa.
+    void orvexCPFromBarrowman(double &xn, double &cna, int unit);
+    // Finishes a template page drawn from points (consecutive x, y in the template length unit):
+    // the page takes the points' box as its size in TemplateUnits, the points are scaled to drawing
+    // units (TemplateUnitMultiplier), moved to 0 and mirrored vertically, and their box becomes the
+    // view box. Returns a new group with the id on the page, in the template outline and fill colours.
+    QzanGroup *fitTemplatePage(QzanSvg &page, std::vector<double> &points, const QString &groupId) const;
 
 private:
     // The member behind each of the 51 common elements.

@@ -1,6 +1,8 @@
 #include "model/CRocketPart_ParseState.h"
 
 #include "components/CMassObject.h"
+#include "components/CNoseCone.h"
+#include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
 
@@ -28,6 +30,8 @@ struct FactoryEntry
 const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
+    {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
+    {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

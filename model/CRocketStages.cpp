@@ -5,6 +5,8 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "components/CMassObject.h"
+#include "components/CNoseCone.h"
+#include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@ struct PartCreator
 const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
+    {PartType::NoseCone, &createOwnedBy<CNoseCone>},
+    {PartType::Transition, &createOwnedBy<CTransition>},
 };
 
 // Names of the surface finishes; the code is the position.
