@@ -636,7 +636,7 @@ bool CNoseCone::calculateMass(bool alsoInertia)
         if (!isHollow() && CD > 0 && CL > 0)
             sums.subtract(cylinderVolume(CD, CL), SL + L + E - CL / 2);
         const double cgM = sums.volume > 0 ? sums.moment / sums.volume : sums.moment;
-        setCalcMass(density() * sums.volume, MassUnit::Kilogram);
+        setCalcMass(materialMassKg(sums.volume, surface, len(m)), MassUnit::Kilogram);
         setCalcCG(cgM, m);
         setWettedSurface(surface);
         setPaintedSurface(surface);

@@ -605,7 +605,7 @@ bool CTransition::calculateMass(bool alsoInertia)
         double volumeM3 = 0;
         double surfaceM2 = 0;
         massProperties(cgM, volumeM3, surfaceM2, m);
-        setCalcMass(density() * volumeM3, MassUnit::Kilogram);
+        setCalcMass(materialMassKg(volumeM3, surfaceM2, len(m)), MassUnit::Kilogram);
         setWettedSurface(surfaceM2);
         setPaintedSurface(surfaceM2);
         // Measured from the front of the body, like the station.

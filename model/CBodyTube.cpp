@@ -347,7 +347,8 @@ bool CBodyTube::calculateMass(bool alsoInertia)
         const double odM = od(LengthUnit::Meter);
         const double idM = id(LengthUnit::Meter);
         const double lenM = len(LengthUnit::Meter);
-        const double massKg = density() * tubeVolume(odM, idM, lenM);
+        const double massKg =
+            materialMassKg(tubeVolume(odM, idM, lenM), tubeLateralArea(odM, idM, lenM), lenM);
         m_engineCG = 0;
         m_engineMass = 0;
         m_emptyEngineCG = 0;

@@ -483,6 +483,21 @@ void CRocketPart::setCalcMass(double value, int unit)
     m_calcMass = convertMass(value, unit, MassUnit::Gram, -1);
 }
 
+double CRocketPart::materialMassKg(double volumeM3, double sheetAreaM2, double lengthM) const
+{
+    constexpr double kgPerGram = 0.001;
+    constexpr double cm2PerM2 = 1e4;
+    constexpr double mmPerM = 1000;
+    switch (m_densityType) {
+    case DensityType::Surface:
+        return m_density * sheetAreaM2 * cm2PerM2 * kgPerGram;
+    case DensityType::Linear:
+        return m_density * lengthM * mmPerM * kgPerGram;
+    default:
+        return m_density * volumeM3;
+    }
+}
+
 double CRocketPart::calcCG(int unit) const
 {
     return convertLength(m_calcCG, LengthUnit::Millimeter, unit, -1);

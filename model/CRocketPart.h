@@ -139,6 +139,9 @@ public:
     void setXb(double value, int unit = LengthUnit::Millimeter);
     double calcMass(int unit = MassUnit::Gram) const;
     void setCalcMass(double value, int unit = MassUnit::Gram);
+    // Mass in kg of the part's material after its DensityType: a bulk density (kg/m³) weighs the
+    // volume, a surface density (g/cm²) the sheet area, a linear density (g/mm) the length.
+    double materialMassKg(double volumeM3, double sheetAreaM2, double lengthM) const;
     double calcCG(int unit = LengthUnit::Millimeter) const;
     void setCalcCG(double value, int unit = LengthUnit::Millimeter);
     double wettedSurface() const { return m_wettedSurface; }

@@ -164,6 +164,34 @@ private slots:
         QCOMPARE(part.calcMass(), part.mass(MassUnit::Gram));
     }
 
+    // A material looked up as a sheet (g/cm²) or a line (g/mm) weighs its area or its length.
+    void massFollowsTheDensityType_data()
+    {
+        QTest::addColumn<int>("densityType");
+        QTest::addColumn<double>("density");
+        QTest::addColumn<double>("massG");
+        const double outerAreaCm2 = M_PI * 2.48 * 45.7;
+        QTest::newRow("bulk kg/m3") << int(DensityType::Bulk) << 1000.0
+                                    << 1000.0 * M_PI / 4 * (24.8 * 24.8 - 24.1 * 24.1) * 457 * 1e-6;
+        QTest::newRow("surface g/cm2") << int(DensityType::Surface) << 0.02 << 0.02 * outerAreaCm2;
+        QTest::newRow("linear g/mm") << int(DensityType::Linear) << 0.03 << 0.03 * 457;
+    }
+    void massFollowsTheDensityType()
+    {
+        QFETCH(int, densityType);
+        QFETCH(double, density);
+        QFETCH(double, massG);
+        CBodyTube part;
+        part.setOD(24.8);
+        part.setID(24.1);
+        part.setLen(457);
+        part.setDensityType(densityType);
+        part.setDensity(density);
+        recalculate(part);
+        QVERIFY2(std::abs(part.calcMass() - massG) <= 1e-6 * massG,
+                 qPrintable(QString("%1 g, expected %2 g").arg(part.calcMass()).arg(massG)));
+    }
+
     void nothingIsComputedWithoutRecalculate()
     {
         CBodyTube part;
