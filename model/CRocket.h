@@ -461,6 +461,8 @@ public:
 
     // CalculatedStageLen at the index, in the length unit; 0 for an index outside the array.
     double calculatedStageLength(int index, int unit = LengthUnit::Millimeter) const;
+    // CalculatedMaxStageDia of a stage combination, in the length unit; 0 outside the array.
+    double calculatedMaxStageDiameter(int combination, int unit = LengthUnit::Millimeter) const;
 
     // The nose cone of the top stage, looked for also inside sub-assemblies; null when there is none.
     CRocketPart *findNoseCone() const;

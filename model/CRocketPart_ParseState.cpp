@@ -1,6 +1,7 @@
 #include "model/CRocketPart_ParseState.h"
 
 #include "components/CMassObject.h"
+#include "components/CParachute.h"
 #include "model/CBodyTube.h"
 
 
@@ -28,6 +29,7 @@ struct FactoryEntry
 const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
+    {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

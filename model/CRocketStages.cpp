@@ -5,6 +5,7 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "components/CMassObject.h"
+#include "components/CParachute.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ struct PartCreator
 const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
+    {PartType::Parachute, &createOwnedBy<CParachute>},
 };
 
 // Names of the surface finishes; the code is the position.
