@@ -2,6 +2,7 @@
 
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
+#include "components/CStreamer.h"
 #include "model/CBodyTube.h"
 
 
@@ -30,6 +31,7 @@ const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
+    {CStreamer::kXmlName, &createComponent<CStreamer, CStreamer_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

@@ -6,6 +6,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
+#include "components/CStreamer.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::Parachute, &createOwnedBy<CParachute>},
+    {PartType::Streamer, &createOwnedBy<CStreamer>},
 };
 
 // Names of the surface finishes; the code is the position.
