@@ -3,6 +3,7 @@
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
+#include "components/CSubAssembly.h"
 #include "model/CBodyTube.h"
 
 
@@ -32,6 +33,7 @@ const FactoryEntry kPartFactory[] = {
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
     {CStreamer::kXmlName, &createComponent<CStreamer, CStreamer_ParseState>},
+    {CSubAssembly::kXmlName, &createComponent<CSubAssembly, CSubAssembly_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

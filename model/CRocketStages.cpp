@@ -7,6 +7,7 @@
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
+#include "components/CSubAssembly.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ const PartCreator kPartCreators[] = {
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::Parachute, &createOwnedBy<CParachute>},
     {PartType::Streamer, &createOwnedBy<CStreamer>},
+    {PartType::SubAssembly, &createOwnedBy<CSubAssembly>},
 };
 
 // Names of the surface finishes; the code is the position.
