@@ -631,6 +631,19 @@ public:
     double calculatedMass(int combination, int unit = MassUnit::Gram);
     double calculatedCG(int combination, int unit = LengthUnit::Millimeter);
 
+    // Recovery events: one event per parachute and streamer of the design.
+
+    // Keeps a copy of the first event of each device still in the design, bound to it, drops the
+    // others, adds an event for each device without one, and brings the events into their test form
+    // (ProEvent); true when the list holds any event afterwards.
+    bool reconcileRecoveryEvents(CSimulationEventList &events) const;
+    // The reconciliation of the design's own SimulationEventList.
+    bool reconcileDesignEvents();
+    // Sets the event's tests from its simple form (Type); with the application's simplified events
+    // a sustainer's Type is first read back from its tests. Tests of an unknown form are left as
+    // they are.
+    void normaliseRecoveryEvent(CSimulationEvent &event) const;
+
     // Centre of pressure (CPMethod bits).
     bool hasCPCalcFlag(int32_t mask) const { return (m_cpCalcFlags & mask) != 0; }
     // Nose cones, transitions, fin sets, custom fin sets, tube fin sets and ring tails.
