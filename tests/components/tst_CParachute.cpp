@@ -143,6 +143,21 @@ private slots:
         QCOMPARE(text, QString("  Kevlar & nylon "));
     }
 
+    void readsItsElementsAndNamesItselfInMessages()
+    {
+        CParachute part;
+        QStringList errors;
+        const QByteArray bytes = "<Parachute Colour=\"red\"><Dia>457.2</Dia><SideCount>0</SideCount>"
+                                 "<ShroudLineMaterial>Nylon</ShroudLineMaterial><DescentRate>4.5</DescentRate>"
+                                 "</Parachute>";
+        QCOMPARE(readObject<CParachute_ParseState>(bytes, CParachute::kXmlName, &part, &errors), QzanResult::Ok);
+        QCOMPARE(errors, QStringList{"Error: 1016 Unknown element Colour for class CParachute."});
+        QCOMPARE(part.dia(), 457.2);
+        QCOMPARE(part.sideCount(), 0);
+        QCOMPARE(part.shroudLineMaterial(), QString("Nylon"));
+        QCOMPARE(part.descentRate(), 4.5);
+    }
+
     void descentRate_data()
     {
         QTest::addColumn<double>("massG");

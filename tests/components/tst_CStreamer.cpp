@@ -84,6 +84,19 @@ private slots:
         QVERIFY(!part.isFolded());
     }
 
+    void readsItsElementsAndNamesItselfInMessages()
+    {
+        CStreamer part;
+        QStringList errors;
+        const QByteArray bytes = "<Streamer Folded=\"1\"><Len>914.4</Len><IsFolded>1</IsFolded>"
+                                 "<AutoCalcCd>0</AutoCalcCd></Streamer>";
+        QCOMPARE(readObject<CStreamer_ParseState>(bytes, CStreamer::kXmlName, &part, &errors), QzanResult::Ok);
+        QCOMPARE(errors, QStringList{"Error: 1016 Unknown element Folded for class CStreamer."});
+        QCOMPARE(part.len(), 914.4);
+        QVERIFY(part.isFolded());
+        QVERIFY(!part.autoCalcCd());
+    }
+
     void dragCoefficient_data()
     {
         QTest::addColumn<double>("lenMm");
