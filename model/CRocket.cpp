@@ -700,6 +700,13 @@ double CRocket::calculatedStageLength(int index, int unit) const
     return fromMm(m_calculatedStageLen[index], unit);
 }
 
+double CRocket::calculatedMaxStageDiameter(int combination, int unit) const
+{
+    if (combination < 0 || combination >= CombinationCount)
+        return 0;
+    return fromMm(m_calculatedMaxStageDia[combination], unit);
+}
+
 CRocketPart *CRocket::findNoseCone() const
 {
     return findNoseConeInList(m_stage3Parts);

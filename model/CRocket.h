@@ -461,6 +461,8 @@ public:
 
     // CalculatedStageLen at the index, in the length unit; 0 for an index outside the array.
     double calculatedStageLength(int index, int unit = LengthUnit::Millimeter) const;
+    // CalculatedMaxStageDia of a stage combination, in the length unit; 0 outside the array.
+    double calculatedMaxStageDiameter(int combination, int unit = LengthUnit::Millimeter) const;
 
     // The nose cone of the top stage, looked for also inside sub-assemblies; null when there is none.
     CRocketPart *findNoseCone() const;
@@ -628,6 +630,19 @@ public:
     void massAndCGCarriedBy(const CRocketPart *part, double &cgMm, double &massG) const;
     double calculatedMass(int combination, int unit = MassUnit::Gram);
     double calculatedCG(int combination, int unit = LengthUnit::Millimeter);
+
+    // Recovery events: one event per parachute and streamer of the design.
+
+    // Keeps a copy of the first event of each device still in the design, bound to it, drops the
+    // others, adds an event for each device without one, and brings the events into their test form
+    // (ProEvent); true when the list holds any event afterwards.
+    bool reconcileRecoveryEvents(CSimulationEventList &events) const;
+    // The reconciliation of the design's own SimulationEventList.
+    bool reconcileDesignEvents();
+    // Sets the event's tests from its simple form (Type); with the application's simplified events
+    // a sustainer's Type is first read back from its tests. Tests of an unknown form are left as
+    // they are.
+    void normaliseRecoveryEvent(CSimulationEvent &event) const;
 
     // Centre of pressure (CPMethod bits).
     bool hasCPCalcFlag(int32_t mask) const { return (m_cpCalcFlags & mask) != 0; }

@@ -3,6 +3,9 @@
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
+#include "components/CParachute.h"
+#include "components/CStreamer.h"
+#include "components/CSubAssembly.h"
 #include "model/CBodyTube.h"
 
 
@@ -32,6 +35,9 @@ const FactoryEntry kPartFactory[] = {
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
     {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
+    {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
+    {CStreamer::kXmlName, &createComponent<CStreamer, CStreamer_ParseState>},
+    {CSubAssembly::kXmlName, &createComponent<CSubAssembly, CSubAssembly_ParseState>},
 };
 
 const char *const kAttachedPartsName = "AttachedParts";

@@ -7,6 +7,9 @@
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
+#include "components/CParachute.h"
+#include "components/CStreamer.h"
+#include "components/CSubAssembly.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -31,6 +34,9 @@ const PartCreator kPartCreators[] = {
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
     {PartType::Transition, &createOwnedBy<CTransition>},
+    {PartType::Parachute, &createOwnedBy<CParachute>},
+    {PartType::Streamer, &createOwnedBy<CStreamer>},
+    {PartType::SubAssembly, &createOwnedBy<CSubAssembly>},
 };
 
 // Names of the surface finishes; the code is the position.

@@ -6,7 +6,9 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "model/CRocket.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -65,8 +67,44 @@ const QzanElementSpec kElements[] = {
 };
 
 constexpr int kElementCount = static_cast<int>(std::size(kElements));
-constexpr uint32_t kDeployNow = 28;
 constexpr double kEqualTolerance = 0.000001;
+
+struct DescriptionPrefix
+{
+    int32_t partType;
+    const char *prefix;
+};
+
+// The start of PartDesc by the kind of recovery device.
+const DescriptionPrefix kDescriptionPrefixes[] = {
+    {PartType::Streamer, "S: "},
+    {PartType::Parachute, "P: "},
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CSimulationEvent", text);
+}
+
+// Names of the stage that holds a device; the lowest of three boosters is named untranslated.
+const char *const kSustainer = QT_TRANSLATE_NOOP("CSimulationEvent", "Sustainer");
+const char *const kBooster = QT_TRANSLATE_NOOP("CSimulationEvent", "Booster");
+const char *const kUpperBooster = QT_TRANSLATE_NOOP("CSimulationEvent", "Booster 2");
+const char *const kLowestBooster = "Booster 1";
+
+QString descriptionPrefix(int32_t partType)
+{
+    for (const DescriptionPrefix &entry : kDescriptionPrefixes) {
+        if (entry.partType == partType)
+            return QLatin1String(entry.prefix);
+    }
+    return QString();
+}
+
+bool isTestIndex(int i)
+{
+    return i >= 0 && i < CSimulationEvent::TestCount;
+}
 
 // The test arrays are written as three values joined by ","; they read from text split at every
 // blank and comma, empty parts kept, so "1, 2" holds an empty second part.
@@ -320,11 +358,97 @@ void CSimulationEvent::reset(int)
 
 void CSimulationEvent::clearTests()
 {
-    std::fill(std::begin(m_testType), std::end(m_testType), kDeployNow);
+    std::fill(std::begin(m_testType), std::end(m_testType), EventTest::DeployNow);
     std::fill(std::begin(m_testCondition), std::end(m_testCondition), 0);
     for (double *values : {m_testValueAltitude, m_testValueDegrees, m_testValuePressure, m_testValueMach,
                            m_testValueTime, m_testValueQ})
         std::fill(values, values + TestCount, 0.0);
+}
+
+CSimulationEvent *CSimulationEvent::createForPart(const CRocketPart *part)
+{
+    auto *event = new CSimulationEvent;
+    event->setPart(part);
+    event->m_partSerialNo = part->serialNo();
+    event->m_type = EventType::AtSeparation;
+    event->m_testType[0] = EventTest::Separation;
+    return event;
+}
+
+void CSimulationEvent::setPart(const CRocketPart *part)
+{
+    const CRocket *rocket = part->rocket();
+    if (rocket) {
+        const int32_t stages = rocket->stageCount();
+        if (rocket->listContainsPart(rocket->stage3Parts(), part))
+            m_stageRef = tr(kSustainer);
+        else if (stages > 1 && rocket->listContainsPart(rocket->stage2Parts(), part))
+            m_stageRef = tr(stages == 3 ? kUpperBooster : kBooster);
+        else if (stages > 2 && rocket->listContainsPart(rocket->stage1Parts(), part))
+            m_stageRef = QLatin1String(kLowestBooster);
+    }
+    m_inPod = rocket && rocket->externalPodOf(part, true);
+    m_partDesc = descriptionPrefix(part->partType()) + QLatin1Char(' ') + part->name();
+}
+
+bool CSimulationEvent::matchesPart(const CRocketPart *part) const
+{
+    return part && part->serialNo() == m_partSerialNo;
+}
+
+bool CSimulationEvent::isSustainerEvent() const
+{
+    return m_stageRef == tr(kSustainer);
+}
+
+bool CSimulationEvent::isBoosterEvent() const
+{
+    return m_stageRef == tr(kBooster) || m_stageRef == tr(kUpperBooster)
+        || m_stageRef == QLatin1String(kLowestBooster);
+}
+
+uint32_t CSimulationEvent::testType(int i) const
+{
+    return isTestIndex(i) ? m_testType[i] : 0;
+}
+
+void CSimulationEvent::setTestType(int i, uint32_t code)
+{
+    if (isTestIndex(i))
+        m_testType[i] = code;
+}
+
+uint32_t CSimulationEvent::testCondition(int i) const
+{
+    return isTestIndex(i) ? m_testCondition[i] : 0;
+}
+
+void CSimulationEvent::setTestCondition(int i, uint32_t condition)
+{
+    if (isTestIndex(i))
+        m_testCondition[i] = condition;
+}
+
+double CSimulationEvent::testValueAltitude(int i) const
+{
+    return isTestIndex(i) ? m_testValueAltitude[i] : 0;
+}
+
+void CSimulationEvent::setTestValueAltitude(int i, double altitudeM)
+{
+    if (isTestIndex(i))
+        m_testValueAltitude[i] = altitudeM;
+}
+
+double CSimulationEvent::testValueTime(int i) const
+{
+    return isTestIndex(i) ? m_testValueTime[i] : 0;
+}
+
+void CSimulationEvent::setTestValueTime(int i, double timeS)
+{
+    if (isTestIndex(i))
+        m_testValueTime[i] = timeS;
 }
 
 CSimulationEvent *CSimulationEvent::clone(CSimulationEvent *target) const

@@ -9,7 +9,41 @@
 
 #include <cstdint>
 
+class CRocketPart;
 class QzanElementSpecTable;
+
+// The simple deployment types of Type.
+namespace EventType {
+enum : uint32_t {
+    None = 0,
+    AtSeparation = 1,
+    AtTime = 2,
+    TimeAfterApogee = 3,
+    AtApogee = 4,
+    AltitudeAfterApogee = 5,
+};
+}
+
+// Codes of TestType.
+namespace EventTest {
+enum : uint32_t {
+    Separation = 1,         // the stage's longest ejection delay has run out
+    Apogee = 4,
+    OldBoosterAltitude = 5, // older files: a booster's altitude test
+    Altitude = 10,
+    Time = 22,
+    TimeAfterPreviousTest = 23,
+    TimeAfterStageSeparation = 24,
+    DeployNow = 28,         // a cleared test: always met
+    NeverDeploy = 29,
+    OldBoosterTime = 30,    // older files: a booster's time test
+};
+}
+
+// Comparisons of TestCondition.
+namespace EventCondition {
+enum : uint32_t { None = 0, Greater = 1, Less = 2 };
+}
 
 // When one recovery device deploys (a simple type with its time and altitude, and three tests
 // that the flight evaluates in turn) and, after a flight, when and where it did.
@@ -47,6 +81,27 @@ public:
 
     // Test types 28 ("deploy now"), comparisons and thresholds 0.
     void clearTests();
+
+    // A new event for the recovery device: bound to it, Type 1 and test 0 of code 1.
+    static CSimulationEvent *createForPart(const CRocketPart *part);
+    // Binds the event to the device: StageRef from the stage list that holds it, inPod, and
+    // PartDesc from a type prefix and the part's name.
+    void setPart(const CRocketPart *part);
+    // PartSerialNo is the part's SerialNo.
+    bool matchesPart(const CRocketPart *part) const;
+    // StageRef names the sustainer, resp. one of the boosters, as setPart writes them.
+    bool isSustainerEvent() const;
+    bool isBoosterEvent() const;
+
+    // Entry i (0 to 2) of the test arrays; outside them a getter gives 0 and a setter does nothing.
+    uint32_t testType(int i) const;
+    void setTestType(int i, uint32_t code);
+    uint32_t testCondition(int i) const;
+    void setTestCondition(int i, uint32_t condition);
+    double testValueAltitude(int i) const;
+    void setTestValueAltitude(int i, double altitudeM);
+    double testValueTime(int i) const;
+    void setTestValueTime(int i, double timeS);
 
     int32_t partSerialNo() const { return m_partSerialNo; }
     void setPartSerialNo(int32_t serialNo) { m_partSerialNo = serialNo; }

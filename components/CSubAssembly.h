@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/CRocketPart.h"
+#include "model/CRocketPart_ParseState.h"
+
+// A named group of parts: its attached parts form a piece of a rocket that is saved to and loaded
+// from a sub-assembly file (".oxa") of its own. The rocket looks through a sub-assembly: its parts
+// are placed relative to the part that holds it.
+class CSubAssembly : public CRocketPart
+{
+public:
+    static const char *const kXmlName; // "SubAssembly"
+    static const QzanElementSpecTable &specTable();
+
+    CSubAssembly();
+    explicit CSubAssembly(CRocket *rocket);
+
+    void nameSuffix(QString &text) const override;
+
+    int elementCount() const override;
+    int elementIndex(const QByteArray &name) const override;
+    const char *elementName(int index) const override;
+    bool elementTextAt(int index, QString &text) const override;
+    int32_t setElementTextAt(int index, const QString &text) override;
+    int elementKind(int index) const override;
+    int elementType(int index) const override;
+    void *elementAddress(int index) override;
+    int32_t writeXml(QzanXmlFile &file) const override;
+    int32_t writeXmlB(QzanXmlStream &stream) const override;
+
+    void resetToDefaults(bool includeBase = true) override;
+    CRocketPart *clone(CRocketPart *target = nullptr) const override;
+    bool isEqual(const CRocketPart &other) const override;
+
+    // The first attached part's length; 0 without attached parts.
+    double axialLength(int unit) const override;
+    // "n/a": there is no parts database of sub-assemblies.
+    void databaseFileName(QString &text) const override;
+
+    QString diskFileName() const { return m_diskFileName; }
+    void setDiskFileName(const char *text) { m_diskFileName = QString::fromLocal8Bit(text); }
+    void setDiskFileName(const QString &text) { m_diskFileName = text; }
+    QString description() const { return m_description; }
+    void setDescription(const char *text) { m_description = QString::fromLocal8Bit(text); }
+    void setDescription(const QString &text) { m_description = text; }
+
+    // Defaults, the part type and the name "Subassembly".
+    virtual void initialise();
+    // Replaces the attached parts by those of the file named by DiskFileName. The sub-assembly
+    // keeps its own values (name, serial number, placement); the new parts join its rocket, and
+    // those whose serial numbers the rocket already uses get new ones. On a failure nothing
+    // changes, errorText holds the reader's message and the result is false.
+    virtual bool loadFromFile(QString &errorText);
+    // Writes the sub-assembly with its attached parts to DiskFileName; the file is replaced only by
+    // a complete write. False, with errorText saying why, on a failure.
+    virtual bool saveToFile(QString &errorText) const;
+    // The recursive step of moveAttachedParts: the parts of the list at the given depth below the
+    // sub-assembly, and their trees.
+    virtual void moveParts(const CRocketPartList &parts, double deltaMm, int &count, int &depth);
+    // Keeps the attached parts in place on the rocket when the sub-assembly has moved by deltaMm:
+    // its own parts move with it (those measured from their parent's base the other way), deeper
+    // parts only when measured from the nose tip. Returns the number of parts moved.
+    virtual int moveAttachedParts(double deltaMm);
+
+private:
+    // The member behind one of the class's own elements.
+    QzanElementMember ownMember(int index) const;
+
+    QString m_diskFileName;
+    QString m_description;
+};
+
+class CSubAssembly_ParseState : public CRocketPart_ParseState
+{
+public:
+    CSubAssembly_ParseState(const QString &elementName, CSubAssembly *part, QzanXml_ParseManager_Base *manager);
+};
