@@ -3,6 +3,7 @@
 #include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
@@ -33,6 +34,7 @@ const FactoryEntry kPartFactory[] = {
     {CLaunchLug::kXmlName, &createComponent<CLaunchLug, CLaunchLug_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
+    {CRing::kXmlName, &createComponent<CRing, CRing_ParseState>},
     {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
 };
 

@@ -7,6 +7,7 @@
 #include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CTransition.h"
 #include "model/CBodyTube.h"
 
@@ -32,6 +33,7 @@ const PartCreator kPartCreators[] = {
     {PartType::LaunchLug, &createOwnedBy<CLaunchLug>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
+    {PartType::Ring, &createOwnedBy<CRing>},
     {PartType::Transition, &createOwnedBy<CTransition>},
 };
 
