@@ -70,6 +70,7 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
+constexpr double kM2PerMm2 = 1e-6;
 
 const char *const kOutlineGroupId = "NosePlanPoints";
 const char *const kDiscId = "ring";
@@ -95,13 +96,26 @@ double toMm(double value, int unit)
     return convertLength(value, unit, LengthUnit::Millimeter, -1);
 }
 
-// A template fill colour; white fills nothing.
-QzanColor templateFill(const QzanColor &color)
+// The printing settings of template pages; white fills nothing.
+struct TemplateStyle
 {
-    QzanColor fill = color;
-    fill.setNoneIfWhite();
-    return fill;
-}
+    QzanColor outline{QStringLiteral("black")};
+    QzanColor fill{QStringLiteral("gray")};
+    QzanColor holeFill{QStringLiteral("white")};
+    double registrationMm = 6.35;
+
+    TemplateStyle()
+    {
+        if (theOrvexGlobal) {
+            outline = theOrvexGlobal->templateOutlineColor;
+            fill = theOrvexGlobal->templateFillColor;
+            holeFill = theOrvexGlobal->templateHoleFillColor;
+            registrationMm = theOrvexGlobal->templateRegistrationSize;
+        }
+        fill.setNoneIfWhite();
+        holeFill.setNoneIfWhite();
+    }
+};
 
 // A cross mark of half arm a at (x, y).
 void addCross(QzanPath &path, double x, double y, double a)
@@ -181,9 +195,9 @@ bool CRing::validate()
     checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
     const bool isDisc = m_usageCode == RingUsage::CenteringRing || m_usageCode == RingUsage::Bulkhead
         || m_usageCode == RingUsage::EngineBlock;
-    checkCondition(m_len > 0, QStringLiteral("Len"),
-                   isDisc ? tr("The thickness must be greater than zero.") : tr("The length must be greater than zero."),
-                   0);
+    const QString lenMessage =
+        isDisc ? tr("The thickness must be greater than zero.") : tr("The length must be greater than zero.");
+    checkCondition(m_len > 0, QStringLiteral("Len"), lenMessage, 0);
     checkCondition(m_refusedHoles == 0, QStringLiteral("ID"),
                    tr("%1 inner tubes pass through the ring beyond the %2 holes it can hold; they have no holes.")
                        .arg(m_refusedHoles)
@@ -207,21 +221,19 @@ std::unique_ptr<QzanSvg> CRing::createTemplateSvg()
     page->setViewbox(0, 0, D * M, D * M);
     const double c = D * M / 2;
 
-    const QzanColor outline = theOrvexGlobal ? theOrvexGlobal->templateOutlineColor : QzanColor(QStringLiteral("black"));
+    const TemplateStyle style;
     QzanGroup *group = page->createNamedGroup(QLatin1String(kOutlineGroupId));
-    group->setStroke(outline);
-    group->setFill(templateFill(theOrvexGlobal ? theOrvexGlobal->templateFillColor : QzanColor(QStringLiteral("gray"))));
+    group->setStroke(style.outline);
+    group->setFill(style.fill);
     group->getStrokeWidth().setValueSet(false);
     group->createNamedCircle(QLatin1String(kDiscId), c, c, c);
 
     QzanGroup *holes = group->createNamedGroup(QLatin1String(kHoleGroupId));
-    holes->setStroke(outline);
-    holes->setFill(
-        templateFill(theOrvexGlobal ? theOrvexGlobal->templateHoleFillColor : QzanColor(QStringLiteral("white"))));
+    holes->setStroke(style.outline);
+    holes->setFill(style.holeFill);
     holes->getStrokeWidth().setValueSet(false);
 
-    const double registrationMm = theOrvexGlobal ? theOrvexGlobal->templateRegistrationSize : 6.35;
-    const double a = fromMm(registrationMm, unit) * M / 2;
+    const double a = fromMm(style.registrationMm, unit) * M / 2;
     QzanPath *crosses = group->createPath();
     crosses->setFill(QzanColor(QStringLiteral("none")));
     addCross(*crosses, c, c, a);
@@ -451,7 +463,7 @@ bool CRing::calculateMass(bool alsoInertia)
         const double idM = id(LengthUnit::Meter);
         const double lenM = len(LengthUnit::Meter);
         // Overlapping or oversized holes take away no more than the whole face.
-        const double faceM2 = std::max(0.0, circleArea(odM) - holesArea() * 1e-6);
+        const double faceM2 = std::max(0.0, circleArea(odM) - holesArea() * kM2PerMm2);
         setCalcMass(materialMassKg(faceM2 * lenM, faceM2, lenM), MassUnit::Kilogram);
         setCalcCG(m_len / 2);
         if (alsoInertia) {
@@ -596,8 +608,9 @@ void CRing::collectHoles(const CRocketPartList &list)
 void CRing::addHole(double xMm, double yMm, double diameterMm)
 {
     DrilledHole *const end = m_holes.data() + m_holeCount;
-    DrilledHole *same =
-        std::find_if(m_holes.data(), end, [xMm, yMm](const DrilledHole &hole) { return hole.x == xMm && hole.y == yMm; });
+    // Tubes on exactly one axis share a hole.
+    const auto sameAxis = [xMm, yMm](const DrilledHole &hole) { return hole.x == xMm && hole.y == yMm; };
+    DrilledHole *same = std::find_if(m_holes.data(), end, sameAxis);
     if (same != end) {
         same->diameter = std::max(same->diameter, diameterMm);
         return;
