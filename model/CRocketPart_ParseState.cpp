@@ -1,7 +1,9 @@
 #include "model/CRocketPart_ParseState.h"
 
+#include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CTransition.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
@@ -32,8 +34,10 @@ struct FactoryEntry
 // Component element names, compared exactly in this order.
 const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
+    {CLaunchLug::kXmlName, &createComponent<CLaunchLug, CLaunchLug_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
+    {CRing::kXmlName, &createComponent<CRing, CRing_ParseState>},
     {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
     {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
     {CStreamer::kXmlName, &createComponent<CStreamer, CStreamer_ParseState>},

@@ -4,8 +4,10 @@
 #include "model/CRocket.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CTransition.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
@@ -31,8 +33,10 @@ struct PartCreator
 // The component classes by part type.
 const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
+    {PartType::LaunchLug, &createOwnedBy<CLaunchLug>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
+    {PartType::Ring, &createOwnedBy<CRing>},
     {PartType::Transition, &createOwnedBy<CTransition>},
     {PartType::Parachute, &createOwnedBy<CParachute>},
     {PartType::Streamer, &createOwnedBy<CStreamer>},

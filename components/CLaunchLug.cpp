@@ -1,0 +1,354 @@
+#include "components/CLaunchLug.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/SolidGeometry.h"
+#include "foundation/UnitFormat.h"
+#include "model/CBodyTube.h"
+#include "model/CRocket.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QCoreApplication>
+
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"OD", QzanElementKind::Element, QzanValueType::Length},
+    {"ID", QzanElementKind::Element, QzanValueType::Length},
+    {"Len", QzanElementKind::Element, QzanValueType::Length},
+    {"FinishCode", QzanElementKind::Element, QzanValueType::Integer},
+};
+
+const char *const kDatabaseKey = "LaunchLugDatabase";
+constexpr int kPartsDatabaseKind = 9;
+
+// Fields of a launch-lug record after the manufacturer, part number and description.
+enum RecordField : int {
+    LengthUnitField = 3,
+    IDField = 4,
+    ODField = 5,
+    LengthField = 6,
+    MaterialField = 7,
+    KnownCGField = 8,
+    MassUnitField = 9,
+    KnownMassField = 10,
+};
+constexpr int kWriteDecimals = 4;
+constexpr int kReadDecimals = 3;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CLaunchLug", text);
+}
+
+int displayLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+}
+
+double fromMm(double mm, int unit)
+{
+    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
+}
+
+double toMm(double value, int unit)
+{
+    return convertLength(value, unit, LengthUnit::Millimeter, -1);
+}
+
+} // namespace
+
+const char *const CLaunchLug::kXmlName = "LaunchLug";
+
+const QzanElementSpecTable &CLaunchLug::specTable()
+{
+    static const QzanElementSpecTable table(kElements, &CRocketPart::specTable());
+    return table;
+}
+
+CLaunchLug::CLaunchLug()
+{
+    initLaunchLug();
+}
+
+CLaunchLug::CLaunchLug(CRocket *rocket) : CRocketPart(rocket)
+{
+    initLaunchLug();
+}
+
+void CLaunchLug::initLaunchLug()
+{
+    resetToDefaults(true);
+    setPartType(PartType::LaunchLug);
+    setName(tr("Launch lug"));
+}
+
+QzanElementMember CLaunchLug::ownMember(int index) const
+{
+    const int own = index - CRocketPart::elementCount();
+    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
+        return {};
+    auto *self = const_cast<CLaunchLug *>(this);
+    const QzanElementMember members[] = {
+        &self->m_od,
+        &self->m_id,
+        &self->m_len,
+        &self->m_finishCode,
+    };
+    static_assert(std::size(members) == std::size(kElements), "one member per launch lug element");
+    return members[own];
+}
+
+void CLaunchLug::nameSuffix(QString &text) const
+{
+    text = QLatin1String(kXmlName);
+}
+
+bool CLaunchLug::validate()
+{
+    CRocketPart::validate();
+    const QString od = QStringLiteral("OD");
+    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
+    checkCondition(m_id > 0, QStringLiteral("ID"), tr("The ID must be greater than zero."), 0);
+    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
+    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    return !hasValidationErrors();
+}
+
+bool CLaunchLug::scaleBy(double factor)
+{
+    CRocketPart::scaleBy(factor);
+    m_id *= factor;
+    m_od *= factor;
+    m_len *= factor;
+    return true;
+}
+
+int CLaunchLug::elementCount() const
+{
+    return specTable().count();
+}
+
+int CLaunchLug::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CLaunchLug::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CLaunchLug::elementTextAt(int index, QString &text) const
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementTextAt(index, text);
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CLaunchLug::setElementTextAt(int index, const QString &text)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::setElementTextAt(index, text);
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CLaunchLug::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CLaunchLug::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CLaunchLug::elementAddress(int index)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementAddress(index);
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CLaunchLug::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CLaunchLug::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+void CLaunchLug::resetToDefaults(bool includeBase)
+{
+    if (includeBase)
+        CRocketPart::resetToDefaults(true);
+    m_finishCode = 0;
+    m_od = 0;
+    m_id = 0;
+    m_len = 0;
+}
+
+CRocketPart *CLaunchLug::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CLaunchLug;
+    CRocketPart::clone(target);
+    if (auto *lug = dynamic_cast<CLaunchLug *>(target)) {
+        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
+            QzanElementText::assign(lug->ownMember(i), ownMember(i));
+    }
+    return target;
+}
+
+bool CLaunchLug::isEqual(const CRocketPart &other) const
+{
+    const auto *lug = dynamic_cast<const CLaunchLug *>(&other);
+    if (!lug || !CRocketPart::isEqual(other))
+        return false;
+    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
+        if (!QzanElementText::equal(ownMember(i), lug->ownMember(i)))
+            return false;
+    }
+    return true;
+}
+
+int CLaunchLug::partsDatabaseKind() const
+{
+    return kPartsDatabaseKind;
+}
+
+bool CLaunchLug::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
+        return false;
+    const int mm = LengthUnit::Millimeter;
+    database.dimensionValue(LengthUnitField, IDField, m_id, kReadDecimals, mm);
+    database.dimensionValue(LengthUnitField, ODField, m_od, kReadDecimals, mm);
+    database.dimensionValue(LengthUnitField, LengthField, m_len, kReadDecimals, mm);
+    QString text;
+    if (database.fieldText(MaterialField, text))
+        changeMaterial(text, true);
+    double knownCGMm = 0;
+    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
+    double knownMassG = 0;
+    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
+    setKnownCG(knownCGMm);
+    setKnownMass(knownMassG);
+    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    return true;
+}
+
+bool CLaunchLug::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    if (!CRocketPart::writeDatabaseRecord(database))
+        return false;
+    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
+    database.setFieldDouble(IDField, m_id, kWriteDecimals);
+    database.setFieldDouble(ODField, m_od, kWriteDecimals);
+    database.setFieldDouble(LengthField, m_len, kWriteDecimals);
+    database.setFieldText(MaterialField, material());
+    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
+    database.setMassUnits(MassUnitField, MassUnit::Gram);
+    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    return database.savePart();
+}
+
+void CLaunchLug::databaseFileName(QString &text) const
+{
+    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+}
+
+double CLaunchLug::axialLength(int unit) const
+{
+    return len(unit);
+}
+
+int CLaunchLug::appendDescription(QString &text) const
+{
+    const int unit = displayLengthUnit();
+    const struct
+    {
+        double valueMm;
+        const char *label;
+    } fields[] = {
+        {m_od, QT_TRANSLATE_NOOP("CLaunchLug", "OD")},
+        {m_id, QT_TRANSLATE_NOOP("CLaunchLug", "ID")},
+        {m_len, QT_TRANSLATE_NOOP("CLaunchLug", "Len")},
+        {xb(), QT_TRANSLATE_NOOP("CLaunchLug", "Loc")},
+    };
+    QStringList texts;
+    for (const auto &entry : fields) {
+        QString field;
+        formatLength(field, entry.valueMm, LengthUnit::Millimeter, unit, tr(entry.label), true);
+        texts << field;
+    }
+    text += texts.join(QLatin1String(", ")) + QLatin1String("\r\n");
+    return text.size();
+}
+
+bool CLaunchLug::calculateMass(bool alsoInertia)
+{
+    if (recalculate()) {
+        const double odM = od(LengthUnit::Meter);
+        const double idM = id(LengthUnit::Meter);
+        const double lenM = len(LengthUnit::Meter);
+        const double paintedM2 = tubeLateralArea(odM, idM, lenM);
+        setCalcCG(m_len / 2);
+        setCalcMass(materialMassKg(tubeVolume(odM, idM, lenM), paintedM2, lenM), MassUnit::Kilogram);
+        setPaintedSurface(paintedM2);
+        setWettedSurface(tubeSurfaceArea(odM, idM, lenM));
+        if (alsoInertia) {
+            setTransverseGyrationRadius(tubeTransverseGyration(odM, idM, lenM));
+            setAxialGyrationRadius(tubeAxialGyration(odM, idM));
+        }
+        // On a body tube the lug's axis lies one lug radius off the tube's surface.
+        if (const auto *tube = dynamic_cast<const CBodyTube *>(parentPart(true)))
+            setRadialLoc(tube->od() / 2 + m_od / 2);
+    }
+    return CRocketPart::calculateMass(false);
+}
+
+int CLaunchLug::finishCode() const
+{
+    return m_finishCode;
+}
+
+double CLaunchLug::od(int unit) const
+{
+    return fromMm(m_od, unit);
+}
+
+void CLaunchLug::setOD(double value, int unit)
+{
+    m_od = toMm(value, unit);
+}
+
+double CLaunchLug::id(int unit) const
+{
+    return fromMm(m_id, unit);
+}
+
+void CLaunchLug::setID(double value, int unit)
+{
+    m_id = toMm(value, unit);
+}
+
+double CLaunchLug::len(int unit) const
+{
+    return fromMm(m_len, unit);
+}
+
+void CLaunchLug::setLen(double value, int unit)
+{
+    m_len = toMm(value, unit);
+}
+
+CLaunchLug_ParseState::CLaunchLug_ParseState(const QString &elementName, CLaunchLug *part,
+                                             QzanXml_ParseManager_Base *manager)
+    : CRocketPart_ParseState(elementName, part, manager, CLaunchLug::kXmlName, "CLaunchLug")
+{
+}
