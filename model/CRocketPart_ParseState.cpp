@@ -1,5 +1,6 @@
 #include "model/CRocketPart_ParseState.h"
 
+#include "components/CCustomFinSet.h"
 #include "components/CFinSet.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
@@ -30,6 +31,7 @@ struct FactoryEntry
 // Component element names, compared exactly in this order.
 const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
+    {CCustomFinSet::kXmlName, &createComponent<CCustomFinSet, CCustomFinSet_ParseState>},
     {CFinSet::kXmlName, &createComponent<CFinSet, CFinSet_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},

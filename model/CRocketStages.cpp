@@ -4,6 +4,7 @@
 #include "model/CRocket.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "components/CCustomFinSet.h"
 #include "components/CFinSet.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
@@ -29,6 +30,7 @@ struct PartCreator
 // The component classes by part type.
 const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
+    {PartType::CustomFinSet, &createOwnedBy<CCustomFinSet>},
     {PartType::FinSet, &createOwnedBy<CFinSet>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
