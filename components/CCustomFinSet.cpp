@@ -48,8 +48,15 @@ enum OwnElement : int {
     PointListElement = 2,
     FirstGridElement = 3,
 };
-// The five per-unit settings of an axis, in table order.
-enum GridField : int { AutoStepField, StepCountField, AbsoluteStepsField, StepSizeField, SnapSizeField, GridFieldCount };
+// The five per-unit settings of an axis, in table order, X then Y.
+enum GridField : int {
+    AutoStepField,
+    StepCountField,
+    AbsoluteStepsField,
+    StepSizeField,
+    SnapSizeField,
+    GridFieldCount,
+};
 
 // Step and snap sizes of a new custom fin set, by length unit.
 const struct
@@ -59,6 +66,8 @@ const struct
 } kNewGridSizes[CCustomFinSet::GridUnitCount] = {
     {0.5, 0.25}, {10, 5}, {0.5, 0.1}, {0.5, 0.1}, {0.00018939, 0.00018939}, {0.001, 0.001}, {1, 1},
 };
+
+static_assert(std::size(kElements) == FirstGridElement + 2 * GridFieldCount, "five grid elements per axis");
 
 const char *const kDatabaseKey = "CustomFinSetDatabase";
 

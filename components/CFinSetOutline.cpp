@@ -151,7 +151,11 @@ QVector<QPointF> CFinSet::bodyProfile()
 {
     QVector<QPointF> profile;
     CRocket *owner = rocket();
-    CRocketPart *part = owner ? owner->partUnderFront(this) : nullptr;
+    if (!owner)
+        return profile;
+    // Stations are not saved: a design just read knows them only once the rocket places its parts.
+    owner->updateParts(UpdateStep::Stations);
+    CRocketPart *part = owner->partUnderFront(this);
     if (!isBodyPart(part))
         return profile;
     double finFront = 0;

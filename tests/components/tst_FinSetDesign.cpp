@@ -90,9 +90,11 @@ private slots:
         QVERIFY(saved.contains("<PointList>30,0|30,20|10,25|0,0|</PointList>"));
         QVERIFY(saved.contains("<AutoCalcGridStepX>1,0,0,0,0,0,0</AutoCalcGridStepX>"));
 
+        // Read as the controller reads a design: owners, then one recalculation.
         COrvexDoc loaded;
         QCOMPARE(loaded.loadFile(path, errorText), QzanResult::Ok);
-        settle(loaded.rocket());
+        loaded.rocket().updateParts(UpdateStep::AssignOwner);
+        loaded.rocket().updateParts(UpdateStep::Recalculate);
         QVERIFY(loaded.isEqual(document));
         const CRocketPartList &attached = loaded.rocket().stage3Parts()[1]->attachedParts();
         QCOMPARE(attached.size(), 2);
@@ -103,6 +105,7 @@ private slots:
         // The pivot reads back as saved.
         QCOMPARE(readFins->cantPivotPoint(), 22.0);
         QCOMPARE(readFins->calcMass(), fins->calcMass());
+        QCOMPARE(readFins->outline(), fins->outline());
         QCOMPARE(readCustom->pointList().size(), 4);
         QCOMPARE(readCustom->gridSettings(CCustomFinSet::AxisX, LengthUnit::Inch).stepCount, 12);
 
