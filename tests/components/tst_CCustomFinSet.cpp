@@ -453,6 +453,29 @@ private slots:
         QVERIFY_RELATIVE(fins->calcMass(), 3 * 3 * 2400 * 1e-9 * 160 * 1000, 1e-12);
     }
 
+    void aTabAheadOfTheRootIsLeftOut()
+    {
+        // The plan's root starts 5 mm behind the fin's front; a tab ending 3 mm behind the front
+        // finds no root above it and keeps its two bottom corners only.
+        CRocket rocket;
+        CBodyTube *body = tube(50, 600);
+        rocket.stage3Parts() << body;
+        auto *fins = new CCustomFinSet;
+        setPlan(*fins, {{60, 0}, {60, 40}, {20, 40}, {5, 0}});
+        fins->setThickness(3);
+        fins->setDensity(160);
+        fins->setTabLength(3);
+        fins->setTabDepth(5);
+        body->attachedParts() << fins;
+        settle(rocket);
+        QCOMPARE(fins->tabOutline(), QVector<QPointF>({{0, 20}, {3, 20}}));
+        QVector<QPointF> points;
+        QCOMPARE(fins->outlineWithTab(points, LengthUnit::Millimeter), 4);
+        QCOMPARE(points, fins->outline());
+        const double area = (55 + 40) / 2.0 * 40;
+        QVERIFY_RELATIVE(fins->calcMass(), 3 * 3 * area * 1e-9 * 160 * 1000, 1e-12);
+    }
+
     void copiesAndComparison()
     {
         CCustomFinSet fins;
