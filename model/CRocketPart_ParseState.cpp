@@ -1,6 +1,8 @@
 #include "model/CRocketPart_ParseState.h"
 
 #include "components/CLaunchLug.h"
+#include "components/CCustomFinSet.h"
+#include "components/CFinSet.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
@@ -35,6 +37,8 @@ struct FactoryEntry
 const FactoryEntry kPartFactory[] = {
     {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
     {CLaunchLug::kXmlName, &createComponent<CLaunchLug, CLaunchLug_ParseState>},
+    {CCustomFinSet::kXmlName, &createComponent<CCustomFinSet, CCustomFinSet_ParseState>},
+    {CFinSet::kXmlName, &createComponent<CFinSet, CFinSet_ParseState>},
     {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
     {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
     {CRing::kXmlName, &createComponent<CRing, CRing_ParseState>},

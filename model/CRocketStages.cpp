@@ -5,6 +5,8 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "components/CLaunchLug.h"
+#include "components/CCustomFinSet.h"
+#include "components/CFinSet.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
@@ -34,6 +36,8 @@ struct PartCreator
 const PartCreator kPartCreators[] = {
     {PartType::BodyTube, &createOwnedBy<CBodyTube>},
     {PartType::LaunchLug, &createOwnedBy<CLaunchLug>},
+    {PartType::CustomFinSet, &createOwnedBy<CCustomFinSet>},
+    {PartType::FinSet, &createOwnedBy<CFinSet>},
     {PartType::MassObject, &createOwnedBy<CMassObject>},
     {PartType::NoseCone, &createOwnedBy<CNoseCone>},
     {PartType::Ring, &createOwnedBy<CRing>},
