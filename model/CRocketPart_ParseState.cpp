@@ -1,52 +1,8 @@
 #include "model/CRocketPart_ParseState.h"
 
-#include "components/CLaunchLug.h"
-#include "components/CCustomFinSet.h"
-#include "components/CFinSet.h"
-#include "components/CMassObject.h"
-#include "components/CNoseCone.h"
-#include "components/CRing.h"
-#include "components/CTransition.h"
-#include "components/CParachute.h"
-#include "components/CStreamer.h"
-#include "components/CSubAssembly.h"
-#include "model/CBodyTube.h"
-
+#include "model/CRocketPartClasses.h"
 
 namespace {
-
-using PartCreator = std::unique_ptr<QzanXml_ParseState_Base> (*)(const QString &elementName, CRocketPartList &parts,
-                                                                   QzanXml_ParseManager_Base *manager);
-
-template <class Part, class State>
-std::unique_ptr<QzanXml_ParseState_Base> createComponent(const QString &elementName, CRocketPartList &parts,
-                                                         QzanXml_ParseManager_Base *manager)
-{
-    auto *part = new Part;
-    parts.append(part);
-    return std::make_unique<State>(elementName, part, manager);
-}
-
-struct FactoryEntry
-{
-    const char *elementName;
-    PartCreator create;
-};
-
-// Component element names, compared exactly in this order.
-const FactoryEntry kPartFactory[] = {
-    {CBodyTube::kXmlName, &createComponent<CBodyTube, CBodyTube_ParseState>},
-    {CLaunchLug::kXmlName, &createComponent<CLaunchLug, CLaunchLug_ParseState>},
-    {CCustomFinSet::kXmlName, &createComponent<CCustomFinSet, CCustomFinSet_ParseState>},
-    {CFinSet::kXmlName, &createComponent<CFinSet, CFinSet_ParseState>},
-    {CMassObject::kXmlName, &createComponent<CMassObject, CMassObject_ParseState>},
-    {CNoseCone::kXmlName, &createComponent<CNoseCone, CNoseCone_ParseState>},
-    {CRing::kXmlName, &createComponent<CRing, CRing_ParseState>},
-    {CTransition::kXmlName, &createComponent<CTransition, CTransition_ParseState>},
-    {CParachute::kXmlName, &createComponent<CParachute, CParachute_ParseState>},
-    {CStreamer::kXmlName, &createComponent<CStreamer, CStreamer_ParseState>},
-    {CSubAssembly::kXmlName, &createComponent<CSubAssembly, CSubAssembly_ParseState>},
-};
 
 const char *const kAttachedPartsName = "AttachedParts";
 
@@ -88,9 +44,10 @@ std::unique_ptr<QzanXml_ParseState_Base> CRocketPart_Parts_ParseState::createPar
                                                                                   CRocketPartList &parts,
                                                                                   QzanXml_ParseManager_Base *manager)
 {
-    for (const FactoryEntry &entry : kPartFactory) {
-        if (elementName == QLatin1String(entry.elementName))
-            return entry.create(elementName, parts, manager);
-    }
-    return nullptr;
+    const CRocketPartClass *partClass = rocketPartClassOfElement(elementName);
+    if (!partClass)
+        return nullptr;
+    CRocketPart *part = partClass->create(nullptr);
+    parts.append(part);
+    return partClass->createParseState(elementName, part, manager);
 }

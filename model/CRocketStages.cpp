@@ -4,48 +4,13 @@
 #include "model/CRocket.h"
 
 #include "app/global/COrvexGlobal.h"
-#include "components/CLaunchLug.h"
-#include "components/CCustomFinSet.h"
-#include "components/CFinSet.h"
-#include "components/CMassObject.h"
-#include "components/CNoseCone.h"
-#include "components/CRing.h"
-#include "components/CTransition.h"
-#include "components/CParachute.h"
-#include "components/CStreamer.h"
-#include "components/CSubAssembly.h"
 #include "model/CBodyTube.h"
+#include "model/CRocketPartClasses.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-template <class Part> CRocketPart *createOwnedBy(CRocket *rocket)
-{
-    return new Part(rocket);
-}
-
-struct PartCreator
-{
-    int32_t type;
-    CRocketPart *(*create)(CRocket *rocket);
-};
-
-// The component classes by part type.
-const PartCreator kPartCreators[] = {
-    {PartType::BodyTube, &createOwnedBy<CBodyTube>},
-    {PartType::LaunchLug, &createOwnedBy<CLaunchLug>},
-    {PartType::CustomFinSet, &createOwnedBy<CCustomFinSet>},
-    {PartType::FinSet, &createOwnedBy<CFinSet>},
-    {PartType::MassObject, &createOwnedBy<CMassObject>},
-    {PartType::NoseCone, &createOwnedBy<CNoseCone>},
-    {PartType::Ring, &createOwnedBy<CRing>},
-    {PartType::Transition, &createOwnedBy<CTransition>},
-    {PartType::Parachute, &createOwnedBy<CParachute>},
-    {PartType::Streamer, &createOwnedBy<CStreamer>},
-    {PartType::SubAssembly, &createOwnedBy<CSubAssembly>},
-};
 
 // Names of the surface finishes; the code is the position.
 const char *const kFinishNames[] = {"Polished", "Gloss paint", "Matt finish", "Unfinished"};
@@ -275,11 +240,10 @@ CRocketPart *CRocket::siblingOf(const CRocketPart *part, bool forward) const
 
 CRocketPart *CRocket::createPart(int32_t type, bool numberIt)
 {
-    const auto creator = std::find_if(std::begin(kPartCreators), std::end(kPartCreators),
-                                      [type](const PartCreator &entry) { return entry.type == type; });
-    if (creator == std::end(kPartCreators))
+    const CRocketPartClass *partClass = rocketPartClassOfType(type);
+    if (!partClass)
         return nullptr;
-    CRocketPart *part = creator->create(this);
+    CRocketPart *part = partClass->create(this);
     // A component's constructor resets its rocket reference; the new part belongs to this rocket.
     part->setRocket(this);
     if (numberIt)
