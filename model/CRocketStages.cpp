@@ -322,6 +322,11 @@ void CRocket::updateParts(int flags)
             updatePartList(*list, UpdateStep::AssignOwner);
         flags &= ~UpdateStep::AssignOwner;
     }
+    // Parts that size themselves from their neighbours read stations while they recalculate.
+    if (flags & UpdateStep::Recalculate) {
+        for (const CRocketPartList *list : activeStageLists())
+            updatePartList(*list, UpdateStep::Stations);
+    }
     for (const CRocketPartList *list : activeStageLists())
         updatePartList(*list, flags);
     if (flags & UpdateStep::Recalculate) {

@@ -23,6 +23,19 @@ TestPart *piece(int32_t type, double lenMm)
     return new TestPart(type, lenMm);
 }
 
+// Remembers the station it had when it was asked to recalculate.
+class StationProbe : public TestPart
+{
+public:
+    StationProbe() : TestPart(PartType::MassObject, 10) {}
+    bool calculateMass(bool alsoInertia) override
+    {
+        stationSeenMm = station();
+        return TestPart::calculateMass(alsoInertia);
+    }
+    double stationSeenMm = -1;
+};
+
 // Three stages of nose cone, tubes, transitions, inner parts in every location mode, and
 // sub-assemblies, all with lengths that make the stations easy to follow.
 void buildStationDesign(CRocket &rocket, Named &parts)
@@ -163,6 +176,20 @@ private slots:
         QCOMPARE(parts.value("tube C")->station(), -1.0);
         rocket.computeStation(parts.value("tube C"));
         QCOMPARE(parts.value("tube C")->station(), 610.0);
+    }
+
+    // A design just read has no stations; parts that size themselves from their neighbours
+    // already see them while they recalculate.
+    void partsRecalculateWithTheirStations()
+    {
+        CRocket rocket;
+        rocket.setStageCount(1);
+        add(rocket.stage3Parts(), noseCone(100, 41.6));
+        CBodyTube *tube = add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        auto *probe = add(tube->attachedParts(), placed(new StationProbe, LocationMode::FromParentBase, 10));
+        rocket.updateParts(UpdateStep::AssignOwner);
+        rocket.updateParts(UpdateStep::Recalculate);
+        QCOMPARE(probe->stationSeenMm, 100.0 + 300 - 10 - 10);
     }
 
     void stageLengthsCountEveryPartOnce()
