@@ -10,6 +10,7 @@
 #include "components/CStreamer.h"
 #include "components/CSubAssembly.h"
 #include "components/CTransition.h"
+#include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ const CRocketPartClass kPartClasses[] = {
     partClass<CParachute, CParachute_ParseState>(PartType::Parachute),
     partClass<CStreamer, CStreamer_ParseState>(PartType::Streamer),
     partClass<CSubAssembly, CSubAssembly_ParseState>(PartType::SubAssembly),
+    partClass<CTubeFinSet, CTubeFinSet_ParseState>(PartType::TubeFinSet),
 };
 
 } // namespace
