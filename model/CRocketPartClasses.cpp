@@ -7,6 +7,7 @@
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "components/CRing.h"
+#include "components/CRingTail.h"
 #include "components/CStreamer.h"
 #include "components/CSubAssembly.h"
 #include "components/CTransition.h"
@@ -49,6 +50,7 @@ const CRocketPartClass kPartClasses[] = {
     partClass<CStreamer, CStreamer_ParseState>(PartType::Streamer),
     partClass<CSubAssembly, CSubAssembly_ParseState>(PartType::SubAssembly),
     partClass<CTubeFinSet, CTubeFinSet_ParseState>(PartType::TubeFinSet),
+    partClass<CRingTail, CRingTail_ParseState>(PartType::RingTail),
 };
 
 } // namespace
