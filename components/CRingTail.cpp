@@ -373,7 +373,8 @@ bool CRingTail::calculateMass(bool alsoInertia)
     const double idM = id(m);
     const double lenM = len(m);
     const double tubeWallM2 = tubeLateralArea(odM, idM, lenM);
-    const double tubeKg = materialMassKg(m_tubeDensityType, m_tubeDensity, tubeVolume(odM, idM, lenM), tubeWallM2, lenM);
+    const double tubeKg =
+        materialMassKg(m_tubeDensityType, m_tubeDensity, tubeVolume(odM, idM, lenM), tubeWallM2, lenM);
     const double tubeCGM = lenM / 2;
     const double strutsKg = mass(MassUnit::Kilogram);
     const double strutsCGM = cg(m);

@@ -45,7 +45,8 @@ bool near(double a, double b)
 // The eight points of a line across the strip at the first point's y.
 QVector<QPointF> guideLine(double y)
 {
-    return {{0, y}, {A, y + B}, {A / 1.3, y}, {W - A / 1.3, y}, {W - A, y + B}, {W, y}, {W - A, y - B}, {W - A / 1.3, y}};
+    return {{0, y},         {A, y + B}, {A / 1.3, y},     {W - A / 1.3, y},
+            {W - A, y + B}, {W, y},     {W - A, y - B}, {W - A / 1.3, y}};
 }
 
 bool isGuideLine(const QVector<QPointF> &points)
