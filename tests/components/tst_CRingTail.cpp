@@ -1,5 +1,6 @@
 #include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
+#include "common/RingTailTable.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CRingTail.h"
@@ -15,35 +16,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The published ring-tail table: four rows over the ratio of ring to reference diameter.
-const double kRatios[] = {1.0, 2.93, 4.08, 4.77, 10.0};
-const double kRows[4][5] = {
-    {0.0, 0.639859, 1.219973, 1.137153, 0.5},
-    {1.0, 0.172234, -0.276811, -0.178476, 0.7},
-    {150.0, -1.021229, -86.783769, -101.05531, -150.0},
-    {-96.5, 12.67139, 104.14604, 123.546993, 250.0},
-};
-
-// Row k of the table at ratio x, straight between the two neighbouring columns.
-double row(int k, double x)
-{
-    int i = 1;
-    while (i < 4 && x >= kRatios[i])
-        ++i;
-    const double t = (x - kRatios[i - 1]) / (kRatios[i] - kRatios[i - 1]);
-    return kRows[k][i - 1] + t * (kRows[k][i] - kRows[k][i - 1]);
-}
-
-// The ring tail's normal-force slope and CP station for ring ratio r (already limited), stage
-// share f and a nose of slope noseCNa at noseXN.
-void expectedRingTail(double r, double f, double station, double noseCNa, double noseXN, double &cna, double &xn)
-{
-    const double P = f * row(0, r) + row(1, r);
-    const double Q = f * row(2, r) + row(3, r);
-    cna = std::max(Q - noseCNa, 1.0);
-    xn = station + (Q * P - noseXN * noseCNa) / cna;
-}
 
 CRingTail *ringTail(double od, double id, double len)
 {
@@ -284,7 +256,7 @@ private slots:
         const double noseXN = 0.666 * 100;
         double cna = 0;
         double xn = 0;
-        expectedRingTail(ratio, stageLen / (len + stageLen), station, 2, noseXN, cna, xn);
+        ringtailtable::model(ratio, stageLen / (len + stageLen), station, 2, noseXN, cna, xn);
         double partXN = 0;
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
@@ -322,7 +294,7 @@ private slots:
         QCOMPARE(design.rocket.calculatedStageLength(1), 30.0);
         double cna = 0;
         double xn = 0;
-        expectedRingTail(2, 0.5, 360, 2, 66.6, cna, xn);
+        ringtailtable::model(2, 0.5, 360, 2, 66.6, cna, xn);
         double partXN = 0;
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
