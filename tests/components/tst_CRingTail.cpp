@@ -129,6 +129,9 @@ private slots:
         // The struts' outline is the rectangle from the body to the ring.
         QCOMPARE(ring->singleFinArea(), 40.0 * 20);
         QCOMPARE(ring->singleFinCentroidY(), 20.0 + 10);
+        // The rocket reads the ring's diameter by its element.
+        QCOMPARE(design.rocket.updateMaxDiameter(true), 80.0);
+        QCOMPARE(design.rocket.updateMaxDiameter(false), 40.0);
     }
 
     void massAndCentreOfGravity_data()

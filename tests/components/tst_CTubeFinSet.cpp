@@ -155,6 +155,8 @@ private slots:
         QVERIFY(design.tubes->validate());
         design.tubes->setTubeCount(10);
         QVERIFY(!design.tubes->validate());
+        // The rocket reads the tube size by its element: the tubes stand out from the body.
+        QCOMPARE(design.rocket.updateMaxDiameter(true), 40.0 + 2 * 20);
     }
 
     void validation_data()
