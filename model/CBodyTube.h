@@ -57,6 +57,10 @@ public:
     int finishCode() const override;
     // OD/2 at every distance.
     double radiusAt(double distance, int unit) const override;
+    // The placement-guide wrap: a strip as long as the circumference with a glue band, and a
+    // labelled line across it at the angle of every fin, tube fin, launch lug, ring tail and pod
+    // attached to the tube, as the application's placement options select.
+    std::unique_ptr<QzanSvg> createTemplateSvg() override;
 
     double od(int unit = LengthUnit::Millimeter) const;
     void setOD(double value, int unit = LengthUnit::Millimeter);

@@ -485,16 +485,22 @@ void CRocketPart::setCalcMass(double value, int unit)
 
 double CRocketPart::materialMassKg(double volumeM3, double sheetAreaM2, double lengthM) const
 {
+    return materialMassKg(m_densityType, m_density, volumeM3, sheetAreaM2, lengthM);
+}
+
+double CRocketPart::materialMassKg(int32_t densityType, double density, double volumeM3, double sheetAreaM2,
+                                   double lengthM)
+{
     constexpr double kgPerGram = 0.001;
     constexpr double cm2PerM2 = 1e4;
     constexpr double mmPerM = 1000;
-    switch (m_densityType) {
+    switch (densityType) {
     case DensityType::Surface:
-        return m_density * sheetAreaM2 * cm2PerM2 * kgPerGram;
+        return density * sheetAreaM2 * cm2PerM2 * kgPerGram;
     case DensityType::Linear:
-        return m_density * lengthM * mmPerM * kgPerGram;
+        return density * lengthM * mmPerM * kgPerGram;
     default:
-        return m_density * volumeM3;
+        return density * volumeM3;
     }
 }
 

@@ -142,6 +142,9 @@ public:
     // Mass in kg of the part's material after its DensityType: a bulk density (kg/m³) weighs the
     // volume, a surface density (g/cm²) the sheet area, a linear density (g/mm) the length.
     double materialMassKg(double volumeM3, double sheetAreaM2, double lengthM) const;
+    // The same for a material of the given density type and density.
+    static double materialMassKg(int32_t densityType, double density, double volumeM3, double sheetAreaM2,
+                                 double lengthM);
     double calcCG(int unit = LengthUnit::Millimeter) const;
     void setCalcCG(double value, int unit = LengthUnit::Millimeter);
     double wettedSurface() const { return m_wettedSurface; }

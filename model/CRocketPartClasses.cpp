@@ -1,15 +1,18 @@
 #include "model/CRocketPartClasses.h"
 
 #include "components/CCustomFinSet.h"
+#include "components/CExternalPod.h"
 #include "components/CFinSet.h"
 #include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "components/CRing.h"
+#include "components/CRingTail.h"
 #include "components/CStreamer.h"
 #include "components/CSubAssembly.h"
 #include "components/CTransition.h"
+#include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
 
 #include <algorithm>
@@ -29,9 +32,21 @@ std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &element
     return std::make_unique<State>(elementName, static_cast<Part *>(part), manager);
 }
 
+// A class without a constructor taking a rocket; its parts are made without one.
+template <class Part> CRocketPart *createPartWithoutRocket(CRocket *)
+{
+    return new Part;
+}
+
 template <class Part, class State> constexpr CRocketPartClass partClass(int32_t type)
 {
-    return {type, Part::kXmlName, &createPart<Part>, &createParseState<Part, State>};
+    return {type, Part::kXmlName, &createPart<Part>, &createParseState<Part, State>, true};
+}
+
+// A class that only design files and copies make; the rocket creates none.
+template <class Part, class State> constexpr CRocketPartClass readOnlyPartClass(int32_t type)
+{
+    return {type, Part::kXmlName, &createPartWithoutRocket<Part>, &createParseState<Part, State>, false};
 }
 
 // Element names are compared in this order.
@@ -47,6 +62,9 @@ const CRocketPartClass kPartClasses[] = {
     partClass<CParachute, CParachute_ParseState>(PartType::Parachute),
     partClass<CStreamer, CStreamer_ParseState>(PartType::Streamer),
     partClass<CSubAssembly, CSubAssembly_ParseState>(PartType::SubAssembly),
+    partClass<CTubeFinSet, CTubeFinSet_ParseState>(PartType::TubeFinSet),
+    partClass<CRingTail, CRingTail_ParseState>(PartType::RingTail),
+    readOnlyPartClass<CExternalPod, CExternalPod_ParseState>(PartType::ExternalPod),
 };
 
 } // namespace

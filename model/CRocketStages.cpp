@@ -241,7 +241,7 @@ CRocketPart *CRocket::siblingOf(const CRocketPart *part, bool forward) const
 CRocketPart *CRocket::createPart(int32_t type, bool numberIt)
 {
     const CRocketPartClass *partClass = rocketPartClassOfType(type);
-    if (!partClass)
+    if (!partClass || !partClass->createdByRocket)
         return nullptr;
     CRocketPart *part = partClass->create(this);
     // A component's constructor resets its rocket reference; the new part belongs to this rocket.

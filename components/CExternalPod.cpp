@@ -1,0 +1,277 @@
+#include "components/CExternalPod.h"
+
+#include "foundation/QzanElementSpecTable.h"
+#include "model/CRocket.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"Detachable", QzanElementKind::Element, QzanValueType::None},
+    {"AutoCalcRadialDistance", QzanElementKind::Element, QzanValueType::None},
+    {"AutoCalcRadialAngle", QzanElementKind::Element, QzanValueType::None},
+};
+
+bool isFinSet(const CRocketPart *part)
+{
+    return part->partType() == PartType::FinSet || part->partType() == PartType::CustomFinSet;
+}
+
+// The largest cross-section diameter (mm) of a nose cone, body tube or transition; 0 for others.
+double bodyDiameter(const CRocketPart *part)
+{
+    switch (part->partType()) {
+    case PartType::NoseCone:
+        return part->elementNumber("BaseDia");
+    case PartType::BodyTube:
+        return part->elementNumber("OD");
+    case PartType::Transition:
+        return std::max(part->elementNumber("FrontDia"), part->elementNumber("RearDia"));
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+const char *const CExternalPod::kXmlName = "ExternalPod";
+
+const QzanElementSpecTable &CExternalPod::specTable()
+{
+    static const QzanElementSpecTable table(kElements, &CRocketPart::specTable());
+    return table;
+}
+
+CExternalPod::CExternalPod()
+{
+    initExternalPod();
+}
+
+void CExternalPod::initExternalPod()
+{
+    setPartType(PartType::ExternalPod);
+    resetToDefaults(false);
+}
+
+QzanElementMember CExternalPod::ownMember(int index) const
+{
+    const int own = index - CRocketPart::elementCount();
+    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
+        return {};
+    auto *self = const_cast<CExternalPod *>(this);
+    const QzanElementMember members[] = {
+        &self->m_detachable,
+        &self->m_autoCalcRadialDistance,
+        &self->m_autoCalcRadialAngle,
+    };
+    static_assert(std::size(members) == std::size(kElements), "one member per pod element");
+    return members[own];
+}
+
+bool CExternalPod::scaleBy(double factor)
+{
+    CRocketPart::scaleBy(factor);
+    return true;
+}
+
+int CExternalPod::elementCount() const
+{
+    return specTable().count();
+}
+
+int CExternalPod::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CExternalPod::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CExternalPod::elementTextAt(int index, QString &text) const
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementTextAt(index, text);
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CExternalPod::setElementTextAt(int index, const QString &text)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::setElementTextAt(index, text);
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CExternalPod::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CExternalPod::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CExternalPod::elementAddress(int index)
+{
+    if (index < CRocketPart::elementCount())
+        return CRocketPart::elementAddress(index);
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CExternalPod::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CExternalPod::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+void CExternalPod::resetToDefaults(bool includeBase)
+{
+    if (includeBase)
+        CRocketPart::resetToDefaults(true);
+    m_detachable = true;
+    m_autoCalcRadialDistance = true;
+    m_autoCalcRadialAngle = true;
+}
+
+CRocketPart *CExternalPod::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CExternalPod;
+    CRocketPart::clone(target);
+    if (auto *pod = dynamic_cast<CExternalPod *>(target)) {
+        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
+            QzanElementText::assign(pod->ownMember(i), ownMember(i));
+    }
+    return target;
+}
+
+bool CExternalPod::isEqual(const CRocketPart &other) const
+{
+    const auto *pod = dynamic_cast<const CExternalPod *>(&other);
+    if (!pod || !CRocketPart::isEqual(other))
+        return false;
+    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
+        if (!QzanElementText::equal(ownMember(i), pod->ownMember(i)))
+            return false;
+    }
+    return true;
+}
+
+void CExternalPod::databaseFileName(QString &text) const
+{
+    text.clear();
+}
+
+double CExternalPod::axialLength(int unit) const
+{
+    double length = 0;
+    for (const CRocketPart *part : attachedParts())
+        length += part->axialLength(unit);
+    return length;
+}
+
+bool CExternalPod::calculateMass(bool)
+{
+    const bool wasRecalculating = recalculate();
+    setRecalculate(false);
+    layoutContents();
+    return wasRecalculating;
+}
+
+double CExternalPod::maxContentDiameter(int unit) const
+{
+    double largestMm = 0;
+    for (const CRocketPart *part : attachedParts())
+        largestMm = std::max(largestMm, bodyDiameter(part));
+    return convertLength(largestMm, LengthUnit::Millimeter, unit, -1);
+}
+
+double CExternalPod::seatRadius(const CRocketPart *parent) const
+{
+    if (!parent)
+        return 0;
+    const double halfContent = maxContentDiameter(LengthUnit::Millimeter) / 2;
+    switch (parent->partType()) {
+    case PartType::BodyTube:
+    case PartType::NoseCone:
+    case PartType::Transition:
+        return bodyDiameter(parent) / 2 + halfContent;
+    case PartType::RingTail:
+        return parent->elementNumber("OD") / 2 + halfContent;
+    case PartType::FinSet:
+    case PartType::CustomFinSet: {
+        // The pod hangs at the fin tips.
+        const double bodyRadius = rocket() ? rocket()->bodyRadiusAtPart(parent, LengthUnit::Millimeter) : 0;
+        return bodyRadius + parent->elementNumber("SemiSpan") + halfContent;
+    }
+    default:
+        return 0;
+    }
+}
+
+void CExternalPod::layoutContents()
+{
+    double positionMm = 0;
+    for (CRocketPart *part : attachedParts()) {
+        const double lengthMm = part->axialLength(LengthUnit::Millimeter);
+        part->setLocationMode(LocationMode::FromParentFront);
+        part->setXb(positionMm);
+        positionMm += lengthMm;
+        if (!isFinSet(part)) {
+            part->setRadialAngle(0);
+            part->setRadialLoc(0);
+        }
+    }
+    if (!m_autoCalcRadialDistance && !m_autoCalcRadialAngle)
+        return;
+    const CRocketPart *parent = parentPart(true);
+    const double radiusMm = seatRadius(parent);
+    if (m_autoCalcRadialDistance)
+        setRadialLoc(radiusMm);
+    if (parent && isFinSet(parent) && m_autoCalcRadialAngle) {
+        const double finAngle = parent->radialAngle();
+        rotateContents(finAngle - radialAngle());
+        setRadialAngle(finAngle);
+    }
+}
+
+bool CExternalPod::rotateContents(double angle)
+{
+    if (angle == 0)
+        return false;
+    return rotateParts(attachedParts(), angle, 1);
+}
+
+bool CExternalPod::rotateParts(const CRocketPartList &parts, double angle, int depth)
+{
+    bool turned = false;
+    for (CRocketPart *part : parts) {
+        const bool finSet = isFinSet(part);
+        // Body parts of the pod's own list lie on its axis.
+        if (depth == 1 && m_autoCalcRadialAngle && !finSet)
+            continue;
+        part->setRadialAngle(part->radialAngle() + angle);
+        turned = true;
+        if (finSet) {
+            part->setRecalculate(true);
+            part->calculateMass(false);
+        } else {
+            rotateParts(part->attachedParts(), angle, depth + 1);
+        }
+    }
+    return turned;
+}
+
+CExternalPod_ParseState::CExternalPod_ParseState(const QString &elementName, CExternalPod *part,
+                                                 QzanXml_ParseManager_Base *manager)
+    : CRocketPart_ParseState(elementName, part, manager, CExternalPod::kXmlName, "CExternalPod")
+{
+}

@@ -1,0 +1,446 @@
+#include "components/CRingTail.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/PlaneGeometry.h"
+#include "foundation/QzanElementSpecTable.h"
+#include "foundation/SolidGeometry.h"
+#include "foundation/UnitFormat.h"
+#include "model/CRocket.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"OD", QzanElementKind::Element, QzanValueType::Length},
+    {"ID", QzanElementKind::Element, QzanValueType::Length},
+    {"Len", QzanElementKind::Element, QzanValueType::Length},
+    {"TubeDensity", QzanElementKind::Element, QzanValueType::Density},
+    {"TubeDensityType", QzanElementKind::Element, QzanValueType::Integer},
+    {"TubeMaterial", QzanElementKind::Element, QzanValueType::Text},
+};
+
+const char *const kDatabaseKey = "RingTailDatabase";
+constexpr int kPartsDatabaseKind = 7;
+
+// Fields of a ring-tail record after the manufacturer, part number and description.
+enum RecordField : int {
+    LengthUnitField = 3,
+    IDField = 4,
+    ODField = 5,
+    LengthField = 6,
+    TubeMaterialField = 7,
+    ThicknessField = 8,
+    MaterialField = 9,
+    FinCountField = 10,
+    KnownCGField = 11,
+    MassUnitField = 12,
+    KnownMassField = 13,
+};
+constexpr int kWriteDecimals = 4;
+constexpr int kReadDecimals = 3;
+
+// The ring-tail model: four rows over the ratio of ring diameter to reference diameter.
+constexpr int kRatioCount = 5;
+constexpr double kRatios[kRatioCount] = {1.0, 2.93, 4.08, 4.77, 10.0};
+constexpr double kRowA[kRatioCount] = {0.0, 0.639859, 1.219973, 1.137153, 0.5};
+constexpr double kRowB[kRatioCount] = {1.0, 0.172234, -0.276811, -0.178476, 0.7};
+constexpr double kRowC[kRatioCount] = {150.0, -1.021229, -86.783769, -101.05531, -150.0};
+constexpr double kRowD[kRatioCount] = {-96.5, 12.67139, 104.14604, 123.546993, 250.0};
+// The model holds for ratios from 1.5 to 8; a rocket without reference diameter takes 10.
+constexpr double kSmallestRatio = 1.5;
+constexpr double kLargestRatio = 8;
+constexpr double kNoReferenceRatio = 10;
+// The ring tail's normal-force slope is at least this.
+constexpr double kSmallestCNa = 1.0;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CRingTail", text);
+}
+
+int displayLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+}
+
+double rowAt(const double (&row)[kRatioCount], double ratio)
+{
+    double value = 0;
+    interpolateTable(kRatios, row, kRatioCount, ratio, &value);
+    return value;
+}
+
+} // namespace
+
+const char *const CRingTail::kXmlName = "RingTail";
+
+const QzanElementSpecTable &CRingTail::specTable()
+{
+    static const QzanElementSpecTable table(kElements, &CFinSet::specTable());
+    return table;
+}
+
+CRingTail::CRingTail()
+{
+    initialise();
+}
+
+CRingTail::CRingTail(CRocket *rocket) : CFinSet(rocket)
+{
+    initialise();
+    // The reset empties the rocket reference; the new part keeps its owner.
+    setRocket(rocket);
+}
+
+void CRingTail::initialise()
+{
+    resetToDefaults(true);
+    setPartType(PartType::RingTail);
+}
+
+QzanElementMember CRingTail::ownMember(int index) const
+{
+    const int own = index - CFinSet::elementCount();
+    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
+        return {};
+    auto *self = const_cast<CRingTail *>(this);
+    const QzanElementMember members[] = {
+        &self->m_od, &self->m_id, &self->m_len, &self->m_tubeDensity, &self->m_tubeDensityType, &self->m_tubeMaterial,
+    };
+    static_assert(std::size(members) == std::size(kElements), "one member per ring tail element");
+    return members[own];
+}
+
+void CRingTail::nameSuffix(QString &text) const
+{
+    text = QLatin1String(kXmlName);
+}
+
+bool CRingTail::validate()
+{
+    CFinSet::validate();
+    const QString od = QStringLiteral("OD");
+    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
+    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
+    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    return !hasValidationErrors();
+}
+
+bool CRingTail::scaleBy(double factor)
+{
+    CRocketPart::scaleBy(factor);
+    setThickness(thickness() * factor);
+    m_od *= factor;
+    m_id *= factor;
+    m_len *= factor;
+    return true;
+}
+
+int CRingTail::elementCount() const
+{
+    return specTable().count();
+}
+
+int CRingTail::elementIndex(const QByteArray &name) const
+{
+    return specTable().indexOf(name);
+}
+
+const char *CRingTail::elementName(int index) const
+{
+    return specTable().name(index);
+}
+
+bool CRingTail::elementTextAt(int index, QString &text) const
+{
+    if (index < CFinSet::elementCount())
+        return CFinSet::elementTextAt(index, text);
+    return QzanElementText::format(ownMember(index), text);
+}
+
+int32_t CRingTail::setElementTextAt(int index, const QString &text)
+{
+    if (index < CFinSet::elementCount())
+        return CFinSet::setElementTextAt(index, text);
+    return QzanElementText::parse(ownMember(index), text);
+}
+
+int CRingTail::elementKind(int index) const
+{
+    return specTable().kind(index);
+}
+
+int CRingTail::elementType(int index) const
+{
+    return specTable().type(index);
+}
+
+void *CRingTail::elementAddress(int index)
+{
+    if (index < CFinSet::elementCount())
+        return CFinSet::elementAddress(index);
+    return QzanElementText::address(ownMember(index));
+}
+
+int32_t CRingTail::writeXml(QzanXmlFile &file) const
+{
+    return writeObject(file, QLatin1String(kXmlName));
+}
+
+int32_t CRingTail::writeXmlB(QzanXmlStream &stream) const
+{
+    return writeObject(stream, QLatin1String(kXmlName));
+}
+
+void CRingTail::resetToDefaults(bool includeBase)
+{
+    if (includeBase)
+        CFinSet::resetToDefaults(true);
+    m_od = 0;
+    m_id = 0;
+    m_len = 0;
+    m_tubeDensity = 0;
+    m_tubeDensityType = 0;
+    m_tubeMaterial.clear();
+}
+
+CRocketPart *CRingTail::clone(CRocketPart *target) const
+{
+    if (!target)
+        target = new CRingTail;
+    CFinSet::clone(target);
+    if (auto *tail = dynamic_cast<CRingTail *>(target)) {
+        for (int i = CFinSet::elementCount(); i < elementCount(); ++i)
+            QzanElementText::assign(tail->ownMember(i), ownMember(i));
+    }
+    return target;
+}
+
+bool CRingTail::isEqual(const CRocketPart &other) const
+{
+    const auto *tail = dynamic_cast<const CRingTail *>(&other);
+    if (!tail || !CFinSet::isEqual(other))
+        return false;
+    for (int i = CFinSet::elementCount(); i < elementCount(); ++i) {
+        if (!QzanElementText::equal(ownMember(i), tail->ownMember(i)))
+            return false;
+    }
+    return true;
+}
+
+int CRingTail::partsDatabaseKind() const
+{
+    return kPartsDatabaseKind;
+}
+
+bool CRingTail::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
+{
+    if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
+        return false;
+    const int mm = LengthUnit::Millimeter;
+    database.dimensionValue(LengthUnitField, IDField, m_id, kReadDecimals, mm);
+    database.dimensionValue(LengthUnitField, ODField, m_od, kReadDecimals, mm);
+    database.dimensionValue(LengthUnitField, LengthField, m_len, kReadDecimals, mm);
+    deriveStruts();
+    QString text;
+    if (database.fieldText(TubeMaterialField, text))
+        changeTubeMaterial(text, true);
+    double thicknessMm = 0;
+    if (database.dimensionValue(LengthUnitField, ThicknessField, thicknessMm, kReadDecimals, mm))
+        setThickness(thicknessMm);
+    if (database.fieldText(MaterialField, text))
+        changeMaterial(text, true);
+    int count = 0;
+    if (database.fieldInt(FinCountField, count))
+        setFinCount(count);
+    double knownCGMm = 0;
+    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
+    double knownMassG = 0;
+    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
+    setKnownCG(knownCGMm);
+    setKnownMass(knownMassG);
+    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    return true;
+}
+
+bool CRingTail::writeDatabaseRecord(CPartsDatabase &database) const
+{
+    if (!CRocketPart::writeDatabaseRecord(database))
+        return false;
+    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
+    database.setFieldDouble(IDField, m_id, kWriteDecimals);
+    database.setFieldDouble(ODField, m_od, kWriteDecimals);
+    database.setFieldDouble(LengthField, m_len, kWriteDecimals);
+    database.setFieldText(TubeMaterialField, m_tubeMaterial);
+    database.setFieldDouble(ThicknessField, thickness(), -1);
+    database.setFieldText(MaterialField, material());
+    database.setFieldInt(FinCountField, finCount());
+    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
+    database.setMassUnits(MassUnitField, MassUnit::Gram);
+    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    return database.savePart();
+}
+
+void CRingTail::databaseFileName(QString &text) const
+{
+    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+}
+
+void CRingTail::lateralArea(double &centroid, double &area, int)
+{
+    centroid = 0;
+    area = 0;
+}
+
+void CRingTail::orvexCP(double &xn, double &cna, double, int unit)
+{
+    orvexCPFromBarrowman(xn, cna, unit);
+}
+
+void CRingTail::barrowmanCP(double &xn, double &cna, int unit)
+{
+    xn = 0;
+    cna = 0;
+    const CRocketPart *nose = rocket() ? rocket()->findNoseCone() : nullptr;
+    if (!nose)
+        return;
+    const double dRef = rocket()->frontDiameter(unit);
+    const double Lb = rocket()->calculatedStageLength(rocket()->stagePositionOfPart(this), unit);
+    const double Xs = station(unit);
+    const double L = std::min(len(unit), Lb);
+    // Before the rocket has measured the stage there is nothing to scale the model by.
+    if (!(L + Lb > 0))
+        return;
+    const double ratio = std::clamp(dRef != 0 ? od(unit) / dRef : kNoReferenceRatio, kSmallestRatio, kLargestRatio);
+    const double noseCNa = nose->barrowmanCNa();
+    const double noseXN = convertLength(nose->barrowmanXN(), LengthUnit::Meter, unit, -1);
+    const double f = Lb / (L + Lb);
+    const double P = f * rowAt(kRowA, ratio) + rowAt(kRowB, ratio);
+    const double Q = f * rowAt(kRowC, ratio) + rowAt(kRowD, ratio);
+    cna = std::max(Q - noseCNa, kSmallestCNa);
+    // The moment is divided by the slope the rocket sums, so that the two stay consistent.
+    xn = Xs + (Q * P - noseXN * noseCNa) / cna;
+    setBarrowmanCNa(cna);
+    setBarrowmanXN(convertLength(xn, unit, LengthUnit::Meter, -1));
+}
+
+double CRingTail::axialLength(int unit) const
+{
+    return len(unit);
+}
+
+int CRingTail::appendDescription(QString &text) const
+{
+    const int unit = displayLengthUnit();
+    QString field;
+    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
+    text += field + QLatin1String(" , ");
+    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
+    text += field + QLatin1String(" , ");
+    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
+    text += field;
+    if (rocket() && rocket()->bodyTubeHolding(this))
+        locationText(text);
+    text += QLatin1String("\r\n");
+    return text.size();
+}
+
+void CRingTail::deriveStruts()
+{
+    const double bodyRadiusMm = rocket() ? rocket()->bodyRadiusAtPart(this, LengthUnit::Millimeter) : 0;
+    setSweepDistance(0);
+    setRootChord(m_len);
+    setTipChord(m_len);
+    setSemiSpan(m_od / 2 - bodyRadiusMm);
+}
+
+bool CRingTail::calculateMass(bool alsoInertia)
+{
+    if (!recalculate())
+        return CRocketPart::calculateMass(false);
+    deriveStruts();
+    const bool wasRecalculating = CFinSet::calculateMass(alsoInertia);
+
+    const int m = LengthUnit::Meter;
+    const double odM = od(m);
+    const double idM = id(m);
+    const double lenM = len(m);
+    const double tubeWallM2 = tubeLateralArea(odM, idM, lenM);
+    const double tubeKg =
+        materialMassKg(m_tubeDensityType, m_tubeDensity, tubeVolume(odM, idM, lenM), tubeWallM2, lenM);
+    const double tubeCGM = lenM / 2;
+    const double strutsKg = mass(MassUnit::Kilogram);
+    const double strutsCGM = cg(m);
+    const double totalKg = tubeKg + strutsKg;
+
+    setPaintedSurface(paintedSurface() + tubeWallM2);
+    setWettedSurface(wettedSurface() + tubeWallM2);
+    // Without mass the ring's middle stands for its CG, as for every other part.
+    setCalcCG(totalKg != 0 ? (tubeCGM * tubeKg + strutsCGM * strutsKg) / totalKg : tubeCGM, m);
+    setCalcMass(totalKg, MassUnit::Kilogram);
+
+    if (alsoInertia) {
+        const double tubeGyrationM = tubeTransverseGyration(odM, idM, lenM);
+        const double d = pointDistance(tubeCGM, 0, singleFinCentroidX(m), singleFinCentroidY(m));
+        const double transverseM2 = totalKg != 0
+            ? ((d * d + strutsCGM * strutsCGM) * strutsKg + tubeGyrationM * tubeGyrationM * tubeKg) / totalKg
+            : 0;
+        setTransverseGyrationRadius(std::sqrt(std::max(0.0, transverseM2)));
+        setAxialGyrationRadius(tubeAxialGyration(odM, idM));
+    }
+    return wasRecalculating;
+}
+
+void CRingTail::changeTubeMaterial(const QString &material, bool lookUp)
+{
+    m_tubeMaterial = material;
+    int32_t type = 0;
+    double density = 0;
+    if (lookUp && rocket() && rocket()->lookUpMaterial(material, type, density)) {
+        m_tubeDensityType = type;
+        m_tubeDensity = density;
+    }
+}
+
+double CRingTail::od(int unit) const
+{
+    return fromMm(m_od, unit);
+}
+
+void CRingTail::setOD(double value, int unit)
+{
+    m_od = toMm(value, unit);
+}
+
+double CRingTail::id(int unit) const
+{
+    return fromMm(m_id, unit);
+}
+
+void CRingTail::setID(double value, int unit)
+{
+    m_id = toMm(value, unit);
+}
+
+double CRingTail::len(int unit) const
+{
+    return fromMm(m_len, unit);
+}
+
+void CRingTail::setLen(double value, int unit)
+{
+    m_len = toMm(value, unit);
+}
+
+CRingTail_ParseState::CRingTail_ParseState(const QString &elementName, CRingTail *part,
+                                           QzanXml_ParseManager_Base *manager)
+    : CRocketPart_ParseState(elementName, part, manager, CRingTail::kXmlName, "CRingTail")
+{
+}
