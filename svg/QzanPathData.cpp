@@ -125,7 +125,9 @@ bool QzanPathData::equals(const QzanPathData &other) const
 QzanPathListItem *QzanPathData::appendCommand(int32_t command, bool absolute, int32_t &result)
 {
     result = QzanResult::Ok;
-    if (!m_items.empty() && m_items.back()->command() == command && m_items.back()->isAbsolute() == absolute)
+    // Further pairs of a moveto run are linetos, so a move always starts a run of its own.
+    if (!m_items.empty() && command != QzanPathCommandTable::MoveTo && m_items.back()->command() == command
+        && m_items.back()->isAbsolute() == absolute)
         return m_items.back().get();
     if (command < 0 || command >= QzanPathCommandTable::CommandCount) {
         result = QzanResult::InvalidPathCommand;

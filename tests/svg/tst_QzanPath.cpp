@@ -32,12 +32,13 @@ private slots:
         QCOMPARE(path.lineTo(5, 6, false), 0);
         QCOMPARE(path.closePath(), 0);
         QCOMPARE(path.closePath(), 0);
-        QCOMPARE(pathText(path), QString("M0 0 1 1 L1 2 3 4 l5 6 Z"));
+        // A second move is a move, not the line an "M0 0 1 1" run would draw.
+        QCOMPARE(pathText(path), QString("M0 0 M1 1 L1 2 3 4 l5 6 Z"));
         const auto &items = path.getD()->items();
-        QCOMPARE(items.size(), std::size_t(4));
-        QCOMPARE(items[1]->parameters().size(), std::size_t(4));
-        QVERIFY(items[2]->isRelative());
-        QVERIFY(items[3]->parameters().empty());
+        QCOMPARE(items.size(), std::size_t(5));
+        QCOMPARE(items[2]->parameters().size(), std::size_t(4));
+        QVERIFY(items[3]->isRelative());
+        QVERIFY(items[4]->parameters().empty());
     }
 
     void arcBuilder()
