@@ -138,9 +138,6 @@ void CFinSet::initialise()
 
 QzanElementMember CFinSet::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CFinSet *>(this);
     const QzanElementMember members[] = {
         &self->m_finCount,
@@ -180,7 +177,7 @@ QzanElementMember CFinSet::ownMember(int index) const
         &self->m_locMaxThick,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per fin-set element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CFinSet::nameSuffix(QString &text) const

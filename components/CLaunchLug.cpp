@@ -87,9 +87,6 @@ void CLaunchLug::initLaunchLug()
 
 QzanElementMember CLaunchLug::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CLaunchLug *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -98,7 +95,7 @@ QzanElementMember CLaunchLug::ownMember(int index) const
         &self->m_finishCode,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per launch lug element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CLaunchLug::nameSuffix(QString &text) const

@@ -183,9 +183,6 @@ void CNoseCone::initNew()
 
 QzanElementMember CNoseCone::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CNoseCone *>(this);
     const QzanElementMember members[] = {
         &self->m_len,
@@ -203,7 +200,7 @@ QzanElementMember CNoseCone::ownMember(int index) const
         &self->m_coreLen,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per nose cone element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CNoseCone::deletePoints()

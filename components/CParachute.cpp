@@ -148,9 +148,6 @@ void CParachute::initialise()
 
 QzanElementMember CParachute::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CParachute *>(this);
     const QzanElementMember members[] = {
         &self->m_dia,
@@ -167,7 +164,7 @@ QzanElementMember CParachute::ownMember(int index) const
         &self->m_calcDescentMass,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per parachute element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CParachute::nameSuffix(QString &text) const

@@ -169,15 +169,12 @@ void CRing::initRing()
 
 QzanElementMember CRing::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CRing *>(this);
     const QzanElementMember members[] = {
         &self->m_od, &self->m_id, &self->m_len, &self->m_finishCode, &self->m_usageCode, &self->m_autoSize,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per ring element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CRing::nameSuffix(QString &text) const

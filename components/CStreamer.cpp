@@ -107,9 +107,6 @@ void CStreamer::initialise()
 
 QzanElementMember CStreamer::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CStreamer *>(this);
     const QzanElementMember members[] = {
         &self->m_len,
@@ -123,7 +120,7 @@ QzanElementMember CStreamer::ownMember(int index) const
         &self->m_calcDescentMass,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per streamer element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CStreamer::nameSuffix(QString &text) const

@@ -173,9 +173,6 @@ void CTransition::initNew()
 
 QzanElementMember CTransition::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CTransition *>(this);
     const QzanElementMember members[] = {
         &self->m_frontDia,
@@ -195,7 +192,7 @@ QzanElementMember CTransition::ownMember(int index) const
         &self->m_equivNoseOffset,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per transition element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 bool CTransition::isHollow() const

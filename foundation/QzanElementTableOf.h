@@ -7,18 +7,22 @@
 
 #include <QLatin1String>
 
+#include <cstddef>
 #include <type_traits>
 
 // The element-table operations of a class, written once from what the class declares: its static
 // table Derived::specTable() (continuing Base's table), its element name Derived::kXmlName, and the
 // member behind each of its own elements, Derived::ownMember(index) with index counted over the
-// whole table. Indices below the base count go to Base. Base is QzanElementTable for a class whose
-// table starts its own; such a class has no child lists unless it overrides writeChildren.
+// whole table (none outside the own elements). Indices below the base count go to Base. Base is
+// QzanElementTable for a class whose table starts its own; such a class has no child lists unless
+// it overrides writeChildren and writeChildrenB.
 //
 //     class CThing : public QzanElementTableOf<CThing>
 //     {
-//         friend ElementTable; // reaches the private ownMember
 //         ...
+//     private:
+//         friend ElementTable; // reaches the private ownMember
+//         QzanElementMember ownMember(int index) const; // ownEntry(members, index) of its members
 //
 // A class overrides an operation only for elements that are no plain member (a list, an array) and
 // calls ElementTable's operation for the rest.
@@ -89,6 +93,15 @@ public:
 
 protected:
     using ElementTable = QzanElementTableOf;
+
+    // For ownMember: the entry of members (one per own element, in table order) behind an index
+    // counted over the whole table; none outside the own elements.
+    template <std::size_t N>
+    static QzanElementMember ownEntry(const QzanElementMember (&members)[N], int index)
+    {
+        const int own = index - baseCount();
+        return own >= 0 && own < static_cast<int>(N) ? members[own] : QzanElementMember();
+    }
 
     // Copies the values of the own elements into target; child lists and references are not copied.
     void copyOwnElements(Derived &target) const

@@ -116,9 +116,6 @@ void CBodyTube::initBodyTube()
 
 QzanElementMember CBodyTube::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CBodyTube *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -142,7 +139,7 @@ QzanElementMember CBodyTube::ownMember(int index) const
         &self->m_lastKnownID,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per body tube element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CBodyTube::nameSuffix(QString &text) const

@@ -245,8 +245,6 @@ void CRocket::deleteListContents()
 
 QzanElementMember CRocket::ownMember(int index) const
 {
-    if (index < 0 || index >= kElementCount)
-        return {};
     auto *self = const_cast<CRocket *>(this);
     const auto table = [self](int element) { return QzanChildListMember{&self->m_tables[element - kFirstTable]}; };
     const std::monostate fourValues;
@@ -352,7 +350,7 @@ QzanElementMember CRocket::ownMember(int index) const
         &self->m_fileName,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per rocket element");
-    return members[index];
+    return ownEntry(members, index);
 }
 
 double *CRocket::fourValues(int index) const

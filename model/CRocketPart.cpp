@@ -73,8 +73,6 @@ const QzanElementSpec kElements[] = {
     {"DBSelectOnNew", QzanElementKind::RuntimeOnly, QzanValueType::None},
 };
 
-constexpr int kCommonCount = static_cast<int>(std::size(kElements));
-
 const char *const kAttachedPartsName = "AttachedParts";
 const char *const kCustomMfg = QT_TRANSLATE_NOOP("CRocketPart", "Custom");
 
@@ -168,8 +166,6 @@ void CRocketPart::deleteAttachedParts()
 
 QzanElementMember CRocketPart::ownMember(int index) const
 {
-    if (index < 0 || index >= kCommonCount)
-        return {};
     // The table hands out writable addresses; the const operations only read through them.
     auto *self = const_cast<CRocketPart *>(this);
     const QzanElementMember members[] = {
@@ -226,7 +222,7 @@ QzanElementMember CRocketPart::ownMember(int index) const
         &self->m_dbSelectOnNew,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per common element");
-    return members[index];
+    return ownEntry(members, index);
 }
 
 void CRocketPart::nameSuffix(QString &text) const

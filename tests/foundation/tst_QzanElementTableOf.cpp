@@ -40,7 +40,7 @@ private:
     {
         auto *self = const_cast<Plate *>(this);
         const QzanElementMember members[] = {&self->id, &self->len, &self->count, &self->cache};
-        return index >= 0 && index < 4 ? members[index] : QzanElementMember();
+        return ownEntry(members, index);
     }
 };
 
@@ -68,14 +68,8 @@ private:
     QzanElementMember ownMember(int index) const
     {
         auto *self = const_cast<DrilledPlate *>(this);
-        switch (index - Plate::specTable().count()) {
-        case 0:
-            return &self->holes;
-        case 1:
-            return &self->holeDia;
-        default:
-            return {};
-        }
+        const QzanElementMember members[] = {&self->holes, &self->holeDia};
+        return ownEntry(members, index);
     }
 };
 
@@ -126,6 +120,7 @@ private slots:
         QCOMPARE(plate.elementAddress(1), static_cast<void *>(&plate.len));
         QCOMPARE(plate.elementAddress(4), static_cast<void *>(&plate.holes));
         QCOMPARE(plate.elementAddress(6), nullptr);
+        QCOMPARE(plate.elementAddress(-1), nullptr);
 
         QString text = "unchanged";
         QVERIFY(!plate.elementTextAt(0, text)); // an empty text gives none
