@@ -5,11 +5,13 @@
 #include "model/CRocketPart_ParseState.h"
 
 // A component's element table over its direct base (CRocketPart, or the component it extends),
-// with clone and isEqual carried over the own elements. The component declares specTable(),
-// kXmlName and a private ownMember(index) with `friend ElementTable;`:
+// with clone and isEqual carried over the own elements. The component declares specTable()
+// (continuing Base::specTable()), kXmlName, kClassName and a private ownMember(index) with
+// `friend ElementTable;`; its constructors initialise CRocketPartOf(rocket):
 //
 //     class CLaunchLug : public CRocketPartOf<CLaunchLug>
 //     class CCustomFinSet : public CRocketPartOf<CCustomFinSet, CFinSet>
+//     using CLaunchLug_ParseState = CRocketPartOf_ParseState<CLaunchLug>;
 //
 // A component whose values are not all plain members overrides clone or isEqual, calls
 // CRocketPartOf's and then copies or compares the rest.
