@@ -136,7 +136,7 @@ CCustomFinSet::CCustomFinSet()
     initialise();
 }
 
-CCustomFinSet::CCustomFinSet(CRocket *rocket) : CFinSet(rocket)
+CCustomFinSet::CCustomFinSet(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -204,30 +204,24 @@ int CCustomFinSet::ownIndex(int index) const
     return own >= 0 && own < static_cast<int>(std::size(kElements)) ? own : -1;
 }
 
-int CCustomFinSet::elementCount() const
+QzanElementMember CCustomFinSet::ownMember(int index) const
 {
-    return specTable().count();
-}
-
-int CCustomFinSet::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CCustomFinSet::elementName(int index) const
-{
-    return specTable().name(index);
+    auto *self = const_cast<CCustomFinSet *>(this);
+    switch (ownIndex(index)) {
+    case AverageChordElement:
+        return &self->m_averageChord;
+    case EffectiveTipChordElement:
+        return &self->m_effectiveTipChord;
+    default:
+        return {};
+    }
 }
 
 bool CCustomFinSet::elementTextAt(int index, QString &text) const
 {
     const int own = ownIndex(index);
-    if (own < 0)
-        return CFinSet::elementTextAt(index, text);
-    if (own == AverageChordElement)
-        return QzanElementText::format(const_cast<double *>(&m_averageChord), text);
-    if (own == EffectiveTipChordElement)
-        return QzanElementText::format(const_cast<double *>(&m_effectiveTipChord), text);
+    if (own < PointListElement)
+        return ElementTable::elementTextAt(index, text);
     if (own == PointListElement) {
         if (m_points.isEmpty())
             return false;
@@ -265,12 +259,8 @@ bool CCustomFinSet::elementTextAt(int index, QString &text) const
 int32_t CCustomFinSet::setElementTextAt(int index, const QString &text)
 {
     const int own = ownIndex(index);
-    if (own < 0)
-        return CFinSet::setElementTextAt(index, text);
-    if (own == AverageChordElement)
-        return QzanElementText::parse(&m_averageChord, text);
-    if (own == EffectiveTipChordElement)
-        return QzanElementText::parse(&m_effectiveTipChord, text);
+    if (own < PointListElement)
+        return ElementTable::setElementTextAt(index, text);
     if (own == PointListElement) {
         deletePoints(m_points);
         for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -308,41 +298,14 @@ int32_t CCustomFinSet::setElementTextAt(int index, const QString &text)
     return QzanResult::Ok;
 }
 
-int CCustomFinSet::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CCustomFinSet::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
 void *CCustomFinSet::elementAddress(int index)
 {
     const int own = ownIndex(index);
-    if (own < 0)
-        return CFinSet::elementAddress(index);
-    switch (own) {
-    case AverageChordElement:
-        return &m_averageChord;
-    case EffectiveTipChordElement:
-        return &m_effectiveTipChord;
-    case PointListElement:
+    if (own < PointListElement)
+        return ElementTable::elementAddress(index);
+    if (own == PointListElement)
         return &m_points;
-    default:
-        return &m_grid[(own - FirstGridElement) / GridFieldCount];
-    }
-}
-
-int32_t CCustomFinSet::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CCustomFinSet::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
+    return &m_grid[(own - FirstGridElement) / GridFieldCount];
 }
 
 void CCustomFinSet::resetToDefaults(bool includeBase)
@@ -360,12 +323,8 @@ void CCustomFinSet::resetToDefaults(bool includeBase)
 
 CRocketPart *CCustomFinSet::clone(CRocketPart *target) const
 {
-    if (!target)
-        target = new CCustomFinSet;
-    CFinSet::clone(target);
+    target = CRocketPartOf::clone(target);
     if (auto *fins = dynamic_cast<CCustomFinSet *>(target); fins && fins != this) {
-        fins->m_averageChord = m_averageChord;
-        fins->m_effectiveTipChord = m_effectiveTipChord;
         copyPoints(m_points, fins->m_points);
         std::copy(&m_grid[0][0], &m_grid[0][0] + 2 * GridUnitCount, &fins->m_grid[0][0]);
     }
@@ -374,18 +333,16 @@ CRocketPart *CCustomFinSet::clone(CRocketPart *target) const
 
 bool CCustomFinSet::isEqual(const CRocketPart &other) const
 {
-    const auto *fins = dynamic_cast<const CCustomFinSet *>(&other);
-    if (!fins || !CFinSet::isEqual(other))
+    if (!CRocketPartOf::isEqual(other))
         return false;
-    constexpr double tolerance = 0.000001;
-    if (!nearlyEqual(m_averageChord, fins->m_averageChord, tolerance)
-        || !nearlyEqual(m_effectiveTipChord, fins->m_effectiveTipChord, tolerance)
-        || m_points.size() != fins->m_points.size())
+    const auto *fins = static_cast<const CCustomFinSet *>(&other);
+    if (m_points.size() != fins->m_points.size())
         return false;
     for (int i = 0; i < m_points.size(); ++i) {
         if (*m_points[i] != *fins->m_points[i])
             return false;
     }
+    constexpr double tolerance = 0.000001;
     for (int axis = 0; axis < 2; ++axis) {
         for (int unit = 0; unit < GridUnitCount; ++unit) {
             const GridSettings &a = m_grid[axis][unit];
@@ -826,10 +783,4 @@ bool CCustomFinSet::calculateMass(bool alsoInertia)
         computeMassAndCG(centroid, areaMm2, alsoInertia);
     }
     return finishMassCalculation(areaMm2);
-}
-
-CCustomFinSet_ParseState::CCustomFinSet_ParseState(const QString &elementName, CCustomFinSet *part,
-                                                   QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CCustomFinSet::kXmlName, "CCustomFinSet")
-{
 }

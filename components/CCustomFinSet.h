@@ -12,10 +12,11 @@
 // derives an equivalent trapezoid (root chord, tip chord, span, sweep), an average chord and the
 // average quarter-chord line, so that the fin set's aerodynamics apply. It also keeps the graph
 // paper's grid settings per length unit for the fin editor.
-class CCustomFinSet : public CFinSet
+class CCustomFinSet : public CRocketPartOf<CCustomFinSet, CFinSet>
 {
 public:
     static const char *const kXmlName; // "CustomFinSet"
+    static constexpr const char *kClassName = "CCustomFinSet";
     static const QzanElementSpecTable &specTable();
     // A valid plan has at most this many points.
     static constexpr int MaxPlanPoints = 128;
@@ -44,16 +45,9 @@ public:
     // Also every point.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
 
     // The fin set's defaults (with includeBase), no points, and automatic absolute grid steps of
     // size 0 in every unit; the shape code, name and part type stay.
@@ -136,8 +130,11 @@ public:
     void setGridSettings(int axis, int unit, const GridSettings &settings);
 
 private:
+    friend ElementTable;
     // The element behind an own index, or -1.
     int ownIndex(int index) const;
+    // The member behind one of the chords; none for the point list and the grid settings.
+    QzanElementMember ownMember(int index) const;
     // The display length unit, limited to the grid units.
     static int gridUnit();
     double gridStep(const GridSettings &grid, double minMm, double maxMm, double extentMm, double &start,
@@ -155,8 +152,4 @@ private:
     GridSettings m_grid[2][GridUnitCount];
 };
 
-class CCustomFinSet_ParseState : public CRocketPart_ParseState
-{
-public:
-    CCustomFinSet_ParseState(const QString &elementName, CCustomFinSet *part, QzanXml_ParseManager_Base *manager);
-};
+using CCustomFinSet_ParseState = CRocketPartOf_ParseState<CCustomFinSet>;

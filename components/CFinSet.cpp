@@ -119,7 +119,7 @@ CFinSet::CFinSet()
     initialise();
 }
 
-CFinSet::CFinSet(CRocket *rocket) : CRocketPart(rocket)
+CFinSet::CFinSet(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -138,9 +138,6 @@ void CFinSet::initialise()
 
 QzanElementMember CFinSet::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CFinSet *>(this);
     const QzanElementMember members[] = {
         &self->m_finCount,
@@ -180,7 +177,7 @@ QzanElementMember CFinSet::ownMember(int index) const
         &self->m_locMaxThick,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per fin-set element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CFinSet::nameSuffix(QString &text) const
@@ -211,62 +208,6 @@ bool CFinSet::scaleBy(double factor)
     return true;
 }
 
-int CFinSet::elementCount() const
-{
-    return specTable().count();
-}
-
-int CFinSet::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CFinSet::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CFinSet::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CFinSet::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CFinSet::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CFinSet::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CFinSet::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CFinSet::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CFinSet::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CFinSet::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -283,30 +224,6 @@ void CFinSet::resetToDefaults(bool includeBase)
     m_finCount = 3;
     m_sweepMode = MeasureType::Distance;
     m_locMaxThick = 0.25;
-}
-
-CRocketPart *CFinSet::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CFinSet;
-    CRocketPart::clone(target);
-    if (auto *fins = dynamic_cast<CFinSet *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < CFinSet::elementCount(); ++i)
-            QzanElementText::assign(fins->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CFinSet::isEqual(const CRocketPart &other) const
-{
-    const auto *fins = dynamic_cast<const CFinSet *>(&other);
-    if (!fins || fins->partType() != partType() || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < CFinSet::elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), fins->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 bool CFinSet::lookUpMaterialDimension()
@@ -441,9 +358,4 @@ void CFinSet::updateSweepAngle()
 void CFinSet::updateSweepDistance()
 {
     m_sweepDistance = std::tan(m_sweepAngle) * m_semiSpan;
-}
-
-CFinSet_ParseState::CFinSet_ParseState(const QString &elementName, CFinSet *part, QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CFinSet::kXmlName, "CFinSet")
-{
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 #include <QPointF>
 #include <QVector>
@@ -15,10 +14,11 @@
 // The outline (the planform with its root following the body profile under the fin) and the tab
 // polygon are rebuilt by every mass calculation and held in mm; the operations that hand them out
 // convert to the unit asked for.
-class CFinSet : public CRocketPart
+class CFinSet : public CRocketPartOf<CFinSet>
 {
 public:
     static const char *const kXmlName; // "FinSet"
+    static constexpr const char *kClassName = "CFinSet";
     static const QzanElementSpecTable &specTable();
     // The outline and the tab polygon hold at most this many points each.
     static constexpr int MaxOutlinePoints = 8192;
@@ -33,20 +33,7 @@ public:
     // Also the planform lengths, the thickness and the tab; not the angles or the fin count.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // A material of known thickness sets Thickness.
     bool lookUpMaterialDimension() override;
@@ -245,6 +232,7 @@ protected:
     double sectionMaxThicknessLocation() const;
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // Mass, CG and, when asked, radii of gyration of fins of the outline's area (mm²) and centroid.
@@ -301,8 +289,4 @@ private:
     int m_rootLeadingEdgeIndex = -1;
 };
 
-class CFinSet_ParseState : public CRocketPart_ParseState
-{
-public:
-    CFinSet_ParseState(const QString &elementName, CFinSet *part, QzanXml_ParseManager_Base *manager);
-};
+using CFinSet_ParseState = CRocketPartOf_ParseState<CFinSet>;

@@ -73,7 +73,7 @@ CLaunchLug::CLaunchLug()
     initLaunchLug();
 }
 
-CLaunchLug::CLaunchLug(CRocket *rocket) : CRocketPart(rocket)
+CLaunchLug::CLaunchLug(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initLaunchLug();
 }
@@ -87,9 +87,6 @@ void CLaunchLug::initLaunchLug()
 
 QzanElementMember CLaunchLug::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CLaunchLug *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -98,7 +95,7 @@ QzanElementMember CLaunchLug::ownMember(int index) const
         &self->m_finishCode,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per launch lug element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CLaunchLug::nameSuffix(QString &text) const
@@ -126,62 +123,6 @@ bool CLaunchLug::scaleBy(double factor)
     return true;
 }
 
-int CLaunchLug::elementCount() const
-{
-    return specTable().count();
-}
-
-int CLaunchLug::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CLaunchLug::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CLaunchLug::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CLaunchLug::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CLaunchLug::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CLaunchLug::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CLaunchLug::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CLaunchLug::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CLaunchLug::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CLaunchLug::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -190,30 +131,6 @@ void CLaunchLug::resetToDefaults(bool includeBase)
     m_od = 0;
     m_id = 0;
     m_len = 0;
-}
-
-CRocketPart *CLaunchLug::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CLaunchLug;
-    CRocketPart::clone(target);
-    if (auto *lug = dynamic_cast<CLaunchLug *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(lug->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CLaunchLug::isEqual(const CRocketPart &other) const
-{
-    const auto *lug = dynamic_cast<const CLaunchLug *>(&other);
-    if (!lug || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), lug->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CLaunchLug::partsDatabaseKind() const
@@ -345,10 +262,4 @@ double CLaunchLug::len(int unit) const
 void CLaunchLug::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
-}
-
-CLaunchLug_ParseState::CLaunchLug_ParseState(const QString &elementName, CLaunchLug *part,
-                                             QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CLaunchLug::kXmlName, "CLaunchLug")
-{
 }

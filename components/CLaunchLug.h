@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A short tube on the outside of the airframe through which the launch rod passes. It weighs like
 // a tube and, hung on a body tube, sits on that tube's surface: every recalculation puts its axis
 // at the two radii added. It has no normal force and no side area; the drag build-up reads its
 // diameters, length and wetted surface.
-class CLaunchLug : public CRocketPart
+class CLaunchLug : public CRocketPartOf<CLaunchLug>
 {
 public:
     static const char *const kXmlName; // "LaunchLug"
+    static constexpr const char *kClassName = "CLaunchLug";
     static const QzanElementSpecTable &specTable();
 
     CLaunchLug();
@@ -22,20 +22,7 @@ public:
     // Also ID, OD and Len.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // 9, the launch lugs.
     int partsDatabaseKind() const override;
@@ -63,6 +50,7 @@ public:
     virtual void initLaunchLug();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
 
@@ -72,8 +60,4 @@ private:
     int32_t m_finishCode = 0;
 };
 
-class CLaunchLug_ParseState : public CRocketPart_ParseState
-{
-public:
-    CLaunchLug_ParseState(const QString &elementName, CLaunchLug *part, QzanXml_ParseManager_Base *manager);
-};
+using CLaunchLug_ParseState = CRocketPartOf_ParseState<CLaunchLug>;

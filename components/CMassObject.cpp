@@ -79,7 +79,7 @@ CMassObject::CMassObject()
     initialise();
 }
 
-CMassObject::CMassObject(CRocket *rocket) : CRocketPart(rocket)
+CMassObject::CMassObject(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
 }
@@ -126,92 +126,12 @@ bool CMassObject::scaleBy(double factor)
     return true;
 }
 
-int CMassObject::elementCount() const
-{
-    return specTable().count();
-}
-
-int CMassObject::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CMassObject::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CMassObject::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CMassObject::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CMassObject::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CMassObject::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CMassObject::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CMassObject::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CMassObject::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CMassObject::resetToDefaults(bool includeBase)
 {
     if (includeBase)
         CRocketPart::resetToDefaults(true);
     m_typeCode = MassObjectType::General;
     m_len = 0;
-}
-
-CRocketPart *CMassObject::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CMassObject;
-    CRocketPart::clone(target);
-    if (auto *massObject = dynamic_cast<CMassObject *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(massObject->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CMassObject::isEqual(const CRocketPart &other) const
-{
-    const auto *massObject = dynamic_cast<const CMassObject *>(&other);
-    if (!massObject || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), massObject->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 double CMassObject::cg(int) const
@@ -284,10 +204,4 @@ double CMassObject::len(int unit) const
 void CMassObject::setLen(double value, int unit)
 {
     m_len = convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
-
-CMassObject_ParseState::CMassObject_ParseState(const QString &elementName, CMassObject *part,
-                                               QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CMassObject::kXmlName, "CMassObject")
-{
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A mass carried in the rocket: a general mass or a shock cord. Its mass is entered by the user
 // (the mass override is on from the start) and acts at the part's position; only a shock cord
 // can derive its mass from a linear density and its length.
-class CMassObject : public CRocketPart
+class CMassObject : public CRocketPartOf<CMassObject>
 {
 public:
     static const char *const kXmlName; // "MassObject"
+    static constexpr const char *kClassName = "CMassObject";
     static const QzanElementSpecTable &specTable();
 
     CMassObject();
@@ -19,20 +19,7 @@ public:
     bool validate() override;
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // Always 0: the mass acts at the part's position.
     double cg(int unit) const override;
@@ -53,6 +40,7 @@ public:
     virtual void initialise();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
 
@@ -60,8 +48,4 @@ private:
     double m_len = 0;
 };
 
-class CMassObject_ParseState : public CRocketPart_ParseState
-{
-public:
-    CMassObject_ParseState(const QString &elementName, CMassObject *part, QzanXml_ParseManager_Base *manager);
-};
+using CMassObject_ParseState = CRocketPartOf_ParseState<CMassObject>;

@@ -164,7 +164,7 @@ CNoseCone::CNoseCone()
     initNew();
 }
 
-CNoseCone::CNoseCone(CRocket *rocket) : CRocketPart(rocket)
+CNoseCone::CNoseCone(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initNew();
 }
@@ -183,9 +183,6 @@ void CNoseCone::initNew()
 
 QzanElementMember CNoseCone::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CNoseCone *>(this);
     const QzanElementMember members[] = {
         &self->m_len,
@@ -203,7 +200,7 @@ QzanElementMember CNoseCone::ownMember(int index) const
         &self->m_coreLen,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per nose cone element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CNoseCone::deletePoints()
@@ -338,27 +335,10 @@ bool CNoseCone::scaleBy(double factor)
     return true;
 }
 
-int CNoseCone::elementCount() const
-{
-    return specTable().count();
-}
-
-int CNoseCone::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CNoseCone::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CNoseCone::elementTextAt(int index, QString &text) const
 {
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
     if (index - CRocketPart::elementCount() != kPointListElement)
-        return QzanElementText::format(ownMember(index), text);
+        return ElementTable::elementTextAt(index, text);
     if (m_pointList.isEmpty())
         return false;
     text.clear();
@@ -369,10 +349,8 @@ bool CNoseCone::elementTextAt(int index, QString &text) const
 
 int32_t CNoseCone::setElementTextAt(int index, const QString &text)
 {
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
     if (index - CRocketPart::elementCount() != kPointListElement)
-        return QzanElementText::parse(ownMember(index), text);
+        return ElementTable::setElementTextAt(index, text);
     deletePoints();
     for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         auto *point = new GPoint;
@@ -382,33 +360,11 @@ int32_t CNoseCone::setElementTextAt(int index, const QString &text)
     return QzanResult::Ok;
 }
 
-int CNoseCone::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CNoseCone::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
 void *CNoseCone::elementAddress(int index)
 {
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
     if (index - CRocketPart::elementCount() == kPointListElement)
         return &m_pointList;
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CNoseCone::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CNoseCone::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
+    return ElementTable::elementAddress(index);
 }
 
 void CNoseCone::resetToDefaults(bool includeBase)
@@ -432,14 +388,8 @@ void CNoseCone::resetToDefaults(bool includeBase)
 
 CRocketPart *CNoseCone::clone(CRocketPart *target) const
 {
-    if (!target)
-        target = new CNoseCone;
-    if (target == this)
-        return target;
-    CRocketPart::clone(target);
-    if (auto *nose = dynamic_cast<CNoseCone *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(nose->ownMember(i), ownMember(i));
+    target = CRocketPartOf::clone(target);
+    if (auto *nose = dynamic_cast<CNoseCone *>(target); nose && nose != this) {
         nose->deletePoints();
         for (const GPoint *point : m_pointList)
             nose->m_pointList.append(point->clone());
@@ -449,13 +399,9 @@ CRocketPart *CNoseCone::clone(CRocketPart *target) const
 
 bool CNoseCone::isEqual(const CRocketPart &other) const
 {
-    const auto *nose = dynamic_cast<const CNoseCone *>(&other);
-    if (!nose || !CRocketPart::isEqual(other))
+    if (!CRocketPartOf::isEqual(other))
         return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), nose->ownMember(i)))
-            return false;
-    }
+    const auto *nose = static_cast<const CNoseCone *>(&other);
     if (m_pointList.size() != nose->m_pointList.size())
         return false;
     for (int i = 0; i < m_pointList.size(); ++i) {
@@ -898,10 +844,4 @@ int CNoseCone::appendShapeName(QString &text) const
             text += tr(" (L-V)");
     }
     return text.size();
-}
-
-CNoseCone_ParseState::CNoseCone_ParseState(const QString &elementName, CNoseCone *part,
-                                           QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CNoseCone::kXmlName, "CNoseCone")
-{
 }

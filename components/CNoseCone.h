@@ -1,8 +1,7 @@
 #pragma once
 
 #include "foundation/GPoint.h"
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 #include <QList>
 
@@ -11,10 +10,11 @@
 // the base, an optional shoulder sliding into the next tube and, when solid, an optional core bored
 // in from the rear end of the shoulder. Positions run from the tip: body 0..Len, base extension,
 // then shoulder. The secant ogive's shape parameter is its ogive radius in mm.
-class CNoseCone : public CRocketPart
+class CNoseCone : public CRocketPartOf<CNoseCone>
 {
 public:
     static const char *const kXmlName; // "NoseCone"
+    static constexpr const char *kClassName = "CNoseCone";
     static const QzanElementSpecTable &specTable();
 
     CNoseCone();
@@ -28,16 +28,9 @@ public:
     // Also every length and diameter; not the shape parameter or the points.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
 
     void resetToDefaults(bool includeBase = true) override;
     CRocketPart *clone(CRocketPart *target = nullptr) const override;
@@ -115,6 +108,7 @@ public:
     static double shapeRadius(int32_t shapeCode, double shapeParameter, double D, double L, double x, int unit);
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements; none for the point list.
     QzanElementMember ownMember(int index) const;
     void deletePoints();
@@ -139,8 +133,4 @@ private:
     double m_coreLen = 0;
 };
 
-class CNoseCone_ParseState : public CRocketPart_ParseState
-{
-public:
-    CNoseCone_ParseState(const QString &elementName, CNoseCone *part, QzanXml_ParseManager_Base *manager);
-};
+using CNoseCone_ParseState = CRocketPartOf_ParseState<CNoseCone>;

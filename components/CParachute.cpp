@@ -134,7 +134,7 @@ CParachute::CParachute()
     initialise();
 }
 
-CParachute::CParachute(CRocket *rocket) : CRocketPart(rocket)
+CParachute::CParachute(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
 }
@@ -148,9 +148,6 @@ void CParachute::initialise()
 
 QzanElementMember CParachute::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CParachute *>(this);
     const QzanElementMember members[] = {
         &self->m_dia,
@@ -167,7 +164,7 @@ QzanElementMember CParachute::ownMember(int index) const
         &self->m_calcDescentMass,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per parachute element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CParachute::nameSuffix(QString &text) const
@@ -204,62 +201,6 @@ bool CParachute::scaleBy(double factor)
     return true;
 }
 
-int CParachute::elementCount() const
-{
-    return specTable().count();
-}
-
-int CParachute::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CParachute::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CParachute::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CParachute::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CParachute::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CParachute::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CParachute::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CParachute::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CParachute::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CParachute::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -276,30 +217,6 @@ void CParachute::resetToDefaults(bool includeBase)
     m_dragCoefficient = kDefaultCd;
     m_descentRate = 0;
     m_calcDescentMass = 0;
-}
-
-CRocketPart *CParachute::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CParachute;
-    CRocketPart::clone(target);
-    if (auto *parachute = dynamic_cast<CParachute *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(parachute->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CParachute::isEqual(const CRocketPart &other) const
-{
-    const auto *parachute = dynamic_cast<const CParachute *>(&other);
-    if (!parachute || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), parachute->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 bool CParachute::lookUpMaterialDimension()
@@ -592,10 +509,4 @@ bool CParachute::calculateDiameterForDescentRate()
     }
     setDia(std::max(diameterM, kSmallestCanopyM), LengthUnit::Meter);
     return true;
-}
-
-CParachute_ParseState::CParachute_ParseState(const QString &elementName, CParachute *part,
-                                             QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CParachute::kXmlName, "CParachute")
-{
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A recovery parachute: one or more identical canopies, round or regular polygons with an
 // optional spill hole, on shroud lines, carried packed inside the rocket. It computes its packed
 // mass and size, its drag area, the steady descent rate of what it carries down and the canopy
 // diameter for a wanted descent rate. It adds nothing to the centre of pressure.
-class CParachute : public CRocketPart
+class CParachute : public CRocketPartOf<CParachute>
 {
 public:
     static const char *const kXmlName; // "Parachute"
+    static constexpr const char *kClassName = "CParachute";
     static const QzanElementSpecTable &specTable();
 
     CParachute();
@@ -21,20 +21,7 @@ public:
     // Also the spill hole, canopy diameter, shroud line length and thickness.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // A material of fixed thickness gives the canopy its thickness.
     bool lookUpMaterialDimension() override;
@@ -105,6 +92,7 @@ public:
     bool calculateDiameterForDescentRate();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // Area of one canopy of diameter d, in the square of d's unit (spill hole not removed).
@@ -129,8 +117,4 @@ private:
     double m_calcDescentMass = 0;
 };
 
-class CParachute_ParseState : public CRocketPart_ParseState
-{
-public:
-    CParachute_ParseState(const QString &elementName, CParachute *part, QzanXml_ParseManager_Base *manager);
-};
+using CParachute_ParseState = CRocketPartOf_ParseState<CParachute>;

@@ -141,7 +141,7 @@ CRing::CRing()
     initRing();
 }
 
-CRing::CRing(CRocket *rocket) : CRocketPart(rocket)
+CRing::CRing(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initRing();
 }
@@ -169,15 +169,12 @@ void CRing::initRing()
 
 QzanElementMember CRing::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CRing *>(this);
     const QzanElementMember members[] = {
         &self->m_od, &self->m_id, &self->m_len, &self->m_finishCode, &self->m_usageCode, &self->m_autoSize,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per ring element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CRing::nameSuffix(QString &text) const
@@ -264,62 +261,6 @@ bool CRing::scaleBy(double factor)
     return true;
 }
 
-int CRing::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRing::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRing::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CRing::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CRing::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CRing::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRing::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CRing::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CRing::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CRing::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CRing::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -330,30 +271,6 @@ void CRing::resetToDefaults(bool includeBase)
     m_finishCode = 0;
     m_usageCode = RingUsage::CenteringRing;
     m_autoSize = true;
-}
-
-CRocketPart *CRing::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CRing;
-    CRocketPart::clone(target);
-    if (auto *ring = dynamic_cast<CRing *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(ring->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CRing::isEqual(const CRocketPart &other) const
-{
-    const auto *ring = dynamic_cast<const CRing *>(&other);
-    if (!ring || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), ring->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CRing::partsDatabaseKind() const
@@ -673,9 +590,4 @@ void CRing::autoSizeSleeve()
         return;
     if (const auto *tube = dynamic_cast<const CBodyTube *>(rocket()->parentOf(this, false)))
         m_id = tube->od();
-}
-
-CRing_ParseState::CRing_ParseState(const QString &elementName, CRing *part, QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CRing::kXmlName, "CRing")
-{
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 #include <array>
 
@@ -31,10 +30,11 @@ enum : int32_t { CenteringRing = 0, Bulkhead = 1, EngineBlock = 2, Sleeve = 3, T
 // ring's drilled holes to the inner tubes that pass through it (the first hole's diameter becomes
 // its ID). A ring weighs its face area less its holes, times its length; it has no aerodynamic
 // contribution. Lengths are stored in mm.
-class CRing : public CRocketPart
+class CRing : public CRocketPartOf<CRing>
 {
 public:
     static const char *const kXmlName; // "Ring"
+    static constexpr const char *kClassName = "CRing";
     static const QzanElementSpecTable &specTable();
     static constexpr int MaxHoles = 128;
 
@@ -50,22 +50,8 @@ public:
     // Also OD, ID and Len.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
-    // The stored values only; holes and caches stay.
+    // The stored values only; holes and caches stay, and a clone does not copy them.
     void resetToDefaults(bool includeBase = true) override;
-    // The stored values; holes and caches are not copied.
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // 15 to 19 by usage, -1 for another code.
     int partsDatabaseKind() const override;
@@ -125,6 +111,7 @@ public:
     virtual void autoSizeSleeve();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // The area of the holes through the face (mm²): a sized centering ring's holes, else the bore.
@@ -159,8 +146,4 @@ private:
     double m_offsetY = 0;
 };
 
-class CRing_ParseState : public CRocketPart_ParseState
-{
-public:
-    CRing_ParseState(const QString &elementName, CRing *part, QzanXml_ParseManager_Base *manager);
-};
+using CRing_ParseState = CRocketPartOf_ParseState<CRing>;

@@ -93,7 +93,7 @@ CStreamer::CStreamer()
     initialise();
 }
 
-CStreamer::CStreamer(CRocket *rocket) : CRocketPart(rocket)
+CStreamer::CStreamer(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
 }
@@ -107,9 +107,6 @@ void CStreamer::initialise()
 
 QzanElementMember CStreamer::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CStreamer *>(this);
     const QzanElementMember members[] = {
         &self->m_len,
@@ -123,7 +120,7 @@ QzanElementMember CStreamer::ownMember(int index) const
         &self->m_calcDescentMass,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per streamer element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CStreamer::nameSuffix(QString &text) const
@@ -153,62 +150,6 @@ bool CStreamer::scaleBy(double factor)
     return true;
 }
 
-int CStreamer::elementCount() const
-{
-    return specTable().count();
-}
-
-int CStreamer::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CStreamer::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CStreamer::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CStreamer::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CStreamer::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CStreamer::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CStreamer::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CStreamer::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CStreamer::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CStreamer::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -222,30 +163,6 @@ void CStreamer::resetToDefaults(bool includeBase)
     m_autoCalcCd = true;
     m_descentRate = 0;
     m_calcDescentMass = 0;
-}
-
-CRocketPart *CStreamer::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CStreamer;
-    CRocketPart::clone(target);
-    if (auto *streamer = dynamic_cast<CStreamer *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(streamer->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CStreamer::isEqual(const CRocketPart &other) const
-{
-    const auto *streamer = dynamic_cast<const CStreamer *>(&other);
-    if (!streamer || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), streamer->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 bool CStreamer::lookUpMaterialDimension()
@@ -423,10 +340,4 @@ bool CStreamer::calculateDescentRate()
     const double massKg = convertMass(massG, MassUnit::Gram, MassUnit::Kilogram, -1);
     m_descentRate = RecoveryDescent::steadyRate(massKg, m_dragCoefficient, dragArea(), kSlowestRate);
     return true;
-}
-
-CStreamer_ParseState::CStreamer_ParseState(const QString &elementName, CStreamer *part,
-                                           QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CStreamer::kXmlName, "CStreamer")
-{
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A streamer: one or more rectangular strips that slow the descent, carried rolled up inside the
 // rocket. Its drag coefficient follows from the strip's length-to-width ratio; it computes its
 // packed mass and the steady descent rate of what it carries down. It adds nothing to the centre
 // of pressure.
-class CStreamer : public CRocketPart
+class CStreamer : public CRocketPartOf<CStreamer>
 {
 public:
     static const char *const kXmlName; // "Streamer"
+    static constexpr const char *kClassName = "CStreamer";
     static const QzanElementSpecTable &specTable();
 
     CStreamer();
@@ -21,20 +21,7 @@ public:
     // Also the length, width and thickness.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // A material of fixed thickness gives the strips their thickness.
     bool lookUpMaterialDimension() override;
@@ -89,6 +76,7 @@ public:
     bool calculateDescentRate();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
 
@@ -103,8 +91,4 @@ private:
     double m_calcDescentMass = 0;
 };
 
-class CStreamer_ParseState : public CRocketPart_ParseState
-{
-public:
-    CStreamer_ParseState(const QString &elementName, CStreamer *part, QzanXml_ParseManager_Base *manager);
-};
+using CStreamer_ParseState = CRocketPartOf_ParseState<CStreamer>;

@@ -48,7 +48,7 @@ CSubAssembly::CSubAssembly()
     initialise();
 }
 
-CSubAssembly::CSubAssembly(CRocket *rocket) : CRocketPart(rocket)
+CSubAssembly::CSubAssembly(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
 }
@@ -78,87 +78,12 @@ void CSubAssembly::nameSuffix(QString &text) const
     text = QLatin1String(kXmlName);
 }
 
-int CSubAssembly::elementCount() const
-{
-    return specTable().count();
-}
-
-int CSubAssembly::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CSubAssembly::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CSubAssembly::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CSubAssembly::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CSubAssembly::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CSubAssembly::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CSubAssembly::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CSubAssembly::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CSubAssembly::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CSubAssembly::resetToDefaults(bool includeBase)
 {
     if (includeBase)
         CRocketPart::resetToDefaults(true);
     m_diskFileName.clear();
     m_description.clear();
-}
-
-CRocketPart *CSubAssembly::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CSubAssembly;
-    CRocketPart::clone(target);
-    if (auto *subAssembly = dynamic_cast<CSubAssembly *>(target)) {
-        subAssembly->m_diskFileName = m_diskFileName;
-        subAssembly->m_description = m_description;
-    }
-    return target;
-}
-
-bool CSubAssembly::isEqual(const CRocketPart &other) const
-{
-    const auto *subAssembly = dynamic_cast<const CSubAssembly *>(&other);
-    return subAssembly && CRocketPart::isEqual(other) && m_diskFileName == subAssembly->m_diskFileName
-        && m_description == subAssembly->m_description;
 }
 
 double CSubAssembly::axialLength(int unit) const
@@ -227,10 +152,4 @@ int CSubAssembly::moveAttachedParts(double deltaMm)
     int depth = 0;
     moveParts(attachedParts(), deltaMm, count, depth);
     return count;
-}
-
-CSubAssembly_ParseState::CSubAssembly_ParseState(const QString &elementName, CSubAssembly *part,
-                                                 QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CSubAssembly::kXmlName, "CSubAssembly")
-{
 }

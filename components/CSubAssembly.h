@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A named group of parts: its attached parts form a piece of a rocket that is saved to and loaded
 // from a sub-assembly file (".oxa") of its own. The rocket looks through a sub-assembly: its parts
 // are placed relative to the part that holds it.
-class CSubAssembly : public CRocketPart
+class CSubAssembly : public CRocketPartOf<CSubAssembly>
 {
 public:
     static const char *const kXmlName; // "SubAssembly"
+    static constexpr const char *kClassName = "CSubAssembly";
     static const QzanElementSpecTable &specTable();
 
     CSubAssembly();
@@ -17,20 +17,7 @@ public:
 
     void nameSuffix(QString &text) const override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // The first attached part's length; 0 without attached parts.
     double axialLength(int unit) const override;
@@ -63,6 +50,7 @@ public:
     virtual int moveAttachedParts(double deltaMm);
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
 
@@ -70,8 +58,4 @@ private:
     QString m_description;
 };
 
-class CSubAssembly_ParseState : public CRocketPart_ParseState
-{
-public:
-    CSubAssembly_ParseState(const QString &elementName, CSubAssembly *part, QzanXml_ParseManager_Base *manager);
-};
+using CSubAssembly_ParseState = CRocketPartOf_ParseState<CSubAssembly>;

@@ -159,7 +159,7 @@ CTransition::CTransition()
     initNew();
 }
 
-CTransition::CTransition(CRocket *rocket) : CRocketPart(rocket)
+CTransition::CTransition(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initNew();
 }
@@ -173,9 +173,6 @@ void CTransition::initNew()
 
 QzanElementMember CTransition::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CTransition *>(this);
     const QzanElementMember members[] = {
         &self->m_frontDia,
@@ -195,7 +192,7 @@ QzanElementMember CTransition::ownMember(int index) const
         &self->m_equivNoseOffset,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per transition element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 bool CTransition::isHollow() const
@@ -377,62 +374,6 @@ bool CTransition::scaleBy(double factor)
     return true;
 }
 
-int CTransition::elementCount() const
-{
-    return specTable().count();
-}
-
-int CTransition::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CTransition::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CTransition::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CTransition::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CTransition::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CTransition::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CTransition::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CTransition::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CTransition::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CTransition::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -452,30 +393,6 @@ void CTransition::resetToDefaults(bool includeBase)
     m_shapeParameter = 0;
     m_equivNoseLen = 0;
     m_equivNoseOffset = 0;
-}
-
-CRocketPart *CTransition::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CTransition;
-    CRocketPart::clone(target);
-    if (auto *transition = dynamic_cast<CTransition *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(transition->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CTransition::isEqual(const CRocketPart &other) const
-{
-    const auto *transition = dynamic_cast<const CTransition *>(&other);
-    if (!transition || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), transition->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CTransition::partsDatabaseKind() const
@@ -948,10 +865,4 @@ double CTransition::innerDiameterAt(double distance, int unit) const
 double CTransition::outerDiameterAt(double distance, int unit) const
 {
     return 2 * radiusAt(distance, unit);
-}
-
-CTransition_ParseState::CTransition_ParseState(const QString &elementName, CTransition *part,
-                                               QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CTransition::kXmlName, "CTransition")
-{
 }

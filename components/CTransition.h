@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // A tapered body of revolution joining two body sections of different diameters, solid or hollow,
 // with a shoulder at either end and, when solid, a core through its whole length. Its side is a
@@ -9,10 +8,11 @@
 // base diameter is the larger diameter. Positions x run from the front end of the body (0) to its
 // rear end (Len); the front shoulder lies ahead of the body. The station, the CG and the CP are
 // measured from the front end of the body.
-class CTransition : public CRocketPart
+class CTransition : public CRocketPartOf<CTransition>
 {
 public:
     static const char *const kXmlName; // "Transition"
+    static constexpr const char *kClassName = "CTransition";
     static const QzanElementSpecTable &specTable();
 
     CTransition();
@@ -25,20 +25,7 @@ public:
     // Also every diameter and length; not the shape parameter or the equivalent nose.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // 14, the transitions.
     int partsDatabaseKind() const override;
@@ -120,6 +107,7 @@ public:
     virtual void initNew();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     bool isHollow() const;
@@ -146,8 +134,4 @@ private:
     double m_equivNoseOffset = 0;
 };
 
-class CTransition_ParseState : public CRocketPart_ParseState
-{
-public:
-    CTransition_ParseState(const QString &elementName, CTransition *part, QzanXml_ParseManager_Base *manager);
-};
+using CTransition_ParseState = CRocketPartOf_ParseState<CTransition>;

@@ -95,7 +95,7 @@ CBodyTube::CBodyTube()
     initBodyTube();
 }
 
-CBodyTube::CBodyTube(CRocket *rocket) : CRocketPart(rocket)
+CBodyTube::CBodyTube(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initBodyTube();
 }
@@ -116,9 +116,6 @@ void CBodyTube::initBodyTube()
 
 QzanElementMember CBodyTube::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CBodyTube *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -142,7 +139,7 @@ QzanElementMember CBodyTube::ownMember(int index) const
         &self->m_lastKnownID,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per body tube element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CBodyTube::nameSuffix(QString &text) const
@@ -167,62 +164,6 @@ bool CBodyTube::scaleBy(double factor)
     m_od *= factor;
     m_len *= factor;
     return true;
-}
-
-int CBodyTube::elementCount() const
-{
-    return specTable().count();
-}
-
-int CBodyTube::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CBodyTube::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CBodyTube::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CBodyTube::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CBodyTube::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CBodyTube::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CBodyTube::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CBodyTube::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CBodyTube::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 void CBodyTube::resetToDefaults(bool includeBase)
@@ -252,12 +193,8 @@ void CBodyTube::resetToDefaults(bool includeBase)
 
 CRocketPart *CBodyTube::clone(CRocketPart *target) const
 {
-    if (!target)
-        target = new CBodyTube;
-    CRocketPart::clone(target);
+    target = CRocketPartOf::clone(target);
     if (auto *tube = dynamic_cast<CBodyTube *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(tube->ownMember(i), ownMember(i));
         m_engineSet.clone(&tube->m_engineSet);
         m_cachedEngineSet.clone(&tube->m_cachedEngineSet);
     }
@@ -266,13 +203,9 @@ CRocketPart *CBodyTube::clone(CRocketPart *target) const
 
 bool CBodyTube::isEqual(const CRocketPart &other) const
 {
-    const auto *tube = dynamic_cast<const CBodyTube *>(&other);
-    if (!tube || !CRocketPart::isEqual(other))
+    if (!CRocketPartOf::isEqual(other))
         return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), tube->ownMember(i)))
-            return false;
-    }
+    const auto *tube = static_cast<const CBodyTube *>(&other);
     return m_engineSet.equals(tube->m_engineSet) && m_cachedEngineSet.equals(tube->m_cachedEngineSet);
 }
 
@@ -617,10 +550,4 @@ double CBodyTube::fittingMotorDiameter() const
 double CBodyTube::motorLengthInside(double motorLengthM) const
 {
     return motorLengthM - engineOverhang(LengthUnit::Meter);
-}
-
-CBodyTube_ParseState::CBodyTube_ParseState(const QString &elementName, CBodyTube *part,
-                                           QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CBodyTube::kXmlName, "CBodyTube")
-{
 }

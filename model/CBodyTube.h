@@ -1,17 +1,17 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 #include "motors/CEngineSet.h"
 
 // A cylindrical tube: an airframe tube carrying the outer surface, or an inner tube inside
 // another part. A motor-mount tube places its loaded motor at its rear with the overhang and
 // reports the loaded and burnt-out motor's mass and CG, which the rocket adds to its sums; the
 // motor is not part of the tube's own mass. A tube has no normal force of its own.
-class CBodyTube : public CRocketPart
+class CBodyTube : public CRocketPartOf<CBodyTube>
 {
 public:
     static const char *const kXmlName; // "BodyTube"
+    static constexpr const char *kClassName = "CBodyTube";
     static const QzanElementSpecTable &specTable();
 
     CBodyTube();
@@ -23,17 +23,6 @@ public:
     bool validate() override;
     // Also ID, OD and Len.
     bool scaleBy(double factor) override;
-
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
 
     void resetToDefaults(bool includeBase = true) override;
     CRocketPart *clone(CRocketPart *target = nullptr) const override;
@@ -135,6 +124,7 @@ public:
     double motorLengthInside(double motorLengthM) const;
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // Mass and CG of the loaded and burnt-out motor, and the loadout text, of a mount with a motor.
@@ -163,8 +153,4 @@ private:
     double m_lastKnownID = -1;
 };
 
-class CBodyTube_ParseState : public CRocketPart_ParseState
-{
-public:
-    CBodyTube_ParseState(const QString &elementName, CBodyTube *part, QzanXml_ParseManager_Base *manager);
-};
+using CBodyTube_ParseState = CRocketPartOf_ParseState<CBodyTube>;

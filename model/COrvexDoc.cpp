@@ -46,7 +46,7 @@ COrvexDoc::~COrvexDoc()
     qDeleteAll(m_simulations);
 }
 
-QzanElementMember COrvexDoc::member(int index) const
+QzanElementMember COrvexDoc::ownMember(int index) const
 {
     auto *self = const_cast<COrvexDoc *>(this);
     switch (index) {
@@ -61,59 +61,9 @@ QzanElementMember COrvexDoc::member(int index) const
     }
 }
 
-int COrvexDoc::elementCount() const
-{
-    return specTable().count();
-}
-
-int COrvexDoc::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *COrvexDoc::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool COrvexDoc::elementTextAt(int index, QString &text) const
-{
-    return QzanElementText::format(member(index), text);
-}
-
-int32_t COrvexDoc::setElementTextAt(int index, const QString &text)
-{
-    return QzanElementText::parse(member(index), text);
-}
-
-int COrvexDoc::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int COrvexDoc::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *COrvexDoc::elementAddress(int index)
-{
-    return QzanElementText::address(member(index));
-}
-
-int32_t COrvexDoc::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
 int32_t COrvexDoc::writeChildren(QzanXmlFile &file) const
 {
     return writeChildLists(file);
-}
-
-int32_t COrvexDoc::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 int32_t COrvexDoc::writeChildrenB(QzanXmlStream &stream) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "model/CRocket.h"
 #include "simulation/CSimulationXml.h"
 
@@ -10,7 +10,7 @@
 
 // The design document: one rocket and the simulations of the design, read from and written to a
 // ".rkt" design file as the element "OrvexDocument".
-class COrvexDoc : public QzanElementTable
+class COrvexDoc : public QzanElementTableOf<COrvexDoc>
 {
 public:
     static const char *const kXmlName; // "OrvexDocument"
@@ -24,19 +24,9 @@ public:
     COrvexDoc(const COrvexDoc &) = delete;
     COrvexDoc &operator=(const COrvexDoc &) = delete;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
     // "DesignInformation" around the rocket, then "SimulationResultsList" around the simulations,
     // both also when empty; the first failing write ends it and is returned.
     int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // FileVersion 0, the rocket reset, every simulation deleted.
@@ -69,7 +59,8 @@ public:
     int32_t saveFile(const QString &fileName, QString &errorText);
 
 private:
-    QzanElementMember member(int index) const;
+    friend ElementTable;
+    QzanElementMember ownMember(int index) const;
     template <typename Writer> int32_t writeChildLists(Writer &writer) const;
 
     int32_t m_fileVersion = 0;

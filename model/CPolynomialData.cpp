@@ -47,7 +47,7 @@ CPolynomialData::CPolynomialData() = default;
 
 CPolynomialData::~CPolynomialData() = default;
 
-QzanElementMember CPolynomialData::member(int index) const
+QzanElementMember CPolynomialData::ownMember(int index) const
 {
     auto *self = const_cast<CPolynomialData *>(this);
     switch (index) {
@@ -79,26 +79,11 @@ double *CPolynomialData::column(int index) const
     }
 }
 
-int CPolynomialData::elementCount() const
-{
-    return specTable().count();
-}
-
-int CPolynomialData::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CPolynomialData::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CPolynomialData::elementTextAt(int index, QString &text) const
 {
     const double *values = column(index);
     if (!values)
-        return QzanElementText::format(member(index), text);
+        return ElementTable::elementTextAt(index, text);
     QStringList parts;
     std::transform(values, values + RowCount, std::back_inserter(parts), formatNumberText);
     text = parts.join(QLatin1Char(','));
@@ -109,7 +94,7 @@ int32_t CPolynomialData::setElementTextAt(int index, const QString &text)
 {
     double *values = column(index);
     if (!values)
-        return QzanElementText::parse(member(index), text);
+        return ElementTable::setElementTextAt(index, text);
     QStringList parts;
     splitStringList(parts, text, QStringLiteral("[ ,]"));
     for (int row = 0; row < std::min<int>(RowCount, parts.size()); ++row) {
@@ -119,41 +104,11 @@ int32_t CPolynomialData::setElementTextAt(int index, const QString &text)
     return QzanResult::Ok;
 }
 
-int CPolynomialData::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CPolynomialData::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
 void *CPolynomialData::elementAddress(int index)
 {
     if (double *values = column(index))
         return values;
-    return QzanElementText::address(member(index));
-}
-
-int32_t CPolynomialData::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CPolynomialData::writeChildren(QzanXmlFile &) const
-{
-    return QzanResult::Ok;
-}
-
-int32_t CPolynomialData::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
-int32_t CPolynomialData::writeChildrenB(QzanXmlStream &) const
-{
-    return QzanResult::Ok;
+    return ElementTable::elementAddress(index);
 }
 
 void CPolynomialData::reset()
@@ -171,8 +126,7 @@ CPolynomialData *CPolynomialData::clone(CPolynomialData *target) const
 
 bool CPolynomialData::isEqual(const CPolynomialData &other) const
 {
-    if (m_useXYOnly != other.m_useXYOnly || m_useSmoothCurveEvaluation != other.m_useSmoothCurveEvaluation
-        || m_count != other.m_count)
+    if (!ownElementsEqual(other))
         return false;
     for (int index : {XData, AData, BData, CData}) {
         if (!std::equal(column(index), column(index) + RowCount, other.column(index),

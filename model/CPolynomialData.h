@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 
@@ -11,7 +11,7 @@ class QzanElementSpecTable;
 // An override table of an aerodynamic coefficient: up to 25 rows, each an abscissa X (the Mach
 // number) and three coefficients A, B and C, read by linear interpolation between rows. The
 // first `count` rows are in use, ordered by ascending X.
-class CPolynomialData : public QzanElementTable
+class CPolynomialData : public QzanElementTableOf<CPolynomialData>
 {
 public:
     static const char *const kXmlName; // "PolyData"
@@ -23,18 +23,9 @@ public:
     CPolynomialData(const CPolynomialData &) = default;
     CPolynomialData &operator=(const CPolynomialData &) = default;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-    int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Both flags false, no rows in use, every value 0.
     virtual void reset();
@@ -63,8 +54,9 @@ public:
     double evaluateAtAngle(double x, double alpha, double &firstTerm, double &secondTerm) const;
 
 private:
+    friend ElementTable;
     // The member behind an attribute; monostate for the columns.
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     // Row 0 of the column behind an element, or null.
     double *column(int index) const;
     int usedRows() const;

@@ -243,10 +243,8 @@ void CRocket::deleteListContents()
         deleteAll(*list);
 }
 
-QzanElementMember CRocket::member(int index) const
+QzanElementMember CRocket::ownMember(int index) const
 {
-    if (index < 0 || index >= kElementCount)
-        return {};
     auto *self = const_cast<CRocket *>(this);
     const auto table = [self](int element) { return QzanChildListMember{&self->m_tables[element - kFirstTable]}; };
     const std::monostate fourValues;
@@ -352,7 +350,7 @@ QzanElementMember CRocket::member(int index) const
         &self->m_fileName,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per rocket element");
-    return members[index];
+    return ownEntry(members, index);
 }
 
 double *CRocket::fourValues(int index) const
@@ -388,26 +386,11 @@ double *CRocket::fourValues(int index) const
     }
 }
 
-int CRocket::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRocket::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRocket::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CRocket::elementTextAt(int index, QString &text) const
 {
     const double *values = fourValues(index);
     if (!values)
-        return QzanElementText::format(member(index), text);
+        return ElementTable::elementTextAt(index, text);
     QStringList parts;
     std::transform(values, values + CombinationCount, std::back_inserter(parts), formatNumberText);
     text = parts.join(QLatin1Char(','));
@@ -418,7 +401,7 @@ int32_t CRocket::setElementTextAt(int index, const QString &text)
 {
     double *values = fourValues(index);
     if (!values)
-        return QzanElementText::parse(member(index), text);
+        return ElementTable::setElementTextAt(index, text);
     QStringList parts;
     splitStringList(parts, text, QStringLiteral("[ ,]"));
     for (int i = 0; i < std::min<int>(CombinationCount, parts.size()); ++i) {
@@ -428,36 +411,16 @@ int32_t CRocket::setElementTextAt(int index, const QString &text)
     return QzanResult::Ok;
 }
 
-int CRocket::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRocket::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
 void *CRocket::elementAddress(int index)
 {
     if (double *values = fourValues(index))
         return values;
-    return QzanElementText::address(member(index));
-}
-
-int32_t CRocket::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
+    return ElementTable::elementAddress(index);
 }
 
 int32_t CRocket::writeChildren(QzanXmlFile &file) const
 {
     return writeChildLists(file);
-}
-
-int32_t CRocket::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 int32_t CRocket::writeChildrenB(QzanXmlStream &stream) const
@@ -574,11 +537,10 @@ CRocket *CRocket::clone(CRocket *target) const
         target = new CRocket;
     if (target == this)
         return target;
+    copyOwnElements(*target);
     for (int index = 0; index < kElementCount; ++index) {
         if (const double *values = fourValues(index))
             std::copy(values, values + CombinationCount, target->fourValues(index));
-        else
-            QzanElementText::assign(target->member(index), member(index));
     }
     for (int k = 0; k < kTableCount; ++k)
         m_tables[k].clone(&target->m_tables[k]);
@@ -594,12 +556,12 @@ CRocket *CRocket::clone(CRocket *target) const
 
 bool CRocket::isEqual(const CRocket &other) const
 {
+    if (!ownElementsEqual(other))
+        return false;
     for (int index = 0; index < kElementCount; ++index) {
         const double *values = fourValues(index);
-        const bool equal = values ? std::equal(values, values + CombinationCount, other.fourValues(index),
-                                               [](double a, double b) { return nearlyEqual(a, b, kEqualTolerance); })
-                                  : QzanElementText::equal(member(index), other.member(index));
-        if (!equal)
+        if (values && !std::equal(values, values + CombinationCount, other.fourValues(index),
+                                  [](double a, double b) { return nearlyEqual(a, b, kEqualTolerance); }))
             return false;
     }
     for (int k = 0; k < kTableCount; ++k) {

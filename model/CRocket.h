@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/QzanColor.h"
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/UnitConversion.h"
 #include "model/CPolynomialData.h"
 #include "model/CRocketCPData.h"
@@ -176,7 +176,7 @@ enum : int {
 class CBodyTube;
 class CEngineSet;
 
-class CRocket : public QzanElementTable
+class CRocket : public QzanElementTableOf<CRocket>
 {
 public:
     static const char *const kXmlName; // "RocketDesign"
@@ -189,19 +189,12 @@ public:
     CRocket(const CRocket &) = delete;
     CRocket &operator=(const CRocket &) = delete;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
     // The twelve tables, the events, the three stage lists and the three marker lists; the first
     // failing write ends it and is returned.
     int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Every element to its default; events, parts and markers are deleted. The argument is not used.
@@ -727,6 +720,7 @@ public:
     double wettedSurface(int combination, int &highestFinish, int unit) const;
 
 private:
+    friend ElementTable;
     static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
     static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
     static double fromGram(double g, int unit) { return convertMass(g, MassUnit::Gram, unit, -1); }
@@ -734,7 +728,7 @@ private:
 
     // The member behind an element of a shared text form (child lists included); monostate for
     // the four-value arrays.
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     // The four values behind an element, or null.
     double *fourValues(int index) const;
     // The stage lists present for StageCount, from the top.

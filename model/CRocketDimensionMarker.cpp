@@ -46,7 +46,7 @@ CRocketDimensionMarker::CRocketDimensionMarker()
 
 CRocketDimensionMarker::~CRocketDimensionMarker() = default;
 
-QzanElementMember CRocketDimensionMarker::member(int index) const
+QzanElementMember CRocketDimensionMarker::ownMember(int index) const
 {
     if (index <= kType || index >= kElementCount)
         return {};
@@ -61,25 +61,10 @@ QzanElementMember CRocketDimensionMarker::member(int index) const
     return members[index];
 }
 
-int CRocketDimensionMarker::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRocketDimensionMarker::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRocketDimensionMarker::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CRocketDimensionMarker::elementTextAt(int index, QString &text) const
 {
     if (index != kType)
-        return QzanElementText::format(member(index), text);
+        return ElementTable::elementTextAt(index, text);
     QString keyword;
     if (!m_type.hasValue() || m_type.format(keyword) != QzanResult::Ok)
         return false;
@@ -93,44 +78,14 @@ int32_t CRocketDimensionMarker::setElementTextAt(int index, const QString &text)
         m_type.parse(text);
         return QzanResult::Ok;
     }
-    return QzanElementText::parse(member(index), text);
-}
-
-int CRocketDimensionMarker::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRocketDimensionMarker::elementType(int index) const
-{
-    return specTable().type(index);
+    return ElementTable::setElementTextAt(index, text);
 }
 
 void *CRocketDimensionMarker::elementAddress(int index)
 {
     if (index == kType)
         return &m_type;
-    return QzanElementText::address(member(index));
-}
-
-int32_t CRocketDimensionMarker::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CRocketDimensionMarker::writeChildren(QzanXmlFile &) const
-{
-    return QzanResult::Ok;
-}
-
-int32_t CRocketDimensionMarker::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
-int32_t CRocketDimensionMarker::writeChildrenB(QzanXmlStream &) const
-{
-    return QzanResult::Ok;
+    return ElementTable::elementAddress(index);
 }
 
 void CRocketDimensionMarker::resetToDefaults()
@@ -162,13 +117,7 @@ CRocketDimensionMarker *CRocketDimensionMarker::clone(CRocketDimensionMarker *ta
 
 bool CRocketDimensionMarker::isEqual(const CRocketDimensionMarker &other) const
 {
-    if (!m_type.equalsEnum(other.m_type))
-        return false;
-    for (int i = kType + 1; i < kElementCount; ++i) {
-        if (!QzanElementText::equal(member(i), other.member(i)))
-            return false;
-    }
-    return true;
+    return m_type.equalsEnum(other.m_type) && ownElementsEqual(other);
 }
 
 CRocketDimensionMarker_ParseState::CRocketDimensionMarker_ParseState(const QString &elementName,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/QzanKeywordAttributes.h"
 #include "foundation/QzanXml_ElementTable_ParseState.h"
@@ -16,7 +16,7 @@ class QzanElementSpecTable;
 // One dimension annotation of a rocket drawing: a dimension line between two reference points,
 // each of which may be tied to a part by its serial number, with its texts, text position and
 // angle. Stored as the attributes of one "DimensionMarker" element; lengths in mm, the angle in rad.
-class CRocketDimensionMarker : public QzanElementTable
+class CRocketDimensionMarker : public QzanElementTableOf<CRocketDimensionMarker>
 {
 public:
     static const char *const kXmlName; // "DimensionMarker"
@@ -27,18 +27,9 @@ public:
     CRocketDimensionMarker(const CRocketDimensionMarker &) = default;
     CRocketDimensionMarker &operator=(const CRocketDimensionMarker &) = default;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-    int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Type without a value, the numbers 0 and the texts empty.
     virtual void resetToDefaults();
@@ -95,10 +86,11 @@ public:
     void setText(const QString &text) { m_text = text; }
 
 private:
+    friend ElementTable;
     static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
     static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
     // The member behind an element of a shared text form; monostate for Type.
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
 
     QzanDimensionType m_type;
     int32_t m_serialNoRef1 = 0;

@@ -73,8 +73,6 @@ const QzanElementSpec kElements[] = {
     {"DBSelectOnNew", QzanElementKind::RuntimeOnly, QzanValueType::None},
 };
 
-constexpr int kCommonCount = static_cast<int>(std::size(kElements));
-
 const char *const kAttachedPartsName = "AttachedParts";
 const char *const kCustomMfg = QT_TRANSLATE_NOOP("CRocketPart", "Custom");
 
@@ -168,8 +166,6 @@ void CRocketPart::deleteAttachedParts()
 
 QzanElementMember CRocketPart::ownMember(int index) const
 {
-    if (index < 0 || index >= kCommonCount)
-        return {};
     // The table hands out writable addresses; the const operations only read through them.
     auto *self = const_cast<CRocketPart *>(this);
     const QzanElementMember members[] = {
@@ -226,7 +222,7 @@ QzanElementMember CRocketPart::ownMember(int index) const
         &self->m_dbSelectOnNew,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per common element");
-    return members[index];
+    return ownEntry(members, index);
 }
 
 void CRocketPart::nameSuffix(QString &text) const
@@ -299,59 +295,9 @@ bool CRocketPart::scaleBy(double factor)
     return true;
 }
 
-int CRocketPart::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRocketPart::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRocketPart::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CRocketPart::elementTextAt(int index, QString &text) const
-{
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CRocketPart::setElementTextAt(int index, const QString &text)
-{
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CRocketPart::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRocketPart::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CRocketPart::elementAddress(int index)
-{
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CRocketPart::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
 int32_t CRocketPart::writeChildren(QzanXmlFile &file) const
 {
     return writeChildList(file, QLatin1String(kAttachedPartsName), m_attachedParts);
-}
-
-int32_t CRocketPart::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 int32_t CRocketPart::writeChildrenB(QzanXmlStream &stream) const
@@ -420,8 +366,7 @@ CRocketPart *CRocketPart::clone(CRocketPart *target) const
         target = new CRocketPart;
     if (target == this)
         return target;
-    for (int i = 0; i < kCommonCount; ++i)
-        QzanElementText::assign(target->ownMember(i), ownMember(i));
+    copyOwnElements(*target);
     target->deleteAttachedParts();
     for (const CRocketPart *part : m_attachedParts)
         target->m_attachedParts.append(part->clone());
@@ -430,11 +375,7 @@ CRocketPart *CRocketPart::clone(CRocketPart *target) const
 
 bool CRocketPart::isEqual(const CRocketPart &other) const
 {
-    for (int i = 0; i < kCommonCount; ++i) {
-        if (!QzanElementText::equal(ownMember(i), other.ownMember(i)))
-            return false;
-    }
-    if (m_attachedParts.size() != other.m_attachedParts.size())
+    if (!ownElementsEqual(other) || m_attachedParts.size() != other.m_attachedParts.size())
         return false;
     for (int i = 0; i < m_attachedParts.size(); ++i) {
         if (!m_attachedParts[i]->isEqual(*other.m_attachedParts[i]))

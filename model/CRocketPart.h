@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/QzanColor.h"
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/QzanTexture.h"
 #include "foundation/UnitConversion.h"
@@ -62,7 +62,7 @@ enum : int32_t { None = 0, Thickness = 1, Diameter = 2 };
 // The base of every rocket component: the 51 values each component stores, its tree of attached
 // parts, its validation messages and the common operations through which the rocket, editors,
 // views and reports use any component. Lengths are stored in mm, masses in g, angles in rad.
-class CRocketPart : public QzanElementTable
+class CRocketPart : public QzanElementTableOf<CRocketPart>
 {
 public:
     static const char *const kXmlName; // "RocketPart"
@@ -95,17 +95,7 @@ public:
     // Scales the part; a scaled part is no catalogue part.
     virtual bool scaleBy(double factor);
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
     int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Every element to its default; the attached parts are deleted and the rocket reference
@@ -338,6 +328,7 @@ protected:
     QzanGroup *fitTemplatePage(QzanSvg &page, std::vector<double> &points, const QString &groupId) const;
 
 private:
+    friend ElementTable;
     // The member behind each of the 51 common elements.
     QzanElementMember ownMember(int index) const;
     void deleteAttachedParts();

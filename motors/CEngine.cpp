@@ -396,8 +396,7 @@ void CEngine::copyFrom(const CEngine &other)
 {
     if (&other == this)
         return;
-    for (int i = 0; i < elementCount(); ++i)
-        QzanElementText::assign(member(i), other.member(i));
+    other.copyOwnElements(*this);
     m_type = other.m_type;
     m_delays = other.m_delays;
     deletePoints();
@@ -489,7 +488,7 @@ bool CEngine::setPointCG(int index, double cgMm)
     return true;
 }
 
-QzanElementMember CEngine::member(int index) const
+QzanElementMember CEngine::ownMember(int index) const
 {
     auto *self = const_cast<CEngine *>(this);
     switch (index) {
@@ -566,21 +565,6 @@ QzanElementMember CEngine::member(int index) const
     }
 }
 
-int CEngine::elementCount() const
-{
-    return specTable().count();
-}
-
-int CEngine::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CEngine::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CEngine::elementTextAt(int index, QString &text) const
 {
     switch (index) {
@@ -596,7 +580,7 @@ bool CEngine::elementTextAt(int index, QString &text) const
         return true;
     }
     default:
-        return QzanElementText::format(member(index), text);
+        return ElementTable::elementTextAt(index, text);
     }
 }
 
@@ -612,18 +596,8 @@ int32_t CEngine::setElementTextAt(int index, const QString &text)
             m_delays.append(part.toInt(nullptr, 10));
         return QzanResult::Ok;
     default:
-        return QzanElementText::parse(member(index), text);
+        return ElementTable::setElementTextAt(index, text);
     }
-}
-
-int CEngine::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CEngine::elementType(int index) const
-{
-    return specTable().type(index);
 }
 
 void *CEngine::elementAddress(int index)
@@ -636,23 +610,13 @@ void *CEngine::elementAddress(int index)
     case Data:
         return &m_points;
     default:
-        return QzanElementText::address(member(index));
+        return ElementTable::elementAddress(index);
     }
-}
-
-int32_t CEngine::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
 }
 
 int32_t CEngine::writeChildren(QzanXmlFile &file) const
 {
     return writeChildList(file, QLatin1String(elementName(Data)), m_points);
-}
-
-int32_t CEngine::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 int32_t CEngine::writeChildrenB(QzanXmlStream &stream) const
@@ -689,10 +653,8 @@ CEngine *CEngine::clone(CEngine *target) const
 
 bool CEngine::equals(const CEngine &other) const
 {
-    for (int i = 0; i < elementCount(); ++i) {
-        if (!QzanElementText::equal(member(i), other.member(i)))
-            return false;
-    }
+    if (!ownElementsEqual(other))
+        return false;
     if (typeValue() != other.typeValue() || m_delays != other.m_delays || m_points.size() != other.m_points.size())
         return false;
     for (int i = 0; i < m_points.size(); ++i) {

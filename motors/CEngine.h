@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/UnitConversion.h"
 #include "motors/CEngineDataPoint.h"
@@ -20,7 +20,7 @@ using CEngineDataPointList = QList<CEngineDataPoint *>;
 // One rocket motor: identity, dimensions and masses, ejection delays, the thrust curve with its
 // derived values, and the grid settings of the motor editor's graph. Written as "engine" in the
 // motor XML format. Stored units: mm, g, N, N·s, s.
-class CEngine : public QzanElementTable
+class CEngine : public QzanElementTableOf<CEngine>
 {
 public:
     static const char *const kXmlName; // "engine"
@@ -127,17 +127,10 @@ public:
     // Switches auto-calc-cg off.
     bool setPointCG(int index, double cgMm);
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
     int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Every value back to its default; the type keeps its value.
@@ -238,8 +231,9 @@ public:
     void trapezoidStage(double t1, double t2, double &sum, int n) const;
 
 private:
+    friend ElementTable;
     // The member behind an element of a plain type; monostate for Type, Delays and Data.
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     // The column value (t, f, m or cg as in the point's element order) interpolated at t.
     double interpolate(double t, int column) const;
     void deletePoints();

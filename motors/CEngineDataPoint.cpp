@@ -25,7 +25,7 @@ CEngineDataPoint::CEngineDataPoint(double t, double f, double m, double cg) : m_
 {
 }
 
-QzanElementMember CEngineDataPoint::member(int index) const
+QzanElementMember CEngineDataPoint::ownMember(int index) const
 {
     auto *self = const_cast<CEngineDataPoint *>(this);
     switch (index) {
@@ -40,66 +40,6 @@ QzanElementMember CEngineDataPoint::member(int index) const
     default:
         return {};
     }
-}
-
-int CEngineDataPoint::elementCount() const
-{
-    return specTable().count();
-}
-
-int CEngineDataPoint::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CEngineDataPoint::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CEngineDataPoint::elementTextAt(int index, QString &text) const
-{
-    return QzanElementText::format(member(index), text);
-}
-
-int32_t CEngineDataPoint::setElementTextAt(int index, const QString &text)
-{
-    return QzanElementText::parse(member(index), text);
-}
-
-int CEngineDataPoint::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CEngineDataPoint::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CEngineDataPoint::elementAddress(int index)
-{
-    return QzanElementText::address(member(index));
-}
-
-int32_t CEngineDataPoint::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CEngineDataPoint::writeChildren(QzanXmlFile &) const
-{
-    return 0;
-}
-
-int32_t CEngineDataPoint::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
-int32_t CEngineDataPoint::writeChildrenB(QzanXmlStream &) const
-{
-    return 0;
 }
 
 void CEngineDataPoint::clear()
@@ -117,11 +57,7 @@ CEngineDataPoint *CEngineDataPoint::clone(CEngineDataPoint *target) const
 
 bool CEngineDataPoint::equals(const CEngineDataPoint &other) const
 {
-    for (int i = 0; i < elementCount(); ++i) {
-        if (!QzanElementText::equal(member(i), other.member(i)))
-            return false;
-    }
-    return true;
+    return ownElementsEqual(other);
 }
 
 double CEngineDataPoint::thrust(int unit) const

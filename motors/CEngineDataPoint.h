@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/UnitConversion.h"
 
@@ -9,7 +9,7 @@ class QzanElementSpecTable;
 // One point of a motor's curve: time after ignition (s), thrust (N), propellant mass remaining (g)
 // and the motor's centre of gravity from its forward end (mm). Written as "eng-data" with four
 // attributes.
-class CEngineDataPoint : public QzanElementTable
+class CEngineDataPoint : public QzanElementTableOf<CEngineDataPoint>
 {
 public:
     static const char *const kXmlName; // "eng-data"
@@ -17,19 +17,6 @@ public:
 
     CEngineDataPoint() = default;
     CEngineDataPoint(double t, double f, double m, double cg);
-
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-    int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // All four values 0.
     void clear();
@@ -48,7 +35,8 @@ public:
     void setCG(double value, int unit = LengthUnit::Millimeter);
 
 private:
-    QzanElementMember member(int index) const;
+    friend ElementTable;
+    QzanElementMember ownMember(int index) const;
 
     double m_t = 0;
     double m_f = 0;

@@ -266,7 +266,7 @@ bool CEngineDatabase::saveXml()
     return true;
 }
 
-QzanElementMember CEngineDatabase::member(int index) const
+QzanElementMember CEngineDatabase::ownMember(int index) const
 {
     auto *self = const_cast<CEngineDatabase *>(this);
     switch (index) {
@@ -287,59 +287,9 @@ QzanElementMember CEngineDatabase::member(int index) const
     }
 }
 
-int CEngineDatabase::elementCount() const
-{
-    return specTable().count();
-}
-
-int CEngineDatabase::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CEngineDatabase::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CEngineDatabase::elementTextAt(int index, QString &text) const
-{
-    return QzanElementText::format(member(index), text);
-}
-
-int32_t CEngineDatabase::setElementTextAt(int index, const QString &text)
-{
-    return QzanElementText::parse(member(index), text);
-}
-
-int CEngineDatabase::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CEngineDatabase::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CEngineDatabase::elementAddress(int index)
-{
-    return QzanElementText::address(member(index));
-}
-
-int32_t CEngineDatabase::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
 int32_t CEngineDatabase::writeChildren(QzanXmlFile &file) const
 {
     return writeChildList(file, QLatin1String(elementName(EngineList)), m_engines);
-}
-
-int32_t CEngineDatabase::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 int32_t CEngineDatabase::writeChildrenB(QzanXmlStream &stream) const

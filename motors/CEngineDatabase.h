@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineVendorDatabase.h"
@@ -18,7 +18,7 @@ class QzanElementSpecTable;
 // (".edx"), chosen by the file name's extension in any letter case. Owns its motors. Looks motors up
 // by code and manufacturer, with the manufacturer database for differently spelt maker names.
 // Operations return flags and leave the reason of a failure in lastError.
-class CEngineDatabase : public QzanElementTable
+class CEngineDatabase : public QzanElementTableOf<CEngineDatabase>
 {
 public:
     static const char *const kXmlName; // "engine-database"
@@ -48,17 +48,7 @@ public:
     // back is refused and nothing is written; the previous file stays until the new one is complete.
     virtual bool save();
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
     int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Version and last error empty, no motors, the default extensions.
@@ -145,9 +135,10 @@ protected:
     static bool isBlank(QChar c);
 
 private:
+    friend ElementTable;
     enum class ReadFormat { Rasp, Alt4 };
 
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     bool loadText(ReadFormat format, QList<CEngine *> &read);
     bool loadXml(QList<CEngine *> &read);
     bool saveRasp();

@@ -57,7 +57,7 @@ CEngineSet::CEngineSet()
 }
 
 CEngineSet::CEngineSet(const CEngineSet &other)
-    : QzanElementTable(other),
+    : QzanElementTableOf(other),
       m_engineCount(other.m_engineCount),
       m_engineCode(other.m_engineCode),
       m_ignitionDelay(other.m_ignitionDelay),
@@ -84,7 +84,7 @@ CEngineSet::CEngineSet(const CEngineSet &other)
 
 CEngineSet::~CEngineSet() = default;
 
-QzanElementMember CEngineSet::member(int index) const
+QzanElementMember CEngineSet::ownMember(int index) const
 {
     auto *self = const_cast<CEngineSet *>(this);
     switch (index) {
@@ -117,66 +117,6 @@ QzanElementMember CEngineSet::member(int index) const
     }
 }
 
-int CEngineSet::elementCount() const
-{
-    return specTable().count();
-}
-
-int CEngineSet::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CEngineSet::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CEngineSet::elementTextAt(int index, QString &text) const
-{
-    return QzanElementText::format(member(index), text);
-}
-
-int32_t CEngineSet::setElementTextAt(int index, const QString &text)
-{
-    return QzanElementText::parse(member(index), text);
-}
-
-int CEngineSet::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CEngineSet::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CEngineSet::elementAddress(int index)
-{
-    return QzanElementText::address(member(index));
-}
-
-int32_t CEngineSet::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CEngineSet::writeChildren(QzanXmlFile &) const
-{
-    return 0;
-}
-
-int32_t CEngineSet::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
-int32_t CEngineSet::writeChildrenB(QzanXmlStream &) const
-{
-    return 0;
-}
-
 void CEngineSet::clear(int)
 {
     m_engineCount = 1;
@@ -197,18 +137,13 @@ CEngineSet *CEngineSet::clone(CEngineSet *target) const
 {
     if (!target)
         target = new CEngineSet;
-    for (int i = 0; i < elementCount(); ++i)
-        QzanElementText::assign(target->member(i), member(i));
+    copyOwnElements(*target);
     return target;
 }
 
 bool CEngineSet::equals(const CEngineSet &other) const
 {
-    for (int i = 0; i < elementCount(); ++i) {
-        if (!QzanElementText::equal(member(i), other.member(i)))
-            return false;
-    }
-    return true;
+    return ownElementsEqual(other);
 }
 
 double CEngineSet::overhangIn(int unit) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "foundation/UnitConversion.h"
@@ -19,7 +19,7 @@ class QzanRandom;
 // mount's serial number. It holds a copy of the motor, looked up in the motor collection and never
 // saved, and the values a flight sets: the motor's placement and the random conditions of one run
 // (a misfire, an ignition jitter), which are never saved either. Written as "EngineSet".
-class CEngineSet : public QzanElementTable
+class CEngineSet : public QzanElementTableOf<CEngineSet>
 {
 public:
     static const char *const kXmlName; // "EngineSet"
@@ -50,19 +50,6 @@ public:
     CEngineSet(const CEngineSet &other);
     CEngineSet &operator=(const CEngineSet &) = delete;
     ~CEngineSet() override;
-
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-    int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // No motor, mount 0, overhang 12.7 mm, no mount description; the motor and the runtime values
     // are untouched.
@@ -148,9 +135,10 @@ public:
     void clearRunConditions();
 
 private:
+    friend ElementTable;
     static constexpr uint32_t MisfireBit = 0x1;
 
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     double startTime() const { return m_ignitionDelay + m_ignitionJitter; }
 
     int32_t m_engineCount = 1;

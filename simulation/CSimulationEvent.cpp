@@ -152,7 +152,7 @@ CSimulationEvent::CSimulationEvent()
 
 CSimulationEvent::~CSimulationEvent() = default;
 
-QzanElementMember CSimulationEvent::member(int index) const
+QzanElementMember CSimulationEvent::ownMember(int index) const
 {
     auto *self = const_cast<CSimulationEvent *>(this);
     switch (index) {
@@ -219,21 +219,6 @@ double *CSimulationEvent::testValues(int index) const
     }
 }
 
-int CSimulationEvent::elementCount() const
-{
-    return specTable().count();
-}
-
-int CSimulationEvent::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CSimulationEvent::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
 bool CSimulationEvent::elementTextAt(int index, QString &text) const
 {
     if (const uint32_t *codes = testCodes(index)) {
@@ -257,7 +242,7 @@ bool CSimulationEvent::elementTextAt(int index, QString &text) const
         text = QzanElementText::fromBool(m_proEvent);
         return true;
     default:
-        return QzanElementText::format(member(index), text);
+        return ElementTable::elementTextAt(index, text);
     }
 }
 
@@ -286,18 +271,8 @@ int32_t CSimulationEvent::setElementTextAt(int index, const QString &text)
         return QzanResult::Ok;
     }
     default:
-        return QzanElementText::parse(member(index), text);
+        return ElementTable::setElementTextAt(index, text);
     }
-}
-
-int CSimulationEvent::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CSimulationEvent::elementType(int index) const
-{
-    return specTable().type(index);
 }
 
 void *CSimulationEvent::elementAddress(int index)
@@ -312,28 +287,8 @@ void *CSimulationEvent::elementAddress(int index)
     case ProEvent:
         return &m_proEvent;
     default:
-        return QzanElementText::address(member(index));
+        return ElementTable::elementAddress(index);
     }
-}
-
-int32_t CSimulationEvent::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CSimulationEvent::writeChildren(QzanXmlFile &) const
-{
-    return QzanResult::Ok;
-}
-
-int32_t CSimulationEvent::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
-int32_t CSimulationEvent::writeChildrenB(QzanXmlStream &) const
-{
-    return QzanResult::Ok;
 }
 
 void CSimulationEvent::reset(int)
@@ -461,9 +416,9 @@ CSimulationEvent *CSimulationEvent::clone(CSimulationEvent *target) const
 
 bool CSimulationEvent::equals(const CSimulationEvent &other) const
 {
+    if (!ownElementsEqual(other))
+        return false;
     for (int i = 0; i < kElementCount; ++i) {
-        if (!QzanElementText::equal(member(i), other.member(i)))
-            return false;
         if (testCodes(i) && !std::equal(testCodes(i), testCodes(i) + TestCount, other.testCodes(i)))
             return false;
         if (testValues(i) && !sameValues(testValues(i), other.testValues(i)))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/QzanElementTable.h"
+#include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 
@@ -47,7 +47,7 @@ enum : uint32_t { None = 0, Greater = 1, Less = 2 };
 
 // When one recovery device deploys (a simple type with its time and altitude, and three tests
 // that the flight evaluates in turn) and, after a flight, when and where it did.
-class CSimulationEvent : public QzanElementTable
+class CSimulationEvent : public QzanElementTableOf<CSimulationEvent>
 {
 public:
     static const char *const kXmlName; // "SimulationEvent"
@@ -59,18 +59,9 @@ public:
     CSimulationEvent(const CSimulationEvent &) = default;
     CSimulationEvent &operator=(const CSimulationEvent &) = default;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
     void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeChildren(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-    int32_t writeChildrenB(QzanXmlStream &stream) const override;
 
     // Every value to its default: no event, all three tests "deploy now", ProEvent set.
     virtual void reset(int unused = 0);
@@ -137,9 +128,10 @@ public:
     void setInPod(bool on) { m_inPod = on; }
 
 private:
+    friend ElementTable;
     // The member behind an element of a shared text form; monostate for the elements this
     // class writes itself (Type, the test arrays, ProEvent).
-    QzanElementMember member(int index) const;
+    QzanElementMember ownMember(int index) const;
     // Entry 0 of the three values of a test array, or null.
     uint32_t *testCodes(int index) const;
     double *testValues(int index) const;
