@@ -92,7 +92,7 @@ CRingTail::CRingTail()
     initialise();
 }
 
-CRingTail::CRingTail(CRocket *rocket) : CFinSet(rocket)
+CRingTail::CRingTail(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -107,15 +107,12 @@ void CRingTail::initialise()
 
 QzanElementMember CRingTail::ownMember(int index) const
 {
-    const int own = index - CFinSet::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CRingTail *>(this);
     const QzanElementMember members[] = {
         &self->m_od, &self->m_id, &self->m_len, &self->m_tubeDensity, &self->m_tubeDensityType, &self->m_tubeMaterial,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per ring tail element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CRingTail::nameSuffix(QString &text) const
@@ -143,62 +140,6 @@ bool CRingTail::scaleBy(double factor)
     return true;
 }
 
-int CRingTail::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRingTail::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRingTail::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CRingTail::elementTextAt(int index, QString &text) const
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CRingTail::setElementTextAt(int index, const QString &text)
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CRingTail::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRingTail::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CRingTail::elementAddress(int index)
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CRingTail::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CRingTail::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CRingTail::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -209,30 +150,6 @@ void CRingTail::resetToDefaults(bool includeBase)
     m_tubeDensity = 0;
     m_tubeDensityType = 0;
     m_tubeMaterial.clear();
-}
-
-CRocketPart *CRingTail::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CRingTail;
-    CFinSet::clone(target);
-    if (auto *tail = dynamic_cast<CRingTail *>(target)) {
-        for (int i = CFinSet::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(tail->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CRingTail::isEqual(const CRocketPart &other) const
-{
-    const auto *tail = dynamic_cast<const CRingTail *>(&other);
-    if (!tail || !CFinSet::isEqual(other))
-        return false;
-    for (int i = CFinSet::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), tail->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CRingTail::partsDatabaseKind() const
@@ -437,10 +354,4 @@ double CRingTail::len(int unit) const
 void CRingTail::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
-}
-
-CRingTail_ParseState::CRingTail_ParseState(const QString &elementName, CRingTail *part,
-                                           QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CRingTail::kXmlName, "CRingTail")
-{
 }

@@ -97,7 +97,7 @@ CTubeFinSet::CTubeFinSet()
     initTubeFinSet();
 }
 
-CTubeFinSet::CTubeFinSet(CRocket *rocket) : CRocketPart(rocket)
+CTubeFinSet::CTubeFinSet(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initTubeFinSet();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -113,9 +113,6 @@ void CTubeFinSet::initTubeFinSet()
 
 QzanElementMember CTubeFinSet::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CTubeFinSet *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -127,7 +124,7 @@ QzanElementMember CTubeFinSet::ownMember(int index) const
         &self->m_maxTubesAllowed,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per tube fin element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CTubeFinSet::nameSuffix(QString &text) const
@@ -158,62 +155,6 @@ bool CTubeFinSet::scaleBy(double factor)
     return true;
 }
 
-int CTubeFinSet::elementCount() const
-{
-    return specTable().count();
-}
-
-int CTubeFinSet::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CTubeFinSet::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CTubeFinSet::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CTubeFinSet::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CTubeFinSet::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CTubeFinSet::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CTubeFinSet::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CTubeFinSet::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CTubeFinSet::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CTubeFinSet::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -225,30 +166,6 @@ void CTubeFinSet::resetToDefaults(bool includeBase)
     m_tubeCount = kDefaultTubeCount;
     m_minTubeAngle = 0;
     m_maxTubesAllowed = 0;
-}
-
-CRocketPart *CTubeFinSet::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CTubeFinSet;
-    CRocketPart::clone(target);
-    if (auto *tubes = dynamic_cast<CTubeFinSet *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(tubes->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CTubeFinSet::isEqual(const CRocketPart &other) const
-{
-    const auto *tubes = dynamic_cast<const CTubeFinSet *>(&other);
-    if (!tubes || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), tubes->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CTubeFinSet::partsDatabaseKind() const
@@ -468,10 +385,4 @@ double CTubeFinSet::minTubeAngle(int unit) const
 void CTubeFinSet::setMinTubeAngle(double value, int unit)
 {
     m_minTubeAngle = convertAngle(value, unit, AngleUnit::Radian, -1);
-}
-
-CTubeFinSet_ParseState::CTubeFinSet_ParseState(const QString &elementName, CTubeFinSet *part,
-                                               QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CTubeFinSet::kXmlName, "CTubeFinSet")
-{
 }
