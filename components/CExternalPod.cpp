@@ -108,7 +108,7 @@ double CExternalPod::maxContentDiameter(int unit) const
     double largestMm = 0;
     for (const CRocketPart *part : attachedParts())
         largestMm = std::max(largestMm, bodyDiameter(part));
-    return convertLength(largestMm, LengthUnit::Millimeter, unit, -1);
+    return fromMm(largestMm, unit);
 }
 
 double CExternalPod::seatRadius(const CRocketPart *parent) const

@@ -1,15 +1,11 @@
 #include "components/CRingTail.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
-#include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +41,7 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 
 // The ring-tail model: four rows over the ratio of ring diameter to reference diameter.
 constexpr int kRatioCount = 5;
@@ -59,16 +56,6 @@ constexpr double kLargestRatio = 8;
 constexpr double kNoReferenceRatio = 10;
 // The ring tail's normal-force slope is at least this.
 constexpr double kSmallestCNa = 1.0;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CRingTail", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
 
 double rowAt(const double (&row)[kRatioCount], double ratio)
 {
@@ -123,10 +110,7 @@ void CRingTail::nameSuffix(QString &text) const
 bool CRingTail::validate()
 {
     CFinSet::validate();
-    const QString od = QStringLiteral("OD");
-    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
-    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
-    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    checkTubeSize(m_od, m_id, m_len);
     return !hasValidationErrors();
 }
 
@@ -177,13 +161,7 @@ bool CRingTail::readDatabaseRecord(CPartsDatabase &database, bool useCurrentReco
     int count = 0;
     if (database.fieldInt(FinCountField, count))
         setFinCount(count);
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kReadDecimals);
     return true;
 }
 
@@ -199,15 +177,13 @@ bool CRingTail::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(ThicknessField, thickness(), -1);
     database.setFieldText(MaterialField, material());
     database.setFieldInt(FinCountField, finCount());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     return database.savePart();
 }
 
 void CRingTail::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CRingTail::lateralArea(double &centroid, double &area, int)
@@ -255,18 +231,7 @@ double CRingTail::axialLength(int unit) const
 
 int CRingTail::appendDescription(QString &text) const
 {
-    const int unit = displayLengthUnit();
-    QString field;
-    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
-    text += field;
-    if (rocket() && rocket()->bodyTubeHolding(this))
-        locationText(text);
-    text += QLatin1String("\r\n");
-    return text.size();
+    return appendTubeDescription(text, m_od, m_id, m_len);
 }
 
 void CRingTail::deriveStruts()

@@ -1,16 +1,13 @@
 #include "components/CTubeFinSet.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
-#include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -55,26 +52,6 @@ constexpr double kDefaultNoseCNa = 2;
 constexpr double kDefaultNoseCPInches = 0.666 * 6;
 // A stage of no length makes the tube's length ratio this large.
 constexpr double kNoStageLengthRatio = 1000000;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CTubeFinSet", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 // a / b, or 0 when b is 0.
 double ratioOrZero(double a, double b)
@@ -135,10 +112,7 @@ void CTubeFinSet::nameSuffix(QString &text) const
 bool CTubeFinSet::validate()
 {
     CRocketPart::validate();
-    const QString od = QStringLiteral("OD");
-    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
-    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
-    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    checkTubeSize(m_od, m_id, m_len);
     checkCondition(m_tubeCount <= m_maxTubesAllowed, QStringLiteral("TubeCount"),
                    tr("The number of tubes that you have specified will not fit the current design. Reduce the "
                       "number of tubes."),
@@ -201,7 +175,7 @@ bool CTubeFinSet::writeDatabaseRecord(CPartsDatabase &database) const
 
 void CTubeFinSet::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CTubeFinSet::orvexCP(double &xn, double &cna, double, int unit)
@@ -278,19 +252,8 @@ double CTubeFinSet::axialLength(int unit) const
 
 int CTubeFinSet::appendDescription(QString &text) const
 {
-    const int unit = displayLengthUnit();
     text += tr("N Tubes: %1 , ").arg(m_tubeCount);
-    QString field;
-    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
-    text += field;
-    if (rocket() && rocket()->bodyTubeHolding(this))
-        locationText(text);
-    text += QLatin1String("\r\n");
-    return text.size();
+    return appendTubeDescription(text, m_od, m_id, m_len);
 }
 
 bool CTubeFinSet::calculateMass(bool alsoInertia)
@@ -379,10 +342,10 @@ void CTubeFinSet::setLen(double value, int unit)
 
 double CTubeFinSet::minTubeAngle(int unit) const
 {
-    return convertAngle(m_minTubeAngle, AngleUnit::Radian, unit, -1);
+    return fromRad(m_minTubeAngle, unit);
 }
 
 void CTubeFinSet::setMinTubeAngle(double value, int unit)
 {
-    m_minTubeAngle = convertAngle(value, unit, AngleUnit::Radian, -1);
+    m_minTubeAngle = toRad(value, unit);
 }
