@@ -1,6 +1,5 @@
 #include "components/CCustomFinSet.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/FinAirfoil.h"
 #include "components/FinPlanGeometry.h"
 #include "foundation/KeywordNames.h"
@@ -12,7 +11,6 @@
 #include "foundation/UnitFormat.h"
 #include "motors/CPartsDatabase.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -97,11 +95,6 @@ constexpr int kChordDecimals = 2;
 constexpr int kQuarterChordDecimals = 3;
 constexpr int kTrapezoidDecimals = 2;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CCustomFinSet", text);
-}
-
 // Sizes read and written without a trailing point.
 QString sizeText(double value)
 {
@@ -168,7 +161,7 @@ void CCustomFinSet::nameSuffix(QString &text) const
 
 void CCustomFinSet::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 double CCustomFinSet::rootEdge() const
@@ -500,7 +493,7 @@ void CCustomFinSet::adoptPoints(const QList<GPoint *> &points)
 
 int CCustomFinSet::gridUnit()
 {
-    const int unit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+    const int unit = displayLengthUnit();
     return isGridUnit(unit) ? unit : LengthUnit::Millimeter;
 }
 

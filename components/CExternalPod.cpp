@@ -57,9 +57,6 @@ void CExternalPod::initExternalPod()
 
 QzanElementMember CExternalPod::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CExternalPod *>(this);
     const QzanElementMember members[] = {
         &self->m_detachable,
@@ -67,69 +64,13 @@ QzanElementMember CExternalPod::ownMember(int index) const
         &self->m_autoCalcRadialAngle,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per pod element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 bool CExternalPod::scaleBy(double factor)
 {
     CRocketPart::scaleBy(factor);
     return true;
-}
-
-int CExternalPod::elementCount() const
-{
-    return specTable().count();
-}
-
-int CExternalPod::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CExternalPod::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CExternalPod::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CExternalPod::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CExternalPod::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CExternalPod::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CExternalPod::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CExternalPod::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CExternalPod::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
 }
 
 void CExternalPod::resetToDefaults(bool includeBase)
@@ -139,30 +80,6 @@ void CExternalPod::resetToDefaults(bool includeBase)
     m_detachable = true;
     m_autoCalcRadialDistance = true;
     m_autoCalcRadialAngle = true;
-}
-
-CRocketPart *CExternalPod::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CExternalPod;
-    CRocketPart::clone(target);
-    if (auto *pod = dynamic_cast<CExternalPod *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(pod->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CExternalPod::isEqual(const CRocketPart &other) const
-{
-    const auto *pod = dynamic_cast<const CExternalPod *>(&other);
-    if (!pod || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), pod->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 void CExternalPod::databaseFileName(QString &text) const
@@ -191,7 +108,7 @@ double CExternalPod::maxContentDiameter(int unit) const
     double largestMm = 0;
     for (const CRocketPart *part : attachedParts())
         largestMm = std::max(largestMm, bodyDiameter(part));
-    return convertLength(largestMm, LengthUnit::Millimeter, unit, -1);
+    return fromMm(largestMm, unit);
 }
 
 double CExternalPod::seatRadius(const CRocketPart *parent) const
@@ -268,10 +185,4 @@ bool CExternalPod::rotateParts(const CRocketPartList &parts, double angle, int d
         }
     }
     return turned;
-}
-
-CExternalPod_ParseState::CExternalPod_ParseState(const QString &elementName, CExternalPod *part,
-                                                 QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CExternalPod::kXmlName, "CExternalPod")
-{
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 // An external pod: a strap-on body hanging outside the airframe, used for strap-on boosters and
 // pylons. The pod has no size or mass of its own; its attached parts (nose cones, body tubes,
@@ -10,10 +9,11 @@
 // parent (RadialLoc) and, on a fin set, at the fin set's angle (RadialAngle). Turning the pod
 // about the rocket axis turns its contents with it. There is no constructor taking a rocket: the
 // rocket does not create pods.
-class CExternalPod : public CRocketPart
+class CExternalPod : public CRocketPartOf<CExternalPod>
 {
 public:
     static const char *const kXmlName; // "ExternalPod"
+    static constexpr const char *kClassName = "CExternalPod";
     static const QzanElementSpecTable &specTable();
 
     CExternalPod();
@@ -21,20 +21,7 @@ public:
     // The common scaling; the contents are not scaled.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // Empty: pods have no parts database.
     void databaseFileName(QString &text) const override;
@@ -67,6 +54,7 @@ public:
     void setAutoCalcRadialAngle(bool on) { m_autoCalcRadialAngle = on; }
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // The distance (mm) of the pod's axis from the rocket axis on the parent: the parent's outer
@@ -78,8 +66,4 @@ private:
     bool m_autoCalcRadialAngle = true;
 };
 
-class CExternalPod_ParseState : public CRocketPart_ParseState
-{
-public:
-    CExternalPod_ParseState(const QString &elementName, CExternalPod *part, QzanXml_ParseManager_Base *manager);
-};
+using CExternalPod_ParseState = CRocketPartOf_ParseState<CExternalPod>;

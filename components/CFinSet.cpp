@@ -3,14 +3,11 @@
 
 #include "components/CFinSet.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/UnitFormat.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 #include <iterator>
@@ -87,16 +84,6 @@ constexpr double kLocMaxThickHigh = 0.5;
 
 // Edge keywords of a record, by TipShapeCode.
 const char *const kEdgeKeywords[] = {"square", "rounded", "airfoil"};
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CFinSet", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
 
 // atan(distance / span) rounded to 2 decimals; 0 without a span.
 double sweepAngleOf(double distanceMm, double spanMm)
@@ -241,7 +228,7 @@ int CFinSet::partsDatabaseKind() const
 
 void CFinSet::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 bool CFinSet::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)

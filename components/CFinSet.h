@@ -202,11 +202,6 @@ public:
     int rootLeadingEdgeIndex() const { return m_rootLeadingEdgeIndex; }
 
 protected:
-    static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
-    static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
-    static double fromRad(double rad, int unit) { return convertAngle(rad, AngleUnit::Radian, unit, -1); }
-    static double toRad(double value, int unit) { return convertAngle(value, unit, AngleUnit::Radian, -1); }
-
     // Radius of the body under the fin's front in the length unit; 0 without a rocket.
     double bodyRadius(int unit) const;
     // TabLength and TabDepth are both positive.

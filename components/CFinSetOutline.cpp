@@ -14,8 +14,6 @@
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -41,11 +39,6 @@ constexpr int kCrossingDecimals = 3;
 
 const char *const kPlanGroupId = "FinPlanPoints";
 const char *const kPlanPathId = "Plan points";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CFinSet", text);
-}
 
 // x lies in the x range of the segment a-b, ends included.
 bool spansX(const QPointF &a, const QPointF &b, double x)

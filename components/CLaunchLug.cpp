@@ -1,14 +1,11 @@
 #include "components/CLaunchLug.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
 #include "foundation/UnitFormat.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <iterator>
 
@@ -37,26 +34,7 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CLaunchLug", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 
 } // namespace
 
@@ -149,13 +127,7 @@ bool CLaunchLug::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRec
     QString text;
     if (database.fieldText(MaterialField, text))
         changeMaterial(text, true);
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kReadDecimals);
     return true;
 }
 
@@ -168,15 +140,13 @@ bool CLaunchLug::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(ODField, m_od, kWriteDecimals);
     database.setFieldDouble(LengthField, m_len, kWriteDecimals);
     database.setFieldText(MaterialField, material());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     return database.savePart();
 }
 
 void CLaunchLug::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 double CLaunchLug::axialLength(int unit) const

@@ -1,11 +1,8 @@
 #include "components/CMassObject.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -57,11 +54,6 @@ QString recordKeyword(int32_t code)
             return QLatin1String(entry.keyword);
     }
     return QLatin1String(kTypeKeywords[0].keyword);
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CMassObject", text);
 }
 
 } // namespace
@@ -146,7 +138,7 @@ int CMassObject::partsDatabaseKind() const
 
 void CMassObject::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 bool CMassObject::calculateMass(bool alsoInertia)
@@ -198,10 +190,10 @@ bool CMassObject::writeDatabaseRecord(CPartsDatabase &database) const
 
 double CMassObject::len(int unit) const
 {
-    return convertLength(m_len, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_len, unit);
 }
 
 void CMassObject::setLen(double value, int unit)
 {
-    m_len = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_len = toMm(value, unit);
 }

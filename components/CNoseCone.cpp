@@ -1,6 +1,5 @@
 #include "components/CNoseCone.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/MassSums.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/NoseShapeProfiles.h"
@@ -15,8 +14,6 @@
 #include "svg/QzanGroup.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 #include <iterator>
@@ -109,6 +106,7 @@ enum RecordField : int {
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
 constexpr int kMassReadDecimals = 4;
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 
 constexpr int kBodySlices = 1000;
 constexpr int kTemplateSteps = 200;
@@ -123,26 +121,6 @@ constexpr int kCutoutPoints = 30;
 const char *const kPlanGroupId = "NosePlanPoints";
 const char *const kPlanPathId = "Nose plan points";
 constexpr double kPlanStrokeOpacity = 0.1;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CNoseCone", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 bool isShape(int32_t code)
 {
@@ -430,14 +408,8 @@ bool CNoseCone::readDatabaseRecord(CPartsDatabase &database, bool useCurrentReco
     database.dimensionValue(LengthUnitField, ShoulderODField, m_shoulderOD, kReadDecimals, mm);
     database.dimensionValue(LengthUnitField, WallThicknessField, m_wallThickness, kReadDecimals, mm);
     database.dimensionValue(LengthUnitField, BaseExtensionField, m_baseExtensionLen, kReadDecimals, mm);
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
     database.fieldDouble(ShapeParameterField, m_shapeParameter);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kMassReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kMassReadDecimals);
     if (database.fieldText(ShapeField, text))
         m_shapeCode = parseNoseShape(text.trimmed());
     if (database.fieldText(ConstructionField, text))
@@ -460,16 +432,14 @@ bool CNoseCone::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldText(ConstructionField,
                           QLatin1String(kConstructionKeywords[m_constructionType == SolidHollow::Hollow]));
     database.setFieldText(MaterialField, material());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     database.setFieldDouble(BaseExtensionField, m_baseExtensionLen, kWriteDecimals);
     return database.savePart();
 }
 
 void CNoseCone::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CNoseCone::lateralArea(double &centroid, double &area, int unit)

@@ -12,8 +12,6 @@
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -74,31 +72,6 @@ constexpr double kPackedLengthRatio = 6;     // packed length = Dia / 6
 constexpr double kPackingFactor = 30;        // packed cross-section = 30 · Thickness · Dia / 2
 constexpr double kPackedShareOfHolder = 0.8; // the packed canopy fills 0.8 of its holder's diameter
 const char *const kMessageTitle = "Orvex";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CParachute", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-int displayMassUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 double largestCanopyM()
 {
@@ -234,7 +207,7 @@ int CParachute::partsDatabaseKind() const
 
 void CParachute::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 bool CParachute::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
@@ -383,12 +356,12 @@ void CParachute::setShroudLineLen(double value, int unit)
 
 double CParachute::calcDescentMass(int unit) const
 {
-    return convertMass(m_calcDescentMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_calcDescentMass, unit);
 }
 
 void CParachute::setCalcDescentMass(double value, int unit)
 {
-    m_calcDescentMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_calcDescentMass = toGram(value, unit);
 }
 
 double CParachute::canopyArea(double d) const

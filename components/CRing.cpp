@@ -14,8 +14,6 @@
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -70,31 +68,12 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 constexpr double kM2PerMm2 = 1e-6;
 
 const char *const kOutlineGroupId = "NosePlanPoints";
 const char *const kDiscId = "ring";
 const char *const kHoleGroupId = "holes";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CRing", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 // The printing settings of template pages; white fills nothing.
 struct TemplateStyle
@@ -290,13 +269,7 @@ bool CRing::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
     database.dimensionValue(LengthUnitField, IDField, m_id, kReadDecimals, mm);
     database.dimensionValue(LengthUnitField, ODField, m_od, kReadDecimals, mm);
     database.dimensionValue(LengthUnitField, LengthField, m_len, kReadDecimals, mm);
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kReadDecimals);
     int autoSizeFlag = 0;
     if (database.fieldInt(AutoSizeField, autoSizeFlag))
         m_autoSize = autoSizeFlag != 0;
@@ -312,9 +285,7 @@ bool CRing::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(ODField, m_od, kWriteDecimals);
     database.setFieldDouble(LengthField, m_len, kWriteDecimals);
     database.setFieldText(MaterialField, material());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     database.setFieldInt(AutoSizeField, m_autoSize ? 1 : 0);
     return database.savePart();
 }
@@ -322,7 +293,7 @@ bool CRing::writeDatabaseRecord(CPartsDatabase &database) const
 void CRing::databaseFileName(QString &text) const
 {
     const Usage *usage = usageOf(m_usageCode);
-    text = usage && theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(usage->databaseKey)) : QString();
+    text = usage ? programDatabaseName(usage->databaseKey) : QString();
 }
 
 double CRing::axialLength(int unit) const

@@ -1,15 +1,11 @@
 #include "components/CRingTail.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
-#include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +41,7 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 
 // The ring-tail model: four rows over the ratio of ring diameter to reference diameter.
 constexpr int kRatioCount = 5;
@@ -59,16 +56,6 @@ constexpr double kLargestRatio = 8;
 constexpr double kNoReferenceRatio = 10;
 // The ring tail's normal-force slope is at least this.
 constexpr double kSmallestCNa = 1.0;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CRingTail", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
 
 double rowAt(const double (&row)[kRatioCount], double ratio)
 {
@@ -92,7 +79,7 @@ CRingTail::CRingTail()
     initialise();
 }
 
-CRingTail::CRingTail(CRocket *rocket) : CFinSet(rocket)
+CRingTail::CRingTail(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initialise();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -107,15 +94,12 @@ void CRingTail::initialise()
 
 QzanElementMember CRingTail::ownMember(int index) const
 {
-    const int own = index - CFinSet::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CRingTail *>(this);
     const QzanElementMember members[] = {
         &self->m_od, &self->m_id, &self->m_len, &self->m_tubeDensity, &self->m_tubeDensityType, &self->m_tubeMaterial,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per ring tail element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CRingTail::nameSuffix(QString &text) const
@@ -126,10 +110,7 @@ void CRingTail::nameSuffix(QString &text) const
 bool CRingTail::validate()
 {
     CFinSet::validate();
-    const QString od = QStringLiteral("OD");
-    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
-    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
-    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    checkTubeSize(m_od, m_id, m_len);
     return !hasValidationErrors();
 }
 
@@ -143,62 +124,6 @@ bool CRingTail::scaleBy(double factor)
     return true;
 }
 
-int CRingTail::elementCount() const
-{
-    return specTable().count();
-}
-
-int CRingTail::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CRingTail::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CRingTail::elementTextAt(int index, QString &text) const
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CRingTail::setElementTextAt(int index, const QString &text)
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CRingTail::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CRingTail::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CRingTail::elementAddress(int index)
-{
-    if (index < CFinSet::elementCount())
-        return CFinSet::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CRingTail::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CRingTail::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CRingTail::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -209,30 +134,6 @@ void CRingTail::resetToDefaults(bool includeBase)
     m_tubeDensity = 0;
     m_tubeDensityType = 0;
     m_tubeMaterial.clear();
-}
-
-CRocketPart *CRingTail::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CRingTail;
-    CFinSet::clone(target);
-    if (auto *tail = dynamic_cast<CRingTail *>(target)) {
-        for (int i = CFinSet::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(tail->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CRingTail::isEqual(const CRocketPart &other) const
-{
-    const auto *tail = dynamic_cast<const CRingTail *>(&other);
-    if (!tail || !CFinSet::isEqual(other))
-        return false;
-    for (int i = CFinSet::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), tail->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CRingTail::partsDatabaseKind() const
@@ -260,13 +161,7 @@ bool CRingTail::readDatabaseRecord(CPartsDatabase &database, bool useCurrentReco
     int count = 0;
     if (database.fieldInt(FinCountField, count))
         setFinCount(count);
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, mm);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kReadDecimals);
     return true;
 }
 
@@ -282,15 +177,13 @@ bool CRingTail::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(ThicknessField, thickness(), -1);
     database.setFieldText(MaterialField, material());
     database.setFieldInt(FinCountField, finCount());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     return database.savePart();
 }
 
 void CRingTail::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CRingTail::lateralArea(double &centroid, double &area, int)
@@ -338,18 +231,7 @@ double CRingTail::axialLength(int unit) const
 
 int CRingTail::appendDescription(QString &text) const
 {
-    const int unit = displayLengthUnit();
-    QString field;
-    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
-    text += field;
-    if (rocket() && rocket()->bodyTubeHolding(this))
-        locationText(text);
-    text += QLatin1String("\r\n");
-    return text.size();
+    return appendTubeDescription(text, m_od, m_id, m_len);
 }
 
 void CRingTail::deriveStruts()
@@ -437,10 +319,4 @@ double CRingTail::len(int unit) const
 void CRingTail::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
-}
-
-CRingTail_ParseState::CRingTail_ParseState(const QString &elementName, CRingTail *part,
-                                           QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CRingTail::kXmlName, "CRingTail")
-{
 }

@@ -9,10 +9,11 @@
 // Mass and CG combine struts and tube; the normal force comes from an empirical ring-tail model
 // over the ratio of ring diameter to reference diameter. The common Material, Density and
 // DensityType are the struts'; the Tube* values are the ring's. Lengths are stored in mm.
-class CRingTail : public CFinSet
+class CRingTail : public CRocketPartOf<CRingTail, CFinSet>
 {
 public:
     static const char *const kXmlName; // "RingTail"
+    static constexpr const char *kClassName = "CRingTail";
     static const QzanElementSpecTable &specTable();
 
     CRingTail();
@@ -25,20 +26,7 @@ public:
     // The common scaling, then Thickness, OD, ID and Len.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // 7, the tubes.
     int partsDatabaseKind() const override;
@@ -85,6 +73,7 @@ public:
     void deriveStruts();
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
 
@@ -96,8 +85,4 @@ private:
     QString m_tubeMaterial;
 };
 
-class CRingTail_ParseState : public CRocketPart_ParseState
-{
-public:
-    CRingTail_ParseState(const QString &elementName, CRingTail *part, QzanXml_ParseManager_Base *manager);
-};
+using CRingTail_ParseState = CRocketPartOf_ParseState<CRingTail>;

@@ -1,6 +1,5 @@
 #include "components/CStreamer.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/RecoveryDescent.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"
@@ -8,8 +7,6 @@
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -57,26 +54,6 @@ enum RecordField : int {
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CStreamer", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 } // namespace
 
@@ -180,7 +157,7 @@ int CStreamer::partsDatabaseKind() const
 
 void CStreamer::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 bool CStreamer::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRecord)
@@ -297,12 +274,12 @@ void CStreamer::setThickness(double value, int unit)
 
 double CStreamer::calcDescentMass(int unit) const
 {
-    return convertMass(m_calcDescentMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_calcDescentMass, unit);
 }
 
 void CStreamer::setCalcDescentMass(double value, int unit)
 {
-    m_calcDescentMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_calcDescentMass = toGram(value, unit);
 }
 
 double CStreamer::dragArea() const

@@ -5,8 +5,6 @@
 #include "foundation/QzanErrors.h"
 #include "model/CRocket.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <iterator>
 
@@ -18,11 +16,6 @@ const QzanElementSpec kElements[] = {
 };
 
 const char *const kNoDatabase = "n/a";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CSubAssembly", text);
-}
 
 // The largest serial number of the parts' trees; 0 for none.
 int32_t highestSerialNo(const CRocketPartList &parts)

@@ -1,6 +1,5 @@
 #include "components/CTransition.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/CNoseCone.h"
 #include "components/MassSums.h"
 #include "foundation/KeywordNames.h"
@@ -16,8 +15,6 @@
 #include "svg/QzanGroup.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +66,7 @@ enum RecordField : int {
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
 constexpr int kMassReadDecimals = 4;
+const CRocketPart::KnownMassFields kKnownMassFields = {LengthUnitField, KnownCGField, MassUnitField, KnownMassField};
 
 // The equivalent-nose search: it ends when the small end's radius is this close to the target, or
 // when its step has shrunk to this size (mm); it gives up after this many steps.
@@ -88,26 +86,6 @@ const char *const kAxisPathId = "axismarker";
 const char *const kShroudPathId = "shroud";
 const char *const kConstructionGroupId = "DebugGroup";
 const char *const kConstructionPathId = "center";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CTransition", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 // Points as consecutive x, y.
 void addPoint(std::vector<double> &points, double x, double y)
@@ -429,13 +407,7 @@ bool CTransition::readDatabaseRecord(CPartsDatabase &database, bool useCurrentRe
     database.fieldDouble(ShapeParameterField, m_shapeParameter);
     if (database.fieldText(ConstructionField, text))
         m_constructionType = parseSolidHollow(text.trimmed());
-    double knownCGMm = 0;
-    database.dimensionValue(LengthUnitField, KnownCGField, knownCGMm, kReadDecimals, LengthUnit::Millimeter);
-    double knownMassG = 0;
-    database.massValue(MassUnitField, KnownMassField, knownMassG, kMassReadDecimals, MassUnit::Gram);
-    setKnownCG(knownCGMm);
-    setKnownMass(knownMassG);
-    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+    readKnownMass(database, kKnownMassFields, kReadDecimals, kMassReadDecimals);
     return true;
 }
 
@@ -455,9 +427,7 @@ bool CTransition::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(WallThicknessField, m_wallThickness, kWriteDecimals);
     database.setFieldInt(ConstructionField, m_constructionType);
     database.setFieldText(MaterialField, material());
-    database.setFieldDouble(KnownCGField, useKnownCG() ? knownCG() : 0, kWriteDecimals);
-    database.setMassUnits(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(KnownMassField, useKnownCG() ? knownMass() : 0, kWriteDecimals);
+    writeKnownMass(database, kKnownMassFields, kWriteDecimals);
     database.setFieldInt(ShapeField, m_shapeCode);
     database.setFieldDouble(ShapeParameterField, m_shapeParameter, -1);
     return database.savePart();
@@ -465,7 +435,7 @@ bool CTransition::writeDatabaseRecord(CPartsDatabase &database) const
 
 void CTransition::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CTransition::lateralArea(double &centroid, double &area, int unit)

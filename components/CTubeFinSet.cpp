@@ -1,16 +1,13 @@
 #include "components/CTubeFinSet.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
-#include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -56,26 +53,6 @@ constexpr double kDefaultNoseCPInches = 0.666 * 6;
 // A stage of no length makes the tube's length ratio this large.
 constexpr double kNoStageLengthRatio = 1000000;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CTubeFinSet", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
-
 // a / b, or 0 when b is 0.
 double ratioOrZero(double a, double b)
 {
@@ -97,7 +74,7 @@ CTubeFinSet::CTubeFinSet()
     initTubeFinSet();
 }
 
-CTubeFinSet::CTubeFinSet(CRocket *rocket) : CRocketPart(rocket)
+CTubeFinSet::CTubeFinSet(CRocket *rocket) : CRocketPartOf(rocket)
 {
     initTubeFinSet();
     // The reset empties the rocket reference; the new part keeps its owner.
@@ -113,9 +90,6 @@ void CTubeFinSet::initTubeFinSet()
 
 QzanElementMember CTubeFinSet::ownMember(int index) const
 {
-    const int own = index - CRocketPart::elementCount();
-    if (own < 0 || own >= static_cast<int>(std::size(kElements)))
-        return {};
     auto *self = const_cast<CTubeFinSet *>(this);
     const QzanElementMember members[] = {
         &self->m_od,
@@ -127,7 +101,7 @@ QzanElementMember CTubeFinSet::ownMember(int index) const
         &self->m_maxTubesAllowed,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per tube fin element");
-    return members[own];
+    return ownEntry(members, index);
 }
 
 void CTubeFinSet::nameSuffix(QString &text) const
@@ -138,10 +112,7 @@ void CTubeFinSet::nameSuffix(QString &text) const
 bool CTubeFinSet::validate()
 {
     CRocketPart::validate();
-    const QString od = QStringLiteral("OD");
-    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
-    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
-    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    checkTubeSize(m_od, m_id, m_len);
     checkCondition(m_tubeCount <= m_maxTubesAllowed, QStringLiteral("TubeCount"),
                    tr("The number of tubes that you have specified will not fit the current design. Reduce the "
                       "number of tubes."),
@@ -158,62 +129,6 @@ bool CTubeFinSet::scaleBy(double factor)
     return true;
 }
 
-int CTubeFinSet::elementCount() const
-{
-    return specTable().count();
-}
-
-int CTubeFinSet::elementIndex(const QByteArray &name) const
-{
-    return specTable().indexOf(name);
-}
-
-const char *CTubeFinSet::elementName(int index) const
-{
-    return specTable().name(index);
-}
-
-bool CTubeFinSet::elementTextAt(int index, QString &text) const
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementTextAt(index, text);
-    return QzanElementText::format(ownMember(index), text);
-}
-
-int32_t CTubeFinSet::setElementTextAt(int index, const QString &text)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::setElementTextAt(index, text);
-    return QzanElementText::parse(ownMember(index), text);
-}
-
-int CTubeFinSet::elementKind(int index) const
-{
-    return specTable().kind(index);
-}
-
-int CTubeFinSet::elementType(int index) const
-{
-    return specTable().type(index);
-}
-
-void *CTubeFinSet::elementAddress(int index)
-{
-    if (index < CRocketPart::elementCount())
-        return CRocketPart::elementAddress(index);
-    return QzanElementText::address(ownMember(index));
-}
-
-int32_t CTubeFinSet::writeXml(QzanXmlFile &file) const
-{
-    return writeObject(file, QLatin1String(kXmlName));
-}
-
-int32_t CTubeFinSet::writeXmlB(QzanXmlStream &stream) const
-{
-    return writeObject(stream, QLatin1String(kXmlName));
-}
-
 void CTubeFinSet::resetToDefaults(bool includeBase)
 {
     if (includeBase)
@@ -225,30 +140,6 @@ void CTubeFinSet::resetToDefaults(bool includeBase)
     m_tubeCount = kDefaultTubeCount;
     m_minTubeAngle = 0;
     m_maxTubesAllowed = 0;
-}
-
-CRocketPart *CTubeFinSet::clone(CRocketPart *target) const
-{
-    if (!target)
-        target = new CTubeFinSet;
-    CRocketPart::clone(target);
-    if (auto *tubes = dynamic_cast<CTubeFinSet *>(target)) {
-        for (int i = CRocketPart::elementCount(); i < elementCount(); ++i)
-            QzanElementText::assign(tubes->ownMember(i), ownMember(i));
-    }
-    return target;
-}
-
-bool CTubeFinSet::isEqual(const CRocketPart &other) const
-{
-    const auto *tubes = dynamic_cast<const CTubeFinSet *>(&other);
-    if (!tubes || !CRocketPart::isEqual(other))
-        return false;
-    for (int i = CRocketPart::elementCount(); i < elementCount(); ++i) {
-        if (!QzanElementText::equal(ownMember(i), tubes->ownMember(i)))
-            return false;
-    }
-    return true;
 }
 
 int CTubeFinSet::partsDatabaseKind() const
@@ -284,7 +175,7 @@ bool CTubeFinSet::writeDatabaseRecord(CPartsDatabase &database) const
 
 void CTubeFinSet::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CTubeFinSet::orvexCP(double &xn, double &cna, double, int unit)
@@ -361,19 +252,8 @@ double CTubeFinSet::axialLength(int unit) const
 
 int CTubeFinSet::appendDescription(QString &text) const
 {
-    const int unit = displayLengthUnit();
     text += tr("N Tubes: %1 , ").arg(m_tubeCount);
-    QString field;
-    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
-    text += field;
-    if (rocket() && rocket()->bodyTubeHolding(this))
-        locationText(text);
-    text += QLatin1String("\r\n");
-    return text.size();
+    return appendTubeDescription(text, m_od, m_id, m_len);
 }
 
 bool CTubeFinSet::calculateMass(bool alsoInertia)
@@ -462,16 +342,10 @@ void CTubeFinSet::setLen(double value, int unit)
 
 double CTubeFinSet::minTubeAngle(int unit) const
 {
-    return convertAngle(m_minTubeAngle, AngleUnit::Radian, unit, -1);
+    return fromRad(m_minTubeAngle, unit);
 }
 
 void CTubeFinSet::setMinTubeAngle(double value, int unit)
 {
-    m_minTubeAngle = convertAngle(value, unit, AngleUnit::Radian, -1);
-}
-
-CTubeFinSet_ParseState::CTubeFinSet_ParseState(const QString &elementName, CTubeFinSet *part,
-                                               QzanXml_ParseManager_Base *manager)
-    : CRocketPart_ParseState(elementName, part, manager, CTubeFinSet::kXmlName, "CTubeFinSet")
-{
+    m_minTubeAngle = toRad(value, unit);
 }

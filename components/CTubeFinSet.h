@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/CRocketPart.h"
-#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketPartOf.h"
 
 #include <QPointF>
 #include <QVector>
@@ -11,10 +10,11 @@
 // the number of tubes; every recalculation puts the tube axes one tube radius off the body
 // (RadialLoc), derives how many tubes fit around it and weighs all tubes. Its normal force is that
 // of an equivalent trapezoidal fin set. Lengths are stored in mm, angles in rad.
-class CTubeFinSet : public CRocketPart
+class CTubeFinSet : public CRocketPartOf<CTubeFinSet>
 {
 public:
     static const char *const kXmlName; // "TubeFinSet"
+    static constexpr const char *kClassName = "CTubeFinSet";
     static const QzanElementSpecTable &specTable();
 
     CTubeFinSet();
@@ -28,20 +28,7 @@ public:
     // Also ID, OD and Len.
     bool scaleBy(double factor) override;
 
-    int elementCount() const override;
-    int elementIndex(const QByteArray &name) const override;
-    const char *elementName(int index) const override;
-    bool elementTextAt(int index, QString &text) const override;
-    int32_t setElementTextAt(int index, const QString &text) override;
-    int elementKind(int index) const override;
-    int elementType(int index) const override;
-    void *elementAddress(int index) override;
-    int32_t writeXml(QzanXmlFile &file) const override;
-    int32_t writeXmlB(QzanXmlStream &stream) const override;
-
     void resetToDefaults(bool includeBase = true) override;
-    CRocketPart *clone(CRocketPart *target = nullptr) const override;
-    bool isEqual(const CRocketPart &other) const override;
 
     // 7, the tubes.
     int partsDatabaseKind() const override;
@@ -88,6 +75,7 @@ public:
     int tubeCentres(QVector<QPointF> &points, int unit) const;
 
 private:
+    friend ElementTable;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // The empirical tube correlation, written to the log.
@@ -102,8 +90,4 @@ private:
     int32_t m_maxTubesAllowed = 0;
 };
 
-class CTubeFinSet_ParseState : public CRocketPart_ParseState
-{
-public:
-    CTubeFinSet_ParseState(const QString &elementName, CTubeFinSet *part, QzanXml_ParseManager_Base *manager);
-};
+using CTubeFinSet_ParseState = CRocketPartOf_ParseState<CTubeFinSet>;

@@ -15,13 +15,12 @@ inline QString translatedName(const char *name)
     return QCoreApplication::translate("QObject", name);
 }
 
-// The translated long or short name of index in the table; empty for an index outside it.
+// The translated long or short name of entry index among the count entries of table; empty for an
+// index outside them.
+QString &nameFromTable(const NamePair *table, int count, QString &text, int index, bool longName);
+
 template<int N>
 QString &nameFromTable(const NamePair (&table)[N], QString &text, int index, bool longName)
 {
-    if (index < 0 || index >= N)
-        text.clear();
-    else
-        text = translatedName(longName ? table[index].longName : table[index].shortName);
-    return text;
+    return nameFromTable(table, N, text, index, longName);
 }

@@ -3,12 +3,9 @@
 #include "app/global/COrvexGlobal.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
-#include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
-
-#include <QCoreApplication>
 
 #include <iterator>
 
@@ -59,26 +56,6 @@ constexpr int kReadDecimals = 3;
 // above the inner diameter.
 constexpr double kFitAllowanceMm = 0.2;
 constexpr double kFitToleranceMm = 0.02;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CBodyTube", text);
-}
-
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-double fromMm(double mm, int unit)
-{
-    return convertLength(mm, LengthUnit::Millimeter, unit, -1);
-}
-
-double toMm(double value, int unit)
-{
-    return convertLength(value, unit, LengthUnit::Millimeter, -1);
-}
 
 } // namespace
 
@@ -150,10 +127,7 @@ void CBodyTube::nameSuffix(QString &text) const
 bool CBodyTube::validate()
 {
     CRocketPart::validate();
-    const QString od = QStringLiteral("OD");
-    checkCondition(m_od > 0, od, tr("The OD must be greater than zero."), 0);
-    checkCondition(m_od > m_id, od, tr("The OD must be greater than the ID."), 0);
-    checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+    checkTubeSize(m_od, m_id, m_len);
     return !hasValidationErrors();
 }
 
@@ -244,7 +218,7 @@ bool CBodyTube::writeDatabaseRecord(CPartsDatabase &database) const
 
 void CBodyTube::databaseFileName(QString &text) const
 {
-    text = theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(kDatabaseKey)) : QString();
+    text = programDatabaseName(kDatabaseKey);
 }
 
 void CBodyTube::lateralArea(double &centroid, double &area, int unit)
@@ -260,18 +234,7 @@ double CBodyTube::axialLength(int unit) const
 
 int CBodyTube::appendDescription(QString &text) const
 {
-    const int unit = displayLengthUnit();
-    QString field;
-    formatLength(field, m_od, LengthUnit::Millimeter, unit, tr("OD"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_id, LengthUnit::Millimeter, unit, tr("ID"), true);
-    text += field + QLatin1String(" , ");
-    formatLength(field, m_len, LengthUnit::Millimeter, unit, tr("Len"), true);
-    text += field;
-    if (rocket() && rocket()->bodyTubeHolding(this))
-        locationText(text);
-    text += QLatin1String("\r\n");
-    return text.size();
+    return appendTubeDescription(text, m_od, m_id, m_len);
 }
 
 bool CBodyTube::calculateMass(bool alsoInertia)
@@ -487,12 +450,12 @@ void CBodyTube::setEngineCG(double value, int unit)
 
 double CBodyTube::engineMass(int unit) const
 {
-    return convertMass(m_engineMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_engineMass, unit);
 }
 
 void CBodyTube::setEngineMass(double value, int unit)
 {
-    m_engineMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_engineMass = toGram(value, unit);
 }
 
 void CBodyTube::emptyEngineCGAndMass(double &cgMm, double &massG) const
@@ -513,12 +476,12 @@ void CBodyTube::setEmptyEngineCG(double value, int unit)
 
 double CBodyTube::emptyEngineMass(int unit) const
 {
-    return convertMass(m_emptyEngineMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_emptyEngineMass, unit);
 }
 
 void CBodyTube::setEmptyEngineMass(double value, int unit)
 {
-    m_emptyEngineMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_emptyEngineMass = toGram(value, unit);
 }
 
 double CBodyTube::lastKnownID(int unit) const

@@ -8,6 +8,7 @@
 #include "model/CRocketDimensionMarker.h"
 #include "model/CRocketPart.h"
 #include "model/CRocketPartArray.h"
+#include "model/StoredUnits.h"
 #include "simulation/CSimulationEvent.h"
 
 #include <QString>
@@ -721,11 +722,6 @@ public:
 
 private:
     friend ElementTable;
-    static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
-    static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
-    static double fromGram(double g, int unit) { return convertMass(g, MassUnit::Gram, unit, -1); }
-    static double toGram(double value, int unit) { return convertMass(value, unit, MassUnit::Gram, -1); }
-
     // The member behind an element of a shared text form (child lists included); monostate for
     // the four-value arrays.
     QzanElementMember ownMember(int index) const;

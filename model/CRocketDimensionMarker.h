@@ -5,6 +5,7 @@
 #include "foundation/QzanKeywordAttributes.h"
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "foundation/UnitConversion.h"
+#include "model/StoredUnits.h"
 
 #include <QList>
 #include <QString>
@@ -75,11 +76,8 @@ public:
     void setXtext(double value, int unit = LengthUnit::Millimeter) { m_xtext = toMm(value, unit); }
     double ytext(int unit = LengthUnit::Millimeter) const { return fromMm(m_ytext, unit); }
     void setYtext(double value, int unit = LengthUnit::Millimeter) { m_ytext = toMm(value, unit); }
-    double angle(int unit = AngleUnit::Radian) const { return convertAngle(m_angle, AngleUnit::Radian, unit, -1); }
-    void setAngle(double value, int unit = AngleUnit::Radian)
-    {
-        m_angle = convertAngle(value, unit, AngleUnit::Radian, -1);
-    }
+    double angle(int unit = AngleUnit::Radian) const { return fromRad(m_angle, unit); }
+    void setAngle(double value, int unit = AngleUnit::Radian) { m_angle = toRad(value, unit); }
 
     QString text() const { return m_text; }
     void setText(const char *text) { m_text = QString::fromLocal8Bit(text); }
@@ -87,8 +85,6 @@ public:
 
 private:
     friend ElementTable;
-    static double fromMm(double mm, int unit) { return convertLength(mm, LengthUnit::Millimeter, unit, -1); }
-    static double toMm(double value, int unit) { return convertLength(value, unit, LengthUnit::Millimeter, -1); }
     // The member behind an element of a shared text form; monostate for Type.
     QzanElementMember ownMember(int index) const;
 

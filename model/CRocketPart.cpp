@@ -97,21 +97,6 @@ const Conversion kLocationConversions[3][3] = {
      nullptr},
 };
 
-int displayLengthUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
-}
-
-int displayMassUnit()
-{
-    return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CRocketPart", text);
-}
-
 QString gText(double value)
 {
     return QString::number(value, 'g', 6);
@@ -384,44 +369,64 @@ bool CRocketPart::isEqual(const CRocketPart &other) const
     return true;
 }
 
+QString CRocketPart::tr(const char *text)
+{
+    return QCoreApplication::translate("CRocketPart", text);
+}
+
+int CRocketPart::displayLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+}
+
+int CRocketPart::displayMassUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
+}
+
+QString CRocketPart::programDatabaseName(const char *key)
+{
+    return theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(key)) : QString();
+}
+
 double CRocketPart::knownMass(int unit) const
 {
-    return convertMass(m_knownMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_knownMass, unit);
 }
 
 void CRocketPart::setKnownMass(double value, int unit)
 {
-    m_knownMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_knownMass = toGram(value, unit);
 }
 
 double CRocketPart::knownCG(int unit) const
 {
-    return convertLength(m_knownCG, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_knownCG, unit);
 }
 
 void CRocketPart::setKnownCG(double value, int unit)
 {
-    m_knownCG = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_knownCG = toMm(value, unit);
 }
 
 double CRocketPart::xb(int unit) const
 {
-    return convertLength(m_xb, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_xb, unit);
 }
 
 void CRocketPart::setXb(double value, int unit)
 {
-    m_xb = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_xb = toMm(value, unit);
 }
 
 double CRocketPart::calcMass(int unit) const
 {
-    return convertMass(m_calcMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_calcMass, unit);
 }
 
 void CRocketPart::setCalcMass(double value, int unit)
 {
-    m_calcMass = convertMass(value, unit, MassUnit::Gram, -1);
+    m_calcMass = toGram(value, unit);
 }
 
 double CRocketPart::materialMassKg(double volumeM3, double sheetAreaM2, double lengthM) const
@@ -447,42 +452,42 @@ double CRocketPart::materialMassKg(int32_t densityType, double density, double v
 
 double CRocketPart::calcCG(int unit) const
 {
-    return convertLength(m_calcCG, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_calcCG, unit);
 }
 
 void CRocketPart::setCalcCG(double value, int unit)
 {
-    m_calcCG = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_calcCG = toMm(value, unit);
 }
 
 double CRocketPart::glueJointLength(int unit) const
 {
-    return convertLength(m_glueJointLength, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_glueJointLength, unit);
 }
 
 void CRocketPart::setGlueJointLength(double value, int unit)
 {
-    m_glueJointLength = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_glueJointLength = toMm(value, unit);
 }
 
 double CRocketPart::radialLoc(int unit) const
 {
-    return convertLength(m_radialLoc, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_radialLoc, unit);
 }
 
 void CRocketPart::setRadialLoc(double value, int unit)
 {
-    m_radialLoc = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_radialLoc = toMm(value, unit);
 }
 
 double CRocketPart::radialAngle(int unit) const
 {
-    return convertAngle(m_radialAngle, AngleUnit::Radian, unit, -1);
+    return fromRad(m_radialAngle, unit);
 }
 
 void CRocketPart::setRadialAngle(double value, int unit)
 {
-    m_radialAngle = convertAngle(value, unit, AngleUnit::Radian, -1);
+    m_radialAngle = toRad(value, unit);
 }
 
 void CRocketPart::setDisplayFlag(int32_t mask, bool on)
@@ -504,22 +509,22 @@ void CRocketPart::setAttachedParts(const CRocketPartList &parts)
 
 double CRocketPart::station(int unit) const
 {
-    return convertLength(m_station, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_station, unit);
 }
 
 void CRocketPart::setStation(double value, int unit)
 {
-    m_station = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_station = toMm(value, unit);
 }
 
 double CRocketPart::knownDim(int unit) const
 {
-    return convertLength(m_knownDim, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_knownDim, unit);
 }
 
 void CRocketPart::setKnownDim(double value, int unit)
 {
-    m_knownDim = convertLength(value, unit, LengthUnit::Millimeter, -1);
+    m_knownDim = toMm(value, unit);
 }
 
 void CRocketPart::radialOffset(double &y, double &z, int unit) const
@@ -576,6 +581,59 @@ bool CRocketPart::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldText(CPartsDatabase::PartNumberField, m_partNo);
     database.setFieldText(CPartsDatabase::DescriptionField, m_partDesc);
     return true;
+}
+
+void CRocketPart::readKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int cgDecimals,
+                                int massDecimals)
+{
+    double knownCGMm = 0;
+    database.dimensionValue(fields.lengthUnitField, fields.knownCGField, knownCGMm, cgDecimals,
+                            LengthUnit::Millimeter);
+    double knownMassG = 0;
+    database.massValue(fields.massUnitField, fields.knownMassField, knownMassG, massDecimals, MassUnit::Gram);
+    setKnownCG(knownCGMm);
+    setKnownMass(knownMassG);
+    setUseKnownCG(knownCGMm != 0 || knownMassG != 0);
+}
+
+void CRocketPart::writeKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int decimals) const
+{
+    database.setFieldDouble(fields.knownCGField, useKnownCG() ? knownCG() : 0, decimals);
+    database.setMassUnits(fields.massUnitField, MassUnit::Gram);
+    database.setFieldDouble(fields.knownMassField, useKnownCG() ? knownMass() : 0, decimals);
+}
+
+void CRocketPart::checkTubeSize(double odMm, double idMm, double lenMm)
+{
+    const QString od = QStringLiteral("OD");
+    checkCondition(odMm > 0, od, tr("The OD must be greater than zero."), 0);
+    checkCondition(odMm > idMm, od, tr("The OD must be greater than the ID."), 0);
+    checkCondition(lenMm > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
+}
+
+int CRocketPart::appendTubeDescription(QString &text, double odMm, double idMm, double lenMm) const
+{
+    const int unit = displayLengthUnit();
+    const struct
+    {
+        double valueMm;
+        const char *label;
+    } fields[] = {
+        {odMm, QT_TRANSLATE_NOOP("CRocketPart", "OD")},
+        {idMm, QT_TRANSLATE_NOOP("CRocketPart", "ID")},
+        {lenMm, QT_TRANSLATE_NOOP("CRocketPart", "Len")},
+    };
+    QStringList texts;
+    for (const auto &entry : fields) {
+        QString field;
+        formatLength(field, entry.valueMm, LengthUnit::Millimeter, unit, tr(entry.label), true);
+        texts << field;
+    }
+    text += texts.join(QLatin1String(" , "));
+    if (m_rocket && m_rocket->bodyTubeHolding(this))
+        locationText(text);
+    text += QLatin1String("\r\n");
+    return text.size();
 }
 
 int CRocketPart::partsDatabaseKind() const
@@ -665,7 +723,7 @@ int CRocketPart::summaryText(QString &text) const
 
 double CRocketPart::mass(int unit) const
 {
-    return convertMass(m_useKnownCG ? m_knownMass : m_calcMass, MassUnit::Gram, unit, -1);
+    return fromGram(m_useKnownCG ? m_knownMass : m_calcMass, unit);
 }
 
 bool CRocketPart::calculateMass(bool)
@@ -700,7 +758,7 @@ void CRocketPart::locationText(QString &text) const
 
 double CRocketPart::cg(int unit) const
 {
-    return convertLength(m_useKnownCG ? m_knownCG : m_calcCG, LengthUnit::Millimeter, unit, -1);
+    return fromMm(m_useKnownCG ? m_knownCG : m_calcCG, unit);
 }
 
 void CRocketPart::massAndCG(double &cgMm, double &massG) const

@@ -6,6 +6,7 @@
 #include "foundation/QzanTexture.h"
 #include "foundation/UnitConversion.h"
 #include "model/CDataChecker.h"
+#include "model/StoredUnits.h"
 
 #include <QList>
 #include <QString>
@@ -240,6 +241,16 @@ public:
     // The fixed dimension of the material just looked up into KnownDimType and KnownDim (mm);
     // false, with KnownDim 0, for a material without one.
     virtual bool lookUpMaterialDimension();
+    // The record fields of a known CG and mass: the CG in the unit that the length-unit field names,
+    // the mass in the unit that the mass-unit field names.
+    struct KnownMassFields
+    {
+        int lengthUnitField;
+        int knownCGField;
+        int massUnitField;
+        int knownMassField;
+    };
+
     // Parts-database kind of the class; -1 for the base.
     virtual int partsDatabaseKind() const;
     // Manufacturer and part number from fields 0 and 1 of the current record, or the record of this
@@ -317,7 +328,25 @@ public:
     const CDataChecker &validationErrors() const { return m_validation; }
 
 protected:
+    // Text in the class's translation context; each component has its own (CRocketPartOf).
+    static QString tr(const char *text);
+    // The units that descriptions show lengths and masses in: the program's, else mm and g.
+    static int displayLengthUnit();
+    static int displayMassUnit();
+    // The parts-database file that the program's settings name under key; empty without them.
+    static QString programDatabaseName(const char *key);
+
     void setPartType(int32_t type) { m_partType = type; }
+    // KnownCG (mm, rounded to cgDecimals) and KnownMass (g, rounded to massDecimals) from the
+    // current record; UseKnownCG is set when either is not 0.
+    void readKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int cgDecimals, int massDecimals);
+    // KnownCG (mm) and KnownMass (g) while UseKnownCG is set, else 0, into the record being built.
+    void writeKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int decimals) const;
+    // The checks of a tube's size in mm: OD above zero and above ID, length above zero.
+    void checkTubeSize(double odMm, double idMm, double lenMm);
+    // Appends "OD: … , ID: … , Len: …" of a tube's size in mm, shown in the display unit, the
+    // location line when a body tube holds the part, and "\r\n"; returns the text's length.
+    int appendTubeDescription(QString &text, double odMm, double idMm, double lenMm) const;
     // The own-method contribution of a body of revolution: barrowmanCP's results, also stored in
     // OrvexXN (m) and OrvexCNa.
     void orvexCPFromBarrowman(double &xn, double &cna, int unit);

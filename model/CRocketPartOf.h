@@ -4,6 +4,8 @@
 #include "model/CRocketPart.h"
 #include "model/CRocketPart_ParseState.h"
 
+#include <QCoreApplication>
+
 // A component's element table over its direct base (CRocketPart, or the component it extends),
 // with clone and isEqual carried over the own elements. The component declares specTable()
 // (continuing Base::specTable()), kXmlName, kClassName and a private ownMember(index) with
@@ -40,6 +42,10 @@ public:
         return same && same->partType() == this->partType() && Base::isEqual(other)
             && this->ownElementsEqual(*same);
     }
+
+protected:
+    // Text in the component's translation context, its class name.
+    static QString tr(const char *text) { return QCoreApplication::translate(Derived::kClassName, text); }
 };
 
 // The parse state of a component: CRocketPart_ParseState with the component's element name and
