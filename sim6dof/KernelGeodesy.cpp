@@ -13,12 +13,20 @@ constexpr int kMaxOverPiIterations = 52;
 // Bound on all iterations, for points where λ converges slowly without passing pi.
 constexpr int kMaxIterations = 500;
 
+// A horizontal part shorter than this share of the direction counts as none: the direction is
+// vertical to within the rounding of the local vertical.
+constexpr double kVerticalTolerance = 1e-8;
+
 double compassAzimuth(const Vector3 &positionM, const Vector3 &direction)
 {
     const Vector3 up = localUp(positionM);
     const Vector3 east = vectorCross({0, 0, 1}, {positionM.x, positionM.y, 0});
-    const Vector3 north = vectorCross(positionM, east);
+    // North in the local horizontal plane, so that both references lie in the plane the
+    // direction is projected on.
+    const Vector3 north = vectorCross(up, east);
     const Vector3 horizontal = vectorCross(vectorCross(up, direction), up);
+    if (vectorLength(horizontal) <= kVerticalTolerance * vectorDot(up, up) * vectorLength(direction))
+        return 0;
     const double a = vectorAngle(north, horizontal) * KernelConst::radToDeg;
     const double e = vectorAngle(east, horizontal) * KernelConst::radToDeg;
     return e < 90 ? a : 360 - a;
