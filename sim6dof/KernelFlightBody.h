@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <type_traits>
 
 // The plain records the flight engine flies from: a body's state, its bound inputs, its motors and
 // fin sets, and the launch conditions. SI units throughout; stations along a body are calibers of
@@ -159,6 +160,10 @@ struct FlightBody
         return true;
     }
 };
+
+// Copying a body or its state is a plain memory copy: no allocation, no shared data to detach.
+static_assert(std::is_trivially_copyable<FlightBodyState>::value, "the state is plain data");
+static_assert(std::is_trivially_copyable<FlightBody>::value, "a body is plain data");
 
 // Centre of gravity (calibers from the nose) at the body's present mass.
 inline double centerOfGravityNow(const FlightBody &body)

@@ -55,7 +55,9 @@ double wrapRollAngle(double rollAngleDeg)
 {
     if (rollAngleDeg > 360)
         return rollAngleDeg - std::trunc(rollAngleDeg / 360) * 360;
-    return rollAngleDeg + std::fabs(std::trunc(rollAngleDeg / 360) * 360);
+    if (rollAngleDeg < 360)
+        return rollAngleDeg + std::fabs(std::trunc(rollAngleDeg / 360) * 360);
+    return rollAngleDeg;
 }
 
 FlightBodyState integrateState(const FlightBodyState &start, const BodyAccelerations &next, double dtS)
