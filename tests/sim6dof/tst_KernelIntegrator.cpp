@@ -99,8 +99,8 @@ private slots:
         const Vector3 momentum = angularMomentum(body);
         for (int i = 0; i < 1000; ++i)
             QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.001));
-        QVERIFY_RELATIVE(vectorLength(body.state.angularVelocityRadS), rate, 5e-3);
-        QVERIFY(vectorLength(angularMomentum(body) - momentum) < 5e-3 * vectorLength(momentum));
+        QVERIFY_RELATIVE(vectorLength(body.state.angularVelocityRadS), rate, 1e-3);
+        QVERIFY(vectorLength(angularMomentum(body) - momentum) < 1e-3 * vectorLength(momentum));
         // The axis has moved: the body precessed.
         QVERIFY(vectorAngle(body.state.axisDirection, vectorNormalised(localUp(body.state.positionM))) > 0.01);
     }
