@@ -14,7 +14,7 @@ constexpr double kThrustingN = 1e-05;
 // The normal-force coefficient of a body is bounded by that of a flat plate of its length.
 double normalForceCoefficientCap(const FlightBody &body)
 {
-    return body.bodyLengthCal * 4 / KernelConst::pi;
+    return body.bodyLengthCal * 4 / QzanConst::pi;
 }
 
 } // namespace

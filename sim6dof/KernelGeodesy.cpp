@@ -241,7 +241,7 @@ GeodesicResult GeodesyState::solveInverse(double latitude1Deg, double longitude1
         lambda = bigL
                  + (1 - c) * f * sinAlpha
                        * (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (2 * cos2SigmaM * cos2SigmaM - 1)));
-        if (std::fabs(lambda) > KernelConst::pi && ++overPi >= kMaxOverPiIterations)
+        if (std::fabs(lambda) > QzanConst::pi && ++overPi >= kMaxOverPiIterations)
             break;
         if (std::fabs(lambda - previous) <= kGeodesicTolerance)
             break;

@@ -45,7 +45,7 @@ double lookupSinePower(const GridTable3 &table, double x, double angleDeg)
 {
     if (table.isEmpty())
         return 0;
-    const double sine = std::sin(angleDeg * KernelConst::degToRadShort);
+    const double sine = std::sin(angleDeg * UnitConstant::degreesToRadians);
     return interpolateRows(table.grid, x, [&table, sine](int row) {
         return table.values[0][row] + table.values[1][row] * std::pow(sine, table.values[2][row]);
     });

@@ -65,7 +65,7 @@ Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs)
             continue;
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
         for (int i = 0; i < set.finCount; ++i) {
-            const double turnRad = 2 * i * KernelConst::pi / set.finCount;
+            const double turnRad = 2 * i * QzanConst::pi / set.finCount;
             const Vector3 chord = rotateAboutAxis(
                 rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad), axis, turnRad);
             const Vector3 span = rotateAboutAxis(s.normalAxis, axis, turnRad) * (set.radialStationCal * d);

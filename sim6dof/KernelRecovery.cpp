@@ -11,7 +11,7 @@ void computeDescentDrag(FlightBody &body, const Airflow &flow)
     FlightBodyState &s = body.state;
     const Vector3 up = localUp(s.positionM);
     const double pathOffsetDeg = flightPathOffset(body);
-    const double verticalAirspeedMs = std::fabs(std::sin(pathOffsetDeg * KernelConst::degToRadShort) * flow.airspeedMs);
+    const double verticalAirspeedMs = std::fabs(std::sin(pathOffsetDeg * UnitConstant::degreesToRadians) * flow.airspeedMs);
     const double mach = s.speedOfSoundMs > 0 ? verticalAirspeedMs / s.speedOfSoundMs : 0;
     const double cd0 = lookupSinePower(body.dragTable, mach, 0) * body.dragMultiplier;
     s.lastDragCoefficient = cd0;

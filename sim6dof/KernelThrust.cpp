@@ -38,7 +38,7 @@ void computeThrust(FlightBody &body, double flightTimeS)
         double pressureThrustN = 0;
         if (thrustN > 0) {
             if (motor.specificImpulseS > 0)
-                flowKgS = thrustN / motor.specificImpulseS / KernelConst::standardGravityMs2;
+                flowKgS = thrustN / motor.specificImpulseS / UnitConstant::standardGravity;
             pressureThrustN = (kNozzleReferencePressurePa - s.airPressurePa) * motor.nozzleExitAreaM2;
         } else {
             thrustN = 0;

@@ -26,7 +26,7 @@ double vectorAngle(const Vector3 &a, const Vector3 &b)
         return 0;
     const double cosine = vectorDot(a, b) / lengths;
     if (cosine <= -1)
-        return KernelConst::pi;
+        return QzanConst::pi;
     if (cosine >= 1)
         return 0;
     return std::acos(cosine);

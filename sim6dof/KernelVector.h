@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/NumericHelpers.h"
+#include "foundation/UnitConversion.h"
+
 // Three-vectors of the flight engine and the operations every physics file uses. Vectors are
 // earth-centred, earth-fixed cartesian (x toward latitude 0 / longitude 0, z toward the north pole);
 // angles inside vector work are radians.
@@ -7,11 +10,6 @@
 namespace KernelConst {
 constexpr double degToRad = 0.017453292519943334;
 constexpr double radToDeg = 57.295779513082195;
-// The short degree factor some formulas use; their results depend on these digits.
-constexpr double degToRadShort = 0.017453293;
-constexpr double pi = 3.1415926535898;
-constexpr double halfPi = 1.5707963267949;
-constexpr double standardGravityMs2 = 9.80665;
 } // namespace KernelConst
 
 struct Vector3

@@ -12,7 +12,7 @@ Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
         return {};
     const Vector3 up = localUp(positionM);
     const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, positionM));
-    const Vector3 north = rotateAboutAxis(east, up, KernelConst::halfPi);
+    const Vector3 north = rotateAboutAxis(east, up, QzanConst::halfPi);
     // Clockwise from north seen from above.
     const Vector3 heading = rotateAboutAxis(north, up, -directionDeg * KernelConst::degToRad);
     return vectorScaledTo(heading, -speedMs);

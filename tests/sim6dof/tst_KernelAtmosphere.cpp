@@ -146,6 +146,21 @@ private slots:
         QCOMPARE(density.offsetM(standard), first);
     }
 
+    void unboundConditionsHoldAStandardBarometer()
+    {
+        // 760 mmHg at 25 °C: a warm day near sea level, a few hundred metres of density altitude.
+        DensityAltitude density;
+        QVERIFY(std::fabs(density.offsetM(LaunchConditions())) < 1000);
+    }
+
+    void aTemperatureAtAbsoluteZeroLeavesTheTableUnshifted()
+    {
+        LaunchConditions frozen;
+        frozen.temperatureC = -273.15;
+        DensityAltitude density;
+        QCOMPARE(density.offsetM(frozen), 0.0);
+    }
+
     void denseSiteGivesANegativeOffset()
     {
         LaunchConditions cold;
