@@ -1,3 +1,5 @@
+#include "SampleFileBytes.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "simulation/SimulationOutputFiles.h"
 
@@ -17,6 +19,21 @@ QStringList allNames(const SimulationOutputNames &names)
     for (int i = 0; i < 3; ++i)
         list << names.stageSample[i] << names.stageText[i] << names.splashPattern[i];
     return list;
+}
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+QStringList existing(const QStringList &paths)
+{
+    QStringList present;
+    for (const QString &path : paths)
+        if (QFile::exists(path))
+            present << QFileInfo(path).fileName();
+    return present;
 }
 
 } // namespace
@@ -95,6 +112,136 @@ private slots:
         for (const QString &name : first + second)
             every.insert(name);
         QCOMPARE(every.size(), 2 * 15);
+    }
+
+    void namesAreBuiltOnceUntilTheSampleFilesAreRemoved()
+    {
+        const QString folder = orvextest::scratchDir("named") + "/";
+        SimulationOutputFiles files;
+        QVERIFY(!files.nominalSamples.isNamed());
+        QVERIFY(files.buildNames(folder, "First.rkt", "{a}", false));
+        QCOMPARE(files.nominalSamples.fileName(), folder + "SIM_NOMINAL_{a}.tmp");
+        QCOMPARE(files.nominalSamples.textFileName(), folder + "First_NOMINAL_{a}.csv");
+        QCOMPARE(files.stageSamples[2].fileName(), folder + "SIM_STAGE_3_{a}.tmp");
+        QCOMPARE(files.stageSamples[2].textFileName(), folder + "First_STAGE_3_{a}.csv");
+        QVERIFY(files.stageSamples[0].isNamed());
+        QCOMPARE(files.splashHeader.fileName(), folder + "First_SPLASH_HDR_{a}.csv");
+        QCOMPARE(files.splashSite.fileName(), folder + "First_SPLASH_SITE_{a}.csv");
+        QCOMPARE(files.splashPattern[1].fileName(), folder + "First_SPLASH_2_{a}.csv");
+        QCOMPARE(files.kmlReport, folder + "First_SPLASH_{a}.kml");
+
+        QVERIFY(files.buildNames(folder, "Renamed.rkt", "{b}", true));
+        QCOMPARE(files.nominalSamples.textFileName(), folder + "First_NOMINAL_{a}.csv");
+        files.releaseDataFiles(false);
+        QVERIFY(files.buildNames(folder, "Renamed.rkt", "{b}", true));
+        QCOMPARE(files.nominalSamples.textFileName(), folder + "First_NOMINAL_{a}.csv");
+        files.releaseDataFiles(true);
+        QVERIFY(files.buildNames(folder, "Renamed.rkt", "{b}", true));
+        QCOMPARE(files.nominalSamples.fileName(), folder + "SIM_NOMINAL_{b}pod.tmp");
+        QCOMPARE(files.nominalSamples.textFileName(), folder + "Renamed_NOMINAL_{b}pod.csv");
+        QCOMPARE(files.gpxReport, folder + "Renamed_SPLASH_{b}.gpx");
+    }
+
+    void releasingWithRemovalDeletesSampleFilesAndTextTwinsOnly()
+    {
+        const QString folder = orvextest::scratchDir("released") + "/";
+        SimulationOutputFiles files;
+        files.buildNames(folder, "R.rkt", "{c}", false);
+        const SimulationOutputNames names = simulationOutputNames(folder, "R.rkt", "{c}", false);
+        const QStringList all = allNames(names);
+        for (const QString &path : all)
+            touch(path);
+        files.releaseDataFiles(false);
+        QCOMPARE(existing(all).size(), all.size());
+        files.releaseDataFiles(true);
+        QCOMPARE(existing(all), (QStringList{"R_SPLASH_HDR_{c}.csv", "R_SPLASH_SITE_{c}.csv", "R_SPLASH_{c}.gpx",
+                                             "R_SPLASH_{c}.kml", "R_SPLASH_1_{c}.csv", "R_SPLASH_2_{c}.csv",
+                                             "R_SPLASH_3_{c}.csv"}));
+        QVERIFY(!files.nominalSamples.isNamed());
+        QVERIFY(!files.stageSamples[2].isNamed());
+    }
+
+    void removingLandingFilesLeavesTheSampleFiles()
+    {
+        const QString folder = orvextest::scratchDir("landing") + "/";
+        SimulationOutputFiles files;
+        files.buildNames(folder, "R.rkt", "{d}", false);
+        const QStringList all = allNames(simulationOutputNames(folder, "R.rkt", "{d}", false));
+        for (const QString &path : all)
+            touch(path);
+        files.removeLandingFiles();
+        QCOMPARE(existing(all), (QStringList{"SIM_NOMINAL_{d}.tmp", "R_NOMINAL_{d}.csv", "SIM_STAGE_1_{d}.tmp",
+                                             "R_STAGE_1_{d}.csv", "SIM_STAGE_2_{d}.tmp", "R_STAGE_2_{d}.csv",
+                                             "SIM_STAGE_3_{d}.tmp", "R_STAGE_3_{d}.csv"}));
+    }
+
+    void removingLandingFilesWithoutReportNamesDeletesTheDatabases()
+    {
+        const QString folder = orvextest::scratchDir("landing-no-reports") + "/";
+        SimulationOutputFiles files;
+        files.buildNames(folder, "R.rkt", "{e}", false);
+        files.gpxReport.clear();
+        files.kmlReport.clear();
+        const SimulationOutputNames names = simulationOutputNames(folder, "R.rkt", "{e}", false);
+        const QStringList all = allNames(names);
+        for (const QString &path : all)
+            touch(path);
+        files.removeLandingFiles();
+        QVERIFY(!QFile::exists(names.splashHeader));
+        QVERIFY(!QFile::exists(names.splashPattern[2]));
+        QVERIFY(QFile::exists(names.gpxReport));
+        QVERIFY(QFile::exists(names.kmlReport));
+    }
+
+    void theFlagsChooseTheSampleFile_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("records");
+        QTest::newRow("nominal") << 0 << 3;
+        QTest::newRow("nominal, converted") << 2 << 3;
+        QTest::newRow("stage file 1") << 4 << 1;
+        QTest::newRow("first booster, converted") << 6 << 1;
+        QTest::newRow("stage file 2") << 8 << 2;
+        QTest::newRow("second booster, converted") << 10 << 2;
+        QTest::newRow("both stage flags") << 12 << 1;
+    }
+
+    void theFlagsChooseTheSampleFile()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, records);
+        const QString folder = orvextest::scratchDir("chosen") + "/";
+        SimulationOutputFiles files;
+        files.buildNames(folder, "R.rkt", "{f}", false);
+        QVERIFY(samplefile::writeNumberedFile(files.nominalSamples.fileName(), 3, 3));
+        QVERIFY(samplefile::writeNumberedFile(files.stageSamples[0].fileName(), 1, 1));
+        QVERIFY(samplefile::writeNumberedFile(files.stageSamples[1].fileName(), 2, 2));
+        int count = -1;
+        QVERIFY(files.allSamples(count, 100, flags));
+        QCOMPARE(count, records);
+        QVERIFY(files.samplesBetween(0, 1e12, 100, flags | SIM_DATA_File::ReleaseFirst));
+        QCOMPARE(files.sampleFile(flags).count(), records);
+    }
+
+    void missingDataGiveAnInternalError_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("all samples") << false;
+        QTest::newRow("samples between") << true;
+    }
+
+    void missingDataGiveAnInternalError()
+    {
+        QFETCH(bool, window);
+        ScriptedPrompts prompts;
+        SimulationOutputFiles files;
+        int count = -1;
+        const SimulationSample *samples = window ? files.samplesBetween(0, 1, 100, SimulationOutputFiles::StageFile1)
+                                                 : files.allSamples(count, 100, SimulationOutputFiles::StageFile1);
+        QVERIFY(!samples);
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{"INTERNAL ERROR: No simulation data available for the requested  simulation."});
+        QCOMPARE(prompts.titles(), QStringList{"Orvex simulation"});
     }
 
     void theOutputFolderIsUnderTheDataFolder()
