@@ -1,19 +1,15 @@
 #pragma once
 
+#include "simulation/SimulationFileWriter.h"
 #include "simulation/SimulationSample.h"
 
-#include <QFile>
-#include <QString>
-
 #include <cstdint>
-#include <memory>
 
-// Writes a sample file: the record count at offset 0, then the records. Records are gathered in a
-// buffer allocated once, so appending a record allocates nothing; the count on disk stays 0 while
-// the file is open and the final count is written when it closes, so an interrupted flight leaves
-// a file that reads as empty. The first failure (open, write, seek, close) is kept: every later
-// append and the close answer false, and errorString() tells what happened.
-class SimulationSampleWriter
+// Writes a sample file: the record count at offset 0, then the records, gathered in the buffer so
+// that appending a record allocates nothing. The count on disk stays 0 while the file is open and
+// the final count is written when it closes, so an interrupted flight leaves a file that reads as
+// empty. After a failed write the count covers the records that reached the file whole.
+class SimulationSampleWriter : public SimulationFileWriter
 {
 public:
     static constexpr int DefaultBufferedRecords = 64;
@@ -22,9 +18,6 @@ public:
     // An open file is closed with its count; a failure then goes unreported.
     ~SimulationSampleWriter();
 
-    SimulationSampleWriter(const SimulationSampleWriter &) = delete;
-    SimulationSampleWriter &operator=(const SimulationSampleWriter &) = delete;
-
     // Creates or empties the file, with the count 0. A file already open is closed first.
     bool create(const QString &path);
     // Opens the file to continue it (creating it when missing): its count is the records that the
@@ -32,20 +25,14 @@ public:
     // records are appended after the last counted one (anything after it is cut off).
     bool openToContinue(const QString &path);
 
-    bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
     // Records of the file, written or buffered.
     int32_t count() const { return m_count; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorString() const { return m_error; }
 
     // Adds one record; false when the file is not open, is full (2^31 - 1 records) or a write failed.
     bool append(const SimulationSample &sample);
     // Writes n as the count at offset 0 at once (the records appended so far stay buffered);
     // close writes the count of the records again.
     bool writeCount(int32_t n);
-    // Writes what is buffered.
-    bool flush();
     // Writes the buffered records and the count, and closes the file. False when anything failed
     // since the file was opened. Closing a file that is not open answers whether the last one failed.
     bool close();
@@ -53,13 +40,9 @@ public:
 private:
     bool open(const QString &path, bool truncate);
     bool writeHeader(int32_t count);
-    bool fail(const QString &reason);
+    // Records that reached the file whole.
+    int32_t recordsWritten() const;
 
-    QFile m_file;
-    std::unique_ptr<SimulationSample[]> m_buffer;
-    int m_bufferCapacity;
-    int m_buffered = 0;
+    int32_t m_counted = 0; // records the file held when it was opened
     int32_t m_count = 0;   // records appended, buffered ones included
-    int32_t m_written = 0; // records that reached the file whole
-    QString m_error;
 };

@@ -4,18 +4,13 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SimulationTextWriter", text);
-}
-
+const char kContext[] = "SimulationTextWriter";
 const char kCannotOpen[] =
     QT_TRANSLATE_NOOP("SimulationTextWriter", "Cannot open simulation text file: %1\nReason for failure: %2 ");
 const char kCannotWrite[] =
@@ -97,9 +92,8 @@ QByteArray headerLine(SimulationTextWriter::Names names, const QString &separato
 } // namespace
 
 SimulationTextWriter::SimulationTextWriter(int bufferBytes)
-    : m_line(new char[kMaxLineChars])
-    , m_buffer(new char[std::max(bufferBytes, kMaxLineChars)])
-    , m_bufferCapacity(std::max(bufferBytes, kMaxLineChars))
+    : SimulationFileWriter({kContext, kCannotOpen, kCannotWrite}, bufferBytes)
+    , m_line(new char[kMaxLineChars])
 {
 }
 
@@ -110,62 +104,22 @@ SimulationTextWriter::~SimulationTextWriter()
 
 bool SimulationTextWriter::open(const QString &path, Names names, const QString &separator)
 {
-    close();
-    m_error.clear();
-    m_buffered = 0;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        m_error = tr(kCannotOpen).arg(path, 0, QLatin1Char(' ')).arg(m_file.errorString(), 0, QLatin1Char(' '));
+    if (!openFile(path, QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    }
-    if (m_file.size() == 0) {
-        const QByteArray header = headerLine(names, separator);
-        return write(header.constData(), header.size());
-    }
-    return true;
+    if (file().size() > 0)
+        return true;
+    const QByteArray header = headerLine(names, separator);
+    return write(header.constData(), header.size());
 }
 
 bool SimulationTextWriter::append(const SimulationSample &sample)
 {
-    if (!isOpen() || failed())
-        return false;
     return write(m_line.get(), formatSampleLine(m_line.get(), sample));
-}
-
-bool SimulationTextWriter::write(const char *data, qint64 size)
-{
-    if (m_buffered + size > m_bufferCapacity && !flush())
-        return false;
-    if (size > m_bufferCapacity) {
-        if (m_file.write(data, size) != size)
-            return fail(m_file.errorString());
-        return true;
-    }
-    std::memcpy(m_buffer.get() + m_buffered, data, static_cast<size_t>(size));
-    m_buffered += static_cast<int>(size);
-    return true;
-}
-
-bool SimulationTextWriter::flush()
-{
-    if (!isOpen() || failed() || m_buffered == 0)
-        return isOpen() && !failed();
-    const qint64 written = m_file.write(m_buffer.get(), m_buffered);
-    const bool complete = written == m_buffered;
-    m_buffered = 0;
-    return complete || fail(m_file.errorString());
 }
 
 bool SimulationTextWriter::close()
 {
-    if (!isOpen())
-        return !failed();
-    flush();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError && !failed())
-        fail(m_file.errorString());
-    m_buffered = 0;
-    return !failed();
+    return closeFile();
 }
 
 QByteArray SimulationTextWriter::formatLine(const SimulationSample &sample)
@@ -173,11 +127,4 @@ QByteArray SimulationTextWriter::formatLine(const SimulationSample &sample)
     QByteArray line(kMaxLineChars, '\0');
     line.truncate(formatSampleLine(line.data(), sample));
     return line;
-}
-
-bool SimulationTextWriter::fail(const QString &reason)
-{
-    if (m_error.isEmpty())
-        m_error = tr(kCannotWrite).arg(m_file.fileName(), 0, QLatin1Char(' ')).arg(reason, 0, QLatin1Char(' '));
-    return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "simulation/SimulationFileWriter.h"
 #include "simulation/SimulationSample.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -12,9 +12,8 @@
 // record with slots 0..43 each as "%-15.15f," in the C locale, except the state mask (slot 32),
 // written as the tags of its bits ("S|", "B2|", "B1|", "F|", "Str|", "Par|", "Smk") and ",".
 // Lines are formatted in a buffer allocated once and large enough for any double, so no value
-// overflows it and appending a line allocates nothing. The first failure is kept, as in
-// SimulationSampleWriter.
-class SimulationTextWriter
+// overflows it and appending a line allocates nothing.
+class SimulationTextWriter : public SimulationFileWriter
 {
 public:
     enum class Names { Long, Short };
@@ -22,33 +21,17 @@ public:
     explicit SimulationTextWriter(int bufferBytes = 1 << 16);
     ~SimulationTextWriter();
 
-    SimulationTextWriter(const SimulationTextWriter &) = delete;
-    SimulationTextWriter &operator=(const SimulationTextWriter &) = delete;
-
     // Opens the file to continue it at its end (creating it when missing); an empty file gets the
     // header line first, the names joined by separator.
     bool open(const QString &path, Names names = Names::Long, const QString &separator = QStringLiteral(","));
 
-    bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorString() const { return m_error; }
-
     bool append(const SimulationSample &sample);
-    bool flush();
+    // Writes what is buffered and closes the file; false when anything failed since it was opened.
     bool close();
 
     // The line of one record, as append writes it.
     static QByteArray formatLine(const SimulationSample &sample);
 
 private:
-    bool write(const char *data, qint64 size);
-    bool fail(const QString &reason);
-
-    QFile m_file;
     std::unique_ptr<char[]> m_line;
-    std::unique_ptr<char[]> m_buffer;
-    int m_bufferCapacity;
-    int m_buffered = 0;
-    QString m_error;
 };

@@ -195,7 +195,7 @@ private slots:
             }
         }
         QVERIFY(!appended);
-        QCOMPARE(accepted, 15);
+        QCOMPARE(accepted, 16);
         QVERIFY(!writer.close());
         QVERIFY(writer.failed());
         QVERIFY2(writer.errorString().startsWith("Cannot write simulation data file: " + path
