@@ -9,20 +9,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-// What the program derives from each motor read: the curve's derived values, the checks, and
-// thrust, mass and impulse over the burn as the flight engine asks for them.
+// Loading computes each motor's derived values (burn time, thrusts, impulse, masses); then come the
+// checks, and thrust and mass over the burn as the flight engine asks for them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CEngineDatabase motors;
     motors.setFileName(orvexfuzz::inputFile(data, size, QStringLiteral(ORVEX_MOTOR_FILE)));
     motors.load(false);
     for (CEngine *motor : motors.engines()) {
-        motor->computeDerivedValues();
         QString message;
         motor->validate(message);
         motor->hasExtendedData();
         const double burnTime = motor->burnTime();
-        motor->impulseBetween(0, burnTime);
         motor->ignite();
         for (double t : {0.0, burnTime / 3, burnTime, burnTime * 2}) {
             motor->thrustAt(t);
