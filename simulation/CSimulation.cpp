@@ -256,7 +256,8 @@ QString joinedReals(const double *values, int count)
 QString joinedIntegers(const int32_t *values, int count)
 {
     QStringList parts;
-    std::transform(values, values + count, std::back_inserter(parts), [](int32_t value) { return QString::number(value); });
+    std::transform(values, values + count, std::back_inserter(parts),
+                   [](int32_t value) { return QString::number(value); });
     return parts.join(QLatin1Char(','));
 }
 

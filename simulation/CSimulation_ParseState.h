@@ -34,7 +34,8 @@ private:
     CSimulationEvent *m_event;
 };
 
-using CSimulation_SimulationEvents_ParseState = QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState>;
+using CSimulation_SimulationEvents_ParseState =
+    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState>;
 using CSimulation_StageEngines_ParseState = QzanXml_ObjectList_ParseState<CEngineSet, CEngineSet_ParseState>;
 using CSimulation_DroppedItems_ParseState =
     QzanXml_ObjectList_ParseState<CSimulationDroppedItem, CSimulationDroppedItem_ParseState>;
