@@ -3,8 +3,8 @@
 
 #include "model/CBodyTube.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/QzanNumber.h"
+#include "model/CDesignSettings.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
@@ -59,7 +59,7 @@ constexpr int32_t kAlwaysCountingTypes =
 
 bool optionSet(int index)
 {
-    return theOrvexGlobal && theOrvexGlobal->option(index);
+    return theDesignSettings && theDesignSettings->option(index);
 }
 
 bool anyPlacementOption()
@@ -79,12 +79,12 @@ const GuideKind *guideOf(const CRocketPart *part)
 
 QzanColor outlineColor()
 {
-    return theOrvexGlobal ? theOrvexGlobal->templateOutlineColor : QzanColor(QStringLiteral("black"));
+    return theDesignSettings ? theDesignSettings->templateOutlineColor : QzanColor(QStringLiteral("black"));
 }
 
 QzanColor fillColor()
 {
-    return theOrvexGlobal ? theOrvexGlobal->templateFillColor : QzanColor(QStringLiteral("gray"));
+    return theDesignSettings ? theDesignSettings->templateFillColor : QzanColor(QStringLiteral("gray"));
 }
 
 // The strip in drawing units: x across it (0 to W), y along it (0 to H) from the overlap edge.

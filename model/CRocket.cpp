@@ -1,11 +1,11 @@
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "model/CDesignSettings.h"
 
 #include <QStringList>
 
@@ -805,11 +805,11 @@ CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) 
 
 bool CRocket::lookUpMaterial(const QString &material, int32_t &densityType, double &density) const
 {
-    if (material.isEmpty() || !theOrvexGlobal)
+    if (material.isEmpty() || !theDesignSettings)
         return false;
     int kind = 0;
     double value = 0;
-    if (!theOrvexGlobal->materialDatabase.densityOf(material, kind, value))
+    if (!theDesignSettings->materialDatabase.densityOf(material, kind, value))
         return false;
     densityType = kind;
     density = value;

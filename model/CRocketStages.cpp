@@ -3,8 +3,8 @@
 
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocketPartClasses.h"
 
 #include <algorithm>
@@ -456,5 +456,5 @@ void CRocket::scrollPositionEdit(int32_t &x, int32_t &y) const
 
 bool CRocket::textureOptionEnabled() const
 {
-    return theOrvexGlobal && theOrvexGlobal->option(OrvexOption::EnableTexture);
+    return theDesignSettings && theDesignSettings->option(OrvexOption::EnableTexture);
 }

@@ -1,9 +1,9 @@
 #include "FinDesign.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "foundation/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QFile>
@@ -262,7 +262,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CFinSet fins;
         fillFins(fins);
@@ -302,7 +302,7 @@ private slots:
 
     void theMaterialsThicknessBecomesTheFinThickness()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         const QString path = orvextest::scratchDir("fin-materials") + "/MATERIAL.CSV";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

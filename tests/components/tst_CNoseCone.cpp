@@ -1,9 +1,9 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "foundation/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 
@@ -315,7 +315,7 @@ private slots:
     {
         QFETCH(int, construction);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CNoseCone nose;
         fillNose(nose);
@@ -374,7 +374,7 @@ private slots:
 
     void templateOutline()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateOutlineColor = QzanColor(QStringLiteral("blue"));
         global.templateFillColor = QzanColor(QStringLiteral("silver"));
         CRocket rocket;

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(int, kind);
         QFETCH(QString, file);
-        COrvexGlobal global;
+        CDesignSettings global;
         CRing part;
         part.setUsageCode(usage);
         QString text = QStringLiteral("> ");
@@ -340,7 +340,7 @@ private slots:
         QFETCH(double, id);
         QFETCH(int, tubes);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CRing *part = ring(usage, 12, id, 3);
         part->setAutoSize(autoSize);

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(part.elementType(51 + i), own[i].type);
         }
         QCOMPARE(part.elementName(58), nullptr);
-        COrvexGlobal global;
+        CDesignSettings global;
         QString file;
         part.databaseFileName(file);
         QCOMPARE(file, QString("TFDATA.CSV"));
@@ -443,7 +443,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         FinnedRocket design(tubeFins(6, 20, 18, 60));
         design.tube->setName(QStringLiteral("Main tube"));

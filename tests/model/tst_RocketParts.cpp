@@ -1,6 +1,6 @@
 #include "DesignParts.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -383,7 +383,7 @@ private slots:
     {
         CRocket rocket;
         QVERIFY(!rocket.textureOptionEnabled());
-        COrvexGlobal global;
+        CDesignSettings global;
         global.setOption(OrvexOption::EnableTexture, true);
         QVERIFY(rocket.textureOptionEnabled());
     }
