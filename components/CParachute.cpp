@@ -416,7 +416,7 @@ double CParachute::holderDiameter(int unit) const
     if (const auto *tube = dynamic_cast<const CBodyTube *>(holder))
         return tube->id(unit);
     if (holder && holder->partType() == PartType::Transition)
-        return fromMm(std::min(holder->elementNumber("FrontDia"), holder->elementNumber("RearDia")), unit);
+        return std::min(holder->frontDiameter(unit), holder->rearDiameter(unit));
     return rocket()->frontDiameter(unit);
 }
 

@@ -367,6 +367,16 @@ double CBodyTube::od(int unit) const
     return fromMm(m_od, unit);
 }
 
+double CBodyTube::frontDiameter(int unit) const
+{
+    return od(unit);
+}
+
+double CBodyTube::rearDiameter(int unit) const
+{
+    return od(unit);
+}
+
 void CBodyTube::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);

@@ -100,7 +100,7 @@ bool CRocket::barrowmanApplicable() const
     for (const CRocketPart *part : parts) {
         if (!isFinSet(part))
             continue;
-        const double finCount = part->elementNumber("FinCount");
+        const int32_t finCount = part->finCount();
         if (finCount != 3 && finCount != 4 && finCount != 6)
             return false;
         rollAngles.insertAngle(part->radialAngle());

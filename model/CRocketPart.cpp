@@ -820,14 +820,12 @@ QzanGroup *CRocketPart::fitTemplatePage(QzanSvg &page, std::vector<double> &poin
     return group;
 }
 
-double CRocketPart::elementNumber(const char *name) const
+double CRocketPart::bodyDiameter(int unit) const
 {
-    QString text;
-    double value = 0;
-    if (elementTextByName(name, text))
-        QzanElementText::toDouble(text, value);
-    return value;
+    return std::max(frontDiameter(unit), rearDiameter(unit));
 }
+
+void CRocketPart::extendToOutline(double &, double &) const {}
 
 void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
 {

@@ -133,7 +133,7 @@ bool CRocket::listContainsPartType(const CRocketPartList &list, int32_t type, in
 {
     return std::any_of(list.begin(), list.end(), [this, type, ringUsage](const CRocketPart *part) {
         const bool usageMatches = type != PartType::Ring || ringUsage == -1
-            || static_cast<int32_t>(part->elementNumber("UsageCode")) == ringUsage;
+            || part->usageCode() == ringUsage;
         return (part->partType() == type && usageMatches)
             || listContainsPartType(part->attachedParts(), type, ringUsage);
     });

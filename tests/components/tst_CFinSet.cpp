@@ -1,4 +1,5 @@
 #include "FinDesign.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
@@ -102,7 +103,7 @@ private slots:
             const QByteArray name = kOwnElements[i];
             if (name == "FinCount" || name == "SweepMode" || name == "LocMaxThick")
                 continue;
-            QCOMPARE(fins.elementNumber(name.constData()), 0.0);
+            QCOMPARE(elementNumber(fins, name.constData()), 0.0);
         }
         QVERIFY(fins.outline().isEmpty());
         QVERIFY(fins.tabOutline().isEmpty());
@@ -183,7 +184,7 @@ private slots:
         fins.setTabDepth(5);
         QCOMPARE(fins.setElementTextByName("RootChord", "60."), QzanResult::Ok);
         QCOMPARE(fins.setElementTextByName(element, text), QzanResult::Ok);
-        QCOMPARE(fins.elementNumber(element.constData()), value);
+        QCOMPARE(elementNumber(fins, element.constData()), value);
     }
 
     void locationOfMaximumThickness_data()

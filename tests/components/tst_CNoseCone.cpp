@@ -1,4 +1,5 @@
 #include "TemplateInspection.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(*static_cast<double *>(nose.elementAddress(52)), 24.8);
         QCOMPARE(static_cast<const QList<GPoint *> *>(nose.elementAddress(60)), &nose.pointList());
         // The rocket reads the values of its parts by name.
-        QCOMPARE(nose.elementNumber("BaseDia"), 24.8);
+        QCOMPARE(elementNumber(nose, "BaseDia"), 24.8);
     }
 
     void pointListText_data()

@@ -1,9 +1,10 @@
-#include "model/CDesignSettings.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
@@ -112,7 +113,7 @@ private slots:
         std::unique_ptr<CRocketPart> created(rocket.createPart(PartType::TubeFinSet, false));
         QVERIFY(dynamic_cast<CTubeFinSet *>(created.get()));
         part.setTubeCount(5);
-        QCOMPARE(part.elementNumber("TubeCount"), 5.0);
+        QCOMPARE(elementNumber(part, "TubeCount"), 5.0);
     }
 
     void placementAroundTheBody_data()

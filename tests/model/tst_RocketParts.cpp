@@ -56,7 +56,7 @@ struct Forest
         removed->setRemoved(true);
         removed->attachedParts() << part(PartType::Ring, "ring", 5);
         group->attachedParts() << chute << part(PartType::Ring, "bulkhead", 8);
-        static_cast<TestPart *>(group->attachedParts()[1])->usageCode = 1;
+        static_cast<TestPart *>(group->attachedParts()[1])->ringUsage = 1;
         mount->setSerialNo(9);
         mount->setIsMotorMount(true);
         mount->setIsInsideTube(true);
