@@ -21,84 +21,43 @@ struct QueryRow
     Query query;
 };
 
-double frontDiameter(const CRocketPart &part)
-{
-    return part.frontDiameter();
-}
-double rearDiameter(const CRocketPart &part)
-{
-    return part.rearDiameter();
-}
-double od(const CRocketPart &part)
-{
-    return part.od();
-}
-double len(const CRocketPart &part)
-{
-    return part.len();
-}
-double shapeCode(const CRocketPart &part)
-{
-    return part.shapeCode();
-}
-double finCount(const CRocketPart &part)
-{
-    return part.finCount();
-}
-double semiSpan(const CRocketPart &part)
-{
-    return part.semiSpan();
-}
-double effectiveSpan(const CRocketPart &part)
-{
-    return part.effectiveSpan();
-}
-double isMotorMount(const CRocketPart &part)
-{
-    return part.isMotorMount();
-}
-double isInsideTube(const CRocketPart &part)
-{
-    return part.isInsideTube();
-}
-double usageCode(const CRocketPart &part)
-{
-    return part.usageCode();
-}
+#define QUERY(call) [](const CRocketPart &part) -> double { return part.call; }
 
 const QueryRow kQueries[] = {
-    {"nose cone base", PartType::NoseCone, "BaseDia", &rearDiameter},
-    {"nose cone length", PartType::NoseCone, "Len", &len},
-    {"nose cone shape", PartType::NoseCone, "ShapeCode", &shapeCode},
-    {"body tube front", PartType::BodyTube, "OD", &frontDiameter},
-    {"body tube rear", PartType::BodyTube, "OD", &rearDiameter},
-    {"body tube OD", PartType::BodyTube, "OD", &od},
-    {"body tube length", PartType::BodyTube, "Len", &len},
-    {"motor mount", PartType::BodyTube, "IsMotorMount", &isMotorMount},
-    {"inner tube", PartType::BodyTube, "IsInsideTube", &isInsideTube},
-    {"transition front", PartType::Transition, "FrontDia", &frontDiameter},
-    {"transition rear", PartType::Transition, "RearDia", &rearDiameter},
-    {"transition length", PartType::Transition, "Len", &len},
-    {"transition shape", PartType::Transition, "ShapeCode", &shapeCode},
-    {"fin count", PartType::FinSet, "FinCount", &finCount},
-    {"fin semi-span", PartType::FinSet, "SemiSpan", &semiSpan},
-    {"fin effective span", PartType::FinSet, "EffectiveSpan", &effectiveSpan},
-    {"fin shape", PartType::FinSet, "ShapeCode", &shapeCode},
-    {"custom fin count", PartType::CustomFinSet, "FinCount", &finCount},
-    {"custom fin effective span", PartType::CustomFinSet, "EffectiveSpan", &effectiveSpan},
-    {"tube fin count", PartType::TubeFinSet, "TubeCount", &finCount},
-    {"tube fin OD", PartType::TubeFinSet, "OD", &od},
-    {"tube fin length", PartType::TubeFinSet, "Len", &len},
-    {"ring tail OD", PartType::RingTail, "OD", &od},
-    {"ring tail length", PartType::RingTail, "Len", &len},
-    {"launch lug OD", PartType::LaunchLug, "OD", &od},
-    {"launch lug length", PartType::LaunchLug, "Len", &len},
-    {"ring OD", PartType::Ring, "OD", &od},
-    {"ring length", PartType::Ring, "Len", &len},
-    {"ring usage", PartType::Ring, "UsageCode", &usageCode},
-    {"mass object length", PartType::MassObject, "Len", &len},
-    {"streamer length", PartType::Streamer, "Len", &len},
+    {"nose cone base", PartType::NoseCone, "BaseDia", QUERY(rearDiameter())},
+    {"nose cone length", PartType::NoseCone, "Len", QUERY(len())},
+    {"nose cone shape", PartType::NoseCone, "ShapeCode", QUERY(shapeCode())},
+    {"body tube front", PartType::BodyTube, "OD", QUERY(frontDiameter())},
+    {"body tube rear", PartType::BodyTube, "OD", QUERY(rearDiameter())},
+    {"body tube OD", PartType::BodyTube, "OD", QUERY(od())},
+    {"body tube length", PartType::BodyTube, "Len", QUERY(len())},
+    {"motor mount", PartType::BodyTube, "IsMotorMount", QUERY(isMotorMount())},
+    {"inner tube", PartType::BodyTube, "IsInsideTube", QUERY(isInsideTube())},
+    {"transition front", PartType::Transition, "FrontDia", QUERY(frontDiameter())},
+    {"transition rear", PartType::Transition, "RearDia", QUERY(rearDiameter())},
+    {"transition length", PartType::Transition, "Len", QUERY(len())},
+    {"transition shape", PartType::Transition, "ShapeCode", QUERY(shapeCode())},
+    {"fin count", PartType::FinSet, "FinCount", QUERY(finCount())},
+    {"fin semi-span", PartType::FinSet, "SemiSpan", QUERY(semiSpan())},
+    {"fin effective span", PartType::FinSet, "EffectiveSpan", QUERY(effectiveSpan())},
+    {"fin shape", PartType::FinSet, "ShapeCode", QUERY(shapeCode())},
+    {"custom fin count", PartType::CustomFinSet, "FinCount", QUERY(finCount())},
+    {"custom fin effective span", PartType::CustomFinSet, "EffectiveSpan", QUERY(effectiveSpan())},
+    {"tube fin count", PartType::TubeFinSet, "TubeCount", QUERY(finCount())},
+    {"tube fin OD", PartType::TubeFinSet, "OD", QUERY(od())},
+    {"tube fin length", PartType::TubeFinSet, "Len", QUERY(len())},
+    {"ring tail OD", PartType::RingTail, "OD", QUERY(od())},
+    {"ring tail length", PartType::RingTail, "Len", QUERY(len())},
+    {"launch lug OD", PartType::LaunchLug, "OD", QUERY(od())},
+    {"launch lug length", PartType::LaunchLug, "Len", QUERY(len())},
+    {"ring OD", PartType::Ring, "OD", QUERY(od())},
+    {"ring length", PartType::Ring, "Len", QUERY(len())},
+    {"ring usage", PartType::Ring, "UsageCode", QUERY(usageCode())},
+    {"mass object length", PartType::MassObject, "Len", QUERY(len())},
+    {"streamer length", PartType::Streamer, "Len", QUERY(len())},
 };
+
+#undef QUERY
 
 std::unique_ptr<CRocketPart> makePart(int32_t type)
 {

@@ -89,35 +89,32 @@ class TestDesignSimulation : public QObject
 {
     Q_OBJECT
 private slots:
-    void withoutAFactoryTheDocumentKeepsTheElements()
+    void simulationsLoadCopyAndSave_data()
     {
-        const QString path = writeDesign(QStringLiteral("kept.rkt"), kDesign);
-        COrvexDoc document;
-        QString errorText;
-        QCOMPARE(document.loadFile(path, errorText), QzanResult::Ok);
-        QCOMPARE(document.simulations().size(), 2);
-        QVERIFY(dynamic_cast<CSimulationXml *>(document.simulations().first()));
-        const QString saved = writeDesign(QStringLiteral("kept again.rkt"), QByteArray());
-        QCOMPARE(document.saveFile(saved, errorText), QzanResult::Ok);
-        QCOMPARE(simulationList(saved), simulationList(path));
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("kept elements without a factory") << false;
+        QTest::newRow("the registered class") << true;
     }
-
-    void theRegisteredClassReadsWritesAndCopiesTheSimulations()
+    void simulationsLoadCopyAndSave()
     {
-        const QString path = writeDesign(QStringLiteral("registered.rkt"), kDesign);
-        FactoryRegistration registration;
+        QFETCH(bool, registered);
+        const QString path = writeDesign(QStringLiteral("design.rkt"), kDesign);
+        const std::unique_ptr<FactoryRegistration> registration(registered ? new FactoryRegistration : nullptr);
         COrvexDoc document;
         QString errorText;
         QCOMPARE(document.loadFile(path, errorText), QzanResult::Ok);
-        QCOMPARE(document.simulations().size(), 2);
-        for (const CDesignSimulation *simulation : document.simulations())
-            QVERIFY(dynamic_cast<const RegisteredSimulation *>(simulation));
-
         std::unique_ptr<COrvexDoc> copy(document.clone());
-        QVERIFY(dynamic_cast<RegisteredSimulation *>(copy->simulations().last()));
         QVERIFY(copy->isEqual(document));
+        const COrvexDoc *const holders[] = {&document, copy.get()};
+        for (const COrvexDoc *holder : holders) {
+            QCOMPARE(holder->simulations().size(), 2);
+            for (const CDesignSimulation *simulation : holder->simulations()) {
+                QCOMPARE(dynamic_cast<const RegisteredSimulation *>(simulation) != nullptr, registered);
+                QCOMPARE(dynamic_cast<const CSimulationXml *>(simulation) != nullptr, !registered);
+            }
+        }
 
-        const QString saved = writeDesign(QStringLiteral("registered again.rkt"), QByteArray());
+        const QString saved = writeDesign(QStringLiteral("design again.rkt"), QByteArray());
         QCOMPARE(document.saveFile(saved, errorText), QzanResult::Ok);
         QCOMPARE(simulationList(saved), simulationList(path));
     }
