@@ -7,6 +7,7 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
 #include "motors/CEngineSet.h"
+#include "simulation/CSimulation_ParseState.h"
 #include "simulation/SimulationDefaults.h"
 
 #include <QStringList>
@@ -753,6 +754,33 @@ bool CSimulation::listedObjectsEqual(const CSimulation &other) const
         && allEqual(m_definition.stage2Engines, other.m_definition.stage2Engines)
         && allEqual(m_definition.stage3Engines, other.m_definition.stage3Engines)
         && allEqual(m_dropItems, other.m_dropItems);
+}
+
+int32_t CSimulation::writeSimulation(QzanXmlFile &file) const
+{
+    return writeXml(file);
+}
+
+int32_t CSimulation::writeSimulationB(QzanXmlStream &stream) const
+{
+    return writeXmlB(stream);
+}
+
+std::unique_ptr<CDesignSimulation> CSimulation::cloneSimulation() const
+{
+    return std::unique_ptr<CDesignSimulation>(clone());
+}
+
+bool CSimulation::isEqualSimulation(const CDesignSimulation &other) const
+{
+    const auto *simulation = dynamic_cast<const CSimulation *>(&other);
+    return simulation && isEqual(*simulation);
+}
+
+std::unique_ptr<QzanXml_ParseState_Base> CSimulation::createParseState(const QString &elementName,
+                                                                       QzanXml_ParseManager_Base *manager)
+{
+    return std::make_unique<CSimulation_ParseState>(elementName, this, manager);
 }
 
 void CSimulation::computeRecommendedDelay(double optimalDelayS)

@@ -2,6 +2,7 @@
 
 #include "foundation/QzanElementTableOf.h"
 #include "foundation/UnitConversion.h"
+#include "model/CDesignSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 #include "simulation/SimulationDefinition.h"
 
@@ -19,7 +20,7 @@ class QzanElementSpecTable;
 // 176 elements of its table inside a "SimulationResults" element of the design file.
 //
 // The simulation owns the events, loadouts and dropped items of its lists.
-class CSimulation : public QObject, public QzanElementTableOf<CSimulation>
+class CSimulation : public QObject, public QzanElementTableOf<CSimulation>, public CDesignSimulation
 {
     Q_OBJECT
 public:
@@ -56,6 +57,14 @@ public:
     // Every element equal (reals within 0.000001) and the listed objects pairwise equal; TimeIndex
     // and the identity (GUID) take no part.
     virtual bool isEqual(const CSimulation &other) const;
+
+    // The design document's view: writeXml, writeXmlB, clone, isEqual and CSimulation_ParseState.
+    int32_t writeSimulation(QzanXmlFile &file) const override;
+    int32_t writeSimulationB(QzanXmlStream &stream) const override;
+    std::unique_ptr<CDesignSimulation> cloneSimulation() const override;
+    bool isEqualSimulation(const CDesignSimulation &other) const override;
+    std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
+                                                              QzanXml_ParseManager_Base *manager) override;
 
     // RecommendedDelay from the optimal delay x and the delays of the sustainer's first motor: the
     // longest delay below OptimalDelay, else x truncated; x truncated for a hybrid motor or a motor

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/QzanXml_ElementTable_ParseState.h"
+#include "model/CSimulationEvent.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CSimulationDroppedItem.h"
-#include "simulation/CSimulationEvent.h"
 
 class CSimulation;
 

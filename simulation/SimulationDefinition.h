@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulation/CSimulationEvent.h"
+#include "model/CSimulationEvent.h"
 
 #include <QList>
 #include <QString>
