@@ -42,11 +42,6 @@ void readRealsUntilFailure(const QStringList &fields, double *const *targets, in
     }
 }
 
-QString numberField(double value)
-{
-    return formatNumberText(value);
-}
-
 QString coordinateField(double degrees)
 {
     return QString::number(degrees, 'f', 15);
@@ -82,8 +77,8 @@ void WindTable::toString(QString &text) const
 {
     text = QString::number(m_count);
     for (int i = 0; i < m_count; ++i)
-        text += QStringLiteral("|%1|%2|%3").arg(numberField(altitudeM[i]), numberField(speedMs[i]),
-                                                numberField(directionDeg[i]));
+        text += QStringLiteral("|%1|%2|%3").arg(formatNumberText(altitudeM[i]), formatNumberText(speedMs[i]),
+                                                formatNumberText(directionDeg[i]));
 }
 
 void WindTable::fromString(const QString &text)
@@ -114,7 +109,7 @@ UncertaintySet::UncertaintySet()
 void UncertaintySet::toString(QString &text) const
 {
     QStringList fields;
-    std::transform(std::begin(values), std::end(values), std::back_inserter(fields), numberField);
+    std::transform(std::begin(values), std::end(values), std::back_inserter(fields), formatNumberText);
     text += fields.join(QLatin1Char('|'));
 }
 
@@ -159,7 +154,7 @@ void SimulationDefinition::launchSiteToString(QString &text) const
 {
     for (double value : {launchAltitudeM, launchLandingAltitudeM, launchHumidityPercent, launchTemperatureC,
                          launchBarometerMmHg})
-        text += numberField(value) + QLatin1Char('|');
+        text += formatNumberText(value) + QLatin1Char('|');
     text += coordinateField(launchLatitudeDeg) + QLatin1Char('|');
     text += coordinateField(launchLongitudeDeg) + QLatin1Char('|');
 }
