@@ -75,9 +75,16 @@ double CSimulation::stageMassTerm(int block, double t, double *cg)
             *cg = stage.structureCG;
         return stage.liftoffMass;
     }
-    const double structure = stage.liftoffMass - stage.motorMass;
-    double mass = structure;
-    double moment = stage.structureCG * structure;
+    // The stack without the block's own motors: the structure, and the upper stages' motors loaded,
+    // each at its own station.
+    double mass = stage.liftoffMass - stage.motorMass;
+    double moment = stage.structureCG * stage.structureMass;
+    for (int above = block + 1; above <= kUpperStage; ++above) {
+        for (const CEngineSet *loadout : m_stages[above].motors()) {
+            if (!inReleasedPod(*loadout))
+                moment += loadout->engineCGStationM() * loadout->engine().initialMassIn(MassUnit::Kilogram);
+        }
+    }
     for (const CEngineSet *loadout : stage.motors()) {
         if (inReleasedPod(*loadout))
             continue;
