@@ -1,5 +1,6 @@
 #include "app/global/COrvexGlobal.h"
 
+#include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
 
 namespace {

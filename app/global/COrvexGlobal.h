@@ -11,6 +11,7 @@
 #include <memory>
 
 class CEngineDatabase;
+class QzanConfigFile;
 
 // Indexes of the boolean option table.
 namespace OrvexOption {
@@ -87,6 +88,18 @@ public:
 
     // Distinct diameters of the loaded motors in tenths of a millimetre, ascending.
     QList<int> motorDiameters;
+
+    // The settings file's contents; null until the settings are read.
+    std::unique_ptr<QzanConfigFile> settings;
+
+    // Section "Design": see-through parts and the track-ball camera of the 3-D view.
+    bool isOpaque = false;
+    bool cameraTrackBall = true;
+
+    // The 2-D measuring tool (runtime): whether a measurement is shown, and its text, the distance
+    // in millimetres once two points were taken.
+    bool measureMode = false;
+    QString measureText;
 
 private:
     bool m_options[OptionCount] = {};
