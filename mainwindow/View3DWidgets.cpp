@@ -29,12 +29,15 @@ QWidget *replace(QWidget *placeholder)
     view->setSizePolicy(placeholder->sizePolicy());
     view->setStatusTip(placeholder->statusTip());
     QWidget *parent = placeholder->parentWidget();
+    const bool hidden = placeholder->isHidden();
     if (auto *splitter = qobject_cast<QSplitter *>(parent))
         splitter->replaceWidget(splitter->indexOf(placeholder), view);
     else if (parent && parent->layout())
         delete parent->layout()->replaceWidget(placeholder, view);
     else
         view->setParent(parent);
+    // A splitter hides the widget it puts in when the one it replaces was not yet shown.
+    view->setHidden(hidden);
     delete placeholder;
     return view;
 }
