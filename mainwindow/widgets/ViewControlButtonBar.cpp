@@ -13,16 +13,17 @@ namespace {
 
 using BarSignal = void (ViewControlButtonBar::*)();
 
-// View type codes of the rocket's ViewType: 0 side, 1 base, 2 3-D, 3 top.
-struct ViewKind
+// One choice of a picture combo: the value it stands for (the rocket's ViewType, 0 side, 1 base,
+// 2 3-D, 3 top, or its ViewStageCount), its picture, its tool tip line and the signal it emits.
+struct Choice
 {
-    int type;
+    int value;
     const char *picture;
     const char *description;
     BarSignal signal;
 };
 
-const ViewKind kViewKinds[] = {
+const Choice kViewKinds[] = {
     {0, "camera_2d.png", QT_TRANSLATE_NOOP("ViewControlButtonBar", "The current view is: 2D Side"),
      &ViewControlButtonBar::viewAs_2Dplan},
     {1, "camera_2d_base.png", QT_TRANSLATE_NOOP("ViewControlButtonBar", "The current view is: 2D Base"),
@@ -37,15 +38,7 @@ const ViewKind kViewKinds[] = {
 const int kViewItemTypes[] = {0, 3, 1, 2};
 constexpr int k3DItemIndex = 3;
 
-struct StageKind
-{
-    int count;
-    const char *picture;
-    const char *description;
-    BarSignal signal;
-};
-
-const StageKind kStageKinds[] = {
+const Choice kStageKinds[] = {
     {1, "camera_stages_1.png", QT_TRANSLATE_NOOP("ViewControlButtonBar", "Currently showing: Sustainer"),
      &ViewControlButtonBar::viewStages1},
     {2, "camera_stages_2.png",
@@ -61,22 +54,21 @@ const int kMeasureUnits[] = {LengthUnit::Inch, LengthUnit::Millimeter, LengthUni
 
 const QString kMeasuredPrefix = QStringLiteral("Measured Distance: ");
 
-const ViewKind *viewKind(int type)
+template <size_t N> const Choice *findChoice(const Choice (&choices)[N], int value)
 {
-    for (const ViewKind &kind : kViewKinds) {
-        if (kind.type == type)
-            return &kind;
+    for (const Choice &choice : choices) {
+        if (choice.value == value)
+            return &choice;
     }
     return nullptr;
 }
 
-const StageKind *stageKind(int count)
+// The choice behind a combo item's user data, or null.
+template <size_t N> const Choice *choiceOfItem(const Choice (&choices)[N], const QComboBox *combo, int index)
 {
-    for (const StageKind &kind : kStageKinds) {
-        if (kind.count == count)
-            return &kind;
-    }
-    return nullptr;
+    bool isNumber = false;
+    const int value = combo->itemData(index).toInt(&isNumber);
+    return isNumber ? findChoice(choices, value) : nullptr;
 }
 
 QIcon resourceIcon(const char *picture)
@@ -115,14 +107,14 @@ void ViewControlButtonBar::setupCombos()
     viewComboBox->setFixedSize(35, 35);
     viewComboBox->setStyleSheet(pictureStyle(QStringLiteral("camera_2d.png")));
     for (int type : kViewItemTypes)
-        viewComboBox->addItem(resourceIcon(viewKind(type)->picture), tr(""), type);
+        viewComboBox->addItem(resourceIcon(findChoice(kViewKinds, type)->picture), tr(""), type);
     viewComboBox->setIconSize(QSize(0, 0));
 
     stageViewSelectionCombo->setStyleSheet(pictureStyle(QStringLiteral("camera_stages_1.png")));
     stageViewSelectionCombo->setFixedSize(35, 35);
     stageViewSelectionCombo->setStyleSheet(QStringLiteral("QListView::item {height:30px;}"));
-    for (const StageKind &kind : kStageKinds)
-        stageViewSelectionCombo->addItem(resourceIcon(kind.picture), tr(""), kind.count);
+    for (const Choice &kind : kStageKinds)
+        stageViewSelectionCombo->addItem(resourceIcon(kind.picture), tr(""), kind.value);
     stageViewSelectionCombo->setIconSize(QSize(0, 0));
 
     const bool is3D = viewComboBox->currentIndex() == k3DItemIndex;
@@ -166,9 +158,7 @@ void ViewControlButtonBar::viewAs_Changed(int index)
     measureLabel->setVisible(!is3D);
     measureHelplabel->setVisible(!is3D);
 
-    bool isNumber = false;
-    const int type = viewComboBox->itemData(index).toInt(&isNumber);
-    if (const ViewKind *kind = isNumber ? viewKind(type) : nullptr) {
+    if (const Choice *kind = choiceOfItem(kViewKinds, viewComboBox, index)) {
         emit(this->*kind->signal)();
         viewComboBox->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
@@ -201,9 +191,7 @@ void ViewControlButtonBar::viewStage_Changed(int index)
 {
     if (index < 0)
         return;
-    bool isNumber = false;
-    const int count = stageViewSelectionCombo->itemData(index).toInt(&isNumber);
-    if (const StageKind *kind = isNumber ? stageKind(count) : nullptr) {
+    if (const Choice *kind = choiceOfItem(kStageKinds, stageViewSelectionCombo, index)) {
         emit(this->*kind->signal)();
         stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
@@ -223,7 +211,7 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
     const int count = editor ? rocket->viewStageCountEdit() : rocket->viewStageCount();
 
     const int viewIndex = viewComboBox->findData(type);
-    if (const ViewKind *kind = viewIndex >= 0 ? viewKind(type) : nullptr) {
+    if (const Choice *kind = viewIndex >= 0 ? findChoice(kViewKinds, type) : nullptr) {
         viewAs_Changed(viewIndex);
         viewComboBox->setCurrentIndex(viewIndex);
         viewComboBox->setToolTip(tr("Change the rocket design display type.\n") + tr(kind->description));
@@ -231,7 +219,7 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
     }
 
     const int stageIndex = stageViewSelectionCombo->findData(count);
-    if (const StageKind *kind = stageIndex >= 0 ? stageKind(count) : nullptr) {
+    if (const Choice *kind = stageIndex >= 0 ? findChoice(kStageKinds, count) : nullptr) {
         stageViewSelectionCombo->setCurrentIndex(stageIndex);
         stageViewSelectionCombo->setToolTip(tr("Change the visible stage selection.\n") + tr(kind->description));
         stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
