@@ -1,6 +1,7 @@
 #include "simulation/CSimulationPresets.h"
 
 #include "foundation/UnitConversion.h"
+#include "simulation/SimulationDefinition.h"
 
 #include <QCoreApplication>
 
@@ -145,6 +146,36 @@ const PresetTable kTables[] = {
 
 static_assert(sizeof(kTables) / sizeof(kTables[0]) == CSimulationPresets::MapCount, "one table per preset list");
 
+// The definition fields a list's choice goes to; no second field in one-value lists.
+struct PresetFields
+{
+    const char *setupKey;
+    int32_t SimulationDefinition::*id;
+    double SimulationDefinition::*first;
+    double SimulationDefinition::*second;
+};
+
+using Definition = SimulationDefinition;
+
+// In the order of CSimulationPresets::Map.
+const PresetFields kFields[] = {
+    {"WindPreset", &Definition::launchWindPreset, &Definition::launchWindLowSpeedMs,
+     &Definition::launchWindHighSpeedMs},
+    {"WindTurbulencePreset", &Definition::launchWindTurbulencePreset, &Definition::launchWindFrequency, nullptr},
+    {"CloudCoverPreset", &Definition::launchCloudCoverPreset, &Definition::launchCCLow, &Definition::launchCCHigh},
+    {"ThermalStrength", &Definition::launchThermalSpeedPreset, &Definition::launchThermalSpeedMs, nullptr},
+    {"ModelLoss", &Definition::launchLossPreset, &Definition::launchLossPercent, nullptr},
+    {"PayloadDamage", &Definition::launchPayloadDamagePreset, &Definition::launchPayloadDamagePercent, nullptr},
+    {"EngineMisfire", &Definition::launchEngineMisfirePreset, &Definition::launchEngineMisfirePercent, nullptr},
+    {"RecDeviceFailure", &Definition::launchRecDeviceFailurePreset, &Definition::launchRecDeviceFailurePercent,
+     nullptr},
+    {"AirframeFailure", &Definition::launchAirframeFailurePreset, &Definition::launchAirframeFailurePercent, nullptr},
+    {"AltTrackLoss", &Definition::launchTrackLossPreset, &Definition::launchTrackLossPercent, nullptr},
+    {"ThermalPosPreset", &Definition::launchThermalPosPreset, &Definition::launchThermalPosM, nullptr},
+};
+
+static_assert(sizeof(kFields) / sizeof(kFields[0]) == CSimulationPresets::MapCount, "fields of every preset list");
+
 QString translated(const char *text)
 {
     return *text ? QCoreApplication::translate("QObject", text) : QString();
@@ -225,4 +256,31 @@ void CSimulationPresets::clear()
 CSimulationPresetMap *CSimulationPresets::map(int which) const
 {
     return which >= 0 && which < MapCount ? m_maps[which] : nullptr;
+}
+
+const char *CSimulationPresets::setupKey(int which)
+{
+    return which >= 0 && which < MapCount ? kFields[which].setupKey : nullptr;
+}
+
+const SimulationPresetEntry *CSimulationPresets::chosenEntry(int which, const SimulationDefinition &definition) const
+{
+    const CSimulationPresetMap *list = map(which);
+    return list ? list->find(definition.*kFields[which].id) : nullptr;
+}
+
+bool CSimulationPresets::apply(int which, int32_t id, SimulationDefinition &definition) const
+{
+    const CSimulationPresetMap *list = map(which);
+    const SimulationPresetEntry *entry = list ? list->find(id) : nullptr;
+    if (!entry)
+        return false;
+    const PresetFields &fields = kFields[which];
+    definition.*fields.id = id;
+    if (id == PresetId::Custom)
+        return true;
+    definition.*fields.first = list->storedValue(entry->low);
+    if (fields.second)
+        definition.*fields.second = list->storedValue(entry->high);
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SimulationDefinition;
+
 // One choice of a preset list: its identifier (stored in a simulation definition), its display text
 // and one or two values in the unit of the list's kind.
 struct SimulationPresetEntry
@@ -21,13 +23,16 @@ namespace PresetValueKind {
 enum : int32_t { Speed = 0, Fraction = 1, Frequency = 2, Distance = 3 };
 }
 
+// Identifiers with a meaning beyond their values: the custom choice of every list, and the
+// choices that switch the wind, the turbulence and the thermals off or place a thermal at random.
+namespace PresetId {
+enum : int32_t { NoWind = 1, ConstantSpeed = 1, NoThermals = 6, RandomPosition = 1, Custom = 99 };
+}
+
 // One list of numbered choices for a launch condition or a competition setting. Owns its entries.
 class CSimulationPresetMap
 {
 public:
-    // The identifier of the custom choice in every list: the user types the values.
-    static constexpr int32_t kCustomId = 99;
-
     CSimulationPresetMap(const QString &title, int32_t kind, const QString &lowLabel, const QString &highLabel);
     virtual ~CSimulationPresetMap();
 
@@ -94,6 +99,15 @@ public:
 
     // Null outside the lists or before build.
     CSimulationPresetMap *map(int which) const;
+
+    // The key under which the set-up dialog offers a list ("WindPreset", ...); null outside them.
+    static const char *setupKey(int which);
+    // The entry of a list that the definition's stored identifier chooses; null when none does.
+    const SimulationPresetEntry *chosenEntry(int which, const SimulationDefinition &definition) const;
+    // Makes the entry with this identifier the definition's choice in the list: stores the
+    // identifier and, unless it is the custom choice, the entry's values in the definition's
+    // units. False, changing nothing, when the list has no such entry.
+    bool apply(int which, int32_t id, SimulationDefinition &definition) const;
     CSimulationPresetMap *windSpeed() const { return m_maps[WindSpeed]; }
     CSimulationPresetMap *windTurbulence() const { return m_maps[WindTurbulence]; }
     CSimulationPresetMap *cloudCover() const { return m_maps[CloudCover]; }

@@ -3,6 +3,8 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanRandom.h"
 #include "foundation/UnitConversion.h"
+#include "simulation/CSimulationPresets.h"
+#include "simulation/SimulationDefinition.h"
 #include "simulation/Thermal.h"
 
 #include <algorithm>
@@ -28,6 +30,27 @@ WindModel::WindModel()
 WindModel::~WindModel()
 {
     deleteThermals();
+}
+
+void WindModel::configure(const SimulationDefinition &definition)
+{
+    if (definition.launchWindPreset == PresetId::NoWind)
+        setWindOff();
+    else
+        setWindRange(definition.launchWindLowSpeedMs, definition.launchWindHighSpeedMs, definition.windStartAltitudeM);
+    if (definition.launchWindTurbulencePreset == PresetId::ConstantSpeed)
+        setTurbulenceOff();
+    else
+        setTurbulence(definition.launchWindFrequency, definition.launchWindDeltaFrequency);
+    if (definition.launchCloudCoverPreset == PresetId::NoThermals) {
+        setThermalsOff();
+        return;
+    }
+    setThermals(definition.launchCCLow, definition.launchCCHigh, definition.launchThermalDiaM,
+                definition.launchThermalHeightM, definition.launchThermalSpeedMs, definition.launchThermalPosM,
+                definition.launchThermalPosPreset != PresetId::RandomPosition);
+    if (definition.launchMultipleThermals)
+        setMultipleThermals(definition.launchInterThermalDistanceM, definition.launchMaxThermals);
 }
 
 void WindModel::setWindRange(double a, double b, double startAltitudeM)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QzanRandom;
+class SimulationDefinition;
 class Thermal;
 
 // The wind and thermals of one run, ready for computation: a wind above a start altitude whose
@@ -23,6 +24,9 @@ public:
 
     // Draws come from this generator; null (the default) means the shared one, never reseeded.
     void setRandom(QzanRandom *generator) { m_random = generator; }
+
+    // The wind, turbulence and thermals the definition's presets and values ask for.
+    void configure(const SimulationDefinition &definition);
 
     // Wind on between the smaller and the larger of a and b (m/s), above the start altitude.
     void setWindRange(double a, double b, double startAltitudeM);

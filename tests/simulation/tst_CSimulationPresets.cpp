@@ -1,6 +1,7 @@
 #include "common/TestMain.h"
 #include "foundation/NumericCheck.h"
 #include "simulation/CSimulationPresets.h"
+#include "simulation/SimulationDefinition.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -42,6 +43,44 @@ const ExpectedMap kExpectedMaps[] = {
     {CSimulationPresets::AltitudeTrackLoss, "Altitude track loss", 1, "Percent", "", 4},
     {CSimulationPresets::ThermalPosition, "Thermall positioning", 3, "Position", "", 4},
 };
+
+// The definition fields of each list: identifier, first and second value (null: none).
+struct ListFields
+{
+    const char *setupKey;
+    int32_t SimulationDefinition::*id;
+    double SimulationDefinition::*first;
+    double SimulationDefinition::*second;
+};
+
+using Definition = SimulationDefinition;
+
+const ListFields kListFields[] = {
+    {"WindPreset", &Definition::launchWindPreset, &Definition::launchWindLowSpeedMs,
+     &Definition::launchWindHighSpeedMs},
+    {"WindTurbulencePreset", &Definition::launchWindTurbulencePreset, &Definition::launchWindFrequency, nullptr},
+    {"CloudCoverPreset", &Definition::launchCloudCoverPreset, &Definition::launchCCLow, &Definition::launchCCHigh},
+    {"ThermalStrength", &Definition::launchThermalSpeedPreset, &Definition::launchThermalSpeedMs, nullptr},
+    {"ModelLoss", &Definition::launchLossPreset, &Definition::launchLossPercent, nullptr},
+    {"PayloadDamage", &Definition::launchPayloadDamagePreset, &Definition::launchPayloadDamagePercent, nullptr},
+    {"EngineMisfire", &Definition::launchEngineMisfirePreset, &Definition::launchEngineMisfirePercent, nullptr},
+    {"RecDeviceFailure", &Definition::launchRecDeviceFailurePreset, &Definition::launchRecDeviceFailurePercent,
+     nullptr},
+    {"AirframeFailure", &Definition::launchAirframeFailurePreset, &Definition::launchAirframeFailurePercent, nullptr},
+    {"AltTrackLoss", &Definition::launchTrackLossPreset, &Definition::launchTrackLossPercent, nullptr},
+    {"ThermalPosPreset", &Definition::launchThermalPosPreset, &Definition::launchThermalPosM, nullptr},
+};
+
+// Every identifier and value field of every list set to a value no entry holds.
+void markEveryListField(SimulationDefinition &definition)
+{
+    for (const ListFields &fields : kListFields) {
+        definition.*fields.id = -7;
+        definition.*fields.first = -7;
+        if (fields.second)
+            definition.*fields.second = -7;
+    }
+}
 
 } // namespace
 
@@ -245,6 +284,96 @@ private slots:
         CSimulationPresets presets;
         presets.build();
         QVERIFY_RELATIVE(presets.map(which)->storedValue(entryValue), storedValue, 1e-8);
+    }
+
+    // A choice writes its identifier and values into its own list's fields and nowhere else.
+    void applyingAChoiceFillsItsListsFields_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::newRow("Light (3-7 MPH)") << int(CSimulationPresets::WindSpeed) << 3 << 1.34112 << 7.9 * 0.44704;
+        QTest::newRow("No wind") << int(CSimulationPresets::WindSpeed) << 1 << 0.0 << 0.0;
+        QTest::newRow("Some variablility") << int(CSimulationPresets::WindTurbulence) << 3 << 0.04 << -7.0;
+        QTest::newRow("Partly cloudy") << int(CSimulationPresets::CloudCover) << 3 << 0.3 << 0.69;
+        QTest::newRow("Low strength") << int(CSimulationPresets::ThermalStrength) << 1 << 3.5 * 0.44704 << -7.0;
+        QTest::newRow("Model loss likely") << int(CSimulationPresets::ModelLoss) << 4 << 0.75 << -7.0;
+        QTest::newRow("Bare soil 10%") << int(CSimulationPresets::PayloadDamage) << 3 << 0.1 << -7.0;
+        QTest::newRow("Rare misfires") << int(CSimulationPresets::EngineMisfire) << 2 << 0.01 << -7.0;
+        QTest::newRow("Rare recovery failures") << int(CSimulationPresets::RecoveryDeviceFailure) << 2 << 0.05
+                                                << -7.0;
+        QTest::newRow("Common airframe failures") << int(CSimulationPresets::AirframeFailure) << 3 << 0.03 << -7.0;
+        QTest::newRow("Perfect conditions") << int(CSimulationPresets::AltitudeTrackLoss) << 2 << 0.05 << -7.0;
+        QTest::newRow("Far from the launch (400')") << int(CSimulationPresets::ThermalPosition) << 3 << 121.92
+                                                    << -7.0;
+    }
+
+    void applyingAChoiceFillsItsListsFields()
+    {
+        QFETCH(int, which);
+        QFETCH(int, id);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        CSimulationPresets presets;
+        presets.build();
+        SimulationDefinition definition;
+        markEveryListField(definition);
+        QVERIFY(presets.apply(which, id, definition));
+        const ListFields &own = kListFields[which];
+        QCOMPARE(definition.*own.id, id);
+        QVERIFY_ABSOLUTE(definition.*own.first, first, 1e-7);
+        if (own.second)
+            QVERIFY_ABSOLUTE(definition.*own.second, second, 1e-7);
+        for (const ListFields &other : kListFields) {
+            if (&other == &own)
+                continue;
+            QCOMPARE(definition.*other.id, -7);
+            QCOMPARE(definition.*other.first, -7.0);
+            if (other.second)
+                QCOMPARE(definition.*other.second, -7.0);
+        }
+        QCOMPARE(presets.chosenEntry(which, definition), presets.map(which)->find(id));
+        QCOMPARE(CSimulationPresets::setupKey(which), own.setupKey);
+    }
+
+    // The custom choice leaves the values to the user; an identifier no entry has changes nothing.
+    void customAndUnknownChoicesKeepTheValues_data()
+    {
+        QTest::addColumn<int>("which");
+        for (int which = 0; which < CSimulationPresets::MapCount; ++which)
+            QTest::newRow(CSimulationPresets::setupKey(which)) << which;
+    }
+
+    void customAndUnknownChoicesKeepTheValues()
+    {
+        QFETCH(int, which);
+        CSimulationPresets presets;
+        presets.build();
+        const ListFields &fields = kListFields[which];
+        SimulationDefinition definition;
+        markEveryListField(definition);
+        QVERIFY(!presets.apply(which, 0, definition));
+        QCOMPARE(definition.*fields.id, -7);
+        QVERIFY(!presets.chosenEntry(which, definition));
+
+        QVERIFY(presets.apply(which, PresetId::Custom, definition));
+        QCOMPARE(definition.*fields.id, 99);
+        QCOMPARE(definition.*fields.first, -7.0);
+        if (fields.second)
+            QCOMPARE(definition.*fields.second, -7.0);
+        QCOMPARE(presets.chosenEntry(which, definition)->id, 99);
+    }
+
+    void unbuiltCatalogueAppliesNothing()
+    {
+        const CSimulationPresets presets;
+        SimulationDefinition definition;
+        QVERIFY(!presets.apply(CSimulationPresets::WindSpeed, 3, definition));
+        QCOMPARE(definition.launchWindPreset, 0);
+        QVERIFY(!presets.apply(CSimulationPresets::MapCount, 3, definition));
+        QVERIFY(!presets.chosenEntry(-1, definition));
+        QVERIFY(!CSimulationPresets::setupKey(CSimulationPresets::MapCount));
     }
 
     void textsAreTranslatedWhenBuilt()

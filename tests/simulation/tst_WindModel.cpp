@@ -1,6 +1,7 @@
 #include "common/ScriptedRandom.h"
 #include "common/TestMain.h"
 #include "foundation/NumericCheck.h"
+#include "simulation/SimulationDefinition.h"
 #include "simulation/Thermal.h"
 #include "simulation/WindModel.h"
 
@@ -342,6 +343,90 @@ private slots:
         QVERIFY_ABSOLUTE(thermal.outerDiameter(), diameterM * kPi, 1e-9);
         QVERIFY_RELATIVE(thermal.sinkSpeed(), sinkSpeedMs, 1e-12);
         QCOMPARE(thermal.sampleCount(), 0);
+    }
+
+    // A definition as the set-up dialog leaves it after choosing light wind with some turbulence,
+    // partly cloudy skies and a thermal near the launch.
+    void configuredFromTheDefinitionsChoices()
+    {
+        SimulationDefinition definition;
+        definition.launchWindPreset = 3;
+        definition.launchWindLowSpeedMs = 3.5;
+        definition.launchWindHighSpeedMs = 1.25;
+        definition.windStartAltitudeM = 20;
+        definition.launchWindTurbulencePreset = 3;
+        definition.launchWindFrequency = 0.04;
+        definition.launchWindDeltaFrequency = 0.02;
+        definition.launchCloudCoverPreset = 3;
+        definition.launchCCLow = 0.3;
+        definition.launchCCHigh = 0.69;
+        definition.launchThermalDiaM = 300;
+        definition.launchThermalHeightM = 1200;
+        definition.launchThermalSpeedMs = 2.5;
+        definition.launchThermalPosPreset = 2;
+        definition.launchThermalPosM = 30.48;
+        definition.launchMultipleThermals = true;
+        definition.launchInterThermalDistanceM = 400;
+        definition.launchMaxThermals = 3;
+        WindModel model;
+        model.configure(definition);
+        QVERIFY(model.windOn());
+        QCOMPARE(model.lowSpeed(), 1.25);
+        QCOMPARE(model.highSpeed(), 3.5);
+        QCOMPARE(model.startAltitude(), 20.0);
+        QVERIFY(model.turbulenceOn());
+        QCOMPARE(model.turbulenceFrequency(), 0.04);
+        QCOMPARE(model.turbulenceDelta(), 0.02);
+        QVERIFY(model.thermalsOn());
+        QCOMPARE(model.cloudCoverLow(), 0.3);
+        QCOMPARE(model.cloudCoverHigh(), 0.69);
+        QCOMPARE(model.thermalDiameter(), 300.0);
+        QCOMPARE(model.thermalHeight(), 1200.0);
+        QCOMPARE(model.thermalRiseSpeed(), 2.5);
+        QCOMPARE(model.thermalPosition(), 30.48);
+        QVERIFY(model.fixedPosition());
+        QVERIFY(model.multipleThermals());
+        QCOMPARE(model.interThermalDistance(), 400.0);
+        QCOMPARE(model.maxThermals(), 3);
+
+        definition.launchThermalPosPreset = 1;
+        definition.launchMultipleThermals = false;
+        WindModel randomlyPlaced;
+        randomlyPlaced.configure(definition);
+        QVERIFY(!randomlyPlaced.fixedPosition());
+        QVERIFY(!randomlyPlaced.multipleThermals());
+    }
+
+    void offChoicesSwitchWindTurbulenceAndThermalsOff()
+    {
+        SimulationDefinition definition;
+        definition.launchWindPreset = 1;
+        definition.launchWindTurbulencePreset = 1;
+        definition.launchCloudCoverPreset = 6;
+        definition.launchThermalHeightM = 1500;
+        definition.launchThermalSpeedMs = 6;
+        WindModel model;
+        model.configure(definition);
+        QVERIFY(!model.windOn());
+        QVERIFY(!model.turbulenceOn());
+        QVERIFY(!model.thermalsOn());
+        QCOMPARE(model.baseSpeed(10), 0.0);
+    }
+
+    // A new definition chooses no preset and holds no thermal height or rise speed: its thermal
+    // would have 0 / 0 samples, so there is none.
+    void newDefinitionGivesStillAirWithoutThermals()
+    {
+        const SimulationDefinition definition;
+        WindModel model;
+        ScriptedRandom random{kTop};
+        model.setRandom(&random);
+        model.configure(definition);
+        QVERIFY(!model.thermalsOn());
+        QVERIFY(model.prepare(0.1));
+        QVERIFY(random.finished());
+        QVERIFY(model.thermals().isEmpty());
+        QCOMPARE(model.baseSpeed(3), 0.0);
     }
 
     // Without a generator of its own the model draws from the shared one.
