@@ -5,7 +5,9 @@
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
+#include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
+#include "simulation/WindModel.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -94,6 +96,7 @@ int CSimulation::run(const SimulationRunContext &context)
         if (!createLocationDataServer()) {
             result = LocationServerFailed;
         } else {
+            m_locationDataServer->computeAtHeight(0);
             engine->setSimulation(this);
             computeLaunchValues();
             result = engine->run(m_definition.nsims + 1);
@@ -135,7 +138,7 @@ void CSimulation::finishRun()
         block.stageParts.clear();
         block.events.clear();
     }
-    deleteWindModel();
+    m_windModel.reset();
 }
 
 void CSimulation::deleteRunObjects(CRocket *rocket)
