@@ -275,8 +275,11 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
                     + QLatin1Char('\n');
                 continue;
             }
-            loadout->setMountSerialNo((*free)->serialNo());
-            taken.append(*free);
+            const auto *mount = static_cast<const CBodyTube *>(*free);
+            loadout->setMountSerialNo(mount->serialNo());
+            loadout->setMountDescription(mount->mountDescription());
+            loadout->setEngineDiameter(mount->motorDia());
+            taken.append(mount);
             --withoutMount;
         }
     }
