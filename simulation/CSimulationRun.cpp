@@ -35,8 +35,8 @@ const char *const kResultTexts[] = {
     QT_TRANSLATE_NOOP("CSimulation", "No flight engine is available to fly this simulation."),
 };
 
-// The deployment velocity below which recovery counts as safe (m/s) is the engine's; the
-// compressibility divisor of the normal-force slope by Mach number is the simulation's.
+// The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
+// Mach 0.8, 0.6 from there on.
 double compressibilityDivisor(double mach)
 {
     constexpr double kIncompressibleBelow = 0.42;

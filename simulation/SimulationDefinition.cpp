@@ -7,6 +7,7 @@
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "simulation/MotorMountSearch.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -262,12 +263,9 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
         for (CEngineSet *loadout : engineSetsOfStage(stageIndex)) {
             if (loadout->mountSerialNo() != 0)
                 continue;
-            const double diameterMm = loadout->engine().diameterIn(LengthUnit::Millimeter);
-            const auto free = std::find_if(candidates.cbegin(), candidates.cend(), [&](const CRocketPart *part) {
-                const auto *tube = dynamic_cast<const CBodyTube *>(part);
-                return tube && tube->motorDia() == diameterMm && !taken.contains(part);
-            });
-            if (free == candidates.cend()) {
+            const CBodyTube *mount =
+                firstFreeMount(candidates, loadout->engine().diameterIn(LengthUnit::Millimeter), taken);
+            if (!mount) {
                 message += paragraph("The motor mount for engine:\nManufacturer: %1\nEngine code:  %2\n"
                                      "is no longer part of this rocket.\n"
                                      "This motor mount reference has been removed.\n")
@@ -275,7 +273,6 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
                     + QLatin1Char('\n');
                 continue;
             }
-            const auto *mount = static_cast<const CBodyTube *>(*free);
             loadout->setMountSerialNo(mount->serialNo());
             loadout->setMountDescription(mount->mountDescription());
             loadout->setEngineDiameter(mount->motorDia());
