@@ -124,6 +124,23 @@ private slots:
                      qPrintable(text));
     }
 
+    void aCancelStopsOnlyTheRunItWasMadeIn()
+    {
+        FlightFixture flight(1);
+        // The nominal flight was complete when the cancel came: the series still is not.
+        flight.engine().flights = [](CSimulation &flown) {
+            flown.outputFiles().nominalSamples.setFlightDataComplete(true);
+            flown.cancelSimulation();
+        };
+        QCOMPARE(flight.run(), int(CSimulation::StoppedByUser));
+        QVERIFY(!flight.simulation->outputFiles().nominalSamples.flightDataComplete());
+        flight.engine().flights = nullptr;
+        QCOMPARE(flight.run(), 0);
+        QVERIFY(!flight.simulation->userAbort());
+        QVERIFY(!flight.engine().isCancelled());
+        QVERIFY(flight.simulation->hasNominalSampleData());
+    }
+
     void aSampleFileNameTakenByAFolderFailsTheRunAndTouchesNothingElse()
     {
         FlightFixture flight(1);
