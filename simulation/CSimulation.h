@@ -584,8 +584,8 @@ private:
     bool inReleasedPod(const CEngineSet &loadout) const;
     // Replaces the run's loadouts with copies of the definition's, without random conditions.
     void copyRunLoadouts();
-    // The stack of a block, as the number of stages flying (3 for block 0, 2 for 1, 1 for 2).
-    // Fields of the stack blocks 0-2 and of the dropped boosters 3 and 4.
+    // Fill a stack block (0-2: the stages from the block's own up) and a dropped booster's block
+    // (3, 4: one stage alone, positions from its own front).
     void prepareStackBlock(int block);
     void prepareBoosterBlock(int block);
     // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
