@@ -516,7 +516,7 @@ private slots:
         const QByteArray header = "Mfg,PartNo,Desc,Units,Root,Tip,Span,Sweep,Thick,,Edge,Material,Count,Points\n";
         const QString path = freshDatabase(header);
         CCustomFinSet fins;
-        fins.setPartMfg(QStringLiteral("Apogee"));
+        fins.setPartMfg(QStringLiteral("Sellwick"));
         fins.setPartNo(QStringLiteral("CF-2"));
         fins.setPartDesc(QStringLiteral("Swept fins"));
         setPlan(fins, {{60, 0}, {60, 40.5}, {20, 40.5}, {0, 0}});
@@ -532,11 +532,11 @@ private slots:
         QVERIFY(fins.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path).mid(header.size()),
-                 QByteArray("Apogee,CF-2,Swept fins,mm,60.000000,39.500000,40.500000,20.250000,3.200000,,rounded,"
+                 QByteArray("Sellwick,CF-2,Swept fins,mm,60.000000,39.500000,40.500000,20.250000,3.200000,,rounded,"
                             "Plywood,4,60|0,60|40.5,20|40.5,0|0\n"));
 
         CCustomFinSet read;
-        read.setPartMfg(QStringLiteral("Apogee"));
+        read.setPartMfg(QStringLiteral("Sellwick"));
         read.setPartNo(QStringLiteral("CF-2"));
         read.appendPoint(1, 1);
         CPartsDatabase readBase(path);

@@ -123,12 +123,12 @@ private slots:
         QTest::newRow("no override, no material") << 0 << false << 0.0 << "" << 0
                                                   << ok + "The material must be specified.\n";
         QTest::newRow("general mass with a material") << 0 << false << 0.0 << "Lead" << 0 << ok;
-        QTest::newRow("shock cord of a linear material") << 1 << false << 0.0 << "Kevlar" << 2 << ok;
+        QTest::newRow("shock cord of a linear material") << 1 << false << 0.0 << "Hemp" << 2 << ok;
         QTest::newRow("shock cord of a bulk material")
-            << 1 << false << 0.0 << "Kevlar" << 0 << ok + "A shock cord needs a material with a linear density.\n";
+            << 1 << false << 0.0 << "Hemp" << 0 << ok + "A shock cord needs a material with a linear density.\n";
         QTest::newRow("shock cord of a surface material")
             << 1 << false << 0.0 << "Nylon" << 1 << ok + "A shock cord needs a material with a linear density.\n";
-        QTest::newRow("entered shock cord mass") << 1 << true << 8.0 << "Kevlar" << 0 << ok;
+        QTest::newRow("entered shock cord mass") << 1 << true << 8.0 << "Hemp" << 0 << ok;
     }
     void validation()
     {
@@ -229,7 +229,7 @@ private slots:
         part.setLen(500);
         part.setXb(30);
         part.setKnownMass(10);
-        part.setPartMfg(QStringLiteral("Apogee"));
+        part.setPartMfg(QStringLiteral("Sellwick"));
         QVERIFY(part.scaleBy(2));
         QCOMPARE(part.len(), 1000.0);
         QCOMPARE(part.xb(), 60.0);

@@ -78,7 +78,7 @@ void writeMaterials(COrvexGlobal &global)
     file.write("Name,Units,Density" + QByteArray(27, ',') + "\n");
     file.write(line("Ripstop", "g/cm2", "0.0035"));
     file.write(line("Nylon line", "g/cm", "0.02"));
-    file.write(line("Kevlar", "kg/m3", "1440"));
+    file.write(line("Hemp", "kg/m3", "1440"));
     file.close();
     global.materialDatabase.close();
     global.materialDatabase.setFileName(path);
@@ -136,11 +136,11 @@ private slots:
         QCOMPARE(part.setElementTextByName("SideCount", "8"), QzanResult::Ok);
         QCOMPARE(part.setElementTextByName("SideCount", "eight"), QzanResult::Ok);
         QCOMPARE(part.sideCount(), 8);
-        QCOMPARE(part.setElementTextByName("ShroudLineMaterial", "  Kevlar & nylon "), QzanResult::Ok);
-        QCOMPARE(part.shroudLineMaterial(), QString("  Kevlar & nylon "));
+        QCOMPARE(part.setElementTextByName("ShroudLineMaterial", "  Hemp & nylon "), QzanResult::Ok);
+        QCOMPARE(part.shroudLineMaterial(), QString("  Hemp & nylon "));
         QString text;
         QVERIFY(part.elementTextByName("ShroudLineMaterial", text));
-        QCOMPARE(text, QString("  Kevlar & nylon "));
+        QCOMPARE(text, QString("  Hemp & nylon "));
     }
 
     void readsItsElementsAndNamesItselfInMessages()
@@ -442,7 +442,7 @@ private slots:
 
         // 0.02 g/cm = 0.002 g/mm.
         QTest::newRow("a line material, any case") << "NYLON LINE" << true << 0.002;
-        QTest::newRow("a bulk material has no mass per length") << "Kevlar" << true << 0.5;
+        QTest::newRow("a bulk material has no mass per length") << "Hemp" << true << 0.5;
         QTest::newRow("unknown material") << "Spider silk" << false << 0.5;
         QTest::newRow("no material") << "" << false << 0.5;
     }

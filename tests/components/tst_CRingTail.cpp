@@ -66,7 +66,7 @@ void writeMaterials(COrvexGlobal &global)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Name,Units,Density" + QByteArray(27, ',') + "\n");
-    file.write("Mylar,g/cm2,0.0035" + QByteArray(27, ',') + "\n");
+    file.write("Polyester,g/cm2,0.0035" + QByteArray(27, ',') + "\n");
     file.close();
     global.materialDatabase.close();
     global.materialDatabase.setFileName(path);
@@ -210,8 +210,8 @@ private slots:
         writeMaterials(global);
         CRingTail *ring = ringTail(80, 78, 40);
         TailedRocket design(ring);
-        ring->changeTubeMaterial(QStringLiteral("mylar"), true);
-        QCOMPARE(ring->tubeMaterial(), QString("mylar"));
+        ring->changeTubeMaterial(QStringLiteral("polyester"), true);
+        QCOMPARE(ring->tubeMaterial(), QString("polyester"));
         QCOMPARE(ring->tubeDensityType(), 1);
         QCOMPARE(ring->tubeDensity(), 0.0035);
         ring->setRecalculate(true);
@@ -220,7 +220,7 @@ private slots:
         ring->changeTubeMaterial(QStringLiteral("Unobtainium"), true);
         QCOMPARE(ring->tubeMaterial(), QString("Unobtainium"));
         QCOMPARE(ring->tubeDensityType(), 1);
-        ring->changeTubeMaterial(QStringLiteral("Mylar"), false);
+        ring->changeTubeMaterial(QStringLiteral("Polyester"), false);
         QCOMPARE(ring->tubeDensity(), 0.0035);
     }
 

@@ -269,7 +269,7 @@ private slots:
         QFETCH(double, thicknessMm);
         QFETCH(QStringList, messages);
         CStreamer part;
-        part.setMaterial(QStringLiteral("Mylar"));
+        part.setMaterial(QStringLiteral("Polyester"));
         part.setLen(lenMm);
         part.setWidth(widthMm);
         part.setStreamerCount(count);

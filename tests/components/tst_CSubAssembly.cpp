@@ -56,7 +56,7 @@ void fillPayload(CSubAssembly &group)
     auto *chute = numbered(new CParachute, 5, QStringLiteral("Main"));
     chute->setDia(609.6);
     chute->setSideCount(0);
-    chute->setShroudLineMaterial(QStringLiteral("Kevlar"));
+    chute->setShroudLineMaterial(QStringLiteral("Hemp"));
     chute->setLocationMode(LocationMode::FromParentBase);
     chute->setXb(20);
     tube->attachedParts() << chute;

@@ -511,7 +511,7 @@ private slots:
         part.setXb(10);
         part.setMotorDia(24);
         part.setEngineOverhang(12);
-        part.setPartMfg(QStringLiteral("Estes"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
         QVERIFY(part.scaleBy(2));
         QCOMPARE(part.od(), 49.6);
         QCOMPARE(part.id(), 48.2);
@@ -599,8 +599,8 @@ private slots:
     {
         const QString path = freshDatabase(kRecordHeader);
         CBodyTube part;
-        part.setPartMfg(QStringLiteral("Estes"));
-        part.setPartNo(QStringLiteral("BT-50"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
+        part.setPartNo(QStringLiteral("TB-248"));
         part.setPartDesc(QStringLiteral("Body tube, 18 in"));
         part.setID(24.1);
         part.setOD(24.8);
@@ -610,11 +610,11 @@ private slots:
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path),
-                 kRecordHeader + "Estes,BT-50,Body tube  18 in,mm,24.100000,24.800000,457.200000,Paper,0,2,0.000000\n");
+                 kRecordHeader + "Tarnby,TB-248,Body tube  18 in,mm,24.100000,24.800000,457.200000,Paper,0,2,0.000000\n");
 
         CBodyTube read;
-        read.setPartMfg(QStringLiteral("Estes"));
-        read.setPartNo(QStringLiteral("bt-50"));
+        read.setPartMfg(QStringLiteral("Tarnby"));
+        read.setPartNo(QStringLiteral("tb-248"));
         CPartsDatabase readBase(path);
         QVERIFY(read.readDatabaseRecord(readBase, false));
         QCOMPARE(read.id(), 24.1);
@@ -626,10 +626,10 @@ private slots:
 
     void recordsInInches()
     {
-        const QString path = freshDatabase(kRecordHeader + "Estes,BT-50,Tube,in,0.95,0.976,18,Paper,0,2,0\n");
+        const QString path = freshDatabase(kRecordHeader + "Tarnby,TB-248,Tube,in,0.95,0.976,18,Paper,0,2,0\n");
         CPartsDatabase database(path);
         QVERIFY(database.open(true));
-        QVERIFY(database.findPart(QStringLiteral("Estes"), QStringLiteral("BT-50")));
+        QVERIFY(database.findPart(QStringLiteral("Tarnby"), QStringLiteral("TB-248")));
         CBodyTube part;
         QVERIFY(part.readDatabaseRecord(database, true));
         // 1 in = 25.4 mm; kept to three decimals.

@@ -446,8 +446,8 @@ private slots:
     void scalingMakesACustomPart()
     {
         CRocketPart part;
-        part.setPartMfg(QStringLiteral("Estes"));
-        part.setPartNo(QStringLiteral("BT-20"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
+        part.setPartNo(QStringLiteral("TB-187"));
         part.setPartDesc(QStringLiteral("Body tube"));
         part.setRadialLoc(4);
         part.setXb(10);
@@ -481,8 +481,8 @@ private slots:
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QString>("expected");
         QTest::newRow("custom part") << "Custom" << "Tube - Custom, Material: Paper\r\n";
-        QTest::newRow("catalogue part") << "Estes" << "Tube Estes - BT-20 - Body tube, Material: Paper\r\n";
-        QTest::newRow("custom in other case") << "custom" << "Tube custom - BT-20 - Body tube, Material: Paper\r\n";
+        QTest::newRow("catalogue part") << "Tarnby" << "Tube Tarnby - TB-187 - Body tube, Material: Paper\r\n";
+        QTest::newRow("custom in other case") << "custom" << "Tube custom - TB-187 - Body tube, Material: Paper\r\n";
     }
     void summaryText()
     {
@@ -492,7 +492,7 @@ private slots:
         part.setName(QStringLiteral("Tube"));
         part.setMaterial(QStringLiteral("Paper"));
         part.setPartMfg(manufacturer);
-        part.setPartNo(QStringLiteral("BT-20"));
+        part.setPartNo(QStringLiteral("TB-187"));
         part.setPartDesc(QStringLiteral("Body tube"));
         QString text = QStringLiteral(">");
         QCOMPARE(part.summaryText(text), expected.size() + 1);

@@ -32,8 +32,8 @@ void writeMaterials(COrvexGlobal &global)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Name,Units,Density" + QByteArray(27, ',') + "\n");
     file.write(materialLine("Balsa", "g/cm3", "0.16", "Thickness", "in", "0.125"));
-    file.write(materialLine("Kevlar cord", "g/cm", "0.5"));
-    file.write(materialLine("Mylar", "g/cm2", "0.0035"));
+    file.write(materialLine("Hemp cord", "g/cm", "0.5"));
+    file.write(materialLine("Polyester", "g/cm2", "0.0035"));
     file.write(materialLine("Dowel", "kg/m3", "600", "Diameter", "mm", "6.35"));
     file.write(materialLine("Odd dowel", "kg/m3", "600", "Diameter", "", "6.35"));
     file.close();
@@ -58,8 +58,8 @@ private slots:
 
         // 1 g/cm3 = 1000 kg/m3, 1 g/cm = 0.1 g/mm, 1 in = 25.4 mm.
         QTest::newRow("bulk with a thickness, any case") << "BALSA" << true << 0 << 160.0 << 1 << 3.175;
-        QTest::newRow("linear") << "Kevlar Cord" << true << 2 << 0.05 << 0 << 0.0;
-        QTest::newRow("surface") << "mylar" << true << 1 << 0.0035 << 0 << 0.0;
+        QTest::newRow("linear") << "Hemp Cord" << true << 2 << 0.05 << 0 << 0.0;
+        QTest::newRow("surface") << "polyester" << true << 1 << 0.0035 << 0 << 0.0;
         QTest::newRow("bulk with a diameter") << "Dowel" << true << 0 << 600.0 << 2 << 6.35;
         QTest::newRow("a diameter without its unit") << "Odd dowel" << true << 0 << 600.0 << 0 << 0.0;
         QTest::newRow("unknown material changes nothing") << "Unobtainium" << false << 1 << 9.0 << 2 << 4.0;
@@ -112,7 +112,7 @@ private slots:
         cord.setUseKnownCG(false);
         cord.setLen(1000);
 
-        cord.changeMaterial(QStringLiteral("Kevlar cord"), true);
+        cord.changeMaterial(QStringLiteral("Hemp cord"), true);
         cord.setRecalculate(true);
         cord.calculateMass(false);
         // 0.5 g/cm over 100 cm.

@@ -458,7 +458,7 @@ private slots:
         QString name;
         motor.setManufacturer("A-MWL");
         QVERIFY(motor.manufacturerName(name));
-        QCOMPARE(name, QStringLiteral("Aerotech"));
+        QCOMPARE(name, QStringLiteral("Arlowe"));
         motor.setManufacturer("a");
         QVERIFY(!motor.manufacturerName(name));
         QCOMPARE(name, QStringLiteral("a"));

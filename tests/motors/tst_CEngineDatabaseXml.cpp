@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("comments");
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("code");
-        QTest::newRow("plain") << "Standard motor" << "Estes" << "C6";
+        QTest::newRow("plain") << "Standard motor" << "Tarnby" << "C6";
         QTest::newRow("two comment lines") << "first line\nsecond line" << "E" << "C6";
         QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "E" << "C6";
         QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "E" << "C6";
