@@ -373,7 +373,9 @@ private slots:
         QString error;
         // 400 dots per inch: a pixel is 2.5 drawing units; the page starts at y = -G.
         constexpr double unitsPerPixel = 2.5;
-        const QImage image = templatepage::rendered(*wrap.page, orvextest::scratchDir("wrap"), 400, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *wrap.page, orvextest::scratchDir("wrap"), 400, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.width(), 1200);
         QCOMPARE(image.height(), qRound((H + G) / unitsPerPixel));

@@ -434,7 +434,9 @@ private slots:
         std::unique_ptr<QzanSvg> page = nose.createTemplateSvg();
         QString error;
         // 254 dots per inch: ten pixels per millimetre.
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("nose-template"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("nose-template"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(1000, 400));
         // Inside the cone (radius 10 mm at 50 mm) the fill shows; outside it the page is empty.

@@ -263,7 +263,9 @@ private slots:
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();
         QString error;
         // 254 dots per inch: ten pixels per millimetre.
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("ring-template"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("ring-template"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(500, 500));
         // Inside the left hole (centre 10 mm, 25 mm; radius 5 mm), away from its cross.

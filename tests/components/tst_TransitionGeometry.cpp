@@ -343,7 +343,9 @@ private slots:
         QVERIFY(debug->getStroke().equalsColor(QzanColor(QStringLiteral("black"))));
 
         QString error;
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("shroud"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("shroud"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QVERIFY(std::fabs(image.width() - outer * 10) < 1);
     }

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/OutsideTools.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QTest>
@@ -164,7 +165,6 @@ private slots:
         collection.addEngineCopy(*sampleMotor("D12"));
         collection.setFileName(path("motors.oxe"));
         QVERIFY2(collection.save(), qPrintable(collection.lastError()));
-        QCOMPARE(motortest::xmllintComplaint(collection.fileName()), QString(""));
 
         CEngineDatabase read;
         read.setFileName(collection.fileName());
@@ -173,6 +173,10 @@ private slots:
         QCOMPARE(read.engines().at(0)->comments(), comments);
         QCOMPARE(read.engines().at(0)->manufacturer(), maker);
         QVERIFY(read.equals(collection));
+
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, collection.fileName());
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void savingRefusesTextsXmlCannotHold()
