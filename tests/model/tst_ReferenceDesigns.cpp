@@ -368,11 +368,13 @@ private slots:
 
     void motorsOfTheDesigns()
     {
-        // The sizes the checks use are those of the motor file.
+        // The sizes the checks use are those of the motor file; its maker "Orvex_Test" reads with a
+        // blank for the underscore.
         for (const Motor &expected : kMotors) {
             CEngine found;
-            QVERIFY(m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex Test"), found)
-                    || m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex_Test"), found));
+            QVERIFY2(m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex Test"), found),
+                     expected.code);
+            QCOMPARE(found.manufacturer(), QString("Orvex Test"));
             QCOMPARE(found.lengthIn(), expected.len);
             QCOMPARE(found.propellantMassIn(), expected.propellantG);
             QCOMPARE(found.initialMassIn(), expected.loadedG);
