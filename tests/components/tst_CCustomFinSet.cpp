@@ -1,9 +1,9 @@
 #include "FinDesign.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
-#include "foundation/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 #include "motors/CPartsDatabase.h"
 

@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CLaunchLug.h"
@@ -174,20 +175,20 @@ private slots:
         part->setRecalculate(true);
         part->calculateMass(true);
         QVERIFY(!part->recalculate());
-        QVERIFY(std::fabs(part->calcMass() - massG) < 1e-9);
+        QVERIFY_ABSOLUTE(part->calcMass(), massG, 1e-9);
         QCOMPARE(part->calcCG(), len / 2);
         const double R = od / 2000;
         const double r = id / 2000;
         const double L = len / 1000;
-        QVERIFY(std::fabs(part->paintedSurface() - 2 * kPi * R * L) < 1e-12);
+        QVERIFY_ABSOLUTE(part->paintedSurface(), 2 * kPi * R * L, 1e-12);
         // Outer and inner wall and one end annulus.
-        QVERIFY(std::fabs(part->wettedSurface() - (2 * kPi * (R + r) * L + kPi * (R * R - r * r))) < 1e-12);
+        QVERIFY_ABSOLUTE(part->wettedSurface(), (2 * kPi * (R + r) * L + kPi * (R * R - r * r)), 1e-12);
         // A thick-walled tube's radii of gyration, within the rounding of the 0.289 and 0.707 factors.
         const double transverse = std::sqrt((3 * (R * R + r * r) + L * L) / 12);
         const double axial = std::sqrt((R * R + r * r) / 2);
         QVERIFY(std::isfinite(part->transverseGyrationRadius()));
-        QVERIFY(std::fabs(part->transverseGyrationRadius() - transverse) <= 2e-3 * transverse);
-        QVERIFY(std::fabs(part->axialGyrationRadius() - axial) <= 2e-3 * axial);
+        QVERIFY_RELATIVE(part->transverseGyrationRadius(), transverse, 2e-3);
+        QVERIFY_RELATIVE(part->axialGyrationRadius(), axial, 2e-3);
     }
 
     void sitsOnItsBodyTube_data()

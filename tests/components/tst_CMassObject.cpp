@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
@@ -214,12 +215,12 @@ private slots:
 
         QCOMPARE(part.calculateMass(true), recalculate);
         QVERIFY(!part.recalculate());
-        QVERIFY(std::abs(part.calcMass() - calcMass) < 1e-12);
+        QVERIFY_ABSOLUTE(part.calcMass(), calcMass, 1e-12);
         QCOMPARE(part.calcCG(), recalculate && typeCode == 1 ? 0.0 : 3.0);
         QCOMPARE(part.transverseGyrationRadius() + part.axialGyrationRadius(), recalculate ? 0.0 : 0.3);
         QCOMPARE(part.mass(MassUnit::Gram), 55.0);
         part.setUseKnownCG(false);
-        QVERIFY(std::abs(part.mass(MassUnit::Gram) - calcMass) < 1e-12);
+        QVERIFY_ABSOLUTE(part.mass(MassUnit::Gram), calcMass, 1e-12);
     }
 
     void scaling()

@@ -1,9 +1,9 @@
 #include "TemplateInspection.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
-#include "foundation/NumericCheck.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 

@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -39,11 +40,6 @@ double canopy(int sides, double dM)
 double closedFormRate(double massG, double cd, double areaM2)
 {
     return std::sqrt(2 * massG / 1000 * kG / (kRho * cd * areaM2));
-}
-
-bool nearlyRelative(double a, double b, double relative)
-{
-    return std::abs(a - b) <= relative * std::abs(b);
 }
 
 // A one-stage rocket: a body tube of the given OD holding the parachute and a mass of massG.
@@ -200,10 +196,9 @@ private slots:
         chute->setDragCoefficient(cd);
 
         const double canopyM2 = chutes * (canopy(sides, diaMm / 1000) - circle(spillMm / 1000));
-        QVERIFY(nearlyRelative(chute->dragArea(), std::max(canopyM2, circle(bodyOdMm / 1000)), 1e-12));
+        QVERIFY_RELATIVE(chute->dragArea(), std::max(canopyM2, circle(bodyOdMm / 1000)), 1e-12);
         QVERIFY(chute->calculateDescentRate());
-        QVERIFY2(nearlyRelative(chute->descentRate(), expected, 2e-5),
-                 qPrintable(QString("%1 against %2").arg(chute->descentRate()).arg(expected)));
+        QVERIFY_RELATIVE(chute->descentRate(), expected, 2e-5);
         QCOMPARE(chute->calcDescentMass(), massG);
         QCOMPARE(chute->calcDescentMass(MassUnit::Kilogram), massG / 1000);
     }
@@ -253,14 +248,13 @@ private slots:
         const double areaM2 = 2 * massG / 1000 * kG / (kRho * cd * rate * rate) / chutes + circle(spillMm / 1000);
         const double expectedM = sides == 0 ? std::sqrt(4 * areaM2 / kPi)
                                             : 2 * std::sqrt(areaM2 / (3 * std::sqrt(3.0) / 2));
-        QVERIFY2(nearlyRelative(chute->dia(LengthUnit::Meter), expectedM, 1e-5),
-                 qPrintable(QString("%1 against %2").arg(chute->dia(LengthUnit::Meter)).arg(expectedM)));
+        QVERIFY_RELATIVE(chute->dia(LengthUnit::Meter), expectedM, 1e-5);
         QCOMPARE(chute->calcDescentMass(), massG);
 
         // The rate of that diameter is the wanted one.
         chute->setDescentRate(0);
         chute->calculateDescentRate();
-        QVERIFY(nearlyRelative(chute->descentRate(), rate, 1e-9));
+        QVERIFY_RELATIVE(chute->descentRate(), rate, 1e-9);
     }
 
     void diameterLimits_data()
@@ -364,8 +358,7 @@ private slots:
         part.setRecalculate(true);
         QVERIFY(part.calculateMass(false));
         QVERIFY(!part.recalculate());
-        QVERIFY2(nearlyRelative(part.calcMass(), expectedG, 1e-9),
-                 qPrintable(QString("%1 against %2").arg(part.calcMass()).arg(expectedG)));
+        QVERIFY_RELATIVE(part.calcMass(), expectedG, 1e-9);
         // Half the packed length, Dia / 6.
         QCOMPARE(part.calcCG(), 50.0);
         QCOMPARE(part.packedLength(LengthUnit::Millimeter), 100.0);
@@ -385,7 +378,7 @@ private slots:
         part.calculateMass(false);
         // The material's density is a surface one, 0.0035 g/cm².
         QCOMPARE(part.densityType(), int(DensityType::Surface));
-        QVERIFY(nearlyRelative(part.calcMass(), 0.0035 * circle(60), 1e-9));
+        QVERIFY_RELATIVE(part.calcMass(), 0.0035 * circle(60), 1e-9);
     }
 
     void packedSize()
@@ -401,11 +394,11 @@ private slots:
         rocket.stage3Parts() << tube;
         // Loose, the canopy packs to a roll of cross-section 30 t D/2.
         const double looseMm = 2 * std::sqrt(30 * 0.05 * 300 / kPi);
-        QVERIFY(nearlyRelative(chute->packedDiameter(LengthUnit::Millimeter), looseMm, 1e-12));
+        QVERIFY_RELATIVE(chute->packedDiameter(LengthUnit::Millimeter), looseMm, 1e-12);
         rocket.updateParts(UpdateStep::AssignOwner);
         QVERIFY(looseMm > 0.8 * 24.8);
-        QVERIFY(nearlyRelative(chute->packedDiameter(LengthUnit::Millimeter), 0.8 * 24.8, 1e-12));
-        QVERIFY(nearlyRelative(chute->packedDiameter(LengthUnit::Inch), 0.8 * 24.8 / 25.4, 1e-6));
+        QVERIFY_RELATIVE(chute->packedDiameter(LengthUnit::Millimeter), 0.8 * 24.8, 1e-12);
+        QVERIFY_RELATIVE(chute->packedDiameter(LengthUnit::Inch), 0.8 * 24.8 / 25.4, 1e-6);
 
         chute->setThickness(0);
         QCOMPARE(chute->packedDiameter(LengthUnit::Millimeter), 0.0);
@@ -430,8 +423,8 @@ private slots:
         // A solid cylinder of 0.8 × the tube's ID, Dia / 6 long: k² = (3 r² + L²) / 12 and r² / 2.
         const double r = 0.8 * 0.040 / 2;
         const double length = 0.1;
-        QVERIFY(nearlyRelative(chute->transverseGyrationRadius(), std::sqrt((3 * r * r + length * length) / 12), 2e-3));
-        QVERIFY(nearlyRelative(chute->axialGyrationRadius(), r / std::sqrt(2.0), 2e-3));
+        QVERIFY_RELATIVE(chute->transverseGyrationRadius(), std::sqrt((3 * r * r + length * length) / 12), 2e-3);
+        QVERIFY_RELATIVE(chute->axialGyrationRadius(), r / std::sqrt(2.0), 2e-3);
     }
 
     void shroudLineMaterial_data()
@@ -457,7 +450,7 @@ private slots:
         part.setShroudLineMassPerMM(0.5);
         part.setShroudLineMaterial(material);
         QCOMPARE(part.lookUpShroudLineMaterial(), found);
-        QVERIFY(nearlyRelative(part.shroudLineMassPerMM(), massPerMm, 1e-12));
+        QVERIFY_RELATIVE(part.shroudLineMassPerMM(), massPerMm, 1e-12);
     }
 
     void validation_data()

@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
@@ -275,7 +276,7 @@ private slots:
         part->setRecalculate(true);
         part->calculateMass(true);
         QVERIFY(!part->recalculate());
-        QVERIFY2(std::fabs(part->calcMass() - massG) < 1e-9, qPrintable(QString::number(part->calcMass())));
+        QVERIFY_ABSOLUTE(part->calcMass(), massG, 1e-9);
         QCOMPARE(part->calcCG(), 1.5);
         // A disc's or thick ring's radii of gyration, within the rounding of the 0.289 and 0.707 factors.
         const double R = od / 2000;
@@ -283,8 +284,8 @@ private slots:
         const double L = 0.003;
         const double transverse = std::sqrt((3 * (R * R + r * r) + L * L) / 12);
         const double axial = std::sqrt((R * R + r * r) / 2);
-        QVERIFY(std::fabs(part->transverseGyrationRadius() - transverse) <= 2e-3 * transverse);
-        QVERIFY(std::fabs(part->axialGyrationRadius() - axial) <= 2e-3 * axial);
+        QVERIFY_RELATIVE(part->transverseGyrationRadius(), transverse, 2e-3);
+        QVERIFY_RELATIVE(part->axialGyrationRadius(), axial, 2e-3);
     }
 
     void everyHoleLightensACenteringRing_data()
@@ -308,7 +309,7 @@ private slots:
         Design design(part, innerTubes(2));
         QCOMPARE(part->od(), 40.5);
         QCOMPARE(part->id(), 18.0);
-        QVERIFY2(std::fabs(part->calcMass() - massG) < 1e-9, qPrintable(QString::number(part->calcMass())));
+        QVERIFY_ABSOLUTE(part->calcMass(), massG, 1e-9);
         QVERIFY(std::isfinite(part->transverseGyrationRadius()));
     }
 

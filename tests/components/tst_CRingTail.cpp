@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/RingTailTable.h"
 #include "common/TestMain.h"
@@ -169,14 +170,14 @@ private slots:
         ring->setKnownMass(10);
         ring->setKnownCG(5);
         TailedRocket design(ring);
-        QVERIFY(std::fabs(ring->calcMass() - massG) < 1e-9);
-        QVERIFY(std::fabs(ring->calcCG() - cgMm) < 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcMass(), massG, 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcCG(), cgMm, 1e-9);
         QVERIFY(!ring->recalculate());
         // Each strut's two faces, with the ring's outer wall.
         const double wallM2 = kPi * 0.08 * 0.04;
         const double faceM2 = 40 * 20 * 1e-6;
-        QVERIFY(std::fabs(ring->wettedSurface() - (2 * faceM2 + wallM2)) < 1e-12);
-        QVERIFY(std::fabs(ring->paintedSurface() - (3 * 2 * faceM2 + wallM2)) < 1e-12);
+        QVERIFY_ABSOLUTE(ring->wettedSurface(), (2 * faceM2 + wallM2), 1e-12);
+        QVERIFY_ABSOLUTE(ring->paintedSurface(), (3 * 2 * faceM2 + wallM2), 1e-12);
         QVERIFY(std::isfinite(ring->transverseGyrationRadius()));
         QVERIFY(std::isfinite(ring->axialGyrationRadius()));
         // The rocket's sums stay finite and hold the ring where it is (station 360).
@@ -200,8 +201,8 @@ private slots:
         const double kT = 0.289 * std::sqrt(3 * (0.04 * 0.04 + 0.039 * 0.039) + 0.04 * 0.04);
         const double d2 = (xC - xT) * (xC - xT) + yC * yC;
         const double transverse = std::sqrt(((d2 + xS * xS) * mS + kT * kT * mT) / (mS + mT));
-        QVERIFY(std::fabs(ring->transverseGyrationRadius() - transverse) < 1e-12);
-        QVERIFY(std::fabs(ring->axialGyrationRadius() - 0.707 * std::sqrt(0.04 * 0.04 + 0.039 * 0.039)) < 1e-12);
+        QVERIFY_ABSOLUTE(ring->transverseGyrationRadius(), transverse, 1e-12);
+        QVERIFY_ABSOLUTE(ring->axialGyrationRadius(), 0.707 * std::sqrt(0.04 * 0.04 + 0.039 * 0.039), 1e-12);
     }
 
     void tubeMaterialLookUp()
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(ring->tubeDensity(), 0.0035);
         ring->setRecalculate(true);
         ring->calculateMass(false);
-        QVERIFY(std::fabs(ring->calcMass() - 0.0035 * kPi * 8 * 4) < 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcMass(), 0.0035 * kPi * 8 * 4, 1e-9);
         ring->changeTubeMaterial(QStringLiteral("Unobtainium"), true);
         QCOMPARE(ring->tubeMaterial(), QString("Unobtainium"));
         QCOMPARE(ring->tubeDensityType(), 1);
@@ -264,16 +265,16 @@ private slots:
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
         QCOMPARE(partCNa == 1.0, smallest);
-        QVERIFY2(std::fabs(partCNa - cna) < 1e-9, qPrintable(QString("%1 %2").arg(partCNa).arg(cna)));
-        QVERIFY2(std::fabs(partXN - xn) < 1e-9, qPrintable(QString("%1 %2").arg(partXN).arg(xn)));
-        QVERIFY(std::fabs(design.tail->barrowmanCNa() - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tail->barrowmanXN() - xn / 1000) < 1e-12);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->barrowmanCNa(), cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->barrowmanXN(), xn / 1000, 1e-12);
         design.tail->orvexCP(partXN, partCNa, 0.3, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(design.tail->orvexCNa() - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tail->orvexXN() - xn / 1000) < 1e-12);
+        QVERIFY_ABSOLUTE(design.tail->orvexCNa(), cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->orvexXN(), xn / 1000, 1e-12);
         // The rocket sums the nose and the ring.
-        QVERIFY(std::fabs(design.rocket.barrowmanCNa(1) - (2 + cna)) < 1e-9);
-        QVERIFY(std::fabs(design.rocket.barrowmanXN(1) - (2 * noseXN + cna * xn) / (2 + cna)) < 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanCNa(1), (2 + cna), 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanXN(1), (2 * noseXN + cna * xn) / (2 + cna), 1e-9);
     }
 
     void tableAtTheSecondColumn()
@@ -285,8 +286,8 @@ private slots:
         double xn = 0;
         double cna = 0;
         design.tail->barrowmanCP(xn, cna, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(cna - (Q - 2)) < 1e-9);
-        QVERIFY(std::fabs(xn - (-100 + (Q * P - 66.6 * 2) / (Q - 2))) < 1e-9);
+        QVERIFY_ABSOLUTE(cna, (Q - 2), 1e-9);
+        QVERIFY_ABSOLUTE(xn, (-100 + (Q * P - 66.6 * 2) / (Q - 2)), 1e-9);
     }
 
     void ringLongerThanItsStage()
@@ -301,8 +302,8 @@ private slots:
         double partXN = 0;
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(partCNa - cna) < 1e-9);
-        QVERIFY(std::fabs(partXN - xn) < 1e-9);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn, 1e-9);
     }
 
     void nothingWithoutNoseOrStage_data()
@@ -537,7 +538,7 @@ private slots:
         QCOMPARE(read.rootChord(), 40.0);
         QCOMPARE(read.tipChord(), 40.0);
         QCOMPARE(read.sweepDistance(), 0.0);
-        QVERIFY(std::fabs(read.semiSpan() - (80.124 / 2 - 20)) < 1e-9);
+        QVERIFY_ABSOLUTE(read.semiSpan(), (80.124 / 2 - 20), 1e-9);
     }
 };
 

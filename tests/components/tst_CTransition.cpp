@@ -1,9 +1,9 @@
 #include "NoseProfileReference.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "model/CRocket.h"
 
 #include <QTest>

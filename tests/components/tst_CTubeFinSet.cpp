@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
@@ -137,11 +138,11 @@ private slots:
         tubes->setMaxTubesAllowed(7);
         tubes->setRadialLoc(99);
         FinnedRocket design(tubes);
-        QVERIFY(std::fabs(tubes->radialLoc() - radialLoc) < 1e-9);
+        QVERIFY_ABSOLUTE(tubes->radialLoc(), radialLoc, 1e-9);
         // Seen from the rocket axis a tube of radius r at distance D takes up 2 asin(r / D).
         const double angle = 2 * std::asin(tubeOD / 2 / radialLoc);
-        QVERIFY(std::fabs(tubes->minTubeAngle() - angle) < 1e-12);
-        QVERIFY(std::fabs(tubes->minTubeAngle(AngleUnit::Degree) - angle * 180 / kPi) < 1e-6);
+        QVERIFY_ABSOLUTE(tubes->minTubeAngle(), angle, 1e-12);
+        QVERIFY_ABSOLUTE(tubes->minTubeAngle(AngleUnit::Degree), angle * 180 / kPi, 1e-6);
         QCOMPARE(tubes->maxTubesAllowed(), maxTubes);
     }
 
@@ -150,7 +151,7 @@ private slots:
         FinnedRocket design(tubeFins(3, 20, 18, 50));
         design.tubes->setMaterial(QStringLiteral("Paper"));
         // 2 asin(1/3) = 38.94 degrees.
-        QVERIFY(std::fabs(design.tubes->minTubeAngle(AngleUnit::Degree) - 38.942) < 1e-3);
+        QVERIFY_ABSOLUTE(design.tubes->minTubeAngle(AngleUnit::Degree), 38.942, 1e-3);
         design.tubes->setTubeCount(9);
         QVERIFY(design.tubes->validate());
         design.tubes->setTubeCount(10);
@@ -238,12 +239,11 @@ private slots:
         constexpr double tolerance = 4e-4;
         for (int i = 0; i < count; ++i) {
             const double angle = firstAngle + i * 2 * kPi / count;
-            QVERIFY2(std::fabs(centres[i].x() - (parentOffset + 30 * std::cos(angle))) < tolerance,
-                     qPrintable(QString::number(i)));
-            QVERIFY2(std::fabs(centres[i].y() - 30 * std::sin(angle)) < tolerance, qPrintable(QString::number(i)));
+            QVERIFY_ABSOLUTE(centres[i].x(), (parentOffset + 30 * std::cos(angle)), tolerance, QString::number(i));
+            QVERIFY_ABSOLUTE(centres[i].y(), 30 * std::sin(angle), tolerance, QString::number(i));
         }
         tubes->tubeCentres(centres, LengthUnit::Centimeter);
-        QVERIFY(std::fabs(centres[0].x() - (parentOffset + 30 * std::cos(firstAngle)) / 10) < tolerance / 10);
+        QVERIFY_ABSOLUTE(centres[0].x(), (parentOffset + 30 * std::cos(firstAngle)) / 10, tolerance / 10);
     }
 
     void massAndSurfaces_data()
@@ -273,20 +273,20 @@ private slots:
         tubes->setRecalculate(true);
         QVERIFY(tubes->calculateMass(true));
         QVERIFY(!tubes->recalculate());
-        QVERIFY(std::fabs(tubes->calcMass() - massG) < 1e-9);
+        QVERIFY_ABSOLUTE(tubes->calcMass(), massG, 1e-9);
         QCOMPARE(tubes->calcCG(), 25.0);
         // Each tube: outer and inner wall and one end ring.
         const double R = 0.010;
         const double r = 0.009;
         const double L = 0.05;
         const double surface = count * (2 * kPi * (R + r) * L + kPi * (R * R - r * r));
-        QVERIFY(std::fabs(tubes->paintedSurface() - surface) < 1e-12);
-        QVERIFY(std::fabs(tubes->wettedSurface() - surface) < 1e-12);
+        QVERIFY_ABSOLUTE(tubes->paintedSurface(), surface, 1e-12);
+        QVERIFY_ABSOLUTE(tubes->wettedSurface(), surface, 1e-12);
         // One tube's radii of gyration, within the rounding of the 0.289 and 0.707 factors.
         const double transverse = std::sqrt((3 * (R * R + r * r) + L * L) / 12);
         const double axial = std::sqrt((R * R + r * r) / 2);
-        QVERIFY(std::fabs(tubes->transverseGyrationRadius() - transverse) <= 2e-3 * transverse);
-        QVERIFY(std::fabs(tubes->axialGyrationRadius() - axial) <= 2e-3 * axial);
+        QVERIFY_RELATIVE(tubes->transverseGyrationRadius(), transverse, 2e-3);
+        QVERIFY_RELATIVE(tubes->axialGyrationRadius(), axial, 2e-3);
         // Without a rocket the tubes stand on the axis itself.
         QCOMPARE(tubes->radialLoc(), 10.0);
     }
@@ -318,31 +318,31 @@ private slots:
         const double K = 1 + R / (2 * (R + S));
         const double cna = 4 * count * (S / d) * (S / d) / (1 + std::sqrt(1 + std::pow(2 * S / (Cr + Ct), 2))) * K;
         const double xn = station + Xt / 3 * (Cr + 2 * Ct) / (Cr + Ct) + ((Cr + Ct) - Cr * Ct / (Cr + Ct)) / 6;
-        QVERIFY(std::fabs(xn - (station - S / 2 + len / 4)) < 1e-9);
+        QVERIFY_ABSOLUTE(xn, (station - S / 2 + len / 4), 1e-9);
 
         double partXN = 0;
         double partCNa = 0;
         design.tubes->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(partCNa - cna) < 1e-9);
-        QVERIFY(std::fabs(partXN - xn) < 1e-9);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn, 1e-9);
         // The part keeps the values the rocket sums.
-        QVERIFY(std::fabs(design.tubes->barrowmanCNa() - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tubes->barrowmanXN() - xn / 1000) < 1e-12);
+        QVERIFY_ABSOLUTE(design.tubes->barrowmanCNa(), cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tubes->barrowmanXN(), xn / 1000, 1e-12);
         design.tubes->barrowmanCP(partXN, partCNa, LengthUnit::Centimeter);
-        QVERIFY(std::fabs(partXN - xn / 10) < 1e-9);
-        QVERIFY(std::fabs(partCNa - cna) < 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn / 10, 1e-9);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
 
         double orvexXN = 0;
         double orvexCNa = 0;
         design.tubes->orvexCP(orvexXN, orvexCNa, 0.7, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(orvexCNa - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tubes->orvexXN() - xn / 1000) < 1e-12);
-        QVERIFY(std::fabs(design.tubes->orvexCNa() - cna) < 1e-9);
+        QVERIFY_ABSOLUTE(orvexCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tubes->orvexXN(), xn / 1000, 1e-12);
+        QVERIFY_ABSOLUTE(design.tubes->orvexCNa(), cna, 1e-9);
 
         // The rocket adds the cone's 2 at 2/3 of its length (the part's 0.666).
         const double noseXN = 0.666 * 100;
-        QVERIFY(std::fabs(design.rocket.barrowmanCNa(1) - (2 + cna)) < 1e-9);
-        QVERIFY(std::fabs(design.rocket.barrowmanXN(1) - (2 * noseXN + cna * xn) / (2 + cna)) < 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanCNa(1), (2 + cna), 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanXN(1), (2 * noseXN + cna * xn) / (2 + cna), 1e-9);
     }
 
     void noEquivalentFinSet_data()

@@ -1,7 +1,7 @@
 #include "FinDesign.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
-#include "foundation/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "FinDesign.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/FinAirfoil.h"
-#include "foundation/NumericCheck.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "FinDesign.h"
 #include "TemplateInspection.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "svg/QzanSvg.h"
 
 #include <QTest>

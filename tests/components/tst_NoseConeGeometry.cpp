@@ -1,8 +1,8 @@
 #include "NoseProfileReference.h"
+#include "common/NumericCheck.h"
+#include "common/RevolutionIntegral.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
-#include "foundation/NumericCheck.h"
-#include "foundation/RevolutionIntegral.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "TemplateInspection.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 
@@ -347,7 +347,7 @@ private slots:
         const QImage image =
             templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("shroud"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
-        QVERIFY(std::fabs(image.width() - outer * 10) < 1);
+        QVERIFY_ABSOLUTE(image.width(), outer * 10, 1);
     }
 
     void sideViewPages_data()

@@ -2,6 +2,7 @@
 #include "PartListXml.h"
 #include "TestPart.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
@@ -138,7 +139,7 @@ private slots:
         part.setDensity(density);
         recalculate(part, true);
 
-        QVERIFY(std::abs(part.calcMass() - tubeMassG(od, id, len, density)) < 1e-9);
+        QVERIFY_ABSOLUTE(part.calcMass(), tubeMassG(od, id, len, density), 1e-9);
         QCOMPARE(part.calcCG(), len / 2);
         QVERIFY(!part.recalculate());
         // Radii of gyration of a thick-walled tube: k² = (3(R² + r²) + L²) / 12 across the axis,
@@ -146,8 +147,8 @@ private slots:
         const double rr = std::pow(od / 2000, 2) + std::pow(id / 2000, 2);
         const double transverse = std::sqrt((3 * rr + std::pow(len / 1000, 2)) / 12);
         const double axial = std::sqrt(rr / 2);
-        QVERIFY(std::abs(part.transverseGyrationRadius() - transverse) <= 2e-3 * transverse);
-        QVERIFY(std::abs(part.axialGyrationRadius() - axial) <= 2e-3 * axial);
+        QVERIFY_RELATIVE(part.transverseGyrationRadius(), transverse, 2e-3);
+        QVERIFY_RELATIVE(part.axialGyrationRadius(), axial, 2e-3);
         QVERIFY(std::isfinite(part.calcMass()) && std::isfinite(part.calcCG()));
     }
 
@@ -188,8 +189,7 @@ private slots:
         part.setDensityType(densityType);
         part.setDensity(density);
         recalculate(part);
-        QVERIFY2(std::abs(part.calcMass() - massG) <= 1e-6 * massG,
-                 qPrintable(QString("%1 g, expected %2 g").arg(part.calcMass()).arg(massG)));
+        QVERIFY_RELATIVE(part.calcMass(), massG, 1e-6);
     }
 
     void nothingIsComputedWithoutRecalculate()
@@ -236,8 +236,8 @@ private slots:
             rocket.updateParts(UpdateStep::AssignOwner);
         recalculate(*part);
         const double lateral = exposed ? M_PI * 0.0248 * 0.070 : 0;
-        QVERIFY(std::abs(part->wettedSurface() - lateral) < 1e-12);
-        QVERIFY(std::abs(part->paintedSurface() - lateral) < 1e-12);
+        QVERIFY_ABSOLUTE(part->wettedSurface(), lateral, 1e-12);
+        QVERIFY_ABSOLUTE(part->paintedSurface(), lateral, 1e-12);
     }
 
     void fittingMotorDiameter_data()
@@ -569,8 +569,8 @@ private slots:
         QCOMPARE(centroid, 150.0);
         QCOMPARE(area, 41.6 * 300);
         part.lateralArea(centroid, area, LengthUnit::Centimeter);
-        QVERIFY(std::abs(centroid - 15.0) < 1e-12);
-        QVERIFY(std::abs(area - 4.16 * 30) < 1e-12);
+        QVERIFY_ABSOLUTE(centroid, 15.0, 1e-12);
+        QVERIFY_ABSOLUTE(area, 4.16 * 30, 1e-12);
         QCOMPARE(part.axialLength(LengthUnit::Meter), 0.3);
     }
 

@@ -1,5 +1,6 @@
 #include "TestPart.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
@@ -305,14 +306,14 @@ private slots:
         part.setUseKnownCG(true);
         QCOMPARE(part.mass(MassUnit::Gram), 12.0);
         QCOMPARE(part.cg(LengthUnit::Millimeter), 0.0);
-        QVERIFY(std::abs(part.mass(MassUnit::Ounce) - 12 / 28.349523125) < 1e-9);
-        QVERIFY(std::abs(part.mass(MassUnit::Kilogram) - 0.012) < 1e-15);
+        QVERIFY_ABSOLUTE(part.mass(MassUnit::Ounce), 12 / 28.349523125, 1e-9);
+        QVERIFY_ABSOLUTE(part.mass(MassUnit::Kilogram), 0.012, 1e-15);
         part.setKnownCG(2, LengthUnit::Inch);
         double cgMm = 0, massG = 0;
         part.massAndCG(cgMm, massG);
         QCOMPARE(cgMm, 50.8);
         QCOMPARE(massG, 12.0);
-        QVERIFY(std::abs(part.cg(LengthUnit::Centimeter) - 5.08) < 1e-12);
+        QVERIFY_ABSOLUTE(part.cg(LengthUnit::Centimeter), 5.08, 1e-12);
     }
 
     void calculationFlags()
@@ -434,10 +435,10 @@ private slots:
         double y = 99, z = 99;
         part.radialOffset(y, z, LengthUnit::Millimeter);
         // Measured from the z axis towards y: y = r sin a, z = -r cos a.
-        QVERIFY2(std::abs(y - 10 * std::sin(angle)) < 1e-9, qPrintable(QString::number(y)));
-        QVERIFY2(std::abs(z + 10 * std::cos(angle)) < 1e-9, qPrintable(QString::number(z)));
+        QVERIFY_ABSOLUTE(y, 10 * std::sin(angle), 1e-9);
+        QVERIFY_ABSOLUTE(z, -10 * std::cos(angle), 1e-9);
         part.radialOffset(y, z, LengthUnit::Inch);
-        QVERIFY(std::abs(y - 10 / 25.4 * std::sin(angle)) < 1e-7);
+        QVERIFY_ABSOLUTE(y, 10 / 25.4 * std::sin(angle), 1e-7);
         part.setRadialLoc(0);
         part.radialOffset(y, z, LengthUnit::Millimeter);
         QCOMPARE(std::abs(y) + std::abs(z), 0.0);

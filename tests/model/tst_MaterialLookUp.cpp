@@ -1,5 +1,6 @@
 #include "TestPart.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "model/CRocket.h"
@@ -85,9 +86,9 @@ private slots:
 
         QCOMPARE(part.lookUpMaterial(), found);
         QCOMPARE(part.densityType(), densityType);
-        QVERIFY2(std::abs(part.density() - density) < 1e-9 * density, qPrintable(QString::number(part.density())));
+        QVERIFY_RELATIVE(part.density(), density, 1e-9);
         QCOMPARE(part.knownDimType(), knownDimType);
-        QVERIFY(std::abs(part.knownDim() - knownDim) < 1e-6);
+        QVERIFY_ABSOLUTE(part.knownDim(), knownDim, 1e-6);
     }
 
     void noRocketNoMaterial()
@@ -116,7 +117,7 @@ private slots:
         cord.setRecalculate(true);
         cord.calculateMass(false);
         // 0.5 g/cm over 100 cm.
-        QVERIFY(std::abs(cord.mass(MassUnit::Gram) - 50) < 1e-9);
+        QVERIFY_ABSOLUTE(cord.mass(MassUnit::Gram), 50, 1e-9);
         QVERIFY(cord.validate());
 
         cord.changeMaterial(QStringLiteral("Dowel"), true);

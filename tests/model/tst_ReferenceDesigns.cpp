@@ -1,5 +1,6 @@
 #include "ReferenceDesigns.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NumericCheck.h"
 #include "common/RingTailTable.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
@@ -471,8 +472,8 @@ private slots:
             QVERIFY(fins);
             QCOMPARE(fins->rootChord(), 100.0);
             QCOMPARE(fins->semiSpan(), 60.0);
-            QVERIFY(std::fabs(fins->tipChord() - 30) < 10);
-            QVERIFY(std::fabs(fins->sweepDistance() - 40) < 15);
+            QVERIFY_ABSOLUTE(fins->tipChord(), 30, 10);
+            QVERIFY_ABSOLUTE(fins->sweepDistance(), 40, 15);
             addFinLift(tally, customfins::kFinCount, fins->rootChord(), fins->tipChord(), fins->semiSpan(),
                        fins->sweepDistance(), customfins::kBody.od / 2, customfins::kNose.dia, fins->station());
         }
@@ -494,10 +495,10 @@ private slots:
         // The program sums noses in 1000 slices, draws a transition's side to meet its small end within
         // 0.001 mm and puts a cone's CP at 0.666 of its length: masses and slopes agree within 1e-5,
         // the CG within 0.01 mm and the CP within 0.03 mm.
-        QVERIFY2(std::fabs(massG - tally.massG) < 1e-5 * tally.massG, qPrintable(report));
-        QVERIFY2(std::fabs(cgMm - tally.cg()) < 0.01, qPrintable(report));
-        QVERIFY2(std::fabs(cna - tally.cna) < 1e-5 * std::fabs(tally.cna), qPrintable(report));
-        QVERIFY2(std::fabs(xnMm - tally.xn()) < 0.03, qPrintable(report));
+        QVERIFY_RELATIVE(massG, tally.massG, 1e-5, report);
+        QVERIFY_ABSOLUTE(cgMm, tally.cg(), 0.01, report);
+        QVERIFY_RELATIVE(cna, tally.cna, 1e-5, report);
+        QVERIFY_ABSOLUTE(xnMm, tally.xn(), 0.03, report);
     }
 };
 

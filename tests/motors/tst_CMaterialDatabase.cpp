@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/NumericCheck.h"
 #include "foundation/UnitConversion.h"
 #include "motors/CMaterialDatabase.h"
 
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(db.densityOf(name, gotKind, got));
         QCOMPARE(gotKind, kind);
         QCOMPARE(db.densityKind(), kind);
-        QVERIFY2(qAbs(got - value) < 1e-6 * value, qPrintable(QString::number(got, 'g', 12)));
+        QVERIFY_RELATIVE(got, value, 1e-6);
         QVERIFY(prompt.texts("message").isEmpty());
     }
 
@@ -206,7 +207,7 @@ private slots:
         double value = -1;
         QCOMPARE(db.fixedDimension(gotKind, value, LengthUnit::Inch), known);
         QCOMPARE(gotKind, kind);
-        QVERIFY2(qAbs(value - inches) < 1e-6, qPrintable(QString::number(value, 'g', 12)));
+        QVERIFY_ABSOLUTE(value, inches, 1e-6);
     }
 
     void insertsInNameOrder_data()

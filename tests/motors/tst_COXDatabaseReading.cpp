@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/NumericCheck.h"
 #include "foundation/QzanColor.h"
 #include "foundation/UnitConversion.h"
 #include "motors/COXDatabase.h"
@@ -256,14 +257,15 @@ private slots:
         double result = -1;
         if (millimetres >= 0) {
             QVERIFY(db.dimensionValue(0, 1, result, -1, LengthUnit::Millimeter));
-            QVERIFY(qAbs(result - millimetres) < 1e-9);
+            QVERIFY_ABSOLUTE(result, millimetres, 1e-9);
             double first = -1, second = -1;
             QVERIFY(db.dimensionPair(0, 2, first, second, -1, LengthUnit::Millimeter));
-            QVERIFY(qAbs(first - millimetres) < 1e-9 && qAbs(second - millimetres) < 1e-9);
+            QVERIFY_ABSOLUTE(first, millimetres, 1e-9);
+            QVERIFY_ABSOLUTE(second, millimetres, 1e-9);
         }
         if (grams >= 0) {
             QVERIFY(db.massValue(0, 1, result, -1, MassUnit::Gram));
-            QVERIFY2(qAbs(result - grams) < 1e-6 * grams, qPrintable(QString::number(result, 'g', 12)));
+            QVERIFY_RELATIVE(result, grams, 1e-6);
         }
         QVERIFY(prompt.texts("message").isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "svg/QzanPainterPlayer.h"
@@ -318,10 +319,10 @@ private slots:
             QCOMPARE(tile.y, viewBox.y() + (tile.row - 1) * (pages == 1 ? 0 : ph));
             area += tile.width * tile.height;
         }
-        QVERIFY(std::abs(area - vw * vh) < 1e-6 * vw * vh);
+        QVERIFY_RELATIVE(area, vw * vh, 1e-6);
         if (pages == 6) {
             QCOMPARE(tiles[2].width, 0.5 * pw);
-            QVERIFY(std::abs(tiles[5].height - 0.2 * ph) < 1e-9);
+            QVERIFY_ABSOLUTE(tiles[5].height, 0.2 * ph, 1e-9);
             QCOMPARE(tiles[4].row, 2);
             QCOMPARE(tiles[4].column, 2);
         }
