@@ -1,5 +1,5 @@
-#include "NoseProfileReference.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/NoseProfiles.h"
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"

@@ -1,4 +1,5 @@
 #include "app/global/COrvexGlobal.h"
+#include "common/BarrowmanReference.h"
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
@@ -309,15 +310,12 @@ private slots:
         // S = 1.18 od swept forward by S, on a body of radius 20 against the 40 mm nose; the
         // chord term of the equivalent fin is its span.
         const double S = 1.18 * od;
-        const double Cr = len;
-        const double Ct = len;
-        const double Xt = -S;
+        const barrowman::Trapezoid fin{len, len, S, -S};
         const double R = 20;
         const double d = 40;
         const double station = 100 + 300 - len;
-        const double K = 1 + R / (2 * (R + S));
-        const double cna = 4 * count * (S / d) * (S / d) / (1 + std::sqrt(1 + std::pow(2 * S / (Cr + Ct), 2))) * K;
-        const double xn = station + Xt / 3 * (Cr + 2 * Ct) / (Cr + Ct) + ((Cr + Ct) - Cr * Ct / (Cr + Ct)) / 6;
+        const double cna = barrowman::interference(R, S, 0.5) * barrowman::finsCNa(count, fin, S, d);
+        const double xn = station + barrowman::finXN(fin);
         QVERIFY_ABSOLUTE(xn, (station - S / 2 + len / 4), 1e-9);
 
         double partXN = 0;

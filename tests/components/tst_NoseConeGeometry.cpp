@@ -1,4 +1,4 @@
-#include "NoseProfileReference.h"
+#include "common/NoseProfiles.h"
 #include "common/NumericCheck.h"
 #include "common/RevolutionIntegral.h"
 #include "common/TestMain.h"
