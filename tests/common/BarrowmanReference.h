@@ -62,17 +62,28 @@ inline double finXN(const Trapezoid &fin)
     return fin.Xs * (Cr + 2 * Ct) / (3 * (Cr + Ct)) + ((Cr + Ct) - Cr * Ct / (Cr + Ct)) / 6;
 }
 
-// The program's own method: the slope of one of N fins, its span s = S and aspect ratio s²/area, on
-// a body of radius R; with tau = R / (R + s), the body factor 1 + tau (1 + tau / 2 from six fins
-// on) and the second factor 1.2004 tau + 0.7809 tau².
-inline double ownMethodFinCNa(int N, const Trapezoid &fin, double R, double d)
+// The program's own method: the slope of one of N fins of span s and plan area A, its mid-chord
+// line Lf long, on a body of radius R; with tau = R / (R + s), the body factor 1 + tau (1 + tau / 2
+// from six fins on), the second factor 1.2004 tau + 0.7809 tau² and the aspect ratio s² / A.
+inline double ownMethodFinCNa(int N, double s, double A, double Lf, double R, double d)
 {
-    const double s = fin.S;
     const double tau = R / (R + s);
     const double K = N >= 6 ? 1 + R / (2 * (R + s)) : 1 + tau;
     const double k2 = 1.2004 * tau + 0.7809 * tau * tau;
-    const double x = s * s / area(fin) * midChordLength(fin) / s;
+    const double x = s * s / A * Lf / s;
     return 8 * std::pow(s / d, 2) * (K + k2) / (1 + std::sqrt(1 + x * x));
+}
+
+inline double ownMethodFinCNa(int N, const Trapezoid &fin, double R, double d)
+{
+    return ownMethodFinCNa(N, fin.S, area(fin), midChordLength(fin), R, d);
+}
+
+// The weight of a fin at roll angle theta when the plane of the angle of attack lies at phi: the
+// sine of the angle between them.
+inline double ownMethodFinWeight(double phi, double theta)
+{
+    return std::fabs(std::sin(phi - theta));
 }
 
 // A nose cone's slope; its centre of pressure is 2/3 of a cone's length behind the tip, and

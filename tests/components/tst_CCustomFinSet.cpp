@@ -223,10 +223,15 @@ private slots:
         // local quarter-chord points, y/2 + (60 - y/2)/4, is 15 + 3/8 of the mean height 20.
         QCOMPARE(fins->averageChord(), 50.0);
         QCOMPARE(fins->quarterChord(), 22.5);
-        // The equivalent trapezoid is near the plan's own.
-        QVERIFY_ABSOLUTE(fins->tipChord(), 40, 2);
-        QVERIFY_ABSOLUTE(fins->sweepDistance(), 20, 1);
-        QCOMPARE(fins->effectiveTipChord() == 0, false);
+        // The centroid construction does not give the plan back. The plan's centroid is
+        // (104/3, 56/3); the line from (0, 0) through it less half the mean chord, (29/3, 56/3),
+        // meets the tip line y = 40 at x = 145/7, and the line from (60, 0) through it plus half the
+        // mean chord, (179/3, 56/3), at x = 415/7: a tip chord of 270/7 = 38.5714. The line from
+        // (30, 0) through the centroid meets the tip at x = 40, less half the tip chord gives a
+        // sweep of 145/7 = 20.7143. Rounded to 2 decimals: 38.57 and 20.71.
+        QCOMPARE(fins->tipChord(), 38.57);
+        QCOMPARE(fins->sweepDistance(), 20.71);
+        QVERIFY_RELATIVE(fins->effectiveTipChord(), 270.0 / 7, 1e-12);
         QVERIFY_RELATIVE(fins->midChordLen(),
                          std::hypot(40, fins->tipChord() / 2 + fins->sweepDistance() - 30), 1e-12);
         // Area, span and centre of the plan 25 mm above the axis.
