@@ -180,9 +180,16 @@ private slots:
         QVERIFY_ABSOLUTE(ring->paintedSurface(), (3 * 2 * faceM2 + wallM2), 1e-12);
         QVERIFY(std::isfinite(ring->transverseGyrationRadius()));
         QVERIFY(std::isfinite(ring->axialGyrationRadius()));
-        // The rocket's sums stay finite and hold the ring where it is (station 360).
-        QVERIFY(std::isfinite(design.rocket.calculatedCG(1)));
-        QVERIFY(std::isfinite(design.rocket.barrowmanXN(1)));
+        // Nose and tube have no density: the rocket weighs what the ring tail does, its CG is the
+        // ring tail's at station 360 (0 without mass). The nose's 2 at 0.666 of its 100 mm and the
+        // ring-tail model (ratio 80 / 40, the 400 mm stage) give its CP.
+        QVERIFY_ABSOLUTE(design.rocket.calculatedMass(1), massG, 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.calculatedCG(1), massG > 0 ? 360 + cgMm : 0, 1e-9);
+        double ringCNa = 0;
+        double ringXN = 0;
+        ringtailtable::model(2, 400.0 / 440, 360, 2, 66.6, ringCNa, ringXN);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanCNa(1), 2 + ringCNa, 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanXN(1), (2 * 66.6 + ringCNa * ringXN) / (2 + ringCNa), 1e-9);
     }
 
     void radiiOfGyration()
