@@ -382,6 +382,43 @@ private slots:
         tubes->barrowmanCP(xn, cna, LengthUnit::Millimeter);
     }
 
+    void logsTheCorrelationOverTheStage()
+    {
+        // Three 20 mm tubes of 60 mm at the base of a 400 mm stage whose cone (2 at 0.666 of its
+        // 100 mm) leads: r = 60 / 400, the four-fin CP d4 = (0.802286 - 0.385122 r² - 0.233723 r) Lb,
+        // one tube's slope c1 = 7.220335 - 6.151326 Lb / (Lb + L), the fins' own CP at 340 + 60 / 4.
+        FinnedRocket design(tubeFins(3, 20, 18, 60));
+        // The rocket measures its stage when it recalculates.
+        design.rocket.setRecalculate(true);
+        design.rocket.RecalculateData();
+        QCOMPARE(design.rocket.calculatedStageLength(1, LengthUnit::Millimeter), 400.0);
+        const double L = 60;
+        const double Lb = 400;
+        const double r = L / Lb;
+        const double d4 = (0.802286 - (0.385122 * r * r + 0.233723 * r)) * Lb;
+        const double c1 = 7.220335 - 6.151326 * Lb / (Lb + L);
+        const double cN = 3 * c1;
+        const double Xf = 340 + L / 4;
+        const double noseXN = 0.666 * 100;
+        const double X4 = (4 * c1 * Xf + 2 * noseXN) / (4 * c1 + 2);
+        const double Xn = (cN * Xf + 2 * noseXN) / (cN + 2);
+        const double cpLocation = Xn / X4 * d4;
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("3 Tube fins (mm) lTube=60, dLbody=400, dXCP_4fin=%1, "
+                                                            "dXCP_fin=%2, dXCP_4=%3, dXCP_N=%4, dXCP_Nfins=%5, "
+                                                            "dCPLoc=%5")
+                                                        .arg(d4)
+                                                        .arg(Xf)
+                                                        .arg(X4)
+                                                        .arg(Xn)
+                                                        .arg(cpLocation)));
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("dCN_afin=%1, dCN_nfins=%2").arg(c1).arg(cN)));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Fin set equivalent: \\(mm\\) CNa=.*"));
+        double xn = 0;
+        double cna = 0;
+        design.tubes->barrowmanCP(xn, cna, LengthUnit::Millimeter);
+        QVERIFY_ABSOLUTE(d4, 303.424922, 1e-6);
+    }
+
     void writesReadsCopiesAndCompares()
     {
         std::unique_ptr<CTubeFinSet> tubes(tubeFins(6, 20, 18.5, 60));

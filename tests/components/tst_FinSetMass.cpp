@@ -161,9 +161,10 @@ private slots:
 
     void airfoilTaperedFins()
     {
-        // Chord and thickness both fall from the root to the tip: the section area goes with the
-        // square of the chord, c^2 t / Cr, integrated over the span; the fin is cut into 100 slices.
-        // A new fin set is thickest at a quarter chord.
+        // Chord and thickness both fall from the root to the tip, so the section of chord c has the
+        // area A1 c^2 t / Cr (A1 that of chord 1 and thickness 1). The fin is cut into 100 slices
+        // of a 100th of the span, each as thick as the section at its root end, f = j / 100 of the
+        // span out: c_j = Cr - (Cr - Ct) f. A new fin set is thickest at a quarter chord.
         CRocket rocket;
         CFinSet *fins = trapezoidFins(3, 100, 50, 75, 50, 4);
         fins->setTipShapeCode(2);
@@ -171,8 +172,14 @@ private slots:
         finsOnTube(rocket, fins);
         QCOMPARE(fins->locMaxThick(), 0.25);
         const double unitSection = shoelace(scaledSection(0.25, 1, 1));
-        const double volume = unitSection * 4 / 100 * 75 * (100.0 * 100 + 100 * 50 + 50 * 50) / 3;
-        QVERIFY_RELATIVE(fins->calcMass(), 3 * volume * kMm3ToM3 * 1000 * 1000, 0.01);
+        double volume = 0;
+        for (int j = 0; j < 100; ++j) {
+            const double chord = 100 - 50 * j / 100.0;
+            volume += unitSection * chord * chord * 4 / 100 * 75 / 100;
+        }
+        // The mean of c_j² is 5870.875 mm², 0.64 % above the integral's (Cr² + Cr Ct + Ct²) / 3.
+        QVERIFY_RELATIVE(volume, unitSection * 4 / 100 * 75 * 5870.875, 1e-12);
+        QVERIFY_RELATIVE(fins->calcMass(), 3 * volume * kMm3ToM3 * 1000 * 1000, 1e-12);
     }
 
     void ellipticalFinsWithRoundedEdges()

@@ -3,6 +3,8 @@
 #include "common/OutsideTools.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -193,13 +195,36 @@ private slots:
         QCOMPARE(dbtest::readBytes(file), QByteArray("previous"));
     }
 
+    void failedWriteKeepsNothingHalfWritten_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("nameIsAFolder");
+        QTest::newRow("collection in a missing folder") << "missing-folder/motors.oxe" << false;
+        QTest::newRow("RASP file in a missing folder") << "missing-folder/motors.eng" << false;
+        QTest::newRow("collection named as a folder") << "motors.oxe" << true;
+        QTest::newRow("RASP file named as a folder") << "motors.eng" << true;
+    }
     void failedWriteKeepsNothingHalfWritten()
     {
+        // Neither the file nor a temporary file of the write is left behind.
+        QFETCH(QString, fileName);
+        QFETCH(bool, nameIsAFolder);
+        const QString file = path(fileName);
+        const QString folder = QFileInfo(file).absolutePath();
+        if (nameIsAFolder)
+            QVERIFY(QDir().mkpath(file));
+        const QStringList before = dbtest::folderEntries(folder);
         CEngineDatabase collection;
         collection.addEngineCopy(*sampleMotor());
-        collection.setFileName(path("missing-folder/motors.oxe"));
+        collection.setFileName(file);
         QVERIFY(!collection.save());
-        QVERIFY(collection.lastError().startsWith("Unable to write engine data file:\n"));
+        QVERIFY2(collection.lastError().startsWith("Unable to write engine data file:\n"),
+                 qPrintable(collection.lastError()));
+        QCOMPARE(QFileInfo(file).isFile(), false);
+        QCOMPARE(dbtest::folderEntries(folder), before);
+        QCOMPARE(QDir(folder).exists(), nameIsAFolder);
+        if (nameIsAFolder)
+            QCOMPARE(dbtest::folderEntries(file), QStringList());
     }
 
     void unknownExtensionIsNotSaved()
