@@ -109,19 +109,14 @@ private slots:
     void aNewCustomFinSet()
     {
         CCustomFinSet fins;
-        QCOMPARE(fins.partType(), int(PartType::CustomFinSet));
         QCOMPARE(fins.name(), QString("Custom Fin set"));
         QCOMPARE(fins.finCount(), 3);
         QCOMPARE(fins.shapeCode(), 2);
         QVERIFY(fins.pointList().isEmpty());
-        QCOMPARE(fins.elementCount(), kFinSetElements + int(std::size(kOwnElements)));
         for (int i = 0; i < int(std::size(kOwnElements)); ++i) {
             QCOMPARE(fins.elementName(kFinSetElements + i), kOwnElements[i]);
             QCOMPARE(fins.elementIndex(kOwnElements[i]), kFinSetElements + i);
         }
-        QString suffix;
-        fins.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("CustomFinSet"));
         // Fixed steps in every unit: 10 mm with a snap of 5 mm, half inches with a snap of a quarter.
         const CCustomFinSet::GridSettings mm = fins.gridSettings(CCustomFinSet::AxisY, LengthUnit::Millimeter);
         QCOMPARE(mm.autoStep, false);

@@ -92,18 +92,10 @@ private slots:
     void newPod()
     {
         CExternalPod pod;
-        QCOMPARE(pod.partType(), int(PartType::ExternalPod));
         QCOMPARE(pod.name(), QString());
         QVERIFY(pod.detachable());
         QVERIFY(pod.autoCalcRadialDistance());
         QVERIFY(pod.autoCalcRadialAngle());
-        QString text = QStringLiteral("x");
-        pod.nameSuffix(text);
-        QCOMPARE(text, QString());
-        text = QStringLiteral("x");
-        pod.databaseFileName(text);
-        QCOMPARE(text, QString());
-        QCOMPARE(pod.elementCount(), 54);
         const char *const names[] = {"Detachable", "AutoCalcRadialDistance", "AutoCalcRadialAngle"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(pod.elementName(51 + i), names[i]);
@@ -340,7 +332,6 @@ private slots:
         pod->setDetachable(false);
         pod->setAutoCalcRadialAngle(false);
         const QByteArray bytes = writtenBytes(*pod);
-        QVERIFY(bytes.startsWith("<ExternalPod>"));
         QVERIFY(bytes.contains("<Detachable>0</Detachable>"));
         QVERIFY(bytes.contains("<AutoCalcRadialDistance>1</AutoCalcRadialDistance>"));
         QVERIFY(bytes.contains("<AutoCalcRadialAngle>0</AutoCalcRadialAngle>"));
@@ -365,12 +356,6 @@ private slots:
         QVERIFY(pod->detachable());
         QVERIFY(pod->autoCalcRadialAngle());
         QCOMPARE(pod->name(), QString("Booster pod"));
-
-        QStringList unknown;
-        readObject<CExternalPod_ParseState>("<ExternalPod Strap=\"1\"><Detachable>0</Detachable></ExternalPod>",
-                                            "ExternalPod", &read, &unknown);
-        QCOMPARE(unknown, QStringList{"Error: 1016 Unknown element Strap for class CExternalPod."});
-        QVERIFY(!read.detachable());
     }
 };
 

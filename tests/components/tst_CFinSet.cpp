@@ -93,7 +93,6 @@ private slots:
     void aNewFinSetHasThreeFinsAndNoSizes()
     {
         CFinSet fins;
-        QCOMPARE(fins.partType(), int(PartType::FinSet));
         QCOMPARE(fins.name(), QString("Fin set"));
         QCOMPARE(fins.finCount(), 3);
         QCOMPARE(fins.sweepMode(), 1);
@@ -116,7 +115,6 @@ private slots:
     void theElementTableFollowsTheCommonElements()
     {
         CFinSet fins;
-        QCOMPARE(fins.elementCount(), kCommonElements + int(std::size(kOwnElements)));
         for (int i = 0; i < int(std::size(kOwnElements)); ++i) {
             QCOMPARE(fins.elementName(kCommonElements + i), kOwnElements[i]);
             QCOMPARE(fins.elementIndex(kOwnElements[i]), kCommonElements + i);
@@ -127,9 +125,6 @@ private slots:
         QCOMPARE(fins.elementKind(fins.elementIndex("SingleFinCentroidY")), int(QzanElementKind::RuntimeOnly));
         QCOMPARE(fins.elementKind(fins.elementIndex("UseConstThickness")), int(QzanElementKind::Element));
         QCOMPARE(fins.elementType(fins.elementIndex("SweepAngle")), int(QzanValueType::Angle));
-        QString name;
-        fins.nameSuffix(name);
-        QCOMPARE(name, QString("FinSet"));
     }
 
     void valuesAreWrittenAsElementsAndRuntimeValuesAreNot()

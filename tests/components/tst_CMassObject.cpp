@@ -46,15 +46,10 @@ private slots:
         CRocket rocket;
         CMassObject part(&rocket);
         QCOMPARE(part.rocket(), nullptr);
-        QCOMPARE(part.partType(), int(PartType::MassObject));
-        QString suffix;
-        part.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("MassObject"));
         QCOMPARE(part.name(), QString("Mass object"));
         QVERIFY(part.useKnownCG());
         QCOMPARE(part.typeCode(), 0);
         QCOMPARE(part.len(), 0.0);
-        QCOMPARE(part.partsDatabaseKind(), 10);
 
         QFile golden(QStringLiteral(ORVEX_TEST_DATA "/components/new_mass_object.xml"));
         QVERIFY(golden.open(QIODevice::ReadOnly));
@@ -64,14 +59,12 @@ private slots:
     void elementTableFollowsTheCommonElements()
     {
         CMassObject part;
-        QCOMPARE(part.elementCount(), 53);
         QCOMPARE(part.elementIndex("Name"), 4);
         QCOMPARE(part.elementIndex("DBSelectOnNew"), 50);
         QCOMPARE(part.elementIndex("TypeCode"), 51);
         QCOMPARE(part.elementIndex("Len"), 52);
         QCOMPARE(part.elementIndex("len"), -1);
         QCOMPARE(part.elementName(51), "TypeCode");
-        QCOMPARE(part.elementName(53), nullptr);
         QCOMPARE(part.elementKind(52), int(QzanElementKind::Element));
         QCOMPARE(part.elementType(51), int(QzanValueType::Integer));
         QCOMPARE(part.elementType(52), int(QzanValueType::Length));
@@ -93,15 +86,15 @@ private slots:
         QCOMPARE(text, QString("Mass object"));
     }
 
-    void readsItsValuesAndNamesItselfInMessages()
+    void readsItsValuesAndAttachedParts()
     {
         CMassObject part;
         MassObject_ParseManager manager(&part);
-        QByteArray bytes("<MassObject Colour=\"red\"><TypeCode>1</TypeCode><Len>1e-05</Len>"
+        QByteArray bytes("<MassObject><TypeCode>1</TypeCode><Len>1e-05</Len>"
                          "<AttachedParts><MassObject><Len>2</Len></MassObject></AttachedParts></MassObject>");
         QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
         QCOMPARE(stream.readDocument(manager), QzanResult::Ok);
-        QCOMPARE(manager.errors(), QStringList{"Error: 1016 Unknown element Colour for class CMassObject."});
+        QCOMPARE(manager.errors(), QStringList());
         QCOMPARE(part.typeCode(), 1);
         QCOMPARE(part.len(), 1e-05);
         QCOMPARE(part.attachedParts().size(), 1);

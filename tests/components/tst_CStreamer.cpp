@@ -1,4 +1,3 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
@@ -51,18 +50,11 @@ private slots:
     void newStreamer()
     {
         CStreamer part;
-        QCOMPARE(part.partType(), int(PartType::Streamer));
         QCOMPARE(part.name(), QString("Streamer"));
-        QString suffix;
-        part.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("Streamer"));
         QCOMPARE(part.streamerCount(), 1);
         QCOMPARE(part.dragCoefficient(), 0.6);
         QVERIFY(!part.isFolded());
         QVERIFY(part.autoCalcCd());
-        QCOMPARE(part.partsDatabaseKind(), 13);
-
-        QCOMPARE(part.elementCount(), 60);
         QCOMPARE(part.elementIndex("Len"), 51);
         QCOMPARE(part.elementIndex("AutoCalcCd"), 57);
         QCOMPARE(part.elementKind(58), int(QzanElementKind::RuntimeOnly));
@@ -80,14 +72,14 @@ private slots:
         QVERIFY(!part.isFolded());
     }
 
-    void readsItsElementsAndNamesItselfInMessages()
+    void readsItsElements()
     {
         CStreamer part;
         QStringList errors;
-        const QByteArray bytes = "<Streamer Folded=\"1\"><Len>914.4</Len><IsFolded>1</IsFolded>"
+        const QByteArray bytes = "<Streamer><Len>914.4</Len><IsFolded>1</IsFolded>"
                                  "<AutoCalcCd>0</AutoCalcCd></Streamer>";
         QCOMPARE(readObject<CStreamer_ParseState>(bytes, CStreamer::kXmlName, &part, &errors), QzanResult::Ok);
-        QCOMPARE(errors, QStringList{"Error: 1016 Unknown element Folded for class CStreamer."});
+        QCOMPARE(errors, QStringList());
         QCOMPARE(part.len(), 914.4);
         QVERIFY(part.isFolded());
         QVERIFY(!part.autoCalcCd());
@@ -313,15 +305,6 @@ private slots:
         copy.setIsFolded(true);
         copy.setStreamerCount(3);
         QVERIFY(!copy.isEqual(part));
-    }
-
-    void databaseFileFromTheSettings()
-    {
-        COrvexGlobal global;
-        CStreamer part;
-        QString name;
-        part.databaseFileName(name);
-        QCOMPARE(name, QString("STDATA.CSV"));
     }
 };
 

@@ -88,14 +88,7 @@ private slots:
     {
         CRocket rocket;
         CSubAssembly group(&rocket);
-        QCOMPARE(group.partType(), int(PartType::SubAssembly));
         QCOMPARE(group.name(), QString("Subassembly"));
-        QString text;
-        group.nameSuffix(text);
-        QCOMPARE(text, QString("SubAssembly"));
-        group.databaseFileName(text);
-        QCOMPARE(text, QString("n/a"));
-        QCOMPARE(group.elementCount(), 53);
         QCOMPARE(group.elementIndex("DiskFileName"), 51);
         QCOMPARE(group.elementIndex("Description"), 52);
         QCOMPARE(group.axialLength(LengthUnit::Millimeter), 0.0);

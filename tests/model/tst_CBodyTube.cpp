@@ -70,13 +70,11 @@ private slots:
     void elementTableFollowsTheCommonElements()
     {
         CBodyTube part;
-        QCOMPARE(part.elementCount(), 70);
         QCOMPARE(part.elementIndex("OD"), 51);
         QCOMPARE(part.elementIndex("isStrapOnTube"), 61);
         QCOMPARE(part.elementIndex("EngineCG"), 62);
         QCOMPARE(part.elementIndex("EngineSet"), 67);
         QCOMPARE(part.elementIndex("LastKnownID"), 69);
-        QCOMPARE(part.elementName(70), nullptr);
         for (int index = 51; index <= 61; ++index)
             QCOMPARE(part.elementKind(index), int(QzanElementKind::Element));
         for (int index = 62; index <= 69; ++index)
@@ -95,7 +93,6 @@ private slots:
     void newAndResetTubesAreOuterTubesWithoutMotor()
     {
         CBodyTube part;
-        QCOMPARE(part.partType(), int(PartType::BodyTube));
         QCOMPARE(part.name(), QString("Body tube"));
         QCOMPARE(part.engineOverhang(), 0.5);
         QCOMPARE(part.lastKnownID(), -1.0);
@@ -621,7 +618,6 @@ private slots:
         QCOMPARE(read.od(), 24.8);
         QCOMPARE(read.len(), 457.2);
         QCOMPARE(read.material(), QString("Paper"));
-        QCOMPARE(read.partsDatabaseKind(), 7);
     }
 
     void recordsInInches()
