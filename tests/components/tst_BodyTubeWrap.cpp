@@ -1,5 +1,4 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
@@ -9,6 +8,7 @@
 #include "components/CRingTail.h"
 #include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanText.h"
@@ -165,7 +165,7 @@ CFinSet *fins(int count, double angle)
     return part;
 }
 
-void setOptions(COrvexGlobal &global, std::initializer_list<int> options)
+void setOptions(CDesignSettings &global, std::initializer_list<int> options)
 {
     for (int option : {kFins, kLugs, kPods, 37, kTubeFinsAndRingTails})
         global.setOption(option, false);
@@ -181,7 +181,7 @@ class TestBodyTubeWrap : public QObject
 private slots:
     void threeFinsAtNoAngle()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         const Wrap wrap(*design.tube);
@@ -218,7 +218,7 @@ private slots:
 
     void pageHoldsStripAndBand()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         // The printing settings' colours.
         global.templateFillColor = QzanColor(QStringLiteral("yellow"));
@@ -270,7 +270,7 @@ private slots:
         QFETCH(double, angle);
         QFETCH(QList<double>, lines);
         QFETCH(QStringList, labels);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(count, angle)});
         const Wrap wrap(*design.tube);
@@ -299,7 +299,7 @@ private slots:
         QFETCH(bool, lugFirst);
         QFETCH(QList<double>, lines);
         QFETCH(QList<QPointF>, labelPlaces);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins, kLugs, kPods});
         CRocketPart *lug = named(new CLaunchLug, QStringLiteral("Lug"), 2 * kPi / 3);
         CRocketPart *pod = named(new CExternalPod, QStringLiteral("Pod"), 2 * kPi / 3);
@@ -342,7 +342,7 @@ private slots:
         QFETCH(bool, strip);
         QFETCH(QStringList, labels);
         QFETCH(int, lines);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {});
         for (int option : options)
             global.setOption(option, true);
@@ -364,7 +364,7 @@ private slots:
     void anyOptionMakesEveryPartCount()
     {
         // A tube carrying only a parachute gets the strip once any placement option is set.
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kTubeFinsAndRingTails});
         WrapDesign design({named(new CParachute, QStringLiteral("Chute"), 0)});
         const Wrap wrap(*design.tube);
@@ -375,7 +375,7 @@ private slots:
 
     void printsWithItsGlueBand()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         const Wrap wrap(*design.tube);
@@ -414,7 +414,7 @@ private slots:
 
     void tubeOfNoDiameter()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         design.tube->setOD(0);

@@ -1,5 +1,5 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CLaunchLug.h"
@@ -226,7 +226,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         std::unique_ptr<CLaunchLug> part(lug(5.5, 4.8, 50));
         part->setXb(120);

@@ -1,9 +1,10 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
+#include "common/ElementNumber.h"
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(*static_cast<double *>(nose.elementAddress(52)), 24.8);
         QCOMPARE(static_cast<const QList<GPoint *> *>(nose.elementAddress(60)), &nose.pointList());
         // The rocket reads the values of its parts by name.
-        QCOMPARE(nose.elementNumber("BaseDia"), 24.8);
+        QCOMPARE(elementNumber(nose, "BaseDia"), 24.8);
     }
 
     void pointListText_data()
@@ -297,7 +298,7 @@ private slots:
     {
         QFETCH(int, construction);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CNoseCone nose;
         fillNose(nose);
@@ -356,7 +357,7 @@ private slots:
 
     void templateOutline()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateOutlineColor = QzanColor(QStringLiteral("blue"));
         global.templateFillColor = QzanColor(QStringLiteral("silver"));
         CRocket rocket;

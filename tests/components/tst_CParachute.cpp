@@ -1,5 +1,5 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -63,7 +63,7 @@ struct Descent
     }
 };
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("parachute-materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -358,7 +358,7 @@ private slots:
 
     void canopyWithoutDensityTakesItsMaterials()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CParachute part(&rocket);
@@ -436,7 +436,7 @@ private slots:
         QFETCH(QString, material);
         QFETCH(bool, found);
         QFETCH(double, massPerMm);
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CParachute part;
         part.setShroudLineMassPerMM(0.5);
@@ -564,7 +564,7 @@ private slots:
         QString name = QStringLiteral("before");
         part.databaseFileName(name);
         QCOMPARE(name, QString());
-        COrvexGlobal global;
+        CDesignSettings global;
         part.databaseFileName(name);
         QCOMPARE(name, QString("PCDATA.CSV"));
     }

@@ -1,5 +1,5 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/RingTailTable.h"
 #include "common/TestMain.h"
@@ -61,7 +61,7 @@ QStringList messagesOf(const CRocketPart &part)
     return messages;
 }
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("ring-tail-materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -204,7 +204,7 @@ private slots:
 
     void tubeMaterialLookUp()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRingTail *ring = ringTail(80, 78, 40);
         TailedRocket design(ring);
@@ -453,7 +453,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         TailedRocket design(ringTail(80, 78, 40));
         design.tube->setName(QStringLiteral("Main tube"));

@@ -1,4 +1,5 @@
 #include "common/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"

@@ -1,9 +1,9 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/NoseProfiles.h"
 #include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CTransition.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -214,7 +214,7 @@ private slots:
     {
         QFETCH(int, construction);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CTransition transition;
         fillTransition(transition);

@@ -1,4 +1,3 @@
-#include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
@@ -15,6 +14,7 @@
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 
 #include <QTest>
 
@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, databaseKind);
         QFETCH(QString, databaseFile);
         QFETCH(int, elementCount);
-        COrvexGlobal global;
+        CDesignSettings global;
         std::unique_ptr<CRocketPart> part(partClass.create());
         QCOMPARE(part->partType(), type);
         QVERIFY(writtenBytes(*part).startsWith("<" + element.toLatin1() + ">\n"));

@@ -1,9 +1,9 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
@@ -119,7 +119,7 @@ class TestRingTemplate : public QObject
 private slots:
     void centeringRingWithTwoMotorTubes()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         TwoMotorRing design;
         QCOMPARE(design.ring->holeCount(), 2);
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();
@@ -188,7 +188,7 @@ private slots:
         QFETCH(int, usage);
         QFETCH(double, id);
         QFETCH(int, holes);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateRegistrationSize = 10;
         CRing ring;
         ring.setUsageCode(usage);
@@ -220,7 +220,7 @@ private slots:
     {
         QFETCH(QString, fill);
         QFETCH(bool, none);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateFillColor = QzanColor(fill);
         global.templateHoleFillColor = QzanColor(fill);
         CRing ring;
@@ -233,7 +233,7 @@ private slots:
 
     void anOffAxisRingDrawsItsHolesAroundItsOwnCentre()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         CRocket rocket;
         CBodyTube *body = tube(80, 79, 300);
         // A pod tube 30 mm off the axis holding the ring and a motor tube 8 mm off its own axis.
@@ -260,7 +260,7 @@ private slots:
 
     void rendersAsADiscWithHoles()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateHoleFillColor = QzanColor(QStringLiteral("yellow"));
         TwoMotorRing design;
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();

@@ -1,8 +1,8 @@
 #include "TestPart.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QFile>
@@ -26,7 +26,7 @@ QByteArray materialLine(const QString &name, const QString &unit, const QString 
     return fields.join(',').toUtf8() + '\n';
 }
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -74,7 +74,7 @@ private slots:
         QFETCH(double, density);
         QFETCH(int, knownDimType);
         QFETCH(double, knownDim);
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CRocketPart part(&rocket);
@@ -93,7 +93,7 @@ private slots:
 
     void noRocketNoMaterial()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocketPart part;
         part.changeMaterial(QStringLiteral("Balsa"), true);
@@ -104,7 +104,7 @@ private slots:
 
     void shockCordMassFollowsTheLookedUpDensity()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CMassObject cord;

@@ -1,8 +1,8 @@
 #include "DesignParts.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -153,7 +153,7 @@ private slots:
         QFETCH(bool, simplified);
         QFETCH(QStringList, events);
         QFETCH(QStringList, expected);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.useSimplifiedFlightEvents = simplified;
         CRocket rocket;
         buildDesign(rocket, stageCount);
@@ -198,7 +198,7 @@ private slots:
 
     void theDesignsOwnList()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         CRocket rocket;
         buildDesign(rocket, 2);
         rocket.simulationEventList() << eventFrom("PartSerialNo=12;Type=4;TestType=4,28,28");

@@ -1,5 +1,4 @@
 #include "ReferenceDesigns.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/BarrowmanReference.h"
 #include "common/NoseProfiles.h"
 #include "common/NumericCheck.h"
@@ -8,6 +7,7 @@
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
 
@@ -560,7 +560,7 @@ class TestReferenceDesigns : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<COrvexGlobal> m_global;
+    std::unique_ptr<CDesignSettings> m_global;
 
     // Opens the committed design and loads its mounts with their motors from the motor file.
     void openWithMotors(COrvexDoc &document, const QString &fileName)
@@ -590,7 +590,7 @@ class TestReferenceDesigns : public QObject
 private slots:
     void initTestCase()
     {
-        m_global = std::make_unique<COrvexGlobal>();
+        m_global = std::make_unique<CDesignSettings>();
         m_global->engineDatabase = std::make_unique<CEngineDatabase>();
         m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
         QVERIFY2(m_global->engineDatabase->load(false), qPrintable(m_global->engineDatabase->lastError()));

@@ -1,4 +1,4 @@
-#include "simulation/CSimulationEvent.h"
+#include "model/CSimulationEvent.h"
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"

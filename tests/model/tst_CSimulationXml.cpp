@@ -1,6 +1,6 @@
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
-#include "simulation/CSimulationXml.h"
+#include "model/CSimulationXml.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

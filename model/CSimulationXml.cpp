@@ -1,4 +1,4 @@
-#include "simulation/CSimulationXml.h"
+#include "model/CSimulationXml.h"
 
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
@@ -83,6 +83,35 @@ CSimulationXml *CSimulationXml::clone(CSimulationXml *target) const
 bool CSimulationXml::isEqual(const CSimulationXml &other) const
 {
     return m_element == other.m_element;
+}
+
+int32_t CSimulationXml::writeSimulation(QzanXmlFile &file) const
+{
+    return writeXml(file);
+}
+
+int32_t CSimulationXml::writeSimulationB(QzanXmlStream &stream) const
+{
+    return writeXmlB(stream);
+}
+
+std::unique_ptr<CDesignSimulation> CSimulationXml::cloneSimulation() const
+{
+    auto copy = std::make_unique<CSimulationXml>();
+    clone(copy.get());
+    return copy;
+}
+
+bool CSimulationXml::isEqualSimulation(const CDesignSimulation &other) const
+{
+    const auto *kept = dynamic_cast<const CSimulationXml *>(&other);
+    return kept && isEqual(*kept);
+}
+
+std::unique_ptr<QzanXml_ParseState_Base> CSimulationXml::createParseState(const QString &elementName,
+                                                                          QzanXml_ParseManager_Base *manager)
+{
+    return std::make_unique<CSimulationXml_ParseState>(elementName, &m_element, manager);
 }
 
 CSimulationXml_ParseState::CSimulationXml_ParseState(const QString &elementName, CSimulationXml::Node *node,

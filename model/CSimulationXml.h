@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QzanXml_ParseState_Base.h"
+#include "model/CDesignSimulation.h"
 
 #include <QList>
 #include <QPair>
@@ -15,8 +16,8 @@ class QzanXmlStream;
 
 // A simulation of a design file, kept as the "SimulationResults" element it was read from and
 // written back with the same elements, attributes and texts, so that designs keep their
-// simulations through a load and a save while simulations are not modelled.
-class CSimulationXml
+// simulations through a load and a save where simulations are not modelled.
+class CSimulationXml : public CDesignSimulation
 {
 public:
     static const char *const kXmlName; // "SimulationResults"
@@ -41,15 +42,19 @@ public:
     CSimulationXml *clone(CSimulationXml *target = nullptr) const;
     bool isEqual(const CSimulationXml &other) const;
 
+    int32_t writeSimulation(QzanXmlFile &file) const override;
+    int32_t writeSimulationB(QzanXmlStream &stream) const override;
+    std::unique_ptr<CDesignSimulation> cloneSimulation() const override;
+    bool isEqualSimulation(const CDesignSimulation &other) const override;
+    std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
+                                                              QzanXml_ParseManager_Base *manager) override;
+
     Node &element() { return m_element; }
     const Node &element() const { return m_element; }
 
 private:
     Node m_element;
 };
-
-// The simulations of a design, owned by the document.
-using CSimulationList = QList<CSimulationXml *>;
 
 // Reads one element of a kept simulation into its node: the attributes of its tag, its text, and
 // every child element into a new child node.

@@ -1,6 +1,6 @@
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
-#include "simulation/CSimulationEvent.h"
+#include "model/CSimulationEvent.h"
 
 #include <QTest>
 
