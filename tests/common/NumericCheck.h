@@ -40,25 +40,16 @@ inline bool withinClose(double actual, double expected, double tolerance)
 
 // Fails the test unless actual lies within a relative (absolute, close) tolerance of expected.
 #define QVERIFY_RELATIVE(actual, expected, tolerance, ...)                                                          \
-    do {                                                                                                           \
-        const double actualValue = (actual);                                                                       \
-        const double expectedValue = (expected);                                                                   \
-        QVERIFY2(numericcheck::withinRelative(actualValue, expectedValue, tolerance),                               \
-                 numericcheck::describe(actualValue, expectedValue __VA_OPT__(, ) __VA_ARGS__).constData());      \
-    } while (false)
-
+    NUMERICCHECK_VERIFY(withinRelative, actual, expected, tolerance __VA_OPT__(, ) __VA_ARGS__)
 #define QVERIFY_ABSOLUTE(actual, expected, tolerance, ...)                                                          \
-    do {                                                                                                           \
-        const double actualValue = (actual);                                                                       \
-        const double expectedValue = (expected);                                                                   \
-        QVERIFY2(numericcheck::withinAbsolute(actualValue, expectedValue, tolerance),                               \
-                 numericcheck::describe(actualValue, expectedValue __VA_OPT__(, ) __VA_ARGS__).constData());      \
-    } while (false)
-
+    NUMERICCHECK_VERIFY(withinAbsolute, actual, expected, tolerance __VA_OPT__(, ) __VA_ARGS__)
 #define QVERIFY_CLOSE(actual, expected, tolerance, ...)                                                             \
+    NUMERICCHECK_VERIFY(withinClose, actual, expected, tolerance __VA_OPT__(, ) __VA_ARGS__)
+
+#define NUMERICCHECK_VERIFY(within, actual, expected, tolerance, ...)                                               \
     do {                                                                                                           \
         const double actualValue = (actual);                                                                       \
         const double expectedValue = (expected);                                                                   \
-        QVERIFY2(numericcheck::withinClose(actualValue, expectedValue, tolerance),                                  \
+        QVERIFY2(numericcheck::within(actualValue, expectedValue, tolerance),                                       \
                  numericcheck::describe(actualValue, expectedValue __VA_OPT__(, ) __VA_ARGS__).constData());      \
     } while (false)
