@@ -1,5 +1,6 @@
 #include "FinDesign.h"
 #include "common/NumericCheck.h"
+#include "common/Shoelace.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/FinAirfoil.h"
@@ -23,25 +24,6 @@ CFinSet *finsOnTube(CRocket &rocket, CFinSet *fins)
     body->attachedParts() << fins;
     settle(rocket);
     return fins;
-}
-
-// Area and centroid of a closed polygon by the shoelace formula.
-double shoelace(const QVector<QPointF> &points, QPointF *centroid = nullptr)
-{
-    double twiceArea = 0;
-    double cx = 0;
-    double cy = 0;
-    for (int i = 0; i < points.size(); ++i) {
-        const QPointF &a = points[i];
-        const QPointF &b = points[(i + 1) % points.size()];
-        const double cross = a.x() * b.y() - b.x() * a.y();
-        twiceArea += cross;
-        cx += (a.x() + b.x()) * cross;
-        cy += (a.y() + b.y()) * cross;
-    }
-    if (centroid)
-        *centroid = QPointF(cx / (3 * twiceArea), cy / (3 * twiceArea));
-    return std::fabs(twiceArea) / 2;
 }
 
 // The airfoil section of the trapezoidal fins at a chord and thickness.

@@ -3,6 +3,7 @@
 #include "common/NoseProfiles.h"
 #include "common/NumericCheck.h"
 #include "common/RingTailTable.h"
+#include "common/Shoelace.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
@@ -167,26 +168,6 @@ double integrate(const std::function<double(double)> &f, double a, double b, int
     return sum * h / 3;
 }
 
-// Area and centroid of a closed polygon of (x, y) points by the shoelace formula.
-void shoelace(const QVector<QPointF> &points, double &area, double &centroidX, double *centroidY = nullptr)
-{
-    double twiceArea = 0;
-    double momentX = 0;
-    double momentY = 0;
-    for (int i = 0; i < points.size(); ++i) {
-        const QPointF &p = points[i];
-        const QPointF &q = points[(i + 1) % points.size()];
-        const double cross = p.x() * q.y() - q.x() * p.y();
-        twiceArea += cross;
-        momentX += (p.x() + q.x()) * cross;
-        momentY += (p.y() + q.y()) * cross;
-    }
-    area = std::fabs(twiceArea) / 2;
-    centroidX = momentX / (3 * twiceArea);
-    if (centroidY)
-        *centroidY = momentY / (3 * twiceArea);
-}
-
 double noseRadius(const Nose &nose, double x)
 {
     return nose.shape == 0 ? noseref::cone(nose.dia / 2, nose.len, x)
@@ -211,7 +192,9 @@ void noseSide(const Nose &nose, double &area, double &centroid)
         profile << QPointF(L, -noseRadius(nose, L));
         QVERIFY(profile.size() <= 30);
     }
-    shoelace(profile, area, centroid);
+    QPointF centre;
+    area = shoelace(profile, &centre);
+    centroid = centre.x();
 }
 
 // A solid nose cone with a solid shoulder; Barrowman: CNa 2 at 0.666 of a cone's length, or at
@@ -413,8 +396,10 @@ struct EquivalentTrapezoid
 EquivalentTrapezoid equivalentTrapezoid(const QVector<QPointF> &plan)
 {
     EquivalentTrapezoid result{};
-    double centroidY = 0;
-    shoelace(plan, result.area, result.centroidX, &centroidY);
+    QPointF centroid;
+    result.area = shoelace(plan, &centroid);
+    result.centroidX = centroid.x();
+    const double centroidY = centroid.y();
     const double S = std::max_element(plan.begin(), plan.end(), [](const QPointF &a, const QPointF &b) {
                          return a.y() < b.y();
                      })->y();
