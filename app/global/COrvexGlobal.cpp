@@ -1,5 +1,7 @@
 #include "app/global/COrvexGlobal.h"
 
+#include "foundation/QzanConfigFile.h"
+
 COrvexGlobal *theOrvexGlobal = nullptr;
 
 COrvexGlobal::COrvexGlobal()
