@@ -32,7 +32,9 @@ bool runTool(const QString &path, const QStringList &arguments, QString &output)
 QString xmllintComplaint(const QString &xmllint, const QString &file)
 {
     QString output;
-    return runTool(xmllint, {QStringLiteral("--noout"), file}, output) ? QString() : QStringLiteral("xmllint: ") + output;
+    if (runTool(xmllint, {QStringLiteral("--noout"), file}, output))
+        return QString();
+    return QStringLiteral("xmllint: ") + output;
 }
 
 } // namespace orvextest
