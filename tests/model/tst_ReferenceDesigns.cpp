@@ -358,10 +358,10 @@ private slots:
     void initTestCase()
     {
         m_global = std::make_unique<CDesignSettings>();
-        m_global->engineDatabase = std::make_unique<CEngineDatabase>();
-        m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
-        QVERIFY2(m_global->engineDatabase->load(false), qPrintable(m_global->engineDatabase->lastError()));
-        QCOMPARE(m_global->engineDatabase->engines().size(), 3);
+        m_global->setEngineDatabase(std::make_unique<CEngineDatabase>());
+        m_global->engineDatabase()->setFileName(dataFolder() + "/reference_motors.eng");
+        QVERIFY2(m_global->engineDatabase()->load(false), qPrintable(m_global->engineDatabase()->lastError()));
+        QCOMPARE(m_global->engineDatabase()->engines().size(), 3);
     }
 
     void cleanupTestCase() { m_global.reset(); }
@@ -371,8 +371,8 @@ private slots:
         // The sizes the checks use are those of the motor file.
         for (const Motor &expected : kMotors) {
             CEngine found;
-            QVERIFY(m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex Test"), found)
-                    || m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex_Test"), found));
+            QVERIFY(m_global->engineDatabase()->findEngine(expected.code, QStringLiteral("Orvex Test"), found)
+                    || m_global->engineDatabase()->findEngine(expected.code, QStringLiteral("Orvex_Test"), found));
             QCOMPARE(found.lengthIn(), expected.len);
             QCOMPARE(found.propellantMassIn(), expected.propellantG);
             QCOMPARE(found.initialMassIn(), expected.loadedG);
@@ -449,7 +449,7 @@ private slots:
                 mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mountName));
             QVERIFY2(mount, loadout.mountName);
             const CEngine *motor = nullptr;
-            for (const CEngine *entry : m_global->engineDatabase->engines())
+            for (const CEngine *entry : m_global->engineDatabase()->engines())
                 motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
             QVERIFY(motor);
             CEngineSet set;
