@@ -148,7 +148,11 @@ int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
     }
     loaded.rocket().setFileName(fileName);
     m_rocket.resetForLoad();
-    loaded.clone(this);
+    m_fileVersion = loaded.m_fileVersion;
+    loaded.m_rocket.clone(&m_rocket);
+    // The read simulations move over, so that each keeps its identity (a copy would get a new one).
+    setSimulations(loaded.m_simulations);
+    loaded.m_simulations.clear();
     return QzanResult::Ok;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,41 @@ QString descriptionPrefix(int32_t partType)
     }
     return QString();
 }
+
+// Where testCriterion takes a test's threshold from: a fixed value, or an element's array.
+namespace Threshold {
+enum : int { Zero = -1, MinusOne = -2, Degrees = TestValueDegrees };
+}
+
+// The letter and threshold the flight engine reads for a test type.
+struct TestCriterion
+{
+    uint32_t testType;
+    char letter;
+    int threshold; // Threshold, or the element of the threshold's array
+};
+
+const TestCriterion kTestCriteria[] = {
+    {1, '?', Threshold::Zero},          {4, 'Z', Threshold::Zero},          {10, 'A', TestValueAltitude},
+    {11, 'a', TestValueAltitude},       {12, 'E', Threshold::Degrees},      {13, 'e', Threshold::Degrees},
+    {14, 'G', Threshold::Degrees},      {15, 'g', Threshold::Degrees},      {16, 'M', TestValueMach},
+    {17, 'm', TestValueMach},           {18, 'P', TestValuePressure},       {19, 'p', TestValuePressure},
+    {20, 'Q', TestValueQ},              {21, 'q', TestValueQ},              {22, 'T', TestValueTime},
+    {23, 't', TestValueTime},           {24, 'S', TestValueTime},           {25, 's', TestValueTime},
+    {26, 'I', TestValueTime},           {27, 'i', TestValueTime},           {28, '+', Threshold::MinusOne},
+    {29, '-', Threshold::MinusOne},
+};
+
+const TestCriterion *criterionOf(uint32_t testType)
+{
+    const auto found = std::find_if(std::begin(kTestCriteria), std::end(kTestCriteria),
+                                    [testType](const TestCriterion &entry) { return entry.testType == testType; });
+    return found == std::end(kTestCriteria) ? nullptr : found;
+}
+
+// The thresholds of a test in the settings line, after its type and comparison.
+const int kSettingsValueOrder[] = {TestValueAltitude, TestValueDegrees, TestValueMach,
+                                   TestValuePressure, TestValueQ,       TestValueTime};
 
 bool isTestIndex(int i)
 {
@@ -308,7 +344,100 @@ void CSimulationEvent::reset(int)
     m_weatherCocking = 0;
     m_proEvent = true;
     m_inPod = false;
+    m_stageIndex = -1;
     clearTests();
+}
+
+void CSimulationEvent::clearDeployment()
+{
+    m_hasDeployed = false;
+    m_weatherCocking = 0;
+    m_deployedAtAltitude = 0;
+    m_deployedAtVelocity = 0;
+    m_deployedAtRange = 0;
+    m_deployedAtTime = 0;
+}
+
+void CSimulationEvent::markDeployed(double timeS, double speedMs, double altitudeM, double rangeM)
+{
+    m_hasDeployed = true;
+    m_deployedAtTime = timeS;
+    m_deployedAtVelocity = speedMs;
+    m_deployedAtAltitude = altitudeM;
+    m_deployedAtRange = rangeM;
+}
+
+void CSimulationEvent::testCriterion(int i, char *letter, char *comparison, double *threshold) const
+{
+    if (!letter || !comparison || !threshold || !isTestIndex(i))
+        return;
+    switch (m_testCondition[i]) {
+    case EventCondition::Greater:
+        *comparison = '>';
+        break;
+    case EventCondition::Less:
+        *comparison = '<';
+        break;
+    default:
+        *comparison = ' ';
+        break;
+    }
+    const TestCriterion *criterion = criterionOf(m_testType[i]);
+    if (!criterion)
+        return;
+    *letter = criterion->letter;
+    switch (criterion->threshold) {
+    case Threshold::Zero:
+        *threshold = 0;
+        break;
+    case Threshold::MinusOne:
+        *threshold = -1;
+        break;
+    case Threshold::Degrees:
+        *threshold = convertAngle(m_testValueDegrees[i], AngleUnit::Radian, AngleUnit::Degree, -1);
+        break;
+    default:
+        *threshold = testValues(criterion->threshold)[i];
+        break;
+    }
+}
+
+void CSimulationEvent::toSettingsString(QString &text) const
+{
+    QStringList tests;
+    for (int i = 0; i < TestCount; ++i) {
+        QStringList fields{QString::number(m_testType[i]), QString::number(m_testCondition[i])};
+        for (int element : kSettingsValueOrder)
+            fields << formatNumberText(testValues(element)[i]);
+        tests << fields.join(QLatin1Char('|'));
+    }
+    text = tests.join(QLatin1Char('|'));
+}
+
+void CSimulationEvent::fromSettingsString(const QString &text)
+{
+    if (text.isEmpty()) {
+        clearTests();
+        return;
+    }
+    QStringList fields;
+    splitStringList(fields, text, QStringLiteral("[|]"), true);
+    const int fieldsPerTest = 2 + static_cast<int>(std::size(kSettingsValueOrder));
+    const int count = std::min<int>(fields.size(), TestCount * fieldsPerTest);
+    for (int f = 0; f < count; ++f) {
+        const int i = f / fieldsPerTest;
+        const int column = f % fieldsPerTest;
+        bool ok = false;
+        if (column < 2) {
+            const uint32_t code = fields[f].toUInt(&ok, 10);
+            (column == 0 ? m_testType : m_testCondition)[i] = ok ? code : 0;
+        } else {
+            const double value = fields[f].toDouble(&ok);
+            testValues(kSettingsValueOrder[column - 2])[i] = ok ? value : 0;
+        }
+        if (!ok)
+            return;
+    }
 }
 
 void CSimulationEvent::clearTests()
@@ -335,12 +464,16 @@ void CSimulationEvent::setPart(const CRocketPart *part)
     const CRocket *rocket = part->rocket();
     if (rocket) {
         const int32_t stages = rocket->stageCount();
-        if (rocket->listContainsPart(rocket->stage3Parts(), part))
+        if (rocket->listContainsPart(rocket->stage3Parts(), part)) {
             m_stageRef = tr(kSustainer);
-        else if (stages > 1 && rocket->listContainsPart(rocket->stage2Parts(), part))
+            m_stageIndex = SustainerStage;
+        } else if (stages > 1 && rocket->listContainsPart(rocket->stage2Parts(), part)) {
             m_stageRef = tr(stages == 3 ? kUpperBooster : kBooster);
-        else if (stages > 2 && rocket->listContainsPart(rocket->stage1Parts(), part))
+            m_stageIndex = 1;
+        } else if (stages > 2 && rocket->listContainsPart(rocket->stage1Parts(), part)) {
             m_stageRef = QLatin1String(kLowestBooster);
+            m_stageIndex = 0;
+        }
     }
     m_inPod = rocket && rocket->externalPodOf(part, true);
     m_partDesc = descriptionPrefix(part->partType()) + QLatin1Char(' ') + part->name();
@@ -349,17 +482,6 @@ void CSimulationEvent::setPart(const CRocketPart *part)
 bool CSimulationEvent::matchesPart(const CRocketPart *part) const
 {
     return part && part->serialNo() == m_partSerialNo;
-}
-
-bool CSimulationEvent::isSustainerEvent() const
-{
-    return m_stageRef == tr(kSustainer);
-}
-
-bool CSimulationEvent::isBoosterEvent() const
-{
-    return m_stageRef == tr(kBooster) || m_stageRef == tr(kUpperBooster)
-        || m_stageRef == QLatin1String(kLowestBooster);
 }
 
 uint32_t CSimulationEvent::testType(int i) const

@@ -53,6 +53,7 @@ public:
     static const char *const kXmlName; // "SimulationEvent"
     static const QzanElementSpecTable &specTable();
     static constexpr int TestCount = 3;
+    static constexpr int SustainerStage = 2;
 
     CSimulationEvent();
     ~CSimulationEvent() override;
@@ -72,6 +73,25 @@ public:
 
     // Test types 28 ("deploy now"), comparisons and thresholds 0.
     void clearTests();
+    // No deployment: HasDeployed false, the place and time of deployment and WeatherCocking 0;
+    // DeviceID is kept.
+    virtual void clearDeployment();
+    // The device deployed at this flight time (s), speed (m/s), altitude above the site (m) and
+    // distance over the ground from the site (m).
+    void markDeployed(double timeS, double speedMs, double altitudeM, double rangeM);
+
+    // What the flight checks for test i (0 to 2): the letter of its type, '>' '<' or ' ', and the
+    // threshold (angles in degrees, -1 for "now" and "never", 0 for the apogee and separation
+    // tests). Nothing is written for a missing output or another index; only the comparison for a
+    // type without a letter.
+    void testCriterion(int i, char *letter, char *comparison, double *threshold) const;
+
+    // The three tests as one line of 24 fields joined by "|": per test its type, comparison and
+    // the altitude, degrees, Mach, pressure, Q and time thresholds. Replaces text.
+    void toSettingsString(QString &text) const;
+    // Reads such a line; reading stops after the first field that is no number (it gives 0), tests
+    // without fields keep theirs. An empty text gives the cleared tests (type 28).
+    void fromSettingsString(const QString &text);
 
     // A new event for the recovery device: bound to it, Type 1 and test 0 of code 1.
     static CSimulationEvent *createForPart(const CRocketPart *part);
@@ -80,9 +100,11 @@ public:
     void setPart(const CRocketPart *part);
     // PartSerialNo is the part's SerialNo.
     bool matchesPart(const CRocketPart *part) const;
-    // StageRef names the sustainer, resp. one of the boosters, as setPart writes them.
-    bool isSustainerEvent() const;
-    bool isBoosterEvent() const;
+    // The stage that setPart found the device in, by stage index (0 stage 1, 1 stage 2, 2 the
+    // sustainer); -1 before the event was bound to its device.
+    int stageIndex() const { return m_stageIndex; }
+    bool isSustainerEvent() const { return m_stageIndex == SustainerStage; }
+    bool isBoosterEvent() const { return m_stageIndex == 0 || m_stageIndex == 1; }
 
     // Entry i (0 to 2) of the test arrays; outside them a getter gives 0 and a setter does nothing.
     uint32_t testType(int i) const;
@@ -159,6 +181,7 @@ private:
     int32_t m_weatherCocking = 0;
     bool m_proEvent = true;
     bool m_inPod = false;
+    int m_stageIndex = -1;
 };
 
 // The flight events of a design or a simulation, owned by the list's holder.

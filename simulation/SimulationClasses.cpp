@@ -1,5 +1,6 @@
 #include "simulation/SimulationClasses.h"
 
+#include "simulation/CSimulation.h"
 #include "simulation/CSimulationAeroServer.h"
 
 namespace {
@@ -9,9 +10,15 @@ std::unique_ptr<CCoefficientServer> createAeroServer()
     return std::make_unique<CSimulationAeroServer>();
 }
 
+std::unique_ptr<CDesignSimulation> createSimulation()
+{
+    return std::make_unique<CSimulation>();
+}
+
 } // namespace
 
 void registerSimulationClasses()
 {
     CCoefficientServer::setFactory(&createAeroServer);
+    CDesignSimulation::setFactory(&createSimulation);
 }

@@ -180,6 +180,136 @@ private slots:
         QVERIFY(target.proEvent());
     }
 
+    void settingsTextOfANewEvent()
+    {
+        QString text = QStringLiteral("old");
+        CSimulationEvent().toSettingsString(text);
+        QCOMPARE(text, QStringLiteral("28|0|0|0|0|0|0|0|28|0|0|0|0|0|0|0|28|0|0|0|0|0|0|0"));
+    }
+
+    void settingsTextOrdersTheThresholds()
+    {
+        CSimulationEvent event;
+        event.setElementTextByName("TestType", "24,12,29");
+        event.setElementTextByName("TestCondition", "1,2,0");
+        event.setElementTextByName("TestValueAltitude", "1,0,0");
+        event.setElementTextByName("TestValueDegrees", "2,0,0");
+        event.setElementTextByName("TestValuePressure", "3,0,0");
+        event.setElementTextByName("TestValueMach", "4,0,0");
+        event.setElementTextByName("TestValueTime", "5,0,0.125");
+        event.setElementTextByName("TestValueQ", "6,0.5,0");
+        QString text;
+        event.toSettingsString(text);
+        QCOMPARE(text, QStringLiteral("24|1|1|2|4|3|6|5|12|2|0|0|0|0|0.5|0|29|0|0|0|0|0|0|0.125"));
+
+        CSimulationEvent read;
+        read.fromSettingsString(text);
+        QVERIFY(read.equals(event));
+    }
+
+    void settingsTextReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<QString>("times");
+
+        QTest::newRow("first test only") << "24|1|0|0|0|0|0|2.5" << "24,7,7" << "2.5,9,9";
+        QTest::newRow("a bad field gives 0 and ends the reading") << "22|1|0|0|0|0|0|x|4" << "22,7,7" << "0,9,9";
+        QTest::newRow("empty fields are bad fields") << "22||0|0|0|0|0|3" << "22,7,7" << "9,9,9";
+        QTest::newRow("fields after the 24th are ignored")
+            << "1|0|0|0|0|0|0|1|2|0|0|0|0|0|0|2|3|0|0|0|0|0|0|3|4|0|0|0|0|0|0|4" << "1,2,3" << "1,2,3";
+        QTest::newRow("an empty text gives the cleared tests") << "" << "28,28,28" << "0,0,0";
+    }
+
+    void settingsTextReading()
+    {
+        QFETCH(QString, text);
+        CSimulationEvent event;
+        event.setElementTextByName("TestType", "7,7,7");
+        event.setElementTextByName("TestValueTime", "9,9,9");
+        event.fromSettingsString(text);
+        QTEST(textOf(event, "TestType"), "types");
+        QTEST(textOf(event, "TestValueTime"), "times");
+    }
+
+    void criteria_data()
+    {
+        QTest::addColumn<QString>("testType");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<char>("comparison");
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("separation") << "1" << "0" << '?' << ' ' << 0.0;
+        QTest::newRow("apogee") << "4" << "0" << 'Z' << ' ' << 0.0;
+        QTest::newRow("altitude below") << "10" << "2" << 'A' << '<' << 150.0;
+        QTest::newRow("elevation in degrees") << "12" << "1" << 'E' << '>' << 90.0;
+        QTest::newRow("change of gamma") << "15" << "1" << 'g' << '>' << 90.0;
+        QTest::newRow("Mach") << "16" << "1" << 'M' << '>' << 0.8;
+        QTest::newRow("change of pressure") << "19" << "2" << 'p' << '<' << -40.0;
+        QTest::newRow("Q") << "20" << "1" << 'Q' << '>' << 3000.0;
+        QTest::newRow("time") << "22" << "1" << 'T' << '>' << 2.5;
+        QTest::newRow("after separation") << "24" << "1" << 'S' << '>' << 2.5;
+        QTest::newRow("change since ignition") << "27" << "1" << 'i' << '>' << 2.5;
+        QTest::newRow("now") << "28" << "0" << '+' << ' ' << -1.0;
+        QTest::newRow("never") << "29" << "3" << '-' << ' ' << -1.0;
+        QTest::newRow("a type without a letter writes the comparison only") << "7" << "2" << '#' << '<' << 55.0;
+    }
+
+    void criteria()
+    {
+        QFETCH(QString, testType);
+        QFETCH(QString, condition);
+        CSimulationEvent event;
+        event.setElementTextByName("TestType", "28," + testType + ",28");
+        event.setElementTextByName("TestCondition", "0," + condition + ",0");
+        event.setElementTextByName("TestValueAltitude", "0,150,0");
+        event.setElementTextByName("TestValueDegrees", "0,1.5707963267948966,0");
+        event.setElementTextByName("TestValueMach", "0,0.8,0");
+        event.setElementTextByName("TestValuePressure", "0,-40,0");
+        event.setElementTextByName("TestValueQ", "0,3000,0");
+        event.setElementTextByName("TestValueTime", "0,2.5,0");
+        char letter = '#';
+        char comparison = '#';
+        double threshold = 55;
+        event.testCriterion(1, &letter, &comparison, &threshold);
+        QTEST(letter, "letter");
+        QTEST(comparison, "comparison");
+        QFETCH(double, expected);
+        // The unit tables' degree factor is good to about 1e-8.
+        QVERIFY2(qAbs(threshold - expected) < 1e-5, qPrintable(QString::number(threshold)));
+    }
+
+    void criterionNeedsAllOutputsAndATest()
+    {
+        CSimulationEvent event;
+        char letter = '#';
+        char comparison = '#';
+        double threshold = 55;
+        event.testCriterion(3, &letter, &comparison, &threshold);
+        event.testCriterion(-1, &letter, &comparison, &threshold);
+        event.testCriterion(0, &letter, nullptr, &threshold);
+        QCOMPARE(letter, '#');
+        QCOMPARE(threshold, 55.0);
+    }
+
+    void deploymentRecord()
+    {
+        CSimulationEvent event;
+        event.setDeviceId(256);
+        event.setWeatherCocking(2);
+        event.markDeployed(12.5, 8.25, 150, 40);
+        QVERIFY(event.hasDeployed());
+        QCOMPARE(event.deployedAtTime(), 12.5);
+        QCOMPARE(event.deployedAtVelocity(), 8.25);
+        QCOMPARE(event.deployedAtAltitude(), 150.0);
+        QCOMPARE(event.deployedAtRange(), 40.0);
+        event.clearDeployment();
+        CSimulationEvent cleared;
+        cleared.setDeviceId(256);
+        QVERIFY(event.equals(cleared));
+    }
+
     void unknownAttributeStopsNothingButIsReported()
     {
         CSimulationEvent event;

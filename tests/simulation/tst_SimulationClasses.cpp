@@ -1,5 +1,7 @@
 #include "common/TestMain.h"
 #include "model/CCoefficientServer.h"
+#include "model/CSimulationXml.h"
+#include "simulation/CSimulation.h"
 #include "simulation/CSimulationAeroServer.h"
 #include "simulation/SimulationClasses.h"
 
@@ -17,6 +19,14 @@ private slots:
         registerSimulationClasses();
         const std::unique_ptr<CCoefficientServer> server = CCoefficientServer::create();
         QVERIFY(dynamic_cast<CSimulationAeroServer *>(server.get()));
+    }
+
+    void designsHoldSimulationsOfThisLibrary()
+    {
+        CDesignSimulation::setFactory(nullptr);
+        QVERIFY(dynamic_cast<CSimulationXml *>(CDesignSimulation::create().get()));
+        registerSimulationClasses();
+        QVERIFY(dynamic_cast<CSimulation *>(CDesignSimulation::create().get()));
     }
 };
 
