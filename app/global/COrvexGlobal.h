@@ -9,6 +9,7 @@
 #include "foundation/QzanCoordinate.h"
 #include "foundation/QzanFontSpec.h"
 #include "model/CDesignSettings.h"
+#include "simulation/SimulationDefaults.h"
 #include "simulation/SimulationDisplayUnits.h"
 
 #include <QFont>
@@ -36,14 +37,15 @@ struct GraphPaperSettings
 };
 
 // The one application-wide object of orvex: the folders, the settings file "OrvexSettings.dat" with
-// every preference it keeps, the option records, the material database and the motor collection,
-// and runtime state that other subsystems share through it. Reached through theOrvexGlobal, which
+// every preference it keeps, the default launch conditions of new simulations, the option records,
+// the material database and the motor collection, and runtime state that other subsystems share
+// through it. Reached through theOrvexGlobal, which
 // the constructor sets and the destructor clears; GUI thread only.
 //
 // Persisted members carry the settings key they are stored under; every member of a settings
 // section is named after its key (first letter lower-cased) unless its comment names the key.
 // Members receive their defaults from readSettings.
-class COrvexGlobal : public CDesignSettings, public SimulationDisplayUnitsSource
+class COrvexGlobal : public CDesignSettings, public SimulationDefaults, public SimulationDisplayUnitsSource
 {
 public:
     // Section names offered to other subsystems.
@@ -186,6 +188,9 @@ public:
     // Flags of the last readSettings and settingsFileExists.
     bool settingsLoadFailed() const { return m_loadFailed; }
     bool settingsFileFound() const { return m_fileExists; }
+    // The default launch conditions and competition settings that new simulations copy.
+    SimulationDefinition *launchConditions() { return &defaultLaunchDefinition(); }
+
     // The installer that main starts after the event loop; an empty path clears it.
     void setPendingInstaller(const QString &path);
     bool installerPending() const { return m_installerPending; }

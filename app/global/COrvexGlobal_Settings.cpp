@@ -1,6 +1,6 @@
 #include "app/global/COrvexGlobal.h"
 #include "app/global/GraphCurveStyle.h"
-#include "app/global/SettingsKeyTable.h"
+#include "app/global/SettingsKeyIo.h"
 #include "foundation/QzanColor.h"
 #include "simulation/SimulationVariables.h"
 
@@ -11,6 +11,8 @@
 // The keys of the settings file as tables, and readSettings and writeSettings over them.
 
 namespace {
+
+using namespace settingskeys;
 
 constexpr int kGraphPaperKeyCount = 5;
 
@@ -432,76 +434,6 @@ const char *const kEngineDatabaseSection = "EngineDatabase";
 const char *const kEngineFilePathKey = "EngineFilePath";
 const char *const kSimPlotSection = "SimPlot";
 const char *const kCurveStylePrefix = "Plot";
-
-template <class... F>
-struct Overloaded : F...
-{
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-QString latin1(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-template <class Owner>
-void readKeys(COrvexGlobal &global, const SettingKey<Owner> *begin, const SettingKey<Owner> *end, Owner &owner,
-              const QString &ownSection = QString())
-{
-    for (const SettingKey<Owner> *k = begin; k != end; ++k) {
-        const QString section = k->section ? latin1(k->section) : ownSection;
-        const QString key = latin1(k->key);
-        const QString fallback = latin1(k->defaultText);
-        std::visit(Overloaded{
-                       [&](QString Owner::*m) { global.readString(section, key, fallback, owner.*m); },
-                       [&](bool Owner::*m) { global.readBool(section, key, fallback == QLatin1String("true"), owner.*m); },
-                       [&](int32_t Owner::*m) { global.readInt(section, key, fallback.toInt(), owner.*m); },
-                       [&](double Owner::*m) { global.readDouble(section, key, fallback.toDouble(), owner.*m, k->digits); },
-                       [&](QzanColor Owner::*m) { global.readColor(section, key, fallback, owner.*m); },
-                       [&](QFont Owner::*m) { global.readFont(section, key, fallback, owner.*m); },
-                       [&](QRect Owner::*m) { global.readRect(section, key, owner.*m); },
-                       [&](CRenderOptions Owner::*m) { global.readRenderOptions(section, key, owner.*m); },
-                       [&](CRender3DOptions Owner::*m) { global.read3DOptions(section, key, owner.*m); },
-                   },
-                   k->member);
-    }
-}
-
-template <class Owner>
-void writeKeys(COrvexGlobal &global, const SettingKey<Owner> *begin, const SettingKey<Owner> *end, Owner &owner,
-               const QString &ownSection = QString())
-{
-    for (const SettingKey<Owner> *k = begin; k != end; ++k) {
-        const QString section = k->section ? latin1(k->section) : ownSection;
-        const QString key = latin1(k->key);
-        std::visit(Overloaded{
-                       [&](QString Owner::*m) { global.writeString(section, key, owner.*m); },
-                       [&](bool Owner::*m) { global.writeBool(section, key, owner.*m); },
-                       [&](int32_t Owner::*m) { global.writeInt(section, key, owner.*m); },
-                       [&](double Owner::*m) { global.writeDouble(section, key, owner.*m, k->digits); },
-                       [&](QzanColor Owner::*m) { global.writeColor(section, key, owner.*m); },
-                       [&](QFont Owner::*m) { global.writeFont(section, key, owner.*m); },
-                       [&](QRect Owner::*m) { global.writeRect(section, key, owner.*m); },
-                       [&](CRenderOptions Owner::*m) { global.writeRenderOptions(section, key, owner.*m); },
-                       [&](CRender3DOptions Owner::*m) { global.write3DOptions(section, key, owner.*m); },
-                   },
-                   k->member);
-    }
-}
-
-template <class Owner, std::size_t N>
-void readKeys(COrvexGlobal &global, const SettingKey<Owner> (&keys)[N], Owner &owner)
-{
-    readKeys(global, std::begin(keys), std::end(keys), owner);
-}
-
-template <class Owner, std::size_t N>
-void writeKeys(COrvexGlobal &global, const SettingKey<Owner> (&keys)[N], Owner &owner)
-{
-    writeKeys(global, std::begin(keys), std::end(keys), owner);
-}
 
 template <std::size_t N>
 void readOptions(COrvexGlobal &global, const OptionKey (&options)[N])

@@ -2,6 +2,7 @@
 #include "app/global/GraphCurveStyle.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
+#include "simulation/SimulationDefinition.h"
 #include "simulation/SimulationVariables.h"
 
 #include <QCoreApplication>
@@ -119,9 +120,23 @@ private slots:
         QCOMPARE(f.global->settings(), nullptr);
 
         const KeyTexts expected = expectedDefaults();
-        QCOMPARE(expected.size(), 331);
+        QCOMPARE(expected.size(), 392);
         KeyTexts written = readKeyTexts(f.path(), sectionsOf(expected));
         QCOMPARE(written.take({"EngineDatabase", "EngineFilePath"}), f.folder.path() + "/Data");
+
+        // The site's texts are those of an empty wind table, no uncertainties and no staging events.
+        const QString site = "EARTH_LaunchConditions";
+        QString text;
+        WindTable().toString(text);
+        QCOMPARE(written.take({site, "LaunchWindTable"}), text);
+        text.clear();
+        UncertaintySet().toString(text);
+        QCOMPARE(written.take({site, "LaunchUncertainties"}), text);
+        CSimulationEvent cleared;
+        cleared.fromSettingsString(QString());
+        cleared.toSettingsString(text);
+        QCOMPARE(written.take({site, "Booster1Staging"}), text);
+        QCOMPARE(written.take({site, "Booster2Staging"}), text);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(written.value(it.key(), "<absent " + it.key().first + "/" + it.key().second + ">"), it.value());
         QCOMPARE(written.size(), expected.size());
@@ -191,7 +206,8 @@ private slots:
         f.global->writeFlightProfileOptions();
         QVERIFY(f.global->closeSettingsFile());
 
-        const KeyTexts stored = readKeyTexts(fixture, sectionsOf(expectedDefaults()) << "FlightProfile");
+        const KeyTexts stored =
+            readKeyTexts(fixture, sectionsOf(expectedDefaults()) << "FlightProfile" << "TESTSITE_LaunchConditions");
         const KeyTexts defaults = expectedDefaults();
         KeyTexts written = readKeyTexts(f.path(), sectionsOf(stored));
         QCOMPARE(written.take({"Options", "AllowMultipleEdits"}), QString("0"));
@@ -199,7 +215,8 @@ private slots:
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
             if (it.key().second == "AllowGlideCP" || it.key().second == "AllowMultipleEdits")
                 continue;
-            QVERIFY2(it.value() != defaults.value(it.key()), qPrintable(it.key().second));
+            const QString defaultSection = QString(it.key().first).replace("TESTSITE", "EARTH");
+            QVERIFY2(it.value() != defaults.value({defaultSection, it.key().second}), qPrintable(it.key().second));
             QCOMPARE(written.value(it.key(), "<absent " + it.key().first + "/" + it.key().second + ">"), it.value());
         }
         QCOMPARE(written.size(), stored.size() - 2);
