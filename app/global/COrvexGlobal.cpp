@@ -38,8 +38,9 @@ COrvexGlobal::~COrvexGlobal()
 {
     if (theOrvexGlobal == this)
         theOrvexGlobal = nullptr;
-    if (SimulationDisplayUnitsSource::install(nullptr) != this)
-        qWarning("COrvexGlobal: another display-unit source was installed");
+    const SimulationDisplayUnitsSource *current = SimulationDisplayUnitsSource::install(nullptr);
+    if (current != this)
+        SimulationDisplayUnitsSource::install(current);
 }
 
 void COrvexGlobal::resolvePaths()
