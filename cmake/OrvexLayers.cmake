@@ -14,9 +14,10 @@ set(ORVEX_LAYERS
   "simulation: components"
   "sim6dof: simulation"
   "app_global: sim6dof"
-  # The window libraries, in the order of their subsystems.
-  "mainwindow: app_global svg_widgets"
-  "design: mainwindow"
+  # The widgets that forms of every window subsystem place (mainwindow/widgets).
+  "mainwindow_widgets: app_global svg_widgets"
+  # The window libraries, in the order of their subsystems; the main window places widgets of them all.
+  "design: mainwindow_widgets"
   "editors: design"
   "simsetup: editors"
   "results: simsetup"
@@ -24,7 +25,8 @@ set(ORVEX_LAYERS
   "view3d: drawing"
   "reports: view3d"
   "dbtools: reports"
-  "app: dbtools"
+  "mainwindow: dbtools"
+  "app: mainwindow"
   # The motor file editor shares only the toolkit, the SVG views and the motors.
   "tarvel: motors svg_widgets")
 

@@ -225,7 +225,7 @@ public:
     // --- Section "Design" (mm)
     double shoulderClearance = 0;
     bool isOpaque = false;
-    bool cameraTrackBall = false;
+    bool cameraTrackBall = true;
     double ctRange = 0;
     double crRange = 0;
     double xrRange = 0;
