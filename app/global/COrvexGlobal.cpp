@@ -3,6 +3,7 @@
 #include "app/global/OrvexPaths.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
+#include "simulation/CSimulationPresets.h"
 
 #include <QDebug>
 #include <QDir>
@@ -92,6 +93,12 @@ bool COrvexGlobal::readSettings()
             if (settingsFileExists())
                 keepDamagedSettingsFile();
         }
+    }
+    if (!m_presets) {
+        auto presets = std::make_unique<CSimulationPresets>();
+        if (!presets->build())
+            return false;
+        m_presets = std::move(presets);
     }
     readMainSettings();
     applyReadOverrides();

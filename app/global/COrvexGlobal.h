@@ -23,6 +23,7 @@
 #include <memory>
 
 class CEngine;
+class CSimulationPresets;
 class GraphCurveStyle;
 class QzanConfigFile;
 
@@ -78,9 +79,9 @@ public:
     void setOption(int index, bool value) override;
     virtual void readOption(const QString &key, int index, bool defaultValue);
     virtual void writeOption(const QString &key, int index);
-    // Opens the settings file on the first call (a damaged file is first copied to path + ".bak"),
-    // then reads every preference from it, defaults for what is missing. False only when the launch
-    // conditions or the presets cannot be made.
+    // Opens the settings file on the first call (a damaged file is first copied to path + ".bak")
+    // and builds the presets, then reads every preference from it, defaults for what is missing.
+    // False, reading nothing, when the presets cannot be built.
     virtual bool readSettings();
     // Stores every persisted preference in the settings object; closeSettingsFile writes the file.
     virtual void writeSettings();
@@ -190,6 +191,8 @@ public:
     bool settingsFileFound() const { return m_fileExists; }
     // The default launch conditions and competition settings that new simulations copy.
     SimulationDefinition *launchConditions() { return &defaultLaunchDefinition(); }
+    // The preset tables of the launch conditions; null before readSettings.
+    CSimulationPresets *simulationPresets() const { return m_presets.get(); }
 
     // The installer that main starts after the event loop; an empty path clears it.
     void setPendingInstaller(const QString &path);
@@ -428,6 +431,7 @@ private:
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");
     std::unique_ptr<QzanConfigFile> m_settings;
+    std::unique_ptr<CSimulationPresets> m_presets;
     bool m_loadFailed = false;
     bool m_fileExists = false;
     EngineUpdateSelectorFactory m_selectorFactory;

@@ -2,6 +2,7 @@
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 #include "simulation/CSimulation.h"
+#include "simulation/CSimulationPresets.h"
 #include "simulation/SimulationDefinition.h"
 
 #include <QDir>
@@ -76,6 +77,19 @@ private slots:
         QCOMPARE(d.launchLossPercent, 0.99);
         QCOMPARE(d.launchVariableIgnitionDelaySec, 0.08);
         QCOMPARE(d.windTable.count(), 0);
+    }
+
+    void presetsAreBuiltOnce()
+    {
+        Fixture f;
+        CSimulationPresets *presets = f.global.simulationPresets();
+        QVERIFY(presets);
+        for (int map = 0; map < CSimulationPresets::MapCount; ++map)
+            QVERIFY(presets->map(map));
+        f.global.readSettings();
+        QCOMPARE(f.global.simulationPresets(), presets);
+        QVERIFY(f.global.factoryReset());
+        QCOMPARE(f.global.simulationPresets(), presets);
     }
 
     void theSiteChoosesTheSection()
