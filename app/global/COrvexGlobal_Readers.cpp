@@ -2,6 +2,7 @@
 #include "app/global/GraphCurveStyle.h"
 #include "foundation/QzanConfigFile.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -157,8 +158,9 @@ void COrvexGlobal::read3DOptions(const QString &section, const QString &key, CRe
 void COrvexGlobal::writeString(const QString &section, const QString &key, const QString &value)
 {
     // The settings file refuses a null text; an empty one is stored.
-    if (m_settings)
-        m_settings->setString(section, key, value.isNull() ? QStringLiteral("") : value);
+    if (m_settings && !m_settings->setString(section, key, value.isNull() ? QStringLiteral("") : value))
+        qWarning().noquote() << QStringLiteral("The settings file cannot hold the key \"%1\" of section \"%2\".")
+                                    .arg(key, section);
 }
 
 void COrvexGlobal::writeBool(const QString &section, const QString &key, bool value)

@@ -113,6 +113,30 @@ private slots:
         QCOMPARE(d.booster1Staging.testType(0), 28u);
     }
 
+    void siteNamesOfAnyScript()
+    {
+        Fixture f;
+        f.global.locationDataBaseName = QString::fromUtf8("R\u00e9nac");
+        f.global.launchConditions()->launchLatitudeDeg = 47.6625;
+        f.global.writeSettings();
+        QVERIFY(f.global.closeSettingsFile());
+
+        COrvexGlobal next;
+        next.userDataFolder = f.global.userDataFolder;
+        next.setSettingsFile("OrvexSettings.dat");
+        next.readSettings();
+        QCOMPARE(next.locationDataBaseName, QString::fromUtf8("R\u00e9nac"));
+        QCOMPARE(next.launchConditions()->launchLatitudeDeg, 47.6625);
+    }
+
+    void unstorableNameIsReported()
+    {
+        Fixture f;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "The settings file cannot hold the key \"GuideLen\" of section \"Smith's Field_LaunchConditions\".");
+        f.global.writeString("Smith's Field_LaunchConditions", "GuideLen", "1");
+    }
+
     void coordinatesKeepTheirDigits()
     {
         Fixture f;
