@@ -323,6 +323,17 @@ private slots:
         QVERIFY(!f.global->settingsFileFound());
     }
 
+    void firstExitCreatesTheDataFolder()
+    {
+        Fixture f;
+        f.global->userDataFolder = f.folder.path() + "/AmbrixComponents/Orvex_11/";
+        f.global->setSettingsFile("OrvexSettings.dat");
+        f.global->readSettings();
+        f.global->writeSettings();
+        QVERIFY(f.global->closeSettingsFile());
+        QVERIFY(QFile::exists(f.folder.path() + "/AmbrixComponents/Orvex_11/OrvexSettings.dat"));
+    }
+
     void failedSaveKeepsTheObject()
     {
         Fixture f;
