@@ -504,14 +504,14 @@ private slots:
         QCOMPARE(font.family(), QString("System"));
         QCOMPARE(font.pointSize(), 10);
 
-        QzanFontSpec spec;
-        spec.parse("Serif,12pt");
-        f.global->readFontSpec("Test", "Absent", "System", spec);
-        QCOMPARE(spec.family(), QString("System"));
-        f.global->writeFontSpec("Test", "Spec", spec);
+        QzanFontSpec fontSpec;
+        fontSpec.parse("Serif,12pt");
+        f.global->readFontSpec("Test", "Absent", "System", fontSpec);
+        QCOMPARE(fontSpec.family(), QString("System"));
+        f.global->writeFontSpec("Test", "Spec", fontSpec);
         QzanFontSpec read;
         f.global->readFontSpec("Test", "Spec", "Other", read);
-        QCOMPARE(read, spec);
+        QCOMPARE(read, fontSpec);
 
         QList<int> list{9};
         f.global->writeIntList("Design", "EngineSizes", {130, 180, 240});
