@@ -234,7 +234,7 @@ QString paragraph(const char *text)
 bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message)
 {
     message.clear();
-    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase.get() : nullptr;
+    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr;
     int motorsNotFound = 0;
     int withoutMount = 0;
     QList<const CRocketPart *> taken;

@@ -46,7 +46,7 @@ private slots:
     void init()
     {
         m_settings = std::make_unique<CDesignSettings>();
-        m_settings->engineDatabase = flightdesigns::motorCollection();
+        m_settings->setEngineDatabase(flightdesigns::motorCollection());
     }
 
     void cleanup() { m_settings.reset(); }
