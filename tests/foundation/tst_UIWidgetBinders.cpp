@@ -195,6 +195,31 @@ private slots:
         QCOMPARE(box.itemText(entry), entryText);
     }
 
+    void editableStringComboKeepsAValueThatIsNoEntry()
+    {
+        QString variable = "Maker Z";
+        QComboBox box;
+        box.setEditable(true);
+        UIComboBoxValue binder(nullptr, "s", &box, &variable);
+        binder.addStringItem("Maker X", "X");
+        binder.addStringItem("Maker Y", "Y");
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString("Maker Z"));
+        QCOMPARE(box.itemText(0), QString("Maker X"));
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString("Maker Z"));
+        variable = "Y";
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString("Maker Y"));
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString("Y"));
+        variable.clear();
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString());
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString());
+    }
+
     void stringComboWritesValueOrText()
     {
         QString variable = "met";
