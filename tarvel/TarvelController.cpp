@@ -74,6 +74,15 @@ void TarvelController::connectUI()
     connect(w->m_EngineTable, &QTableWidget::itemSelectionChanged, this,
             qOverload<>(&TarvelController::currentEngineChanged));
     connect(w, &MainScreen::fileDropped, this, &TarvelController::dropOpen);
+    connect(w->m_AddEngineButton, &QPushButton::clicked, this, &TarvelController::HandleAddNewEngine);
+    connect(w->m_DeleteEngineButton, &QPushButton::clicked, this, &TarvelController::HandleDeleteEngine);
+    connect(w->viewTime_ordered_dataAction, &QAction::triggered, this, &TarvelController::ShowThrustData);
+    connect(w->m_GraphPaperControl, &GraphPaper::graphPaperChanged, this, &TarvelController::HandleGraphPaperEvents);
+    connect(w->m_massCurveGraph, &GraphPaper::graphPaperChanged, this, &TarvelController::massGraphPaperEvent);
+    connect(w->m_cgCurveGraph, &GraphPaper::graphPaperChanged, this, &TarvelController::cgGraphPaperEvent);
+    connect(w->SetNewGraphLimitsButton, &QPushButton::clicked, this, &TarvelController::setGraphLimits);
+    connect(w->SetGraphDisplayProperties, &QPushButton::clicked, this, &TarvelController::setGraphDisplayProperties);
+    connect(w->engCodeEdit, &QLineEdit::textChanged, this, &TarvelController::engineCodeChanged);
 
     w->installEventFilter(this);
     if (!m_graphStyle) {
@@ -83,8 +92,11 @@ void TarvelController::connectUI()
     }
     setupEngineTable();
     w->m_EngineTable->verticalHeader()->hide();
+    createBinders();
+    m_thrustGraph = w->m_GraphPaperControl;
     updateControlStates();
     updateWindowTitle();
+    refreshPanes();
 }
 
 bool TarvelController::eventFilter(QObject *watched, QEvent *event)
@@ -293,17 +305,4 @@ void TarvelController::selectEngineRow(int row)
         table->selectRow(row);
     }
     selectCurrentEngine();
-}
-
-void TarvelController::refreshPanes()
-{
-    valueToGuiAll(m_binders);
-}
-
-void TarvelController::storeEngineEdits()
-{
-    guiToValueAll(m_binders);
-    // The working motor holds a file entry only while one is selected.
-    if (m_database && m_engineSelected)
-        m_database->replaceCurrentEngine(*m_workingEngine);
 }

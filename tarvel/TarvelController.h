@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVector>
+
+#include <cstdint>
 #include <memory>
 
 class CEngine;
@@ -19,9 +22,14 @@ class DataPointDisplayUnits;
 class EngineDisplayUnits;
 class GraphPaper;
 class GraphPaperStyle;
+class GraphPropertiesDialog;
 class MainScreen;
 class QApplication;
+class QTableWidgetItem;
 class QzanConfigFile;
+class ThrustDataDialog;
+class UICheckBoxValue;
+class UIComboBoxValue;
 
 // The one controller of the motor data editor. Owns the open motor file, a copy of it as last
 // loaded or saved (the file counts as changed when it differs), the motor shown in the panes, the
@@ -72,6 +80,34 @@ public:
 
     // Copies the panes into the working motor and the working motor into the open file.
     void storeEngineEdits();
+    // Shows the working motor in the panes and redraws its graphs.
+    void refreshPanes();
+    // Copies the working motor into the file's selected entry, after the program changed it.
+    void syncFileEntry();
+    // Items of the manufacturer list: the vendor file's makers with their codes, or the built-in names.
+    void fillManufacturerCombo(UIComboBoxValue *binder);
+
+    // The curves of the working motor. Each returns true when it changed the motor.
+    void updateThrustGraph(bool rebuild);
+    void updateMassAndCgGraphs();
+    // True when the thrust graph has a time or thrust range, or when no warning is wanted.
+    bool checkThrustGraphLimits(bool warn);
+    // Adds a point (s, N), or starts the curve of a motor without points.
+    bool addThrustPoint(double timeS, double thrustN);
+    // Deletes a point other than the first and the last.
+    bool deleteThrustPoint(int index);
+    // Sets a point's propellant mass (g) or CG (mm), asking before an automatic curve is switched off.
+    bool setMassPoint(int index, double grams);
+    bool setCgPoint(int index, double millimetres);
+    double graphTimeLimit() const { return m_graphTimeLimit; }
+    double graphThrustLimit() const { return m_graphThrustLimit; }
+    int limitsThrustUnit() const { return m_limitsThrustUnit; }
+
+    // Runs the graph limits dialog on a time (s) and a thrust (N); on OK both take the answers.
+    bool runGraphLimitsDialog(const QString &title, double &timeS, double &thrustN);
+    // The open thrust data dialog, or null.
+    ThrustDataDialog *thrustDataDialog() const;
+    void fillThrustDataTables();
 
     CEngineDatabase *database() const { return m_database.get(); }
     CEngine *workingEngine() const { return m_workingEngine.get(); }
@@ -114,6 +150,31 @@ public slots:
     void helpAbout();
     void whatsThisProcessing();
     virtual void currentEngineChanged();
+    void HandleAddNewEngine();
+    void HandleDeleteEngine();
+    void HandleGraphPaperEvents(int nNotificationCode);
+    virtual void massGraphPaperEvent(int code);
+    virtual void cgGraphPaperEvent(int code);
+    virtual void engineCodeChanged(const QString &text);
+    virtual void autoCalcMassChanged();
+    virtual void autoCalcCGChanged();
+    virtual void graphUnitsChanged(int unit);
+    virtual void massCurveUnitsChanged();
+    virtual void cgCurveUnitsChanged();
+    bool ShowThrustData();
+    virtual void thrustDataValueChanged(QTableWidgetItem *current, QTableWidgetItem *previous);
+    virtual void thrustDataAdd(int section);
+    virtual void thrustDataDelete();
+    virtual bool requestHideThrustDataDialog();
+    virtual void setGraphLimits();
+    virtual void acceptNewGraphLimits();
+    virtual void setGraphDisplayProperties();
+    virtual void acceptGraphProperties();
+    virtual void graphStyleChanged();
+
+signals:
+    void closeGraphPropertiesDialog();
+    void closeNewGraphLimitsDialog();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -125,7 +186,21 @@ private:
     void setEngineRow(int row, const CEngine &engine);
     void selectCurrentEngine();
     void selectEngineRow(int row);
-    void refreshPanes();
+    void createBinders();
+    // The delays as the ejection field shows them ("P" for plugged) and back.
+    static QString delaysText(const QVector<int32_t> &delays);
+    static QVector<int32_t> delaysOfText(const QString &text);
+    // Sets the mass (g) or CG (mm) of a point after the question that switches an automatic curve off.
+    bool setPointValue(int index, double value, bool cg);
+    // The grid values of the graph properties dialog while it runs.
+    struct AxisSettings
+    {
+        int divisions;
+        double step;
+        bool fixed;
+        bool automatic;
+    };
+    void applyGraphProperties(AxisSettings (&axes)[4], const int (&units)[3], const GraphPaperStyle &sample);
 
     void warnRaspLimits();
     void showHelpTopic(const QString &topic);
@@ -159,6 +234,23 @@ private:
     QPointer<MainScreen> m_mainWindow;
     QApplication *m_application = nullptr;
     UIDataMapList m_binders; // owned
+    UICheckBoxValue *m_autoMassBinder = nullptr;
+    UICheckBoxValue *m_autoCgBinder = nullptr;
+    int m_engineTypeValue = 1;
+    QString m_shownDelaysText;
+    double m_graphThrustLimit = 0;
+    double m_graphTimeLimit = 0;
+    int m_limitsThrustUnit = 0;
+    // Paper positions under the cursors: time (s) and thrust (N), mass (g) or CG (mm).
+    double m_thrustCursor[2] = {0, 0};
+    double m_massCursor[2] = {0, 0};
+    double m_cgCursor[2] = {0, 0};
+    GraphPaper *m_thrustGraph = nullptr;
+    QPointer<ThrustDataDialog> m_thrustDataDialog;
+    UIDataMapList m_limitsBinders;     // owned while the graph limits dialog runs
+    UIDataMapList m_propertiesBinders; // owned while the graph properties dialog runs
+    GraphPropertiesDialog *m_propertiesDialog = nullptr;
+    GraphPaperStyle *m_sampleStyle = nullptr; // the style the properties dialog edits
     bool m_tableBusy = false;
     QString m_lastOpenFolder;
     QString m_lastSaveAsFolder;

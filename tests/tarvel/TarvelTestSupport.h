@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -55,6 +57,20 @@ inline QByteArray raspMotors(int count, const QString &prefix = QStringLiteral("
                     .toLatin1();
         text += QStringLiteral("0.1 %1\r\n0.4 %2\r\n1.%3 4.0\r\n1.9 0.0\r\n").arg(10 + n).arg(5 + n).arg(n).toLatin1();
     }
+    return text;
+}
+
+// One RASP motor of the made-up maker: code, 18 mm by 70 mm, delays 3 and 5, masses in grams and its
+// (time, thrust) points.
+inline QByteArray raspMotor(const QString &code, double propellantG, double initialG, const QList<QPointF> &curve)
+{
+    QByteArray text = QStringLiteral("%1 18 70 3-5 %2 %3 Orvex_Test\r\n")
+                          .arg(code)
+                          .arg(propellantG / 1000, 0, 'g', 10)
+                          .arg(initialG / 1000, 0, 'g', 10)
+                          .toLatin1();
+    for (const QPointF &point : curve)
+        text += QStringLiteral("%1 %2\r\n").arg(point.x(), 0, 'g', 10).arg(point.y(), 0, 'g', 10).toLatin1();
     return text;
 }
 
@@ -109,6 +125,8 @@ struct Editor
             controller->loadSettings();
         window = std::make_unique<MainScreen>();
         window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("The main window was not shown.");
         controller->attach(qApp, window.get());
     }
     ~Editor()

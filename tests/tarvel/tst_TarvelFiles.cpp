@@ -333,6 +333,7 @@ private slots:
                     motor.addPoint(last * motor.points().size() / 70.0 + 0.001, 1.0, 0, 0);
             }
         }
+        editor->refreshPanes();
         editor->FileSave();
         const QStringList messages = prompts.texts("message");
         if (changedMotors == 0) {

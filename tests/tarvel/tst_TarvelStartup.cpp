@@ -93,17 +93,17 @@ private slots:
         {
             useProgramNames();
             QzanConfigFile settings(settingsPath(), QStringLiteral("TarvelSettings"));
-            settings.setWindowGeometry(QStringLiteral("MainFrame"), QPoint(30, 40), QSize(700, 500));
+            settings.setWindowGeometry(QStringLiteral("MainFrame"), QPoint(10, 10), QSize(760, 585));
             settings.setInt(QStringLiteral("MainFrame"), QStringLiteral("TopPanelSize"), 200);
             settings.setInt(QStringLiteral("MainFrame"), QStringLiteral("BotPanelSize"), 300);
             QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
             QVERIFY(settings.save());
         }
         Started program({QStringLiteral("tarvel")});
-        QCOMPARE(program.window->size(), QSize(700, 500));
+        QCOMPARE(program.window->size(), QSize(760, 585));
         // The splitter takes the stored sizes as a window of that size would.
         MainScreen reference;
-        reference.resize(700, 500);
+        reference.resize(760, 585);
         reference.show();
         reference.horzSplitter->setSizes({200, 300});
         QCOMPARE(program.window->horzSplitter->sizes(), reference.horzSplitter->sizes());
