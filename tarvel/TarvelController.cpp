@@ -83,6 +83,9 @@ void TarvelController::connectUI()
     connect(w->SetNewGraphLimitsButton, &QPushButton::clicked, this, &TarvelController::setGraphLimits);
     connect(w->SetGraphDisplayProperties, &QPushButton::clicked, this, &TarvelController::setGraphDisplayProperties);
     connect(w->engCodeEdit, &QLineEdit::textChanged, this, &TarvelController::engineCodeChanged);
+    connect(w->editSortAction, &QAction::triggered, this, &TarvelController::SortDatabase);
+    connect(w->fileSplitAction, &QAction::triggered, this, &TarvelController::FileSplit);
+    connect(w->editReplaceManufacturerAction, &QAction::triggered, this, &TarvelController::ReplaceManufacturerName);
 
     w->installEventFilter(this);
     if (!m_graphStyle) {

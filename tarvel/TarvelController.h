@@ -128,6 +128,11 @@ public:
     QString vendorFilePath() const;
     CEngineVendorDatabase &vendorDatabase() { return m_vendorDatabase; }
 
+    // The name of one motor's file under the split settings; it names no folder.
+    QString splitFileName(const QString &manufacturer, const QString &code) const;
+    // Writes every motor of the open file into a file of its own and reports the outcome.
+    bool writeSplitFiles();
+
     // File split settings.
     QString splitOutputPath;
     QString splitPrefix;
@@ -171,6 +176,9 @@ public slots:
     virtual void setGraphDisplayProperties();
     virtual void acceptGraphProperties();
     virtual void graphStyleChanged();
+    void SortDatabase();
+    void ReplaceManufacturerName();
+    bool FileSplit();
 
 signals:
     void closeGraphPropertiesDialog();

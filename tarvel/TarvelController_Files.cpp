@@ -42,6 +42,7 @@ void TarvelController::takeSavedCopy()
 {
     if (!m_savedDatabase)
         m_savedDatabase = std::make_unique<CEngineDatabase>();
+    // The whole collection: what equals compares.
     m_database->clone(m_savedDatabase.get());
 }
 
@@ -135,8 +136,7 @@ bool TarvelController::openFile(const QString &path)
 
 bool TarvelController::loadFile(const QString &path)
 {
-    auto loaded = std::make_unique<CEngineDatabase>();
-    loaded->setFileName(path);
+    auto loaded = std::make_unique<CEngineDatabase>(path);
     if (!loaded->load(false)) {
         prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), loaded->lastError());
         return false;
@@ -162,8 +162,7 @@ bool TarvelController::appendFile(const QString &path)
 {
     if (!m_database)
         return false;
-    CEngineDatabase appended;
-    appended.setFileName(path);
+    CEngineDatabase appended(path);
     if (!appended.load(false)) {
         prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), appended.lastError());
         return false;
@@ -201,7 +200,7 @@ void TarvelController::FileSave()
                                .arg(m_database->fileName()));
         return;
     }
-    if (m_database->hasExtension(m_database->raspExtension()))
+    if (m_database->isRaspFile())
         warnRaspLimits();
     if (m_database->save()) {
         takeSavedCopy();

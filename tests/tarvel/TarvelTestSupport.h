@@ -161,6 +161,34 @@ inline void onNextModal(std::function<void(QDialog *)> act)
     timer->start(10);
 }
 
+// Answers every dialog of type T that opens modally while the watcher lives, and counts them.
+template <typename T>
+class ModalWatcher
+{
+public:
+    explicit ModalWatcher(std::function<void(T *)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_last)
+                return;
+            m_last = dialog;
+            ++m_count;
+            m_act(dialog);
+            // A dialog made later at the same address is another one.
+            QObject::connect(dialog, &QObject::destroyed, &m_timer, [this]() { m_last = nullptr; });
+        });
+        m_timer.start(5);
+    }
+    int count() const { return m_count; }
+
+private:
+    std::function<void(T *)> m_act;
+    QTimer m_timer;
+    T *m_last = nullptr;
+    int m_count = 0;
+};
+
 // Writes a picture of the widget into the build folder for a reviewer.
 inline bool screenshot(QWidget *widget, const QString &name)
 {
