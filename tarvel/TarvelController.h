@@ -200,6 +200,10 @@ private:
     static QVector<int32_t> delaysOfText(const QString &text);
     // Sets the mass (g) or CG (mm) of a point after the question that switches an automatic curve off.
     bool setPointValue(int index, double value, bool cg);
+    // A cursor move or a moved point on the mass (or CG) graph.
+    void curveGraphEvent(int code, bool cg);
+    // Mass (2) or CG (3) cells of the thrust data table take typing or not.
+    void setThrustDataColumnEditable(int column, bool editable);
     // The grid values of the graph properties dialog while it runs.
     struct AxisSettings
     {

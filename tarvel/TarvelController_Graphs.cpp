@@ -188,32 +188,33 @@ void TarvelController::HandleGraphPaperEvents(int nNotificationCode)
     }
 }
 
+void TarvelController::curveGraphEvent(int code, bool cg)
+{
+    if (!m_mainWindow)
+        return;
+    GraphPaper *paper = cg ? m_mainWindow->m_cgCurveGraph : m_mainWindow->m_massCurveGraph;
+    double *cursor = cg ? m_cgCursor : m_massCursor;
+    // The paper shows the curve in its unit; points hold grams or millimetres.
+    const double shown = paper->mousePoint().y;
+    const double stored = cg ? convertLength(shown, m_cgCurveUnit, LengthUnit::Millimeter, -1)
+                             : convertMass(shown, m_massCurveUnit, MassUnit::Gram, -1);
+    if (code == GraphPaper::CursorMoved && paper->dataWidth() > 0 && paper->dataHeight() > 0) {
+        cursor[0] = paper->mousePoint().x;
+        cursor[1] = stored;
+    } else if (code == GraphPaper::PointMoved) {
+        cursor[1] = stored;
+        setPointValue(paper->hitIndex(), stored, cg);
+    }
+}
+
 void TarvelController::massGraphPaperEvent(int code)
 {
-    GraphPaper *paper = m_mainWindow ? m_mainWindow->m_massCurveGraph : nullptr;
-    if (!paper)
-        return;
-    if (code == GraphPaper::CursorMoved && paper->dataWidth() > 0 && paper->dataHeight() > 0) {
-        m_massCursor[0] = paper->mousePoint().x;
-        m_massCursor[1] = convertMass(paper->mousePoint().y, m_massCurveUnit, MassUnit::Gram, -1);
-    } else if (code == GraphPaper::PointMoved) {
-        m_massCursor[1] = convertMass(paper->mousePoint().y, m_massCurveUnit, MassUnit::Gram, -1);
-        setMassPoint(paper->hitIndex(), m_massCursor[1]);
-    }
+    curveGraphEvent(code, false);
 }
 
 void TarvelController::cgGraphPaperEvent(int code)
 {
-    GraphPaper *paper = m_mainWindow ? m_mainWindow->m_cgCurveGraph : nullptr;
-    if (!paper)
-        return;
-    if (code == GraphPaper::CursorMoved && paper->dataWidth() > 0 && paper->dataHeight() > 0) {
-        m_cgCursor[0] = paper->mousePoint().x;
-        m_cgCursor[1] = convertLength(paper->mousePoint().y, m_cgCurveUnit, LengthUnit::Millimeter, -1);
-    } else if (code == GraphPaper::PointMoved) {
-        m_cgCursor[1] = convertLength(paper->mousePoint().y, m_cgCurveUnit, LengthUnit::Millimeter, -1);
-        setCgPoint(paper->hitIndex(), m_cgCursor[1]);
-    }
+    curveGraphEvent(code, true);
 }
 
 bool TarvelController::addThrustPoint(double timeS, double thrustN)
@@ -297,15 +298,20 @@ bool TarvelController::setPointValue(int index, double value, bool cg)
     return set;
 }
 
+void TarvelController::setThrustDataColumnEditable(int column, bool editable)
+{
+    if (!m_thrustDataDialog)
+        return;
+    QTableWidget *table = m_thrustDataDialog->m_DataList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (QTableWidgetItem *item = table->item(row, column))
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    }
+}
+
 void TarvelController::autoCalcMassChanged()
 {
-    if (m_thrustDataDialog) {
-        QTableWidget *table = m_thrustDataDialog->m_DataList;
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (QTableWidgetItem *item = table->item(row, 2))
-                item->setFlags(m_workingEngine->autoCalcMass() ? item->flags() & ~Qt::ItemIsEditable
-                                                                : item->flags() | Qt::ItemIsEditable);
-    }
+    setThrustDataColumnEditable(2, !m_workingEngine->autoCalcMass());
     if (m_workingEngine->autoCalcMass())
         m_workingEngine->computeDerivedValues();
     updateThrustGraph(true);
@@ -313,13 +319,7 @@ void TarvelController::autoCalcMassChanged()
 
 void TarvelController::autoCalcCGChanged()
 {
-    if (m_thrustDataDialog) {
-        QTableWidget *table = m_thrustDataDialog->m_DataList;
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (QTableWidgetItem *item = table->item(row, 3))
-                item->setFlags(m_workingEngine->autoCalcCG() ? item->flags() & ~Qt::ItemIsEditable
-                                                              : item->flags() | Qt::ItemIsEditable);
-    }
+    setThrustDataColumnEditable(3, !m_workingEngine->autoCalcCG());
     updateThrustGraph(true);
 }
 
