@@ -253,6 +253,24 @@ private slots:
         QCOMPARE(editor->lastOpenFolder(), folder);
     }
 
+    void appendingToAFileWithoutMotorsKeepsTheAppendedMotors()
+    {
+        const QString folder = freshDir("appendempty");
+        const QString empty = folder + "/empty.oxe";
+        {
+            CEngineDatabase none(empty);
+            QVERIFY(none.save());
+        }
+        const QString more = writeFile(folder + "/two.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(empty));
+        QCOMPARE(editor->database()->engineCount(), 0);
+        QVERIFY(editor->appendFile(more));
+        editor->FileSave();
+        QVERIFY(sameMotors(*readMotors(empty), *readMotors(more)));
+    }
+
     void openWithChangesAsksAndCancelKeepsTheFile()
     {
         const QString folder = freshDir("openask");

@@ -136,6 +136,16 @@ private slots:
         QCOMPARE(f.motor().pointAt(2)->mass(), 4.0);
     }
 
+    void negativeValuesAreRefused()
+    {
+        Fixture f;
+        const QList<QList<double>> before = pointValues(f.motor());
+        f.type(2, 1, QStringLiteral("-3"));
+        QCOMPARE(pointValues(f.motor()), before);
+        QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
+        QCOMPARE(f.table->item(2, 1)->text(), QStringLiteral("6.000"));
+    }
+
     void typingATimeKeepsThePointsInOrder()
     {
         Fixture f;
