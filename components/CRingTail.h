@@ -49,6 +49,10 @@ public:
     // While Recalculate is set: the struts from the ring, their mass properties as a fin set, then
     // mass, CG, surfaces and, when asked, radii of gyration of struts and tube together.
     bool calculateMass(bool alsoInertia) override;
+    // Struts and ring together (CalcMass, CalcCG): a known mass and CG stand for the struts alone,
+    // so the ring still weighs.
+    double mass(int unit) const override;
+    double cg(int unit) const override;
     // Defaults and the part type; the name stays.
     void initialise() override;
 
@@ -56,11 +60,11 @@ public:
     void setTubeMaterial(const QString &material) { m_tubeMaterial = material; }
     // Sets TubeMaterial and, when asked and the material is found, its density and density type.
     void changeTubeMaterial(const QString &material, bool lookUp);
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     double tubeDensity() const { return m_tubeDensity; }
     void setTubeDensity(double density) { m_tubeDensity = density; }

@@ -1,5 +1,12 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "components/ComponentClasses.h"
+#include "foundation/QzanErrors.h"
+#include "model/CDesignSettings.h"
+#include "model/COrvexDoc.h"
+#include "motors/CEngineDatabase.h"
+#include "simulation/SimulationClasses.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -48,6 +55,32 @@ void initialise()
     static char name[] = "orvex-fuzz";
     static char *argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
+
+    registerComponentClasses();
+    registerSimulationClasses();
+}
+
+void installDesignSettings()
+{
+    auto *settings = new CDesignSettings;
+    settings->setEngineDatabase(std::make_unique<CEngineDatabase>());
+    settings->engineDatabase()->setFileName(QStringLiteral(ORVEX_TEST_DATA "/designs/reference_motors.eng"));
+    if (!settings->engineDatabase()->load(false))
+        std::abort();
+}
+
+const COrvexDoc &referenceDesign()
+{
+    static COrvexDoc *design = nullptr;
+    if (!design) {
+        design = new COrvexDoc;
+        QString errorText;
+        if (design->loadFile(QStringLiteral(ORVEX_TEST_DATA "/designs/single_stage_three_fins.rkt"), errorText)
+                != QzanResult::Ok
+            || design->rocket().stage3Parts().isEmpty())
+            std::abort();
+    }
+    return *design;
 }
 
 QString privatePath(const QString &name)

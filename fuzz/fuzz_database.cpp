@@ -90,10 +90,10 @@ void readPartRecords(const QString &path)
 {
     CPartsDatabase parts(path);
     parts.open(true);
+    CRocket rocket;
     for (int n = parts.beginScan(); n >= 0; n = parts.nextMatch()) {
         parts.partDescription();
         for (int32_t type : kPartTypes) {
-            CRocket rocket;
             std::unique_ptr<CRocketPart> part(rocket.createPart(type, false));
             if (part && part->readDatabaseRecord(parts, true))
                 rocket.updatePart(part.get(), UpdateStep::Recalculate);

@@ -1,33 +1,22 @@
 // Sub-assembly files (".oxa"): loaded into a sub-assembly at the tail of a finned single-stage
 // design, moved, and the design recalculated with the new parts.
 #include "components/CSubAssembly.h"
-#include "foundation/QzanErrors.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/COrvexDoc.h"
 
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-COrvexDoc *design = nullptr;
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     orvexfuzz::initialise();
-    design = new COrvexDoc;
-    QString errorText;
-    if (design->loadFile(QStringLiteral(ORVEX_TEST_DATA "/designs/single_stage_three_fins.rkt"), errorText)
-        != QzanResult::Ok)
-        std::abort();
+    orvexfuzz::installDesignSettings();
+    orvexfuzz::referenceDesign();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::unique_ptr<CRocket> rocket(design->rocket().cloneAndUpdate(UpdateStep::AssignOwner));
+    std::unique_ptr<CRocket> rocket(orvexfuzz::referenceDesign().rocket().cloneAndUpdate(UpdateStep::AssignOwner));
     auto *group = new CSubAssembly(rocket.get());
     rocket->stage3Parts() << group;
     group->setDiskFileName(orvexfuzz::inputFile(data, size, QStringLiteral("group.oxa")));
