@@ -44,7 +44,8 @@ void initialise()
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-    QDir(home->path()).mkpath(QStringLiteral("runtime"));
+    for (const char *folder : {"runtime", "user", "install"})
+        QDir(home->path()).mkpath(QLatin1String(folder));
     QFile::setPermissions(home->path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen");

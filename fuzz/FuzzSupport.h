@@ -11,7 +11,8 @@ class COrvexDoc;
 // input handed to the readers as a file, since the program reads files by name.
 namespace orvexfuzz {
 
-// Once per process, from LLVMFuzzerInitialize: a private home (HOME and the XDG folders), the
+// Once per process, from LLVMFuzzerInitialize: a private home (HOME and the XDG folders, with the
+// empty folders "user" and "install" for the program's user data and install root), the
 // offscreen platform, Qt's messages silenced, one QGuiApplication, and the component and
 // simulation classes registered as the program registers them at start-up.
 void initialise();

@@ -1,5 +1,7 @@
-// Settings files (the program's settings and the log settings): loaded, their keys read as the
-// program reads them, then saved; what was saved must load again and save the same text.
+// Settings files: loaded, their keys read, then saved; what was saved must load again and save the
+// same text. Then the program's settings file: every preference read from it, written back and the
+// file saved, as at a start and an end of the program.
+#include "app/global/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -37,6 +39,34 @@ void readKeys(const QzanConfigFile &settings)
     }
 }
 
+void loadAndSaveTwice(const QString &path)
+{
+    QzanConfigFile settings(path);
+    settings.setDesktopSizeSource([] { return QSize(1920, 1080); });
+    if (!settings.load())
+        return;
+    readKeys(settings);
+    if (!settings.save())
+        std::abort();
+    const QByteArray saved = fileBytes(path);
+    QzanConfigFile again(path);
+    if (!again.load() || !again.save() || fileBytes(path) != saved)
+        std::abort();
+}
+
+void readProgramSettings(const uint8_t *data, size_t size)
+{
+    COrvexGlobal global;
+    global.userDataFolder = orvexfuzz::privatePath(QStringLiteral("user/"));
+    global.installRoot = orvexfuzz::privatePath(QStringLiteral("install/"));
+    orvexfuzz::inputFile(data, size, QStringLiteral("user/OrvexSettings.dat"));
+    global.setSettingsFile(QStringLiteral("OrvexSettings.dat"));
+    if (!global.readSettings())
+        return;
+    global.writeSettings();
+    global.closeSettingsFile();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -47,18 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = orvexfuzz::inputFile(data, size, QStringLiteral("settings.dat"));
-    const auto desktop = [] { return QSize(1920, 1080); };
-    QzanConfigFile settings(path);
-    settings.setDesktopSizeSource(desktop);
-    if (!settings.load())
-        return 0;
-    readKeys(settings);
-    if (!settings.save())
-        std::abort();
-    const QByteArray saved = fileBytes(path);
-    QzanConfigFile again(path);
-    if (!again.load() || !again.save() || fileBytes(path) != saved)
-        std::abort();
+    loadAndSaveTwice(orvexfuzz::inputFile(data, size, QStringLiteral("settings.dat")));
+    readProgramSettings(data, size);
     return 0;
 }
