@@ -227,6 +227,11 @@ public:
     // Appends "[...] " per stage with loadouts, the loadouts' descriptions joined by ", ".
     // Returns the number of loadouts written.
     virtual int engineSetsText(QString &text, bool withManufacturer) const;
+    // EngineDiameters: the diameter (mm) of each loadout's motor in the application's motor
+    // collection, stage 1's loadouts first, joined by ", "; "?" for a motor not found there.
+    void updateEngineDiameters();
+    // EngineManufacturers: each loadout's motor manufacturer in the same order, joined by ", ".
+    void updateEngineManufacturers();
     // Every loadout takes its motor from the run's motor collection and is placed in its mount, a
     // lost mount replaced by a free mount of the motor's diameter in its stage; 0, 1 (motor not in
     // the collection) or 4 (no mount).
