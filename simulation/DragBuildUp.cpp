@@ -1,0 +1,151 @@
+#include "simulation/DragBuildUp.h"
+
+#include "foundation/NumericHelpers.h"
+#include "simulation/LocationDataServer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DragBuildUp {
+namespace {
+
+// The Reynolds number of the laminar-to-turbulent transition.
+constexpr double kTransitionReynolds = 100000;
+// Roughness heights (ft) of finish codes 0 to 2; any other code is unfinished.
+constexpr double kFinishRoughnessFt[] = {8.333333333333334e-6, 4.1666666666666665e-5, 8.333333333333333e-5};
+constexpr double kUnfinishedRoughnessFt = 6.666666666666666e-4;
+
+// The thickness factor of a fin's turbulent friction, τ the thickness over the chord.
+double thicknessFactor(double tau)
+{
+    return 1 + 2 * tau + 60 * tau * tau * tau * tau;
+}
+
+} // namespace
+
+bool Air::isUsable() const
+{
+    return densitySlugFt3 > 0 && viscositySlugFtS > 0 && kinematicViscosityFt2S > 0 && speedOfSoundFtS > 0;
+}
+
+Air airOf(const LocationDataServer &server)
+{
+    Air air;
+    air.densitySlugFt3 = server.densityImperial();
+    air.viscositySlugFtS = server.dynamicViscosityImperial();
+    air.kinematicViscosityFt2S = server.kinematicViscosityImperial();
+    air.speedOfSoundFtS = server.speedOfSoundImperial();
+    return air;
+}
+
+double surfaceRoughness(int finishCode)
+{
+    const bool known = finishCode >= 0 && finishCode < static_cast<int>(std::size(kFinishRoughnessFt));
+    return known ? kFinishRoughnessFt[finishCode] : kUnfinishedRoughnessFt;
+}
+
+double reynoldsNumberAt(const Air &air, double velocityFtS, double lengthFt)
+{
+    const double reynolds = air.densitySlugFt3 * velocityFtS * lengthFt / air.viscositySlugFtS;
+    return reynolds > 0 ? reynolds : 0.001;
+}
+
+double lengthForReynoldsNumber(const Air &air, double reynolds, double velocityFtS)
+{
+    const double momentum = air.densitySlugFt3 * velocityFtS;
+    return momentum > 0 ? air.viscositySlugFtS * reynolds / momentum : std::numeric_limits<double>::infinity();
+}
+
+double admissibleRoughness(const Air &air, double velocityFtS)
+{
+    return velocityFtS > 0 ? 100 * air.kinematicViscosityFt2S / velocityFtS : 1000000;
+}
+
+double roughSurfaceFriction(double lengthFt, double roughnessFt)
+{
+    return lengthFt > 0 && roughnessFt > 0 ? 0.032 * powerOf(roughnessFt / lengthFt, 0.2) : 0;
+}
+
+double turbulentFriction(double reynolds)
+{
+    const double root = 1.5024 * std::log(reynolds) - 5.6;
+    return 1 / (root * root);
+}
+
+double transitionalFriction(double reynolds)
+{
+    return turbulentFriction(reynolds) - 310 / reynolds;
+}
+
+double laminarFriction(const Air &air, double velocityFtS, double lengthFt)
+{
+    return 1.33 / std::sqrt(reynoldsNumberAt(air, velocityFtS, lengthFt));
+}
+
+double skinFriction(const Air &air, double velocityFtS, double lengthFt, double roughnessFt, double refDiameterFt)
+{
+    const double reynolds = reynoldsNumberAt(air, velocityFtS, lengthFt);
+    const double friction = roughnessFt > admissibleRoughness(air, velocityFtS)
+        ? roughSurfaceFriction(lengthFt, roughnessFt)
+        : turbulentFriction(reynolds);
+    const double slenderness = refDiameterFt > 0 ? lengthFt / refDiameterFt : 0;
+    return friction + 0.0016 * slenderness / powerOf(reynolds, 0.4);
+}
+
+double finFriction(const Air &air, double velocityFtS, double chordFt, double thicknessFt, double roughnessFt)
+{
+    if (!(chordFt > 0))
+        return 0;
+    const double tau = thicknessFt / chordFt;
+    if (roughnessFt > admissibleRoughness(air, velocityFtS))
+        return 2 * roughSurfaceFriction(chordFt, roughnessFt) * thicknessFactor(tau);
+    const double reynolds = reynoldsNumberAt(air, velocityFtS, chordFt);
+    const double laminar = 2 * laminarFriction(air, velocityFtS, chordFt) * (1 + tau) + tau * tau;
+    if (reynolds <= kTransitionReynolds)
+        return laminar;
+    const double transition = lengthForReynoldsNumber(air, kTransitionReynolds, velocityFtS);
+    const double turbulent = 2 * transitionalFriction(reynolds) * thicknessFactor(tau);
+    return (turbulent * (chordFt - transition) + transition * laminar) / chordFt;
+}
+
+double machDragFactor(double mach, bool conicalNose, bool baseTerm)
+{
+    if (mach <= 0.9)
+        return 1;
+    if (conicalNose) {
+        if (mach < 1.05)
+            return 1 + 35.5 * (mach - 0.9) * (mach - 0.9);
+        if (baseTerm && mach > 2)
+            return 2 / (0.391 * mach * mach);
+        return 1.27 + 0.53 * std::exp(-5.2 * (mach - 1.05));
+    }
+    if (mach <= 1.2)
+        return 1 + 4.88 * powerOf(mach - 0.9, 1.1);
+    if (baseTerm && mach > 2)
+        return 2 / (0.25 * mach * mach);
+    return 2 + 0.3 * std::exp(-5.75 * (mach - 1.2));
+}
+
+double bodyDrag(double skinFrictionCf, double refDiameterFt, double stackLengthFt, double wettedAreaFt2,
+                double refAreaFt2, double angleRad)
+{
+    if (!(stackLengthFt > 0) || !(refAreaFt2 > 0))
+        return 0;
+    const double ratio = refDiameterFt / stackLengthFt;
+    const double formFactor = 1 + (ratio > 0 ? 1.5 * powerOf(ratio, 1.5) : 0) + 7 * ratio * ratio * ratio;
+    const double drag = formFactor * skinFrictionCf * 1.02 * wettedAreaFt2 / refAreaFt2;
+    if (angleRad == 0)
+        return drag;
+    const double crossFlow = std::fabs(std::sin(angleRad));
+    return drag + 1.1 * crossFlow * crossFlow * crossFlow;
+}
+
+double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm)
+{
+    if (!(bodyTerm > 0) || refDiameterFt == 0)
+        return 0;
+    const double ratio = baseDiameterFt / refDiameterFt;
+    return 0.029 * ratio * ratio * ratio / std::sqrt(bodyTerm);
+}
+
+} // namespace DragBuildUp
