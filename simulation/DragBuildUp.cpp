@@ -4,6 +4,7 @@
 #include "simulation/LocationDataServer.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace DragBuildUp {
@@ -14,6 +15,12 @@ constexpr double kTransitionReynolds = 100000;
 // Roughness heights (ft) of finish codes 0 to 2; any other code is unfinished.
 constexpr double kFinishRoughnessFt[] = {8.333333333333334e-6, 4.1666666666666665e-5, 8.333333333333333e-5};
 constexpr double kUnfinishedRoughnessFt = 6.666666666666666e-4;
+
+// The ring-tail curves over the diameter ratio: the ring's drag P per length ratio and Q.
+constexpr double kRingRatio[] = {1.0, 2.93, 4.08, 4.777, 10.0};
+constexpr double kRingPerLength[] = {3.0, 4.717786, 4.95452, 4.586682, 1.0};
+constexpr double kRingBase[] = {1.0, 1.146967, 1.709692, 2.933179, 14.0};
+constexpr int kRingRows = static_cast<int>(std::size(kRingRatio));
 
 // The thickness factor of a fin's turbulent friction, τ the thickness over the chord.
 double thicknessFactor(double tau)
@@ -146,6 +153,70 @@ double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm)
         return 0;
     const double ratio = baseDiameterFt / refDiameterFt;
     return 0.029 * ratio * ratio * ratio / std::sqrt(bodyTerm);
+}
+
+double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, double tipChordFt)
+{
+    static constexpr double kEdgeCoefficient[] = {0.055, -0.002, -0.0015};
+    if (edgeShape < 0 || edgeShape >= static_cast<int>(std::size(kEdgeCoefficient)) || !(averageChordFt > 0))
+        return 0;
+    const double thickness = thicknessFt / averageChordFt;
+    const double tip = tipChordFt / averageChordFt;
+    return kEdgeCoefficient[edgeShape] * thickness * thickness * tip * tip;
+}
+
+double finCantDrag(double cantAngleRad, double semiSpanFt, double rootChordFt)
+{
+    if (cantAngleRad == 0)
+        return 0;
+    const double spanRatio = rootChordFt > 0 ? semiSpanFt / rootChordFt : 1;
+    const double factor = spanRatio < 0.1 ? 2 * (1 - 5 * spanRatio) : 1.17;
+    double angle = std::fabs(cantAngleRad);
+    if (angle > QzanConst::threeHalvesPi)
+        angle -= QzanConst::threeHalvesPi;
+    else if (angle > QzanConst::pi)
+        angle -= QzanConst::pi;
+    else if (angle > QzanConst::halfPi)
+        angle -= QzanConst::halfPi;
+    const double sine = std::fabs(std::sin(angle));
+    return angle >= QzanConst::quarterPi ? factor * sine : 2 * factor * sine * sine;
+}
+
+double tubeFinDrag(int tubeCount, double tubeLengthFt, double stackLengthFt)
+{
+    if (!(tubeLengthFt > 0) || !(stackLengthFt > 0))
+        return 0;
+    const double ratio = tubeLengthFt / stackLengthFt;
+    return tubeCount * (0.64142 * ratio * ratio + 0.101637);
+}
+
+double ringTailDrag(double diameterRatio, double lengthRatio, int finCount, double semiSpanFt, double rootChordFt,
+                    double thicknessFt, int edgeShape, double refAreaFt2)
+{
+    double perLength = 0;
+    double base = 0;
+    if (diameterRatio < kRingRatio[kRingRows - 1]) {
+        interpolateTable(kRingRatio, kRingPerLength, kRingRows, diameterRatio, &perLength);
+        interpolateTable(kRingRatio, kRingBase, kRingRows, diameterRatio, &base);
+    }
+    const double ring = lengthRatio * perLength + base;
+    if (!(refAreaFt2 > 0) || !(rootChordFt > 0))
+        return ring;
+    double edge = 0.5 * thicknessFt / rootChordFt;
+    if (edgeShape == 0)
+        edge = 0.875 * thicknessFt / rootChordFt;
+    else if (edgeShape == 2)
+        edge = 0.01;
+    return ring + finCount * (semiSpanFt * rootChordFt / refAreaFt2) * edge;
+}
+
+double launchLugDrag(const Air &air, double velocityFtS, double lengthFt, double wettedAreaFt2, double frontalAreaFt2,
+                     double roughnessFt, double refDiameterFt, double refAreaFt2)
+{
+    if (!(refAreaFt2 > 0))
+        return 0;
+    const double friction = skinFriction(air, velocityFtS, lengthFt, roughnessFt, refDiameterFt);
+    return (wettedAreaFt2 * friction + 1.2 * frontalAreaFt2) / refAreaFt2;
 }
 
 } // namespace DragBuildUp

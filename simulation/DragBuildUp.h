@@ -59,4 +59,22 @@ double bodyDrag(double skinFrictionCf, double refDiameterFt, double stackLengthF
 // 0.029 (db / D)³ / √Cb, from the body term Cb; 0 when Cb is not above 0 or D is 0.
 double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm);
 
+// Drag of a fin set's edges, per unit of its planform reference: C (t / c̄)² (Ct / c̄)² with C by
+// edge shape (0 square, 1 rounded, 2 airfoil); 0 for any other shape or a mean chord of 0.
+double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, double tipChordFt);
+// Drag of fins canted by the angle (rad), by their span over the root chord; 0 without cant.
+double finCantDrag(double cantAngleRad, double semiSpanFt, double rootChordFt);
+// Tube fins by their length over the stack's: n (0.64142 r² + 0.101637); 0 for tubes or a stack of
+// no length.
+double tubeFinDrag(int tubeCount, double tubeLengthFt, double stackLengthFt);
+// A ring tail by its diameter over the body's (x) and its length over the stack's (λ): the ring
+// λ P(x) + Q(x), nothing above x = 10, the first row's values below x = 1; plus the drag of its N
+// fins, linear in N, against the reference area, by their edge shape.
+double ringTailDrag(double diameterRatio, double lengthRatio, int finCount, double semiSpanFt, double rootChordFt,
+                    double thicknessFt, int edgeShape, double refAreaFt2);
+// A launch lug: the friction of its wetted area and the pressure drag 1.2 of its frontal area,
+// against the reference area (above 0).
+double launchLugDrag(const Air &air, double velocityFtS, double lengthFt, double wettedAreaFt2, double frontalAreaFt2,
+                     double roughnessFt, double refDiameterFt, double refAreaFt2);
+
 } // namespace DragBuildUp

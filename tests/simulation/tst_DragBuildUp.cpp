@@ -1,5 +1,6 @@
 #include "common/TestMain.h"
 #include "foundation/NumericCheck.h"
+#include "foundation/NumericHelpers.h"
 #include "simulation/DragBuildUp.h"
 
 #include <QTest>
@@ -202,6 +203,92 @@ private slots:
         QVERIFY_RELATIVE(baseDrag(0.1, 0.15, 0.36), 0.029 * std::pow(2.0 / 3, 3) / 0.6, 1e-12);
         QCOMPARE(baseDrag(0.1, 0.15, 0), 0.0);
         QCOMPARE(baseDrag(0.1, 0, 0.36), 0.0);
+    }
+
+    void finEdges_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<double>("coefficient");
+        QTest::newRow("square") << 0 << 0.055;
+        QTest::newRow("rounded") << 1 << -0.002;
+        QTest::newRow("airfoil") << 2 << -0.0015;
+        QTest::newRow("unknown") << 3 << 0.0;
+    }
+    void finEdges()
+    {
+        QFETCH(int, edge);
+        QFETCH(double, coefficient);
+        // t / c̄ = 0.05, Ct / c̄ = 0.6.
+        QVERIFY_ABSOLUTE(finEdgeDrag(edge, 0.01, 0.2, 0.12), coefficient * 0.0025 * 0.36, 1e-15);
+        QCOMPARE(finEdgeDrag(edge, 0.01, 0, 0.12), 0.0);
+    }
+
+    void finCant_data()
+    {
+        QTest::addColumn<double>("cant");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<double>("drag");
+        // The program's π/4, the angle from which the linear branch holds.
+        const double quarter = QzanConst::quarterPi;
+        QTest::newRow("none") << 0.0 << 0.5 << 0.0;
+        QTest::newRow("pi/4 is linear") << quarter << 0.5 << 1.17 * std::sin(quarter);
+        QTest::newRow("below pi/4 is quadratic") << quarter - 1e-6 << 0.5 << 2 * 1.17 * std::pow(std::sin(quarter - 1e-6), 2);
+        QTest::newRow("negative") << -0.1 << 0.5 << 2 * 1.17 * std::pow(std::sin(0.1), 2);
+        QTest::newRow("stubby fins") << 0.1 << 0.05 << 2 * (2 * (1 - 0.25)) * std::pow(std::sin(0.1), 2);
+        QTest::newRow("beyond pi/2") << M_PI / 2 + 0.1 << 0.5 << 2 * 1.17 * std::pow(std::sin(0.1), 2);
+    }
+    void finCant()
+    {
+        QFETCH(double, cant);
+        QFETCH(double, span);
+        QFETCH(double, drag);
+        QVERIFY_ABSOLUTE(finCantDrag(cant, span, 1.0), drag, 1e-9);
+    }
+
+    void tubeFins()
+    {
+        QVERIFY_RELATIVE(tubeFinDrag(6, 0.2, 1.5), 6 * (0.64142 * std::pow(0.2 / 1.5, 2) + 0.101637), 1e-15);
+        // Tubes of no length, or a stack of no length, add nothing.
+        QCOMPARE(tubeFinDrag(6, 0, 1.5), 0.0);
+        QCOMPARE(tubeFinDrag(6, 0.2, 0), 0.0);
+    }
+
+    void ringTail_data()
+    {
+        QTest::addColumn<double>("diameterRatio");
+        QTest::addColumn<double>("perLength");
+        QTest::addColumn<double>("base");
+        QTest::newRow("at a row") << 4.08 << 4.95452 << 1.709692;
+        QTest::newRow("between rows") << 2.0 << 3.0 + (4.717786 - 3.0) / 1.93 << 1.0 + 0.146967 / 1.93;
+        QTest::newRow("below the first row") << 0.5 << 3.0 << 1.0;
+        QTest::newRow("at 10") << 10.0 << 0.0 << 0.0;
+    }
+    void ringTail()
+    {
+        QFETCH(double, diameterRatio);
+        QFETCH(double, perLength);
+        QFETCH(double, base);
+        const double lengthRatio = 0.1;
+        const double ring = lengthRatio * perLength + base;
+        QVERIFY_RELATIVE(ringTailDrag(diameterRatio, lengthRatio, 3, 0.1, 0.15, 0.01, 1, 0.02),
+                         ring + 3 * (0.1 * 0.15 / 0.02) * 0.5 * 0.01 / 0.15, 1e-9);
+        // The fins' drag is linear in their number.
+        const double three = ringTailDrag(diameterRatio, lengthRatio, 3, 0.1, 0.15, 0.01, 0, 0.02) - ring;
+        const double six = ringTailDrag(diameterRatio, lengthRatio, 6, 0.1, 0.15, 0.01, 0, 0.02) - ring;
+        QVERIFY_RELATIVE(three, 3 * (0.1 * 0.15 / 0.02) * 0.875 * 0.01 / 0.15, 1e-9);
+        QVERIFY_RELATIVE(six, 2 * three, 1e-9);
+        QVERIFY_RELATIVE(ringTailDrag(diameterRatio, lengthRatio, 3, 0.1, 0.15, 0.01, 2, 0.02) - ring,
+                         3 * (0.1 * 0.15 / 0.02) * 0.01, 1e-9);
+    }
+
+    void launchLug()
+    {
+        const Air air = unitAir();
+        // Smooth: 0.1 ft at 200 ft/s is Re 2e7.
+        const double friction = schlichtingTurbulent(2e7) + 0.0016 * (0.1 / 0.15) / std::pow(2e7, 0.4);
+        QVERIFY_RELATIVE(launchLugDrag(air, 200, 0.1, 0.004, 1e-4, 1e-7, 0.15, 0.02),
+                         (0.004 * friction + 1.2 * 1e-4) / 0.02, 1e-3);
+        QCOMPARE(launchLugDrag(air, 200, 0.1, 0.004, 1e-4, 1e-7, 0.15, 0), 0.0);
     }
 };
 
