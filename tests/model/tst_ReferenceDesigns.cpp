@@ -4,9 +4,11 @@
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CCoefficientServer.h"
 #include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "simulation/CSimulationAeroServer.h"
 
 #include <QFile>
 #include <QTest>
@@ -357,6 +359,10 @@ class TestReferenceDesigns : public QObject
 private slots:
     void initTestCase()
     {
+        // The designs are the program's own: their own-method coefficients come from the
+        // simulation's coefficient server.
+        CCoefficientServer::setFactory(
+            []() -> std::unique_ptr<CCoefficientServer> { return std::make_unique<CSimulationAeroServer>(); });
         m_global = std::make_unique<CDesignSettings>();
         m_global->engineDatabase = std::make_unique<CEngineDatabase>();
         m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
@@ -364,7 +370,11 @@ private slots:
         QCOMPARE(m_global->engineDatabase->engines().size(), 3);
     }
 
-    void cleanupTestCase() { m_global.reset(); }
+    void cleanupTestCase()
+    {
+        m_global.reset();
+        CCoefficientServer::setFactory(nullptr);
+    }
 
     void motorsOfTheDesigns()
     {
