@@ -1,5 +1,5 @@
 #include "common/TestMain.h"
-#include "foundation/NumericCheck.h"
+#include "common/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 #include "simulation/DragBuildUp.h"
 
