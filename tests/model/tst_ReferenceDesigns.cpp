@@ -719,6 +719,11 @@ private slots:
         QVERIFY_ABSOLUTE(rocket.barrowmanXN(combination), barrowmanXN, 0.001, "Barrowman XN");
         QVERIFY_RELATIVE(rocket.orvexCNa(combination), ownCNa, 5e-6, "own CNa");
         QVERIFY_ABSOLUTE(rocket.orvexXN(combination), ownXN, 0.001, "own XN");
+        // At 90 degrees the coefficient server gives the own-method slope per radian of π/2, and its
+        // CP in calibres of the reference diameter rounded to 0.001.
+        const double calibre = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+        QVERIFY_RELATIVE(rocket.orvexCNa90(combination), ownCNa / (M_PI / 2), 5e-6, "own CNa at 90 degrees");
+        QVERIFY_ABSOLUTE(rocket.orvexXN90(combination), ownXN, 0.0005 * calibre + 0.001, "own XN at 90 degrees");
         // The design shows the own method: the cut-out takes the body parts only.
         QCOMPARE(rocket.cpCalcFlags(), int32_t(CPMethod::Orvex));
         QVERIFY_RELATIVE(rocket.cutoutArea(combination), bodyArea, 1e-12, "body side area");
