@@ -32,10 +32,12 @@ QString withoutSpaces(QString name)
     return name.remove(QLatin1Char(' '));
 }
 
-// Section and key names become element names of the file, so they must be XML names.
+// Section and key names become element names of the file, so they must be XML names: letters of
+// any script (a launch site may be called "Rénac"), digits, "_", "." and "-", not starting with a
+// digit, "." or "-".
 bool isElementName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.-]*$"));
     return pattern.match(name).hasMatch();
 }
 

@@ -119,6 +119,20 @@ private slots:
         QVERIFY(config.keys("Main Window").isEmpty());
     }
 
+    void namesOfAnyScript()
+    {
+        const QString section = QString::fromUtf8("R\u00e9nac_LaunchConditions");
+        const QString key = QString::fromUtf8("H\u00f6he2");
+        QzanConfigFile written(scratchFile("scripts.dat"));
+        QVERIFY(written.setString(section, key, "213.36"));
+        QVERIFY(written.save());
+        QzanConfigFile read(scratchFile("scripts.dat"));
+        QVERIFY(read.load());
+        QString value;
+        QVERIFY(read.getString(section, key, QString(), value));
+        QCOMPARE(value, QString("213.36"));
+    }
+
     void refusedKeys_data()
     {
         QTest::addColumn<QString>("section");

@@ -388,9 +388,9 @@ private slots:
     void motorsAreLookedUpInTheCollection()
     {
         CDesignSettings global;
-        global.engineDatabase = std::make_unique<CEngineDatabase>();
+        global.setEngineDatabase(std::make_unique<CEngineDatabase>());
         CEngineSet inCollection = motorLoadout("D12", 70, 44, 21);
-        global.engineDatabase->setEngines({new CEngine(inCollection.engine())});
+        global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
 
         CBodyTube mount;
         mount.setLen(70);

@@ -561,7 +561,7 @@ class TestReferenceDesigns : public QObject
                 mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mountName));
             QVERIFY2(mount, loadout.mountName);
             const CEngine *motor = nullptr;
-            for (const CEngine *entry : m_global->engineDatabase->engines())
+            for (const CEngine *entry : m_global->engineDatabase()->engines())
                 motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
             QVERIFY(motor);
             CEngineSet set;
@@ -582,10 +582,10 @@ private slots:
         CCoefficientServer::setFactory(
             []() -> std::unique_ptr<CCoefficientServer> { return std::make_unique<CSimulationAeroServer>(); });
         m_global = std::make_unique<CDesignSettings>();
-        m_global->engineDatabase = std::make_unique<CEngineDatabase>();
-        m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
-        QVERIFY2(m_global->engineDatabase->load(false), qPrintable(m_global->engineDatabase->lastError()));
-        QCOMPARE(m_global->engineDatabase->engines().size(), 3);
+        m_global->setEngineDatabase(std::make_unique<CEngineDatabase>());
+        m_global->engineDatabase()->setFileName(dataFolder() + "/reference_motors.eng");
+        QVERIFY2(m_global->engineDatabase()->load(false), qPrintable(m_global->engineDatabase()->lastError()));
+        QCOMPARE(m_global->engineDatabase()->engines().size(), 3);
     }
 
     void cleanupTestCase()
@@ -600,7 +600,7 @@ private slots:
         // blank for the underscore.
         for (const Motor &expected : kMotors) {
             CEngine found;
-            QVERIFY2(m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex Test"), found),
+            QVERIFY2(m_global->engineDatabase()->findEngine(expected.code, QStringLiteral("Orvex Test"), found),
                      expected.code);
             QCOMPARE(found.manufacturer(), QString("Orvex Test"));
             QCOMPARE(found.lengthIn(), expected.len);
