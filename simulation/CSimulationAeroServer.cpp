@@ -2,10 +2,14 @@
 
 #include "foundation/NumericHelpers.h"
 #include "model/CRocket.h"
+#include "simulation/LocationDataServer.h"
+#include "simulation/SimulationDefaults.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -36,7 +40,10 @@ CSimulationAeroServer::CSimulationAeroServer()
         m_machGrid.append(mach);
 }
 
-CSimulationAeroServer::~CSimulationAeroServer() = default;
+CSimulationAeroServer::~CSimulationAeroServer()
+{
+    m_simulation.clearStageLists();
+}
 
 bool CSimulationAeroServer::hasRocket(const char *operation) const
 {
@@ -47,12 +54,29 @@ bool CSimulationAeroServer::hasRocket(const char *operation) const
 
 void CSimulationAeroServer::setRocket(CRocket *rocket)
 {
-    m_rocket = rocket;
+    m_simulation.applyDefaultLaunchDefinition();
+    m_simulation.createLocationDataServer();
+    LocationDataServer *air = m_simulation.locationDataServer();
+    if (air)
+        air->computeAtHeight(0);
+    m_speedOfSound = air ? air->speedOfSound() : 0;
     m_velocity = 0;
     m_mach = 0;
+    if (m_rocket)
+        m_simulation.clearStageLists();
+    m_rocket = rocket;
+    SimulationRunContext context;
+    context.simulation = &m_simulation;
+    context.rocket = rocket;
+    m_simulation.setRunContext(context);
     if (!rocket)
         return;
-    m_stageCombo = std::clamp(rocket->stageCount(), 1, 3) - 1;
+    m_simulation.buildStageDragData();
+    const int stages = std::clamp<int>(rocket->stageCount(), 1, 3);
+    m_stageCombo = stages - 1;
+    m_simulation.setCurStage(3 - stages);
+    m_simulation.setMinCdVelocity(convertVelocity(SimulationDefaults::currentSettings().minCdVelocityMps,
+                                                  VelocityUnit::MeterPerSecond, VelocityUnit::FootPerSecond, -1));
     m_refLength = rocket->staticMarginReferenceDiameter(LengthUnit::Millimeter);
 }
 
@@ -66,11 +90,20 @@ void CSimulationAeroServer::recalculate()
 
 void CSimulationAeroServer::computeDrag()
 {
-    m_bodyTerm = 0;
-    m_baseTerm = 0;
-    m_finsTerm = 0;
-    m_lugsTerm = 0;
-    m_cd = 0;
+    const int block = m_simulation.curStage();
+    if (m_forceBuildUp || m_rocket->proCalculateCD()) {
+        const double velocityFtS =
+            convertVelocity(m_velocity, VelocityUnit::MeterPerSecond, VelocityUnit::FootPerSecond, -1);
+        m_cd = m_simulation.totalDragCoefficient(block, velocityFtS, m_angle, &m_bodyTerm, &m_baseTerm, &m_finsTerm,
+                                                 &m_lugsTerm);
+    } else {
+        m_cd = m_simulation.dragCoefficient(block, m_velocity, m_angle);
+        m_bodyTerm = 0;
+        m_baseTerm = 0;
+        m_finsTerm = 0;
+        m_lugsTerm = 0;
+    }
+    m_cd = finiteOrZero(m_cd, "the drag coefficient");
 }
 
 void CSimulationAeroServer::setDragBreakdown(bool on)
@@ -222,9 +255,10 @@ void CSimulationAeroServer::evaluateStageCoefficientTables()
     evaluateCoefficientTables(normalForceTableOf(m_stageCombo), pressureCenterTableOf(m_stageCombo));
 }
 
-double CSimulationAeroServer::currentStackLength(int) const
+double CSimulationAeroServer::currentStackLength(int units) const
 {
-    return 0;
+    const double lengthFt = m_simulation.stageBlock(m_simulation.curStage()).dragData.stackLengthFt;
+    return convertLength(lengthFt, LengthUnit::Foot, units, -1);
 }
 
 double CSimulationAeroServer::stackCG(int units) const
@@ -259,7 +293,10 @@ void CSimulationAeroServer::setConditions(double mach, double angle)
     recalculate();
 }
 
-void CSimulationAeroServer::clearStageData() {}
+void CSimulationAeroServer::clearStageData()
+{
+    m_simulation.clearStageLists();
+}
 
 template <typename Row> void CSimulationAeroServer::fillTable(CPolynomialData *table, const Row &row)
 {

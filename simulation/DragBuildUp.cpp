@@ -2,7 +2,9 @@
 
 #include "foundation/NumericHelpers.h"
 #include "simulation/LocationDataServer.h"
+#include "simulation/StageDragData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -163,6 +165,36 @@ double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, dou
     const double thickness = thicknessFt / averageChordFt;
     const double tip = tipChordFt / averageChordFt;
     return kEdgeCoefficient[edgeShape] * thickness * thickness * tip * tip;
+}
+
+double finSetDrag(const Air &air, double velocityFtS, const FinCdData &fins, double refAreaFt2)
+{
+    if (!(refAreaFt2 > 0))
+        return 0;
+    const double root = fins.rootChordFt;
+    const double tip = fins.tipChordFt;
+    const double thickness = fins.thicknessFt;
+    const double roughness = surfaceRoughness(fins.finish);
+    const double transition = lengthForReynoldsNumber(air, kTransitionReynolds, velocityFtS);
+    const bool tapered = fins.planformShape == 0 && root != tip;
+    const bool turnsOnTheFin = std::min(root, tip) <= transition && transition <= std::max(root, tip);
+    double friction = finFriction(air, velocityFtS, fins.averageChordFt, thickness, roughness);
+    if (tapered && turnsOnTheFin && roughness <= admissibleRoughness(air, velocityFtS)) {
+        // The inner strip, whose chords exceed the transition run, and the outer strip.
+        const double split = (root - transition) * fins.semiSpanFt / (root - tip);
+        const double innerChord = (root + transition) / 2;
+        const double innerArea = split * innerChord;
+        const double outerChord = (transition + tip) / 2;
+        const double outerArea = (fins.semiSpanFt - split) * outerChord;
+        if (innerArea + outerArea > 0) {
+            friction = (finFriction(air, velocityFtS, innerChord, thickness, roughness) * innerArea
+                        + finFriction(air, velocityFtS, outerChord, thickness, roughness) * outerArea)
+                / (innerArea + outerArea);
+        }
+    }
+    const double edges = finEdgeDrag(fins.edgeShape, thickness, fins.averageChordFt, tip);
+    const double planform = fins.finCount * fins.planformReferenceFt2 / refAreaFt2;
+    return (edges + friction) * planform + finCantDrag(fins.cantAngleRad, fins.semiSpanFt, root);
 }
 
 double finCantDrag(double cantAngleRad, double semiSpanFt, double rootChordFt)

@@ -1,5 +1,6 @@
 #pragma once
 
+class FinCdData;
 class LocationDataServer;
 
 // The formulas of the component drag build-up, in English units: lengths in feet, areas in square
@@ -62,6 +63,10 @@ double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm);
 // Drag of a fin set's edges, per unit of its planform reference: C (t / c̄)² (Ct / c̄)² with C by
 // edge shape (0 square, 1 rounded, 2 airfoil); 0 for any other shape or a mean chord of 0.
 double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, double tipChordFt);
+// A fin set against the reference area: the friction of its fins (a tapered fin split where its
+// chord equals the run at which the flow turns turbulent) and their edges over N planform
+// references, plus the cant drag.
+double finSetDrag(const Air &air, double velocityFtS, const FinCdData &fins, double refAreaFt2);
 // Drag of fins canted by the angle (rad), by their span over the root chord; 0 without cant.
 double finCantDrag(double cantAngleRad, double semiSpanFt, double rootChordFt);
 // Tube fins by their length over the stack's: n (0.64142 r² + 0.101637); 0 for tubes or a stack of
