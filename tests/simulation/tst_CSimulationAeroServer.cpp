@@ -1,3 +1,4 @@
+#include "ReferenceDesignFiles.h"
 #include "common/TestMain.h"
 #include "common/NumericCheck.h"
 #include "foundation/QzanErrors.h"
@@ -17,21 +18,9 @@ constexpr double kHalfPi = 1.5707963267948966;
 const double kGrid[] = {0.01, 0.2, 0.5, 0.6, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05,
                         1.1,  1.2, 2.0, 2.05, 2.1, 2.15, 3.0, 4.0, 100.0};
 
-// A reference design of tests/data/designs, opened as the program opens a design.
 std::unique_ptr<COrvexDoc> openDesign(const char *fileName)
 {
-    auto document = std::make_unique<COrvexDoc>();
-    QString errorText;
-    const QString path = QStringLiteral(ORVEX_TEST_DATA "/designs/") + QLatin1String(fileName);
-    if (document->loadFile(path, errorText) != QzanResult::Ok)
-        return nullptr;
-    CRocket &rocket = document->rocket();
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::Recalculate);
-    rocket.repairLoadedValues();
-    rocket.setRecalculate(true);
-    rocket.RecalculateData();
-    return document;
+    return openReferenceDesign(QLatin1String(fileName));
 }
 
 double thousandth(double calibres)
