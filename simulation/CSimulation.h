@@ -645,6 +645,8 @@ private:
     SimulationDefinition m_definition;
     CSimulationDroppedItemList m_dropItems;
     std::unique_ptr<LocationDataServer> m_locationDataServer;
+    // The drag model has logged that it cannot compute since the drag data was last built.
+    bool m_dragRefusalLogged = false;
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];

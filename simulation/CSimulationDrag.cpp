@@ -178,6 +178,7 @@ void CSimulation::buildStageAeroData(int block)
 {
     StageDragData &data = stageBlock(block).dragData;
     data.clear();
+    m_dragRefusalLogged = false;
     CRocket *rocket = m_runContext.rocket;
     if (!rocket)
         return;
@@ -239,7 +240,9 @@ double CSimulation::totalDragCoefficient(int block, double velocity, double angl
     const DragBuildUp::Air air = airOf(m_locationDataServer.get());
     double terms[4] = {};
     if (!air.isUsable() || !(currentDragData().refAreaFt2 > 0)) {
-        qWarning("Drag model: no air or no reference area; the drag coefficient is 0.");
+        if (!m_dragRefusalLogged)
+            qWarning("Drag model: no air or no reference area; the drag coefficient is 0.");
+        m_dragRefusalLogged = true;
     } else {
         const double raised = std::max(velocity, m_own.minCdVelocityFtS);
         const double frictionVelocity = std::min(raised, air.speedOfSoundFtS);
