@@ -240,6 +240,29 @@ private slots:
         }
     }
 
+    void noReferenceLengthGivesAnEmptyCentreTable()
+    {
+        const std::unique_ptr<COrvexDoc> document = openDesign("single_stage_three_fins.rkt");
+        QVERIFY(document);
+        CRocket &rocket = document->rocket();
+        rocket.setStaticMarginRef(2);
+        rocket.setUserRefDiameter(0);
+        CSimulationAeroServer server;
+        server.setRocket(&rocket);
+        CPolynomialData table;
+        junkRows(table);
+        QTest::ignoreMessage(QtWarningMsg, "Coefficient server: the design has no reference length; its CP table holds 0.");
+        server.fillCenterOfPressureTable(0, &table);
+        for (int row = 0; row < CPolynomialData::RowCount; ++row) {
+            double x = 0;
+            double a = -1;
+            double b = -1;
+            double c = -1;
+            table.row(row, x, a, b, c);
+            QCOMPARE(a + b + c, 0.0);
+        }
+    }
+
     // The design's own method at 90 degrees: with its tables filled by the server, the slope is
     // the own-method CNa over π/2 and the CP the own-method CP in calibres, rounded to 0.001.
     void ownMethodOfTheReferenceDesigns_data()
