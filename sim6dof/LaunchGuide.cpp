@@ -53,7 +53,7 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
 {
-    return travelledM < guideLengthM && flightTimeS <= kGuideTimeLimitS;
+    return travelledM == 0 || (travelledM < guideLengthM && flightTimeS <= kGuideTimeLimitS);
 }
 
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,

@@ -3,6 +3,7 @@
 #include "foundation/StopWatch.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
+#include "sim6dof/FlightBinder.h"
 #include "sim6dof/FlightRecorder.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "sim6dof/KernelGravity.h"
@@ -47,7 +48,7 @@ void ox6dof_Controller::clearBinding()
         stage = StageBody();
     m_bodyCount = 0;
     m_thrustCurves.clear();
-    for (QVector<CEngineSet *> &loadouts : m_bodyLoadouts)
+    for (QList<CEngineSet *> &loadouts : m_bodyLoadouts)
         loadouts.clear();
 }
 
@@ -121,6 +122,19 @@ void ox6dof_Controller::noteResult(int code)
 }
 
 // Binding and continuation
+
+void ox6dof_Controller::setSimulation(CSimulation *simulation)
+{
+    m_simulation = simulation;
+    m_rocket = simulation ? simulation->runContext().rocket : nullptr;
+    clearBinding();
+    if (!simulation)
+        return;
+    qDebug() << (simulation->definition().saveSimAsText ? "Output: text and binary" : "Output: binary only");
+    const auto binding = std::make_unique<FlightBinding>();
+    FlightBinder(*simulation).bind(*binding, m_thrustCurves, m_bodyLoadouts);
+    bind(simulation, *binding);
+}
 
 void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &binding)
 {
@@ -317,11 +331,11 @@ void ox6dof_Controller::dropPod(int k)
     // The pod's flight reads what this flight has written so far.
     if (isNominal() && m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
         noteResult(m_recorder->writeSamples(*this, m_pass.conditions, true, true));
-    if (m_podReleaseHandler)
-        m_podReleaseHandler(item);
-    else
+    // The simulation flies the pod on and keeps the item among its dropped items.
+    m_simulation->releasePod(item);
+    if (!m_simulation->dropItems().contains(item))
         m_simulation->dropItems().append(item);
-    // The pod's flight may have put loadouts of its own into the design's mounts.
+    // The pod's flight may have put loadouts of its own into the mounts.
     if (m_rocket)
         for (CEngineSet *loadout : qAsConst(m_bodyLoadouts[k]))
             m_rocket->applyEngineSet(*loadout);

@@ -8,15 +8,14 @@
 #include "sim6dof/LaunchGuide.h"
 #include "simulation/CFlightEngine.h"
 
-#include <QVector>
+#include <QList>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 class CEngineSet;
 class CRocket;
 class CSimulation;
-class CSimulationDroppedItem;
 class FlightRecorder;
 
 // FinalState of the simulation after the nominal flight.
@@ -88,10 +87,6 @@ public:
     // The perturbations and output files of the series; owned. None: no output.
     void setRecorder(std::unique_ptr<FlightRecorder> recorder);
     FlightRecorder *recorder() const { return m_recorder.get(); }
-    // Hands a released pod's item over; the handler owns it afterwards and flies the pod. Without a
-    // handler the simulation keeps the item among its dropped items.
-    using PodReleaseHandler = std::function<void(CSimulationDroppedItem *item)>;
-    void setPodReleaseHandler(PodReleaseHandler handler) { m_podReleaseHandler = std::move(handler); }
 
     // What a recorder and the tests read while a series flies.
     CSimulation *simulation() const { return m_simulation; }
@@ -159,9 +154,9 @@ private:
     StageBody m_savedBodies[kMaxFlightBodies];
     int m_bodyCount = 0;
     // What the binding step made for the motors to point at; lives until the next binding.
-    QVector<ThrustCurve> m_thrustCurves;
-    // The design's loadouts each body flies, put back into their mounts after a pod leaves.
-    QVector<CEngineSet *> m_bodyLoadouts[kMaxFlightBodies];
+    std::vector<ThrustCurve> m_thrustCurves;
+    // The loadouts each body flies, put back into their mounts after a pod's flight.
+    QList<CEngineSet *> m_bodyLoadouts[kMaxFlightBodies];
 
     int m_runIndex = 0;
     bool m_cancelled = false;
@@ -179,7 +174,6 @@ private:
     GeodesyState m_geodesy;
     DensityAltitude m_densityAltitude;
     std::unique_ptr<FlightRecorder> m_recorder;
-    PodReleaseHandler m_podReleaseHandler;
 
     // A continued flight's start: the parent's body and clock.
     bool m_hasContinuation = false;
