@@ -4,6 +4,7 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelWind.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,7 +54,7 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
 {
-    return travelledM == 0 || (travelledM < guideLengthM && flightTimeS <= kGuideTimeLimitS);
+    return travelledM == 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
 }
 
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,

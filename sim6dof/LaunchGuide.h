@@ -26,8 +26,9 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
                   double startRollRateDegS);
 
 // While the guide still holds the rocket: it has travelled less than the guide's length, and no more
-// than 5 s have passed. A rocket that has not moved at all rests on it whatever the guide's length
-// and the time: without the thrust to lift it, it stays on the pad.
+// than 5 s have passed. The pad holds it for its first centimetre whatever the guide's length, and
+// a rocket that has not moved at all rests on it whatever the time: without the thrust to lift it,
+// it stays on the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
 // Replaces the forces by their guided form: no normal force; the weight's component along the

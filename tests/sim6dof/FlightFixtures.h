@@ -150,6 +150,8 @@ struct Step
     double timeS;
     double speedMs;
     double altitudeM;
+    double massKg;
+    Vector3 positionM;
 };
 
 class RecordingRecorder : public FlightRecorder
@@ -209,7 +211,7 @@ inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const Laun
             continue;
         const FlightBodyState &s = stage.body.state;
         steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
-                      altitudeOf(s.positionM) - conditions.landingAltitudeM});
+                      altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM});
         break;
     }
     return sampleResult;
