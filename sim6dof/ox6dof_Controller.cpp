@@ -584,6 +584,7 @@ void ox6dof_Controller::advanceBodies()
         // A body that is not active carries no forces: it stays as bound until it separates.
         if (!stage.active || s.landed)
             continue;
+        m_currentBody = k;
         const StepResult step = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS);
         if (step.outcome == StepOutcome::Landed) {
             land(k, step.touchdownVelocityMs);
