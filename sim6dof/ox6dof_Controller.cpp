@@ -282,7 +282,7 @@ void ox6dof_Controller::startFlight()
     first.active = true;
     first.startTimeS = m_flightTimeS;
     if (isNominal() && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
-        m_simulation->setHasNominalSampleData(false);
+        markSampleDataComplete(false);
     emit simProgress(0);
 }
 
@@ -674,9 +674,14 @@ void ox6dof_Controller::finishNominalFlight()
     if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples)) {
         const int code = m_recorder->writeSamples(*this, m_pass.conditions, true, false);
         noteResult(code);
-        const bool complete = !m_cancelled && m_runResult == Success;
-        m_simulation->setHasNominalSampleData(code == Success && complete);
+        markSampleDataComplete(code == Success && !m_cancelled && m_runResult == Success);
     }
+}
+
+void ox6dof_Controller::markSampleDataComplete(bool complete)
+{
+    m_simulation->setHasNominalSampleData(complete);
+    m_simulation->outputFiles().nominalSamples.setFlightDataComplete(complete);
 }
 
 void ox6dof_Controller::setFinalState(const StageBody &last)

@@ -144,6 +144,8 @@ private:
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
+    // The nominal flight's sample file holds a whole flight, or not.
+    void markSampleDataComplete(bool complete);
     bool recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device);
     TriggerContext triggerContext() const;
 

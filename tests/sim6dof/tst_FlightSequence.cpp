@@ -157,6 +157,68 @@ private slots:
         QVERIFY(within(s.maxAltitude(), expected.apogeeM, 0.005));
         QVERIFY(s.reachedApogee());
         QCOMPARE(s.finalState(), int(FlightFinalState::Prang));
+        // Straight up: the acceleration is vertical (the geodetic vertical is 0.19 degrees off the
+        // radius here), whatever the axes of the earth-fixed frame.
+        QVERIFY(within(s.maxVertAcceleration(), s.maxAcceleration(), 0.001));
+        QVERIFY(s.maxHorzAcceleration() < 0.005 * s.maxAcceleration());
+        QVERIFY(within(s.maxVertVelocity(), s.maxVelocity(), 0.001));
+        QVERIFY(s.maxHorzVelocity() < 0.005 * s.maxVelocity());
+    }
+
+    void outputFailuresAreReportedAndFlightsGoOn()
+    {
+        const ThrustCurve curve = motorD().curve();
+        FlightBinding binding = pointMassBinding(curve);
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+        Flight flight(binding);
+        flight.recorder->sampleResult = ox6dof_Controller::OutputFilesFailed;
+        QCOMPARE(flight.engine.run(3), int(ox6dof_Controller::OutputFilesFailed));
+        QCOMPARE(flight.recorder->flights.size(), 3);
+        QVERIFY(!flight.simulation.hasNominalSampleData());
+        QVERIFY(!flight.simulation.outputFiles().nominalSamples.flightDataComplete());
+    }
+
+    void theSampleFileIsCompleteAfterACompleteNominalFlight_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("complete") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void theSampleFileIsCompleteAfterACompleteNominalFlight()
+    {
+        QFETCH(bool, cancel);
+        const ThrustCurve curve = motorD().curve();
+        FlightBinding binding = pointMassBinding(curve);
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+        Flight flight(binding);
+        ox6dof_Controller &engine = flight.engine;
+        if (cancel)
+            connect(&engine, &CFlightEngine::simProgressCounters, this, [&engine](double timeS) {
+                if (timeS >= 2)
+                    engine.setCancelled(true);
+            });
+        QCOMPARE(engine.run(1), 0);
+        QCOMPARE(flight.recorder->finalWrites, 1);
+        QCOMPARE(flight.simulation.hasNominalSampleData(), !cancel);
+        QCOMPARE(flight.simulation.outputFiles().nominalSamples.flightDataComplete(), !cancel);
+    }
+
+    void aBodyOutOfMassEndsItsFlightWithAnError()
+    {
+        // A pod heavier than the rocket leaves it: nothing is left to fly.
+        const ThrustCurve curve = motorD().curve();
+        FlightBinding binding = pointMassBinding(curve);
+        PodDrop &drop = binding.bodies[0].podDrops[binding.bodies[0].podDropCount++];
+        drop.podSerial = 5;
+        drop.scheduledBodyTimeS = 0.5;
+        drop.massKg = 1;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(2), int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(flight.recorder->flights.size(), 2);
+        for (const RecordingRecorder::Flight &f : qAsConst(flight.recorder->flights)) {
+            QVERIFY(f.endTimeS > 0.5 && f.endTimeS < 0.52);
+            QVERIFY(!f.landings[0].landed);
+        }
     }
 
     void signalsOfANominalFlight()
