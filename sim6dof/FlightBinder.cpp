@@ -45,7 +45,8 @@ int recoveryEventBlock(int stageIndex)
     }
 }
 
-void copyTable(const CPolynomialData &source, GridTable3 &table)
+// The table's rows in use (at most 24): X as the grid, A, B and C as the value columns the table has.
+template <int ValueColumns> void copyTable(const CPolynomialData &source, GridTable<ValueColumns> &table)
 {
     table.clear();
     const int rows = std::min<int>(source.count(), kGridMaxPoints);
@@ -53,17 +54,6 @@ void copyTable(const CPolynomialData &source, GridTable3 &table)
         double x = 0, a = 0, b = 0, c = 0;
         if (source.row(row, x, a, b, c))
             table.appendPoint(x, a, b, c);
-    }
-}
-
-void copyTable(const CPolynomialData &source, GridTable1 &table)
-{
-    table.clear();
-    const int rows = std::min<int>(source.count(), kGridMaxPoints);
-    for (int row = 0; row < rows; ++row) {
-        double x = 0, a = 0, b = 0, c = 0;
-        if (source.row(row, x, a, b, c))
-            table.appendPoint(x, a);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "sim6dof/FlightRecorder.h"
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/ox6dof_Controller.h"
+#include "simulation/CSimulation.h"
 
 #include <QVector>
 
@@ -194,6 +195,22 @@ public:
     int seriesEnded = 0;
     int sampleResult = 0;
     int flightResult = 0;
+};
+
+// A simulation flown by an engine on a hand-made binding, with a recorder of every output step.
+struct Flight
+{
+    explicit Flight(const FlightBinding &binding)
+    {
+        auto owned = std::make_unique<RecordingRecorder>();
+        recorder = owned.get();
+        engine.setRecorder(std::move(owned));
+        engine.bind(&simulation, binding);
+    }
+
+    CSimulation simulation;
+    ox6dof_Controller engine;
+    RecordingRecorder *recorder = nullptr;
 };
 
 inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final,

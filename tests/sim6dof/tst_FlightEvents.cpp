@@ -221,22 +221,18 @@ private slots:
     {
         TwoStages rocket;
         addApogeeParachute(rocket.binding.bodies[1], 0, 0.6, 21);
-        CSimulation simulation;
-        ox6dof_Controller engine;
-        auto owned = std::make_unique<RecordingRecorder>();
-        RecordingRecorder &recorder = *owned;
-        engine.setRecorder(std::move(owned));
-        engine.bind(&simulation, rocket.binding);
-        const QVector<double> landed = landingTimes(engine, 1);
+        Flight flight(rocket.binding);
+        const CSimulation &simulation = flight.simulation;
+        const QVector<double> landed = landingTimes(flight.engine, 1);
 
-        const RecordingRecorder::Flight &flight = recorder.flights[0];
-        QVERIFY(flight.landings[0].landed);
-        QVERIFY(flight.landings[1].landed);
+        const RecordingRecorder::Flight &nominal = flight.recorder->flights[0];
+        QVERIFY(nominal.landings[0].landed);
+        QVERIFY(nominal.landings[1].landed);
         QCOMPARE(landed.size(), 2);
         // The tumbling spent stage comes down first; the flight ends with the sustainer's landing.
         QVERIFY(landed[0] < landed[1]);
-        QVERIFY(flight.endTimeS >= simulation.timeToLanding());
-        QVERIFY(flight.endTimeS - simulation.timeToLanding() <= 0.1);
+        QVERIFY(nominal.endTimeS >= simulation.timeToLanding());
+        QVERIFY(nominal.endTimeS - simulation.timeToLanding() <= 0.1);
         QVERIFY(std::fabs(simulation.timeToLanding() - landed[1]) < 1e-9);
         // Each kept its own apogee track: the spent second stage and the sustainer.
         QVERIFY(simulation.apogeeValue3() > 50);
@@ -250,13 +246,10 @@ private slots:
     {
         TwoStages rocket;
         addApogeeParachute(rocket.binding.bodies[0], 0, 1.5, 12);
-        CSimulation simulation;
-        ox6dof_Controller engine;
-        auto owned = std::make_unique<RecordingRecorder>();
-        RecordingRecorder &recorder = *owned;
-        engine.setRecorder(std::move(owned));
-        engine.bind(&simulation, rocket.binding);
-        const QVector<double> landed = landingTimes(engine, 2);
+        Flight flight(rocket.binding);
+        const CSimulation &simulation = flight.simulation;
+        const RecordingRecorder &recorder = *flight.recorder;
+        const QVector<double> landed = landingTimes(flight.engine, 2);
 
         // Nominal: the sustainer comes down ballistically while the spent stage still hangs under
         // its canopy.
@@ -277,19 +270,14 @@ private slots:
     {
         TwoStages rocket;
         setTrigger(rocket.binding.bodies[0].stagingTrigger, "---", "   ", 0);
-        CSimulation simulation;
-        ox6dof_Controller engine;
-        auto owned = std::make_unique<RecordingRecorder>();
-        RecordingRecorder &recorder = *owned;
-        engine.setRecorder(std::move(owned));
-        engine.bind(&simulation, rocket.binding);
-        QCOMPARE(engine.run(2), 0);
-        for (const RecordingRecorder::Flight &flight : qAsConst(recorder.flights)) {
-            QVERIFY(flight.landings[0].landed);
-            QVERIFY(flight.landings[1].landed);
-            QCOMPARE(flight.landings[1].latitudeDeg, flight.landings[0].latitudeDeg);
-            QCOMPARE(flight.landings[1].distanceM, flight.landings[0].distanceM);
-            QVERIFY(flight.endTimeS < 60);
+        Flight flight(rocket.binding);
+        QCOMPARE(flight.engine.run(2), 0);
+        for (const RecordingRecorder::Flight &each : qAsConst(flight.recorder->flights)) {
+            QVERIFY(each.landings[0].landed);
+            QVERIFY(each.landings[1].landed);
+            QCOMPARE(each.landings[1].latitudeDeg, each.landings[0].latitudeDeg);
+            QCOMPARE(each.landings[1].distanceM, each.landings[0].distanceM);
+            QVERIFY(each.endTimeS < 60);
         }
     }
 

@@ -18,22 +18,6 @@ constexpr double kStructureKg = 0.08;
 constexpr double kLoadedMotorKg = 0.036;
 constexpr double kCd = 0.5;
 
-// A simulation flown by an engine on a hand-made binding, with a recorder of every output step.
-struct Flight
-{
-    explicit Flight(const FlightBinding &binding)
-    {
-        auto owned = std::make_unique<RecordingRecorder>();
-        recorder = owned.get();
-        engine.setRecorder(std::move(owned));
-        engine.bind(&simulation, binding);
-    }
-
-    CSimulation simulation;
-    ox6dof_Controller engine;
-    RecordingRecorder *recorder = nullptr;
-};
-
 // The flight of a point mass straight up its guide and back, integrated by the classic fourth-order
 // Runge-Kutta scheme: thrust along the path, drag Cd·q·A against the motion in the engine's
 // atmosphere, central gravity (off the guide) or standard gravity along the guide (once it has
