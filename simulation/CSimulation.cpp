@@ -9,7 +9,9 @@
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation_ParseState.h"
+#include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
+#include "simulation/WindModel.h"
 
 #include <QStringList>
 #include <QUuid>

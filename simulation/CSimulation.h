@@ -21,6 +21,7 @@ class CFlightEngine;
 class CRocket;
 class LocationDataServer;
 class QzanElementSpecTable;
+class WindModel;
 
 // One flight simulation of a design: its launch definition (settings, loadouts per stage,
 // recovery and staging events), its results and the items dropped in flight, persisted as the
@@ -253,9 +254,11 @@ public:
     void setDesignRocket(CRocket *rocket) { m_designRocket = rocket; }
     CRocket *designRocket() const { return m_designRocket; }
 
-    // Not owned here.
-    void setLocationDataServer(LocationDataServer *server) { m_locationDataServer = server; }
-    LocationDataServer *locationDataServer() const { return m_locationDataServer; }
+    // The launch site's atmosphere of the last run; the simulation takes ownership of a server set.
+    void setLocationDataServer(LocationDataServer *server);
+    LocationDataServer *locationDataServer() const { return m_locationDataServer.get(); }
+    // The wind of the run in progress; null outside a run.
+    WindModel *windModel() const { return m_windModel.get(); }
     // The nominal run's sample file has been written completely.
     bool hasNominalSampleData() const { return m_hasNominalSampleData; }
     void setHasNominalSampleData(bool complete) { m_hasNominalSampleData = complete; }
@@ -575,15 +578,14 @@ private:
     double speedOfSoundMs() const;
     // Appends a line feed and the wind model's own error text, when there is a wind model.
     void appendWindModelError(QString &text) const;
-    void deleteWindModel();
     // The block an index names, as stageBlock takes it.
     int blockIndex(int block) const;
     // The loadout's mount lies in an external pod that has left the rocket.
     bool inReleasedPod(const CEngineSet &loadout) const;
     // Replaces the run's loadouts with copies of the definition's, without random conditions.
     void copyRunLoadouts();
-    // The stack of a block, as the number of stages flying (3 for block 0, 2 for 1, 1 for 2).
-    // Fields of the stack blocks 0-2 and of the dropped boosters 3 and 4.
+    // Fill a stack block (0-2: the stages from the block's own up) and a dropped booster's block
+    // (3, 4: one stage alone, positions from its own front).
     void prepareStackBlock(int block);
     void prepareBoosterBlock(int block);
     // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
@@ -596,7 +598,7 @@ private:
     OwnValues m_own;
     SimulationDefinition m_definition;
     CSimulationDroppedItemList m_dropItems;
-    LocationDataServer *m_locationDataServer = nullptr;
+    std::unique_ptr<LocationDataServer> m_locationDataServer;
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];
@@ -608,6 +610,7 @@ private:
     // The nominal sample file is open for writing, opened by the preparation.
     bool m_sampleFileOpen = false;
     std::unique_ptr<CFlightEngine> m_engine;
+    std::unique_ptr<WindModel> m_windModel;
     CRocket *m_designRocket = nullptr;
     QzanRandom m_random;
     QString m_errorDetail;

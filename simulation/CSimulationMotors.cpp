@@ -7,6 +7,7 @@
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
+#include "simulation/MotorMountSearch.h"
 #include "simulation/SimulationDefaults.h"
 
 #include <QCoreApplication>
@@ -133,16 +134,13 @@ int CSimulation::resolveMotorMounts()
         for (CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
             if (loadout->mountSerialNo() != 0)
                 continue;
-            const double diameterMm = loadout->engine().diameterIn(LengthUnit::Millimeter);
-            const auto free = std::find_if(candidates.cbegin(), candidates.cend(), [&](const CRocketPart *part) {
-                const auto *tube = dynamic_cast<const CBodyTube *>(part);
-                return tube && tube->motorDia() == diameterMm && !used.contains(part);
-            });
-            if (free == candidates.cend())
+            const CBodyTube *free =
+                firstFreeMount(candidates, loadout->engine().diameterIn(LengthUnit::Millimeter), used);
+            if (!free)
                 return MountNotFound;
-            loadout->setMountSerialNo((*free)->serialNo());
-            used.append(*free);
-            placeMotor(*loadout, **free);
+            loadout->setMountSerialNo(free->serialNo());
+            used.append(free);
+            placeMotor(*loadout, *free);
         }
     }
     for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {

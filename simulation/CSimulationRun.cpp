@@ -5,7 +5,9 @@
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
+#include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
+#include "simulation/WindModel.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -33,8 +35,8 @@ const char *const kResultTexts[] = {
     QT_TRANSLATE_NOOP("CSimulation", "No flight engine is available to fly this simulation."),
 };
 
-// The deployment velocity below which recovery counts as safe (m/s) is the engine's; the
-// compressibility divisor of the normal-force slope by Mach number is the simulation's.
+// The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
+// Mach 0.8, 0.6 from there on.
 double compressibilityDivisor(double mach)
 {
     constexpr double kIncompressibleBelow = 0.42;
@@ -94,6 +96,7 @@ int CSimulation::run(const SimulationRunContext &context)
         if (!createLocationDataServer()) {
             result = LocationServerFailed;
         } else {
+            m_locationDataServer->computeAtHeight(0);
             engine->setSimulation(this);
             computeLaunchValues();
             result = engine->run(m_definition.nsims + 1);
@@ -135,7 +138,7 @@ void CSimulation::finishRun()
         block.stageParts.clear();
         block.events.clear();
     }
-    deleteWindModel();
+    m_windModel.reset();
 }
 
 void CSimulation::deleteRunObjects(CRocket *rocket)

@@ -96,8 +96,6 @@ int CSimulation::prepare(const SimulationRunContext &context)
     if (stages >= 3) {
         prepareStackBlock(0);
         prepareBoosterBlock(kBooster1);
-        m_stages[0].separatedMass =
-            m_stages[0].structureMass - m_stages[1].structureMass + m_stages[0].burntMotorMass;
     }
     if (stages >= 2) {
         prepareStackBlock(1);
@@ -106,6 +104,9 @@ int CSimulation::prepare(const SimulationRunContext &context)
         prepareBoosterBlock(kBooster2);
     }
     prepareStackBlock(kUpperStage);
+    // What falls away at each separation: the stage's own structure and burnt-out motors.
+    if (stages >= 3)
+        m_stages[0].separatedMass = m_stages[0].structureMass - m_stages[1].structureMass + m_stages[0].burntMotorMass;
     if (stages >= 2)
         m_stages[1].separatedMass =
             m_stages[1].structureMass - m_stages[kUpperStage].structureMass + m_stages[1].burntMotorMass;

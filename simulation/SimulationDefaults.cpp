@@ -27,7 +27,7 @@ SimulationDefaults *SimulationDefaults::instance()
 
 SimulationSettings SimulationDefaults::currentSettings()
 {
-    return s_instance ? s_instance->settings : SimulationSettings();
+    return s_instance ? s_instance->simulationSettings() : SimulationSettings();
 }
 
 QString SimulationDefaults::outputFolder()

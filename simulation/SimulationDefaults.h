@@ -32,13 +32,16 @@ public:
 
     // The process-wide instance; null while none exists.
     static SimulationDefaults *instance();
-    // The instance's settings, or the built-in ones while there is none.
+    // The instance's simulationSettings, or the built-in ones while there is none.
     static SimulationSettings currentSettings();
     // The output folder of the current settings, resolved; ends in "/".
     static QString outputFolder();
 
     SimulationDefinition &defaultLaunchDefinition() { return m_defaultLaunchDefinition; }
     const SimulationDefinition &defaultLaunchDefinition() const { return m_defaultLaunchDefinition; }
+
+    // The settings of a run; settings unless the application keeps them elsewhere.
+    virtual SimulationSettings simulationSettings() const { return settings; }
 
     SimulationSettings settings;
 

@@ -7,6 +7,7 @@
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "simulation/MotorMountSearch.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -233,7 +234,7 @@ QString paragraph(const char *text)
 bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message)
 {
     message.clear();
-    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase.get() : nullptr;
+    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr;
     int motorsNotFound = 0;
     int withoutMount = 0;
     QList<const CRocketPart *> taken;
@@ -262,12 +263,9 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
         for (CEngineSet *loadout : engineSetsOfStage(stageIndex)) {
             if (loadout->mountSerialNo() != 0)
                 continue;
-            const double diameterMm = loadout->engine().diameterIn(LengthUnit::Millimeter);
-            const auto free = std::find_if(candidates.cbegin(), candidates.cend(), [&](const CRocketPart *part) {
-                const auto *tube = dynamic_cast<const CBodyTube *>(part);
-                return tube && tube->motorDia() == diameterMm && !taken.contains(part);
-            });
-            if (free == candidates.cend()) {
+            const CBodyTube *mount =
+                firstFreeMount(candidates, loadout->engine().diameterIn(LengthUnit::Millimeter), taken);
+            if (!mount) {
                 message += paragraph("The motor mount for engine:\nManufacturer: %1\nEngine code:  %2\n"
                                      "is no longer part of this rocket.\n"
                                      "This motor mount reference has been removed.\n")
@@ -275,8 +273,10 @@ bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message
                     + QLatin1Char('\n');
                 continue;
             }
-            loadout->setMountSerialNo((*free)->serialNo());
-            taken.append(*free);
+            loadout->setMountSerialNo(mount->serialNo());
+            loadout->setMountDescription(mount->mountDescription());
+            loadout->setEngineDiameter(mount->motorDia());
+            taken.append(mount);
             --withoutMount;
         }
     }

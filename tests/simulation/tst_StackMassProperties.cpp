@@ -117,6 +117,19 @@ private slots:
         COMPARE_CLOSE(cgM, cg(stack));
     }
 
+    void aMotorThatMisfiresKeepsItsPropellant()
+    {
+        FlightFixture flight(1);
+        QCOMPARE(flight.prepare(), 0);
+        CEngineSet &flown = *flight.block(2).motors().first();
+        flown.engine().ignite();
+        flown.setMisfires(true);
+        const QList<Point> stack = stackAt(flight, 2, loadedMotors(2));
+        double cgM = 0;
+        COMPARE_CLOSE(flight.simulation->stageMassTerm(2, 1.0, &cgM), mass(stack));
+        COMPARE_CLOSE(cgM, cg(stack));
+    }
+
     void momentsOfInertiaSumTheStackByTheParallelAxisTheorem_data()
     {
         QTest::addColumn<int>("stages");
