@@ -86,9 +86,9 @@ struct DesignFlight
                  const std::function<void(CRocket &)> &alter = {})
     {
         defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
-        design.engineDatabase = std::make_unique<CEngineDatabase>();
-        design.engineDatabase->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
-        loaded = design.engineDatabase->load(false);
+        design.setEngineDatabase(std::make_unique<CEngineDatabase>());
+        design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
+        loaded = design.engineDatabase()->load(false);
         QString errorText;
         loaded = loaded && document.loadFile(designFolder() + QLatin1Char('/') + fileName, errorText) == QzanResult::Ok;
         if (!loaded)
@@ -104,7 +104,7 @@ struct DesignFlight
             for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
                 mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mount));
             const CEngine *motor = nullptr;
-            for (const CEngine *entry : design.engineDatabase->engines())
+            for (const CEngine *entry : design.engineDatabase()->engines())
                 motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
             loaded = loaded && mount && motor;
             if (!loaded)
@@ -157,7 +157,7 @@ struct DesignFlight
             engine->setRecorder(std::move(owned));
     }
 
-    SimulationRunContext context() { return {simulation.get(), &document.rocket(), design.engineDatabase.get()}; }
+    SimulationRunContext context() { return {simulation.get(), &document.rocket(), design.engineDatabase()}; }
 
     int run()
     {

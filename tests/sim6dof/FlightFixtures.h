@@ -66,14 +66,14 @@ struct MotorCurve
     ThrustCurve curve() const { return ThrustCurve{timeS, thrustN}; }
 };
 
-// A 24 mm motor of about 20 N·s.
-inline MotorCurve motorD()
+// A 24 mm motor of 20 N·s (class E).
+inline MotorCurve motorE()
 {
     return {{0.05, 0.30, 0.80, 1.60, 1.75}, {15.0, 21.0, 9.0, 8.6, 0.0}, 0.012};
 }
 
-// An 18 mm motor of about 8 N·s.
-inline MotorCurve motorC()
+// An 18 mm motor of 12 N·s (class D).
+inline MotorCurve motorD()
 {
     return {{0.05, 0.25, 0.60, 1.80, 2.00}, {10.0, 14.8, 5.0, 4.6, 0.0}, 0.0108};
 }

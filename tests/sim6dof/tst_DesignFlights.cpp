@@ -12,7 +12,7 @@ class TestDesignFlights : public QObject
 private slots:
     void aOneStageDesignFliesFromTheGuideToItsLanding()
     {
-        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-C5", 5}});
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
         QVERIFY(flight.loaded);
         QVERIFY(flight.engine);
         QCOMPARE(flight.run(), 0);
@@ -25,7 +25,7 @@ private slots:
         QVERIFY(s.velocityGuideSafe() == 1 || s.velocityGuideSafe() == -1);
         QVERIFY(s.thrustToWeightRatioAtLaunchGuideEnd() > 1);
         QVERIFY(s.minLaunchGuideLen(LengthUnit::Meter) > 0);
-        // OX-C5 burns for 2 s.
+        // OX-D6 burns for 2 s.
         QVERIFY(s.haveFinalBurnout());
         QVERIFY(std::fabs(s.timeToBurnout() - 2.0) < 0.1);
         QVERIFY(s.reachedApogee());
@@ -67,7 +67,7 @@ private slots:
     void aTwoStageDesignSeparatesAndEndsWhenTheSustainerLands()
     {
         DesignFlight flight(QStringLiteral("two_stage_boattail.rkt"),
-                            {{"Sustainer mount", "OX-C5", 5}, {"Booster mount", "OX-B4", 0}});
+                            {{"Sustainer mount", "OX-D6", 5}, {"Booster mount", "OX-C5", 0}});
         QVERIFY(flight.loaded);
         QCOMPARE(flight.run(), 0);
         const CSimulation &s = *flight.simulation;
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(s.apogeeValue3() > 10);
         QVERIFY(s.altitudeAtApogee() > s.apogeeValue3());
         QVERIFY(s.haveFinalBurnout());
-        // The sustainer lights at separation, when the booster's OX-B4 has burnt (1.2 s).
+        // The sustainer lights at separation, when the booster's OX-C5 has burnt (1.2 s).
         QVERIFY(std::fabs(s.timeToBurnout() - (1.2 + 2.0)) < 0.1);
     }
 };

@@ -177,7 +177,7 @@ private slots:
             tube->attachedParts().prepend(pod);
             rocket.updateParts(UpdateStep::AssignOwner);
         };
-        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-C5", 5}}, alter);
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}}, alter);
         QVERIFY(flight.loaded);
         CSimulation &simulation = *flight.simulation;
         QCOMPARE(simulation.prepare(flight.context()), 0);
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(near(lookupLinear(body.cgTable, liftoffKg), cgM / body.referenceDiameterM, 1e-9));
         QVERIFY(body.inertiaXXKgM2 > 0);
         QVERIFY(body.inertiaYYKgM2 > body.inertiaXXKgM2);
-        // One motor with the OX-C5 curve; its loadout is the block's.
+        // One motor with the OX-D6 curve; its loadout is the block's.
         QCOMPARE(body.motorCount, 1);
         QVERIFY(body.motors[0].curve);
         QCOMPARE(body.motors[0].curve->timeS.last(), 2.0);

@@ -41,22 +41,22 @@ struct Landings
     QVector<double> timesS;
 };
 
-// Two stages bound by hand: a stack of the second stage with its D motor and the sustainer with its
-// C motor, staging 1.8 s after lift-off.
+// Two stages bound by hand: a stack of the second stage with its E motor and the sustainer with its
+// D motor, staging 1.8 s after lift-off.
 struct TwoStages
 {
-    ThrustCurve booster = motorD().curve();
-    ThrustCurve sustainer = motorC().curve();
+    ThrustCurve booster = motorE().curve();
+    ThrustCurve sustainer = motorD().curve();
     FlightBinding binding = stillDayBinding();
 
     TwoStages()
     {
-        binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorD(), 1);
+        binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorE(), 1);
         binding.bodies[0].body.bodyLengthCal = 25;
         binding.bodies[0].body.cgTable.clear();
         binding.bodies[0].body.cgTable.appendPoint(0, 12);
         setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", 1.8);
-        binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorC(), kSustainerStage);
+        binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorD(), kSustainerStage);
         binding.bodies[1].body.cgTable.clear();
         binding.bodies[1].body.cgTable.appendPoint(0, 6);
         binding.bodyCount = 2;
@@ -84,7 +84,7 @@ public:
         binding.settings.continuedFlight = true;
         binding.settings.calculationFlags = FlightCalculation::RecordSamples;
         binding.settings.outputAtMaxRes = true;
-        binding.bodies[0] = pointMassBody(0.02, 1.0, nullptr, motorD());
+        binding.bodies[0] = pointMassBody(0.02, 1.0, nullptr, motorE());
         binding.bodyCount = 1;
         auto recorder = std::make_unique<RecordingRecorder>();
         podRecorder = recorder.get();
@@ -283,9 +283,9 @@ private slots:
 
     void aPodLeavesAndFliesOnFromWhereItLeft()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = stillDayBinding();
-        binding.bodies[0] = pointMassBody(0.14, 0.5, &curve, motorD());
+        binding.bodies[0] = pointMassBody(0.14, 0.5, &curve, motorE());
         PodDrop &drop = binding.bodies[0].podDrops[binding.bodies[0].podDropCount++];
         drop.podSerial = 77;
         drop.scheduledBodyTimeS = 1.0;

@@ -93,11 +93,11 @@ bool within(double actual, double expected, double relative)
     return std::fabs(actual - expected) <= relative * std::fabs(expected);
 }
 
-// A rocket of the D motor with a constant drag coefficient from the still-day guide.
+// A rocket of the E motor with a constant drag coefficient from the still-day guide.
 FlightBinding pointMassBinding(const ThrustCurve &curve)
 {
     FlightBinding binding = stillDayBinding();
-    binding.bodies[0] = pointMassBody(kStructureKg + kLoadedMotorKg, kCd, &curve, motorD());
+    binding.bodies[0] = pointMassBody(kStructureKg + kLoadedMotorKg, kCd, &curve, motorE());
     binding.bodyCount = 1;
     return binding;
 }
@@ -119,7 +119,7 @@ class TestFlightSequence : public QObject
 private slots:
     void pointMassAgreesWithAnIndependentIntegration()
     {
-        const MotorCurve motor = motorD();
+        const MotorCurve motor = motorE();
         const ThrustCurve curve = motor.curve();
         FlightBinding binding = pointMassBinding(curve);
         binding.settings.outputAtMaxRes = true;
@@ -151,7 +151,7 @@ private slots:
 
     void outputFailuresAreReportedAndFlightsGoOn()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         binding.settings.calculationFlags = FlightCalculation::RecordSamples;
         Flight flight(binding);
@@ -171,7 +171,7 @@ private slots:
     void theSampleFileIsCompleteAfterACompleteNominalFlight()
     {
         QFETCH(bool, cancel);
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         binding.settings.calculationFlags = FlightCalculation::RecordSamples;
         Flight flight(binding);
@@ -190,7 +190,7 @@ private slots:
     void aBodyOutOfMassEndsItsFlightWithAnError()
     {
         // A pod heavier than the rocket leaves it: nothing is left to fly.
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         PodDrop &drop = binding.bodies[0].podDrops[binding.bodies[0].podDropCount++];
         drop.podSerial = 5;
@@ -207,7 +207,7 @@ private slots:
 
     void signalsOfANominalFlight()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         addApogeeParachute(binding.bodies[0], 0, 0.6, 11);
         Flight flight(binding);
@@ -237,7 +237,7 @@ private slots:
     void guideAndApogeeSignalsOfEveryFlight()
     {
         // Lift-off and guide exit are the nominal flight's; apogee and landing come in every flight.
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         Flight flight(pointMassBinding(curve));
         QSignalSpy progress(&flight.engine, &CFlightEngine::simProgress);
         QCOMPARE(flight.engine.run(3), 0);
@@ -247,7 +247,7 @@ private slots:
 
     void cancelDuringTheFourthFlightEndsTheSeriesAfterIt()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         Flight flight(pointMassBinding(curve));
         QSignalSpy completed(&flight.engine, &CFlightEngine::simProgressRunsCompleted);
         QSignalSpy progress(&flight.engine, &CFlightEngine::simProgress);
@@ -276,7 +276,7 @@ private slots:
 
     void noFlightsFlyNothing()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         Flight flight(pointMassBinding(curve));
         QSignalSpy progress(&flight.engine, &CFlightEngine::simProgress);
         QSignalSpy completed(&flight.engine, &CFlightEngine::simProgressRunsCompleted);
@@ -290,7 +290,7 @@ private slots:
 
     void aSecondSeriesRepeatsTheFirst()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         addApogeeParachute(binding.bodies[0], 0, 0.6, 11);
         Flight flight(binding);
@@ -307,7 +307,7 @@ private slots:
 
     void everyFlightTracksItsLandingAndMaxima()
     {
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         Flight flight(pointMassBinding(curve));
         QCOMPARE(flight.engine.run(2), 0);
         for (const RecordingRecorder::Flight &f : qAsConst(flight.recorder->flights)) {
@@ -338,7 +338,7 @@ private slots:
     {
         FlightBinding binding = stillDayBinding();
         binding.settings.sampleIntervalS = 0;
-        binding.bodies[0] = pointMassBody(0.1, kCd, nullptr, motorD());
+        binding.bodies[0] = pointMassBody(0.1, kCd, nullptr, motorE());
         binding.bodyCount = 1;
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);
@@ -363,7 +363,7 @@ private slots:
     {
         QFETCH(int, flags);
         QFETCH(QString, end);
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = pointMassBinding(curve);
         addApogeeParachute(binding.bodies[0], 0, 0.6, 11);
         binding.settings.calculationFlags = flags;

@@ -184,11 +184,11 @@ private slots:
         QFETCH(double, guideM);
         QFETCH(double, safeMs);
         QFETCH(int, verdict);
-        const ThrustCurve curve = motorD().curve();
+        const ThrustCurve curve = motorE().curve();
         FlightBinding binding = stillDayBinding();
         binding.conditions.guideLengthM = guideM;
         binding.settings.minimumStableVelocityMs = safeMs;
-        binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorD());
+        binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
         binding.bodyCount = 1;
         CSimulation simulation;
         ox6dof_Controller engine;
@@ -207,7 +207,7 @@ private slots:
             QVERIFY(simulation.reachedApogee());
         } else {
             // The thrust-to-weight ratio of the last guided step, over 9.80621 m/s² per kilogram.
-            const double expected = motorD().thrustAt(freeS - 0.001) / (0.116 * 9.80621);
+            const double expected = motorE().thrustAt(freeS - 0.001) / (0.116 * 9.80621);
             QVERIFY(std::fabs(simulation.thrustToWeightRatioAtLaunchGuideEnd() / expected - 1) < 0.02);
             QVERIFY(std::fabs(simulation.velocityAtLaunchGuideEnd() - 16.3) < 0.5);
         }
