@@ -307,6 +307,9 @@ void FlightBinder::bindMotors(const SimulationStage &block, FlightBody &body, st
 void FlightBinder::bindMassProperties(int stageIndex, FlightBody &body)
 {
     const SimulationStage &block = m_simulation.stageBlock(stageIndex);
+    // Lit motors lose their propellant over the burn.
+    for (CEngineSet *loadout : block.motors())
+        loadout->engine().ignite();
     const double calibreM = body.referenceDiameterM;
     const auto sampleAt = [this, stageIndex, calibreM](double t) {
         double cgM = 0;

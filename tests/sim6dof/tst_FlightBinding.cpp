@@ -201,6 +201,10 @@ private slots:
         double cgM = 0;
         const double liftoffKg = simulation.stageMassTerm(2, 0, &cgM);
         QVERIFY(near(lookupLinear(body.cgTable, liftoffKg), cgM / body.referenceDiameterM, 1e-9));
+        const double burntOutKg = simulation.stageMassTerm(2, block.burnoutTime, &cgM);
+        QVERIFY(near(liftoffKg - burntOutKg, 0.0108, 1e-6));
+        QVERIFY(near(lookupLinear(body.cgTable, burntOutKg), cgM / body.referenceDiameterM, 1e-4));
+        QCOMPARE(body.cgTable.pointCount(), kGridMaxPoints);
         QVERIFY(body.inertiaXXKgM2 > 0);
         QVERIFY(body.inertiaYYKgM2 > body.inertiaXXKgM2);
         // One motor with the OX-D6 curve; its loadout is the block's.
