@@ -220,39 +220,21 @@ void CSimulationAeroServer::evaluateCoefficientTables(const CPolynomialData *nor
     m_centerOfPressure = finiteOrZero(centre, "the centre of pressure");
 }
 
-CPolynomialData *CSimulationAeroServer::normalForceTableOf(int combo) const
-{
-    switch (combo) {
-    case 0:
-        return &m_rocket->cna3();
-    case 1:
-        return &m_rocket->cna32();
-    case 2:
-        return &m_rocket->cna321();
-    default:
-        return nullptr;
-    }
-}
-
-CPolynomialData *CSimulationAeroServer::pressureCenterTableOf(int combo) const
-{
-    switch (combo) {
-    case 0:
-        return &m_rocket->cp3();
-    case 1:
-        return &m_rocket->cp32();
-    case 2:
-        return &m_rocket->cp321();
-    default:
-        return nullptr;
-    }
-}
-
 void CSimulationAeroServer::evaluateStageCoefficientTables()
 {
     if (!hasRocket("evaluateStageCoefficientTables"))
         return;
-    evaluateCoefficientTables(normalForceTableOf(m_stageCombo), pressureCenterTableOf(m_stageCombo));
+    struct Tables
+    {
+        CPolynomialData &(CRocket::*normalForce)();
+        CPolynomialData &(CRocket::*pressureCenter)();
+    };
+    static constexpr Tables kTables[] = {
+        {&CRocket::cna3, &CRocket::cp3}, {&CRocket::cna32, &CRocket::cp32}, {&CRocket::cna321, &CRocket::cp321}};
+    if (m_stageCombo < 0 || m_stageCombo >= static_cast<int>(std::size(kTables)))
+        return;
+    const Tables &tables = kTables[m_stageCombo];
+    evaluateCoefficientTables(&(m_rocket->*tables.normalForce)(), &(m_rocket->*tables.pressureCenter)());
 }
 
 double CSimulationAeroServer::currentStackLength(int units) const

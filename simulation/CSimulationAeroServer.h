@@ -98,9 +98,6 @@ public:
     CSimulation &simulation() { return m_simulation; }
 
 private:
-    // The design's coefficient tables of the combination; null for another combination.
-    CPolynomialData *normalForceTableOf(int combo) const;
-    CPolynomialData *pressureCenterTableOf(int combo) const;
     // Velocity and Mach number; recalculates when the velocity changes.
     void moveTo(double velocityMs);
     // The drag coefficient and its terms at the current condition.
