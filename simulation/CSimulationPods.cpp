@@ -195,7 +195,9 @@ void CSimulation::flyReleasedPod(CRocketPart &pod)
 {
     std::unique_ptr<CRocket> podRocket = createPodRocket(pod);
     auto podSimulation = std::make_unique<CSimulation>();
+    // The pod flies at the parent's site, in its weather and with its count of perturbed flights.
     SimulationDefinition &podDefinition = podSimulation->definition();
+    podDefinition.copySettingsFrom(m_definition);
     QString unused;
     podDefinition.reconcileEngineSets(*podRocket, unused);
     // A mount without a motor flies nothing.

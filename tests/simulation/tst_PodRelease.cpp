@@ -56,6 +56,8 @@ struct LoadoutSeen
 // What a pod's flight saw of its simulation and rocket.
 struct PodFlight
 {
+    double siteAltitudeM = -1;
+    int32_t perturbedFlights = -1;
     bool continued = false;
     bool text = false;
     int32_t flags = -1;
@@ -116,6 +118,8 @@ struct PodFixture
     void flyPod(CSimulation &simulation, FlightEngineDouble &engine)
     {
         PodFlight seen;
+        seen.siteAltitudeM = simulation.definition().launchAltitudeM;
+        seen.perturbedFlights = simulation.definition().nsims;
         seen.continued = simulation.definition().continuedFlight;
         seen.text = simulation.definition().saveSimAsText;
         seen.flags = simulation.definition().calculationFlags;
@@ -266,6 +270,8 @@ private slots:
         PodFixture fixture(1);
         CBodyTube *designMount = flightdesigns::podMount(*fixture.pod);
         const int32_t streamerSerial = designMount->attachedParts().first()->serialNo();
+        fixture.flight.simulation->definition().launchAltitudeM = 1234;
+        fixture.flight.simulation->definition().nsims = 2;
         QCOMPARE(fixture.flight.run(), 0);
         QCOMPARE(fixture.releaseResult, 0);
         QVERIFY(fixture.podRemovedAfterRelease);
@@ -274,6 +280,9 @@ private slots:
         QVERIFY(seen.continued);
         QVERIFY(seen.text);
         QCOMPARE(seen.flags, 1);
+        // At the parent's site, with its count of perturbed flights.
+        QCOMPARE(seen.siteAltitudeM, 1234.0);
+        QCOMPARE(seen.perturbedFlights, 2);
         QCOMPARE(seen.parentEngine, static_cast<const CFlightEngine *>(&fixture.flight.engine()));
 
         // One loadout, of the pod's mount, igniting and ejecting at once.
