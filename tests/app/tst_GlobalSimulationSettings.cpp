@@ -20,6 +20,20 @@ const QByteArray kSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<LaunchLocation><LocationDataBaseName>MARS</LocationDataBaseName></LaunchLocation>\n"
                              "</OrvexSettings>\n";
 
+// The global object reads the settings file holding file (none when empty) from the folder.
+bool readSettings(COrvexGlobal &global, const QTemporaryDir &folder, const QByteArray &file)
+{
+    global.userDataFolder = folder.path() + "/";
+    global.setSettingsFile("OrvexSettings.dat");
+    if (!file.isEmpty()) {
+        QFile settings(global.settingsPath());
+        if (!settings.open(QIODevice::WriteOnly) || settings.write(file) != file.size())
+            return false;
+    }
+    global.readSettings();
+    return true;
+}
+
 } // namespace
 
 class TestGlobalSimulationSettings : public QObject
@@ -44,14 +58,7 @@ private slots:
         QFETCH(QString, database);
         QTemporaryDir folder(QDir::tempPath() + "/orvex-simulation-settings-XXXXXX");
         COrvexGlobal global;
-        global.userDataFolder = folder.path() + "/";
-        global.setSettingsFile("OrvexSettings.dat");
-        if (!file.isEmpty()) {
-            QFile settings(global.settingsPath());
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write(file);
-        }
-        global.readSettings();
+        QVERIFY(readSettings(global, folder, file));
 
         const SimulationSettings settings = SimulationDefaults::currentSettings();
         QCOMPARE(settings.comments, comments);
@@ -85,14 +92,7 @@ private slots:
         QFETCH(bool, longNames);
         QTemporaryDir folder(QDir::tempPath() + "/orvex-simulation-settings-XXXXXX");
         COrvexGlobal global;
-        global.userDataFolder = folder.path() + "/";
-        global.setSettingsFile("OrvexSettings.dat");
-        if (!file.isEmpty()) {
-            QFile settings(global.settingsPath());
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write(file);
-        }
-        global.readSettings();
+        QVERIFY(readSettings(global, folder, file));
 
         const SimulationSettings settings = SimulationDefaults::currentSettings();
         QCOMPARE((QVector<double>{settings.optmassStartMassG, settings.optmassEndMassG, settings.optmassStepMassG}),
