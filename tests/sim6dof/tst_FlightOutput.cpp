@@ -52,21 +52,11 @@ FlightBinding singleStage(const ThrustCurve &curve, bool parachute, double stepS
     return binding;
 }
 
-// Two stages: the second stage's E motor lifts the stack, which separates at 1.8 s; the sustainer
-// flies on with its D motor and comes down under its parachute.
+// Two stages, flown with a coarse fixed step; the sustainer comes down under its parachute.
 FlightBinding twoStages(const ThrustCurve &booster, const ThrustCurve &sustainer)
 {
-    FlightBinding binding = stillDayBinding();
-    binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorE(), 1);
-    binding.bodies[0].body.bodyLengthCal = 25;
-    binding.bodies[0].body.cgTable.clear();
-    binding.bodies[0].body.cgTable.appendPoint(0, 12);
-    setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", 1.8);
-    binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorD(), kSustainerStage);
-    binding.bodies[1].body.cgTable.clear();
-    binding.bodies[1].body.cgTable.appendPoint(0, 6);
+    FlightBinding binding = twoStageBinding(booster, sustainer);
     addApogeeParachute(binding.bodies[1], 0, 0.6, kParachuteSerial);
-    binding.bodyCount = 2;
     binding.settings.sampleIntervalS = 0.01;
     binding.settings.calculationFlags = FlightCalculation::RecordSamples;
     return binding;
