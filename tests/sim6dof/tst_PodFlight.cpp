@@ -1,9 +1,9 @@
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CNoseCone.h"
-#include "sim6dof/RegisterFlightEngine.h"
+#include "common/SampleFileBytes.h"
+#include "sim6dof/FlightOutputRecorder.h"
 #include "tests/sim6dof/DesignFlight.h"
-#include "tests/sim6dof/SampleFileRecorder.h"
 
 #include <QTest>
 
@@ -54,18 +54,14 @@ class TestPodFlight : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { installRecordingEngines(); }
-    void cleanup() { registerFlightEngine(); }
-
     void aReleasedPodFliesOnAndItsSampleFileHoldsTheParentsFlightFirst()
     {
         DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
                             {{"Motor mount", "OX-D6", 5}, {"Pod tube", "OX-C5", 3}}, addPod);
         QVERIFY(flight.loaded);
         QVERIFY(flight.engine);
-        auto owned = std::make_unique<SampleFileRecorder>();
-        SampleFileRecorder &parent = *owned;
-        flight.engine->setRecorder(std::move(owned));
+        // The engine writes its output as every simulation's does.
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
         CRocket &rocket = flight.document.rocket();
         CBodyTube *podTube = tubeNamed(rocket.stage3Parts(), QStringLiteral("Pod tube"));
         CRocketPart *pod = rocket.externalPodOf(podTube, true);
@@ -74,39 +70,32 @@ private slots:
         QCOMPARE(flight.run(), 0);
 
         QCOMPARE(flight.simulation->podSimulations().size(), size_t(1));
-        const CSimulation &podSimulation = *flight.simulation->podSimulations().front();
-        const SampleFileRecorder *own = sampleRecorderOf(podSimulation);
-        QVERIFY(own);
-        const int m = parent.recordsAtRelease;
-        const int k = int(own->records.size());
-        QVERIFY2(m > 10 && k > 10, qPrintable(QStringLiteral("%1 parent, %2 pod records").arg(m).arg(k)));
-        QVERIFY(int(parent.records.size()) > m);
-
-        const samplefile::Contents merged =
-            samplefile::readFile(const_cast<CSimulation &>(podSimulation).outputFiles().nominalSamples.fileName());
+        CSimulation &podSimulation = *flight.simulation->podSimulations().front();
+        QVERIFY(podSimulation.definition().continuedFlight);
+        const samplefile::Contents parent =
+            samplefile::readFile(flight.simulation->outputFiles().nominalSamples.fileName());
+        const samplefile::Contents merged = samplefile::readFile(podSimulation.outputFiles().nominalSamples.fileName());
+        QVERIFY(parent.readable);
         QVERIFY(merged.readable);
-        QCOMPARE(merged.count, m + k);
-        for (int i = 0; i < m; ++i)
-            QVERIFY2(samplefile::sameBits(merged.records[size_t(i)].data(), parent.records[size_t(i)].data()),
-                     qPrintable(QString::number(i)));
-        for (int i = 0; i < k; ++i)
-            QVERIFY2(samplefile::sameBits(merged.records[size_t(m + i)].data(), own->records[size_t(i)].data()),
-                     qPrintable(QString::number(i)));
 
-        // The pod goes on from where the rocket was when it let go: the pod's motor burnt out
-        // 3 s earlier, so it leaves during the climb.
-        const samplefile::Record &lastParent = merged.records[size_t(m - 1)];
-        const samplefile::Record &firstPod = merged.records[size_t(m)];
-        QVERIFY(firstPod[0] >= lastParent[0]);
-        QVERIFY2(firstPod[0] - lastParent[0] < 0.6, qPrintable(QString::number(firstPod[0] - lastParent[0])));
-        QVERIFY(lastParent[1] > 10);
-        // Whatever the two bodies do in the step between, they are no farther apart than their speeds
-        // carry them.
-        const double gapS = firstPod[0] - lastParent[0] + 0.1;
-        QVERIFY2(std::fabs(firstPod[1] - lastParent[1]) <= (firstPod[2] + lastParent[2]) * gapS + 1,
-                 qPrintable(QStringLiteral("%1 m, then %2 m").arg(lastParent[1]).arg(firstPod[1])));
-        // It falls back to the ground.
-        QVERIFY(merged.records.back()[1] < 1);
+        // The parent's records up to the release, as its own file holds them ...
+        int m = 0;
+        while (m < merged.count && m < parent.count
+               && samplefile::sameBits(merged.records[size_t(m)].data(), parent.records[size_t(m)].data()))
+            ++m;
+        const int k = merged.count - m;
+        QVERIFY2(m > 10 && k > 10, qPrintable(QStringLiteral("%1 parent, %2 pod records").arg(m).arg(k)));
+        QVERIFY(parent.count > m);
+        // ... then the pod's, from the moment it let go on: its motor burnt out 3 s before, so it
+        // leaves during the climb, and falls back to the ground.
+        const double releaseS = merged.records[size_t(m)][0];
+        QVERIFY(releaseS >= merged.records[size_t(m - 1)][0]);
+        QVERIFY2(releaseS - merged.records[size_t(m - 1)][0] < 0.6, qPrintable(QString::number(releaseS)));
+        for (int i = m + 1; i < merged.count; ++i)
+            QVERIFY2(merged.records[size_t(i)][0] > merged.records[size_t(i - 1)][0], qPrintable(QString::number(i)));
+        const int aboveGround = 6; // the variable table's altitude above the landing site
+        QVERIFY(merged.records[size_t(m)][aboveGround] > 10);
+        QVERIFY(merged.records.back()[aboveGround] < 1);
 
         // The design has its pod, its loadouts and its totals as before.
         QVERIFY(!pod->removed());

@@ -1,6 +1,6 @@
 #include "FixedUnits.h"
 #include "FlightFixture.h"
-#include "SampleFileBytes.h"
+#include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "motors/CEngineSet.h"

@@ -1,5 +1,5 @@
 #include "FlightFixture.h"
-#include "SampleFileBytes.h"
+#include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"

@@ -1,5 +1,5 @@
 #include "FixedUnits.h"
-#include "SampleFileBytes.h"
+#include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "simulation/SIM_DATA_File.h"
