@@ -97,7 +97,7 @@ QString tr(const char *text)
     return QCoreApplication::translate(kContext, text);
 }
 
-// The six-digit text of a stored value read back as a number, in fixed notation with 2 decimals.
+// A value in fixed notation with 2 decimals.
 QString fixed2(double value)
 {
     return QString::number(value, 'f', 2);
