@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(fixture.flyingBlocks, (QVector<int>{0}));
     }
 
+    void theSustainerMassSitsAtTheStructuresCentreOfGravity()
+    {
+        SearchFixture fixture(1);
+        double expectedMass = 0;
+        double expectedCG = 0;
+        double mass = 0;
+        double cg = 0;
+        fixture.check = [&](CSimulation &simulation) {
+            const SimulationStage &upper = simulation.stageBlock(2);
+            const double x = 0.07;
+            double moment = upper.structureCG * x;
+            expectedMass = x;
+            for (const CEngineSet *loadout : upper.motors()) {
+                const double loadedKg = loadout->engine().initialMassIn(MassUnit::Kilogram);
+                expectedMass += loadedKg;
+                moment += loadout->engineCGStationM() * loadedKg;
+            }
+            expectedCG = moment / expectedMass;
+            mass = simulation.stageMassTerm(2, 0, &cg);
+        };
+        QCOMPARE(fixture.sweep(0.07, 0.07, 0.01), 0);
+        QVERIFY(expectedCG > 0.1);
+        COMPARE_CLOSE(mass, expectedMass);
+        COMPARE_CLOSE(cg, expectedCG);
+    }
+
     void theFlightStartsAtTheLowestStageWithMotors()
     {
         SearchFixture fixture(2);
