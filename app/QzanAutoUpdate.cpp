@@ -117,9 +117,9 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     }
     QFile saved(m_remoteStampSavePath);
     if (!saved.open(QIODevice::ReadOnly)) {
-        fail(QzanResult::FileIO, tr("The remote version stamp file cannot be opened.\nExpected file: %1\nError: (%2) %3")
-                                     .arg(m_remoteStampSavePath, QString::number(QzanResult::FileIO),
-                                          saved.errorString()));
+        fail(QzanResult::FileIO,
+             tr("The remote version stamp file cannot be opened.\nExpected file: %1\nError: (%2) %3")
+                 .arg(m_remoteStampSavePath, QString::number(QzanResult::FileIO), saved.errorString()));
         return m_errorCode;
     }
     saved.close();
@@ -180,14 +180,20 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
     const QString checksumExtension = QLatin1String(kChecksumExtension);
     QByteArray digest;
     QString reason;
+    m_aborted = false;
     int result = fetchChecksum(url + checksumExtension, localPath + checksumExtension, digest, reason);
+    if (result == QzanResult::Ok && m_aborted) {
+        result = QNetworkReply::OperationCanceledError;
+        reason = tr("The download was cancelled.");
+    }
     if (result == QzanResult::Ok) {
         m_download.setExpectedSha256(digest);
         result = m_download.downloadFile(url, localPath);
         reason = m_download.errorText();
     }
     if (result != QzanResult::Ok) {
-        fail(result, failureTitle + tr("\nExpected file: %1\nError: (%2) %3").arg(url, QString::number(result), reason));
+        fail(result,
+             failureTitle + tr("\nExpected file: %1\nError: (%2) %3").arg(url, QString::number(result), reason));
         return result;
     }
     m_errorMessage.clear();
@@ -259,5 +265,6 @@ void QzanAutoUpdate::trackProgressChanged(qint64 bytesDone, qint64 BytesTotal, Q
 
 void QzanAutoUpdate::abortDownload()
 {
+    m_aborted = true;
     m_download.cancelClicked();
 }

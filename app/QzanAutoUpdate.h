@@ -70,6 +70,7 @@ public slots:
     void trackStateChanged(QString strState);
     void trackStatusChanged(QString status);
     void trackProgressChanged(qint64 bytesDone, qint64 BytesTotal, QString strProgress);
+    // Stops the running transfer; an installer download in progress fetches nothing further.
     void abortDownload();
 
 private:
@@ -109,4 +110,5 @@ private:
     QString m_errorMessage;
     int m_errorCode = 0;
     bool m_force = false;
+    bool m_aborted = false; // abortDownload was called during the running installer download
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSslSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -84,8 +85,18 @@ void LoopbackUpdateServer::answer(QSslSocket *socket)
     const qint64 announced = route.body.size() + (route.behaviour == ShortBody ? 100 : 0);
     QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n"
         + "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
-    if (route.behaviour == Stall) {
-        socket->write(reply + route.body.left(route.body.size() / 2));
+    if (route.behaviour == Trickle) {
+        const QByteArray body = route.body;
+        int sent = body.size() / 2;
+        socket->write(reply + body.left(sent));
+        auto *trickle = new QTimer(socket);
+        connect(trickle, &QTimer::timeout, socket, [socket, trickle, body, sent]() mutable {
+            if (sent + 1 < body.size())
+                socket->write(body.mid(sent++, 1));
+            else
+                trickle->stop();
+        });
+        trickle->start(100);
         return;
     }
     socket->write(reply + route.body);

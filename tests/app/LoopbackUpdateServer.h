@@ -21,7 +21,7 @@ public:
     enum Behaviour {
         Complete,  // the whole body, then the connection closes
         ShortBody, // announces more bytes than it sends, then closes
-        Stall,     // sends the head and half the body, then waits for ever
+        Trickle,   // sends the head and half the body, then a byte every 100 ms, never the last one
         Silent,    // answers nothing
     };
 

@@ -264,6 +264,24 @@ private slots:
         QVERIFY(!QFile::exists(target));
     }
 
+    // A cancel that arrives as the checksum completes still stops the installer download.
+    void cancelBetweenChecksumAndInstaller()
+    {
+        LoopbackUpdateServer server;
+        publishRelease(server);
+        QzanAutoUpdate client;
+        initialise(client, server);
+        bool available = false;
+        QCOMPARE(client.checkForUpdates(available), 0);
+        connect(&client, &QzanAutoUpdate::progressChanged, &client, [&](qint64 done, qint64 total) {
+            if (total > 0 && done == total)
+                client.abortDownload();
+        });
+        QCOMPARE(client.downloadUpdate(), int(QNetworkReply::OperationCanceledError));
+        QVERIFY(!server.requests().contains(kUpdatePath));
+        QVERIFY(!QFile::exists(m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe"));
+    }
+
     void unwritableDownloadFolderFails()
     {
         LoopbackUpdateServer server;
