@@ -4,6 +4,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -39,6 +40,10 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(QObject *parent, const QString &title, const QString &path,
                                  const QString &filter) = 0;
+    // The chosen paths, in the order given, or none when cancelled. By default one path of
+    // openFileName.
+    virtual QStringList openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                      const QString &filter);
     // True when accepted; the value then holds the answer, otherwise it is unchanged.
     virtual bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) = 0;
     virtual bool numberInput(QObject *parent, const QString &title, const QString &label, double &value,
