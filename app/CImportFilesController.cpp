@@ -1,7 +1,7 @@
 #include "app/CImportFilesController.h"
 
 #include "app/CFileCopier.h"
-#include "app/global/COrvexGlobal.h"
+#include "app/ResolvedPaths.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
@@ -30,14 +30,6 @@ const KindTexts kKindTexts[] = {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CImportFilesController", text);
-}
-
-QString resolvedDataPath(const QString &relative)
-{
-    QString path = relative;
-    if (theOrvexGlobal)
-        theOrvexGlobal->resolveDataPath(path);
-    return path;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/CFileCopier.h"
 #include "app/QzanVersionStamp.h"
 #include "app/QzanVersionStamp_File.h"
+#include "app/ResolvedPaths.h"
 #include "app/global/COrvexGlobal.h"
 #include "app/global/OrvexPaths.h"
 #include "foundation/QzanPromptService.h"
@@ -19,22 +20,6 @@ const char *const kStampFile = "orvexpro.version";
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CPostInstallProcessor", text);
-}
-
-QString rootPath(const QString &relative)
-{
-    QString path = relative;
-    if (theOrvexGlobal)
-        theOrvexGlobal->resolveRootPath(path);
-    return path;
-}
-
-QString dataPath(const QString &relative)
-{
-    QString path = relative;
-    if (theOrvexGlobal)
-        theOrvexGlobal->resolveDataPath(path);
-    return path;
 }
 
 // One copy of an upgrade: a source below the install root into a folder below the user data folder.
@@ -72,12 +57,14 @@ void CPostInstallProcessor::createFolder(const QString &path, bool &allCreated)
 
 bool CPostInstallProcessor::createUserFolders()
 {
+    if (!theOrvexGlobal)
+        return false;
     bool allCreated = true;
-    const QString userFolder = theOrvexGlobal ? theOrvexGlobal->userDataFolder : QString();
+    const QString userFolder = theOrvexGlobal->userDataFolder;
     createFolder(userFolder.left(userFolder.size() - 1), allCreated);
     for (const QString &name : {OrvexFolder::Data, OrvexFolder::DataImport, OrvexFolder::Log, OrvexFolder::SimOutput,
                                 OrvexFolder::UpdateDownloads})
-        createFolder(dataPath(QStringLiteral("./") + name), allCreated);
+        createFolder(resolvedDataPath(QStringLiteral("./") + name), allCreated);
     return allCreated;
 }
 
@@ -86,24 +73,26 @@ void CPostInstallProcessor::copyInstalledData(CFileCopier &copier, bool firstIns
     for (const UpgradeCopy &step : kUpgradeCopies) {
         if (step.firstInstallOnly && !firstInstall)
             continue;
-        QString destination = dataPath(QLatin1String(step.destination));
+        QString destination = resolvedDataPath(QLatin1String(step.destination));
         destination.chop(1);
-        copier.copy(rootPath(QLatin1String(step.source)), destination);
+        copier.copy(resolvedRootPath(QLatin1String(step.source)), destination);
     }
     if (copier.hasError())
         return;
-    QString userFolder = dataPath(QStringLiteral("./"));
+    QString userFolder = resolvedDataPath(QStringLiteral("./"));
     userFolder.chop(1);
-    copier.copy(rootPath(QLatin1String(kStampCopy)), userFolder);
+    copier.copy(resolvedRootPath(QLatin1String(kStampCopy)), userFolder);
 }
 
 bool CPostInstallProcessor::run()
 {
     m_errorMessage.clear();
     m_reportNeeded = false;
+    if (!theOrvexGlobal)
+        return true;
     m_report = tr("Orvex post install processing") + QStringLiteral("\n\n");
-    m_installedStampPath = rootPath(QStringLiteral("./") + QLatin1String(kStampFile));
-    m_dataStampPath = dataPath(QStringLiteral("./") + QLatin1String(kStampFile));
+    m_installedStampPath = resolvedRootPath(QStringLiteral("./") + QLatin1String(kStampFile));
+    m_dataStampPath = resolvedDataPath(QStringLiteral("./") + QLatin1String(kStampFile));
     bool failed = false;
 
     QzanVersionStamp installed;
@@ -147,11 +136,11 @@ bool CPostInstallProcessor::run()
                 + tr("Versions match. No upgrade required.") + QLatin1Char('\n');
             return true;
         }
-        const CDataBundle bundle(rootPath(QStringLiteral("./")));
+        const CDataBundle bundle(resolvedRootPath(QStringLiteral("./")));
         if (!QFile::exists(bundle.path()))
             bundle.pack();
-        if (!QFileInfo(rootPath(QStringLiteral("./data/"))).isDir()
-            || !QFileInfo(rootPath(QStringLiteral("./DataImport/"))).isDir())
+        if (!QFileInfo(resolvedRootPath(QStringLiteral("./data/"))).isDir()
+            || !QFileInfo(resolvedRootPath(QStringLiteral("./DataImport/"))).isDir())
             bundle.unpack();
 
         copyInstalledData(copier, firstInstall);

@@ -17,9 +17,10 @@ public:
 
     // "Data", "DataImport", "OrvexLog", "sim_output" and "UpdateDownloads" below the user data
     // folder; true when all exist afterwards. Failures are collected in errorMessage, not shown.
+    // False without the application-wide object.
     bool createUserFolders();
     // Compares the installed stamp with the data folder's and copies what an upgrade needs; shows
-    // the report when something failed. Always true.
+    // the report when something failed. Always true; does nothing without the application-wide object.
     bool run();
 
     QString installedStampPath() const { return m_installedStampPath; }

@@ -16,15 +16,22 @@ class TestQzanAutoUpdate : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LoopbackUpdateServer> m_server;
+    std::unique_ptr<QzanAutoUpdate> m_client;
     QString m_program;
     QString m_downloads;
 
-    QString serverBase(const LoopbackUpdateServer &server) const { return "https://" + server.host(); }
+    QString serverBase() const { return "https://" + m_server->host(); }
 
-    // An installed 11.0.1f7.
-    void initialise(QzanAutoUpdate &client, const LoopbackUpdateServer &server)
+    // Initialises the client with the program folder and runs the check.
+    int check(bool *available = nullptr, const QString &downloads = QString())
     {
-        QVERIFY(client.initialise(m_program, m_downloads, "orvexpro", serverBase(server)));
+        m_client->initialise(m_program, downloads.isEmpty() ? m_downloads : downloads, "orvexpro", serverBase());
+        bool found = true;
+        const int result = m_client->checkForUpdates(found);
+        if (available)
+            *available = found;
+        return result;
     }
 
 private slots:
@@ -35,49 +42,50 @@ private slots:
         m_downloads = m_dir->path() + "/UpdateDownloads";
         QDir().mkpath(m_downloads);
         writeFile(m_program + "/orvexpro.version", stampXml(11, 0, 1, 7));
+        m_server = std::make_unique<LoopbackUpdateServer>();
+        publishRelease(*m_server);
+        m_client = std::make_unique<QzanAutoUpdate>();
+    }
+    void cleanup()
+    {
+        m_client.reset();
+        m_server.reset();
+        m_dir.reset();
     }
 
     void missingLocalStampFailsBeforeAnyRequest()
     {
-        LoopbackUpdateServer server;
-        publishRelease(server);
         QFile::remove(m_program + "/orvexpro.version");
-        QzanAutoUpdate client;
-        QVERIFY(!client.initialise(m_program, m_downloads, "orvexpro", serverBase(server)));
+        QVERIFY(!m_client->initialise(m_program, m_downloads, "orvexpro", serverBase()));
         bool available = true;
-        QCOMPARE(client.checkForUpdates(available), int(QzanResult::FileIO));
+        QCOMPARE(check(&available), int(QzanResult::FileIO));
         QVERIFY(!available);
-        QVERIFY2(client.errorMessage().contains("Expected file: " + m_program + "/orvexpro.version"),
-                 qPrintable(client.errorMessage()));
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY2(m_client->errorMessage().contains("Expected file: " + m_program + "/orvexpro.version"),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void trailingSlashesAreRemovedOnce()
     {
-        QzanAutoUpdate client;
-        QVERIFY(client.initialise(m_program + "/", m_downloads + "/", "orvexpro", "https://host.example/base/"));
-        QCOMPARE(client.localStampPath(), m_program + "/orvexpro.version");
-        QCOMPARE(client.serverFolderUrl(), QString("https://host.example/base//orvexpro"));
+        QVERIFY(m_client->initialise(m_program + "/", m_downloads + "/", "orvexpro", "https://host.example/base/"));
+        QCOMPARE(m_client->localStampPath(), m_program + "/orvexpro.version");
+        QCOMPARE(m_client->serverFolderUrl(), QString("https://host.example/base//orvexpro"));
     }
 
     void newerReleaseIsFoundWithItsChangeList()
     {
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        QzanAutoUpdate client;
-        initialise(client, server);
         bool available = false;
-        QCOMPARE(client.checkForUpdates(available), 0);
+        QCOMPARE(check(&available), 0);
         QVERIFY(available);
-        QCOMPARE(client.remoteStamp().versionText(true), QString("11.0.2f8"));
-        QCOMPARE(client.updateArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8_update"));
-        QCOMPARE(client.fullArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8"));
+        QCOMPARE(m_client->remoteStamp().versionText(true), QString("11.0.2f8"));
+        QCOMPARE(m_client->updateArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8_update"));
+        QCOMPARE(m_client->fullArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8"));
         QString page;
-        QVERIFY(client.changesPage(page));
+        QVERIFY(m_client->changesPage(page));
         QCOMPARE(page, m_downloads + "/orvexpro_changes.html");
         QCOMPARE(readFile(page), kChangesPage);
         QCOMPARE(readFile(m_downloads + "/remote_orvexpro.version"), stampXml(11, 0, 2, 8));
-        QCOMPARE(server.requests(), QStringList({kStampPath, kChangesPath}));
+        QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath}));
     }
 
     void equalReleaseIsNoUpdateUnlessForced_data()
@@ -89,32 +97,25 @@ private slots:
     void equalReleaseIsNoUpdateUnlessForced()
     {
         QFETCH(bool, force);
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        server.serve(kStampPath, stampXml(11, 0, 1, 7));
-        QzanAutoUpdate client;
-        client.setForceUpdate(force);
-        initialise(client, server);
+        m_server->serve(kStampPath, stampXml(11, 0, 1, 7));
+        m_client->setForceUpdate(force);
         bool available = !force;
-        QCOMPARE(client.checkForUpdates(available), 0);
+        QCOMPARE(check(&available), 0);
         QCOMPARE(available, force);
         QString page;
-        QCOMPARE(client.changesPage(page), force);
+        QCOMPARE(m_client->changesPage(page), force);
         const QStringList expected = force ? QStringList{kStampPath, kChangesPath} : QStringList{kStampPath};
-        QCOMPARE(server.requests(), expected);
+        QCOMPARE(m_server->requests(), expected);
     }
 
     void missingChangeListIsNoFailure()
     {
-        LoopbackUpdateServer server;
-        server.serve(kStampPath, stampXml(11, 0, 2, 8));
-        QzanAutoUpdate client;
-        initialise(client, server);
+        m_server->serve(kChangesPath, "gone", 404);
         bool available = false;
-        QCOMPARE(client.checkForUpdates(available), 0);
+        QCOMPARE(check(&available), 0);
         QVERIFY(available);
         QString page;
-        QVERIFY(!client.changesPage(page));
+        QVERIFY(!m_client->changesPage(page));
         QVERIFY(!QFile::exists(m_downloads + "/orvexpro_changes.html"));
     }
 
@@ -142,72 +143,55 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, code);
         QFETCH(QString, message);
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        server.serve(kStampPath, body, status, LoopbackUpdateServer::Behaviour(behaviour));
-        QzanAutoUpdate client;
-        initialise(client, server);
+        m_server->serve(kStampPath, body, status, LoopbackUpdateServer::Behaviour(behaviour));
         bool available = true;
-        const int result = client.checkForUpdates(available);
+        const int result = check(&available);
         QVERIFY(result != 0);
         if (code >= 0)
             QCOMPARE(result, code);
-        QCOMPARE(client.errorCode(), result);
-        QVERIFY2(client.errorMessage().startsWith(message), qPrintable(client.errorMessage()));
+        QCOMPARE(m_client->errorCode(), result);
+        QVERIFY2(m_client->errorMessage().startsWith(message), qPrintable(m_client->errorMessage()));
         QVERIFY(!available);
-        QCOMPARE(server.requests(), QStringList({kStampPath}));
+        QCOMPARE(m_server->requests(), QStringList({kStampPath}));
         if (message.startsWith("Failed to download")) // a failed transfer leaves nothing behind
             QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
     }
 
     void silentServerTimesOut()
     {
-        LoopbackUpdateServer server;
-        server.serve(kStampPath, QByteArray(), 200, LoopbackUpdateServer::Silent);
-        QzanAutoUpdate client;
-        client.transfer().setTimeout(300);
-        initialise(client, server);
-        bool available = true;
-        QCOMPARE(client.checkForUpdates(available), int(QNetworkReply::TimeoutError));
-        QVERIFY2(client.errorMessage().contains("The server sent nothing for 0.3 seconds."),
-                 qPrintable(client.errorMessage()));
+        m_server->serve(kStampPath, QByteArray(), 200, LoopbackUpdateServer::Silent);
+        m_client->transfer().setTimeout(300);
+        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The server sent nothing for 0.3 seconds."),
+                 qPrintable(m_client->errorMessage()));
     }
 
     void untrustedServerIsRefused()
     {
-        const QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
-        LoopbackUpdateServer server;
-        publishRelease(server);
+        QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
+        untrusting.setCaCertificates(QSslConfiguration::systemCaCertificates());
         QSslConfiguration::setDefaultConfiguration(untrusting);
-        QzanAutoUpdate client;
-        initialise(client, server);
-        bool available = true;
-        QCOMPARE(client.checkForUpdates(available), int(QNetworkReply::SslHandshakeFailedError));
+        QCOMPARE(check(), int(QNetworkReply::SslHandshakeFailedError));
         QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
     }
 
     void installersAreDownloadedAndVerified()
     {
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        QzanAutoUpdate client;
-        initialise(client, server);
-        bool available = false;
-        QCOMPARE(client.checkForUpdates(available), 0);
-        QSignalSpy progress(&client, &QzanAutoUpdate::progressChanged);
-        QCOMPARE(client.downloadUpdate(), 0);
-        QCOMPARE(client.downloadFull(), 0);
+        QCOMPARE(check(), 0);
+        QSignalSpy progress(m_client.get(), &QzanAutoUpdate::progressChanged);
+        QCOMPARE(m_client->downloadUpdate(), 0);
+        QCOMPARE(m_client->downloadFull(), 0);
 
         QString update;
         QString full;
-        QVERIFY(client.updateArchivePath(update));
-        QVERIFY(client.fullArchivePath(full));
+        QVERIFY(m_client->updateArchivePath(update));
+        QVERIFY(m_client->fullArchivePath(full));
         QCOMPARE(update, m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe");
         QCOMPARE(full, m_downloads + "/orvexpro_pc_prod_11.0.2f8.exe");
         QCOMPARE(readFile(update), kUpdateInstaller);
         QCOMPARE(readFile(full), kFullInstaller);
-        QCOMPARE(server.requests(), QStringList({kStampPath, kChangesPath, kUpdatePath + ".sha256", kUpdatePath,
-                                                 kFullPath + ".sha256", kFullPath}));
+        QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath, kUpdatePath + ".sha256", kUpdatePath,
+                                                    kFullPath + ".sha256", kFullPath}));
         QVERIFY(!progress.isEmpty());
         const QList<QVariant> last = progress.last();
         QCOMPARE(last[0].toLongLong(), qint64(kFullInstaller.size()));
@@ -241,25 +225,20 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(int, behaviour);
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        server.serve(path, body, status, LoopbackUpdateServer::Behaviour(behaviour));
-        QzanAutoUpdate client;
-        initialise(client, server);
-        bool available = false;
-        QCOMPARE(client.checkForUpdates(available), 0);
+        m_server->serve(path, body, status, LoopbackUpdateServer::Behaviour(behaviour));
+        QCOMPARE(check(), 0);
         const QString target = m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe";
         writeFile(target, "an installer of an earlier check");
 
-        const int result = client.downloadUpdate();
+        const int result = m_client->downloadUpdate();
         QVERIFY(result != 0);
-        QCOMPARE(client.errorCode(), result);
-        QVERIFY2(client.errorMessage().startsWith("Failed to download update archive.\nExpected file: https://"
-                                                  + server.host() + kUpdatePath + "\nError: ("
-                                                  + QString::number(result) + ") "),
-                 qPrintable(client.errorMessage()));
+        QCOMPARE(m_client->errorCode(), result);
+        QVERIFY2(m_client->errorMessage().startsWith("Failed to download update archive.\nExpected file: https://"
+                                                     + m_server->host() + kUpdatePath + "\nError: ("
+                                                     + QString::number(result) + ") "),
+                 qPrintable(m_client->errorMessage()));
         QString installer = "unchanged";
-        QVERIFY(!client.updateArchivePath(installer));
+        QVERIFY(!m_client->updateArchivePath(installer));
         QCOMPARE(installer, QString("unchanged"));
         QVERIFY(!QFile::exists(target));
     }
@@ -267,31 +246,22 @@ private slots:
     // A cancel that arrives as the checksum completes still stops the installer download.
     void cancelBetweenChecksumAndInstaller()
     {
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        QzanAutoUpdate client;
-        initialise(client, server);
-        bool available = false;
-        QCOMPARE(client.checkForUpdates(available), 0);
-        connect(&client, &QzanAutoUpdate::progressChanged, &client, [&](qint64 done, qint64 total) {
+        QCOMPARE(check(), 0);
+        QzanAutoUpdate *client = m_client.get();
+        connect(client, &QzanAutoUpdate::progressChanged, client, [client](qint64 done, qint64 total) {
             if (total > 0 && done == total)
-                client.abortDownload();
+                client->abortDownload();
         });
-        QCOMPARE(client.downloadUpdate(), int(QNetworkReply::OperationCanceledError));
-        QVERIFY(!server.requests().contains(kUpdatePath));
+        QCOMPARE(client->downloadUpdate(), int(QNetworkReply::OperationCanceledError));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
         QVERIFY(!QFile::exists(m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe"));
     }
 
     void unwritableDownloadFolderFails()
     {
-        LoopbackUpdateServer server;
-        publishRelease(server);
-        QzanAutoUpdate client;
-        QVERIFY(client.initialise(m_program, m_dir->path() + "/absent", "orvexpro", serverBase(server)));
-        bool available = true;
-        QCOMPARE(client.checkForUpdates(available), int(QzanResult::FileIO));
-        QVERIFY(client.errorMessage().startsWith("Failed to download remote version information."));
-        QVERIFY(server.requests().isEmpty());
+        QCOMPARE(check(nullptr, m_dir->path() + "/absent"), int(QzanResult::FileIO));
+        QVERIFY(m_client->errorMessage().startsWith("Failed to download remote version information."));
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void removeOldDownloadsDeletesInstallersOnly()
@@ -299,8 +269,7 @@ private slots:
         for (const char *name : {"a.exe", "b.dmg", "a.exe.sha256", "notes.txt", "remote_orvexpro.version"})
             writeFile(m_downloads + '/' + name, "x");
         QDir().mkpath(m_downloads + "/folder.exe");
-        QzanAutoUpdate client;
-        client.removeOldDownloads(m_downloads);
+        m_client->removeOldDownloads(m_downloads);
         QDir dir(m_downloads);
         QCOMPARE(dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                  QStringList({"folder.exe", "notes.txt", "remote_orvexpro.version"}));
