@@ -1,6 +1,7 @@
 #include "foundation/QzanConfigFileDocHandler.h"
 
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanXmlLimits.h"
 
 QzanConfigFileDocHandler::QzanConfigFileDocHandler(QzanConfigFile *file) : m_file(file)
 {
@@ -11,6 +12,8 @@ QzanConfigFileDocHandler::~QzanConfigFileDocHandler() = default;
 bool QzanConfigFileDocHandler::startElement(const QString &, const QString &localName, const QString &,
                                             const QXmlAttributes &)
 {
+    if (m_depth >= kMaxXmlElementDepth)
+        return false;
     ++m_depth;
     m_inKey = false;
     if (m_depth == Section) {

@@ -3,6 +3,7 @@
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXmlLimits.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,13 @@ bool QzanXml_ParseManager_Base::startElement(const QString &, const QString &loc
 {
     if (!deliverText())
         return stop();
+    if (m_elementNames.size() >= kMaxXmlElementDepth) {
+        addError(QCoreApplication::translate("QObject", "Element \"%1\" is nested deeper than %2 elements.")
+                     .arg(localName)
+                     .arg(kMaxXmlElementDepth),
+                 QzanResult::XmlParse);
+        return stop();
+    }
     m_elementNames.push(localName);
     m_currentElementName = localName;
 

@@ -235,6 +235,9 @@ private slots:
                                      << QByteArray("<OrvexSettings>\n<UI>\n<LastFile>x</LastFile>\n<Other>")
                                      << "ConfigFile - Could not parse the input file.";
         QTest::newRow("empty file") << "empty.dat" << QByteArray("") << "ConfigFile - Could not parse the input file.";
+        QTest::newRow("nested a hundred thousand deep")
+            << "deep.dat" << QByteArray("<A>").repeated(100000) + QByteArray("</A>").repeated(100000)
+            << "ConfigFile - Could not parse the input file.";
     }
     void loadFailuresKeepTheSections()
     {

@@ -133,6 +133,29 @@ private slots:
         QVERIFY(!manager.calls.contains("root|v2=never"));
     }
 
+    void nestingIsLimited_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("result");
+        QTest::newRow("at the limit") << 1000 << int(QzanResult::Ok);
+        QTest::newRow("one beyond") << 1001 << int(QzanResult::XmlParse);
+        // Deep enough to exhaust the stack of the recursive SAX reader.
+        QTest::newRow("a hundred thousand") << 100000 << int(QzanResult::XmlParse);
+    }
+    void nestingIsLimited()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, result);
+        const QByteArray xml = "<root>" + QByteArray("<skip>").repeated(depth - 1) +
+                               QByteArray("</skip>").repeated(depth - 1) + "</root>";
+        RecordingManager manager;
+        QString report;
+        QCOMPARE(manager.parseText(xml, report), result);
+        if (result != QzanResult::Ok)
+            QCOMPARE(report, QString("Failed to parse the XML content:\n"
+                                     "Error: 1015 Element \"skip\" is nested deeper than 1000 elements.\n"));
+    }
+
     void malformedDocumentReportsWhereAndWhat()
     {
         RecordingManager manager;

@@ -246,6 +246,12 @@ private slots:
                           "</OrvexDocument>")
             << int(QzanResult::XmlParse)
             << report.arg("Unknown element \"Simulation\". Parse state element \"SimulationResultsList\".");
+        QTest::newRow("elements nested a hundred thousand deep")
+            << "<OrvexDocument>" + QByteArray("<X>").repeated(100000) + QByteArray("</X>").repeated(100000) +
+                   "</OrvexDocument>"
+            << int(QzanResult::XmlParse)
+            << QString("Failed to parse the XML content:\nError: 1015 Element \"X\" is nested deeper than 1000 "
+                       "elements.\n");
         QTest::newRow("file cut short")
             << designWithRocket("<Stage3Parts><MassObject><Name>Cut</Name></MassObject></Stage3Parts>").left(150)
             << int(QzanResult::XmlParse) << QString();
