@@ -36,6 +36,7 @@ namespace {
 
 namespace ElementKind = QzanSvgElementKind;
 using QzanPathGeometry::roundToInt;
+using QzanPathGeometry::roundedRect;
 
 bool s_antialiasing = false;
 
@@ -274,14 +275,13 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
         const double cx = toUserX(circle->getCx());
         const double cy = toUserY(circle->getCy());
         const double r = toUserLength(circle->getR());
-        m_painter->drawEllipse(QRect(roundToInt(cx - r), roundToInt(cy - r), roundToInt(2 * r), roundToInt(2 * r)));
+        m_painter->drawEllipse(roundedRect(cx - r, cy - r, 2 * r, 2 * r));
     } else if (auto *ellipse = dynamic_cast<const QzanEllipse *>(&element)) {
         const double cx = toUserX(ellipse->getCx());
         const double cy = toUserY(ellipse->getCy());
         const double rx = toUserLength(ellipse->getRx());
         const double ry = toUserY(ellipse->getRy());
-        m_painter->drawEllipse(
-            QRect(roundToInt(cx - rx), roundToInt(cy - ry), roundToInt(2 * rx), roundToInt(2 * ry)));
+        m_painter->drawEllipse(roundedRect(cx - rx, cy - ry, 2 * rx, 2 * ry));
     } else if (auto *line = dynamic_cast<const QzanLine *>(&element)) {
         m_painter->drawLine(QPoint(roundToInt(toUserX(line->getX1())), roundToInt(toUserY(line->getY1()))),
                             QPoint(roundToInt(toUserX(line->getX2())), roundToInt(toUserY(line->getY2()))));
@@ -296,7 +296,7 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
         const double width = toUserLength(rect->getWidth());
         const double height = toUserY(rect->getHeight());
         if (width > 0 && height > 0) {
-            const QRect box(roundToInt(x), roundToInt(y), roundToInt(width), roundToInt(height));
+            const QRect box = roundedRect(x, y, width, height);
             // A new rect holds rx and ry of 0: a radius of 0 counts as not given, and takes the other.
             const double rx = rect->getRx().hasValue() ? toUserLength(rect->getRx()) : 0;
             const double ry = rect->getRy().hasValue() ? toUserY(rect->getRy()) : 0;

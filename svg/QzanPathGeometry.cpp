@@ -201,6 +201,18 @@ int roundToInt(double x)
                                        double(std::numeric_limits<int>::max())));
 }
 
+QRect roundedRect(double x, double y, double width, double height)
+{
+    // The far edge is summed in 64 bits, then held in range like the near one.
+    const auto farEdge = [](int nearEdge, double size) {
+        const int64_t edge = int64_t(nearEdge) + roundToInt(size) - 1;
+        return int(std::clamp<int64_t>(edge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    const int left = roundToInt(x);
+    const int top = roundToInt(y);
+    return QRect(QPoint(left, top), QPoint(farEdge(left, width), farEdge(top, height)));
+}
+
 int32_t flattenPath(const QzanPathData &data, QzanPathPoints &out)
 {
     out.clear();

@@ -3,6 +3,7 @@
 #include "svg/QzanPathPoints.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
@@ -24,6 +25,8 @@ constexpr double RadiansToDegrees = 57.29577951308232;
 
 // Halves round up: 2.5 gives 3, -2.5 gives -2. Values beyond the int range give its ends, NaN 0.
 int roundToInt(double x);
+// The rectangle of the rounded corner and size; edges beyond the int range are held at its ends.
+QRect roundedRect(double x, double y, double width, double height);
 
 // Flattens path data into out (cleared first): every command's end point rounded, arcs as ArcPoints
 // points, curves as their samples with consecutive repeats dropped. Returns 0.

@@ -215,6 +215,25 @@ private slots:
         QVERIFY(inkBounds(image, painted).isNull());
     }
 
+    // Coordinates far outside the int range (a broken or hostile file) draw nothing and stop nothing.
+    void shapesBeyondTheIntRange_data()
+    {
+        QTest::addColumn<QByteArray>("shape");
+        QTest::newRow("circle") << QByteArray("<circle cx='1e308' cy='5' r='2'/>");
+        QTest::newRow("circle far left") << QByteArray("<circle cx='-1e308' cy='5' r='2'/>");
+        QTest::newRow("ellipse") << QByteArray("<ellipse cx='5' cy='2147483648' rx='3' ry='4'/>");
+        QTest::newRow("rect") << QByteArray("<rect x='1e308' y='1e308' width='40' height='10'/>");
+        QTest::newRow("rect wider than the range") << QByteArray("<rect x='300' y='300' width='1e308' height='1e308'/>");
+    }
+
+    void shapesBeyondTheIntRange()
+    {
+        QFETCH(QByteArray, shape);
+        const QImage image = render("<g fill='red' stroke='none'>" + shape +
+                                    "<rect x='10' y='10' width='20' height='20'/></g>");
+        QCOMPARE(inkBounds(image, painted), QRect(10, 10, 20, 20));
+    }
+
     void theDefaultPenIsOnePixelWide()
     {
         const QImage image = render("<line x1='10' y1='50' x2='150' y2='50'/>");

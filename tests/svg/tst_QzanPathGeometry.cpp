@@ -122,6 +122,30 @@ private slots:
         QCOMPARE(roundToInt(x), expected);
     }
 
+    void roundedRectangles_data()
+    {
+        const int most = std::numeric_limits<int>::max();
+        const int least = std::numeric_limits<int>::min();
+        QTest::addColumn<QList<double>>("box");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("inside the range") << QList<double>{9.5, -2.5, 40.4, 10.5} << QRect(10, -2, 40, 11);
+        // The near edge held at the end of the range would put the far one past it.
+        QTest::newRow("near edge beyond") << QList<double>{1e308, 3, 4, 4} << QRect(QPoint(most, 3), QPoint(most, 6));
+        QTest::newRow("size beyond") << QList<double>{1000, 0, 1e12, 1} << QRect(QPoint(1000, 0), QPoint(most, 0));
+        QTest::newRow("below the range") << QList<double>{-1e308, -1e308, -4, -1e12}
+                                         << QRect(QPoint(least, least), QPoint(least, least));
+        QTest::newRow("not numbers") << QList<double>{std::nan(""), 0, std::nan(""), 2} << QRect(QPoint(0, 0), QPoint(-1, 1));
+    }
+
+    void roundedRectangles()
+    {
+        QFETCH(QList<double>, box);
+        QFETCH(QRect, expected);
+        const QRect rect = roundedRect(box[0], box[1], box[2], box[3]);
+        QCOMPARE(QList<int>({rect.left(), rect.top(), rect.right(), rect.bottom()}),
+                 QList<int>({expected.left(), expected.top(), expected.right(), expected.bottom()}));
+    }
+
     void linesAndMoves_data()
     {
         QTest::addColumn<QString>("d");
