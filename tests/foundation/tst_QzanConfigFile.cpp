@@ -1,7 +1,9 @@
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 
+#include <QColor>
 #include <QFile>
+#include <QFont>
 #include <QTest>
 
 #include <climits>
@@ -357,6 +359,53 @@ private slots:
         QSize size(7, 7);
         QCOMPARE(config.getWindowGeometry("MainForm", position, size), result);
         QCOMPARE(QRect(position, size), geometry);
+    }
+
+    void colors_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QColor>("color");
+        const QColor before(1, 2, 3);
+        QTest::newRow("commas") << "10,20,30" << true << QColor(10, 20, 30, 255);
+        QTest::newRow("minus signs") << "10-20-30" << true << QColor(10, 20, 30);
+        QTest::newRow("a part that is no number") << "10,x,30" << true << QColor(10, 0, 30);
+        QTest::newRow("two parts") << "10,20" << false << before;
+        QTest::newRow("four parts") << "10,20,30,40" << false << before;
+    }
+
+    void colors()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, read);
+        QFETCH(QColor, color);
+        QzanConfigFile settings(QString(), "Root");
+        settings.setString("Style", "Grid", stored);
+        QColor value(1, 2, 3);
+        QCOMPARE(settings.getColor("Style", "Grid", value), read);
+        QCOMPARE(value, color);
+        QVERIFY(!settings.getColor("Style", "Missing", value));
+        QCOMPARE(value, color);
+
+        QzanConfigFile written(QString(), "Root");
+        QVERIFY(written.setColor("Style", "Grid", QColor(10, 200, 30, 7)));
+        QString text;
+        written.getString("Style", "Grid", QString(), text);
+        QCOMPARE(text, QStringLiteral("10,200,30"));
+    }
+
+    void fonts()
+    {
+        QzanConfigFile settings(QString(), "Root");
+        QFont font("Serif", 13);
+        font.setBold(true);
+        QVERIFY(settings.setFont("Style", "Font", font));
+        QFont read("Mono", 8);
+        QVERIFY(settings.getFont("Style", "Font", read));
+        QCOMPARE(read, font);
+        QFont untouched("Mono", 8);
+        QVERIFY(!settings.getFont("Style", "Other", untouched));
+        QCOMPARE(untouched, QFont("Mono", 8));
     }
 };
 
