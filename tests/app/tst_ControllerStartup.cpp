@@ -115,16 +115,13 @@ private slots:
         }
         f.global->setPendingInstaller(installer);
         QVERIFY(ProgramStartup::startPendingInstaller(*f.global));
-        QCOMPARE(f.platform.starts.size(), 1);
-        QVERIFY(f.platform.starts.first().detached);
-        QCOMPARE(f.platform.starts.first().program, installer);
-        QCOMPARE(f.platform.starts.first().arguments, QStringList());
+        QCOMPARE(f.platform.started, QList<QStringList>{QStringList{installer}});
 
         QFile::remove(installer);
         QVERIFY(!ProgramStartup::startPendingInstaller(*f.global));
         f.global->setPendingInstaller(QString());
         QVERIFY(!ProgramStartup::startPendingInstaller(*f.global));
-        QCOMPARE(f.platform.starts.size(), 1);
+        QCOMPARE(f.platform.started.size(), 1);
     }
 
     void theDesignOfTheCommandLineOpensAfterTheStart()

@@ -12,20 +12,20 @@ RecordingPlatform::~RecordingPlatform()
 
 bool RecordingPlatform::startDetached(const QString &program, const QStringList &arguments)
 {
-    starts.append(Start{true, program, arguments});
-    return startSucceeds;
+    started.append(QStringList{program} + arguments);
+    return startResult;
 }
 
 int RecordingPlatform::execute(const QString &program, const QStringList &arguments)
 {
-    starts.append(Start{false, program, arguments});
+    executed.append(QStringList{program} + arguments);
     return executeResult;
 }
 
 bool RecordingPlatform::openUrl(const QUrl &url)
 {
-    openedUrls.append(url);
-    return openSucceeds;
+    opened.append(url);
+    return openResult;
 }
 
 void RecordingPlatform::exitEventLoop(int exitCode)

@@ -12,13 +12,6 @@
 class RecordingPlatform : public QzanPlatformServices
 {
 public:
-    struct Start
-    {
-        bool detached;
-        QString program;
-        QStringList arguments;
-    };
-
     RecordingPlatform();
     ~RecordingPlatform() override;
 
@@ -30,13 +23,14 @@ public:
     bool openUrl(const QUrl &url) override;
     void exitEventLoop(int exitCode) override;
 
-    QList<Start> starts;
-    QList<QUrl> openedUrls;
+    QList<QStringList> started;  // detached: program, then its arguments
+    QList<QStringList> executed; // waited for: program, then its arguments
+    QList<QUrl> opened;
     QList<int> exitCodes;
     // What the recorded calls answer.
-    bool startSucceeds = true;
+    bool startResult = true;
     int executeResult = 0;
-    bool openSucceeds = true;
+    bool openResult = true;
 
 private:
     QzanPlatformServices *m_previous;
