@@ -26,6 +26,18 @@ QString copyOfDesign(const QString &name, const QString &copyName)
     return path;
 }
 
+// A new design that was never saved gets the parts of a reference design.
+bool giveUnnamedDesignParts(COrvexController &controller)
+{
+    COrvexDoc source;
+    QString error;
+    if (source.loadFile(ControllerFixture::design("tube_fins.rkt"), error) != 0)
+        return false;
+    controller.document()->setRocket(source.rocket());
+    controller.document()->rocket().setFileName(QString());
+    return true;
+}
+
 QStringList recentFiles(const COrvexGlobal &global)
 {
     return global.mruList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -138,11 +150,7 @@ private slots:
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
         QVERIFY(f.rocket().stagePartsByIndex(2).isEmpty());
 
-        std::unique_ptr<COrvexDoc> other(new COrvexDoc);
-        QString error;
-        QCOMPARE(other->loadFile(ControllerFixture::design("tube_fins.rkt"), error), 0);
-        controller.document()->setRocket(other->rocket());
-        controller.document()->rocket().setFileName(QString());
+        QVERIFY(giveUnnamedDesignParts(controller));
         f.prompts.answer(QzanPromptService::Cancel);
         controller.fileNew();
         QCOMPARE(f.prompts.texts("question"),
@@ -241,10 +249,7 @@ private slots:
     {
         ControllerFixture f;
         COrvexController &controller = f.start();
-        COrvexDoc source;
-        QString error;
-        QCOMPARE(source.loadFile(ControllerFixture::design("tube_fins.rkt"), error), 0);
-        controller.document()->setRocket(source.rocket());
+        QVERIFY(giveUnnamedDesignParts(controller));
         const QString target = scratchFile("named.rkt");
         QFile::remove(target);
         f.prompts.answer(target);
@@ -328,10 +333,7 @@ private slots:
     {
         ControllerFixture f;
         COrvexController &controller = f.start();
-        COrvexDoc source;
-        QString error;
-        QCOMPARE(source.loadFile(ControllerFixture::design("tube_fins.rkt"), error), 0);
-        controller.document()->setRocket(source.rocket());
+        QVERIFY(giveUnnamedDesignParts(controller));
 
         // Yes, then the Save As dialog is cancelled: nothing was saved.
         f.prompts.answer(QzanPromptService::Yes);
@@ -353,10 +355,7 @@ private slots:
     {
         ControllerFixture f;
         COrvexController &controller = f.start();
-        COrvexDoc source;
-        QString error;
-        QCOMPARE(source.loadFile(ControllerFixture::design("tube_fins.rkt"), error), 0);
-        controller.document()->setRocket(source.rocket());
+        QVERIFY(giveUnnamedDesignParts(controller));
 
         f.prompts.answer(QzanPromptService::Yes);
         f.prompts.answer(orvextest::scratchDir("exit") + "/missing/design.rkt");

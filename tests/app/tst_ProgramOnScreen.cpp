@@ -13,20 +13,6 @@ namespace {
 constexpr int kStartTimeoutMs = 120000;
 constexpr int kExitTimeoutMs = 120000;
 
-// The sanitizers' findings fail the program: leaks of the system's OpenGL driver aside.
-const char *const kLeakSuppressions = "leak:libfontconfig\n"
-                                      "leak:libdbus\n"
-                                      "leak:libglib\n"
-                                      "leak:libX11\n"
-                                      "leak:libxcb\n"
-                                      "leak:libGLX\n"
-                                      "leak:libGL.so\n"
-                                      "leak:libEGL\n"
-                                      "leak:libgallium\n"
-                                      "leak:swrast_dri\n"
-                                      "leak:libLLVM\n"
-                                      "leak:libqxcb\n";
-
 QString screenshotPath(const QString &name)
 {
     return QStringLiteral("%1/%2-%3.png")
@@ -64,7 +50,7 @@ private slots:
         {
             QFile file(suppressions);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(kLeakSuppressions);
+            file.write(orvextest::leakSuppressions());
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home);
