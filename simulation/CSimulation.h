@@ -172,6 +172,41 @@ public:
     SimulationStage &stageBlock(int block);
     const SimulationStage &stageBlock(int block) const;
 
+    // The drag model of a stage block's stack, in feet, square feet and feet per second (the
+    // velocity of dragCoefficient in m/s). Every friction, body, base, fin and lug term reads the
+    // block CurStage and the air of the location data server.
+
+    // The component build-up: body, base, fins and lugs written out, their sum returned; the
+    // velocity raised to MinCdVelocity, the friction terms at no more than the speed of sound.
+    // 0, after a log line, without air or reference area; never a value that is not finite.
+    virtual double totalDragCoefficient(int block, double velocity, double angle, double *body, double *base,
+                                        double *fins, double *lugs);
+    // The build-up when the design's CalculateCD is set, else its fixed coefficient of the block
+    // with the Mach factor.
+    virtual double dragCoefficient(int block, double velocityMs, double angle);
+    virtual double roughSurfaceFriction(double length, double roughness);
+    virtual double transitionalFriction(double reynolds);
+    virtual double laminarFriction(double velocity, double length);
+    virtual double finFriction(double velocity, double chord, double thickness, double roughness);
+    virtual double lengthForReynoldsNumber(double reynolds, double velocity);
+    // The angle of the fin, lug, tube-fin and ring-tail terms is not used.
+    virtual double finDrag(double velocity, FinCdData *fins, double angle);
+    virtual double launchLugDrag(double velocity, LaunchLugCdData *lug, double angle);
+    virtual double reynoldsNumberAt(double velocity, double length);
+    virtual double admissibleRoughness(double velocity);
+    virtual double surfaceRoughness(int finishCode);
+    virtual double bodyDrag(double velocity, double angle);
+    // From the body term (with its angle part, before the Mach factor); the others are not used.
+    virtual double baseDrag(double bodyTerm, double velocity, double angle);
+    // Fin sets, tube fin sets and ring tails.
+    virtual double allFinsDrag(double velocity, double angle);
+    virtual double launchLugsDrag(double velocity, double angle);
+    virtual double skinFriction(double velocity, double length, double roughness);
+    virtual double tubeFinDrag(double velocity, TubeFinCdData *tubes, double angle);
+    virtual double ringTailDrag(double velocity, RingTailCdData *ringTail, double angle);
+    // The compressibility factor of the block's stack at the velocity (ft/s).
+    double machDragFactor(int block, double velocity, bool baseTerm) const;
+
     // Stage preparation.
 
     // Names the output files (when not named yet) and creates the nominal sample file holding no
@@ -202,8 +237,12 @@ public:
     virtual void clearStageLists();
     // The drag data of the blocks present.
     virtual void buildStageDragData();
-    // The drag data of one block; filled by the drag model.
+    // The drag data of one block from the run's rocket: the stack's reference values, then the
+    // drag records of its stage lists, lowest stage first.
     virtual void buildStageAeroData(int block);
+    // A drag record for each fin set, custom fin set, launch lug, tube fin set and ring tail of
+    // the list, looking into the attached parts of every other part; removed parts are left out.
+    virtual void collectDragParts(int block, const QList<CRocketPart *> &parts);
     // The external components and all parts of the own stage of blocks 0-2; the rocket's parts
     // then recompute their mass properties with their radii of gyration.
     virtual void collectStageParts();
@@ -576,6 +615,13 @@ private:
     void resetStageResults();
     // The speed of sound (m/s) at the location data server's height; 0 without a server.
     double speedOfSoundMs() const;
+    // The drag data of the block CurStage.
+    const StageDragData &currentDragData() const;
+    // The reference values of a stack block (0-2) or of a dropped booster (3, 4) from the rocket.
+    void buildStackReferences(int block, StageDragData &data) const;
+    void buildBoosterReferences(int block, StageDragData &data) const;
+    // The design's CalculatedStageLen (ft) of the stack that holds the part.
+    double stackLengthOfPart(const CRocketPart *part) const;
     // Appends a line feed and the wind model's own error text, when there is a wind model.
     void appendWindModelError(QString &text) const;
     // The block an index names, as stageBlock takes it.
@@ -599,6 +645,8 @@ private:
     SimulationDefinition m_definition;
     CSimulationDroppedItemList m_dropItems;
     std::unique_ptr<LocationDataServer> m_locationDataServer;
+    // The drag model has logged that it cannot compute since the drag data was last built.
+    bool m_dragRefusalLogged = false;
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];

@@ -426,11 +426,6 @@ void CSimulation::buildStageDragData()
     buildStageAeroData(kUpperStage);
 }
 
-void CSimulation::buildStageAeroData(int block)
-{
-    stageBlock(block).dragData.clear();
-}
-
 void CSimulation::collectStageParts()
 {
     for (int block = 0; block <= kUpperStage; ++block) {
