@@ -4,6 +4,7 @@
 #include "components/ComponentClasses.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
+#include "sim6dof/RegisterFlightEngine.h"
 #include "simulation/SimulationClasses.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,6 @@
 #include <QOpenGLFunctions>
 
 namespace ProgramStartup {
-namespace {
-
-// The flight engine registers itself here once the flight engine library provides its registration.
-void registerFlightEngineClasses()
-{
-}
-
-} // namespace
 
 bool isDesignFileArgument(const QString &argument)
 {
@@ -60,11 +53,11 @@ void warnAboutOldOpenGL(const QByteArray &versionText)
             + QString::fromLatin1(versionText));
 }
 
-void registerProgramClasses()
+void registerProgramClasses(const COrvexGlobal &global)
 {
     registerComponentClasses();
     registerSimulationClasses();
-    registerFlightEngineClasses();
+    registerFlightEngine([&global] { return global.minStableVelocity; });
 }
 
 bool startPendingInstaller(COrvexGlobal &global)

@@ -22,8 +22,9 @@ QByteArray probeOpenGLVersion();
 void warnAboutOldOpenGL(const QByteArray &versionText);
 
 // The component and simulation classes, and the flight engine, that designs and simulations are
-// built with.
-void registerProgramClasses();
+// built with; the flight engine takes its safe speed off the launch guide from the settings held by
+// global, which must outlive every simulation run.
+void registerProgramClasses(const COrvexGlobal &global);
 
 // Starts the installer the update check left, when its file exists; false when none was started.
 bool startPendingInstaller(COrvexGlobal &global);

@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     QzanLog::start(QStringLiteral("orvex"));
     global->resolvePaths();
     QCoreApplication::addLibraryPath(global->installRoot + QStringLiteral("Program/Plugins"));
-    registerProgramClasses();
+    registerProgramClasses(*global);
 
     controller->initialise();
     QAction *whatsThis = QWhatsThis::createAction(controller->mainWindow());

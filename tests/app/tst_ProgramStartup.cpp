@@ -1,7 +1,9 @@
 #include "app/ProgramStartup.h"
+#include "app/global/COrvexGlobal.h"
 #include "app/global/CVersionInfo.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "sim6dof/RegisterFlightEngine.h"
 
 #include <QTest>
 
@@ -52,6 +54,18 @@ private slots:
                      QStringList{"OpenGl drivers must be greater than 1.4 to run. Your Version: " + version});
         else
             QCOMPARE(prompts.calls().size(), 0);
+    }
+
+    void theFlightEngineTakesTheSafeSpeedOfTheSettings()
+    {
+        {
+            COrvexGlobal global;
+            global.minStableVelocity = 21.5;
+            ProgramStartup::registerProgramClasses(global);
+            QCOMPARE(minimumStableVelocityMs(), 21.5);
+        }
+        registerFlightEngine();
+        QCOMPARE(minimumStableVelocityMs(), 13.411);
     }
 
     void theApplicationNameFollowsTheVersion()
