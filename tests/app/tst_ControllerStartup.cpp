@@ -20,6 +20,17 @@ private slots:
         cleaner.removeSettings();
     }
 
+    void aSecondInitialiseBuildsNothing()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        OrvexMainWindow *window = controller.mainWindow();
+        COrvexDoc *document = controller.document();
+        controller.initialise();
+        QCOMPARE(controller.mainWindow(), window);
+        QCOMPARE(controller.document(), document);
+    }
+
     void theUpdateCheckRunsWhenDue_data()
     {
         QTest::addColumn<int>("days");
