@@ -138,8 +138,10 @@ int COrvexController::showViewPage(int viewType, int nMask)
         if (stack->currentIndex() != m_page2D)
             stack->setCurrentIndex(m_page2D);
         if (m_render2D) {
-            const bool wantBase = viewType == OX::ViewBase;
-            if (m_render2D->isBaseView() != wantBase && (wantBase || viewType == OX::ViewSide || viewType == OX::ViewTop))
+            // The drawing changes between the base view and the side or top view.
+            const bool drawnAsBase = m_render2D->isBaseView();
+            if ((viewType == OX::ViewBase && !drawnAsBase)
+                || ((viewType == OX::ViewSide || viewType == OX::ViewTop) && drawnAsBase))
                 nMask |= OX::Refresh_Redraw;
         }
         return nMask;

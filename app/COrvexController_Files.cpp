@@ -162,7 +162,8 @@ int COrvexController::askToSaveChanges()
     const QString text =
         m_designFileName.isEmpty()
             ? translated("You have made changes to the new design file. Do you want to save your changes?")
-            : translated("You have made changes to the file %1. Do you want to save your changes?").arg(m_designFileName);
+            : translated("You have made changes to the file %1. Do you want to save your changes?")
+                  .arg(m_designFileName);
     const QzanPromptService::Button answer = QzanPromptService::current()->question(
         nullptr, translated("Orvex - Save changes?"), text,
         QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
@@ -209,8 +210,9 @@ void COrvexController::fileOpen()
     if (refuseWhileBusy())
         return;
     const QString folder = m_openFolder.isEmpty() ? designsFolder() : m_openFolder;
-    const QString fileName = QzanPromptService::current()->openFileName(
-        m_mainWindow.get(), translated("Select a design file to open."), folder, translated("Orvex designs(*.rkt *.RKT)"));
+    const QString fileName =
+        QzanPromptService::current()->openFileName(m_mainWindow.get(), translated("Select a design file to open."),
+                                                   folder, translated("Orvex designs(*.rkt *.RKT)"));
     qDebug() << "opening file";
     fileRead(fileName);
 }

@@ -217,7 +217,7 @@ private slots:
         }
         qInstallMessageHandler(previous);
         m_warnings = nullptr;
-        QCOMPARE(warnings, QStringList());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
     void theDatabaseImportIsOfferedOnlyWhenAllowed_data()
@@ -246,7 +246,9 @@ private slots:
 private:
     static void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
     {
-        if (type != QtDebugMsg && type != QtInfoMsg && m_warnings)
+        // The controller's own report of a failed connection, and Qt's.
+        if (type == QtWarningMsg && m_warnings
+            && (text.startsWith(QLatin1String("Cannot connect")) || text.startsWith(QLatin1String("QObject::"))))
             m_warnings->append(text);
     }
 

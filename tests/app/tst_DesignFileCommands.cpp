@@ -128,7 +128,8 @@ private slots:
         controller.fileOpen();
 
         QCOMPARE(f.prompts.texts("question"),
-                 QStringList{QString("You have made changes to the file %1. Do you want to save your changes?").arg(first)});
+                 QStringList{
+                     QString("You have made changes to the file %1. Do you want to save your changes?").arg(first)});
         QCOMPARE(f.prompts.calls().last().title, kQuestionTitle);
         QVERIFY(controller.document()->isEqual(*before));
         QCOMPARE(controller.designFileName(), first);
@@ -510,7 +511,8 @@ private slots:
             controller.fileExit();
         }
         QVERIFY(!controller.isBusy());
-        const QString refusal("Orvex is busy with the simulation run.\nPlease wait until it has finished and try again.");
+        const QString refusal("Orvex is busy with the simulation run.\n"
+                              "Please wait until it has finished and try again.");
         QCOMPARE(f.prompts.texts("message"), QStringList({refusal, refusal, refusal, refusal}));
         QVERIFY(controller.document()->isEqual(*before));
         QCOMPARE(controller.designFileName(), path);

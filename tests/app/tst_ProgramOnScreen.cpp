@@ -86,13 +86,13 @@ private slots:
                && program.state() == QProcess::Running)
             QTest::qWait(100);
         const QStringList shown = windows.shownTitles();
-        QVERIFY2(shown.contains(title), qPrintable(QStringLiteral("Shown: %1\n%2").arg(
-                                            shown.join(" | "), QString::fromLocal8Bit(program.readAllStandardError()))));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(shown.contains(title), qPrintable(QStringLiteral("Shown: %1\n%2").arg(shown.join(" | "), errors)));
 
         QVERIFY(windows.requestClose(title));
         QVERIFY(program.waitForFinished(kExitTimeoutMs));
-        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(!errors.contains("Sanitizer") && !errors.contains("runtime error"), qPrintable(errors));
+        const QString exitErrors = errors + QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(!exitErrors.contains("Sanitizer") && !exitErrors.contains("runtime error"), qPrintable(exitErrors));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
