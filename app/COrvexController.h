@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
