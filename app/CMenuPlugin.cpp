@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScriptEngine>
+#include <QScriptSyntaxCheckResult>
 #include <QUuid>
 
 #include <iterator>
@@ -30,14 +32,22 @@ const QzanElementSpec kElements[] = {
 };
 static_assert(std::size(kElements) == CMenuPlugin::FieldCount, "one element per field");
 
-// The file evaluated in the engine; an unreadable file evaluates as an empty script.
-QScriptValue evaluateFile(QScriptEngine &engine, const QString &path)
+// The text of a plug-in file; an unreadable file gives an empty script.
+QString scriptText(const QString &path)
 {
     QFile file(path);
-    QString text;
-    if (file.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(file.readAll());
-    return engine.evaluate(text, path, 1);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The error of a script that does not parse, with its file name and line; empty for a script that does.
+QString syntaxError(const QString &text, const QString &path)
+{
+    const QScriptSyntaxCheckResult check = QScriptEngine::checkSyntax(text);
+    if (check.state() != QScriptSyntaxCheckResult::Error)
+        return QString();
+    return QStringLiteral("SyntaxError: %1\n%2, line %3")
+        .arg(check.errorMessage(), QFileInfo(path).fileName())
+        .arg(check.errorLineNumber());
 }
 
 } // namespace
@@ -82,10 +92,26 @@ bool CMenuPlugin::isEqual(const CMenuPlugin &other) const
 
 bool CMenuPlugin::loadScript(CPluginController *host)
 {
+    const QString text = scriptText(scriptFile());
+    const QString error = syntaxError(text, scriptFile());
+    if (!error.isEmpty()) {
+        // A file that does not parse names no menu: it gets a Rocket menu entry that reports the error.
+        const QString path = scriptFile();
+        resetToDefaults();
+        m_fields[ScriptFile] = path;
+        m_fields[Menu] = OrvexText::MenuRocket;
+        m_fields[MenuText] = QFileInfo(path).fileName();
+        m_fields[ToolTip] = error;
+        m_fields[WhatsThis] = error;
+        m_fields[ShortTitle] = m_fields[MenuText];
+        m_fields[ScriptType] = OrvexText::ScriptReport;
+        m_fields[ReportFormat] = OrvexText::FormatTEXT;
+        return true;
+    }
     QScriptEngine engine;
     if (host)
         host->registerConstants(&engine);
-    evaluateFile(engine, scriptFile());
+    engine.evaluate(text, scriptFile(), 1);
     for (int field = 0; field < ScriptFile; ++field) {
         const QString variable = QStringLiteral("OX%1").arg(QLatin1String(elementName(field)));
         m_fields[field] = engine.evaluate(variable).toString();
@@ -116,12 +142,23 @@ bool CMenuPlugin::runReport(CPluginController *host, QString &output)
     if (host)
         host->registerScriptApi(&engine);
     qDebug().noquote() << QStringLiteral("Loading script: ") + scriptFile();
-    const QScriptValue loaded = evaluateFile(engine, scriptFile());
-    if (engine.hasUncaughtException())
-        qDebug().noquote() << QStringLiteral("Script exception: ") + loaded.toString();
-
+    const QString text = scriptText(scriptFile());
+    const QScriptValue loaded = engine.evaluate(text, scriptFile(), 1);
     QScriptValue createReport = engine.globalObject().property(QStringLiteral("createReport"));
     output.clear();
+    if (engine.hasUncaughtException()) {
+        qDebug().noquote() << QStringLiteral("Script exception: ") + loaded.toString();
+        // Without a report function the error is the report, so that a failing plug-in never
+        // shows an empty report.
+        if (!createReport.isFunction()) {
+            const QString error = syntaxError(text, scriptFile());
+            output += error.isEmpty() ? QStringLiteral("%1\n%2, line %3")
+                                            .arg(loaded.toString(), QFileInfo(scriptFile()).fileName())
+                                            .arg(engine.uncaughtExceptionLineNumber())
+                                      : error;
+            return true;
+        }
+    }
     const QScriptValue result = createReport.call();
     qDebug().noquote() << QStringLiteral("createReport returned: ") + result.toString();
     output += result.toString();
