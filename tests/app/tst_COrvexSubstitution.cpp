@@ -1,28 +1,15 @@
 #include "app/COrvexSubstitution.h"
+#include "common/FixedUnits.h"
 #include "common/TestMain.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "simulation/CSimulation.h"
-#include "simulation/SimulationDisplayUnits.h"
 
 #include <QScriptEngine>
 #include <QTest>
 
 namespace {
-
-// Display units the test chooses, current while it lives.
-class ChosenUnits : public SimulationDisplayUnitsSource
-{
-public:
-    explicit ChosenUnits(const SimulationDisplayUnits &units) : m_units(units) { m_previous = install(this); }
-    ~ChosenUnits() override { install(m_previous); }
-    SimulationDisplayUnits simulationDisplayUnits() const override { return m_units; }
-
-private:
-    SimulationDisplayUnits m_units;
-    const SimulationDisplayUnitsSource *m_previous = nullptr;
-};
 
 SimulationDisplayUnits metricUnits()
 {
@@ -149,14 +136,14 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, item);
         QFETCH(QString, expected);
-        ChosenUnits units(imperial ? imperialUnits() : metricUnits());
+        FixedUnits units(imperial ? imperialUnits() : metricUnits());
         Design design;
         QCOMPARE(substitute(design, source, item, QStringLiteral("f"), 2), expected);
     }
 
     void withoutConversionTheStoredUnitIsShown()
     {
-        ChosenUnits units(imperialUnits());
+        FixedUnits units(imperialUnits());
         Design design;
         QCOMPARE(substitute(design, "rocket", "Stage3Mass", "f", 2, false), QStringLiteral("7.50 g"));
         QCOMPARE(substitute(design, "simulation", "MaxAltitude", "f", 1, false), QStringLiteral("304.8 m"));
@@ -180,7 +167,7 @@ private slots:
         QFETCH(bool, value);
         QFETCH(bool, units);
         QFETCH(QString, expected);
-        ChosenUnits chosen(metricUnits());
+        FixedUnits chosen(metricUnits());
         Design design;
         QCOMPARE(substitute(design, "rocket", item, "f", 2, true, value, units), expected);
     }
@@ -203,7 +190,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(int, precision);
         QFETCH(QString, expected);
-        ChosenUnits units(metricUnits());
+        FixedUnits units(metricUnits());
         Design design;
         QCOMPARE(substitute(design, "simulation", "MaxAltitude", format, precision), expected);
     }
@@ -252,7 +239,7 @@ private slots:
         QFETCH(QString, arguments);
         QFETCH(bool, parsed);
         QFETCH(QString, expected);
-        ChosenUnits units(metricUnits());
+        FixedUnits units(metricUnits());
         Design design;
         bool result = false;
         QCOMPARE(scriptCall(design, arguments, result), expected);
