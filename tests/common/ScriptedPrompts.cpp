@@ -52,6 +52,11 @@ QString ScriptedPrompts::openFileName(QObject *parent, const QString &title, con
     return take(QStringLiteral("openFileName"), parent, title, directory, filter).toString();
 }
 
+QString ScriptedPrompts::existingDirectory(QObject *parent, const QString &title, const QString &directory)
+{
+    return take(QStringLiteral("existingDirectory"), parent, title, directory, QVariant()).toString();
+}
+
 QString ScriptedPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
                                       const QString &filter)
 {
