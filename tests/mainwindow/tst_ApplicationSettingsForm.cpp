@@ -1,4 +1,5 @@
 #include "ApplicationSettingsContract.h"
+#include "FormObjectTexts.h"
 #include "common/TestMain.h"
 #include "mainwindow/applicationSettingsDlg.h"
 
@@ -11,28 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString textOf(const QObject *object)
-{
-    if (auto *group = qobject_cast<const QGroupBox *>(object))
-        return group->title();
-    if (auto *label = qobject_cast<const QLabel *>(object))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(object))
-        return button->text();
-    return object->property("text").toString();
-}
-
-// The nearest ancestor that carries a name of the form (Qt's own helpers are named "qt_...").
-QString containerOf(const QObject *object)
-{
-    for (QObject *parent = object->parent(); parent; parent = parent->parent()) {
-        const QString name = parent->objectName();
-        if (!name.isEmpty() && !name.startsWith("qt_"))
-            return name;
-    }
-    return QString();
-}
 
 // The whats-this texts given in full, by object name.
 QHash<QString, QString> givenWhatsThisTexts()
@@ -68,7 +47,7 @@ private slots:
         QCOMPARE(QString(widget->metaObject()->className()), QString(expected.className));
         QCOMPARE(containerOf(widget), QString(expected.container));
         if (expected.text)
-            QCOMPARE(textOf(widget), QString(expected.text));
+            QCOMPARE(qobject_cast<QGroupBox *>(widget) ? titleOf(widget) : textOf(widget), QString(expected.text));
         if (expected.toolTip)
             QCOMPARE(widget->toolTip(), QString(expected.toolTip));
     }

@@ -37,6 +37,20 @@ void fillDataFolder(const QString &data)
     writeFile(data + "/sub/inner.txt", "not copied");
 }
 
+// Fills the user's data folder, ships a C6 with the installation and presses the motor reset
+// button, answering the question; the data folder.
+QString resetMotors(PreferencesFixture &f, QzanPromptService::Button answer)
+{
+    const QString data = f.global->userDataFolder + "Data";
+    fillDataFolder(data);
+    writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
+    f.prompts.answer(answer);
+    f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+        dialog.aeu_tcoResetEngineDatabaseButton->click();
+    });
+    return data;
+}
+
 } // namespace
 
 class TestPreferencesDataCommands : public QObject
@@ -101,15 +115,9 @@ private slots:
     void motorResetRestoresTheShippedMotorsAfterABackup()
     {
         PreferencesFixture f;
-        const QString data = f.global->userDataFolder + "Data";
-        fillDataFolder(data);
-        writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
         writeFile(f.global->installRoot + "data/Osprey_D12.oxe", "shipped D12");
         writeFile(f.global->installRoot + "data/Materials.csv", "shipped materials");
-        f.prompts.answer(QzanPromptService::Yes);
-        f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
-            dialog.aeu_tcoResetEngineDatabaseButton->click();
-        });
+        const QString data = resetMotors(f, QzanPromptService::Yes);
         QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("shipped C6"));
         QCOMPARE(fileBytes(data + "/Osprey_D12.oxe"), QByteArray("shipped D12"));
         QCOMPARE(fileBytes(data + "/Kestrel.oxe"), QByteArray("user's Kestrel"));
@@ -123,13 +131,7 @@ private slots:
     void motorResetDeclinedChangesNothing()
     {
         PreferencesFixture f;
-        const QString data = f.global->userDataFolder + "Data";
-        fillDataFolder(data);
-        writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
-        f.prompts.answer(QzanPromptService::No);
-        f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
-            dialog.aeu_tcoResetEngineDatabaseButton->click();
-        });
+        const QString data = resetMotors(f, QzanPromptService::No);
         QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
         QVERIFY(!QFileInfo::exists(f.global->userDataFolder + "Data_Backup"));
         QCOMPARE(f.prompts.calls().size(), 1);
@@ -138,15 +140,9 @@ private slots:
     void motorResetStopsWhenTheBackupFails()
     {
         PreferencesFixture f;
-        const QString data = f.global->userDataFolder + "Data";
-        fillDataFolder(data);
-        writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
         // A file where the backup folder belongs: the backup cannot be made.
         writeFile(f.global->userDataFolder + "Data_Backup", "in the way");
-        f.prompts.answer(QzanPromptService::Yes);
-        f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
-            dialog.aeu_tcoResetEngineDatabaseButton->click();
-        });
+        const QString data = resetMotors(f, QzanPromptService::Yes);
         QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
         QCOMPARE(f.prompts.titles(), QStringList({"Warning", "Backup of Old Data"}));
         QVERIFY(!f.prompts.texts("message").first().contains("safely stored"));
