@@ -53,6 +53,17 @@ CRender3DOptions &render3D(BoundValues &v)
     return v.global.render3DOptions;
 }
 
+// The item masks of the side and base views.
+void *sideItems(BoundValues &v)
+{
+    return &v.global.renderOptions.sideViewItems;
+}
+
+void *baseItems(BoundValues &v)
+{
+    return &v.global.renderOptions.baseViewItems;
+}
+
 } // namespace settingsbinding
 
 using namespace settingsbinding;
@@ -102,21 +113,21 @@ static const SettingsBinderRow kBinderRows[] = {
      &UIValueWithUnits::bindVelocity, ApplicationSettingsController::WindSpeedUnits},
     {Binding::CheckBool, "unitShowingMassInCompTree", "ShowMassesInCompTree", VALUE(&v.global.showMassesInCompTree)},
     {Binding::CheckBool, "enable2DSelect", "Enable2D", VALUE(v.global.optionRef(OrvexOption::Enable2DSelect))},
-    {Binding::CheckBit, "roSideRenderTitle", "RenderTitle", VALUE(&render(v).sideViewItems), CRenderOptions::Title},
-    {Binding::CheckBit, "roSideRenderDimensions", "RenderDimensions", VALUE(&render(v).sideViewItems), CRenderOptions::Dimensions},
-    {Binding::CheckBit, "roSideRenderMass", "RenderMass", VALUE(&render(v).sideViewItems), CRenderOptions::Mass},
-    {Binding::CheckBit, "roSideRenderLoadout", "RenderLoadout", VALUE(&render(v).sideViewItems), CRenderOptions::Loadout},
-    {Binding::CheckBit, "roSideRenderStabilityData", "RenderStabilityData", VALUE(&render(v).sideViewItems), CRenderOptions::StabilityData},
-    {Binding::CheckBit, "roBaseRenderTitle", "RenderTitle", VALUE(&render(v).baseViewItems), CRenderOptions::Title},
-    {Binding::CheckBit, "roBaseRenderDimensions", "RenderDimensions", VALUE(&render(v).baseViewItems), CRenderOptions::Dimensions},
-    {Binding::CheckBit, "roBaseRenderMass", "RenderMass", VALUE(&render(v).baseViewItems), CRenderOptions::Mass},
-    {Binding::CheckBit, "roBaseRenderLoadout", "RenderLoadout", VALUE(&render(v).baseViewItems), CRenderOptions::Loadout},
-    {Binding::CheckBit, "roBaseRenderStabilityData", "RenderStabilityData", VALUE(&render(v).baseViewItems), CRenderOptions::StabilityData},
-    {Binding::CheckBit, "roRenderCGMarker", "RenderCGMarker", VALUE(&render(v).sideViewItems), CRenderOptions::CGMarker},
-    {Binding::CheckBit, "roRenderCP90Marker", "RengerCP90Marker", VALUE(&render(v).sideViewItems), CRenderOptions::CP90Marker},
-    {Binding::CheckBit, "roRenderCPMarker", "RenderCPMarker", VALUE(&render(v).sideViewItems), CRenderOptions::CPMarker},
-    {Binding::CheckBit, "roRenderSGraph", "RenderSGraph", VALUE(&render(v).baseViewItems), CRenderOptions::StabilityGraph},
-    {Binding::CheckBit, "roRenderSGraphGrid", "RenderSGraphGrid", VALUE(&render(v).baseViewItems), CRenderOptions::StabilityGraphGrid},
+    {Binding::CheckBit, "roSideRenderTitle", "RenderTitle", sideItems, CRenderOptions::Title},
+    {Binding::CheckBit, "roSideRenderDimensions", "RenderDimensions", sideItems, CRenderOptions::Dimensions},
+    {Binding::CheckBit, "roSideRenderMass", "RenderMass", sideItems, CRenderOptions::Mass},
+    {Binding::CheckBit, "roSideRenderLoadout", "RenderLoadout", sideItems, CRenderOptions::Loadout},
+    {Binding::CheckBit, "roSideRenderStabilityData", "RenderStabilityData", sideItems, CRenderOptions::StabilityData},
+    {Binding::CheckBit, "roBaseRenderTitle", "RenderTitle", baseItems, CRenderOptions::Title},
+    {Binding::CheckBit, "roBaseRenderDimensions", "RenderDimensions", baseItems, CRenderOptions::Dimensions},
+    {Binding::CheckBit, "roBaseRenderMass", "RenderMass", baseItems, CRenderOptions::Mass},
+    {Binding::CheckBit, "roBaseRenderLoadout", "RenderLoadout", baseItems, CRenderOptions::Loadout},
+    {Binding::CheckBit, "roBaseRenderStabilityData", "RenderStabilityData", baseItems, CRenderOptions::StabilityData},
+    {Binding::CheckBit, "roRenderCGMarker", "RenderCGMarker", sideItems, CRenderOptions::CGMarker},
+    {Binding::CheckBit, "roRenderCP90Marker", "RengerCP90Marker", sideItems, CRenderOptions::CP90Marker},
+    {Binding::CheckBit, "roRenderCPMarker", "RenderCPMarker", sideItems, CRenderOptions::CPMarker},
+    {Binding::CheckBit, "roRenderSGraph", "RenderSGraph", baseItems, CRenderOptions::StabilityGraph},
+    {Binding::CheckBit, "roRenderSGraphGrid", "RenderSGraphGrid", baseItems, CRenderOptions::StabilityGraphGrid},
     {Binding::CheckBool, "roenableAntiAlias", "RenderAntiAlias", VALUE(&render(v).enableAntiAlias)},
     {Binding::CheckBool, "roUseDefaultPen", "UseDefaultPen", VALUE(&render(v).useDefaultPen)},
     {Binding::SvgLength, "roPenWidth", "roPenWidth", VALUE(&render(v).penWidth)},
@@ -191,8 +202,9 @@ void ApplicationSettingsController::bind()
         UIDataMapBase *edited = binder;
         connect(edit, &QLineEdit::textChanged, this, [this, edited] { m_edited.insert(edited); });
     }
-    m_dialog->roSideViewHeadingGroup->setChecked(theOrvexGlobal->renderOptions.sideViewItems & CRenderOptions::TextBlock);
-    m_dialog->roBaseViewHeadingGroup->setChecked(theOrvexGlobal->renderOptions.baseViewItems & CRenderOptions::TextBlock);
+    const CRenderOptions &render = theOrvexGlobal->renderOptions;
+    m_dialog->roSideViewHeadingGroup->setChecked(render.sideViewItems & CRenderOptions::TextBlock);
+    m_dialog->roBaseViewHeadingGroup->setChecked(render.baseViewItems & CRenderOptions::TextBlock);
     setUIFeedback();
 }
 
@@ -207,7 +219,8 @@ UIDataMapBase *ApplicationSettingsController::createBinder(const SettingsBinderR
     QLineEdit *edit = nullptr;
     switch (row.binding) {
     case Binding::StabilityMethod: {
-        auto *combo = new UIComboBoxValue(this, name, widgetNamed<QComboBox>(dialog, widget), static_cast<int *>(value));
+        auto *combo =
+            new UIComboBoxValue(this, name, widgetNamed<QComboBox>(dialog, widget), static_cast<int *>(value));
         combo->addIntItem(tr("Use the orvex stability equations in simulations."), CPMethod::Orvex);
         combo->addIntItem(tr("Use the Barrowman stability equations in simulations."), CPMethod::Barrowman);
         binder = combo;
@@ -238,17 +251,19 @@ UIDataMapBase *ApplicationSettingsController::createBinder(const SettingsBinderR
         break;
     }
     case Binding::CheckBool:
-        binder = new UICheckBoxValue(this, name, widgetNamed<QAbstractButton>(dialog, widget), static_cast<bool *>(value));
+        binder = new UICheckBoxValue(this, name, widgetNamed<QAbstractButton>(dialog, widget),
+                                     static_cast<bool *>(value));
         break;
     case Binding::CheckBit:
-        binder = new UICheckBoxValue(this, name, widgetNamed<QAbstractButton>(dialog, widget), static_cast<int *>(value),
-                                     row.mask);
+        binder = new UICheckBoxValue(this, name, widgetNamed<QAbstractButton>(dialog, widget),
+                                     static_cast<int *>(value), row.mask);
         break;
     case Binding::SavedText:
         binder = new UIDataMapBase(this, name, static_cast<QString *>(value));
         break;
     case Binding::StyleColor:
-        binder = new UIStyleButton(this, name, widgetNamed<StyledButton>(dialog, widget), static_cast<QzanColor *>(value));
+        binder = new UIStyleButton(this, name, widgetNamed<StyledButton>(dialog, widget),
+                                   static_cast<QzanColor *>(value));
         break;
     case Binding::StyleFont:
         binder = new UIStyleButton(this, name, widgetNamed<StyledButton>(dialog, widget),

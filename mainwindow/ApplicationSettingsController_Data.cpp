@@ -144,8 +144,9 @@ void ApplicationSettingsController::resetEngineDataToDefault()
     }
     const QStringList failed = copyInto(motors, destination);
     if (!failed.isEmpty()) {
-        prompts->message(nullptr, QzanPromptService::Warning, title,
-                         tr("These default engine files could not be restored:\n%1").arg(failed.join(QLatin1Char('\n'))));
+        prompts->message(
+            nullptr, QzanPromptService::Warning, title,
+            tr("These default engine files could not be restored:\n%1").arg(failed.join(QLatin1Char('\n'))));
         return;
     }
     qDebug().noquote() << QStringLiteral("Engine dataset has been reset to default.");

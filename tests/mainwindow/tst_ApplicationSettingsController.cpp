@@ -507,8 +507,10 @@ private slots:
         f.global->aeu_tcoEnableAutoEngineUpdateCheck = false;
         f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
             dialog.settingsTabs->setCurrentWidget(dialog.autoEngineUpdate);
-            const QList<QWidget *> rows{dialog.aeu_tcoCheckingFrequencyComboBox, dialog.aeu_tcoAutoEngineUpdateWarningLabel,
-                                        dialog.aeu_tcoCheckingFrequencyLabel, dialog.aeu_tcoCertifiedEnginesFilterCheck};
+            const QList<QWidget *> rows{dialog.aeu_tcoCheckingFrequencyComboBox,
+                                        dialog.aeu_tcoAutoEngineUpdateWarningLabel,
+                                        dialog.aeu_tcoCheckingFrequencyLabel,
+                                        dialog.aeu_tcoCertifiedEnginesFilterCheck};
             for (QWidget *row : rows)
                 QVERIFY(!row->isVisible());
             dialog.aeu_tcoEnableAutoEngineUpdateCheck->click();
