@@ -12,6 +12,10 @@ void CSimulationAeroServer::fillNormalForceTable(int, CPolynomialData *, bool) {
 
 void CSimulationAeroServer::fillCenterOfPressureTable(int, CPolynomialData *) {}
 
+void CSimulationAeroServer::fillDragTable(int, CPolynomialData *) {}
+
+void CSimulationAeroServer::fillBaseDragTable(int, CPolynomialData *) {}
+
 void CSimulationAeroServer::setConditions(double, double) {}
 
 double CSimulationAeroServer::normalForceSlope() const

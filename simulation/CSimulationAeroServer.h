@@ -18,6 +18,10 @@ public:
     void setStage(int combo) override;
     void fillNormalForceTable(int combo, CPolynomialData *table, bool recalculateDesign) override;
     void fillCenterOfPressureTable(int combo, CPolynomialData *table) override;
+    // The drag and base-drag coefficients of a stage combination over the Mach grid; the stand-in
+    // fills no rows.
+    void fillDragTable(int combo, CPolynomialData *table);
+    void fillBaseDragTable(int combo, CPolynomialData *table);
     void setConditions(double mach, double angle) override;
     // 0.
     double normalForceSlope() const override;

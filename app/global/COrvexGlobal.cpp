@@ -165,6 +165,15 @@ void COrvexGlobal::setPendingInstaller(const QString &path)
     m_pendingInstaller = m_installerPending ? path : QString();
 }
 
+SimulationSettings COrvexGlobal::simulationSettings() const
+{
+    SimulationSettings settings;
+    settings.minCdVelocityMps = minCdVelocity_mps;
+    settings.locationDatabaseName = locationDataBaseName;
+    settings.comments = comments;
+    return settings;
+}
+
 SimulationDisplayUnits COrvexGlobal::simulationDisplayUnits() const
 {
     SimulationDisplayUnits units;

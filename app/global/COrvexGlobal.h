@@ -201,6 +201,9 @@ public:
     QString *pendingInstallerPath() { return &m_pendingInstaller; }
 
     SimulationDisplayUnits simulationDisplayUnits() const override;
+    // The settings a simulation run reads: the comments, minimum drag velocity and location
+    // database of the settings file; the output folder "sim_output/" of the user data folder.
+    SimulationSettings simulationSettings() const override;
 
     // --- Section "Simulation"
     double secondsPerDivision = 0;

@@ -1,0 +1,27 @@
+#include "sim6dof/RegisterFlightEngine.h"
+
+#include "sim6dof/ox6dof_Controller.h"
+
+namespace {
+
+constexpr double kDefaultMinimumStableVelocityMs = 13.411;
+
+std::function<double()> &stableVelocitySource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+} // namespace
+
+void registerFlightEngine(std::function<double()> minimumStableVelocity)
+{
+    stableVelocitySource() = std::move(minimumStableVelocity);
+    CFlightEngine::setFactory([]() -> CFlightEngine * { return new ox6dof_Controller; });
+}
+
+double minimumStableVelocityMs()
+{
+    const std::function<double()> &source = stableVelocitySource();
+    return source ? source() : kDefaultMinimumStableVelocityMs;
+}

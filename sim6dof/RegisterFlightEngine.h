@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+// Makes ox6dof_Controller the flight engine of every simulation. minimumStableVelocityMs gives the
+// application's safe speed off the launch guide ("MinStableVelocity") each time a simulation is
+// bound; without it the engines take 13.411 m/s.
+void registerFlightEngine(std::function<double()> minimumStableVelocityMs = {});
+
+// The safe speed off the launch guide that a binding takes now (m/s).
+double minimumStableVelocityMs();
