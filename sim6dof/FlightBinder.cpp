@@ -277,6 +277,8 @@ void FlightBinder::bindMotors(const SimulationStage &block, FlightBody &body, st
             }
             flying.curve = &curve;
         }
+        flying.mountSerialNo = loadout->mountSerialNo();
+        flying.totalImpulseNs = motor.totalImpulseIn(ForceUnit::Newton);
         flying.ignitionDelayS = ignitionTimeOf(*loadout);
         flying.specificImpulseS = motor.specificImpulse();
         flying.nozzleExitAreaM2 = loadout->exitAreaMm2() / 1e6;

@@ -45,7 +45,8 @@ constexpr int kMaxPodDropsPerBody = kMaxMotorsPerBody;
 //   M Mach number                 P air pressure (Pa)             Q dynamic pressure (Pa)
 //   T flight time (s)             I time since the body became active (s)
 //   S time since separation (s)   Z the apogee of the body's track has been reached
-//   + always passes               - never passes (also a simulated trigger failure)
+//   + always passes               - never passes
+//   X compares 0 with the threshold (a trigger failed in a perturbed flight)
 // A lower-case a, e, g, m, p, q, t, i or s counts from the moment the criterion is first tested.
 struct EventTrigger
 {

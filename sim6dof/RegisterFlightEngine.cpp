@@ -1,5 +1,6 @@
 #include "sim6dof/RegisterFlightEngine.h"
 
+#include "sim6dof/FlightOutputRecorder.h"
 #include "sim6dof/ox6dof_Controller.h"
 
 namespace {
@@ -17,7 +18,11 @@ std::function<double()> &stableVelocitySource()
 void registerFlightEngine(std::function<double()> minimumStableVelocity)
 {
     stableVelocitySource() = std::move(minimumStableVelocity);
-    CFlightEngine::setFactory([]() -> CFlightEngine * { return new ox6dof_Controller; });
+    CFlightEngine::setFactory([]() -> CFlightEngine * {
+        auto *engine = new ox6dof_Controller;
+        engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        return engine;
+    });
 }
 
 double minimumStableVelocityMs()

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CBodyTube;
 class CFlightEngine;
 class CRocket;
 class LocationDataServer;
@@ -153,8 +155,20 @@ public:
     // The start of a series: FinalState 5, flags cleared, maxima and landing values 0, the per-block
     // results to "no deployment" (DeploymentType 32, StageEjectTime -1).
     virtual void resetResults();
-    // A detachable pod leaves the rocket. Not flown yet: -1.
+    // A detachable pod leaves the rocket: the simulation takes the item into DropItems, marks the
+    // pod removed until the run finishes, flies it on its own from this moment (flyReleasedPod)
+    // and computes the stage blocks again without it. -1 when the run's rocket has no part of the
+    // item's serial number (the blocks then stay as they were).
     virtual int releasePod(CSimulationDroppedItem *item);
+    // The pod's flight, a simulation of its own that continues this flight: it flies copies of
+    // the pod's contents with the motors of its mounts (ignition and ejection at once) and the
+    // recovery events of its devices, and its nominal sample file holds this flight's records up
+    // to the release followed by its own. Called by releasePod only.
+    void flyReleasedPod(CRocketPart &pod);
+    // The rockets and simulations of the pods released in every run, in release order; kept until
+    // the simulation is destroyed.
+    const std::vector<std::unique_ptr<CRocket>> &podRockets() const { return m_podRockets; }
+    const std::vector<std::unique_ptr<CSimulation>> &podSimulations() const { return m_podSimulations; }
     // The first recovery event to deploy (of the upper stage only when asked), bound to its device
     // when it was not; null when none deployed.
     virtual CSimulationEvent *firstDeployedEvent(bool sustainerOnly);
@@ -171,6 +185,41 @@ public:
     // -1 the block CurStage, any other index the upper stage.
     SimulationStage &stageBlock(int block);
     const SimulationStage &stageBlock(int block) const;
+
+    // The drag model of a stage block's stack, in feet, square feet and feet per second (the
+    // velocity of dragCoefficient in m/s). Every friction, body, base, fin and lug term reads the
+    // block CurStage and the air of the location data server.
+
+    // The component build-up: body, base, fins and lugs written out, their sum returned; the
+    // velocity raised to MinCdVelocity, the friction terms at no more than the speed of sound.
+    // 0, after a log line, without air or reference area; never a value that is not finite.
+    virtual double totalDragCoefficient(int block, double velocity, double angle, double *body, double *base,
+                                        double *fins, double *lugs);
+    // The build-up when the design's CalculateCD is set, else its fixed coefficient of the block
+    // with the Mach factor.
+    virtual double dragCoefficient(int block, double velocityMs, double angle);
+    virtual double roughSurfaceFriction(double length, double roughness);
+    virtual double transitionalFriction(double reynolds);
+    virtual double laminarFriction(double velocity, double length);
+    virtual double finFriction(double velocity, double chord, double thickness, double roughness);
+    virtual double lengthForReynoldsNumber(double reynolds, double velocity);
+    // The angle of the fin, lug, tube-fin and ring-tail terms is not used.
+    virtual double finDrag(double velocity, FinCdData *fins, double angle);
+    virtual double launchLugDrag(double velocity, LaunchLugCdData *lug, double angle);
+    virtual double reynoldsNumberAt(double velocity, double length);
+    virtual double admissibleRoughness(double velocity);
+    virtual double surfaceRoughness(int finishCode);
+    virtual double bodyDrag(double velocity, double angle);
+    // From the body term (with its angle part, before the Mach factor); the others are not used.
+    virtual double baseDrag(double bodyTerm, double velocity, double angle);
+    // Fin sets, tube fin sets and ring tails.
+    virtual double allFinsDrag(double velocity, double angle);
+    virtual double launchLugsDrag(double velocity, double angle);
+    virtual double skinFriction(double velocity, double length, double roughness);
+    virtual double tubeFinDrag(double velocity, TubeFinCdData *tubes, double angle);
+    virtual double ringTailDrag(double velocity, RingTailCdData *ringTail, double angle);
+    // The compressibility factor of the block's stack at the velocity (ft/s).
+    double machDragFactor(int block, double velocity, bool baseTerm) const;
 
     // Stage preparation.
 
@@ -202,8 +251,12 @@ public:
     virtual void clearStageLists();
     // The drag data of the blocks present.
     virtual void buildStageDragData();
-    // The drag data of one block; filled by the drag model.
+    // The drag data of one block from the run's rocket: the stack's reference values, then the
+    // drag records of its stage lists, lowest stage first.
     virtual void buildStageAeroData(int block);
+    // A drag record for each fin set, custom fin set, launch lug, tube fin set and ring tail of
+    // the list, looking into the attached parts of every other part; removed parts are left out.
+    virtual void collectDragParts(int block, const QList<CRocketPart *> &parts);
     // The external components and all parts of the own stage of blocks 0-2; the rocket's parts
     // then recompute their mass properties with their radii of gyration.
     virtual void collectStageParts();
@@ -227,6 +280,11 @@ public:
     // Appends "[...] " per stage with loadouts, the loadouts' descriptions joined by ", ".
     // Returns the number of loadouts written.
     virtual int engineSetsText(QString &text, bool withManufacturer) const;
+    // EngineDiameters: the diameter (mm) of each loadout's motor in the application's motor
+    // collection, stage 1's loadouts first, joined by ", "; "?" for a motor not found there.
+    void updateEngineDiameters();
+    // EngineManufacturers: each loadout's motor manufacturer in the same order, joined by ", ".
+    void updateEngineManufacturers();
     // Every loadout takes its motor from the run's motor collection and is placed in its mount, a
     // lost mount replaced by a free mount of the motor's diameter in its stage; 0, 1 (motor not in
     // the collection) or 4 (no mount).
@@ -576,6 +634,13 @@ private:
     void resetStageResults();
     // The speed of sound (m/s) at the location data server's height; 0 without a server.
     double speedOfSoundMs() const;
+    // The drag data of the block CurStage.
+    const StageDragData &currentDragData() const;
+    // The reference values of a stack block (0-2) or of a dropped booster (3, 4) from the rocket.
+    void buildStackReferences(int block, StageDragData &data) const;
+    void buildBoosterReferences(int block, StageDragData &data) const;
+    // The design's CalculatedStageLen (ft) of the stack that holds the part.
+    double stackLengthOfPart(const CRocketPart *part) const;
     // Appends a line feed and the wind model's own error text, when there is a wind model.
     void appendWindModelError(QString &text) const;
     // The block an index names, as stageBlock takes it.
@@ -588,6 +653,18 @@ private:
     // (3, 4: one stage alone, positions from its own front).
     void prepareStackBlock(int block);
     void prepareBoosterBlock(int block);
+    // What a pod release computes again: a stack block's motor and structure masses, CG, CP, CNa
+    // and lateral area; a dropped booster's block but its burnout time and events.
+    void fillStackMassAndAerodynamics(int block);
+    void fillBoosterBlock(int block);
+    // motorMass and burntMotorMass of every block from its loadouts (a booster's from its stage's).
+    void fillStageMotorMasses();
+    void computeSeparatedMasses();
+    // The pod release's steps: the blocks again, the pod's rocket and loadouts, the parent's records.
+    void recomputeBlocksWithoutReleasedPods();
+    CEngineSet podLoadout(const CBodyTube &mount) const;
+    std::unique_ptr<CRocket> createPodRocket(const CRocketPart &pod) const;
+    std::vector<SimulationSample> parentRecordsOfReleasedPod();
     // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
     static void placeMotor(CEngineSet &loadout, const CRocketPart &mount);
     // Mass (kg) and CG (m) of the n-stage stack without any motor.
@@ -599,6 +676,8 @@ private:
     SimulationDefinition m_definition;
     CSimulationDroppedItemList m_dropItems;
     std::unique_ptr<LocationDataServer> m_locationDataServer;
+    // The drag model has logged that it cannot compute since the drag data was last built.
+    bool m_dragRefusalLogged = false;
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];
@@ -612,6 +691,9 @@ private:
     std::unique_ptr<CFlightEngine> m_engine;
     std::unique_ptr<WindModel> m_windModel;
     CRocket *m_designRocket = nullptr;
+    // Owned; the simulations, which refer to the rockets, go first.
+    std::vector<std::unique_ptr<CRocket>> m_podRockets;
+    std::vector<std::unique_ptr<CSimulation>> m_podSimulations;
     QzanRandom m_random;
     QString m_errorDetail;
 };

@@ -52,6 +52,12 @@ QString ScriptedPrompts::openFileName(QObject *parent, const QString &title, con
     return take(QStringLiteral("openFileName"), parent, title, directory, filter).toString();
 }
 
+QStringList ScriptedPrompts::openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                           const QString &filter)
+{
+    return take(QStringLiteral("openFileNames"), parent, title, directory, filter).toStringList();
+}
+
 QString ScriptedPrompts::existingDirectory(QObject *parent, const QString &title, const QString &directory)
 {
     return take(QStringLiteral("existingDirectory"), parent, title, directory, QVariant()).toString();

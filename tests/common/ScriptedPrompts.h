@@ -16,8 +16,8 @@ class ScriptedPrompts : public QzanPromptService
 public:
     struct Call
     {
-        QString kind; // "message", "question", "openFileName", "saveFileName", "existingDirectory", "textInput",
-                      // "numberInput", "integerInput", "chooseColor", "chooseFont"
+        QString kind; // "message", "question", "openFileName", "openFileNames", "saveFileName", "existingDirectory",
+                      // "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont"
         QObject *parent;
         QString title;
         QString text;    // message text, input label, directory or path
@@ -50,6 +50,9 @@ public:
                          const QString &filter) override;
     QString saveFileName(QObject *parent, const QString &title, const QString &path,
                          const QString &filter) override;
+    // Takes a QStringList answer.
+    QStringList openFileNames(QObject *parent, const QString &title, const QString &directory,
+                              const QString &filter) override;
     QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
                                   QString &selectedFilter) override;
     QString existingDirectory(QObject *parent, const QString &title, const QString &directory) override;

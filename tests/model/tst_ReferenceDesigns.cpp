@@ -8,9 +8,11 @@
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CCoefficientServer.h"
 #include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "simulation/CSimulationAeroServer.h"
 
 #include <QFile>
 #include <QTest>
@@ -575,6 +577,10 @@ class TestReferenceDesigns : public QObject
 private slots:
     void initTestCase()
     {
+        // The designs are the program's own: their own-method coefficients come from the
+        // simulation's coefficient server.
+        CCoefficientServer::setFactory(
+            []() -> std::unique_ptr<CCoefficientServer> { return std::make_unique<CSimulationAeroServer>(); });
         m_global = std::make_unique<CDesignSettings>();
         m_global->setEngineDatabase(std::make_unique<CEngineDatabase>());
         m_global->engineDatabase()->setFileName(dataFolder() + "/reference_motors.eng");
@@ -582,7 +588,11 @@ private slots:
         QCOMPARE(m_global->engineDatabase()->engines().size(), 3);
     }
 
-    void cleanupTestCase() { m_global.reset(); }
+    void cleanupTestCase()
+    {
+        m_global.reset();
+        CCoefficientServer::setFactory(nullptr);
+    }
 
     void motorsOfTheDesigns()
     {
@@ -709,6 +719,11 @@ private slots:
         QVERIFY_ABSOLUTE(rocket.barrowmanXN(combination), barrowmanXN, 0.001, "Barrowman XN");
         QVERIFY_RELATIVE(rocket.orvexCNa(combination), ownCNa, 5e-6, "own CNa");
         QVERIFY_ABSOLUTE(rocket.orvexXN(combination), ownXN, 0.001, "own XN");
+        // At 90 degrees the coefficient server gives the own-method slope per radian of π/2, and its
+        // CP in calibres of the reference diameter rounded to 0.001.
+        const double calibre = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+        QVERIFY_RELATIVE(rocket.orvexCNa90(combination), ownCNa / (M_PI / 2), 5e-6, "own CNa at 90 degrees");
+        QVERIFY_ABSOLUTE(rocket.orvexXN90(combination), ownXN, 0.0005 * calibre + 0.001, "own XN at 90 degrees");
         // The design shows the own method: the cut-out takes the body parts only.
         QCOMPARE(rocket.cpCalcFlags(), int32_t(CPMethod::Orvex));
         QVERIFY_RELATIVE(rocket.cutoutArea(combination), bodyArea, 1e-12, "body side area");

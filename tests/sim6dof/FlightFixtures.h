@@ -133,6 +133,23 @@ inline void setTrigger(EventTrigger &trigger, const char *kinds, const char *com
         trigger.setCriterion(i, kinds[i], comparisons[i], thresholds[i]);
 }
 
+// Two stages: the second stage's E motor lifts the stack, which separates 1.8 s after lift-off; the
+// sustainer flies on with its D motor.
+inline FlightBinding twoStageBinding(const ThrustCurve &booster, const ThrustCurve &sustainer)
+{
+    FlightBinding binding = stillDayBinding();
+    binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorE(), 1);
+    binding.bodies[0].body.bodyLengthCal = 25;
+    binding.bodies[0].body.cgTable.clear();
+    binding.bodies[0].body.cgTable.appendPoint(0, 12);
+    setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", 1.8);
+    binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorD(), kSustainerStage);
+    binding.bodies[1].body.cgTable.clear();
+    binding.bodies[1].body.cgTable.appendPoint(0, 6);
+    binding.bodyCount = 2;
+    return binding;
+}
+
 // A parachute of the given diameter that opens at the apogee of the body's track.
 inline void addApogeeParachute(StageBody &stage, int slot, double diameterM, int serial)
 {

@@ -47,21 +47,9 @@ struct TwoStages
 {
     ThrustCurve booster = motorE().curve();
     ThrustCurve sustainer = motorD().curve();
-    FlightBinding binding = stillDayBinding();
+    FlightBinding binding = twoStageBinding(booster, sustainer);
 
-    TwoStages()
-    {
-        binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorE(), 1);
-        binding.bodies[0].body.bodyLengthCal = 25;
-        binding.bodies[0].body.cgTable.clear();
-        binding.bodies[0].body.cgTable.appendPoint(0, 12);
-        setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", 1.8);
-        binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorD(), kSustainerStage);
-        binding.bodies[1].body.cgTable.clear();
-        binding.bodies[1].body.cgTable.appendPoint(0, 6);
-        binding.bodyCount = 2;
-        binding.settings.sampleIntervalS = 0;
-    }
+    TwoStages() { binding.settings.sampleIntervalS = 0; }
 };
 
 // A simulation that keeps what the engine hands over when a pod leaves, and flies the pod on from
