@@ -4,7 +4,7 @@
 #include "common/ScriptedPrompts.h"
 #include "mainwindow/ApplicationSettingsController.h"
 #include "mainwindow/ApplicationSettingsHost.h"
-#include "mainwindow/DisplayListColumns.h"
+#include "DisplayListColumns.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CRocket.h"
 

@@ -4,9 +4,8 @@
 
 #include <QVector>
 
-// A column set that knows its columns by their two names and builds its displayed list from a
-// settings text of column numbers. It stands for the simulation tables' own column sets until
-// those exist.
+// A column set of invented columns, known by their two names, that builds its displayed list from
+// a settings text of column numbers.
 class DisplayListColumns : public SimulationColumnSet
 {
 public:

@@ -1,4 +1,4 @@
-#include "mainwindow/DisplayListColumns.h"
+#include "DisplayListColumns.h"
 
 DisplayListColumns::DisplayListColumns(QVector<Column> columns, QString *displayListText)
     : m_columns(std::move(columns))
