@@ -52,6 +52,8 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main 2-D drawing, with the drawing options and units it composes with.
+    CRender *render2D() const { return m_render2D.get(); }
     // The simulation table the simulation commands work on: recommended_motors_list when it had
     // the focus last, otherwise simulation_list.
     CSimulationTable *currentSimulationTable();
