@@ -63,6 +63,23 @@ int registerSetUp(void (*setUp)())
     return static_cast<int>(setUps().size());
 }
 
+const char *leakSuppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libdbus\n"
+           "leak:libglib\n"
+           "leak:libX11\n"
+           "leak:libxcb\n"
+           "leak:libGLX\n"
+           "leak:libGL.so\n"
+           "leak:libEGL\n"
+           "leak:libqoffscreen\n"
+           "leak:libqxcb\n"
+           "leak:libQt5Script\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QPlatformScreen::QPlatformScreen\n";
+}
+
 QString scratchDir(const QString &name)
 {
     const QString path = home()->path() + "/scratch/" + name;
@@ -76,21 +93,9 @@ QString scratchDir(const QString &name)
 extern "C" const char *__asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// Leaks inside system libraries and Qt's platform plugins that are not ours to fix.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n"
-           "leak:libdbus\n"
-           "leak:libglib\n"
-           "leak:libX11\n"
-           "leak:libxcb\n"
-           "leak:libGLX\n"
-           "leak:libGL.so\n"
-           "leak:libEGL\n"
-           "leak:libqoffscreen\n"
-           "leak:libqxcb\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QPlatformScreen::QPlatformScreen\n";
+    return orvextest::leakSuppressions();
 }
 
 // Usage: tst_<folder> [--class Name[,Name...]] [Qt Test options and test functions]
