@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 
 namespace {
 
