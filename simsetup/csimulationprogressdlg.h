@@ -3,8 +3,8 @@
 #include "ui_csimulationprogressdlg.h"
 
 #include <QDialog>
+#include <QWindow>
 
-class QWindow;
 
 // The window that shows the progress of a series of simulation runs; CSimulationProgressController
 // writes every value into it. Once the focus moves anywhere in the program it stays above the

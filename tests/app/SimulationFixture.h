@@ -18,6 +18,7 @@ struct SimulationFixture : ControllerFixture
     SimulationFixture()
     {
         registerFlightEngine();
+        QDir().mkpath(global->userDataFolder + QStringLiteral("sim_output"));
         start();
     }
 

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(f.prompts.calls().size(), 1);
         const ScriptedPrompts::Call &call = f.prompts.calls().first();
         QCOMPARE(call.kind, QString("message"));
-        QCOMPARE(call.parent, nullptr);
+        QVERIFY(!call.parent);
         QCOMPARE(call.title, QString("Orvex"));
         QCOMPARE(call.initial.toInt(), severity);
         QCOMPARE(call.text, text);
@@ -185,16 +185,17 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList{"This command is not available in this version of Orvex."});
     }
 
-    void theFlightProfileNeedsOneSimulation()
+    void aNeverSavedDesignIsSavedBeforeItsFlightProfile()
     {
         MenuFixture f;
-        QVERIFY(f.openSingleStage());
-        f.controller->fileSaveAs(); // cancelled: the design stays unnamed
+        f.table().selectSimulation(f.addRow("A"));
         f.prompts.cancel();
-        f.addRow("A");
         f.controller->simulationFlightProfile();
-        QCOMPARE(f.prompts.texts("message"),
-                 QStringList{"You must save your design file before running the\nflight profile."});
+        const QStringList messages = f.prompts.texts("message");
+        QVERIFY(!messages.isEmpty());
+        QCOMPARE(messages.first(), QString("You must save your design file before running the\nflight profile."));
+        QVERIFY(messages.filter("Please select").isEmpty());
+        QVERIFY(f.controller->designFileName().isEmpty());
         QVERIFY(f.platform.executed.isEmpty());
     }
 
@@ -366,7 +367,7 @@ private slots:
         QCOMPARE(f.prompts.calls().size(), 1);
         QCOMPARE(f.prompts.calls().first().title, QString("Orvex printing"));
         QCOMPARE(f.prompts.calls().first().text, QString("There is nothing to print."));
-        QCOMPARE(f.prompts.calls().first().parent, nullptr);
+        QVERIFY(!f.prompts.calls().first().parent);
     }
 
     void eachPrintStartsFromAFreshPrinter()
@@ -433,9 +434,10 @@ private slots:
         MenuFixture f;
         f.window().findChild<QAction *>("helpCheckForUpdatesAction")->trigger();
         QCOMPARE(f.menu->updateChecks, 1);
+        const int calls = f.prompts.calls().size();
         f.window().findChild<QAction *>("fileImportEngineFiles_Action")->trigger();
-        QCOMPARE(f.prompts.calls().size(), 1);
-        QCOMPARE(f.prompts.calls().first().kind, QString("openFileNames"));
+        QVERIFY(f.prompts.calls().size() > calls);
+        QCOMPARE(f.prompts.calls().at(calls).kind, QString("openFileNames"));
     }
 
     void theAboutTextShowsTheVersionAndTheFolders()

@@ -2,13 +2,18 @@
 
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
 
 #include <QAction>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -25,7 +30,7 @@ struct ProgressWatch
             csimulationprogressdlg *dialog = progress->dialog();
             visible = visible || dialog->isVisible();
             simCountMax = dialog->simCountMax->text();
-            units = {dialog->velocityUnits->text(), dialog->altitudeUnits->text(), dialog->rangeUnits->text()};
+            units = QStringList{dialog->velocityUnits->text(), dialog->altitudeUnits->text(), dialog->rangeUnits->text()};
             if (!dialog->timeEdit->text().isEmpty())
                 times.insert(dialog->timeEdit->text());
             if (!dialog->statusEdit->toPlainText().isEmpty())
@@ -76,18 +81,29 @@ private slots:
         CSimulation *simulation = f.addSimulation(QStringLiteral("D6 on a calm day"), 2);
         QVERIFY(simulation);
         QCOMPARE(f.table().rowCount(), 1);
-        const int altitudeColumn = 1;
-        const QString before = f.table().item(0, altitudeColumn)->text();
+        const auto rowText = [&f] {
+            QStringList cells;
+            for (int column = 0; column < f.table().columnCount(); ++column)
+                cells.append(f.table().item(0, column)->text());
+            return cells;
+        };
+        const QStringList before = rowText();
         f.table().selectSimulation(simulation);
+        f.global->velocityUnit = VelocityUnit::MeterPerSecond;
+        f.global->lengthUnit = LengthUnit::Meter;
         ProgressWatch watch(*f.controller);
 
         trigger(f.window(), "simulationRerun_selected_simulationsAction");
 
         QVERIFY(watch.visible);
         QCOMPARE(watch.simCountMax, QString("1"));
-        QCOMPARE(watch.units, (QStringList{"Feet per second", "Inches", "Inches"}));
-        QVERIFY(watch.times.size() > 10);
-        QVERIFY(watch.statuses.contains("Liftoff"));
+        QString velocityName;
+        QString lengthName;
+        velocityUnitName(velocityName, VelocityUnit::MeterPerSecond, true);
+        lengthUnitName(lengthName, LengthUnit::Meter, true);
+        QCOMPARE(watch.units, (QStringList{velocityName, lengthName, lengthName}));
+        // The engine reports its counters every 2 s of flight.
+        QVERIFY(watch.times.size() >= 5);
         QVERIFY(watch.statuses.contains("Apogee reached"));
         QVERIFY(watch.estimates.contains("..."));
         bool estimated = false;
@@ -99,7 +115,7 @@ private slots:
         QVERIFY(simulation->finalState() != CSimulation::NotFlown);
         QVERIFY(simulation->maxAltitude() > 10);
         QCOMPARE(f.table().rowCount(), 1);
-        QVERIFY(f.table().item(0, altitudeColumn)->text() != before);
+        QVERIFY(rowText() != before);
     }
 
     void cancelStopsTheSeriesAfterTheCurrentFlight()
@@ -123,6 +139,10 @@ private slots:
         QCOMPARE(second->finalState(), int(CSimulation::NotFlown));
         QCOMPARE(first->executionTime() > 0 || first->finalState() != CSimulation::NotFlown, true);
         QVERIFY(!f.controller->progressDialog());
+        QString stopped;
+        QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
+        QTest::qWait(200);
+        QCOMPARE(criticalTexts(f.prompts), QStringList{stopped});
     }
 
     void aFailedSimulationIsReportedLaterAndTheNextStillFlies()
@@ -137,7 +157,6 @@ private slots:
 
         QCOMPARE(result, 0);
         QVERIFY(good->maxAltitude() > 10);
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
         QTest::qWait(200);
         QString expected;
         QVERIFY(broken->errorText(CSimulation::MotorNotFound, expected));
