@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CMenuPlugin;
+class CPluginController;
 class CPrintQueue;
 class CRender;
 class CRocket;
@@ -21,6 +23,7 @@ class OrvexMainWindow;
 class QAction;
 class QEvent;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QWidget;
 class QzanView;
@@ -55,9 +58,13 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main 2-D drawing, with the drawing options and units it composes with.
+    CRender *render2D() const { return m_render2D.get(); }
     // The simulation table the simulation commands work on: recommended_motors_list when it had
     // the focus last, otherwise simulation_list.
     CSimulationTable *currentSimulationTable();
+    // The host of the script plug-ins; null until the start-up has loaded them.
+    CPluginController *pluginController() const { return m_pluginController.get(); }
 
     // The design file named on the command line, opened by the delayed start-up.
     void setCommandLineFile(const QString &fileName) { m_commandLineFile = fileName; }
@@ -136,9 +143,6 @@ public:
     std::unique_ptr<CPrintQueue> buildPrintQueue();
     // A fresh high-resolution printer, replacing the one held before.
     QPrinter *printer();
-    // The path of a help page: under "Doc/html-orvex/" of the install root, else under
-    // "doc-PROFESSIONAL/html-orvex/".
-    QString helpPagePath(const QString &pageName) const;
 
 signals:
     // What changed: the views refresh the parts the mask names (OX::Refresh).
@@ -250,6 +254,9 @@ public slots:
     void simProgressCounters(double dTime, double dVelocity, double dAltitude, double dRange);
     void simProgreessRunNumber(int n);
 
+    // A plug-in's menu entry was chosen: runs its report when it is one.
+    void menuPluginSelected(QAction *pAction);
+
 protected:
     // What an update check found.
     enum class UpdateCheck {
@@ -264,8 +271,12 @@ protected:
     virtual void removeOldDownloads();
     virtual void runPostInstallUpgrade();
     virtual UpdateCheck checkForUpdates(const QString &title, QString &installerPath);
-    // The plug-in menus of the start-up.
+    // The plug-in menus of the start-up: loads the plug-ins once and gives each its menu entry.
     virtual void loadPluginMenus();
+    // The menu of the main window a plug-in's entry goes into; null for none.
+    QMenu *pluginMenu(const CMenuPlugin &plugin) const;
+    // Runs the plug-in's script and shows what it returned in the report viewer.
+    void runPluginReport(CMenuPlugin &plugin);
     // The update check of the start-up, when it is due: stores the check's date only when a check ran.
     void autoUpdateCheck();
     // The update check with its messages; what it found.
@@ -337,4 +348,5 @@ private:
     CSimulation *m_runningSimulation = nullptr;
     bool m_abortRequested = false;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CPluginController> m_pluginController;
 };

@@ -2,6 +2,8 @@
 
 #include "app/COrvexController.h"
 
+#include "app/HelpPages.h"
+
 #include "app/global/COrvexGlobal.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -11,8 +13,6 @@
 #include "model/CRocket.h"
 
 #include <QCoreApplication>
-#include <QDebug>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -43,28 +43,9 @@ void COrvexController::helpIndex()
     showHelpPage(QStringLiteral("index"));
 }
 
-QString COrvexController::helpPagePath(const QString &pageName) const
-{
-    const QString root = theOrvexGlobal ? theOrvexGlobal->installRoot : QString();
-    const QString path = QStringLiteral("%1Doc/html-orvex/%2.htm").arg(root, pageName);
-    if (QFileInfo::exists(path))
-        return path;
-    return QStringLiteral("%1doc-PROFESSIONAL/html-orvex/%2.htm").arg(root, pageName);
-}
-
-// A page missing from both folders is only logged; an existing page that no program on this
-// machine can show is named to the user.
 void COrvexController::showHelpPage(QString pageName)
 {
-    const QString path = helpPagePath(pageName);
-    const bool exists = QFileInfo::exists(path);
-    if (exists && QzanPlatformServices::current()->openUrl(QUrl::fromLocalFile(path)))
-        return;
-    qDebug("Failed to open URL: %s\n%s", qPrintable(path), exists ? "The file exists" : "The file doesn't exist");
-    if (exists)
-        QzanPromptService::current()->message(
-            m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-            translated("No program to show the help page was found on this computer:\n%1").arg(path));
+    openHelpPage(pageName, m_mainWindow.get());
 }
 
 void COrvexController::tutorialVideos()

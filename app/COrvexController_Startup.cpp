@@ -95,11 +95,6 @@ COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &,
     return UpdateCheck::NotChecked;
 }
 
-void COrvexController::loadPluginMenus()
-{
-    // Plug-in menus come with the script plug-ins.
-}
-
 // --- initialise
 
 void COrvexController::initialise()

@@ -52,6 +52,8 @@ public:
     // the box is closed. By default defaultIndex.
     virtual int choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
                        int defaultIndex, int escapeIndex);
+    // The chosen folder, or an empty text when cancelled; by default no folder is chosen.
+    virtual QString existingDirectory(QObject *parent, const QString &title, const QString &directory);
     // True when accepted; the value then holds the answer, otherwise it is unchanged.
     virtual bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) = 0;
     virtual bool numberInput(QObject *parent, const QString &title, const QString &label, double &value,
