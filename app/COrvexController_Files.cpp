@@ -341,11 +341,6 @@ void COrvexController::fileDropOpen(QString filename)
     fileRead(filename);
 }
 
-void COrvexController::fileDescription()
-{
-    commandNotAvailable();
-}
-
 void COrvexController::writeWindowSettings()
 {
     QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr;
