@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace orvextest {
+
+// Lowers the process's file-size limit while it lives: a write that would grow a file beyond it
+// fails with EFBIG (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_previousSignal;
+};
+
+// Two ways a write fails only when its bytes reach the disk.
+enum class WriteFailure { FileSizeLimit, FullFileSystem };
+
+// Adds the column "failure" with one row per way a write can fail.
+void addWriteFailureRows();
+
+// A folder where writes fail the chosen way between arm() and disarm(): the process may grow no file
+// beyond a few bytes, or the folder is a small file system that a filler file has made full. The file
+// system is mounted in a mount namespace of the test's own thread; where none can be made (a user
+// without the right to mount), the folder is unavailable and says why.
+class FailingFolder
+{
+public:
+    explicit FailingFolder(WriteFailure kind);
+    ~FailingFolder();
+
+    FailingFolder(const FailingFolder &) = delete;
+    FailingFolder &operator=(const FailingFolder &) = delete;
+
+    bool isAvailable() const { return m_unavailable.isEmpty(); }
+    QString whyUnavailable() const { return m_unavailable; }
+    QString filePath(const QString &name) const;
+
+    void arm();
+    void disarm();
+    // Names of the files in the folder, sorted; the filler is not among them.
+    QStringList fileNames() const;
+
+private:
+    WriteFailure m_kind;
+    QTemporaryDir m_dir;
+    QString m_unavailable;
+    bool m_mounted = false;
+    std::unique_ptr<FileSizeLimit> m_limit;
+};
+
+// The bytes of a file, or "<missing>".
+QByteArray fileBytes(const QString &path);
+// Writes the bytes into the file, replacing what it held; false when that failed.
+bool putFileBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace orvextest
+
+Q_DECLARE_METATYPE(orvextest::WriteFailure)
