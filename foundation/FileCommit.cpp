@@ -14,33 +14,53 @@ QString writeFailure(QSaveFile &file)
 {
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
-    if (!file.flush())
+    if (!file.flush()) {
+        // A short flush sets no reason; flushing the rest fails at once and names it.
+        file.flush();
         return file.errorString();
+    }
     if (::fsync(file.handle()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
 }
 
+void setReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
+
 } // namespace
+
+bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            setReason(reason, device.errorString());
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
 
 bool commitSaveFile(QSaveFile &file, QString *reason)
 {
     if (!file.isOpen()) {
-        if (reason)
-            *reason = file.errorString();
+        setReason(reason, file.errorString());
         return false;
     }
     const QString failure = writeFailure(file);
     if (!failure.isNull()) {
-        if (reason)
-            *reason = failure;
+        setReason(reason, failure);
         file.cancelWriting();
         file.commit(); // removes the temporary file
         return false;
     }
     if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
+        setReason(reason, file.errorString());
         return false;
     }
     return true;
@@ -49,10 +69,9 @@ bool commitSaveFile(QSaveFile &file, QString *reason)
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        if (reason)
-            *reason = file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) {
+        setReason(reason, file.errorString());
         return false;
     }
-    return commitSaveFile(file, reason);
+    return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
 }

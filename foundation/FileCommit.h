@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
 class QSaveFile;
+
+// Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
+// so the rest is written again, which fails at once and names it.
+bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
 
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile::commit() alone renames the
 // temporary file over the old one even when the flush of its buffer fails, which leaves a truncated
@@ -12,5 +17,5 @@ class QSaveFile;
 // given) holds the operating system's text.
 bool commitSaveFile(QSaveFile &file, QString *reason = nullptr);
 
-// Writes the bytes in place of the named file through commitSaveFile.
+// Writes the bytes in place of the named file through writeWhole and commitSaveFile.
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);

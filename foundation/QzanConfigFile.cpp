@@ -1,5 +1,6 @@
 #include "foundation/QzanConfigFile.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFileDocHandler.h"
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanLog.h"
@@ -289,8 +290,10 @@ bool QzanConfigFile::save()
         return false;
     }
     const QByteArray bytes = documentText().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName);
+    QString reason;
+    if (!writeWhole(file, bytes, &reason) || !commitSaveFile(file, &reason)) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName)
+                      + QLatin1Char('\n') + reason;
         logTrace(m_errorText);
         return false;
     }

@@ -50,6 +50,7 @@ public:
 
     bool isAvailable() const { return m_unavailable.isEmpty(); }
     QString whyUnavailable() const { return m_unavailable; }
+    QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const;
 
     void arm();

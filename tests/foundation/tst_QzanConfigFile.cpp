@@ -1,13 +1,13 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
 #include <climits>
-
-#include <signal.h>
-#include <sys/resource.h>
+#include <cstring>
 
 namespace {
 
@@ -292,19 +292,37 @@ private slots:
         config.setString("S", "K", QString(100000, 'x'));
         bool saved = true;
         {
-            rlimit saved_limit{};
-            getrlimit(RLIMIT_FSIZE, &saved_limit);
-            const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
-            rlimit limited = saved_limit;
-            limited.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &limited);
+            orvextest::FileSizeLimit limit(4096);
             saved = config.save();
-            setrlimit(RLIMIT_FSIZE, &saved_limit);
-            signal(SIGXFSZ, previous);
         }
         QVERIFY(!saved);
-        QCOMPARE(config.errorString(), "Unable to write file: " + path);
+        QCOMPARE(config.errorString(), "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(EFBIG)));
         QCOMPARE(readFile(path), QByteArray("old settings"));
+    }
+
+    void smallFileThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void smallFileThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.filePath("settings.dat");
+        QVERIFY(orvextest::putFileBytes(path, "old settings"));
+        QzanConfigFile config(path);
+        config.setString("Window", "Width", "800");
+        folder.arm();
+        const bool saved = config.save();
+        folder.disarm();
+        QVERIFY(!saved);
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(config.errorString(),
+                 "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(expectedErrno)));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old settings"));
+        QCOMPARE(folder.fileNames(), QStringList{"settings.dat"});
     }
 
     void windowGeometry_data()
