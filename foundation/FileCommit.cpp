@@ -12,13 +12,8 @@ namespace {
 // Flushes the buffer and forces the temporary file to the disk; the failure's text, or null.
 QString writeFailure(QSaveFile &file)
 {
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    if (!file.flush()) {
-        // A short flush sets no reason; flushing the rest fails at once and names it.
-        file.flush();
-        return file.errorString();
-    }
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        return failedWriteReason(file);
     if (::fsync(file.handle()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
@@ -31,6 +26,13 @@ void setReason(QString *reason, const QString &text)
 }
 
 } // namespace
+
+QString failedWriteReason(QFileDevice &file)
+{
+    if (file.handle() >= 0 && ::write(file.handle(), "\n", 1) < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return file.errorString();
+}
 
 bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
 {

@@ -61,7 +61,7 @@ bool QzanXmlFile::close()
     if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get())) {
         if (written)
             return commitSaveFile(*saveFile, &m_commitFailure);
-        m_commitFailure = saveFile->errorString();
+        m_commitFailure = failedWriteReason(*saveFile);
         saveFile->cancelWriting();
         saveFile->commit(); // removes the temporary file
         return false;

@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -145,6 +149,33 @@ private slots:
         exporter.setImageOptions(0, 0, 32, QString(), -1);
         QCOMPARE(exporter.exportFile(), int(QzanResult::FileIO));
         QCOMPARE(head(file, 10), QByteArray("old"));
+    }
+
+    void anImageThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void anImageThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString file = folder.filePath("kept.png");
+        QVERIFY(orvextest::putFileBytes(file, "old"));
+        QzanSvg root;
+        drawSquare(root);
+        QzanSvgExportPixmap exporter(&root, file);
+        exporter.setImageOptions(16, 16, 32, QString(), -1);
+        folder.arm();
+        const int32_t result = exporter.exportFile();
+        folder.disarm();
+        QCOMPARE(result, int32_t(QzanResult::FileIO));
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(exporter.errorText(), "The image file cannot be written.\nFile: " + file + "\nError: "
+                                           + QString::fromLocal8Bit(strerror(expectedErrno)));
+        QCOMPARE(orvextest::fileBytes(file), QByteArray("old"));
+        QCOMPARE(folder.fileNames(), QStringList{"kept.png"});
     }
 
     void theBaseExportsNothing()

@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
@@ -24,6 +25,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -334,6 +338,31 @@ private slots:
         QCOMPARE(file.write(orvextest::scratchDir("missing") + "/no/such/folder/drawing.svg", &root),
                  int(QzanResult::FileIO));
         QVERIFY(!file.errorString().isEmpty());
+    }
+
+    void aDrawingThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aDrawingThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.filePath("drawing.svg");
+        QVERIFY(orvextest::putFileBytes(path, "old drawing"));
+        QzanSvg root;
+        composeDrawing(root);
+        QzanSvg_File file;
+        folder.arm();
+        const int32_t result = file.write(path, &root);
+        folder.disarm();
+        QCOMPARE(result, int32_t(QzanResult::FileIO));
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(file.errorString(), QString::fromLocal8Bit(strerror(expectedErrno)));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old drawing"));
+        QCOMPARE(folder.fileNames(), QStringList{"drawing.svg"});
     }
 
     void anyElementCanBeWritten()
