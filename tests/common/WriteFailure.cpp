@@ -15,7 +15,7 @@ namespace orvextest {
 namespace {
 
 // A new file may grow to this many bytes, fewer than any file the tests write.
-constexpr rlim_t kFileSizeLimitBytes = 8;
+constexpr rlim_t kFileSizeLimitBytes = 1;
 const char kFillerName[] = ".filler";
 
 QString systemError(const char *what)

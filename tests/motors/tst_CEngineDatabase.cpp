@@ -1,10 +1,14 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using motortest::fillMotor;
 
@@ -58,6 +62,38 @@ class TestCEngineDatabase : public QObject
     }
 
 private slots:
+    void motorFilesThatCannotReachTheDiskKeepTheOldFile_data()
+    {
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"motors.eng", "motors.oxe"}) {
+            QTest::addRow("%s, file-size limit", name) << orvextest::WriteFailure::FileSizeLimit << name;
+            QTest::addRow("%s, full file system", name) << orvextest::WriteFailure::FullFileSystem << name;
+        }
+    }
+    void motorFilesThatCannotReachTheDiskKeepTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        QFETCH(QString, name);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.filePath(name);
+        QVERIFY(orvextest::putFileBytes(path, "old motors"));
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("C6", "Maker_X"));
+        collection.setFileName(path);
+        folder.arm();
+        const bool saved = collection.save();
+        folder.disarm();
+        QVERIFY(!saved);
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(collection.lastError(), QString("Unable to write engine data file:\n%1\nError: %2")
+                                             .arg(path, QString::fromLocal8Bit(strerror(expectedErrno))));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old motors"));
+        QCOMPARE(folder.fileNames(), QStringList{name});
+    }
+
     void elementTable()
     {
         const QzanElementSpecTable &table = CEngineDatabase::specTable();
