@@ -1,5 +1,6 @@
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -315,6 +318,33 @@ private slots:
         QCOMPARE(fromTip->xb(), 397.5);
         QCOMPARE(base->xb(), -4.5);
         QCOMPARE(CSubAssembly().moveAttachedParts(10), 0);
+    }
+
+    void aSmallSubAssemblyThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aSmallSubAssemblyThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.filePath(QStringLiteral("bay.oxa"));
+        QVERIFY(orvextest::putFileBytes(path, "old parts"));
+        CSubAssembly group;
+        group.setName(QStringLiteral("Bay"));
+        group.attachedParts() << numbered(new CMassObject, 4, QStringLiteral("Ballast"));
+        group.setDiskFileName(path);
+        QString errorText;
+        folder.arm();
+        const bool saved = group.saveToFile(errorText);
+        folder.disarm();
+        QVERIFY(!saved);
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(errorText, QString::fromLocal8Bit(strerror(expectedErrno)));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old parts"));
+        QCOMPARE(folder.fileNames(), QStringList{QStringLiteral("bay.oxa")});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
 #include "model/COrvexDoc.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -402,6 +405,33 @@ private slots:
         QCOMPARE(document.saveFile(path, errorText), QzanResult::FileIO);
         QVERIFY(!errorText.isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.filePath(QStringLiteral("design.rkt"));
+        QVERIFY(orvextest::putFileBytes(path, "old design"));
+        COrvexDoc document;
+        document.rocket().stage3Parts().append(massObject(QStringLiteral("Payload"), 12));
+        document.rocket().setFileName(QStringLiteral("/designs/before.rkt"));
+        QString errorText;
+        folder.arm();
+        const int32_t result = document.saveFile(path, errorText);
+        folder.disarm();
+        QCOMPARE(result, QzanResult::FileIO);
+        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(errorText, QString::fromLocal8Bit(strerror(expectedErrno)));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old design"));
+        QCOMPARE(folder.fileNames(), QStringList{QStringLiteral("design.rkt")});
+        QCOMPARE(document.rocket().fileName(), QStringLiteral("/designs/before.rkt"));
     }
 };
 
