@@ -4,6 +4,7 @@
 #include "foundation/QzanConfigFileDocHandler.h"
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -317,11 +318,11 @@ bool QzanConfigFile::load()
 
     QzanConfigFile loaded(m_fileName, m_rootElementName);
     QFile file(m_fileName);
+    QzanConfigFileDocHandler handler(&loaded);
     bool parsed = file.open(QIODevice::ReadOnly);
     if (parsed) {
         QXmlInputSource source(&file);
         QXmlSimpleReader reader;
-        QzanConfigFileDocHandler handler(&loaded);
         QzanErrorHandler errorHandler(QzanLog::instance());
         reader.setContentHandler(&handler);
         reader.setErrorHandler(&errorHandler);
@@ -329,6 +330,8 @@ bool QzanConfigFile::load()
     }
     if (!parsed) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
+        if (handler.tooDeep())
+            m_errorText += QLatin1Char('\n') + QzanXml_ParseManager_Base::tooDeepMessage();
         logTrace(m_errorText);
         return false;
     }

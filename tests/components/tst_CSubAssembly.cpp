@@ -1,4 +1,5 @@
 #include "common/ObjectXml.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "components/CMassObject.h"
@@ -217,6 +218,12 @@ private slots:
                           "<Wing/></AttachedParts></SubAssembly>")
             << QStringLiteral("Failed to parse the XML content:\nError: 1016 Unknown element \"Wing\". Parse state "
                               "element \"AttachedParts\".\n");
+        QTest::newRow("parts nested deep enough to break the stack")
+            << orvextest::nestedXml("<SubAssembly><AttachedParts>", "<MassObject><AttachedParts>",
+                                    "</AttachedParts></MassObject>", orvextest::kStackBreakingDepth / 2,
+                                    "</AttachedParts></SubAssembly>")
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
         QTest::newRow("cut short") << QByteArray("<SubAssembly><AttachedParts><Streamer><Len>5</Le") << QString();
         QTest::newRow("missing file") << QByteArray() << QString();
     }

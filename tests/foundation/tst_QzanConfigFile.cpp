@@ -1,3 +1,4 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
@@ -323,6 +324,22 @@ private slots:
                  "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(expectedErrno)));
         QCOMPARE(orvextest::fileBytes(path), QByteArray("old settings"));
         QCOMPARE(folder.fileNames(), QStringList{"settings.dat"});
+    }
+
+    void deeplyNestedFileIsRefused()
+    {
+        const QString path = scratchFile("deep.dat");
+        writeFile(path, orvextest::nestedXml("<OrvexSettings><S><K>", "<x>", "</x>", orvextest::kStackBreakingDepth,
+                                             "</K></S></OrvexSettings>"));
+        QzanConfigFile config(path);
+        config.setString("Kept", "Key", "value");
+        QVERIFY(!config.load());
+        QCOMPARE(config.errorString(),
+                 QString("ConfigFile - Could not parse the input file.\nElements are nested deeper than 4000 levels."));
+        QString value;
+        QVERIFY(config.getString("Kept", "Key", QString(), value));
+        QCOMPARE(value, QString("value"));
+        QVERIFY(!config.hasSection("S"));
     }
 
     void windowGeometry_data()

@@ -1,4 +1,5 @@
 #include "common/ObjectXml.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "components/CMassObject.h"
@@ -251,6 +252,18 @@ private slots:
         QTest::newRow("file cut short")
             << designWithRocket("<Stage3Parts><MassObject><Name>Cut</Name></MassObject></Stage3Parts>").left(150)
             << int(QzanResult::XmlParse) << QString();
+        QTest::newRow("parts nested too deep")
+            << designWithRocket(orvextest::nestedXml("<Stage3Parts>", "<BodyTube><AttachedParts>",
+                                                     "</AttachedParts></BodyTube>", 2100, "</Stage3Parts>"))
+            << int(QzanResult::XmlParse)
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
+        QTest::newRow("values nested deep enough to break the stack")
+            << designWithRocket(orvextest::nestedXml("<Name>", "<Name>", "</Name>", orvextest::kStackBreakingDepth,
+                                                     "</Name>"))
+            << int(QzanResult::XmlParse)
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
         QTest::newRow("missing file") << QByteArray() << int(QzanResult::FileIO) << QString();
     }
 

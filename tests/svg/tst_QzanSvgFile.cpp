@@ -1,3 +1,4 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
@@ -276,6 +277,9 @@ private slots:
         QTest::newRow("bad value element")
             << QByteArray("<svg><desc>new</desc><circle/><transform>spin(1)</transform></svg>")
             << int(QzanResult::XmlParse) << "Error: 1014 on Element: transform";
+        QTest::newRow("nested too deep")
+            << orvextest::nestedXml("<svg>", "<g>", "</g>", orvextest::kStackBreakingDepth, "</svg>")
+            << int(QzanResult::XmlParse) << "Error: 1015 Elements are nested deeper than 4000 levels.";
         QTest::newRow("missing file") << QByteArray() << int(QzanResult::FileIO) << "No such file";
     }
     void failedReadLeavesTheRootUnchanged()
