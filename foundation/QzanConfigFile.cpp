@@ -187,14 +187,18 @@ bool QzanConfigFile::getWindowGeometry(const QString &windowName, QPoint &positi
     return true;
 }
 
-void QzanConfigFile::fitToDesktop(int x, int y, int w, int h, const QSize &desktop, QPoint &position, QSize &size)
+void QzanConfigFile::fitToDesktop(int xIn, int yIn, int w, int h, const QSize &desktop, QPoint &position,
+                                  QSize &size)
 {
-    const int desktopWidth = desktop.width();
-    const int desktopHeight = desktop.height();
-    int width = w < 0 ? kMinimumWidth : w;
-    int height = h < 0 ? kMinimumHeight : h;
-    int right = x + width;
-    int bottom = y + height;
+    // Edges of a stored rectangle can lie beyond the int range; the fitted one lies on the desktop.
+    const qint64 desktopWidth = desktop.width();
+    const qint64 desktopHeight = desktop.height();
+    qint64 x = xIn;
+    qint64 y = yIn;
+    qint64 width = w < 0 ? kMinimumWidth : w;
+    qint64 height = h < 0 ? kMinimumHeight : h;
+    qint64 right = x + width;
+    qint64 bottom = y + height;
     if (width > desktopWidth)
         width = desktopWidth - 1;
     if (height > desktopHeight)
@@ -217,14 +221,14 @@ void QzanConfigFile::fitToDesktop(int x, int y, int w, int h, const QSize &deskt
     }
     if (right >= desktopWidth) {
         right = desktopWidth - 1;
-        x = qMax(0, right - width);
+        x = qMax<qint64>(0, right - width);
     }
     if (bottom >= desktopHeight) {
         bottom = desktopHeight - 1;
-        y = qMax(0, bottom - height);
+        y = qMax<qint64>(0, bottom - height);
     }
-    position = QPoint(x, y);
-    size = QSize(right - x, bottom - y);
+    position = QPoint(int(x), int(y));
+    size = QSize(int(right - x), int(bottom - y));
 }
 
 bool QzanConfigFile::setString(const QString &section, const QString &key, const QString &value)

@@ -359,6 +359,13 @@ private slots:
         QTest::newRow("negative size gets the minimum") << "100,100,-5,-5" << hd << true << QRect(100, 100, 320, 200);
         QTest::newRow("desktop smaller than the minimum")
             << "0,0,100,100" << QSize(300, 150) << true << QRect(0, 0, 299, 149);
+        // Edges beyond the int range: the window keeps its size and moves to the desktop's far corner.
+        QTest::newRow("at the end of the int range")
+            << "2147483000,2147483000,1000,1000" << hd << true << QRect(919, 79, 1000, 1000);
+        QTest::newRow("largest size") << "100,100,2147483647,2147483647" << hd << true << QRect(0, 0, 1919, 1079);
+        QTest::newRow("most negative place, largest size")
+            << "-2147483648,-2147483648,2147483647,2147483647" << hd << true << QRect(0, 0, 1919, 1079);
+        QTest::newRow("beyond the int range") << "99999999999,0,400,300" << hd << false << QRect(7, 7, 7, 7);
         QTest::newRow("three parts") << "1,2,3" << hd << true << QRect(0, 0, 0, 0);
         QTest::newRow("not a number") << "1,2,three,4" << hd << false << QRect(7, 7, 7, 7);
         QTest::newRow("no desktop") << "1,2,300,400" << QSize() << false << QRect(7, 7, 7, 7);
