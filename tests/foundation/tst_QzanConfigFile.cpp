@@ -297,7 +297,8 @@ private slots:
             saved = config.save();
         }
         QVERIFY(!saved);
-        QCOMPARE(config.errorString(), "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(EFBIG)));
+        QCOMPARE(config.errorString(),
+                 "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(EFBIG)));
         QCOMPARE(readFile(path), QByteArray("old settings"));
     }
 

@@ -173,7 +173,8 @@ private slots:
         QFETCH(bool, accepted);
         RecordingManager manager;
         QString report;
-        const int32_t result = manager.parseText(orvextest::nestedXml("<root>", "<c>", "</c>", depth - 1, "</root>"), report);
+        const QByteArray xml = orvextest::nestedXml("<root>", "<c>", "</c>", depth - 1, "</root>");
+        const int32_t result = manager.parseText(xml, report);
         if (accepted) {
             QCOMPARE(result, QzanResult::Ok);
             QVERIFY(manager.errors().isEmpty());

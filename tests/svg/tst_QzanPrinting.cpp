@@ -332,6 +332,33 @@ private slots:
         }
     }
 
+    void drawingsOfMoreThanTenThousandPagesAreNotTiled_data()
+    {
+        QTest::addColumn<double>("columns");
+        QTest::addColumn<double>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("100 by 100") << 100.0 << 100.0 << 10000;
+        QTest::newRow("101 by 100") << 101.0 << 100.0 << 0;
+        QTest::newRow("beyond the int range") << 1e12 << 1.0 << 0;
+    }
+    void drawingsOfMoreThanTenThousandPagesAreNotTiled()
+    {
+        QFETCH(double, columns);
+        QFETCH(double, rows);
+        QFETCH(int, pages);
+        QImage device(402, 302, QImage::Format_RGB32);
+        QPainter painter(&device);
+        QzanPainterPlayer player(&painter);
+        const double vw = columns * 400;
+        const double vh = rows * (302 - (captionHeight(device) + 2));
+        QzanSvg root;
+        root.setWidth(vw);
+        root.setHeight(vh);
+        root.setViewbox(0, 0, vw, vh);
+        QCOMPARE(player.layoutPages(root), pages);
+        QCOMPARE(int(player.pages().size()), pages);
+    }
+
     void aPageWithoutRoomGivesNoTiles()
     {
         QImage device(2, 2, QImage::Format_RGB32);
