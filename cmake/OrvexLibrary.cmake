@@ -25,6 +25,10 @@ function(orvex_library target)
   orvex_autogen_follows_sources(${target} "${sources}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
+  # A header of a form class includes its generated ui_*.h, so users of the library need that folder.
+  if(sources MATCHES "\\.ui(;|$)")
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+  endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
 endfunction()
 

@@ -19,21 +19,6 @@ bool isFinSet(const CRocketPart *part)
     return part->partType() == PartType::FinSet || part->partType() == PartType::CustomFinSet;
 }
 
-// The largest cross-section diameter (mm) of a nose cone, body tube or transition; 0 for others.
-double bodyDiameter(const CRocketPart *part)
-{
-    switch (part->partType()) {
-    case PartType::NoseCone:
-        return part->elementNumber("BaseDia");
-    case PartType::BodyTube:
-        return part->elementNumber("OD");
-    case PartType::Transition:
-        return std::max(part->elementNumber("FrontDia"), part->elementNumber("RearDia"));
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 const char *const CExternalPod::kXmlName = "ExternalPod";
@@ -107,7 +92,7 @@ double CExternalPod::maxContentDiameter(int unit) const
 {
     double largestMm = 0;
     for (const CRocketPart *part : attachedParts())
-        largestMm = std::max(largestMm, bodyDiameter(part));
+        largestMm = std::max(largestMm, part->bodyDiameter());
     return fromMm(largestMm, unit);
 }
 
@@ -120,14 +105,14 @@ double CExternalPod::seatRadius(const CRocketPart *parent) const
     case PartType::BodyTube:
     case PartType::NoseCone:
     case PartType::Transition:
-        return bodyDiameter(parent) / 2 + halfContent;
+        return parent->bodyDiameter() / 2 + halfContent;
     case PartType::RingTail:
-        return parent->elementNumber("OD") / 2 + halfContent;
+        return parent->od() / 2 + halfContent;
     case PartType::FinSet:
     case PartType::CustomFinSet: {
         // The pod hangs at the fin tips.
         const double bodyRadius = rocket() ? rocket()->bodyRadiusAtPart(parent, LengthUnit::Millimeter) : 0;
-        return bodyRadius + parent->elementNumber("SemiSpan") + halfContent;
+        return bodyRadius + parent->semiSpan() + halfContent;
     }
     default:
         return 0;

@@ -296,6 +296,12 @@ double CFinSet::axialLength(int unit) const
     return rootChord(unit);
 }
 
+void CFinSet::extendToOutline(double &frontMm, double &rearMm) const
+{
+    rearMm = frontMm + m_xMax;
+    frontMm += m_xMin;
+}
+
 int CFinSet::finishCode() const
 {
     return m_finishCode;

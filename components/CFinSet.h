@@ -47,6 +47,8 @@ public:
     bool writeDatabaseRecord(CPartsDatabase &database) const override;
     // RootChord.
     double axialLength(int unit) const override;
+    // From XMin to XMax behind the part's front.
+    void extendToOutline(double &frontMm, double &rearMm) const override;
     int finishCode() const override;
     // "Planform: ...", the chords, span, sweep and mid-chord, the location and thickness, the profile.
     int appendDescription(QString &text) const override;
@@ -65,13 +67,13 @@ public:
     // The outline with its tab, true to size in the template unit.
     std::unique_ptr<QzanSvg> createTemplateSvg() override;
 
-    int32_t finCount() const { return m_finCount; }
+    int32_t finCount() const override { return m_finCount; }
     void setFinCount(int32_t count) { m_finCount = count; }
     double rootChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_rootChord, unit); }
     void setRootChord(double value, int unit = LengthUnit::Millimeter) { m_rootChord = toMm(value, unit); }
     double tipChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_tipChord, unit); }
     void setTipChord(double value, int unit = LengthUnit::Millimeter) { m_tipChord = toMm(value, unit); }
-    double semiSpan(int unit = LengthUnit::Millimeter) const { return fromMm(m_semiSpan, unit); }
+    double semiSpan(int unit = LengthUnit::Millimeter) const override { return fromMm(m_semiSpan, unit); }
     void setSemiSpan(double value, int unit = LengthUnit::Millimeter) { m_semiSpan = toMm(value, unit); }
     double midChordLen(int unit = LengthUnit::Millimeter) const { return fromMm(m_midChordLen, unit); }
     void setMidChordLen(double value, int unit = LengthUnit::Millimeter) { m_midChordLen = toMm(value, unit); }
@@ -83,7 +85,7 @@ public:
     double locMaxThick() const { return m_locMaxThick; }
     void setLocMaxThick(double fraction) { m_locMaxThick = fraction; }
     // FinShape: 0 trapezoidal, 1 elliptical, 2 free-form.
-    int32_t shapeCode() const { return m_shapeCode; }
+    int32_t shapeCode() const override { return m_shapeCode; }
     void setShapeCode(int32_t code) { m_shapeCode = code; }
     void setFinishCode(int32_t code) { m_finishCode = code; }
     // FinEdge: 0 square, 1 rounded, 2 airfoil.
@@ -122,7 +124,7 @@ public:
     // AR: EffectiveSpan² / SingleFinArea.
     double aspectRatio() const { return m_aspectRatio; }
     void setAspectRatio(double value) { m_aspectRatio = value; }
-    double effectiveSpan(int unit = LengthUnit::Millimeter) const { return fromMm(m_effectiveSpan, unit); }
+    double effectiveSpan(int unit = LengthUnit::Millimeter) const override { return fromMm(m_effectiveSpan, unit); }
     void setEffectiveSpan(double value, int unit = LengthUnit::Millimeter) { m_effectiveSpan = toMm(value, unit); }
     double xExtent(int unit = LengthUnit::Millimeter) const { return fromMm(m_xExtent, unit); }
     void setXExtent(double value, int unit = LengthUnit::Millimeter) { m_xExtent = toMm(value, unit); }

@@ -39,11 +39,11 @@ public:
     bool calculateMass(bool alsoInertia) override;
     int finishCode() const override;
 
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     // Defaults, the part type and the name "Launch lug".

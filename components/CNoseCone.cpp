@@ -616,6 +616,16 @@ double CNoseCone::baseDia(int unit) const
     return fromMm(m_baseDia, unit);
 }
 
+double CNoseCone::rearDiameter(int unit) const
+{
+    return baseDia(unit);
+}
+
+void CNoseCone::extendToOutline(double &frontMm, double &rearMm) const
+{
+    rearMm = frontMm + m_len + m_baseExtensionLen + m_shoulderLen;
+}
+
 void CNoseCone::setBaseDia(double value, int unit)
 {
     m_baseDia = toMm(value, unit);

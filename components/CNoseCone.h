@@ -59,13 +59,17 @@ public:
     int finishCode() const override;
     // profileRadius at the distance from the tip.
     double radiusAt(double distance, int unit) const override;
+    // BaseDia; the front is the tip.
+    double rearDiameter(int unit = LengthUnit::Millimeter) const override;
+    // To the rear end of the shoulder.
+    void extendToOutline(double &frontMm, double &rearMm) const override;
 
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     double baseDia(int unit = LengthUnit::Millimeter) const;
     void setBaseDia(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
-    int32_t shapeCode() const { return m_shapeCode; }
+    int32_t shapeCode() const override { return m_shapeCode; }
     void setShapeCode(int32_t code) { m_shapeCode = code; }
     // 0 solid, 1 hollow (SolidHollow).
     int32_t constructionType() const { return m_constructionType; }

@@ -1,6 +1,5 @@
 #include "components/CParachute.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/RecoveryDescent.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PolygonGeometry.h"
@@ -9,6 +8,7 @@
 #include "foundation/SolidGeometry.h"
 #include "foundation/UnitFormat.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
@@ -381,9 +381,9 @@ double CParachute::dragArea() const
 
 bool CParachute::lookUpShroudLineMaterial()
 {
-    if (m_shroudLineMaterial.isEmpty() || !theOrvexGlobal)
+    if (m_shroudLineMaterial.isEmpty() || !theDesignSettings)
         return false;
-    CMaterialDatabase &materials = theOrvexGlobal->materialDatabase;
+    CMaterialDatabase &materials = theDesignSettings->materialDatabase;
     if (!materials.containsValue(CMaterialDatabase::NameField, m_shroudLineMaterial))
         return false;
     // Only a line density is a mass per length of line.
@@ -416,7 +416,7 @@ double CParachute::holderDiameter(int unit) const
     if (const auto *tube = dynamic_cast<const CBodyTube *>(holder))
         return tube->id(unit);
     if (holder && holder->partType() == PartType::Transition)
-        return fromMm(std::min(holder->elementNumber("FrontDia"), holder->elementNumber("RearDia")), unit);
+        return std::min(holder->frontDiameter(unit), holder->rearDiameter(unit));
     return rocket()->frontDiameter(unit);
 }
 

@@ -1,12 +1,12 @@
 #include "components/CRing.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "components/CTransition.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
 #include "foundation/UnitFormat.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 #include "svg/QzanCircle.h"
@@ -85,11 +85,11 @@ struct TemplateStyle
 
     TemplateStyle()
     {
-        if (theOrvexGlobal) {
-            outline = theOrvexGlobal->templateOutlineColor;
-            fill = theOrvexGlobal->templateFillColor;
-            holeFill = theOrvexGlobal->templateHoleFillColor;
-            registrationMm = theOrvexGlobal->templateRegistrationSize;
+        if (theDesignSettings) {
+            outline = theDesignSettings->templateOutlineColor;
+            fill = theDesignSettings->templateFillColor;
+            holeFill = theDesignSettings->templateHoleFillColor;
+            registrationMm = theDesignSettings->templateRegistrationSize;
         }
         fill.setNoneIfWhite();
         holeFill.setNoneIfWhite();

@@ -70,14 +70,14 @@ public:
     bool calculateMass(bool alsoInertia) override;
     int finishCode() const override;
 
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
-    int32_t usageCode() const { return m_usageCode; }
+    int32_t usageCode() const override { return m_usageCode; }
     void setUsageCode(int32_t code) { m_usageCode = code; }
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on) { m_autoSize = on; }

@@ -56,11 +56,11 @@ public:
     void setTubeMaterial(const QString &material) { m_tubeMaterial = material; }
     // Sets TubeMaterial and, when asked and the material is found, its density and density type.
     void changeTubeMaterial(const QString &material, bool lookUp);
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     double tubeDensity() const { return m_tubeDensity; }
     void setTubeDensity(double density) { m_tubeDensity = density; }

@@ -40,7 +40,7 @@ public:
     // the rolled strips.
     bool calculateMass(bool alsoInertia) override;
 
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     double width(int unit = LengthUnit::Millimeter) const;
     void setWidth(double value, int unit = LengthUnit::Millimeter);

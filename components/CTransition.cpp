@@ -558,6 +558,21 @@ double CTransition::rearDia(int unit) const
     return fromMm(m_rearDia, unit);
 }
 
+double CTransition::frontDiameter(int unit) const
+{
+    return frontDia(unit);
+}
+
+double CTransition::rearDiameter(int unit) const
+{
+    return rearDia(unit);
+}
+
+void CTransition::extendToOutline(double &frontMm, double &rearMm) const
+{
+    rearMm = frontMm + m_len + m_rearShoulderLen;
+}
+
 void CTransition::setRearDia(double value, int unit)
 {
     m_rearDia = toMm(value, unit);

@@ -51,6 +51,11 @@ public:
     int finishCode() const override;
     // The profile radius at the distance from the body's front.
     double radiusAt(double distance, int unit) const override;
+    // FrontDia and RearDia.
+    double frontDiameter(int unit = LengthUnit::Millimeter) const override;
+    double rearDiameter(int unit = LengthUnit::Millimeter) const override;
+    // To the rear end of the rear shoulder.
+    void extendToOutline(double &frontMm, double &rearMm) const override;
 
     // The developed flat pattern of the conical shroud; null when the diameters are equal (no cone).
     virtual std::unique_ptr<QzanSvg> createShroudTemplateSvg();
@@ -59,7 +64,7 @@ public:
     void setFrontDia(double value, int unit = LengthUnit::Millimeter);
     double rearDia(int unit = LengthUnit::Millimeter) const;
     void setRearDia(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     double frontShoulderLen(int unit = LengthUnit::Millimeter) const;
@@ -77,7 +82,7 @@ public:
     void setRearShoulderDia(double value, int unit = LengthUnit::Millimeter);
     double coreDia(int unit = LengthUnit::Millimeter) const;
     void setCoreDia(double value, int unit = LengthUnit::Millimeter);
-    int32_t shapeCode() const { return m_shapeCode; }
+    int32_t shapeCode() const override { return m_shapeCode; }
     void setShapeCode(int32_t code) { m_shapeCode = code; }
     double shapeParameter() const { return m_shapeParameter; }
     void setShapeParameter(double value) { m_shapeParameter = value; }

@@ -52,14 +52,16 @@ public:
     // FinishCode, which the drag build-up reads like every other part's.
     int finishCode() const override;
 
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     int32_t tubeCount() const { return m_tubeCount; }
+    // The tubes are the fins.
+    int32_t finCount() const override { return m_tubeCount; }
     void setTubeCount(int32_t count) { m_tubeCount = count; }
     // The angle one tube takes up as seen from the rocket axis; angle unit 0 degrees, 1 radians.
     double minTubeAngle(int unit = AngleUnit::Radian) const;

@@ -6,6 +6,8 @@ QzanRandom::QzanRandom(uint32_t seed) : m_engine(seed)
 {
 }
 
+QzanRandom::~QzanRandom() = default;
+
 void QzanRandom::seed(uint32_t seed)
 {
     m_engine.seed(seed);

@@ -5,6 +5,7 @@
 
 // A seedable pseudo-random generator of integers 0..32767, the range every random formula of the
 // system divides by. shared() is the process-wide one used wherever one common sequence is meant.
+// next() is virtual so that tests can script the values a computation draws.
 class QzanRandom
 {
 public:
@@ -12,12 +13,13 @@ public:
 
     // A generator that is not seeded explicitly behaves as one seeded with 1.
     explicit QzanRandom(uint32_t seed = 1);
+    virtual ~QzanRandom();
 
     void seed(uint32_t seed);
     // Seeds from the current time.
     void seedFromClock();
     // The next value, 0..maxValue.
-    int next();
+    virtual int next();
 
     static QzanRandom &shared();
 

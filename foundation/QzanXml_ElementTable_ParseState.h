@@ -2,6 +2,8 @@
 
 #include "foundation/QzanXml_ParseState_Base.h"
 
+#include <QList>
+
 class QzanElementTable;
 
 // The reader of one object of the element-table protocol: value elements and the attributes of
@@ -39,4 +41,29 @@ public:
 
     bool setValue(const QString &name, const QString &text) override;
     bool endElement(const QString &name) override;
+};
+
+// The reader of a list of owned objects: every child element named Object::kXmlName becomes a new
+// Object appended to the list and read by ObjectState; any other child stops the reading.
+template <class Object, class ObjectState>
+class QzanXml_ObjectList_ParseState : public QzanXml_List_ParseState
+{
+public:
+    QzanXml_ObjectList_ParseState(const QString &elementName, QList<Object *> *list,
+                                  QzanXml_ParseManager_Base *manager)
+        : QzanXml_List_ParseState(elementName, manager), m_list(list)
+    {
+    }
+
+    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override
+    {
+        if (name != QLatin1String(Object::kXmlName))
+            return nullptr;
+        auto *object = new Object;
+        m_list->append(object);
+        return std::make_unique<ObjectState>(name, object, manager());
+    }
+
+private:
+    QList<Object *> *m_list;
 };

@@ -1,8 +1,8 @@
 #include "model/CBodyTube.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/SolidGeometry.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
@@ -272,8 +272,8 @@ bool CBodyTube::calculateMass(bool alsoInertia)
 
 void CBodyTube::lookUpMotor()
 {
-    if (theOrvexGlobal && theOrvexGlobal->engineDatabase)
-        m_engineSet.findEngine(*theOrvexGlobal->engineDatabase);
+    if (theDesignSettings && theDesignSettings->engineDatabase)
+        m_engineSet.findEngine(*theDesignSettings->engineDatabase);
 }
 
 void CBodyTube::computeMotorValues()
@@ -365,6 +365,16 @@ double CBodyTube::radiusAt(double, int unit) const
 double CBodyTube::od(int unit) const
 {
     return fromMm(m_od, unit);
+}
+
+double CBodyTube::frontDiameter(int unit) const
+{
+    return od(unit);
+}
+
+double CBodyTube::rearDiameter(int unit) const
+{
+    return od(unit);
 }
 
 void CBodyTube::setOD(double value, int unit)
@@ -496,9 +506,9 @@ void CBodyTube::setLastKnownID(double value, int unit)
 
 double CBodyTube::fittingMotorDiameter() const
 {
-    if (!theOrvexGlobal || theOrvexGlobal->motorDiameters.isEmpty())
+    if (!theDesignSettings || theDesignSettings->motorDiameters.isEmpty())
         return 0;
-    const QList<int> &diameters = theOrvexGlobal->motorDiameters;
+    const QList<int> &diameters = theDesignSettings->motorDiameters;
     const double largestFitting = m_id + kFitAllowanceMm;
     double fitting = diameters.first() / 10.0;
     for (int tenths : diameters) {

@@ -46,19 +46,22 @@ public:
     int finishCode() const override;
     // OD/2 at every distance.
     double radiusAt(double distance, int unit) const override;
+    // OD at both ends.
+    double frontDiameter(int unit = LengthUnit::Millimeter) const override;
+    double rearDiameter(int unit = LengthUnit::Millimeter) const override;
     // The placement-guide wrap: a strip as long as the circumference with a glue band, and a
     // labelled line across it at the angle of every fin, tube fin, launch lug, ring tail and pod
     // attached to the tube, as the application's placement options select.
     std::unique_ptr<QzanSvg> createTemplateSvg() override;
 
-    double od(int unit = LengthUnit::Millimeter) const;
+    double od(int unit = LengthUnit::Millimeter) const override;
     void setOD(double value, int unit = LengthUnit::Millimeter);
     double id(int unit = LengthUnit::Millimeter) const;
     void setID(double value, int unit = LengthUnit::Millimeter);
-    double len(int unit = LengthUnit::Millimeter) const;
+    double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
-    bool isMotorMount() const { return m_isMotorMount; }
+    bool isMotorMount() const override { return m_isMotorMount; }
     void setIsMotorMount(bool on) { m_isMotorMount = on; }
     double motorDia(int unit = LengthUnit::Millimeter) const;
     void setMotorDia(double value, int unit = LengthUnit::Millimeter);
@@ -68,7 +71,7 @@ public:
     void setFrontExtension(double value, int unit = LengthUnit::Millimeter);
     double rearExtension(int unit = LengthUnit::Millimeter) const;
     void setRearExtension(double value, int unit = LengthUnit::Millimeter);
-    bool isInsideTube() const { return m_isInsideTube; }
+    bool isInsideTube() const override { return m_isInsideTube; }
     void setIsInsideTube(bool on) { m_isInsideTube = on; }
     bool isStrapOnTube() const { return m_isStrapOnTube; }
     void setIsStrapOnTube(bool on) { m_isStrapOnTube = on; }

@@ -3,8 +3,8 @@
 
 #include "model/CBodyTube.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/QzanNumber.h"
+#include "model/CDesignSettings.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
@@ -35,22 +35,22 @@ constexpr double kBandOpacity = 0.2;
 // Labels of marks closer than this (drawing units) are moved apart.
 constexpr float kSameMarkDistance = 0.1f;
 
-// One kind of guide line: the part types it marks, the print option that draws it, the element
-// holding the number of marks (one mark without) and whether its line is drawn over another label.
+// One kind of guide line: the part types it marks, the print option that draws it, whether it
+// marks each fin (else one mark) and whether its line is drawn over another label.
 struct GuideKind
 {
     int32_t types;
     int option;
-    const char *markCountElement;
+    bool markPerFin;
     bool alwaysDrawLine;
 };
 
 const GuideKind kGuides[] = {
-    {PartType::FinSet | PartType::CustomFinSet, OrvexOption::PrintPlacementDrawingFins, "FinCount", true},
-    {PartType::LaunchLug, OrvexOption::PrintPlacementDrawingLaunchLugs, nullptr, false},
-    {PartType::ExternalPod, OrvexOption::PrintPlacementDrawingPods, nullptr, false},
-    {PartType::TubeFinSet, OrvexOption::PrintPlacementDrawingTubeFinsAndRingTails, "TubeCount", true},
-    {PartType::RingTail, OrvexOption::PrintPlacementDrawingTubeFinsAndRingTails, nullptr, false},
+    {PartType::FinSet | PartType::CustomFinSet, OrvexOption::PrintPlacementDrawingFins, true, true},
+    {PartType::LaunchLug, OrvexOption::PrintPlacementDrawingLaunchLugs, false, false},
+    {PartType::ExternalPod, OrvexOption::PrintPlacementDrawingPods, false, false},
+    {PartType::TubeFinSet, OrvexOption::PrintPlacementDrawingTubeFinsAndRingTails, true, true},
+    {PartType::RingTail, OrvexOption::PrintPlacementDrawingTubeFinsAndRingTails, false, false},
 };
 
 // Parts that count for the strip even with every placement option cleared.
@@ -59,7 +59,7 @@ constexpr int32_t kAlwaysCountingTypes =
 
 bool optionSet(int index)
 {
-    return theOrvexGlobal && theOrvexGlobal->option(index);
+    return theDesignSettings && theDesignSettings->option(index);
 }
 
 bool anyPlacementOption()
@@ -79,12 +79,12 @@ const GuideKind *guideOf(const CRocketPart *part)
 
 QzanColor outlineColor()
 {
-    return theOrvexGlobal ? theOrvexGlobal->templateOutlineColor : QzanColor(QStringLiteral("black"));
+    return theDesignSettings ? theDesignSettings->templateOutlineColor : QzanColor(QStringLiteral("black"));
 }
 
 QzanColor fillColor()
 {
-    return theOrvexGlobal ? theOrvexGlobal->templateFillColor : QzanColor(QStringLiteral("gray"));
+    return theDesignSettings ? theDesignSettings->templateFillColor : QzanColor(QStringLiteral("gray"));
 }
 
 // The strip in drawing units: x across it (0 to W), y along it (0 to H) from the overlap edge.
@@ -258,7 +258,7 @@ std::unique_ptr<QzanSvg> CBodyTube::createTemplateSvg()
         const GuideKind *guide = guideOf(part);
         if (!guide || !optionSet(guide->option))
             continue;
-        const int count = guide->markCountElement ? static_cast<int>(part->elementNumber(guide->markCountElement)) : 1;
+        const int count = guide->markPerFin ? part->finCount() : 1;
         wrap.placeMarks(*part, count, guide->alwaysDrawLine);
     }
     wrap.finish();

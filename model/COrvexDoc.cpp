@@ -19,14 +19,14 @@ const QzanElementSpec kElements[] = {
     {"SimulationResultsList", QzanElementKind::ChildList, QzanValueType::None},
 };
 
-int32_t writeSimulation(QzanXmlFile &file, const CSimulationXml &simulation)
+int32_t writeSimulation(QzanXmlFile &file, const CDesignSimulation &simulation)
 {
-    return simulation.writeXml(file);
+    return simulation.writeSimulation(file);
 }
 
-int32_t writeSimulation(QzanXmlStream &stream, const CSimulationXml &simulation)
+int32_t writeSimulation(QzanXmlStream &stream, const CDesignSimulation &simulation)
 {
-    return simulation.writeXmlB(stream);
+    return simulation.writeSimulationB(stream);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ template <typename Writer> int32_t COrvexDoc::writeChildLists(Writer &writer) co
     const QString listName = QLatin1String(elementName(SimulationResultsList));
     if (const int32_t result = writer.writeStartTag(listName, 1))
         return result;
-    for (const CSimulationXml *simulation : m_simulations) {
+    for (const CDesignSimulation *simulation : m_simulations) {
         if (const int32_t result = writeSimulation(writer, *simulation))
             return result;
     }
@@ -104,8 +104,8 @@ COrvexDoc *COrvexDoc::clone(COrvexDoc *target) const
     m_rocket.clone(&target->m_rocket);
     qDeleteAll(target->m_simulations);
     target->m_simulations.clear();
-    for (const CSimulationXml *simulation : m_simulations)
-        target->m_simulations.append(simulation->clone());
+    for (const CDesignSimulation *simulation : m_simulations)
+        target->m_simulations.append(simulation->cloneSimulation().release());
     return target;
 }
 
@@ -114,7 +114,7 @@ bool COrvexDoc::isEqual(const COrvexDoc &other) const
     return m_fileVersion == other.m_fileVersion && m_rocket.isEqual(other.m_rocket)
         && std::equal(m_simulations.begin(), m_simulations.end(), other.m_simulations.begin(),
                       other.m_simulations.end(),
-                      [](const CSimulationXml *a, const CSimulationXml *b) { return a->isEqual(*b); });
+                      [](const CDesignSimulation *a, const CDesignSimulation *b) { return a->isEqualSimulation(*b); });
 }
 
 void COrvexDoc::setRocket(const CRocket &rocket)
@@ -126,13 +126,13 @@ void COrvexDoc::setSimulations(const CSimulationList &simulations)
 {
     const CSimulationList previous = m_simulations;
     m_simulations = simulations;
-    for (CSimulationXml *simulation : previous) {
+    for (CDesignSimulation *simulation : previous) {
         if (!simulations.contains(simulation))
             delete simulation;
     }
 }
 
-void COrvexDoc::addSimulation(CSimulationXml *simulation)
+void COrvexDoc::addSimulation(CDesignSimulation *simulation)
 {
     m_simulations.append(simulation);
 }
@@ -148,7 +148,11 @@ int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
     }
     loaded.rocket().setFileName(fileName);
     m_rocket.resetForLoad();
-    loaded.clone(this);
+    m_fileVersion = loaded.m_fileVersion;
+    loaded.m_rocket.clone(&m_rocket);
+    // The read simulations move over, so that each keeps its identity (a copy would get a new one).
+    setSimulations(loaded.m_simulations);
+    loaded.m_simulations.clear();
     return QzanResult::Ok;
 }
 

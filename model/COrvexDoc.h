@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/QzanElementTableOf.h"
+#include "model/CDesignSimulation.h"
 #include "model/CRocket.h"
-#include "simulation/CSimulationXml.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ public:
     CSimulationList &simulations() { return m_simulations; }
     const CSimulationList &simulations() const { return m_simulations; }
     // Appends the simulation, which the document owns from then on.
-    void addSimulation(CSimulationXml *simulation);
+    void addSimulation(CDesignSimulation *simulation);
 
     // Reads the design file into a new document and, only when the read succeeded, takes it over:
     // this document then holds the file's rocket, with the file name, and its simulations. On a

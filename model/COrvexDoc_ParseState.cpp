@@ -6,6 +6,7 @@ namespace {
 
 const char *const kDesignInformation = "DesignInformation";
 const char *const kSimulationResultsList = "SimulationResultsList";
+const char *const kSimulationResults = "SimulationResults";
 
 } // namespace
 
@@ -48,9 +49,9 @@ COrvexDoc_Simulations_ParseState::COrvexDoc_Simulations_ParseState(const QString
 
 std::unique_ptr<QzanXml_ParseState_Base> COrvexDoc_Simulations_ParseState::createChildState(const QString &name)
 {
-    if (name != QLatin1String(CSimulationXml::kXmlName))
+    if (name != QLatin1String(kSimulationResults))
         return nullptr;
-    auto *simulation = new CSimulationXml;
+    CDesignSimulation *simulation = CDesignSimulation::create().release();
     m_simulations->append(simulation);
-    return std::make_unique<CSimulationXml_ParseState>(name, &simulation->element(), manager());
+    return simulation->createParseState(name, manager());
 }

@@ -158,6 +158,11 @@ bool CPolynomialData::row(int row, double &x, double &a, double &b, double &c) c
     return true;
 }
 
+double *CPolynomialData::columnValues(int columnIndex)
+{
+    return columnIndex >= 0 && columnIndex < 4 ? column(XData + columnIndex) : nullptr;
+}
+
 int CPolynomialData::usedRows() const
 {
     return std::clamp<int32_t>(m_count, 0, RowCount);

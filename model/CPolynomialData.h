@@ -45,6 +45,9 @@ public:
     bool setRow(int row, double x, double a, double b, double c);
     // The row's values; false, outputs unchanged, for a row outside the table.
     bool row(int row, double &x, double &a, double &b, double &c) const;
+    // The 25 numbers of a column (0 X, 1 A, 2 B, 3 C) for editors that bind to them in place; null
+    // for any other column.
+    double *columnValues(int column);
 
     // A, B and C interpolated at x; A and B go to the outputs, C is returned. The second argument
     // is not used.

@@ -1,11 +1,11 @@
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "model/CDesignSettings.h"
 
 #include <QStringList>
 
@@ -157,25 +157,19 @@ const SelectionRow kSelectionRows[] = {
     {PartSelection::ExternalPods, PartType::ExternalPod, Condition::Always},
 };
 
-// An integer or flag element of the part's own table (a body tube's or ring's), 0 when it has none.
-int32_t elementValue(const CRocketPart *part, const char *name)
-{
-    return static_cast<int32_t>(part->elementNumber(name));
-}
-
 bool conditionHolds(const CRocketPart *part, Condition condition)
 {
     switch (condition) {
     case Condition::Always:
         return true;
     case Condition::MotorMount:
-        return elementValue(part, "IsMotorMount") != 0;
+        return part->isMotorMount();
     case Condition::NotInsideTube:
-        return elementValue(part, "IsInsideTube") == 0;
+        return !part->isInsideTube();
     case Condition::CenteringRing:
-        return elementValue(part, "UsageCode") == 0;
+        return part->usageCode() == 0;
     case Condition::CenteringRingOrBulkhead: {
-        const int32_t usage = elementValue(part, "UsageCode");
+        const int32_t usage = part->usageCode();
         return usage == 0 || usage == 1;
     }
     }
@@ -805,11 +799,11 @@ CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) 
 
 bool CRocket::lookUpMaterial(const QString &material, int32_t &densityType, double &density) const
 {
-    if (material.isEmpty() || !theOrvexGlobal)
+    if (material.isEmpty() || !theDesignSettings)
         return false;
     int kind = 0;
     double value = 0;
-    if (!theOrvexGlobal->materialDatabase.densityOf(material, kind, value))
+    if (!theDesignSettings->materialDatabase.densityOf(material, kind, value))
         return false;
     densityType = kind;
     density = value;

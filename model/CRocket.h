@@ -9,7 +9,7 @@
 #include "model/CRocketPart.h"
 #include "model/CRocketPartArray.h"
 #include "model/StoredUnits.h"
-#include "simulation/CSimulationEvent.h"
+#include "model/CSimulationEvent.h"
 
 #include <QString>
 

@@ -49,7 +49,7 @@ bool CRocketCPData::addFinAngles(const CRocketPartArray &parts)
         const CRocketPart *part = parts.at(i);
         if (part->partType() != PartType::FinSet && part->partType() != PartType::CustomFinSet)
             continue;
-        const int finCount = static_cast<int>(part->elementNumber("FinCount"));
+        const int finCount = part->finCount();
         if (finCount <= 0)
             continue;
         const double step = QzanConst::twoPi / finCount;

@@ -3,7 +3,9 @@
 #include "model/CRocket.h"
 
 #include "foundation/NumericHelpers.h"
-#include "simulation/CSimulationAeroServer.h"
+#include "model/CCoefficientServer.h"
+
+#include <memory>
 
 namespace {
 
@@ -98,7 +100,7 @@ bool CRocket::barrowmanApplicable() const
     for (const CRocketPart *part : parts) {
         if (!isFinSet(part))
             continue;
-        const double finCount = part->elementNumber("FinCount");
+        const int32_t finCount = part->finCount();
         if (finCount != 3 && finCount != 4 && finCount != 6)
             return false;
         rollAngles.insertAngle(part->radialAngle());
@@ -148,19 +150,23 @@ void CRocket::computeCombinationCP(int combination, bool ownMethod)
 
 void CRocket::computeCoefficientsAt90(int combination)
 {
-    CSimulationAeroServer server;
-    server.setRocket(this);
-    server.setStage(combination - 1);
-    if (m_proCalculateCN) {
-        CPolynomialData *normalForce[] = {nullptr, &cna3(), &cna32(), &cna321()};
-        CPolynomialData *pressureCenter[] = {nullptr, &cp3(), &cp32(), &cp321()};
-        server.fillNormalForceTable(combination - 1, normalForce[combination], false);
-        server.fillCenterOfPressureTable(combination - 1, pressureCenter[combination]);
+    double normalForceSlope = 0;
+    double centerOfPressure = 0;
+    if (const std::unique_ptr<CCoefficientServer> server = CCoefficientServer::create()) {
+        server->setRocket(this);
+        server->setStage(combination - 1);
+        if (m_proCalculateCN) {
+            CPolynomialData *normalForce[] = {nullptr, &cna3(), &cna32(), &cna321()};
+            CPolynomialData *pressureCenter[] = {nullptr, &cp3(), &cp32(), &cp321()};
+            server->fillNormalForceTable(combination - 1, normalForce[combination], false);
+            server->fillCenterOfPressureTable(combination - 1, pressureCenter[combination]);
+        }
+        server->setConditions(kConditionAt90, kAngleAt90);
+        normalForceSlope = server->normalForceSlope();
+        centerOfPressure = server->centerOfPressure(LengthUnit::Millimeter);
     }
-    server.setConditions(kConditionAt90, kAngleAt90);
-    m_orvexCNa90[combination] = server.normalForceSlope() / kAngleAt90;
-    m_orvexXN90[combination] = server.centerOfPressure(LengthUnit::Millimeter)
-        * staticMarginReferenceDiameter(LengthUnit::Millimeter);
+    m_orvexCNa90[combination] = normalForceSlope / kAngleAt90;
+    m_orvexXN90[combination] = centerOfPressure * staticMarginReferenceDiameter(LengthUnit::Millimeter);
 }
 
 void CRocket::computeOrvexCPTable(const CRocketPartArray &parts, CRocketCPData &table, double &cna, double &xn)

@@ -25,21 +25,6 @@ double offsetInParent(const CRocketPart *part, const CRocketPart *parent)
     return part->xb();
 }
 
-// The largest cross-section diameter of a nose cone, body tube or transition (mm); 0 for others.
-double bodyDiameter(const CRocketPart *part)
-{
-    switch (part->partType()) {
-    case PartType::NoseCone:
-        return part->elementNumber("BaseDia");
-    case PartType::BodyTube:
-        return part->elementNumber("OD");
-    case PartType::Transition:
-        return std::max(part->elementNumber("FrontDia"), part->elementNumber("RearDia"));
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 void CRocket::computeStation(CRocketPart *part)
@@ -95,24 +80,8 @@ bool CRocket::partExtent(const CRocketPart *part, double &front, double &rear, i
 void CRocket::outlineExtent(const CRocketPart *part, double &front, double &rear, bool withFins) const
 {
     partExtent(part, front, rear, kMm);
-    if (!withFins)
-        return;
-    switch (part->partType()) {
-    case PartType::FinSet:
-    case PartType::CustomFinSet:
-        rear = front + part->elementNumber("XMax");
-        front += part->elementNumber("XMin");
-        break;
-    case PartType::NoseCone:
-        rear = front + part->elementNumber("Len") + part->elementNumber("BaseExtensionLen")
-            + part->elementNumber("ShoulderLen");
-        break;
-    case PartType::Transition:
-        rear = front + part->elementNumber("Len") + part->elementNumber("RearShoulderLen");
-        break;
-    default:
-        break;
-    }
+    if (withFins)
+        part->extendToOutline(front, rear);
 }
 
 void CRocket::xExtentOfList(const CRocketPartList &list, double &minX, double &maxX, bool withFins) const
@@ -193,22 +162,22 @@ double CRocket::partDiameter(const CRocketPart *part, bool withFins) const
     const auto onParent = [this, part](double height) {
         const CRocketPart *parent = parentOf(part, true);
         if (isType(parent, PartType::BodyTube | PartType::Transition))
-            return bodyDiameter(parent) + height;
+            return parent->bodyDiameter() + height;
         return height;
     };
     switch (part->partType()) {
     case PartType::NoseCone:
     case PartType::BodyTube:
     case PartType::Transition:
-        return offset != 0 ? (bodyDiameter(part) * 0.5 + offset) * 2 : bodyDiameter(part);
+        return offset != 0 ? (part->bodyDiameter() * 0.5 + offset) * 2 : part->bodyDiameter();
     case PartType::FinSet:
-        return withFins ? onParent(2 * part->elementNumber("SemiSpan") + offsetWidth) : 0;
+        return withFins ? onParent(2 * part->semiSpan() + offsetWidth) : 0;
     case PartType::CustomFinSet:
-        return withFins ? onParent(2 * part->elementNumber("EffectiveSpan") + offsetWidth) : 0;
+        return withFins ? onParent(2 * part->effectiveSpan() + offsetWidth) : 0;
     case PartType::TubeFinSet:
-        return onParent(2 * part->elementNumber("OD"));
+        return onParent(2 * part->od());
     case PartType::RingTail:
-        return withFins ? part->elementNumber("OD") + offsetWidth : 0;
+        return withFins ? part->od() + offsetWidth : 0;
     default:
         return 0;
     }
@@ -264,7 +233,7 @@ double CRocket::minDiameterOfList(const CRocketPartList &list) const
     double smallest = kNoDiameter;
     for (const CRocketPart *part : list) {
         if (isType(part, PartType::NoseCone | PartType::BodyTube | PartType::Transition))
-            smallest = std::min(smallest, bodyDiameter(part));
+            smallest = std::min(smallest, part->bodyDiameter());
     }
     return smallest;
 }
@@ -284,11 +253,10 @@ double CRocket::frontDiameterOfList(const CRocketPartList &list, bool &isNoseCon
         switch (part->partType()) {
         case PartType::NoseCone:
             isNoseCone = true;
-            return fromMm(part->elementNumber("BaseDia"), unit);
+            return part->rearDiameter(unit);
         case PartType::BodyTube:
-            return fromMm(part->elementNumber("OD"), unit);
         case PartType::Transition:
-            return fromMm(part->elementNumber("FrontDia"), unit);
+            return part->frontDiameter(unit);
         case PartType::SubAssembly:
             return frontDiameterOfList(part->attachedParts(), isNoseCone, unit);
         default:
@@ -321,9 +289,9 @@ double CRocket::noseLength(int unit) const
     double lengthMm = 0;
     for (const CRocketPart *part : m_stage3Parts) {
         if (isType(part, PartType::NoseCone))
-            return fromMm(part->elementNumber("Len"), unit);
+            return part->len(unit);
         if (isType(part, PartType::BodyTube))
-            lengthMm = part->elementNumber("Len");
+            lengthMm = part->len();
     }
     return fromMm(lengthMm, unit);
 }
@@ -334,7 +302,7 @@ void CRocket::noseShape(int32_t &shape, bool &isConical) const
         return;
     const CRocketPart *first = m_stage3Parts.first();
     if (isType(first, PartType::NoseCone)) {
-        shape = static_cast<int32_t>(first->elementNumber("ShapeCode"));
+        shape = first->shapeCode();
         isConical = shape == 0;
     } else {
         shape = 2;
@@ -351,13 +319,13 @@ bool CRocket::stageTail(int stageNumber, double &front, double &rear, double &le
         return false;
     const CRocketPart *last = stageList(stageNumber).last();
     if (isType(last, PartType::Transition)) {
-        front = fromMm(last->elementNumber("FrontDia"), unit);
-        rear = fromMm(last->elementNumber("RearDia"), unit);
-        length = fromMm(last->elementNumber("Len"), unit);
+        front = last->frontDiameter(unit);
+        rear = last->rearDiameter(unit);
+        length = last->len(unit);
         return true;
     }
     if (isType(last, PartType::BodyTube))
-        rear = fromMm(last->elementNumber("OD"), unit);
+        rear = last->od(unit);
     return false;
 }
 
@@ -410,8 +378,8 @@ double CRocket::bodyRadiusAtPart(const CRocketPart *part, int unit) const
     double radiusMm = 0;
     switch (body->partType()) {
     case PartType::NoseCone: {
-        const double baseDia = body->elementNumber("BaseDia");
-        const double length = body->elementNumber("Len");
+        const double baseDia = body->rearDiameter();
+        const double length = body->len();
         if (baseDia > 0 && length > 0)
             radiusMm = distance > length ? baseDia / 2 : body->radiusAt(distance, kMm);
         break;
@@ -433,7 +401,7 @@ double CRocket::wettedSurfaceOfList(const CRocketPartList &list, int &highestFin
         if (isSkipped(part))
             continue;
         const bool outerBody = isType(part, PartType::NoseCone | PartType::Transition)
-            || (isType(part, PartType::BodyTube) && part->elementNumber("IsInsideTube") == 0);
+            || (isType(part, PartType::BodyTube) && !part->isInsideTube());
         if (!outerBody)
             continue;
         surface += part->wettedSurface();

@@ -1,10 +1,10 @@
 #include "model/CRocketPart.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PolygonGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/UnitFormat.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 #include "svg/QzanGroup.h"
@@ -376,17 +376,17 @@ QString CRocketPart::tr(const char *text)
 
 int CRocketPart::displayLengthUnit()
 {
-    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Millimeter;
+    return theDesignSettings ? theDesignSettings->lengthUnit : LengthUnit::Millimeter;
 }
 
 int CRocketPart::displayMassUnit()
 {
-    return theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram;
+    return theDesignSettings ? theDesignSettings->massUnit : MassUnit::Gram;
 }
 
 QString CRocketPart::programDatabaseName(const char *key)
 {
-    return theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(key)) : QString();
+    return theDesignSettings ? theDesignSettings->databaseName(QLatin1String(key)) : QString();
 }
 
 double CRocketPart::knownMass(int unit) const
@@ -553,7 +553,7 @@ bool CRocketPart::lookUpMaterialDimension()
 {
     int kind = KnownDimType::None;
     double sizeMm = 0;
-    if (theOrvexGlobal && theOrvexGlobal->materialDatabase.fixedDimension(kind, sizeMm, LengthUnit::Millimeter)) {
+    if (theDesignSettings && theDesignSettings->materialDatabase.fixedDimension(kind, sizeMm, LengthUnit::Millimeter)) {
         m_knownDimType = kind;
         m_knownDim = sizeMm;
         return true;
@@ -815,19 +815,17 @@ QzanGroup *CRocketPart::fitTemplatePage(QzanSvg &page, std::vector<double> &poin
     pointsBoundingBox(points.data(), count, &minX, &maxX, &minY, &maxY);
     page.setViewbox(0, 0, maxX - minX, maxY - minY);
     QzanGroup *group = page.createNamedGroup(groupId);
-    group->setStroke(theOrvexGlobal ? theOrvexGlobal->templateOutlineColor : QzanColor(QStringLiteral("black")));
-    group->setFill(theOrvexGlobal ? theOrvexGlobal->templateFillColor : QzanColor(QStringLiteral("gray")));
+    group->setStroke(theDesignSettings ? theDesignSettings->templateOutlineColor : QzanColor(QStringLiteral("black")));
+    group->setFill(theDesignSettings ? theDesignSettings->templateFillColor : QzanColor(QStringLiteral("gray")));
     return group;
 }
 
-double CRocketPart::elementNumber(const char *name) const
+double CRocketPart::bodyDiameter(int unit) const
 {
-    QString text;
-    double value = 0;
-    if (elementTextByName(name, text))
-        QzanElementText::toDouble(text, value);
-    return value;
+    return std::max(frontDiameter(unit), rearDiameter(unit));
 }
+
+void CRocketPart::extendToOutline(double &, double &) const {}
 
 void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
 {
@@ -853,7 +851,7 @@ void CRocketPart::changeMaterial(const QString &material, bool lookUp)
 
 bool CRocketPart::findTextureFile(QString &path) const
 {
-    if (!theOrvexGlobal || !theOrvexGlobal->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
+    if (!theDesignSettings || !theDesignSettings->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
         return false;
     QString bareName;
     m_texture.fileName(bareName);
@@ -865,7 +863,7 @@ bool CRocketPart::findTextureFile(QString &path) const
         candidates.append(folder + QLatin1Char('/') + bareName);
     for (const char *programFolder : {"./textures", "./media"}) {
         QString candidate = QLatin1String(programFolder) + QLatin1Char('/') + bareName;
-        theOrvexGlobal->resolveRootPath(candidate);
+        theDesignSettings->resolveRootPath(candidate);
         candidates.append(candidate);
     }
     for (const QString &candidate : candidates) {

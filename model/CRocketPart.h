@@ -306,9 +306,33 @@ public:
     // TemplateUnitMultiplier, OXTemplateUnits). Components draw their outlines into it.
     virtual std::unique_ptr<QzanSvg> createTemplateSvg();
 
-    // A number element of the component's table by name (lengths in mm, flags 0 or 1); 0 when
-    // the component has no such element.
-    double elementNumber(const char *name) const;
+    // Geometry the rocket and other parts ask of a part, lengths in the given unit; a component
+    // without the quantity answers 0 (false).
+    // Diameter of the body profile at the part's front and at its rear (a nose cone's front is
+    // its tip); a body tube answers its OD at both ends.
+    virtual double frontDiameter(int = LengthUnit::Millimeter) const { return 0; }
+    virtual double rearDiameter(int = LengthUnit::Millimeter) const { return 0; }
+    // The largest cross-section diameter of the body profile: the larger of the two.
+    double bodyDiameter(int unit = LengthUnit::Millimeter) const;
+    // Outer diameter of a tube-shaped part: body tube, launch lug, ring, ring tail, tube fins.
+    virtual double od(int = LengthUnit::Millimeter) const { return 0; }
+    // The component's length Len, without shoulders or extensions.
+    virtual double len(int = LengthUnit::Millimeter) const { return 0; }
+    // Widens the axial extent [front, rear] (mm from the nose tip) that the rocket measured for
+    // the part to its drawn outline: fins from XMin to XMax, a nose cone's base extension and
+    // shoulder, a transition's rear shoulder. Other parts leave it as it is.
+    virtual void extendToOutline(double &frontMm, double &rearMm) const;
+    // Profile shape code of a nose cone, transition or fin set.
+    virtual int32_t shapeCode() const { return 0; }
+    // Fins of a fin set (tubes of a tube-fin set), the fins' semi-span and the span of their outline.
+    virtual int32_t finCount() const { return 0; }
+    virtual double semiSpan(int = LengthUnit::Millimeter) const { return 0; }
+    virtual double effectiveSpan(int = LengthUnit::Millimeter) const { return 0; }
+    // Flags of a body tube.
+    virtual bool isMotorMount() const { return false; }
+    virtual bool isInsideTube() const { return false; }
+    // What a ring is used as: 0 centering ring, 1 bulkhead, ...
+    virtual int32_t usageCode() const { return 0; }
 
     // Moves the part to another location mode, converting Xb so that the part stays in place
     // when it has a parent and convert is set.

@@ -2,7 +2,7 @@
 
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 
 #include <QSet>
 
@@ -162,7 +162,7 @@ void convertOldBoosterTests(CSimulationEvent &event)
 
 bool simplifiedEvents()
 {
-    return theOrvexGlobal && theOrvexGlobal->useSimplifiedFlightEvents;
+    return theDesignSettings && theDesignSettings->useSimplifiedFlightEvents;
 }
 
 } // namespace

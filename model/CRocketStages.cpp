@@ -3,8 +3,8 @@
 
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocketPartClasses.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ bool CRocket::listContainsPartType(const CRocketPartList &list, int32_t type, in
 {
     return std::any_of(list.begin(), list.end(), [this, type, ringUsage](const CRocketPart *part) {
         const bool usageMatches = type != PartType::Ring || ringUsage == -1
-            || static_cast<int32_t>(part->elementNumber("UsageCode")) == ringUsage;
+            || part->usageCode() == ringUsage;
         return (part->partType() == type && usageMatches)
             || listContainsPartType(part->attachedParts(), type, ringUsage);
     });
@@ -456,5 +456,5 @@ void CRocket::scrollPositionEdit(int32_t &x, int32_t &y) const
 
 bool CRocket::textureOptionEnabled() const
 {
-    return theOrvexGlobal && theOrvexGlobal->option(OrvexOption::EnableTexture);
+    return theDesignSettings && theDesignSettings->option(OrvexOption::EnableTexture);
 }

@@ -46,35 +46,3 @@ std::unique_ptr<QzanXml_ParseState_Base> CRocket_TableData_ParseState::createChi
         return nullptr;
     return std::make_unique<CPolynomialData_ParseState>(name, m_table, manager());
 }
-
-CRocket_SimulationEvents_ParseState::CRocket_SimulationEvents_ParseState(const QString &elementName,
-                                                                         CSimulationEventList *events,
-                                                                         QzanXml_ParseManager_Base *manager)
-    : QzanXml_List_ParseState(elementName, manager), m_events(events)
-{
-}
-
-std::unique_ptr<QzanXml_ParseState_Base> CRocket_SimulationEvents_ParseState::createChildState(const QString &name)
-{
-    if (name != QLatin1String(CSimulationEvent::kXmlName))
-        return nullptr;
-    auto *event = new CSimulationEvent;
-    m_events->append(event);
-    return std::make_unique<CSimulationEvent_ParseState>(name, event, manager());
-}
-
-CRocket_ViewDims_ParseState::CRocket_ViewDims_ParseState(const QString &elementName,
-                                                         CRocketDimensionMarkerList *markers,
-                                                         QzanXml_ParseManager_Base *manager)
-    : QzanXml_List_ParseState(elementName, manager), m_markers(markers)
-{
-}
-
-std::unique_ptr<QzanXml_ParseState_Base> CRocket_ViewDims_ParseState::createChildState(const QString &name)
-{
-    if (name != QLatin1String(CRocketDimensionMarker::kXmlName))
-        return nullptr;
-    auto *marker = new CRocketDimensionMarker;
-    m_markers->append(marker);
-    return std::make_unique<CRocketDimensionMarker_ParseState>(name, marker, manager());
-}

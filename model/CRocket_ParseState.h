@@ -33,30 +33,10 @@ private:
 };
 
 // Reads "SimulationEventList": each "SimulationEvent" becomes a new event of the list.
-class CRocket_SimulationEvents_ParseState : public QzanXml_List_ParseState
-{
-public:
-    CRocket_SimulationEvents_ParseState(const QString &elementName, CSimulationEventList *events,
-                                        QzanXml_ParseManager_Base *manager);
-
-    // Null for any name but "SimulationEvent", which stops the reading.
-    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
-
-private:
-    CSimulationEventList *m_events;
-};
+using CRocket_SimulationEvents_ParseState =
+    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState>;
 
 // Reads a marker list ("SideViewDims", "BaseViewDims", "VertViewDims"): each "DimensionMarker"
 // becomes a new marker of the list.
-class CRocket_ViewDims_ParseState : public QzanXml_List_ParseState
-{
-public:
-    CRocket_ViewDims_ParseState(const QString &elementName, CRocketDimensionMarkerList *markers,
-                                QzanXml_ParseManager_Base *manager);
-
-    // Null for any name but "DimensionMarker", which stops the reading.
-    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
-
-private:
-    CRocketDimensionMarkerList *m_markers;
-};
+using CRocket_ViewDims_ParseState =
+    QzanXml_ObjectList_ParseState<CRocketDimensionMarker, CRocketDimensionMarker_ParseState>;

@@ -1,95 +1,33 @@
 #pragma once
 
-#include "foundation/QzanColor.h"
-#include "motors/CMaterialDatabase.h"
+#include "model/CDesignSettings.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
-class CEngineDatabase;
+class QzanConfigFile;
 
-// Indexes of the boolean option table.
-namespace OrvexOption {
-enum : int {
-    EnableTexture = 20,
-    AllowDatabasePathOverload = 23,
-    PrintPlacementDrawingFins = 34,
-    PrintPlacementDrawingLaunchLugs = 35,
-    PrintPlacementDrawingPods = 36,
-    PrintPlacementDrawingTubeFinsAndRingTails = 38,
-};
-}
-
-// The one application-wide object: folders, preferences and option records that every subsystem
-// reads. Reached through theOrvexGlobal, which the constructor sets and the destructor clears.
-class COrvexGlobal
+// The one application-wide object: the settings the design model reads (CDesignSettings) and the
+// records of the subsystems above it. Reached through theOrvexGlobal, which the constructor sets
+// and the destructor clears.
+class COrvexGlobal : public CDesignSettings
 {
 public:
-    static constexpr int OptionCount = 64;
-
     COrvexGlobal();
-    virtual ~COrvexGlobal();
+    ~COrvexGlobal() override;
 
-    COrvexGlobal(const COrvexGlobal &) = delete;
-    COrvexGlobal &operator=(const COrvexGlobal &) = delete;
+    // The settings file's contents; null until the settings are read.
+    std::unique_ptr<QzanConfigFile> settings;
 
-    // An entry of the option table; false outside it.
-    bool option(int index) const;
-    // The address of an entry, for binders that edit it in place; null outside the table.
-    bool *optionRef(int index);
-    // Outside the table nothing is stored.
-    virtual void setOption(int index, bool value);
+    // Section "Design": see-through parts and the track-ball camera of the 3-D view.
+    bool isOpaque = false;
+    bool cameraTrackBall = true;
 
-    // A path beginning with "./" gets the install root, resp. the user data folder, in place of
-    // those two characters; any other path stays as it is.
-    void resolveRootPath(QString &path) const;
-    void resolveDataPath(QString &path) const;
-    // The full path of a file of the database folder: the user data folder's "Data/", or the
-    // configured databasePath when option AllowDatabasePathOverload is set.
-    virtual QString dataFilePath(const QString &name) const;
-    // The record-database file name under a settings key of section "Databases"; empty for a key
-    // that names no database.
-    QString databaseName(const QString &key) const;
-    // Closes the material database and points it at the "MaterialsDatabase" file of the data folder.
-    virtual void reopenMaterialsDatabase();
-
-    // Folders, each ending with "/".
-    QString installRoot;
-    QString userDataFolder;
-
-    // Display units (length and mass unit codes).
-    int32_t lengthUnit = 0;
-    int32_t massUnit = 2;
-
-    // Section "Databases": file names by key and the configured folder "Path".
-    QHash<QString, QString> databaseNames;
-    QString databasePath = QStringLiteral("./Data");
-    CMaterialDatabase materialDatabase;
-
-    // Section "Printing": colours and registration-mark size (mm) of template pages.
-    QzanColor templateOutlineColor{QStringLiteral("black")};
-    QzanColor templateFillColor{QStringLiteral("gray")};
-    QzanColor templateHoleFillColor{QStringLiteral("white")};
-    double templateRegistrationSize = 6.35;
-
-    // Section "Simulation", key "UseSimplifiedFlightEvents".
-    bool useSimplifiedFlightEvents = true;
-
-    // Volume in m³ of the last free-form airfoil fin mesh that the 3-D view built; 0 before any.
-    double customFinAirfoilVolume = 0;
-
-    // The loaded motors; null until the motor files are opened.
-    std::unique_ptr<CEngineDatabase> engineDatabase;
-
-    // Distinct diameters of the loaded motors in tenths of a millimetre, ascending.
-    QList<int> motorDiameters;
-
-private:
-    bool m_options[OptionCount] = {};
+    // The 2-D measuring tool (runtime): whether a measurement is shown, and its text, the distance
+    // in millimetres once two points were taken.
+    bool measureMode = false;
+    QString measureText;
 };
 
 extern COrvexGlobal *theOrvexGlobal;

@@ -20,6 +20,12 @@ std::vector<std::pair<const char *, TestFactory>> &registry()
     return tests;
 }
 
+std::vector<void (*)()> &setUps()
+{
+    static std::vector<void (*)()> functions;
+    return functions;
+}
+
 QTemporaryDir *&home()
 {
     static QTemporaryDir *dir = nullptr;
@@ -49,6 +55,12 @@ int registerTest(const char *name, TestFactory factory)
 {
     registry().emplace_back(name, factory);
     return static_cast<int>(registry().size());
+}
+
+int registerSetUp(void (*setUp)())
+{
+    setUps().push_back(setUp);
+    return static_cast<int>(setUps().size());
 }
 
 QString scratchDir(const QString &name)
@@ -98,6 +110,8 @@ int main(int argc, char **argv)
 
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    for (void (*setUp)() : setUps())
+        setUp();
 
     int failures = 0;
     for (const auto &[name, factory] : registry()) {

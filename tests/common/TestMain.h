@@ -11,6 +11,9 @@ using TestFactory = QObject *(*)();
 
 int registerTest(const char *name, TestFactory factory);
 
+// A function the executable runs once before its first test (e.g. to fill the part factory).
+int registerSetUp(void (*setUp)());
+
 // A folder inside the per-run temporary home; created on first use.
 QString scratchDir(const QString &name);
 
@@ -19,3 +22,7 @@ QString scratchDir(const QString &name);
 #define ORVEX_TEST(Class)                                                                  \
     static const int orvexTestRegistration_##Class =                                       \
         orvextest::registerTest(#Class, []() -> QObject * { return new Class; });
+
+// Runs the function once at the start of the folder's test executable.
+#define ORVEX_TEST_SETUP(function)                                                         \
+    static const int orvexTestSetUp_##function = orvextest::registerSetUp(&function);

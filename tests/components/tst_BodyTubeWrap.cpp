@@ -1,5 +1,4 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CFinSet.h"
@@ -8,6 +7,7 @@
 #include "components/CRingTail.h"
 #include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanText.h"
@@ -162,7 +162,7 @@ CFinSet *fins(int count, double angle)
     return part;
 }
 
-void setOptions(COrvexGlobal &global, std::initializer_list<int> options)
+void setOptions(CDesignSettings &global, std::initializer_list<int> options)
 {
     for (int option : {kFins, kLugs, kPods, 37, kTubeFinsAndRingTails})
         global.setOption(option, false);
@@ -178,7 +178,7 @@ class TestBodyTubeWrap : public QObject
 private slots:
     void threeFinsAtNoAngle()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         const Wrap wrap(*design.tube);
@@ -211,7 +211,7 @@ private slots:
 
     void pageHoldsStripAndBand()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         // The printing settings' colours.
         global.templateFillColor = QzanColor(QStringLiteral("yellow"));
@@ -261,7 +261,7 @@ private slots:
         QFETCH(double, angle);
         QFETCH(QList<double>, lines);
         QFETCH(QStringList, labels);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(count, angle)});
         const Wrap wrap(*design.tube);
@@ -290,7 +290,7 @@ private slots:
         QFETCH(bool, lugFirst);
         QFETCH(QList<double>, lines);
         QFETCH(QList<QPointF>, labelPlaces);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins, kLugs, kPods});
         CRocketPart *lug = named(new CLaunchLug, QStringLiteral("Lug"), 2 * kPi / 3);
         CRocketPart *pod = named(new CExternalPod, QStringLiteral("Pod"), 2 * kPi / 3);
@@ -333,7 +333,7 @@ private slots:
         QFETCH(bool, strip);
         QFETCH(QStringList, labels);
         QFETCH(int, lines);
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {});
         for (int option : options)
             global.setOption(option, true);
@@ -355,7 +355,7 @@ private slots:
     void anyOptionMakesEveryPartCount()
     {
         // A tube carrying only a parachute gets the strip once any placement option is set.
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kTubeFinsAndRingTails});
         WrapDesign design({named(new CParachute, QStringLiteral("Chute"), 0)});
         const Wrap wrap(*design.tube);
@@ -366,7 +366,7 @@ private slots:
 
     void printsWithItsGlueBand()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         const Wrap wrap(*design.tube);
@@ -403,7 +403,7 @@ private slots:
 
     void tubeOfNoDiameter()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         setOptions(global, {kFins});
         WrapDesign design({fins(3, 0)});
         design.tube->setOD(0);

@@ -1,10 +1,10 @@
 #include "FinDesign.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
+#include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QFile>
@@ -362,7 +362,7 @@ private slots:
 
     void gridSteps()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CRocket rocket;
         CCustomFinSet *fins = customFinsOnTube(rocket, kFourPoints);
@@ -389,9 +389,7 @@ private slots:
 
     void airfoilMassComesFromTheModel()
     {
-        // A custom fin of the same trapezoid weighs what the trapezoidal airfoil fin does, whether
-        // or not a 3-D view measured some fin.
-        COrvexGlobal global;
+        // A custom fin of the same trapezoid weighs what the trapezoidal airfoil fin does.
         CRocket trapezoidRocket;
         CBodyTube *body = tube(50, 600);
         trapezoidRocket.stage3Parts() << body;
@@ -402,21 +400,18 @@ private slots:
         settle(trapezoidRocket);
 
         const Plan plan{{100, 0}, {100, 75}, {50, 75}, {0, 0}};
-        for (double measuredVolume : {0.0, 1.0}) {
-            global.customFinAirfoilVolume = measuredVolume;
-            CRocket rocket;
-            CBodyTube *customBody = tube(50, 600);
-            rocket.stage3Parts() << customBody;
-            auto *fins = new CCustomFinSet;
-            setPlan(*fins, plan);
-            fins->setThickness(3);
-            fins->setTipShapeCode(2);
-            fins->setDensity(160);
-            customBody->attachedParts() << fins;
-            settle(rocket);
-            QVERIFY_RELATIVE(fins->calcMass(), reference->calcMass(), 1e-9);
-            QVERIFY(fins->calcMass() < 3 * 0.8 * 3 * trapezoidArea(100, 50, 75) * 1e-9 * 160 * 1000);
-        }
+        CRocket rocket;
+        CBodyTube *customBody = tube(50, 600);
+        rocket.stage3Parts() << customBody;
+        auto *fins = new CCustomFinSet;
+        setPlan(*fins, plan);
+        fins->setThickness(3);
+        fins->setTipShapeCode(2);
+        fins->setDensity(160);
+        customBody->attachedParts() << fins;
+        settle(rocket);
+        QVERIFY_RELATIVE(fins->calcMass(), reference->calcMass(), 1e-9);
+        QVERIFY(fins->calcMass() < 3 * 0.8 * 3 * trapezoidArea(100, 50, 75) * 1e-9 * 160 * 1000);
     }
 
     void roundedEdgesAddARim()

@@ -1,9 +1,10 @@
 #include "FinDesign.h"
-#include "app/global/COrvexGlobal.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "foundation/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ private slots:
             const QByteArray name = kOwnElements[i];
             if (name == "FinCount" || name == "SweepMode" || name == "LocMaxThick")
                 continue;
-            QCOMPARE(fins.elementNumber(name.constData()), 0.0);
+            QCOMPARE(elementNumber(fins, name.constData()), 0.0);
         }
         QVERIFY(fins.outline().isEmpty());
         QVERIFY(fins.tabOutline().isEmpty());
@@ -183,7 +184,7 @@ private slots:
         fins.setTabDepth(5);
         QCOMPARE(fins.setElementTextByName("RootChord", "60."), QzanResult::Ok);
         QCOMPARE(fins.setElementTextByName(element, text), QzanResult::Ok);
-        QCOMPARE(fins.elementNumber(element.constData()), value);
+        QCOMPARE(elementNumber(fins, element.constData()), value);
     }
 
     void locationOfMaximumThickness_data()
@@ -262,7 +263,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CFinSet fins;
         fillFins(fins);
@@ -302,7 +303,7 @@ private slots:
 
     void theMaterialsThicknessBecomesTheFinThickness()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         const QString path = orvextest::scratchDir("fin-materials") + "/MATERIAL.CSV";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

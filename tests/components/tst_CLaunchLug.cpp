@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CLaunchLug.h"
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(part.elementType(53), int(QzanValueType::Length));
         QCOMPARE(part.elementType(54), int(QzanValueType::Integer));
         QCOMPARE(part.elementName(55), nullptr);
-        COrvexGlobal global;
+        CDesignSettings global;
         QString file;
         part.databaseFileName(file);
         QCOMPARE(file, QString("LLDATA.CSV"));
@@ -243,7 +243,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         std::unique_ptr<CLaunchLug> part(lug(5.5, 4.8, 50));
         part->setXb(120);

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
@@ -275,7 +275,7 @@ private slots:
         QString name = QStringLiteral("before");
         part.databaseFileName(name);
         QCOMPARE(name, QString());
-        COrvexGlobal global;
+        CDesignSettings global;
         part.databaseFileName(name);
         QCOMPARE(name, QString("MODATA.CSV"));
         global.databaseNames.insert(QStringLiteral("MassObjectDatabase"), QStringLiteral("mine.csv"));

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "model/CRocket.h"
@@ -158,7 +158,7 @@ private slots:
 
     void readingLooksTheMaterialUp()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         const QString materials = orvextest::scratchDir("mass-object-records") + "/MATERIAL.CSV";
         QFile file(materials);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

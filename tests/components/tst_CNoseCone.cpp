@@ -1,9 +1,10 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "foundation/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(*static_cast<double *>(nose.elementAddress(52)), 24.8);
         QCOMPARE(static_cast<const QList<GPoint *> *>(nose.elementAddress(60)), &nose.pointList());
         // The rocket reads the values of its parts by name.
-        QCOMPARE(nose.elementNumber("BaseDia"), 24.8);
+        QCOMPARE(elementNumber(nose, "BaseDia"), 24.8);
     }
 
     void pointListText_data()
@@ -315,7 +316,7 @@ private slots:
     {
         QFETCH(int, construction);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CNoseCone nose;
         fillNose(nose);
@@ -374,7 +375,7 @@ private slots:
 
     void templateOutline()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateOutlineColor = QzanColor(QStringLiteral("blue"));
         global.templateFillColor = QzanColor(QStringLiteral("silver"));
         CRocket rocket;

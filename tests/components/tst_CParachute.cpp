@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -67,7 +67,7 @@ struct Descent
     }
 };
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("parachute-materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -373,7 +373,7 @@ private slots:
 
     void canopyWithoutDensityTakesItsMaterials()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CParachute part(&rocket);
@@ -451,7 +451,7 @@ private slots:
         QFETCH(QString, material);
         QFETCH(bool, found);
         QFETCH(double, massPerMm);
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CParachute part;
         part.setShroudLineMassPerMM(0.5);
@@ -579,7 +579,7 @@ private slots:
         QString name = QStringLiteral("before");
         part.databaseFileName(name);
         QCOMPARE(name, QString());
-        COrvexGlobal global;
+        CDesignSettings global;
         part.databaseFileName(name);
         QCOMPARE(name, QString("PCDATA.CSV"));
     }

@@ -1,8 +1,9 @@
-#include "app/global/COrvexGlobal.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(part.elementName(57), nullptr);
         // The rocket's selections read the usage by name.
         part.setUsageCode(1);
-        QCOMPARE(part.elementNumber("UsageCode"), 1.0);
+        QCOMPARE(elementNumber(part, "UsageCode"), 1.0);
         // A new ring computes without NaN.
         part.setDensity(700);
         part.setRecalculate(true);
@@ -120,7 +121,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(int, kind);
         QFETCH(QString, file);
-        COrvexGlobal global;
+        CDesignSettings global;
         CRing part;
         part.setUsageCode(usage);
         QString text = QStringLiteral("> ");
@@ -340,7 +341,7 @@ private slots:
         QFETCH(double, id);
         QFETCH(int, tubes);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CRing *part = ring(usage, 12, id, 3);
         part->setAutoSize(autoSize);

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/RingTailTable.h"
 #include "common/TestMain.h"
@@ -60,7 +60,7 @@ QStringList messagesOf(const CRocketPart &part)
     return messages;
 }
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("ring-tail-materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -104,7 +104,7 @@ private slots:
             QCOMPARE(tail.elementType(86 + i), own[i].type);
         }
         QCOMPARE(tail.elementName(51), "FinCount");
-        COrvexGlobal global;
+        CDesignSettings global;
         QString file;
         tail.databaseFileName(file);
         QCOMPARE(file, QString("RTDATA.CSV"));
@@ -206,7 +206,7 @@ private slots:
 
     void tubeMaterialLookUp()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRingTail *ring = ringTail(80, 78, 40);
         TailedRocket design(ring);
@@ -462,7 +462,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         TailedRocket design(ringTail(80, 78, 40));
         design.tube->setName(QStringLiteral("Main tube"));

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
@@ -322,7 +322,7 @@ private slots:
 
     void databaseFileFromTheSettings()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         CStreamer part;
         QString name;
         part.databaseFileName(name);

@@ -1,9 +1,9 @@
 #include "NoseProfileReference.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CTransition.h"
 #include "foundation/NumericCheck.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -227,7 +227,7 @@ private slots:
     {
         QFETCH(int, construction);
         QFETCH(QString, text);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CTransition transition;
         fillTransition(transition);

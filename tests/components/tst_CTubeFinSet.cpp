@@ -1,9 +1,10 @@
-#include "app/global/COrvexGlobal.h"
+#include "common/ElementNumber.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CTubeFinSet.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 
@@ -103,7 +104,7 @@ private slots:
             QCOMPARE(part.elementType(51 + i), own[i].type);
         }
         QCOMPARE(part.elementName(58), nullptr);
-        COrvexGlobal global;
+        CDesignSettings global;
         QString file;
         part.databaseFileName(file);
         QCOMPARE(file, QString("TFDATA.CSV"));
@@ -112,7 +113,7 @@ private slots:
         std::unique_ptr<CRocketPart> created(rocket.createPart(PartType::TubeFinSet, false));
         QVERIFY(dynamic_cast<CTubeFinSet *>(created.get()));
         part.setTubeCount(5);
-        QCOMPARE(part.elementNumber("TubeCount"), 5.0);
+        QCOMPARE(elementNumber(part, "TubeCount"), 5.0);
     }
 
     void placementAroundTheBody_data()
@@ -443,7 +444,7 @@ private slots:
 
     void description()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         FinnedRocket design(tubeFins(6, 20, 18, 60));
         design.tube->setName(QStringLiteral("Main tube"));

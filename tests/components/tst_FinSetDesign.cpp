@@ -1,4 +1,5 @@
 #include "FinDesign.h"
+#include "common/ElementNumber.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "components/CNoseCone.h"
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(part->rocket(), &rocket);
         QCOMPARE(part->serialNo(), 1);
         QCOMPARE(part->name(), name);
-        QCOMPARE(part->elementNumber("FinCount"), 3.0);
+        QCOMPARE(elementNumber(*part, "FinCount"), 3.0);
     }
 };
 

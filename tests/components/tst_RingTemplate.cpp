@@ -1,8 +1,8 @@
 #include "TemplateInspection.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
@@ -116,7 +116,7 @@ class TestRingTemplate : public QObject
 private slots:
     void centeringRingWithTwoMotorTubes()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         TwoMotorRing design;
         QCOMPARE(design.ring->holeCount(), 2);
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();
@@ -185,7 +185,7 @@ private slots:
         QFETCH(int, usage);
         QFETCH(double, id);
         QFETCH(int, holes);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateRegistrationSize = 10;
         CRing ring;
         ring.setUsageCode(usage);
@@ -217,7 +217,7 @@ private slots:
     {
         QFETCH(QString, fill);
         QFETCH(bool, none);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateFillColor = QzanColor(fill);
         global.templateHoleFillColor = QzanColor(fill);
         CRing ring;
@@ -230,7 +230,7 @@ private slots:
 
     void anOffAxisRingDrawsItsHolesAroundItsOwnCentre()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         CRocket rocket;
         CBodyTube *body = tube(80, 79, 300);
         // A pod tube 30 mm off the axis holding the ring and a motor tube 8 mm off its own axis.
@@ -257,7 +257,7 @@ private slots:
 
     void rendersAsADiscWithHoles()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.templateHoleFillColor = QzanColor(QStringLiteral("yellow"));
         TwoMotorRing design;
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();

@@ -1,9 +1,9 @@
 #include "TestRecord.h"
 #include "common/TestMain.h"
+#include "common/XmlLint.h"
 #include "foundation/QzanErrors.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -27,20 +27,10 @@ TestRecord sampleRecord(const QString &awkward, double length)
     return record;
 }
 
-// Empty when xmllint accepts the file, else its complaint; null when xmllint is missing.
-QString xmllintComplaint(const QString &path)
-{
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), path});
-    process.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
-    return process.exitCode() == 0 ? QStringLiteral("") : QStringLiteral("xmllint: ") + output;
-}
 
 } // namespace
+
+using orvextest::xmllintComplaint;
 
 class TestQzanXmlPersistence : public QObject
 {

@@ -41,11 +41,11 @@ QzanElementMember TestPart::ownMember(int index) const
     auto *self = const_cast<TestPart *>(this);
     switch (index - CRocketPart::elementCount()) {
     case 0:
-        return &self->isMotorMount;
+        return &self->motorMount;
     case 1:
-        return &self->isInsideTube;
+        return &self->insideTube;
     case 2:
-        return &self->usageCode;
+        return &self->ringUsage;
     default:
         return {};
     }
@@ -78,14 +78,6 @@ int32_t TestPart::setElementTextAt(int index, const QString &text)
     if (index < CRocketPart::elementCount())
         return CRocketPart::setElementTextAt(index, text);
     return QzanElementText::parse(ownMember(index), text);
-}
-
-bool TestPart::elementTextByName(const QByteArray &name, QString &text) const
-{
-    if (!numbers.contains(name))
-        return CRocketPart::elementTextByName(name, text);
-    text = QString::number(numbers.value(name), 'g', 17);
-    return true;
 }
 
 int TestPart::elementKind(int index) const
@@ -126,4 +118,89 @@ double TestPart::radiusAt(double distance, int unit) const
         return 0;
     const double radiusMm = profileRadius(convertLength(distance, unit, LengthUnit::Millimeter, -1));
     return convertLength(radiusMm, LengthUnit::Millimeter, unit, -1);
+}
+
+double TestPart::number(const char *name) const
+{
+    return numbers.value(name, 0);
+}
+
+double TestPart::length(const char *name, int unit) const
+{
+    return convertLength(number(name), LengthUnit::Millimeter, unit, -1);
+}
+
+double TestPart::frontDiameter(int unit) const
+{
+    switch (partType()) {
+    case PartType::BodyTube:
+        return length("OD", unit);
+    case PartType::Transition:
+        return length("FrontDia", unit);
+    default:
+        return 0;
+    }
+}
+
+double TestPart::rearDiameter(int unit) const
+{
+    switch (partType()) {
+    case PartType::NoseCone:
+        return length("BaseDia", unit);
+    case PartType::BodyTube:
+        return length("OD", unit);
+    case PartType::Transition:
+        return length("RearDia", unit);
+    default:
+        return 0;
+    }
+}
+
+double TestPart::od(int unit) const
+{
+    return length("OD", unit);
+}
+
+double TestPart::len(int unit) const
+{
+    return length("Len", unit);
+}
+
+void TestPart::extendToOutline(double &frontMm, double &rearMm) const
+{
+    switch (partType()) {
+    case PartType::FinSet:
+    case PartType::CustomFinSet:
+        rearMm = frontMm + number("XMax");
+        frontMm += number("XMin");
+        break;
+    case PartType::NoseCone:
+        rearMm = frontMm + number("Len") + number("BaseExtensionLen") + number("ShoulderLen");
+        break;
+    case PartType::Transition:
+        rearMm = frontMm + number("Len") + number("RearShoulderLen");
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t TestPart::shapeCode() const
+{
+    return static_cast<int32_t>(number("ShapeCode"));
+}
+
+int32_t TestPart::finCount() const
+{
+    return static_cast<int32_t>(number(partType() == PartType::TubeFinSet ? "TubeCount" : "FinCount"));
+}
+
+double TestPart::semiSpan(int unit) const
+{
+    return length("SemiSpan", unit);
+}
+
+double TestPart::effectiveSpan(int unit) const
+{
+    return length("EffectiveSpan", unit);
 }

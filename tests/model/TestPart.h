@@ -8,8 +8,9 @@
 
 // A part of any type with a settable length and the body-tube and ring values that the rocket's
 // selection reads ("IsMotorMount", "IsInsideTube", "UsageCode"); counts its destructions.
-// Component values the rocket reads by name ("BaseDia", "FinCount", ...) come from `numbers`
-// (mm for lengths), and its CP contributions and body profile are set by the test.
+// The component geometry the rocket asks of it comes from `numbers`, by the element names of the
+// component classes ("BaseDia", "FinCount", ...; mm for lengths), and its CP contributions and
+// body profile are set by the test.
 class TestPart : public CRocketPart
 {
 public:
@@ -20,7 +21,6 @@ public:
     int elementCount() const override;
     int elementIndex(const QByteArray &name) const override;
     const char *elementName(int index) const override;
-    bool elementTextByName(const QByteArray &name, QString &text) const override;
     bool elementTextAt(int index, QString &text) const override;
     int32_t setElementTextAt(int index, const QString &text) override;
     int elementKind(int index) const override;
@@ -31,10 +31,23 @@ public:
     void lateralArea(double &centroid, double &area, int unit) override;
     double radiusAt(double distance, int unit) const override;
 
+    double frontDiameter(int unit) const override;
+    double rearDiameter(int unit) const override;
+    double od(int unit) const override;
+    double len(int unit) const override;
+    void extendToOutline(double &frontMm, double &rearMm) const override;
+    int32_t shapeCode() const override;
+    int32_t finCount() const override;
+    double semiSpan(int unit) const override;
+    double effectiveSpan(int unit) const override;
+    bool isMotorMount() const override { return motorMount; }
+    bool isInsideTube() const override { return insideTube; }
+    int32_t usageCode() const override { return ringUsage; }
+
     double lengthMm;
-    bool isMotorMount = false;
-    bool isInsideTube = false;
-    int32_t usageCode = 0;
+    bool motorMount = false;
+    bool insideTube = false;
+    int32_t ringUsage = 0;
     QHash<QByteArray, double> numbers;
 
     // Barrowman contribution: XN in mm from the nose tip, CNa.
@@ -54,4 +67,7 @@ public:
 
 private:
     QzanElementMember ownMember(int index) const;
+    // The entry of `numbers`, 0 without one; a length converted from mm to the unit.
+    double number(const char *name) const;
+    double length(const char *name, int unit) const;
 };

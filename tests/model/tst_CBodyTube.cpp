@@ -1,10 +1,10 @@
 #include "DesignParts.h"
 #include "PartListXml.h"
 #include "TestPart.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
@@ -259,7 +259,7 @@ private slots:
         QFETCH(QList<int>, listed);
         QFETCH(double, id);
         QFETCH(double, fitting);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.motorDiameters = listed;
         CBodyTube part;
         part.setID(id);
@@ -268,7 +268,7 @@ private slots:
 
     void motorDiameterFollowsTheInnerDiameter()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.motorDiameters = {130, 180, 240, 290};
         CBodyTube part;
         part.setID(18);
@@ -390,7 +390,7 @@ private slots:
 
     void motorsAreLookedUpInTheCollection()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.engineDatabase = std::make_unique<CEngineDatabase>();
         CEngineSet inCollection = motorLoadout("D12", 70, 44, 21);
         global.engineDatabase->setEngines({new CEngine(inCollection.engine())});
@@ -640,7 +640,7 @@ private slots:
 
     void descriptionLine()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Millimeter;
         CRocket rocket;
         CBodyTube *airframe = tube(41.6, 40.5, 300);

@@ -7,6 +7,7 @@
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_File.h"
 #include "model/CRocket_ParseState.h"
+#include "model/CSimulationXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,7 +205,7 @@ private slots:
         buildThreeStageDesign(document);
         std::unique_ptr<COrvexDoc> copy(document.clone());
         QVERIFY(copy->isEqual(document));
-        copy->simulations()[1]->element().children[0].text = QStringLiteral("Other");
+        static_cast<CSimulationXml *>(copy->simulations()[1])->element().children[0].text = QStringLiteral("Other");
         QVERIFY(!copy->isEqual(document));
 
         COrvexDoc other;

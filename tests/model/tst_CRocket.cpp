@@ -114,20 +114,20 @@ private slots:
         rocket.setStageCount(3);
         TestPart *sustainer = addPart(rocket.stagePartsByNumber(1), PartType::BodyTube);
         TestPart *mount = addPart(sustainer->attachedParts(), PartType::BodyTube);
-        mount->isMotorMount = true;
-        addPart(sustainer->attachedParts(), PartType::BodyTube)->isMotorMount = true;
-        addPart(rocket.stagePartsByNumber(2), PartType::BodyTube)->isMotorMount = true;
+        mount->motorMount = true;
+        addPart(sustainer->attachedParts(), PartType::BodyTube)->motorMount = true;
+        addPart(rocket.stagePartsByNumber(2), PartType::BodyTube)->motorMount = true;
         TestPart *bottom = addPart(rocket.stagePartsByNumber(3), PartType::BodyTube);
 
         QVERIFY(!rocket.everyStageHasMotorMount());
         QCOMPARE(rocket.motorMountCount(1), 2);
         QCOMPARE(rocket.motorMountCount(2), 1);
         QCOMPARE(rocket.motorMountCount(3), 0);
-        bottom->isMotorMount = true;
+        bottom->motorMount = true;
         QVERIFY(rocket.everyStageHasMotorMount());
         QCOMPARE(rocket.motorMountCount(3), 1);
         rocket.setStageCount(1);
-        bottom->isMotorMount = false;
+        bottom->motorMount = false;
         QVERIFY(rocket.everyStageHasMotorMount());
         QCOMPARE(rocket.motorMountCount(2), 0);
         QCOMPARE(rocket.motorMountCount(4), 0);

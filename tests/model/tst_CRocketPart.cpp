@@ -1,9 +1,9 @@
 #include "TestPart.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/UnitFormat.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QDir>
@@ -514,7 +514,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, withParent);
         QFETCH(QString, ending);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Inch;
         CRocket rocket;
         auto *parent = new TestPart(PartType::BodyTube, 300, QStringLiteral("Booster tube"));
@@ -543,7 +543,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, withCP);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.lengthUnit = LengthUnit::Centimeter;
         global.massUnit = MassUnit::Ounce;
         CRocket rocket;
@@ -577,7 +577,7 @@ private slots:
         const QString scratch = orvextest::scratchDir("texture-search");
         for (const char *folder : {"root/textures", "root/media", "designs", "stored"})
             QDir(scratch).mkpath(folder);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.installRoot = scratch + "/root/";
         CRocket rocket;
         rocket.setFileName(scratch + "/designs/rocket.rkt");
@@ -611,7 +611,7 @@ private slots:
     void textureSearchWithoutADesignFolder()
     {
         const QString scratch = orvextest::scratchDir("texture-unsaved");
-        COrvexGlobal global;
+        CDesignSettings global;
         global.setOption(OrvexOption::EnableTexture, true);
         global.installRoot = scratch + "/";
         CRocket rocket;

@@ -1,7 +1,7 @@
 #include "TestPart.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QFile>
@@ -25,7 +25,7 @@ QByteArray materialLine(const QString &name, const QString &unit, const QString 
     return fields.join(',').toUtf8() + '\n';
 }
 
-void writeMaterials(COrvexGlobal &global)
+void writeMaterials(CDesignSettings &global)
 {
     const QString path = orvextest::scratchDir("materials") + "/MATERIAL.CSV";
     QFile file(path);
@@ -73,7 +73,7 @@ private slots:
         QFETCH(double, density);
         QFETCH(int, knownDimType);
         QFETCH(double, knownDim);
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CRocketPart part(&rocket);
@@ -92,7 +92,7 @@ private slots:
 
     void noRocketNoMaterial()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocketPart part;
         part.changeMaterial(QStringLiteral("Balsa"), true);
@@ -103,7 +103,7 @@ private slots:
 
     void shockCordMassFollowsTheLookedUpDensity()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         writeMaterials(global);
         CRocket rocket;
         CMassObject cord;

@@ -1,11 +1,13 @@
 #include "DesignParts.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -34,6 +36,23 @@ QString described(const CSimulationEvent &event, const QString &expected)
     }
     return pairs.join(';');
 }
+
+// Stage names as a German user interface shows them.
+class StageNamesInGerman : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "CSimulationEvent") != 0)
+            return QString();
+        if (qstrcmp(source, "Sustainer") == 0)
+            return QStringLiteral("Oberstufe");
+        if (qstrcmp(source, "Booster") == 0)
+            return QStringLiteral("Unterstufe");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 template <class Part> Part *device(CBodyTube *tube, int32_t serialNo, const QString &name)
 {
@@ -153,7 +172,7 @@ private slots:
         QFETCH(bool, simplified);
         QFETCH(QStringList, events);
         QFETCH(QStringList, expected);
-        COrvexGlobal global;
+        CDesignSettings global;
         global.useSimplifiedFlightEvents = simplified;
         CRocket rocket;
         buildDesign(rocket, stageCount);
@@ -198,7 +217,7 @@ private slots:
 
     void theDesignsOwnList()
     {
-        COrvexGlobal global;
+        CDesignSettings global;
         CRocket rocket;
         buildDesign(rocket, 2);
         rocket.simulationEventList() << eventFrom("PartSerialNo=12;Type=4;TestType=4,28,28");
@@ -258,13 +277,14 @@ private slots:
         QTest::addColumn<int>("stageCount");
         QTest::addColumn<int>("stageNumber");
         QTest::addColumn<QString>("stageRef");
+        QTest::addColumn<int>("stageIndex");
 
-        QTest::newRow("one stage") << 1 << 1 << "Sustainer";
-        QTest::newRow("booster of two") << 2 << 2 << "Booster";
-        QTest::newRow("upper booster of three") << 3 << 2 << "Booster 2";
-        QTest::newRow("lowest booster of three") << 3 << 3 << "Booster 1";
-        QTest::newRow("a stage the design does not have keeps the name") << 2 << 3 << "before";
-        QTest::newRow("booster list of a one-stage design") << 1 << 2 << "before";
+        QTest::newRow("one stage") << 1 << 1 << "Sustainer" << 2;
+        QTest::newRow("booster of two") << 2 << 2 << "Booster" << 1;
+        QTest::newRow("upper booster of three") << 3 << 2 << "Booster 2" << 1;
+        QTest::newRow("lowest booster of three") << 3 << 3 << "Booster 1" << 0;
+        QTest::newRow("a stage the design does not have keeps the name") << 2 << 3 << "before" << -1;
+        QTest::newRow("booster list of a one-stage design") << 1 << 2 << "before" << -1;
     }
     void stageNames()
     {
@@ -279,8 +299,37 @@ private slots:
         bound.setStageRef(QStringLiteral("before"));
         bound.setPart(device);
         QCOMPARE(bound.stageRef(), stageRef);
+        QTEST(bound.stageIndex(), "stageIndex");
         QCOMPARE(bound.isBoosterEvent(), stageRef.startsWith("Booster"));
+        QCOMPARE(bound.isSustainerEvent(), stageRef == "Sustainer");
         QVERIFY(!bound.inPod());
+    }
+
+    void theStageIsKnownByIndexInAnyLanguage()
+    {
+        StageNamesInGerman german;
+        QCoreApplication::installTranslator(&german);
+        CDesignSettings global;
+        global.useSimplifiedFlightEvents = true;
+        CRocket rocket;
+        buildDesign(rocket, 2);
+        CSimulationEventList list{eventFrom("PartSerialNo=11;Type=1;TestType=4,10,28;TestCondition=0,2,0;"
+                                            "TestValueAltitude=0,150,0"),
+                                  eventFrom("PartSerialNo=21;Type=9;TestType=30,28,28;TestValueTime=4,0,0")};
+        rocket.reconcileRecoveryEvents(list);
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(list[0]->stageRef(), QString("Oberstufe"));
+        QVERIFY(list[0]->isSustainerEvent());
+        QCOMPARE(list[0]->type(), 5u);
+        QCOMPARE(list[1]->stageRef(), QString("Unterstufe"));
+        QVERIFY(list[1]->isBoosterEvent());
+        QCOMPARE(list[1]->testType(0), 24u);
+        qDeleteAll(list);
+
+        CSimulationEvent unbound;
+        unbound.setStageRef(QStringLiteral("Sustainer"));
+        QVERIFY(!unbound.isSustainerEvent());
+        QCOMPARE(unbound.stageIndex(), -1);
     }
 
     void devicesInsidePods()

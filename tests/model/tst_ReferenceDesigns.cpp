@@ -1,10 +1,10 @@
 #include "ReferenceDesigns.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/RingTailTable.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
 
@@ -352,12 +352,12 @@ class TestReferenceDesigns : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<COrvexGlobal> m_global;
+    std::unique_ptr<CDesignSettings> m_global;
 
 private slots:
     void initTestCase()
     {
-        m_global = std::make_unique<COrvexGlobal>();
+        m_global = std::make_unique<CDesignSettings>();
         m_global->engineDatabase = std::make_unique<CEngineDatabase>();
         m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
         QVERIFY2(m_global->engineDatabase->load(false), qPrintable(m_global->engineDatabase->lastError()));

@@ -1,6 +1,6 @@
 #include "DesignParts.h"
-#include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 
 #include <QTest>
@@ -56,7 +56,7 @@ struct Forest
         removed->setRemoved(true);
         removed->attachedParts() << part(PartType::Ring, "ring", 5);
         group->attachedParts() << chute << part(PartType::Ring, "bulkhead", 8);
-        static_cast<TestPart *>(group->attachedParts()[1])->usageCode = 1;
+        static_cast<TestPart *>(group->attachedParts()[1])->ringUsage = 1;
         mount->setSerialNo(9);
         mount->setIsMotorMount(true);
         mount->setIsInsideTube(true);
@@ -383,7 +383,7 @@ private slots:
     {
         CRocket rocket;
         QVERIFY(!rocket.textureOptionEnabled());
-        COrvexGlobal global;
+        CDesignSettings global;
         global.setOption(OrvexOption::EnableTexture, true);
         QVERIFY(rocket.textureOptionEnabled());
     }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "common/XmlLint.h"
 #include "motors/CEngine.h"
 
 #include <QList>
 #include <QPointF>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -43,17 +42,6 @@ inline double exactImpulse(const QList<QPointF> &curve, double t1, double t2)
     return sum;
 }
 
-// Empty when xmllint accepts the file, else its complaint; null when xmllint is missing.
-inline QString xmllintComplaint(const QString &path)
-{
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), path});
-    process.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
-    return process.exitCode() == 0 ? QStringLiteral("") : QStringLiteral("xmllint: ") + output;
-}
+using orvextest::xmllintComplaint;
 
 } // namespace motortest

@@ -1,0 +1,6 @@
+#include "design/CRocketPartTree.h"
+
+CRocketPartTree::CRocketPartTree(QWidget *parent)
+    : QTreeWidget(parent)
+{
+}

@@ -1,0 +1,16 @@
+#include "mainwindow/MainForm.h"
+
+#include "mainwindow/View3DWidgets.h"
+#include "mainwindow/widgets/OrvexImages.h"
+
+MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    initOrvexImages();
+    setupUi(this);
+    view3DWidget = View3DWidgets::replace(view3DWidget);
+    split3DWidget = View3DWidgets::replace(split3DWidget);
+    statusBar();
+}
+
+MainForm::~MainForm() = default;

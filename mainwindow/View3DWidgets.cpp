@@ -1,0 +1,45 @@
+#include "mainwindow/View3DWidgets.h"
+
+#include <QLayout>
+#include <QSplitter>
+#include <QVTKOpenGLNativeWidget.h>
+
+namespace View3DWidgets {
+
+const char *const DisableVariable = "ORVEX_NO_3D_VIEW";
+
+bool isEnabled()
+{
+    const QByteArray value = qgetenv(DisableVariable);
+    return value.isEmpty() || value == "0";
+}
+
+QWidget *create()
+{
+    return new QVTKOpenGLNativeWidget;
+}
+
+QWidget *replace(QWidget *placeholder)
+{
+    if (!isEnabled() || !placeholder)
+        return placeholder;
+    QWidget *view = create();
+    view->setObjectName(placeholder->objectName());
+    view->setMinimumSize(placeholder->minimumSize());
+    view->setSizePolicy(placeholder->sizePolicy());
+    view->setStatusTip(placeholder->statusTip());
+    QWidget *parent = placeholder->parentWidget();
+    const bool hidden = placeholder->isHidden();
+    if (auto *splitter = qobject_cast<QSplitter *>(parent))
+        splitter->replaceWidget(splitter->indexOf(placeholder), view);
+    else if (parent && parent->layout())
+        delete parent->layout()->replaceWidget(placeholder, view);
+    else
+        view->setParent(parent);
+    // A splitter hides the widget it puts in when the one it replaces was not yet shown.
+    view->setHidden(hidden);
+    delete placeholder;
+    return view;
+}
+
+} // namespace View3DWidgets

@@ -1,0 +1,6 @@
+#include "results/CSimulationTable.h"
+
+CSimulationTable::CSimulationTable(QWidget *parent)
+    : QzanTable(parent)
+{
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+struct Airflow;
+struct FlightBody;
+struct LaunchConditions;
+
+// Aerodynamic coefficients, normal force and drag of a body in flight. flightState carries the
+// bits of FlightStateBit.
+
+struct AeroCoefficients
+{
+    double normalForceCoefficient = 0;
+    double centerOfPressureCal = 0;            // offset included
+    double centerOfPressureAtZeroAlphaCal = 0; // without the offset
+};
+
+// At a Mach number and angle of attack (rad); angle 0 until the guide is cleared.
+AeroCoefficients aeroCoefficients(const FlightBody &body, double mach, double angleRad, int flightState);
+
+// Writes normalForceN (across the axis, against the cross-flow) and the last coefficients.
+void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState);
+// Writes appliedNormalForceN: the normal force acts on the path only off the guide, and only in
+// wind or under a recovery device.
+void gateNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState);
+// Writes dragForceN and lastDragCoefficient: none before lift-off, descent drag under a recovery
+// device, otherwise axial drag against the air-relative velocity.
+void computeDrag(FlightBody &body, const LaunchConditions &conditions, int flightState);
+
+// Drag of a body without its recovery device, against the air-relative velocity.
+void computeAscentDrag(FlightBody &body, const Airflow &flow);

@@ -1,0 +1,21 @@
+#pragma once
+
+// The flight engine's linear solver. A system is a matrix of 25 rows of 25 doubles and a
+// right-hand side of 25 doubles: the first +infinity in a row ends the row (the entries after it
+// count as 0), a row whose leading entry is +infinity ends the matrix, and the right-hand side
+// ends likewise. Plain arrays: solving allocates nothing.
+
+constexpr int kLinearSystemSize = 25;
+
+using LinearMatrix = double[kLinearSystemSize][kLinearSystemSize];
+using LinearVector = double[kLinearSystemSize];
+
+// Gaussian elimination with scaled partial pivoting; a column without a usable pivot is exchanged
+// with a later one and the unknowns put back in order. Writes the n unknowns into solution
+// (followed by +infinity when n < 25) and returns n; returns −1, solution untouched, for a
+// singular system.
+int solveLinearSystem(const LinearMatrix &matrix, const LinearVector &rhs, LinearVector &solution);
+
+// Fills a matrix and right-hand side with +infinity, so that writing the leading n×n block and n
+// right-hand entries makes an n-unknown system.
+void clearLinearSystem(LinearMatrix &matrix, LinearVector &rhs);

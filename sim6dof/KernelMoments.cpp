@@ -1,0 +1,167 @@
+#include "sim6dof/KernelMoments.h"
+
+#include "sim6dof/KernelAerodynamics.h"
+#include "sim6dof/KernelFlightBody.h"
+#include "sim6dof/KernelWind.h"
+
+#include <cmath>
+
+namespace {
+
+bool isPresent(const FinSet &set)
+{
+    return set.finCount > 0;
+}
+
+Vector3 withoutComponentAlong(const Vector3 &v, const Vector3 &direction)
+{
+    const Vector3 unit = vectorNormalised(direction);
+    return v - unit * vectorDot(v, unit);
+}
+
+double dynamicPressurePa(const FlightBodyState &s, const Vector3 &airVelocityMs)
+{
+    return s.airDensityKgM3 * 0.5 * vectorDot(airVelocityMs, airVelocityMs);
+}
+
+// One fin's normal force for the flow x over the fin point: along (c × x) × â, from the fin
+// table at the angle between chord and flow.
+Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, const Vector3 &chord,
+                 const Vector3 &x)
+{
+    const double speedMs = vectorLength(x);
+    const double mach = s.speedOfSoundMs > 0 ? speedMs / s.speedOfSoundMs : 0;
+    const double angleDeg = foldedAngle(vectorAngle(chord, x) * KernelConst::radToDeg);
+    const double q = dynamicPressurePa(s, x);
+    const double c = lookupQuadratic(set.finTable, mach, angleDeg * KernelConst::degToRad);
+    const Vector3 direction = vectorCross(vectorCross(chord, x), s.axisDirection);
+    if (vectorLength(direction) * c * q == 0)
+        return {};
+    return vectorScaledTo(direction, c * q * finAreaM2);
+}
+
+// The body's cross-flow force for the flow x: along (x × â) × â, over the body's side.
+Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
+{
+    const FlightBodyState &s = body.state;
+    const double q = dynamicPressurePa(s, x);
+    const Vector3 direction = vectorCross(vectorCross(x, s.axisDirection), s.axisDirection);
+    if (vectorLength(direction) * q == 0)
+        return {};
+    const double d = body.referenceDiameterM;
+    return vectorScaledTo(direction, d * d * q * body.bodyLengthCal);
+}
+
+Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs)
+{
+    const FlightBodyState &s = body.state;
+    const Vector3 &axis = s.axisDirection;
+    const Vector3 &omega = s.angularVelocityRadS;
+    const double d = body.referenceDiameterM;
+    const double cg = centerOfGravityNow(body);
+    Vector3 moment;
+    for (const FinSet &set : body.finSets) {
+        if (!isPresent(set))
+            continue;
+        const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
+        for (int i = 0; i < set.finCount; ++i) {
+            const double turnRad = 2 * i * QzanConst::pi / set.finCount;
+            const Vector3 chord = rotateAboutAxis(
+                rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad), axis, turnRad);
+            const Vector3 span = rotateAboutAxis(s.normalAxis, axis, turnRad) * (set.radialStationCal * d);
+            const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
+            Vector3 u = airVelocityMs;
+            Vector3 w = airVelocityMs + vectorCross(finPoint, omega);
+            if (!isZero(span)) {
+                u = withoutComponentAlong(u, span);
+                w = withoutComponentAlong(w, span);
+            }
+            const Vector3 forceU = finForce(s, set, finAreaM2, chord, u);
+            const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
+            moment += vectorCross(finPoint, forceW - forceU);
+        }
+    }
+    return moment;
+}
+
+// Cross-flow damping of the body, formed at o, half the body's length ahead of the centre of
+// gravity. The flow w = v_air + o × ω with the force along (w × â) × â points along the motion of
+// o; the air pushes o the other way, so the moment is o × (F_u − F_w): the arm is o itself, half
+// the body's length forward of the centre of gravity, with the force against the point's motion.
+Vector3 bodyDamping(const FlightBody &body, const Vector3 &airVelocityMs)
+{
+    const FlightBodyState &s = body.state;
+    const Vector3 o = s.axisDirection * (body.referenceDiameterM * body.bodyLengthCal * 0.5);
+    const Vector3 u = withoutComponentAlong(airVelocityMs, s.axisDirection);
+    const Vector3 w = withoutComponentAlong(airVelocityMs + vectorCross(o, s.angularVelocityRadS), s.axisDirection);
+    return vectorCross(o, crossFlowForce(body, u) - crossFlowForce(body, w));
+}
+
+Vector3 normalForceMoment(const FlightBody &body, double centerOfPressureCal)
+{
+    const FlightBodyState &s = body.state;
+    const double armM = (centerOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
+    return vectorScaledTo(vectorCross(s.normalForceN, s.axisDirection), vectorLength(s.normalForceN) * armM);
+}
+
+double centerOfPressureFor(const FlightBody &body, const Airflow &flow, int flightState)
+{
+    return aeroCoefficients(body, flow.machNumber, flow.foldedAngleDeg * KernelConst::degToRad, flightState)
+        .centerOfPressureCal;
+}
+
+} // namespace
+
+double centerOfPressureNow(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+{
+    return centerOfPressureFor(body, airflowAt(body, conditions), flightState);
+}
+
+void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
+{
+    if (body.state.recoveryDeployed) {
+        for (FinSet &set : body.finSets)
+            vectorZero(set.cantForceN);
+        return;
+    }
+    const Airflow flow = airflowAt(body, conditions);
+    for (FinSet &set : body.finSets) {
+        if (!isPresent(set))
+            continue;
+        vectorZero(set.cantForceN);
+        if (set.cantAngleDeg == 0)
+            continue;
+        double c = lookupQuadratic(set.finTable, flow.machNumber, std::fabs(set.cantAngleDeg) * KernelConst::degToRad);
+        if (set.cantAngleDeg < 0)
+            c = -c;
+        const double forceN = c * flow.dynamicPressurePa * body.referenceAreaM2 * set.finCount;
+        if (forceN != 0)
+            set.cantForceN = body.state.axisDirection * forceN;
+    }
+}
+
+Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions)
+{
+    const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
+    return finDamping(body, airVelocityMs) + bodyDamping(body, airVelocityMs);
+}
+
+Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+{
+    const FlightBodyState &s = body.state;
+    if (s.recoveryDeployed)
+        return {};
+    const Airflow flow = airflowAt(body, conditions);
+    Vector3 moment = normalForceMoment(body, centerOfPressureFor(body, flow, flightState));
+    for (int i = 0; i < body.motorCount; ++i) {
+        const FlightMotor &motor = body.motors[i];
+        if (!isZero(motor.thrustN))
+            moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
+    }
+    moment += finDamping(body, flow.airVelocityMs) + bodyDamping(body, flow.airVelocityMs);
+    for (const FinSet &set : body.finSets) {
+        if (isPresent(set) && set.cantAngleDeg != 0)
+            moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);
+    }
+    return moment;
+}

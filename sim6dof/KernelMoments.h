@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sim6dof/KernelVector.h"
+
+struct FlightBody;
+struct LaunchConditions;
+
+// Moments about a body's centre of gravity (N·m, earth-fixed): the normal force at the centre of
+// pressure, off-axis thrust, fin and body damping, and the roll forcing of canted fins.
+// flightState carries the bits of FlightStateBit.
+
+// Centre of pressure (calibers) at the present Mach number and folded angle of attack.
+double centerOfPressureNow(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+// Writes each fin set's cantForceN; zero under a recovery device.
+void computeCantForcing(FlightBody &body, const LaunchConditions &conditions);
+// The moment of the fins and the body against the body's rotation.
+Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions);
+// The sum the step turns the body with; zero under a recovery device.
+Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState);

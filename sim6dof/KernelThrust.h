@@ -1,0 +1,17 @@
+#pragma once
+
+struct FlightBody;
+struct FlightMotor;
+struct ThrustCurve;
+
+// Thrust of the body's motors: magnitude, mass flow, point of action and vector.
+
+// Standard sea-level pressure that the pressure thrust is measured against.
+constexpr double kNozzleReferencePressurePa = 101325;
+
+// Thrust (N) of a curve at a time since the motor fired. cursor is the curve segment of the last
+// look-up: it only moves forward while the time grows, so a flight reads each curve once through.
+double thrustAt(const ThrustCurve &curve, double timeSinceFiringS, int &cursor);
+
+// Writes each motor's mass flow, thrust magnitude, thrust point and thrust vector at a flight time.
+void computeThrust(FlightBody &body, double flightTimeS);

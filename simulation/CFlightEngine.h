@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class CSimulation;
+
+// The flight engine as the simulation sees it: bound to one simulation, it flies a series of
+// flights (flight 0 nominal, the others perturbed) and reports progress through its signals.
+// The engine library supplies the implementation through setFactory; the simulation creates one
+// on first need and keeps it for later runs.
+class CFlightEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Factory = std::function<CFlightEngine *()>;
+
+    explicit CFlightEngine(QObject *parent = nullptr);
+    ~CFlightEngine() override;
+
+    // The factory of the engines that new simulations get; an empty one makes none.
+    static void setFactory(Factory factory);
+    // A new engine from the factory, owned by the caller; null when none is set.
+    static CFlightEngine *create();
+
+    // Binds the simulation (and, through its run context, its rocket and motors) for the next run.
+    virtual void setSimulation(CSimulation *simulation) = 0;
+    // Flies count flights of the bound simulation; returns 0, or a run result code when an output
+    // file failed.
+    virtual int run(int count) = 0;
+    // Forgets the binding so that the engine can be bound afresh.
+    virtual void reset() = 0;
+    virtual void setCancelled(bool cancelled) = 0;
+    virtual bool isCancelled() const = 0;
+
+    // What a pod flight reads of its parent's engine while the parent flies.
+    virtual int bodyCount() const = 0;
+    virtual int currentBody() const = 0;
+    // Takes over the parent's flight at this moment: the parent's current body becomes body 0 of
+    // this engine, in flight and not separated, with the parent's flight time, last altitude and
+    // the apogee passed.
+    virtual void continueFlightFrom(const CFlightEngine &parent) = 0;
+
+public slots:
+    void cancelSimulation() { setCancelled(true); }
+
+signals:
+    void simProgress(int nState);
+    void simProgressCounters(double dTime, double dVelocity, double dAltitude, double dRange);
+    void simProgressRunsCompleted(int n);
+};

@@ -1,0 +1,406 @@
+#pragma once
+
+#include "foundation/QzanElementTableOf.h"
+#include "foundation/UnitConversion.h"
+#include "model/CDesignSimulation.h"
+#include "simulation/CSimulationDroppedItem.h"
+#include "simulation/SimulationDefinition.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class LocationDataServer;
+class QzanElementSpecTable;
+
+// One flight simulation of a design: its launch definition (settings, loadouts per stage,
+// recovery and staging events), its results and the items dropped in flight, persisted as the
+// 176 elements of its table inside a "SimulationResults" element of the design file.
+//
+// The simulation owns the events, loadouts and dropped items of its lists.
+class CSimulation : public QObject, public QzanElementTableOf<CSimulation>, public CDesignSimulation
+{
+    Q_OBJECT
+public:
+    static const char *const kXmlName; // "SimulationResults"
+    static const QzanElementSpecTable &specTable();
+    static constexpr int StageBlockCount = 5;
+    // FinalState of a simulation that has not flown.
+    static constexpr int32_t NotFlown = 5;
+    // DeploymentType of a stage block without a deployment.
+    static constexpr int32_t NoDeployment = 32;
+
+    // The element defaults, then the application's default launch definition.
+    CSimulation();
+    ~CSimulation() override;
+
+    CSimulation(const CSimulation &) = delete;
+    CSimulation &operator=(const CSimulation &) = delete;
+
+    bool elementTextAt(int index, QString &text) const override;
+    int32_t setElementTextAt(int index, const QString &text) override;
+    void *elementAddress(int index) override;
+    // The two staging events, the recovery events, the loadouts of stages 1 to 3 and the dropped
+    // items, each list as a group also when empty; the first failing write ends it and is returned.
+    int32_t writeChildren(QzanXmlFile &file) const override;
+    int32_t writeChildrenB(QzanXmlStream &stream) const override;
+
+    // Every element to the default of the table; the lists' objects deleted, the staging events
+    // reset. The run's references and the definition's own settings (continued flight, distance
+    // between thermals) are untouched.
+    virtual void resetToDefaults(int unused = 0);
+    // Every element but TimeIndex into target, or into a new simulation, with copies of the listed
+    // objects; the copy gets an identity (GUID) of its own. Returns the target.
+    virtual CSimulation *clone(CSimulation *target = nullptr) const;
+    // Every element equal (reals within 0.000001) and the listed objects pairwise equal; TimeIndex
+    // and the identity (GUID) take no part.
+    virtual bool isEqual(const CSimulation &other) const;
+
+    // The design document's view: writeXml, writeXmlB, clone, isEqual and CSimulation_ParseState.
+    int32_t writeSimulation(QzanXmlFile &file) const override;
+    int32_t writeSimulationB(QzanXmlStream &stream) const override;
+    std::unique_ptr<CDesignSimulation> cloneSimulation() const override;
+    bool isEqualSimulation(const CDesignSimulation &other) const override;
+    std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
+                                                              QzanXml_ParseManager_Base *manager) override;
+
+    // RecommendedDelay from the optimal delay x and the delays of the sustainer's first motor: the
+    // longest delay below OptimalDelay, else x truncated; x truncated for a hybrid motor or a motor
+    // of exactly two delays one of which is 9 s or more; 0 without a sustainer loadout.
+    void computeRecommendedDelay(double optimalDelayS);
+    // Copies the application's default launch settings over this simulation's; returns them.
+    SimulationDefinition &applyDefaultLaunchDefinition();
+
+    SimulationDefinition &definition() { return m_definition; }
+    const SimulationDefinition &definition() const { return m_definition; }
+
+    // The loadouts of a stage index: 0 stage 1, 1 stage 2, any other stage 3.
+    CEngineSetList &stageEngineSets(int stageIndex) { return m_definition.engineSetsOfStage(stageIndex); }
+    // Deletes the loadouts held and takes over the given ones.
+    void setStage1Engines(const CEngineSetList &loadouts);
+    void setStage2Engines(const CEngineSetList &loadouts);
+    void setStage3Engines(const CEngineSetList &loadouts);
+    CEngineSetList &stage1Engines() { return m_definition.stage1Engines; }
+    CEngineSetList &stage2Engines() { return m_definition.stage2Engines; }
+    CEngineSetList &stage3Engines() { return m_definition.stage3Engines; }
+    // Deletes the events held and takes over the given ones.
+    void setSimulationEvents(const CSimulationEventList &events);
+    CSimulationEventList &simulationEvents() { return m_definition.simulationEvents; }
+    const CSimulationEventList &simulationEvents() const { return m_definition.simulationEvents; }
+    // Deletes the items held and takes over the given ones.
+    void setDropItems(const CSimulationDroppedItemList &items);
+    CSimulationDroppedItemList &dropItems() { return m_dropItems; }
+    const CSimulationDroppedItemList &dropItems() const { return m_dropItems; }
+    CSimulationEvent &booster1Staging() { return m_definition.booster1Staging; }
+    void setBooster1Staging(const CSimulationEvent &event) { m_definition.booster1Staging = event; }
+    CSimulationEvent &booster2Staging() { return m_definition.booster2Staging; }
+    void setBooster2Staging(const CSimulationEvent &event) { m_definition.booster2Staging = event; }
+
+    // Not owned here.
+    void setLocationDataServer(LocationDataServer *server) { m_locationDataServer = server; }
+    LocationDataServer *locationDataServer() const { return m_locationDataServer; }
+    // The nominal run's sample file has been written completely.
+    bool hasNominalSampleData() const { return m_hasNominalSampleData; }
+    void setHasNominalSampleData(bool complete) { m_hasNominalSampleData = complete; }
+
+    // Settings of the launch definition that convert units; the others are fields of definition().
+    double launchStartRollRate(int angleUnit) const; // stored degrees per second
+    void setLaunchStartRollRate(double rate, int angleUnit);
+    double launchGuideLen(int lengthUnit) const;
+    void setLaunchGuideLen(double length, int lengthUnit);
+    double launchAngle(int angleUnit) const;
+    void setLaunchAngle(double angle, int angleUnit);
+    double launchGuideAzimuth(int angleUnit) const; // stored degrees
+    void setLaunchGuideAzimuth(double angle, int angleUnit);
+    double launchGuideElevation(int angleUnit) const; // stored degrees
+    void setLaunchGuideElevation(double angle, int angleUnit);
+    double finCantUncertainty(int angleUnit) const;
+    void setFinCantUncertainty(double angle, int angleUnit);
+    double windDirectionUncertainty(int angleUnit) const; // stored degrees
+    void setWindDirectionUncertainty(double angle, int angleUnit);
+
+    // Results and bookkeeping.
+    double maxAltitude() const { return m_own.maxAltitudeM; }
+    void setMaxAltitude(double metres) { m_own.maxAltitudeM = metres; }
+    double maxVelocity() const { return m_own.maxVelocityMs; }
+    void setMaxVelocity(double ms) { m_own.maxVelocityMs = ms; }
+    double maxAcceleration() const { return m_own.maxAccelerationMs2; }
+    void setMaxAcceleration(double ms2) { m_own.maxAccelerationMs2 = ms2; }
+    double timeToApogee() const { return m_own.timeToApogeeS; }
+    void setTimeToApogee(double seconds) { m_own.timeToApogeeS = seconds; }
+    double optimalDelay() const { return m_own.optimalDelayS; }
+    void setOptimalDelay(double seconds) { m_own.optimalDelayS = seconds; }
+    double recommendedDelay() const { return m_own.recommendedDelayS; }
+    int32_t multiDelayCount() const { return m_own.multiDelayCount; }
+    void setMultiDelayCount(int32_t count) { m_own.multiDelayCount = count; }
+    void setVelocityAtDeplyment(const QVector<double> &ms) { m_own.velocityAtDeployment = ms; }
+    QVector<double> &velocityAtDeplyment() { return m_own.velocityAtDeployment; }
+    void setAltitudeAtDeployment(const QVector<double> &metres) { m_own.altitudeAtDeployment = metres; }
+    QVector<double> &altitudeAtDeployment() { return m_own.altitudeAtDeployment; }
+    void setDelayTime(const QVector<double> &seconds) { m_own.delayTime = seconds; }
+    QVector<double> &delayTime() { return m_own.delayTime; }
+    void setEjectTime(const QVector<double> &seconds) { m_own.ejectTime = seconds; }
+    QVector<double> &ejectTime() { return m_own.ejectTime; }
+    int32_t finalState() const { return m_own.finalState; }
+    void setFinalState(int32_t state) { m_own.finalState = state; }
+    double timeToBurnout() const { return m_own.timeToBurnoutS; }
+    void setTimeToBurnout(double seconds) { m_own.timeToBurnoutS = seconds; }
+    double timeToLanding() const { return m_own.timeToLandingS; }
+    void setTimeToLanding(double seconds) { m_own.timeToLandingS = seconds; }
+    double timeToEject() const { return m_own.timeToEjectS; }
+    void setTimeToEject(double seconds) { m_own.timeToEjectS = seconds; }
+    double minLaunchGuideLen(int lengthUnit) const;
+    void setMinLaunchGuideLen(double length, int lengthUnit);
+    double maxVertVelocity() const { return m_own.maxVertVelocityMs; }
+    void setMaxVertVelocity(double ms) { m_own.maxVertVelocityMs = ms; }
+    double maxHorzVelocity() const { return m_own.maxHorzVelocityMs; }
+    void setMaxHorzVelocity(double ms) { m_own.maxHorzVelocityMs = ms; }
+    double maxVertAcceleration() const { return m_own.maxVertAccelerationMs2; }
+    void setMaxVertAcceleration(double ms2) { m_own.maxVertAccelerationMs2 = ms2; }
+    double maxHorzAcceleration() const { return m_own.maxHorzAccelerationMs2; }
+    void setMaxHorzAcceleration(double ms2) { m_own.maxHorzAccelerationMs2 = ms2; }
+    double maxRange() const { return m_own.maxRangeM; }
+    void setMaxRange(double metres) { m_own.maxRangeM = metres; }
+    int32_t compStateMask() const { return m_own.compStateMask; }
+    void setCompStateMask(int32_t mask) { m_own.compStateMask = mask; }
+    QString simulationName() const { return m_own.simulationName; }
+    void setSimulationName(const QString &name) { m_own.simulationName = name; }
+    int32_t weatherCocking() const { return m_own.weatherCocking; }
+    void setWeatherCocking(int32_t verdict) { m_own.weatherCocking = verdict; }
+    int32_t velocityGuideSafe() const { return m_own.velocityGuideSafe; }
+    void setVelocityGuideSafe(int32_t verdict) { m_own.velocityGuideSafe = verdict; }
+    int32_t staticMarginSafe() const { return m_own.staticMarginSafe; }
+    void setStaticMarginSafe(int32_t verdict) { m_own.staticMarginSafe = verdict; }
+    int32_t velocityDeploySafe() const { return m_own.velocityDeploySafe; }
+    void setVelocityDeploySafe(int32_t verdict) { m_own.velocityDeploySafe = verdict; }
+    QString engineManufacturers() const { return m_own.engineManufacturers; }
+    QString engineDiameters() const { return m_own.engineDiameters; }
+    bool recommendedMotor() const { return m_own.recommendedMotor; }
+    void setRecommendedMotor(bool recommended) { m_own.recommendedMotor = recommended; }
+    bool ninetyDegDanger() const { return m_own.ninetyDegDanger; }
+    void setNinetyDegDanger(bool danger) { m_own.ninetyDegDanger = danger; }
+    int32_t recommendedMotorChecked() const { return m_own.recommendedMotorChecked; }
+    void setRecommendedMotorChecked(int32_t value) { m_own.recommendedMotorChecked = value; }
+    bool trueIndex() const { return m_own.trueIndex != 0; }
+    void setTrueIndex(bool on) { m_own.trueIndex = on ? 1 : 0; }
+    double velocityAtLaunchGuideEnd() const { return m_own.velocityAtLaunchGuideEndMs; }
+    void setVelocityAtLaunchGuideEnd(double ms) { m_own.velocityAtLaunchGuideEndMs = ms; }
+    double thrustToWeightRatioAtLaunchGuideEnd() const { return m_own.thrustToWeightRatioAtLaunchGuideEnd; }
+    void setThrustToWeightRatioAtLaunchGuideEnd(double ratio) { m_own.thrustToWeightRatioAtLaunchGuideEnd = ratio; }
+    QString comments() const { return m_own.comments; }
+    void setComments(const QString &text) { m_own.comments = text; }
+    double timeToWindShear() const { return m_own.timeToWindShearS; }
+    void setTimeToWindShear(double seconds) { m_own.timeToWindShearS = seconds; }
+    double timeToFreeFlight() const { return m_own.timeToFreeFlightS; }
+    void setTimeToFreeFlight(double seconds) { m_own.timeToFreeFlightS = seconds; }
+    double timeToMaxVelocity() const { return m_own.timeToMaxVelocityS; }
+    void setTimeToMaxVelocity(double seconds) { m_own.timeToMaxVelocityS = seconds; }
+    double timeToMaxAcceleration() const { return m_own.timeToMaxAccelerationS; }
+    void setTimeToMaxAcceleration(double seconds) { m_own.timeToMaxAccelerationS = seconds; }
+    double executionTime() const { return m_own.executionTimeS; }
+    void setExecutionTime(double seconds) { m_own.executionTimeS = seconds; }
+    double rangeAtLanding() const { return m_own.rangeAtLandingM; }
+    void setRangeAtLanding(double metres) { m_own.rangeAtLandingM = metres; }
+    double directionAtLanding(int angleUnit) const;
+    void setDirectionAtLanding(double angle, int angleUnit);
+    double velocityAtLanding() const { return m_own.velocityAtLandingMs; }
+    void setVelocityAtLanding(double ms) { m_own.velocityAtLandingMs = ms; }
+    double xVelocityAtLanding() const { return m_own.xVelocityAtLandingMs; }
+    void setXVelocityAtLanding(double ms) { m_own.xVelocityAtLandingMs = ms; }
+    double yVelocityAtLanding() const { return m_own.yVelocityAtLandingMs; }
+    void setYVelocityAtLanding(double ms) { m_own.yVelocityAtLandingMs = ms; }
+    double zVelocityAtLanding() const { return m_own.zVelocityAtLandingMs; }
+    void setZVelocityAtLanding(double ms) { m_own.zVelocityAtLandingMs = ms; }
+    // Per stage block: 0 stage 1, 1 stage 2, 2 upper stage, 3 and 4 the dropped boosters.
+    double *stageSeparationTime() { return m_own.stageSeparationTimeS; }
+    double *stageEjectTime() { return m_own.stageEjectTimeS; }
+    double *timeToDeployment() { return m_own.timeToDeploymentS; }
+    int32_t *deploymentType() { return m_own.deploymentType; }
+    double mass0(int massUnit) const;
+    void setMass0(double mass, int massUnit);
+    double cg0(int lengthUnit) const;
+    void setCG0(double length, int lengthUnit);
+    double lateralMOI0() const { return m_own.lateralMOI0; }
+    void setLateralMOI0(double moment) { m_own.lateralMOI0 = moment; }
+    double radialMOI0() const { return m_own.radialMOI0; }
+    void setRadialMOI0(double moment) { m_own.radialMOI0 = moment; }
+    double cp0(int lengthUnit) const;
+    void setCP0(double length, int lengthUnit);
+    double cna0() const { return m_own.cna0; }
+    void setCNA0(double slope) { m_own.cna0 = slope; }
+    // Calibres.
+    double sm0() const { return m_own.sm0; }
+    void setSM0(double calibres) { m_own.sm0 = calibres; }
+    // The identity that names the simulation's output files.
+    QString guid() const { return m_own.guid; }
+    void setGuid(const QString &guid) { m_own.guid = guid; }
+    bool offLaunchGuide() const { return m_own.offLaunchGuide; }
+    void setOffLaunchGuide(bool off) { m_own.offLaunchGuide = off; }
+    double maxDragForce() const { return m_own.maxDragForce; }
+    void setMaxDragForce(double force) { m_own.maxDragForce = force; }
+    double altitudeAtApogee() const { return m_own.altitudeAtApogee; }
+    void setAltitudeAtApogee(double altitude) { m_own.altitudeAtApogee = altitude; }
+    double apogeeValue2() const { return m_own.apogeeValue2; }
+    void setApogeeValue2(double altitude) { m_own.apogeeValue2 = altitude; }
+    double apogeeValue3() const { return m_own.apogeeValue3; }
+    void setApogeeValue3(double altitude) { m_own.apogeeValue3 = altitude; }
+    int32_t timeIndex() const { return m_own.timeIndex; }
+    void setTimeIndex(int32_t index) { m_own.timeIndex = index; }
+    int32_t initialStage() const { return m_own.initialStage; }
+    void setInitialStage(int32_t stage) { m_own.initialStage = stage; }
+    // The stage block of the lowest stage still attached; 0 means all three stages.
+    int32_t curStage() const { return m_own.curStage; }
+    void setCurStage(int32_t block) { m_own.curStage = block; }
+    QString impactDataFileName() const { return m_own.impactDataFileName; }
+    void setImpactDataFileName(const QString &name) { m_own.impactDataFileName = name; }
+    bool generateSpriteData() const { return m_own.generateSpriteData; }
+    void setGenerateSpriteData(bool on) { m_own.generateSpriteData = on; }
+    bool haveSpriteFile() const { return m_own.haveSpriteFile; }
+    void setHaveSpriteFile(bool on) { m_own.haveSpriteFile = on; }
+    QString spriteFileName() const { return m_own.spriteFileName; }
+    void setSpriteFileName(const QString &name) { m_own.spriteFileName = name; }
+    int32_t fileVersion() const { return m_own.fileVersion; }
+    void setFileVersion(int32_t version) { m_own.fileVersion = version; }
+    bool isNew() const { return m_own.isNew; }
+    void setIsNew(bool isNew) { m_own.isNew = isNew; }
+    int32_t compRandSeed() const { return m_own.compRandSeed; }
+    void setCompRandSeed(int32_t seed) { m_own.compRandSeed = seed; }
+    bool simDataConverted() const { return m_own.simDataConverted; }
+    void setSimDataConverted(bool on) { m_own.simDataConverted = on; }
+    bool haveFinalBurnout() const { return m_own.haveFinalBurnout; }
+    void setHaveFinalBurnout(bool on) { m_own.haveFinalBurnout = on; }
+    bool haveLiftoff() const { return m_own.haveLiftoff; }
+    void setHaveLiftoff(bool on) { m_own.haveLiftoff = on; }
+    bool ejection() const { return m_own.ejection; }
+    void setEjection(bool on) { m_own.ejection = on; }
+    bool havePrang() const { return m_own.havePrang; }
+    void setHavePrang(bool on) { m_own.havePrang = on; }
+    bool reachedApogee() const { return m_own.reachedApogee; }
+    void setReachedApogee(bool on) { m_own.reachedApogee = on; }
+    bool haveLanded() const { return m_own.haveLanded; }
+    void setHaveLanded(bool on) { m_own.haveLanded = on; }
+    // Feet per second.
+    double minCdVelocity() const { return m_own.minCdVelocityFtS; }
+    void setMinCdVelocity(double ftS) { m_own.minCdVelocityFtS = ftS; }
+    bool userAbort() const { return m_own.userAbort; }
+    void setUserAbort(bool abort) { m_own.userAbort = abort; }
+
+private:
+    friend ElementTable;
+
+    // The elements that are members of the simulation itself, at the defaults of the table.
+    struct OwnValues
+    {
+        double maxAltitudeM = 0;
+        double maxVelocityMs = 0;
+        double maxAccelerationMs2 = 0;
+        double timeToApogeeS = 0;
+        double optimalDelayS = 0;
+        int32_t multiDelayCount = 0;
+        QVector<double> velocityAtDeployment;
+        QVector<double> altitudeAtDeployment;
+        QVector<double> delayTime;
+        QVector<double> ejectTime;
+        int32_t finalState = NotFlown;
+        double timeToBurnoutS = 0;
+        double timeToLandingS = 0;
+        double timeToEjectS = 0;
+        double minLaunchGuideLenMm = 0;
+        double maxVertVelocityMs = 0;
+        double maxHorzVelocityMs = 0;
+        double maxVertAccelerationMs2 = 0;
+        double maxHorzAccelerationMs2 = 0;
+        double maxRangeM = 0;
+        int32_t compStateMask = 0;
+        QString simulationName;
+        double velocityAtLaunchGuideEndMs = 0;
+        QString comments;
+        double timeToWindShearS = 0;
+        double timeToFreeFlightS = 0;
+        double timeToMaxVelocityS = 0;
+        double timeToMaxAccelerationS = 0;
+        double executionTimeS = 0;
+        double rangeAtLandingM = 0;
+        double directionAtLandingRad = 0;
+        double velocityAtLandingMs = 0;
+        double xVelocityAtLandingMs = 0;
+        double yVelocityAtLandingMs = 0;
+        double zVelocityAtLandingMs = 0;
+        double stageSeparationTimeS[StageBlockCount] = {};
+        double stageEjectTimeS[StageBlockCount] = {};
+        double timeToDeploymentS[StageBlockCount] = {};
+        int32_t deploymentType[StageBlockCount] = {NoDeployment, NoDeployment, NoDeployment, NoDeployment,
+                                                   NoDeployment};
+        double mass0G = 0;
+        double cg0Mm = 0;
+        double lateralMOI0 = 0;
+        double radialMOI0 = 0;
+        double cp0Mm = 0;
+        double cna0 = 0;
+        double sm0 = 0;
+        QString guid;
+        bool offLaunchGuide = false;
+        double maxDragForce = 0;
+        double altitudeAtApogee = 0;
+        double apogeeValue2 = 0;
+        double apogeeValue3 = 0;
+        int32_t timeIndex = 0;
+        int32_t initialStage = 0;
+        int32_t curStage = 0;
+        QString impactDataFileName;
+        bool generateSpriteData = false;
+        bool haveSpriteFile = false;
+        QString spriteFileName;
+        int32_t fileVersion = 0;
+        bool isNew = false;
+        int32_t compRandSeed = 0;
+        bool simDataConverted = false;
+        bool haveFinalBurnout = false;
+        bool haveLiftoff = false;
+        bool ejection = false;
+        bool havePrang = false;
+        bool reachedApogee = false;
+        bool haveLanded = false;
+        double minCdVelocityFtS = 0;
+        bool userAbort = false;
+        int32_t weatherCocking = 0;
+        double recommendedDelayS = 0;
+        bool recommendedMotor = false;
+        int32_t recommendedMotorChecked = 0;
+        int32_t trueIndex = 0;
+        bool ninetyDegDanger = false;
+        int32_t velocityGuideSafe = 0;
+        int32_t staticMarginSafe = 0;
+        int32_t velocityDeploySafe = 0;
+        QString engineManufacturers;
+        QString engineDiameters;
+        double thrustToWeightRatioAtLaunchGuideEnd = 0;
+    };
+
+    // A fixed array of reals or integers behind an element; size 0 for other elements.
+    struct FixedArray
+    {
+        double *reals = nullptr;
+        int32_t *integers = nullptr;
+        int size = 0;
+    };
+
+    QzanElementMember ownMember(int index) const;
+    // The double list behind an element, or null.
+    QVector<double> *doubleList(int index) const;
+    FixedArray fixedArray(int index) const;
+    template <typename Writer> int32_t writeGroups(Writer &writer) const;
+    // The definition's elements at the defaults of the simulation record.
+    void resetDefinitionElements();
+    void deleteListedObjects();
+    bool listedObjectsEqual(const CSimulation &other) const;
+    void copyListedObjectsInto(CSimulation &target) const;
+
+    OwnValues m_own;
+    SimulationDefinition m_definition;
+    CSimulationDroppedItemList m_dropItems;
+    LocationDataServer *m_locationDataServer = nullptr;
+    bool m_hasNominalSampleData = false;
+};

@@ -1,0 +1,209 @@
+#include "simulation/SimulationDefinition.h"
+
+#include "foundation/QzanNumberText.h"
+#include "foundation/QzanTextLists.h"
+#include "model/CRocket.h"
+#include "motors/CEngineSet.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const char *const kDefaultServerName = "earth";
+
+// The fields of a '|' text; empty fields are dropped.
+QStringList fieldsOf(const QString &text)
+{
+    QStringList fields;
+    splitStringList(fields, text, QStringLiteral("[|]"), false);
+    return fields;
+}
+
+// A field as a real; false, with value 0, for a field that is no number.
+bool realField(const QString &field, double &value)
+{
+    bool ok = false;
+    value = field.toDouble(&ok);
+    if (!ok)
+        value = 0;
+    return ok;
+}
+
+// Reads fields in order into targets until one fails to convert (it gets 0) or either runs out.
+void readRealsUntilFailure(const QStringList &fields, double *const *targets, int targetCount)
+{
+    const int count = std::min<int>(targetCount, fields.size());
+    for (int i = 0; i < count; ++i) {
+        if (!realField(fields[i], *targets[i]))
+            return;
+    }
+}
+
+QString coordinateField(double degrees)
+{
+    return QString::number(degrees, 'f', 15);
+}
+
+} // namespace
+
+WindTable::WindTable()
+{
+    clear();
+}
+
+void WindTable::clear()
+{
+    m_count = 0;
+    std::fill(std::begin(altitudeM), std::end(altitudeM), 0.0);
+    std::fill(std::begin(speedMs), std::end(speedMs), 0.0);
+    std::fill(std::begin(directionDeg), std::end(directionDeg), 0.0);
+}
+
+WindTable &WindTable::copyFrom(const WindTable &other)
+{
+    *this = other;
+    return *this;
+}
+
+void WindTable::setCount(int32_t count)
+{
+    m_count = std::clamp<int32_t>(count, 0, MaxRows);
+}
+
+void WindTable::toString(QString &text) const
+{
+    text = QString::number(m_count);
+    for (int i = 0; i < m_count; ++i)
+        text += QStringLiteral("|%1|%2|%3").arg(formatNumberText(altitudeM[i]), formatNumberText(speedMs[i]),
+                                                formatNumberText(directionDeg[i]));
+}
+
+void WindTable::fromString(const QString &text)
+{
+    const QStringList fields = fieldsOf(text);
+    if (fields.isEmpty())
+        return;
+    const int32_t count = fields[0].toInt(nullptr, 10);
+    const int rowFields = fields.size() - 1;
+    if (rowFields % 3 != 0)
+        return;
+    const int32_t rows = std::clamp<int32_t>(count, 0, MaxRows);
+    for (int i = 0; i < rows && i < rowFields / 3; ++i) {
+        const int first = 1 + 3 * i;
+        realField(fields[first], altitudeM[i]);
+        realField(fields[first + 1], speedMs[i]);
+        if (!realField(fields[first + 2], directionDeg[i]))
+            break;
+    }
+    setCount(count);
+}
+
+UncertaintySet::UncertaintySet()
+{
+    std::fill(std::begin(values), std::end(values), 0.0);
+}
+
+void UncertaintySet::toString(QString &text) const
+{
+    QStringList fields;
+    std::transform(std::begin(values), std::end(values), std::back_inserter(fields), formatNumberText);
+    text += fields.join(QLatin1Char('|'));
+}
+
+void UncertaintySet::fromString(const QString &text)
+{
+    if (text.isEmpty()) {
+        std::fill(std::begin(values), std::end(values), 0.0);
+        return;
+    }
+    double *targets[Count];
+    std::transform(std::begin(values), std::end(values), std::begin(targets), [](double &value) { return &value; });
+    readRealsUntilFailure(fieldsOf(text), targets, Count);
+}
+
+SimulationDefinition::SimulationDefinition()
+    : locationDataServerName(QLatin1String(kDefaultServerName)),
+      locationDataServerDisplayName(QLatin1String(kDefaultServerName))
+{
+}
+
+SimulationDefinition::~SimulationDefinition() = default;
+
+SimulationDefinition &SimulationDefinition::copySettingsFrom(const SimulationDefinition &other)
+{
+    if (&other == this)
+        return *this;
+    CSimulationEventList events = simulationEvents;
+    CEngineSetList stage1 = stage1Engines;
+    CEngineSetList stage2 = stage2Engines;
+    CEngineSetList stage3 = stage3Engines;
+    const bool continued = continuedFlight;
+    *this = other;
+    simulationEvents = events;
+    stage1Engines = stage1;
+    stage2Engines = stage2;
+    stage3Engines = stage3;
+    continuedFlight = continued;
+    return *this;
+}
+
+void SimulationDefinition::launchSiteToString(QString &text) const
+{
+    for (double value : {launchAltitudeM, launchLandingAltitudeM, launchHumidityPercent, launchTemperatureC,
+                         launchBarometerMmHg})
+        text += formatNumberText(value) + QLatin1Char('|');
+    text += coordinateField(launchLatitudeDeg) + QLatin1Char('|');
+    text += coordinateField(launchLongitudeDeg) + QLatin1Char('|');
+}
+
+void SimulationDefinition::launchSiteFromString(const QString &text)
+{
+    double *const targets[] = {&launchAltitudeM,    &launchLandingAltitudeM, &launchHumidityPercent,
+                               &launchTemperatureC, &launchBarometerMmHg,    &launchLatitudeDeg,
+                               &launchLongitudeDeg};
+    readRealsUntilFailure(fieldsOf(text), targets, static_cast<int>(std::size(targets)));
+}
+
+CEngineSetList &SimulationDefinition::engineSetsOfStage(int stageIndex)
+{
+    switch (stageIndex) {
+    case 0:
+        return stage1Engines;
+    case 1:
+        return stage2Engines;
+    default:
+        return stage3Engines;
+    }
+}
+
+const CEngineSetList &SimulationDefinition::engineSetsOfStage(int stageIndex) const
+{
+    return const_cast<SimulationDefinition *>(this)->engineSetsOfStage(stageIndex);
+}
+
+bool SimulationDefinition::loadEnginesIntoRocket(CRocket &rocket, int32_t mountSerialNo) const
+{
+    const bool every = mountSerialNo < 0;
+    if (every)
+        rocket.removeMotorsAndRecalculate();
+    int loaded = 0;
+    for (const CEngineSetList *list : {&stage3Engines, &stage2Engines, &stage1Engines}) {
+        for (const CEngineSet *loadout : *list) {
+            if ((every || loadout->mountSerialNo() == mountSerialNo) && rocket.applyEngineSet(*loadout))
+                ++loaded;
+        }
+    }
+    return loaded > 0;
+}
+
+bool SimulationDefinition::setStageDelay(CRocket &rocket, int stageIndex, int32_t delayS)
+{
+    const CEngineSetList &list = engineSetsOfStage(stageIndex);
+    if (list.isEmpty())
+        return false;
+    list.first()->setEjectionDelay(delayS);
+    return rocket.applyEngineSet(*list.first());
+}

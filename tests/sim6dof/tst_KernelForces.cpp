@@ -1,0 +1,333 @@
+#include "common/TestMain.h"
+#include "sim6dof/KernelAerodynamics.h"
+#include "sim6dof/KernelForces.h"
+#include "sim6dof/KernelGravity.h"
+#include "sim6dof/KernelThrust.h"
+#include "sim6dof/KernelWind.h"
+#include "tests/foundation/NumericCheck.h"
+#include "tests/sim6dof/KernelFixtures.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace kernelfixture;
+
+namespace {
+
+constexpr double kLat = 35;
+constexpr double kLon = -106;
+
+void verifyVector(const Vector3 &actual, const Vector3 &expected, double tolerance)
+{
+    QVERIFY_ABSOLUTE(actual.x, expected.x, tolerance);
+    QVERIFY_ABSOLUTE(actual.y, expected.y, tolerance);
+    QVERIFY_ABSOLUTE(actual.z, expected.z, tolerance);
+}
+
+double dynamicPressure(double density, const Vector3 &v)
+{
+    return 0.5 * density * vectorDot(v, v);
+}
+
+} // namespace
+
+class TestKernelForces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windBlowsAwayFromWhereItComesFrom_data()
+    {
+        QTest::addColumn<double>("fromDeg");
+        QTest::addColumn<double>("eastMs");
+        QTest::addColumn<double>("northMs");
+        QTest::newRow("from the east blows west") << 90.0 << -5.0 << 0.0;
+        QTest::newRow("from the north blows south") << 0.0 << 0.0 << -5.0;
+        QTest::newRow("from the south blows north") << 180.0 << 0.0 << 5.0;
+        QTest::newRow("from the west blows east") << 270.0 << 5.0 << 0.0;
+        QTest::newRow("from the north-east") << 45.0 << -5 / std::sqrt(2.0) << -5 / std::sqrt(2.0);
+    }
+    void windBlowsAwayFromWhereItComesFrom()
+    {
+        QFETCH(double, fromDeg);
+        QFETCH(double, eastMs);
+        QFETCH(double, northMs);
+        LaunchConditions conditions;
+        setConstantWind(conditions, fromDeg, 5);
+        const LocalFrame f = localFrame(kLat, kLon);
+        const Vector3 wind = windAt(positionAt(kLat, kLon, 1000), conditions);
+        verifyVector(wind, f.east * eastMs + f.north * northMs, 1e-6);
+    }
+
+    void windFollowsTheTableOverHeight()
+    {
+        LaunchConditions conditions;
+        conditions.windDirectionTable.appendPoint(1000, 90);
+        conditions.windDirectionTable.appendPoint(3000, 90);
+        conditions.windSpeedTable.appendPoint(1000, 2);
+        conditions.windSpeedTable.appendPoint(3000, 10);
+        const LocalFrame f = localFrame(kLat, kLon);
+        verifyVector(windAt(positionAt(kLat, kLon, 2000), conditions), f.east * -6.0, 1e-6);
+        verifyVector(windAt(positionAt(kLat, kLon, 5000), conditions), f.east * -10.0, 1e-6);
+    }
+
+    void emptyWindTablesGiveNoWind()
+    {
+        LaunchConditions conditions;
+        QVERIFY(isZero(windAt(positionAt(kLat, kLon, 1000), conditions)));
+    }
+
+    void dragOpposesTheAirRelativeVelocity()
+    {
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        setConstantTable(body.dragTable, 0.5);
+        body.state.axisDirection = f.east;
+        body.state.velocityMs = f.east * 50;
+        LaunchConditions conditions;
+        setConstantWind(conditions, 0, 10); // blows south
+        computeDrag(body, conditions, kFlying);
+        const Vector3 air = f.east * 50 + f.north * 10;
+        const double magnitude = 0.5 * dynamicPressure(1.225, air) * body.referenceAreaM2;
+        verifyVector(body.state.dragForceN, vectorNormalised(air) * -magnitude, 1e-9);
+        QCOMPARE(body.state.lastDragCoefficient, 0.5);
+    }
+
+    void dragGrowsWithTheAngleOfAttack()
+    {
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        setConstantTable(body.dragTable, 0.5, 2, 2); // Cd = 0.5 + 2·sin²α
+        body.state.velocityMs = (f.up * std::cos(0.2) + f.east * std::sin(0.2)) * 80;
+        LaunchConditions conditions;
+        computeDrag(body, conditions, kFlying);
+        const double s = std::sin(0.2 * 180 / M_PI * 0.017453293);
+        QVERIFY_RELATIVE(body.state.lastDragCoefficient, 0.5 + 2 * s * s, 1e-7);
+    }
+
+    void noDragBeforeLiftOffOrAtRest()
+    {
+        FlightBody body = uprightBody();
+        setConstantTable(body.dragTable, 0.5);
+        body.state.velocityMs = body.state.axisDirection * 30;
+        LaunchConditions conditions;
+        computeDrag(body, conditions, 0);
+        QVERIFY(isZero(body.state.dragForceN));
+        body.state.velocityMs = Vector3();
+        computeDrag(body, conditions, kFlying);
+        QVERIFY(isZero(body.state.dragForceN));
+    }
+
+    void descentDragAlongTheVertical_data()
+    {
+        QTest::addColumn<double>("verticalMs");
+        QTest::addColumn<double>("sign");
+        QTest::newRow("falling: drag points up") << -8.0 << 1.0;
+        QTest::newRow("rising: drag points down") << 8.0 << -1.0;
+    }
+    void descentDragAlongTheVertical()
+    {
+        QFETCH(double, verticalMs);
+        QFETCH(double, sign);
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        body.state.recoveryDeployed = true;
+        setConstantTable(body.dragTable, 1.5, 3, 2); // the angle term must not enter
+        body.state.velocityMs = f.up * verticalMs;
+        LaunchConditions conditions;
+        computeDrag(body, conditions, kFlying);
+        const double magnitude = 1.5 * 0.5 * 1.225 * 64 * body.referenceAreaM2;
+        verifyVector(body.state.dragForceN, f.up * (sign * magnitude), 1e-6 * magnitude);
+        QCOMPARE(body.state.lastDragCoefficient, 1.5);
+    }
+
+    void baseDragReductionUsesTheNozzlesThatThrust()
+    {
+        FlightBody body = uprightBody();
+        setConstantTable(body.dragTable, 0.5);
+        body.baseDragTable.appendPoint(0, 0.2);
+        FlightMotor thrusting;
+        thrusting.nozzleExitAreaM2 = 1e-4;
+        thrusting.thrustN = body.state.axisDirection * 1;
+        FlightMotor spent;
+        spent.nozzleExitAreaM2 = 5e-4;
+        body.addMotor(thrusting);
+        body.addMotor(spent);
+        body.state.velocityMs = body.state.axisDirection * 40;
+        LaunchConditions conditions;
+        computeDrag(body, conditions, kFlying);
+        const double q = 0.5 * 1.225 * 1600;
+        const double expected = (0.5 - 0.2 * 1e-4 / body.referenceAreaM2) * q * body.referenceAreaM2;
+        QVERIFY_RELATIVE(vectorLength(body.state.dragForceN), expected, 1e-12);
+    }
+
+    void normalForce_data()
+    {
+        QTest::addColumn<double>("c0");
+        QTest::addColumn<double>("c1");
+        QTest::addColumn<int>("flightState");
+        QTest::addColumn<double>("expectedCn");
+        const double alpha = 5 * M_PI / 180;
+        QTest::newRow("linear in the angle") << 0.0 << 10.0 << kFlying << 10 * alpha;
+        QTest::newRow("capped at a flat plate of the body's length") << 0.0 << 1000.0 << kFlying << 80 / 3.1415926535898;
+        QTest::newRow("negative gives none") << -1.0 << 0.0 << kFlying << 0.0;
+        QTest::newRow("on the guide: at angle 0") << 0.3 << 10.0 << int(FlightStateBit::LiftedOff) << 0.3;
+    }
+    void normalForce()
+    {
+        QFETCH(double, c0);
+        QFETCH(double, c1);
+        QFETCH(int, flightState);
+        QFETCH(double, expectedCn);
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        setConstantTable(body.normalForceTable, c0, c1);
+        setConstantTable(body.centerOfPressureTable, 14);
+        const double alpha = 5 * M_PI / 180;
+        body.state.velocityMs = (f.up * std::cos(alpha) + f.east * std::sin(alpha)) * 60;
+        LaunchConditions conditions;
+        computeNormalForce(body, conditions, flightState);
+        const double magnitude = expectedCn * 0.5 * 1.225 * 3600 * body.referenceAreaM2;
+        // Across the axis, against the air's cross-flow: the body moves east, the force points west.
+        verifyVector(body.state.normalForceN, f.east * -magnitude, 1e-9 + 1e-6 * magnitude);
+        QVERIFY_ABSOLUTE(body.state.lastNormalForceCoefficient, expectedCn, 1e-9);
+        QCOMPARE(body.state.lastCenterOfPressureCal, 14.0);
+    }
+
+    void normalForceActsOnThePathOnlyInWindOrUnderTheDevice()
+    {
+        FlightBody body = uprightBody();
+        body.state.normalForceN = {1, 2, 3};
+        LaunchConditions calm;
+        gateNormalForce(body, calm, kFlying);
+        QVERIFY(isZero(body.state.appliedNormalForceN));
+        LaunchConditions windy;
+        setConstantWind(windy, 90, 3);
+        gateNormalForce(body, windy, FlightStateBit::LiftedOff);
+        QVERIFY(isZero(body.state.appliedNormalForceN));
+        gateNormalForce(body, windy, kFlying);
+        verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
+        body.state.recoveryDeployed = true;
+        gateNormalForce(body, calm, kFlying);
+        verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
+    }
+
+    void weightPointsToTheEarthsCentre()
+    {
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        body.state.massKg = 2.5;
+        computeGravityForce(body);
+        const Vector3 p = body.state.positionM;
+        const double r = vectorLength(p);
+        verifyVector(body.state.gravityForceN, p * (-2.5 * 3.986004418e14 / (r * r * r)), 1e-12);
+    }
+
+    void thrustOfAMotor()
+    {
+        ThrustCurve curve;
+        curve.timeS = {0.1, 1.0, 1.1};
+        curve.thrustN = {10, 10, 0};
+        FlightBody body = uprightBody();
+        body.state.airPressurePa = 90000;
+        FlightMotor motor;
+        motor.curve = &curve;
+        motor.ignitionTimeS = 0.2;
+        motor.ignitionDelayS = 0.1;
+        motor.specificImpulseS = 100;
+        motor.nozzleExitAreaM2 = 1e-4;
+        motor.lateralOffsetM = 0.01;
+        motor.normalOffsetM = -0.02;
+        body.addMotor(motor);
+        computeThrust(body, 0.5);
+        const FlightMotor &m = body.motors[0];
+        const double pressureThrust = (101325 - 90000) * 1e-4;
+        QVERIFY_ABSOLUTE(m.thrustMagnitudeN, 10 + pressureThrust, 1e-12);
+        QVERIFY_ABSOLUTE(m.massFlowRateKgS, 10 / 100.0 / 9.80665, 1e-15);
+        const FlightBodyState &s = body.state;
+        const Vector3 tail = s.positionM - s.axisDirection * ((20 - 12) * 0.05);
+        verifyVector(m.thrustPointM, tail + s.lateralAxis * 0.01 - s.normalAxis * 0.02, 1e-9);
+        verifyVector(m.thrustN, s.axisDirection * (10 + pressureThrust), 1e-12);
+    }
+
+    void motorWithoutThrustGivesNoPressureThrustNorFlow()
+    {
+        ThrustCurve curve;
+        curve.timeS = {0.5, 1.0};
+        curve.thrustN = {5, 0};
+        FlightBody body = uprightBody();
+        body.state.airPressurePa = 50000;
+        FlightMotor motor;
+        motor.curve = &curve;
+        motor.ignitionTimeS = 3;
+        motor.specificImpulseS = 80;
+        motor.nozzleExitAreaM2 = 1e-4;
+        body.addMotor(motor);
+        FlightMotor misfire = motor;
+        misfire.curve = nullptr;
+        body.addMotor(misfire);
+        for (double t : {0.0, 3.0, 4.5}) {
+            computeThrust(body, t);
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(body.motors[i].thrustMagnitudeN, 0.0);
+                QCOMPARE(body.motors[i].massFlowRateKgS, 0.0);
+                QVERIFY(isZero(body.motors[i].thrustN));
+            }
+        }
+    }
+
+    void thrustCurveLookupMovesForward()
+    {
+        ThrustCurve curve;
+        curve.timeS = {0.05, 0.2, 0.2, 0.9, 1.3};
+        curve.thrustN = {12, 30, 20, 15, 0};
+        // The same curve read by straight interpolation over (0, 0) and the points.
+        auto expected = [&curve](double t) {
+            double t0 = 0;
+            double f0 = 0;
+            for (int i = 0; i < curve.timeS.size(); ++i) {
+                if (t < curve.timeS[i])
+                    return f0 + (curve.thrustN[i] - f0) * (t - t0) / (curve.timeS[i] - t0);
+                t0 = curve.timeS[i];
+                f0 = curve.thrustN[i];
+            }
+            return 0.0;
+        };
+        int cursor = 0;
+        int lastCursor = 0;
+        for (double t = -0.05; t < 1.5; t += 0.01) {
+            QVERIFY_ABSOLUTE(thrustAt(curve, t, cursor), t > 0 ? expected(t) : 0.0, 1e-12);
+            QVERIFY(cursor >= lastCursor);
+            lastCursor = cursor;
+        }
+        // A later flight starts the clock again.
+        QVERIFY_ABSOLUTE(thrustAt(curve, 0.1, cursor), expected(0.1), 1e-12);
+    }
+
+    void totalForceSumsEveryForce()
+    {
+        FlightBody body = uprightBody();
+        body.state.gravityForceN = {1, 2, 3};
+        body.state.appliedNormalForceN = {10, 0, 0};
+        body.state.normalForceN = {1000, 0, 0}; // acts through the moments only
+        body.state.dragForceN = {0, -5, 0};
+        FlightMotor a;
+        a.thrustN = {0, 0, 7};
+        FlightMotor b;
+        b.thrustN = {0.5, 0, 0};
+        body.addMotor(a);
+        body.addMotor(b);
+        verifyVector(totalForce(body), {11.5, -3, 10}, 0);
+    }
+
+    void aBodyCarriesABoundedNumberOfMotors()
+    {
+        FlightBody body;
+        for (int i = 0; i < kMaxMotorsPerBody; ++i)
+            QVERIFY(body.addMotor(FlightMotor()));
+        QVERIFY(!body.addMotor(FlightMotor()));
+        QCOMPARE(body.motorCount, kMaxMotorsPerBody);
+    }
+};
+
+ORVEX_TEST(TestKernelForces)
+#include "tst_KernelForces.moc"
