@@ -475,7 +475,8 @@ void CRing::collectHoles(const CRocketPartList &list)
     if (!owner)
         return;
     for (CRocketPart *part : list) {
-        const auto *tube = dynamic_cast<const CBodyTube *>(part);
+        // The type is asked first: a cast per part of the rocket for every ring is most of its cost.
+        const auto *tube = part->partType() == PartType::BodyTube ? dynamic_cast<const CBodyTube *>(part) : nullptr;
         if (tube && m_od > tube->od()) {
             owner->computeStation(part);
             double front = 0;

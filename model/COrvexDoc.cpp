@@ -149,7 +149,7 @@ int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
     loaded.rocket().setFileName(fileName);
     m_rocket.resetForLoad();
     m_fileVersion = loaded.m_fileVersion;
-    loaded.m_rocket.clone(&m_rocket);
+    m_rocket.moveFrom(loaded.m_rocket);
     // The read simulations move over, so that each keeps its identity (a copy would get a new one).
     setSimulations(loaded.m_simulations);
     loaded.m_simulations.clear();

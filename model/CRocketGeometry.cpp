@@ -369,6 +369,18 @@ CRocketPart *CRocket::partUnderFront(const CRocketPart *part) const
     return parent;
 }
 
+void CRocket::placeBodyAround(CRocketPart *part)
+{
+    computeStation(part);
+    const CRocketPart *parent = parentOf(part, true);
+    if (!parent)
+        return;
+    if (const CRocketPartList *list = listContaining(parent)) {
+        for (CRocketPart *neighbour : *list)
+            computeStation(neighbour);
+    }
+}
+
 double CRocket::bodyRadiusAtPart(const CRocketPart *part, int unit) const
 {
     const CRocketPart *body = partUnderFront(part);

@@ -145,8 +145,16 @@ CRocketPart::~CRocketPart()
 
 void CRocketPart::deleteAttachedParts()
 {
-    qDeleteAll(m_attachedParts);
+    // Each part is emptied before it is deleted, so a deep tree goes without recursion.
+    std::vector<CRocketPart *> pending(m_attachedParts.begin(), m_attachedParts.end());
     m_attachedParts.clear();
+    while (!pending.empty()) {
+        CRocketPart *part = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), part->m_attachedParts.begin(), part->m_attachedParts.end());
+        part->m_attachedParts.clear();
+        delete part;
+    }
 }
 
 QzanElementMember CRocketPart::ownMember(int index) const

@@ -15,6 +15,7 @@ void CRocket::RecalculateData()
     m_recalculate = false;
     StopWatch watch;
     watch.start();
+    const ParentIndexScope parents(*this);
 
     updateParts(UpdateStep::Stations);
     // The geometry before the sums that read it (reference diameters and stage lengths).
