@@ -21,13 +21,7 @@ QString g_designPath;
 
 bool openDesign(COrvexDoc &document, QString &errorText)
 {
-    if (document.loadFile(g_designPath, errorText) != QzanResult::Ok)
-        return false;
-    CRocket &rocket = document.rocket();
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::Recalculate);
-    rocket.repairLoadedValues();
-    return true;
+    return document.openFile(g_designPath, errorText) == QzanResult::Ok;
 }
 
 void openDesignOf200Parts(benchmark::State &state)
@@ -62,7 +56,7 @@ void changeOneTubeAndRecalculate(benchmark::State &state)
     for (auto _ : state) {
         length = length == 300 ? 310 : 300;
         tube->setLen(length);
-        rocket.updateParts(UpdateStep::Recalculate);
+        // The edit marked the rocket: asking for a result recalculates the parts and the rocket.
         benchmark::DoNotOptimize(rocket.calculatedMass(3));
     }
 }

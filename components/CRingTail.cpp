@@ -299,6 +299,7 @@ double CRingTail::od(int unit) const
 void CRingTail::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CRingTail::id(int unit) const
@@ -309,6 +310,7 @@ double CRingTail::id(int unit) const
 void CRingTail::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CRingTail::len(int unit) const
@@ -319,4 +321,5 @@ double CRingTail::len(int unit) const
 void CRingTail::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }

@@ -318,6 +318,7 @@ double CTubeFinSet::od(int unit) const
 void CTubeFinSet::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::id(int unit) const
@@ -328,6 +329,7 @@ double CTubeFinSet::id(int unit) const
 void CTubeFinSet::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::len(int unit) const
@@ -338,6 +340,7 @@ double CTubeFinSet::len(int unit) const
 void CTubeFinSet::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::minTubeAngle(int unit) const
@@ -348,4 +351,5 @@ double CTubeFinSet::minTubeAngle(int unit) const
 void CTubeFinSet::setMinTubeAngle(double value, int unit)
 {
     m_minTubeAngle = toRad(value, unit);
+    markChanged();
 }

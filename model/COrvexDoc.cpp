@@ -156,6 +156,19 @@ int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
     return QzanResult::Ok;
 }
 
+int32_t COrvexDoc::openFile(const QString &fileName, QString &errorText, bool *repaired)
+{
+    const int32_t result = loadFile(fileName, errorText);
+    if (result != QzanResult::Ok)
+        return result;
+    m_rocket.updateParts(UpdateStep::AssignOwner);
+    const bool changed = m_rocket.repairLoadedValues();
+    if (repaired)
+        *repaired = changed;
+    m_rocket.updateParts(UpdateStep::Recalculate);
+    return QzanResult::Ok;
+}
+
 int32_t COrvexDoc::saveFile(const QString &fileName, QString &errorText)
 {
     m_fileVersion = SavedFileVersion;

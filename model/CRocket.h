@@ -452,6 +452,9 @@ public:
 
     bool recalculate() const { return m_recalculate; }
     void setRecalculate(bool on) { m_recalculate = on; }
+    // A part changed: the next result asked for recalculates the parts and then the rocket. Ignored
+    // while the rocket updates or recalculates its parts itself.
+    void partChanged();
 
     QString fileName() const { return m_fileName; }
     void setFileName(const char *text) { m_fileName = QString::fromLocal8Bit(text); }
@@ -877,6 +880,10 @@ private:
     // ParentIndexScope lives.
     mutable QHash<const CRocketPart *, CRocketPart *> m_parentIndex;
     mutable int m_parentIndexScopes = 0;
+    // A part changed since the parts were last recalculated.
+    bool m_partsChanged = false;
+    // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.
+    int m_updating = 0;
     mutable QList<const CRocketPartList *> m_activeStageLists;
     mutable int m_activeStageListCount = 0;
     bool m_skipRemovedParts = true;

@@ -11,8 +11,14 @@ void CRocket::RecalculateData()
 {
     if (!m_recalculate)
         return;
+    if (m_partsChanged) {
+        // A part changed since the parts were recalculated: they come first, then this pass.
+        updateParts(UpdateStep::Recalculate);
+        return;
+    }
     // Cleared first: the accessors called during the pass return without starting another.
     m_recalculate = false;
+    ++m_updating;
     StopWatch watch;
     watch.start();
     const ParentIndexScope parents(*this);
@@ -34,6 +40,7 @@ void CRocket::RecalculateData()
     for (int combination = 1; combination <= presentStages(); ++combination)
         computeCombinationCP(combination, ownMethod);
 
+    --m_updating;
     watch.restart();
     qDebug().noquote() << QString::asprintf("CRocket::RecalculateData() - %f s", watch.elapsedSeconds());
 }

@@ -309,9 +309,18 @@ void CRocket::updatePartList(const CRocketPartList &list, int flags)
     parttree::forEach(list, [this, flags](CRocketPart *part) { updatePart(part, flags); });
 }
 
+void CRocket::partChanged()
+{
+    if (m_updating > 0)
+        return;
+    m_partsChanged = true;
+    m_recalculate = true;
+}
+
 void CRocket::updateParts(int flags)
 {
     const ParentIndexScope parents(*this);
+    ++m_updating;
     if (flags == UpdateStep::ClearDisplayFlags)
         m_displayFlags &= ~kDisplayFlagsCleared;
     if (flags & UpdateStep::AssignOwner) {
@@ -326,7 +335,9 @@ void CRocket::updateParts(int flags)
     }
     for (const CRocketPartList *list : activeStageLists())
         updatePartList(*list, flags);
+    --m_updating;
     if (flags & UpdateStep::Recalculate) {
+        m_partsChanged = false;
         m_recalculate = true;
         RecalculateData();
     }
