@@ -2,10 +2,18 @@
 
 #include "model/CRocket.h"
 
-#include "foundation/StopWatch.h"
 #include "model/CBodyTube.h"
 
-#include <QDebug>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+namespace {
+
+// The time of every recalculation, off unless the user enables the category's debug messages
+// (QT_LOGGING_RULES="orvex.model.recalculation.debug=true"); they reach the application log.
+Q_LOGGING_CATEGORY(lcRecalculation, "orvex.model.recalculation", QtInfoMsg)
+
+} // namespace
 
 void CRocket::RecalculateData()
 {
@@ -19,7 +27,7 @@ void CRocket::RecalculateData()
     // Cleared first: the accessors called during the pass return without starting another.
     m_recalculate = false;
     ++m_updating;
-    StopWatch watch;
+    QElapsedTimer watch;
     watch.start();
     const ParentIndexScope parents(*this);
 
@@ -41,8 +49,7 @@ void CRocket::RecalculateData()
         computeCombinationCP(combination, ownMethod);
 
     --m_updating;
-    watch.restart();
-    qDebug().noquote() << QString::asprintf("CRocket::RecalculateData() - %f s", watch.elapsedSeconds());
+    qCDebug(lcRecalculation, "CRocket::RecalculateData() - %f s", watch.nsecsElapsed() / 1e9);
 }
 
 void CRocket::addMassAndMoment(const CRocketPart *part, double &massG, double &momentGmm, int flags) const
