@@ -61,6 +61,11 @@ void addWriteFailureRows()
     QTest::newRow("full file system") << WriteFailure::FullFileSystem;
 }
 
+QString systemReason(WriteFailure failure)
+{
+    return QString::fromLocal8Bit(std::strerror(failure == WriteFailure::FileSizeLimit ? EFBIG : ENOSPC));
+}
+
 FailingFolder::FailingFolder(WriteFailure kind) : m_kind(kind)
 {
     if (!m_dir.isValid()) {
@@ -115,6 +120,28 @@ void FailingFolder::disarm()
 QStringList FailingFolder::fileNames() const
 {
     return QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString FailingFolder::fileHolding(const QString &name, const QByteArray &bytes)
+{
+    m_keptName = name;
+    m_keptBytes = bytes;
+    const QString path = filePath(name);
+    m_keptWritten = putFileBytes(path, bytes);
+    return path;
+}
+
+QString FailingFolder::changesToTheFile() const
+{
+    if (!m_keptWritten)
+        return QStringLiteral("%1 could not be written before the test").arg(m_keptName);
+    const QByteArray bytes = fileBytes(filePath(m_keptName));
+    if (bytes != m_keptBytes)
+        return QStringLiteral("%1 now holds \"%2\"").arg(m_keptName, QString::fromLatin1(bytes.left(80)));
+    const QStringList names = fileNames();
+    if (names != QStringList{m_keptName})
+        return QStringLiteral("the folder holds %1").arg(names.join(QStringLiteral(", ")));
+    return QString();
 }
 
 QByteArray fileBytes(const QString &path)

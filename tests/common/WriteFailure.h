@@ -34,6 +34,8 @@ enum class WriteFailure { FileSizeLimit, FullFileSystem };
 
 // Adds the column "failure" with one row per way a write can fail.
 void addWriteFailureRows();
+// The operating system's text for the failure: that of EFBIG or of ENOSPC.
+QString systemReason(WriteFailure failure);
 
 // A folder where writes fail the chosen way between arm() and disarm(): the process may grow no file
 // beyond a few bytes, or the folder is a small file system that a filler file has made full. The file
@@ -55,12 +57,28 @@ public:
 
     void arm();
     void disarm();
+    // Runs the write while writes fail and returns what it returned.
+    template <typename Write> auto whileFailing(Write write)
+    {
+        arm();
+        const auto result = write();
+        disarm();
+        return result;
+    }
     // Names of the files in the folder, sorted; the filler is not among them.
     QStringList fileNames() const;
+
+    // Writes the bytes into the named file of the folder, before any write fails; its path.
+    QString fileHolding(const QString &name, const QByteArray &bytes);
+    // Empty while that file holds its bytes and is the folder's only file; else what changed.
+    QString changesToTheFile() const;
 
 private:
     WriteFailure m_kind;
     QTemporaryDir m_dir;
+    QString m_keptName;
+    QByteArray m_keptBytes;
+    bool m_keptWritten = false;
     QString m_unavailable;
     bool m_mounted = false;
     std::unique_ptr<FileSizeLimit> m_limit;

@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -337,21 +335,14 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath(QStringLiteral("bay.oxa"));
-        QVERIFY(orvextest::putFileBytes(path, "old parts"));
         CSubAssembly group;
         group.setName(QStringLiteral("Bay"));
         group.attachedParts() << numbered(new CMassObject, 4, QStringLiteral("Ballast"));
-        group.setDiskFileName(path);
+        group.setDiskFileName(folder.fileHolding(QStringLiteral("bay.oxa"), "old parts"));
         QString errorText;
-        folder.arm();
-        const bool saved = group.saveToFile(errorText);
-        folder.disarm();
-        QVERIFY(!saved);
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
-        QCOMPARE(errorText, QString::fromLocal8Bit(strerror(expectedErrno)));
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old parts"));
-        QCOMPARE(folder.fileNames(), QStringList{QStringLiteral("bay.oxa")});
+        QVERIFY(!folder.whileFailing([&] { return group.saveToFile(errorText); }));
+        QCOMPARE(errorText, orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 };
 

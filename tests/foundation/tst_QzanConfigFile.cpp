@@ -312,19 +312,12 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath("settings.dat");
-        QVERIFY(orvextest::putFileBytes(path, "old settings"));
+        const QString path = folder.fileHolding("settings.dat", "old settings");
         QzanConfigFile config(path);
         config.setString("Window", "Width", "800");
-        folder.arm();
-        const bool saved = config.save();
-        folder.disarm();
-        QVERIFY(!saved);
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
-        QCOMPARE(config.errorString(),
-                 "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(expectedErrno)));
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old settings"));
-        QCOMPARE(folder.fileNames(), QStringList{"settings.dat"});
+        QVERIFY(!folder.whileFailing([&config] { return config.save(); }));
+        QCOMPARE(config.errorString(), "Unable to write file: " + path + "\n" + orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void deeplyNestedFileIsRefused()

@@ -247,10 +247,11 @@ private slots:
         for (int i = 0; QFileInfo(path).size() < 300; ++i)
             log.logTrace(QString("line %1").arg(i));
         const QByteArray before = orvextest::fileBytes(path);
-        folder.arm();
         // Over the limit: the older half would go, the newer half be written anew.
-        log.logTrace(QString(100, 'x'));
-        folder.disarm();
+        folder.whileFailing([&log] {
+            log.logTrace(QString(100, 'x'));
+            return true;
+        });
         // The new line may still fit into the last block of the file; no old line is lost.
         const QByteArray after = orvextest::fileBytes(path);
         QVERIFY2(after.startsWith(before), after.constData());

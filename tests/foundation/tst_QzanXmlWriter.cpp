@@ -316,17 +316,13 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath("small.xml");
-        QVERIFY(orvextest::putFileBytes(path, "old design"));
-        QzanXmlFile file(path);
-        folder.arm();
+        QzanXmlFile file(folder.fileHolding("small.xml", "old design"));
         // A few hundred bytes stay in the file's buffer until the commit.
-        const int32_t result = file.writeDocument([&file] { return file.writeTextElement("Root", QString(300, 'v')); });
-        folder.disarm();
+        const int32_t result = folder.whileFailing(
+            [&file] { return file.writeDocument([&file] { return file.writeTextElement("Root", QString(300, 'v')); }); });
         QCOMPARE(result, QzanResult::FileIO);
-        QVERIFY(!file.errorString().isEmpty());
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old design"));
-        QCOMPARE(folder.fileNames(), QStringList{"small.xml"});
+        QCOMPARE(file.errorString(), orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
 private:

@@ -14,9 +14,7 @@
 #include <QFile>
 #include <QTest>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -524,20 +522,14 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath(QStringLiteral("design.rkt"));
-        QVERIFY(orvextest::putFileBytes(path, "old design"));
+        const QString path = folder.fileHolding(QStringLiteral("design.rkt"), "old design");
         COrvexDoc document;
         document.rocket().stage3Parts().append(massObject(QStringLiteral("Payload"), 12));
         document.rocket().setFileName(QStringLiteral("/designs/before.rkt"));
         QString errorText;
-        folder.arm();
-        const int32_t result = document.saveFile(path, errorText);
-        folder.disarm();
-        QCOMPARE(result, QzanResult::FileIO);
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
-        QCOMPARE(errorText, QString::fromLocal8Bit(strerror(expectedErrno)));
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old design"));
-        QCOMPARE(folder.fileNames(), QStringList{QStringLiteral("design.rkt")});
+        QCOMPARE(folder.whileFailing([&] { return document.saveFile(path, errorText); }), QzanResult::FileIO);
+        QCOMPARE(errorText, orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
         QCOMPARE(document.rocket().fileName(), QStringLiteral("/designs/before.rkt"));
     }
 };

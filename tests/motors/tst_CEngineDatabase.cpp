@@ -7,9 +7,6 @@
 
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-
 using motortest::fillMotor;
 
 namespace {
@@ -78,20 +75,14 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath(name);
-        QVERIFY(orvextest::putFileBytes(path, "old motors"));
+        const QString path = folder.fileHolding(name, "old motors");
         CEngineDatabase collection;
         collection.addEngineCopy(motor("C6", "Maker_X"));
         collection.setFileName(path);
-        folder.arm();
-        const bool saved = collection.save();
-        folder.disarm();
-        QVERIFY(!saved);
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QVERIFY(!folder.whileFailing([&collection] { return collection.save(); }));
         QCOMPARE(collection.lastError(), QString("Unable to write engine data file:\n%1\nError: %2")
-                                             .arg(path, QString::fromLocal8Bit(strerror(expectedErrno))));
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old motors"));
-        QCOMPARE(folder.fileNames(), QStringList{name});
+                                             .arg(path, orvextest::systemReason(failure)));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void elementTable()

@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<void(COXDatabase &)>)
@@ -345,31 +343,26 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath("DATA.CSV");
         const QByteArray original = blockSizedDatabase(closingQuote);
         QCOMPARE(original.size(), 4096);
-        QVERIFY(orvextest::putFileBytes(path, original));
         ScriptedPrompts prompt;
-        COXDatabase db(path);
+        COXDatabase db(folder.fileHolding("DATA.CSV", original));
         QVERIFY(operation == 0 || operation == 4 || db.open(true));
         db.setFieldText(0, "new");
         db.setFieldText(1, "x");
-        folder.arm();
-        const bool written = operation == 0 ? db.create()
-            : operation == 1                ? db.WriteRecord(3, true)
-            : operation == 2                ? db.WriteRecord(3, false)
-            : operation == 3                ? db.deleteRecord(3)
-                                            : db.appendRecord();
-        folder.disarm();
+        const bool written = folder.whileFailing([&db, operation] {
+            return operation == 0 ? db.create()
+                : operation == 1  ? db.WriteRecord(3, true)
+                : operation == 2  ? db.WriteRecord(3, false)
+                : operation == 3  ? db.deleteRecord(3)
+                                  : db.appendRecord();
+        });
         db.close();
         QVERIFY(!written);
-        QCOMPARE(orvextest::fileBytes(path), original);
-        QCOMPARE(folder.fileNames(), QStringList{"DATA.CSV"});
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
+        QCOMPARE(folder.changesToTheFile(), QString());
         const QStringList messages = prompt.texts("message");
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(QString::fromLocal8Bit(strerror(expectedErrno))),
-                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(orvextest::systemReason(failure)), qPrintable(messages.first()));
     }
 
     void namesTheTemporaryAndBackupFiles_data()

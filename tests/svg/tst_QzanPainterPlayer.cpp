@@ -197,22 +197,7 @@ private slots:
             << QByteArray("<polyline points='50,100 100,50 150,100' fill='none' stroke='black' stroke-width='10' "
                           "stroke-linejoin='miter'/>")
             << QPoint(100, 44) << QColor(Qt::black);
-    }
-
-    void pixelProbes()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(QPoint, probe);
-        QFETCH(QColor, expected);
-        const QImage image = render(body);
-        QVERIFY2(same(image.pixel(probe), expected), qPrintable(describe(image.pixel(probe))));
-    }
-
-    void numbersBeyondIntPaint_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QPoint>("probe");
-        QTest::addColumn<QColor>("expected");
+        // Numbers beyond int: boxes keep their edges in range, steps along paths never overflow.
         QTest::newRow("circle far larger than the canvas")
             << QByteArray("<circle cx='100' cy='60' r='1e10' fill='red'/>") << QPoint(100, 60) << QColor(Qt::red);
         QTest::newRow("circle whose box passes the int range")
@@ -241,7 +226,8 @@ private slots:
         QTest::newRow("font size beyond the int range")
             << QByteArray("<text x='10' y='60' font-size='1e12'>A</text>") << QPoint(5, 5) << QColor(Qt::white);
     }
-    void numbersBeyondIntPaint()
+
+    void pixelProbes()
     {
         QFETCH(QByteArray, body);
         QFETCH(QPoint, probe);

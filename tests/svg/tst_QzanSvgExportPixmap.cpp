@@ -9,9 +9,6 @@
 #include <QImage>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 QByteArray head(const QString &file, int size)
@@ -161,21 +158,15 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString file = folder.filePath("kept.png");
-        QVERIFY(orvextest::putFileBytes(file, "old"));
+        const QString file = folder.fileHolding("kept.png", "old");
         QzanSvg root;
         drawSquare(root);
         QzanSvgExportPixmap exporter(&root, file);
         exporter.setImageOptions(16, 16, 32, QString(), -1);
-        folder.arm();
-        const int32_t result = exporter.exportFile();
-        folder.disarm();
-        QCOMPARE(result, int32_t(QzanResult::FileIO));
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
-        QCOMPARE(exporter.errorText(), "The image file cannot be written.\nFile: " + file + "\nError: "
-                                           + QString::fromLocal8Bit(strerror(expectedErrno)));
-        QCOMPARE(orvextest::fileBytes(file), QByteArray("old"));
-        QCOMPARE(folder.fileNames(), QStringList{"kept.png"});
+        QCOMPARE(folder.whileFailing([&exporter] { return exporter.exportFile(); }), int32_t(QzanResult::FileIO));
+        QCOMPARE(exporter.errorText(),
+                 "The image file cannot be written.\nFile: " + file + "\nError: " + orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void theBaseExportsNothing()

@@ -27,9 +27,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -354,19 +351,13 @@ private slots:
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QString path = folder.filePath("drawing.svg");
-        QVERIFY(orvextest::putFileBytes(path, "old drawing"));
+        const QString path = folder.fileHolding("drawing.svg", "old drawing");
         QzanSvg root;
         composeDrawing(root);
         QzanSvg_File file;
-        folder.arm();
-        const int32_t result = file.write(path, &root);
-        folder.disarm();
-        QCOMPARE(result, int32_t(QzanResult::FileIO));
-        const int expectedErrno = failure == orvextest::WriteFailure::FileSizeLimit ? EFBIG : ENOSPC;
-        QCOMPARE(file.errorString(), QString::fromLocal8Bit(strerror(expectedErrno)));
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("old drawing"));
-        QCOMPARE(folder.fileNames(), QStringList{"drawing.svg"});
+        QCOMPARE(folder.whileFailing([&] { return file.write(path, &root); }), int32_t(QzanResult::FileIO));
+        QCOMPARE(file.errorString(), orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void anyElementCanBeWritten()
