@@ -258,8 +258,8 @@ bool CRingTail::calculateMass(bool alsoInertia)
     const double tubeKg =
         materialMassKg(m_tubeDensityType, m_tubeDensity, tubeVolume(odM, idM, lenM), tubeWallM2, lenM);
     const double tubeCGM = lenM / 2;
-    const double strutsKg = mass(MassUnit::Kilogram);
-    const double strutsCGM = cg(m);
+    const double strutsKg = CRocketPart::mass(MassUnit::Kilogram);
+    const double strutsCGM = CRocketPart::cg(m);
     const double totalKg = tubeKg + strutsKg;
 
     setPaintedSurface(paintedSurface() + tubeWallM2);
@@ -278,6 +278,16 @@ bool CRingTail::calculateMass(bool alsoInertia)
         setAxialGyrationRadius(tubeAxialGyration(odM, idM));
     }
     return wasRecalculating;
+}
+
+double CRingTail::mass(int unit) const
+{
+    return calcMass(unit);
+}
+
+double CRingTail::cg(int unit) const
+{
+    return calcCG(unit);
 }
 
 void CRingTail::changeTubeMaterial(const QString &material, bool lookUp)

@@ -49,6 +49,10 @@ public:
     // While Recalculate is set: the struts from the ring, their mass properties as a fin set, then
     // mass, CG, surfaces and, when asked, radii of gyration of struts and tube together.
     bool calculateMass(bool alsoInertia) override;
+    // Struts and ring together (CalcMass, CalcCG): a known mass and CG stand for the struts alone,
+    // so the ring still weighs.
+    double mass(int unit) const override;
+    double cg(int unit) const override;
     // Defaults and the part type; the name stays.
     void initialise() override;
 

@@ -34,10 +34,12 @@ QString withoutSpaces(QString name)
     return name.remove(QLatin1Char(' '));
 }
 
-// Section and key names become element names of the file, so they must be XML names.
+// Section and key names become element names of the file, so they must be XML names: letters of
+// any script (a launch site may be called "Rénac"), digits, "_", "." and "-", not starting with a
+// digit, "." or "-".
 bool isElementName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.-]*$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -256,6 +258,37 @@ bool QzanConfigFile::setInt(const QString &section, const QString &key, int valu
 bool QzanConfigFile::setUInt(const QString &section, const QString &key, unsigned value)
 {
     return setString(section, key, QString::number(value));
+}
+
+bool QzanConfigFile::getColor(const QString &section, const QString &key, QColor &color) const
+{
+    QString text;
+    if (!getString(section, key, QString(), text))
+        return false;
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[,-]")));
+    if (parts.size() != 3)
+        return false;
+    color = QColor(parts[0].toInt(nullptr, 10), parts[1].toInt(nullptr, 10), parts[2].toInt(nullptr, 10), 255);
+    return true;
+}
+
+bool QzanConfigFile::getFont(const QString &section, const QString &key, QFont &font) const
+{
+    QString text;
+    if (!getString(section, key, QString(), text))
+        return false;
+    font.fromString(text);
+    return true;
+}
+
+bool QzanConfigFile::setColor(const QString &section, const QString &key, const QColor &color)
+{
+    return setString(section, key, QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue()));
+}
+
+bool QzanConfigFile::setFont(const QString &section, const QString &key, const QFont &font)
+{
+    return setString(section, key, font.toString());
 }
 
 bool QzanConfigFile::setWindowGeometry(const QString &windowName, const QPoint &position, const QSize &size)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMap>
 #include <QPoint>
 #include <QSize>
@@ -59,6 +61,11 @@ public:
     bool getInt(const QString &section, const QString &key, int defaultValue, int &value) const;
     // A missing key gives the default and true; a stored text that is no number leaves value as it was.
     bool getUInt(const QString &section, const QString &key, unsigned defaultValue, unsigned &value) const;
+    // "red,green,blue" in decimal (commas or minus signs between them); false, colour unchanged,
+    // unless there are exactly three parts. A part that is no number counts as 0.
+    bool getColor(const QString &section, const QString &key, QColor &color) const;
+    // The text form of QFont; false, font unchanged, when the key is missing.
+    bool getFont(const QString &section, const QString &key, QFont &font) const;
     // The stored "x,y,width,height" of a window, fitted to the desktop.
     bool getWindowGeometry(const QString &windowName, QPoint &position, QSize &size) const;
 
@@ -68,6 +75,8 @@ public:
     bool setInt(const QString &section, const QString &key, int value);
     bool setUInt(const QString &section, const QString &key, unsigned value);
     bool setWindowGeometry(const QString &windowName, const QPoint &position, const QSize &size);
+    bool setColor(const QString &section, const QString &key, const QColor &color);
+    bool setFont(const QString &section, const QString &key, const QFont &font);
 
     // Replaces the sections by the file's; a failed load keeps them and sets the error text.
     bool load();

@@ -25,6 +25,13 @@ QzanPromptService *QzanPromptService::install(QzanPromptService *service)
     return previous;
 }
 
+QString QzanPromptService::saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
+                                                const QString &filters, QString &selectedFilter)
+{
+    selectedFilter = filters.section(QStringLiteral(";;"), 0, 0);
+    return saveFileName(parent, title, path, filters);
+}
+
 void QzanDefaultPrompts::message(QObject *, Severity, const QString &, const QString &) {}
 
 QzanPromptService::Button QzanDefaultPrompts::question(QObject *, const QString &, const QString &, Buttons,

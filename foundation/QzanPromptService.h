@@ -39,6 +39,10 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(QObject *parent, const QString &title, const QString &path,
                                  const QString &filter) = 0;
+    // As saveFileName; selectedFilter becomes the one of the ";;"-separated filters the user chose.
+    // By default that is the first one.
+    virtual QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
+                                          const QString &filters, QString &selectedFilter);
     // True when accepted; the value then holds the answer, otherwise it is unchanged.
     virtual bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) = 0;
     virtual bool numberInput(QObject *parent, const QString &title, const QString &label, double &value,

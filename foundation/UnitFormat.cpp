@@ -68,6 +68,12 @@ void formatMass(QString &text, double value, int from, int to, const QString &la
                     label, withUnit, massUnitName, to);
 }
 
+void formatForce(QString &text, double value, int from, int to, const QString &label, bool withUnit)
+{
+    formatConverted(text, convertForce(value, from, to, -1), UnitDisplayTables::force.decimals(to, kDefaultDecimals),
+                    label, withUnit, forceUnitName, to);
+}
+
 void formatVelocity(QString &text, double value, int from, int to, const QString &label, bool withUnit)
 {
     formatConverted(text, convertVelocity(value, from, to, -1),

@@ -12,6 +12,7 @@ void formatNumber(QString &text, double value, int decimals, bool append);
 // blank and the target unit's short name.
 void formatLength(QString &text, double value, int from, int to, const QString &label, bool withUnit);
 void formatMass(QString &text, double value, int from, int to, const QString &label, bool withUnit);
+void formatForce(QString &text, double value, int from, int to, const QString &label, bool withUnit);
 void formatVelocity(QString &text, double value, int from, int to, const QString &label, bool withUnit);
 void formatAcceleration(QString &text, double value, int from, int to, const QString &label, bool withUnit);
 void formatAngle(QString &text, double value, int from, int to, const QString &label, bool withUnit);

@@ -262,3 +262,15 @@ bool parseDensityUnit(const QString &text, int &densityKind, int &unit)
     unit = -1;
     return false;
 }
+
+int unitIndexFromName(UnitNameFunction unitName, int count, const QString &text)
+{
+    if (!unitName)
+        return -1;
+    for (int unit = 0; unit < count; ++unit) {
+        QString name;
+        if (unitName(name, unit, false) == text || unitName(name, unit, true) == text)
+            return unit;
+    }
+    return -1;
+}

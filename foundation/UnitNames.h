@@ -25,6 +25,10 @@ QString &svgLengthUnitName(QString &text, int index, bool longName); // SVG DOM 
 // The mass name, "-", the length name and "^2".
 QString &momentOfInertiaUnitName(QString &text, int massIndex, int lengthIndex, bool longName);
 
+// The index among the first count units whose short or long name equals text exactly, or -1 (also
+// without a name function).
+int unitIndexFromName(UnitNameFunction unitName, int count, const QString &text);
+
 // Length unit 0..6 of a UTF-8 text (number, name, abbreviation or system word), or -1.
 int parseLengthUnit(const QByteArray &text);
 // Mass unit 0..3 of a UTF-8 text, or -1.

@@ -272,8 +272,8 @@ bool CBodyTube::calculateMass(bool alsoInertia)
 
 void CBodyTube::lookUpMotor()
 {
-    if (theDesignSettings && theDesignSettings->engineDatabase)
-        m_engineSet.findEngine(*theDesignSettings->engineDatabase);
+    if (CEngineDatabase *engines = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr)
+        m_engineSet.findEngine(*engines);
 }
 
 void CBodyTube::computeMotorValues()

@@ -86,6 +86,16 @@ QString CDesignSettings::dataFilePath(const QString &name) const
     return QStringLiteral("%1%2").arg(folder, name);
 }
 
+CEngineDatabase *CDesignSettings::engineDatabase() const
+{
+    return m_engineDatabase.get();
+}
+
+void CDesignSettings::setEngineDatabase(std::unique_ptr<CEngineDatabase> database)
+{
+    m_engineDatabase = std::move(database);
+}
+
 QString CDesignSettings::databaseName(const QString &key) const
 {
     return databaseNames.value(key);

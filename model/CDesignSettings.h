@@ -12,14 +12,45 @@
 
 class CEngineDatabase;
 
-// Indexes of the boolean option table.
+// Indexes of the boolean option table, named after their settings keys; 0, 29 and 39 to 63 have none.
 namespace OrvexOption {
 enum : int {
+    PromptOnDelete = 1,
+    PrintTempRings = 2,
+    UseOnlyRocketryMaterials = 3,
+    PrintSimulations = 4,
+    PrintSimAll = 5,
+    PrintSimSummary = 6,
+    PrintSimDetails = 7,
+    PrintSimGraphs = 8,
+    PrintRocket = 9,
+    PrintRocketDrawing = 10,
+    PrintRocketTemplates = 11,
+    PrintRocketPartsList = 12,
+    PrintTempFins = 13,
+    PrintTempNose = 14,
+    PrintTempTans = 15,
+    AutoAttachDrawingWnd = 16,
+    AutoSizeDrawingWnd = 17,
+    AllowMultipleEdits = 18,
+    EnableAutoSizeRings = 19,
     EnableTexture = 20,
+    AllowTemplateExport = 21,
+    AllowDatabaseImports = 22,
     AllowDatabasePathOverload = 23,
+    AllowGlideCP = 24,
+    PrintDrawingSide = 25,
+    PrintDrawingTop = 26,
+    PrintDrawingBase = 27,
+    PrintPDF = 28,
+    PrintRecSims = 30,
+    Enable2DSelect = 31,
+    Enable3DSelect = 32,
+    PrintFinPlacementGuideGroup = 33,
     PrintPlacementDrawingFins = 34,
     PrintPlacementDrawingLaunchLugs = 35,
     PrintPlacementDrawingPods = 36,
+    PrintTempTubes = 37,
     PrintPlacementDrawingTubeFinsAndRingTails = 38,
 };
 }
@@ -82,13 +113,16 @@ public:
     bool useSimplifiedFlightEvents = true;
 
     // The loaded motors; null until the motor files are opened.
-    std::unique_ptr<CEngineDatabase> engineDatabase;
+    virtual CEngineDatabase *engineDatabase() const;
+    // Takes over the collection, deleting the one held before.
+    void setEngineDatabase(std::unique_ptr<CEngineDatabase> database);
 
     // Distinct diameters of the loaded motors in tenths of a millimetre, ascending.
     QList<int> motorDiameters;
 
 private:
     bool m_options[OptionCount] = {};
+    std::unique_ptr<CEngineDatabase> m_engineDatabase;
 };
 
 extern CDesignSettings *theDesignSettings;

@@ -58,18 +58,18 @@ struct MakerName
 
 // Manufacturer codes with a known maker name, compared exactly.
 const MakerName kMakerNames[] = {
-    {"E", "Estes"},
-    {"F", "FSI"},
-    {"A", "Aerotech"},
-    {"A-WL", "Aerotech"},
-    {"A-M", "Aerotech"},
-    {"A-MWL", "Aerotech"},
-    {"V", "Vulcan"},
-    {"V-TR2", "Vulcan"},
+    {"E", "Elmvane"},
+    {"F", "Fernhollow"},
+    {"A", "Arlowe"},
+    {"A-WL", "Arlowe"},
+    {"A-M", "Arlowe"},
+    {"A-MWL", "Arlowe"},
+    {"V", "Vostrel"},
+    {"V-TR2", "Vostrel"},
     {"P", "Ambrix"},
-    {"EM", "Ellis Mountain"},
-    {"Q", "Quest"},
-    {"QU", "Quest"},
+    {"EM", "Elderfen Mountain"},
+    {"Q", "Quillby"},
+    {"QU", "Quillby"},
 };
 
 // Columns of a curve point, in the order of its elements.

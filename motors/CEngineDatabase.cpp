@@ -71,6 +71,16 @@ CEngineDatabase::CEngineDatabase()
 {
 }
 
+CEngineDatabase::CEngineDatabase(const QString &fileName) : CEngineDatabase()
+{
+    m_fileName = fileName;
+}
+
+CEngineDatabase::CEngineDatabase(const CEngineDatabase &other) : CEngineDatabase()
+{
+    copyFrom(other);
+}
+
 CEngineDatabase::~CEngineDatabase()
 {
     deleteAllEngines();
@@ -317,6 +327,16 @@ bool CEngineDatabase::equals(const CEngineDatabase &other) const
     }
     return m_raspExtension == other.m_raspExtension && m_edxExtension == other.m_edxExtension
         && m_oxeExtension == other.m_oxeExtension && m_lastError == other.m_lastError;
+}
+
+void CEngineDatabase::copyFrom(const CEngineDatabase &other)
+{
+    if (&other == this)
+        return;
+    m_fileName = other.m_fileName;
+    deleteAllEngines();
+    for (const CEngine *engine : other.m_engines)
+        m_engines.append(new CEngine(*engine));
 }
 
 void CEngineDatabase::setEngines(const QList<CEngine *> &engines)

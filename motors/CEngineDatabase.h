@@ -27,9 +27,12 @@ public:
     static constexpr int kMaxLineLength = 1024;
 
     CEngineDatabase();
+    // An empty collection of the file name.
+    explicit CEngineDatabase(const QString &fileName);
+    // An empty collection that then copies the other's file name and motors (copyFrom).
+    CEngineDatabase(const CEngineDatabase &other);
     ~CEngineDatabase() override;
 
-    CEngineDatabase(const CEngineDatabase &) = delete;
     CEngineDatabase &operator=(const CEngineDatabase &) = delete;
 
     // Copies version, motors, extensions and last error into target, or into a new collection.
@@ -55,6 +58,29 @@ public:
     virtual void reset();
     // Version, motors pairwise, extensions and last error.
     virtual bool equals(const CEngineDatabase &other) const;
+    // Takes the other's file name and a copy of each of its motors; extensions, last error and sort
+    // settings stay.
+    void copyFrom(const CEngineDatabase &other);
+    // The file name ends with the RASP extension, in any letter case.
+    bool isRaspFile() const { return hasExtension(m_raspExtension); }
+
+    // Sorting. The keys are element indices of CEngine (-1: none). Motor codes sort by
+    // motorCodeSortKey as the first key; time and type keys compare their values.
+    int primarySortKey = -1;
+    int secondarySortKey = -1;
+    bool sortAscending = true;
+    // Stores the settings and sorts; false, nothing changed, without a first key or without motors.
+    bool sort(int primaryKey, int secondaryKey, bool ascending);
+    bool sortEngines();
+    // Motor a may stay before motor b under the sort settings.
+    bool inSortOrder(CEngine &a, CEngine &b) const;
+    // -1, 0 or 1 for two element values of the kind (CEngine element value types).
+    static int compareElementValues(const void *a, const void *b, int kind);
+    // The text that sorts a code: the fraction of a 1/2 or 1/4 class first, then the class letter,
+    // then the rest padded to eight characters ("C6-5" gives "1.00C000006-5").
+    static QString motorCodeSortKey(const QString &code);
+    // Every motor takes the manufacturer name; an empty name changes nothing.
+    void replaceManufacturer(const QString &name);
 
     QString version() const { return m_version; }
     void setVersion(const QString &text) { m_version = text; }

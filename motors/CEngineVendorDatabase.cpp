@@ -47,6 +47,21 @@ bool CEngineVendorDatabase::vendorsMatch(const QString &first, const QString &se
     return m_vendorMap.value(a, -1) == m_vendorMap.value(b, -2);
 }
 
+bool CEngineVendorDatabase::vendorRecord(int n, QString &name, QStringList &codes)
+{
+    name.clear();
+    codes.clear();
+    if (n <= 0 || n >= recordCount() || !ReadRecord(n, true))
+        return false;
+    const QString code = fieldOrEmpty(CodeField).trimmed();
+    name = fieldOrEmpty(NamesField).section(QLatin1Char(','), 0, 0).trimmed();
+    if (name.isEmpty())
+        name = code;
+    if (!code.isEmpty())
+        codes.append(code);
+    return true;
+}
+
 void CEngineVendorDatabase::reset()
 {
     COXDatabase::reset();

@@ -19,6 +19,10 @@ public:
     // the names match when the vendor file lists both for one manufacturer (never without a file name).
     virtual bool vendorsMatch(const QString &first, const QString &second, bool exact);
 
+    // Record n (1 to the record count minus 1): the manufacturer's name (the first of its names, or
+    // its code when it lists none) and its codes. False, both empty, for the header or beyond.
+    virtual bool vendorRecord(int n, QString &name, QStringList &codes);
+
     // Also forgets the map, so that another vendor file is read afresh.
     void reset() override;
 

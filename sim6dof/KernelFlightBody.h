@@ -46,6 +46,8 @@ struct FlightMotor
 {
     const ThrustCurve *curve = nullptr; // not owned; none: the motor gives no thrust
     int curveCursor = 0;                // curve segment of the last look-up; moves forward only
+    int mountSerialNo = 0;              // the motor mount it sits in
+    double totalImpulseNs = 0;          // of the motor record
 
     double ignitionTimeS = 0;  // flight time at which the loadout ignites
     double ignitionDelayS = 0; // the loadout's own delay after its ignition time

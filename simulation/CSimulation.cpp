@@ -7,8 +7,11 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
 #include "motors/CEngineSet.h"
+#include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation_ParseState.h"
+#include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
+#include "simulation/WindModel.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -314,11 +317,14 @@ CSimulation::CSimulation()
 {
     resetToDefaults(1);
     applyDefaultLaunchDefinition();
+    pointBlocksAtLoadouts(m_definition.stage1Engines, m_definition.stage2Engines, m_definition.stage3Engines);
 }
 
 CSimulation::~CSimulation()
 {
+    deleteRunObjects(nullptr);
     deleteListedObjects();
+    releaseDataFiles(true);
 }
 
 QzanElementMember CSimulation::ownMember(int index) const

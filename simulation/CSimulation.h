@@ -1,25 +1,35 @@
 #pragma once
 
 #include "foundation/QzanElementTableOf.h"
+#include "foundation/QzanRandom.h"
 #include "foundation/UnitConversion.h"
 #include "model/CDesignSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 #include "simulation/SimulationDefinition.h"
+#include "simulation/SimulationOutputFiles.h"
+#include "simulation/SimulationRunContext.h"
+#include "simulation/SimulationStage.h"
 
 #include <QObject>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 
+class CFlightEngine;
+class CRocket;
 class LocationDataServer;
 class QzanElementSpecTable;
+class WindModel;
 
 // One flight simulation of a design: its launch definition (settings, loadouts per stage,
 // recovery and staging events), its results and the items dropped in flight, persisted as the
-// 176 elements of its table inside a "SimulationResults" element of the design file.
+// 176 elements of its table inside a "SimulationResults" element of the design file; and what a
+// run needs while it lasts: the five stage blocks, the output files, the flight engine.
 //
-// The simulation owns the events, loadouts and dropped items of its lists.
+// The simulation owns the events, loadouts and dropped items of its lists, its output files, its
+// flight engine and, while a run lasts, the run's copies of the loadouts.
 class CSimulation : public QObject, public QzanElementTableOf<CSimulation>, public CDesignSimulation
 {
     Q_OBJECT
@@ -98,9 +108,196 @@ public:
     CSimulationEvent &booster2Staging() { return m_definition.booster2Staging; }
     void setBooster2Staging(const CSimulationEvent &event) { m_definition.booster2Staging = event; }
 
-    // Not owned here.
-    void setLocationDataServer(LocationDataServer *server) { m_locationDataServer = server; }
-    LocationDataServer *locationDataServer() const { return m_locationDataServer; }
+    // Results of a run.
+    enum RunResult : int {
+        RunSucceeded = 0,
+        MotorNotFound = 1,
+        OutputFilesFailed = 2,
+        NumericOverflow = 3,
+        MountNotFound = 4,
+        StoppedByUser = 5,
+        WindModelFailed = 6,
+        InvalidCdOverride = 7,
+        LocationServerFailed = 8,
+        NoFlightEngine = 9,
+    };
+
+    // The run: rebuilds the events, prepares the stage blocks, motors, wind model and sample file,
+    // and lets the flight engine fly Nsims + 1 flights from the lowest stage that has a motor.
+    // Returns a RunResult; errorText gives the message of a failure. Nothing flies on a failure.
+    virtual int run(const SimulationRunContext &context);
+    // The preparation of a run: stage blocks, events, motors, wind model and sample file; 0 or the
+    // result of the first failing step.
+    virtual int prepare(const SimulationRunContext &context);
+    // Clears what a run leaves: dropped items (released pods go back into the design), the run's
+    // loadout copies, the stage lists, the open sample files and the wind model.
+    virtual void finishRun();
+    void setRunContext(const SimulationRunContext &context) { m_runContext = context; }
+    const SimulationRunContext &runContext() const { return m_runContext; }
+
+    // The message of a result code, the code 2 text followed by the error detail; false, text
+    // unchanged, for a code without one.
+    virtual bool errorText(int code, QString &text) const;
+    virtual void clearErrorDetail() { m_errorDetail.clear(); }
+    // Keeps text unless it is empty.
+    virtual void setErrorDetail(const QString &text);
+    QString errorDetail() const { return m_errorDetail; }
+
+    // The flight engine, made by the engine library's factory on first need and kept; null when
+    // no factory is set.
+    CFlightEngine *ensureSixDofController();
+    CFlightEngine *flightEngine() const { return m_engine.get(); }
+
+    // Called back by the flight engine.
+
+    // The start of a series: FinalState 5, flags cleared, maxima and landing values 0, the per-block
+    // results to "no deployment" (DeploymentType 32, StageEjectTime -1).
+    virtual void resetResults();
+    // A detachable pod leaves the rocket. Not flown yet: -1.
+    virtual int releasePod(CSimulationDroppedItem *item);
+    // The first recovery event to deploy (of the upper stage only when asked), bound to its device
+    // when it was not; null when none deployed.
+    virtual CSimulationEvent *firstDeployedEvent(bool sustainerOnly);
+    // Mass (kg) of block's stack t seconds after the block's ignition; the CG (m from the stack's
+    // front) is written when the mass is above 0.
+    virtual double stageMassTerm(int block, double t, double *cg);
+    // Moment of inertia (kg m^2) of block's stack about a transverse axis through the point x metres
+    // along the body axis, t seconds after the block's ignition.
+    virtual double longitudinalMomentOfInertia(int block, double t, double x);
+    // Moment of inertia (kg m^2) of block's stack about the body axis.
+    virtual double radialMomentOfInertia(int block, double t);
+
+    // The stage blocks: 0 stage 1, 1 stage 2, 2 the upper stage, 3 and 4 the dropped boosters;
+    // -1 the block CurStage, any other index the upper stage.
+    SimulationStage &stageBlock(int block);
+    const SimulationStage &stageBlock(int block) const;
+
+    // The drag model of a stage block's stack, in feet, square feet and feet per second (the
+    // velocity of dragCoefficient in m/s). Every friction, body, base, fin and lug term reads the
+    // block CurStage and the air of the location data server.
+
+    // The component build-up: body, base, fins and lugs written out, their sum returned; the
+    // velocity raised to MinCdVelocity, the friction terms at no more than the speed of sound.
+    // 0, after a log line, without air or reference area; never a value that is not finite.
+    virtual double totalDragCoefficient(int block, double velocity, double angle, double *body, double *base,
+                                        double *fins, double *lugs);
+    // The build-up when the design's CalculateCD is set, else its fixed coefficient of the block
+    // with the Mach factor.
+    virtual double dragCoefficient(int block, double velocityMs, double angle);
+    virtual double roughSurfaceFriction(double length, double roughness);
+    virtual double transitionalFriction(double reynolds);
+    virtual double laminarFriction(double velocity, double length);
+    virtual double finFriction(double velocity, double chord, double thickness, double roughness);
+    virtual double lengthForReynoldsNumber(double reynolds, double velocity);
+    // The angle of the fin, lug, tube-fin and ring-tail terms is not used.
+    virtual double finDrag(double velocity, FinCdData *fins, double angle);
+    virtual double launchLugDrag(double velocity, LaunchLugCdData *lug, double angle);
+    virtual double reynoldsNumberAt(double velocity, double length);
+    virtual double admissibleRoughness(double velocity);
+    virtual double surfaceRoughness(int finishCode);
+    virtual double bodyDrag(double velocity, double angle);
+    // From the body term (with its angle part, before the Mach factor); the others are not used.
+    virtual double baseDrag(double bodyTerm, double velocity, double angle);
+    // Fin sets, tube fin sets and ring tails.
+    virtual double allFinsDrag(double velocity, double angle);
+    virtual double launchLugsDrag(double velocity, double angle);
+    virtual double skinFriction(double velocity, double length, double roughness);
+    virtual double tubeFinDrag(double velocity, TubeFinCdData *tubes, double angle);
+    virtual double ringTailDrag(double velocity, RingTailCdData *ringTail, double angle);
+    // The compressibility factor of the block's stack at the velocity (ft/s).
+    double machDragFactor(int block, double velocity, bool baseTerm) const;
+
+    // Stage preparation.
+
+    // Names the output files (when not named yet) and creates the nominal sample file holding no
+    // samples; 2 with the error detail when the output folder does not take it.
+    virtual int openSampleFile();
+    // The rocket's recovery events copied into SimulationEvents (first built by the rocket when it
+    // has none), each reset to undeployed.
+    virtual void collectSimulationEvents();
+    // Clears the block's event kinds and collects the events whose device flies with the block.
+    virtual void collectStageEvents(int block);
+    // The block whose flight carries the event's device: 2 the upper stage, 4 stage 2 (it falls
+    // with dropped booster 2), 3 stage 1; -1 without a run rocket or device.
+    virtual int eventStageBlock(const CSimulationEvent &event) const;
+    // Loaded and burnt-out motor masses (kg) of the loadouts, those in released pods left out.
+    virtual void stageMotorMasses(const CEngineSetList &loadouts, double &loadedKg, double &burntKg) const;
+    // The CG of the block's structure with its burnt-out motors, positions less offset (m); the
+    // total mass (kg). The CG stays as it is for a total of 0.
+    virtual double stageCGWithMotors(int block, double &cg, double offset) const;
+    virtual int stageMotorCount(int block) const;
+    virtual CEngineSet *stageMotor(int index, int block) const;
+    // The latest end of burn (ignition delay + burn time) of the loadouts; 0 for none.
+    virtual double latestBurnoutTime(const CEngineSetList &loadouts) const;
+    // The block's separation item and its pod-release items; true when a separation is due.
+    virtual bool createStagingItems(const CEngineSetList &loadouts, int block);
+    // The upper stage's ejection delays and times (only for block 2 with sustainer set).
+    virtual void buildEjectionSchedule(int block, bool sustainer);
+    // Empties the drag data of every block.
+    virtual void clearStageLists();
+    // The drag data of the blocks present.
+    virtual void buildStageDragData();
+    // The drag data of one block from the run's rocket: the stack's reference values, then the
+    // drag records of its stage lists, lowest stage first.
+    virtual void buildStageAeroData(int block);
+    // A drag record for each fin set, custom fin set, launch lug, tube fin set and ring tail of
+    // the list, looking into the attached parts of every other part; removed parts are left out.
+    virtual void collectDragParts(int block, const QList<CRocketPart *> &parts);
+    // The external components and all parts of the own stage of blocks 0-2; the rocket's parts
+    // then recompute their mass properties with their radii of gyration.
+    virtual void collectStageParts();
+    // Creates the wind model; 0, or 6 when it cannot build its data.
+    virtual int createWindModel();
+    // Creates the location data server for the launch site; false (after a message) when there is
+    // none of the definition's name.
+    virtual bool createLocationDataServer();
+    // Mass0, CG0, the moments of inertia, CP0, CNA0 and SM0 of the stack of block CurStage.
+    virtual void computeLaunchValues();
+    // CP (m) and CNa of the block's stack at a velocity (m/s) and angle of attack (rad).
+    virtual void stageCPAndCNa(int block, double velocityMs, double angleRad, double &cp, double &cna);
+    // A flight time by code: 0 -1, 1 time, 2 free flight, 3 max. velocity, 4 max. acceleration,
+    // 5 burnout, 6 apogee, 7 the upper stage's deployment; any other code 0.
+    virtual double eventTime(int code, double time) const;
+
+    // Motor loadouts and mounts.
+
+    // Appends a copy of the loadout to the stage's list (0 stage 1, 1 stage 2, other the upper).
+    virtual bool addEngineSet(int stageIndex, const CEngineSet &loadout);
+    // Appends "[...] " per stage with loadouts, the loadouts' descriptions joined by ", ".
+    // Returns the number of loadouts written.
+    virtual int engineSetsText(QString &text, bool withManufacturer) const;
+    // Every loadout takes its motor from the run's motor collection and is placed in its mount, a
+    // lost mount replaced by a free mount of the motor's diameter in its stage; 0, 1 (motor not in
+    // the collection) or 4 (no mount).
+    virtual int resolveMotorMounts();
+    // The motor-mount tubes of a stage index's part list; another index leaves the list alone.
+    void stageMotorMounts(int stageIndex, CRocketPartList &mounts) const;
+    // With random conditions on, seeds the generator and draws misfires and ignition delays for
+    // the run's loadouts. 0.
+    virtual int setUpRandomConditions();
+    virtual int applyRandomMotorFailures();
+
+    // Output files.
+
+    // Closes the sample files, dropping their buffers; with remove also deletes them.
+    virtual void releaseDataFiles(bool remove);
+    // For a simulation joining a document: deletes its landing-point databases and reports.
+    virtual void resetOutputFiles();
+    // Names the output files from the design name, GUID and pod flag when they are not named.
+    virtual bool buildOutputFileNames();
+    SimulationOutputFiles &outputFiles() { return m_outputFiles; }
+    const SimulationSample *allSamples(int &countOut, int maxSamples, int flags);
+    const SimulationSample *samplesBetween(double t0, double t1, int maxSamples, int flags);
+
+    // The design that holds the simulation (not owned); events bind their devices through it.
+    void setDesignRocket(CRocket *rocket) { m_designRocket = rocket; }
+    CRocket *designRocket() const { return m_designRocket; }
+
+    // The launch site's atmosphere of the last run; the simulation takes ownership of a server set.
+    void setLocationDataServer(LocationDataServer *server);
+    LocationDataServer *locationDataServer() const { return m_locationDataServer.get(); }
+    // The wind of the run in progress; null outside a run.
+    WindModel *windModel() const { return m_windModel.get(); }
     // The nominal run's sample file has been written completely.
     bool hasNominalSampleData() const { return m_hasNominalSampleData; }
     void setHasNominalSampleData(bool complete) { m_hasNominalSampleData = complete; }
@@ -287,6 +484,15 @@ public:
     bool userAbort() const { return m_own.userAbort; }
     void setUserAbort(bool abort) { m_own.userAbort = abort; }
 
+public slots:
+    // Asks the running flight to stop: sets UserAbort and the flight engine's cancel flag.
+    void cancelSimulation();
+
+signals:
+    // Declared for callers that connect to the simulation; a run reports through the engine's.
+    void simProgress(int nState);
+    void simProgressCounters(double dTime, double dVelocity, double dAltitude, double dRange);
+
 private:
     friend ElementTable;
 
@@ -395,12 +601,69 @@ private:
     // The definition's elements at the defaults of the simulation record.
     void resetDefinitionElements();
     void deleteListedObjects();
+    // Blocks 0 and 3 fly the first list, 1 and 4 the second, 2 the third.
+    void pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &stage2, CEngineSetList &stage3);
+    // Deletes the dropped items of the blocks and of DropItems (the released pods go back into the
+    // rocket, when given) and the run's loadout copies; the blocks fly the definition's loadouts
+    // again.
+    void deleteRunObjects(CRocket *rocket);
+    // Closes the nominal sample file opened by the preparation; false, with the error detail, when
+    // the file could not be completed.
+    bool closeSampleFile();
+    // DeploymentType 32, TimeToDeployment 0, StageEjectTime -1 and StageSeparationTime 0 for
+    // every block.
+    void resetStageResults();
+    // The speed of sound (m/s) at the location data server's height; 0 without a server.
+    double speedOfSoundMs() const;
+    // The drag data of the block CurStage.
+    const StageDragData &currentDragData() const;
+    // The reference values of a stack block (0-2) or of a dropped booster (3, 4) from the rocket.
+    void buildStackReferences(int block, StageDragData &data) const;
+    void buildBoosterReferences(int block, StageDragData &data) const;
+    // The design's CalculatedStageLen (ft) of the stack that holds the part.
+    double stackLengthOfPart(const CRocketPart *part) const;
+    // Appends a line feed and the wind model's own error text, when there is a wind model.
+    void appendWindModelError(QString &text) const;
+    // The block an index names, as stageBlock takes it.
+    int blockIndex(int block) const;
+    // The loadout's mount lies in an external pod that has left the rocket.
+    bool inReleasedPod(const CEngineSet &loadout) const;
+    // Replaces the run's loadouts with copies of the definition's, without random conditions.
+    void copyRunLoadouts();
+    // Fill a stack block (0-2: the stages from the block's own up) and a dropped booster's block
+    // (3, 4: one stage alone, positions from its own front).
+    void prepareStackBlock(int block);
+    void prepareBoosterBlock(int block);
+    // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
+    static void placeMotor(CEngineSet &loadout, const CRocketPart &mount);
+    // Mass (kg) and CG (m) of the n-stage stack without any motor.
+    void stackStructure(int stages, double &massKg, double &cgM) const;
     bool listedObjectsEqual(const CSimulation &other) const;
     void copyListedObjectsInto(CSimulation &target) const;
 
     OwnValues m_own;
     SimulationDefinition m_definition;
     CSimulationDroppedItemList m_dropItems;
-    LocationDataServer *m_locationDataServer = nullptr;
+    std::unique_ptr<LocationDataServer> m_locationDataServer;
+    // The drag model has logged that it cannot compute since the drag data was last built.
+    bool m_dragRefusalLogged = false;
     bool m_hasNominalSampleData = false;
+
+    SimulationStage m_stages[StageBlockCount];
+    SimulationRunContext m_runContext;
+    // The loadouts a run flies, per stage index: copies of the definition's, owned while the run
+    // lasts, so that its random conditions never reach the design.
+    CEngineSetList m_runEngineSets[3];
+    SimulationOutputFiles m_outputFiles;
+    // The nominal sample file is open for writing, opened by the preparation.
+    bool m_sampleFileOpen = false;
+    std::unique_ptr<CFlightEngine> m_engine;
+    std::unique_ptr<WindModel> m_windModel;
+    CRocket *m_designRocket = nullptr;
+    QzanRandom m_random;
+    QString m_errorDetail;
 };
+
+// A new simulation flying the motors loaded in the rocket's mounts, with the rocket's recovery
+// events; null, after a warning, when no mount holds a motor. The caller owns it.
+CSimulation *createSimulationForRocket(CRocket &rocket);

@@ -1,5 +1,8 @@
 #include "simulation/SimulationDefaults.h"
 
+#include "model/CDesignSettings.h"
+#include "simulation/SimulationOutputFiles.h"
+
 namespace {
 
 SimulationDefaults *s_instance = nullptr;
@@ -20,4 +23,22 @@ SimulationDefaults::~SimulationDefaults()
 SimulationDefaults *SimulationDefaults::instance()
 {
     return s_instance;
+}
+
+SimulationSettings SimulationDefaults::currentSettings()
+{
+    return s_instance ? s_instance->simulationSettings() : SimulationSettings();
+}
+
+QString SimulationDefaults::outputFolder()
+{
+    QString folder = currentSettings().outputFolder;
+    if (folder.isEmpty()) {
+        folder = simulationOutputFolderPath();
+        if (theDesignSettings)
+            theDesignSettings->resolveDataPath(folder);
+    }
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }

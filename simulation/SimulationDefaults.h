@@ -2,9 +2,25 @@
 
 #include "simulation/SimulationDefinition.h"
 
+#include <QString>
+
+// The application settings a simulation run reads.
+struct SimulationSettings
+{
+    // The folder of the output files, ending in "/"; empty means "sim_output/" in the user data
+    // folder.
+    QString outputFolder;
+    // Section "Simulation", "MinCdVelocity_mps": the lowest velocity of drag evaluation (m/s).
+    double minCdVelocityMps = 13.1064;
+    // Section "LaunchLocation", "LocationDataBaseName".
+    QString locationDatabaseName = QStringLiteral("EARTH");
+    // Section "Simulation", "Comments": the comments of a new simulation.
+    QString comments;
+};
+
 // What simulations take from the application: the launch definition every new simulation starts
-// from. The application-wide object derives from this class; one instance at a time is the
-// process-wide one, from its construction to its destruction.
+// from and the settings of a run. The application-wide object derives from this class; one
+// instance at a time is the process-wide one, from its construction to its destruction.
 class SimulationDefaults
 {
 public:
@@ -16,9 +32,18 @@ public:
 
     // The process-wide instance; null while none exists.
     static SimulationDefaults *instance();
+    // The instance's simulationSettings, or the built-in ones while there is none.
+    static SimulationSettings currentSettings();
+    // The output folder of the current settings, resolved; ends in "/".
+    static QString outputFolder();
 
     SimulationDefinition &defaultLaunchDefinition() { return m_defaultLaunchDefinition; }
     const SimulationDefinition &defaultLaunchDefinition() const { return m_defaultLaunchDefinition; }
+
+    // The settings of a run; settings unless the application keeps them elsewhere.
+    virtual SimulationSettings simulationSettings() const { return settings; }
+
+    SimulationSettings settings;
 
 private:
     SimulationDefinition m_defaultLaunchDefinition;

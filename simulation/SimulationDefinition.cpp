@@ -2,9 +2,14 @@
 
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "simulation/MotorMountSearch.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -206,4 +211,116 @@ bool SimulationDefinition::setStageDelay(CRocket &rocket, int stageIndex, int32_
         return false;
     list.first()->setEjectionDelay(delayS);
     return rocket.applyEngineSet(*list.first());
+}
+
+namespace {
+
+// The motor mounts of a stage index present in the design, attached parts included, in design order.
+CRocketPartList stageMounts(CRocket &rocket, int stageIndex)
+{
+    CRocketPartList mounts;
+    if (stageIndex >= 3 - rocket.stageCount())
+        rocket.collectPartsToList(rocket.stagePartsByIndex(stageIndex), mounts, PartSelection::MotorMounts);
+    return mounts;
+}
+
+QString paragraph(const char *text)
+{
+    return QCoreApplication::translate("SimulationDefinition", text);
+}
+
+} // namespace
+
+bool SimulationDefinition::reconcileEngineSets(CRocket &rocket, QString &message)
+{
+    message.clear();
+    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr;
+    int motorsNotFound = 0;
+    int withoutMount = 0;
+    QList<const CRocketPart *> taken;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        for (CEngineSet *loadout : engineSetsOfStage(stageIndex)) {
+            if (!(collection ? loadout->findEngine(*collection) : loadout->isEmpty())) {
+                message += paragraph("The following engine could not be located in the database:\n"
+                                     "Manufacturer: %1\nEngine code:  %2.")
+                               .arg(loadout->engineManufacturer(), loadout->engineCode())
+                    + QLatin1Char('\n');
+                ++motorsNotFound;
+            }
+            const auto *mount = dynamic_cast<const CBodyTube *>(rocket.findBySerialNo(loadout->mountSerialNo()));
+            if (!mount) {
+                ++withoutMount;
+                loadout->setMountSerialNo(0);
+                continue;
+            }
+            taken.append(mount);
+            loadout->setMountDescription(mount->mountDescription());
+            loadout->setEngineDiameter(mount->motorDia());
+        }
+    }
+    for (int stageIndex = 0; withoutMount > 0 && stageIndex < 3; ++stageIndex) {
+        const CRocketPartList candidates = stageMounts(rocket, stageIndex);
+        for (CEngineSet *loadout : engineSetsOfStage(stageIndex)) {
+            if (loadout->mountSerialNo() != 0)
+                continue;
+            const CBodyTube *mount =
+                firstFreeMount(candidates, loadout->engine().diameterIn(LengthUnit::Millimeter), taken);
+            if (!mount) {
+                message += paragraph("The motor mount for engine:\nManufacturer: %1\nEngine code:  %2\n"
+                                     "is no longer part of this rocket.\n"
+                                     "This motor mount reference has been removed.\n")
+                               .arg(loadout->engineManufacturer(), loadout->engineCode())
+                    + QLatin1Char('\n');
+                continue;
+            }
+            loadout->setMountSerialNo(mount->serialNo());
+            loadout->setMountDescription(mount->mountDescription());
+            loadout->setEngineDiameter(mount->motorDia());
+            taken.append(mount);
+            --withoutMount;
+        }
+    }
+    bool result = withoutMount == 0 && motorsNotFound == 0;
+    const int added = updateMountEngineSets(rocket);
+    if (added > 0) {
+        message += paragraph("%1 new motor mount(s) were found in the current design.\n"
+                             "These have been added to the simulation.\n")
+                       .arg(added)
+            + QLatin1Char('\n');
+        result = false;
+    }
+    return result;
+}
+
+int SimulationDefinition::updateMountEngineSets(CRocket &rocket)
+{
+    int added = 0;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        CEngineSetList &loadouts = engineSetsOfStage(stageIndex);
+        for (auto it = loadouts.begin(); it != loadouts.end();) {
+            if ((*it)->mountSerialNo() != 0) {
+                ++it;
+                continue;
+            }
+            delete *it;
+            it = loadouts.erase(it);
+        }
+        for (CRocketPart *part : stageMounts(rocket, stageIndex)) {
+            auto *mount = dynamic_cast<CBodyTube *>(part);
+            const bool held = std::any_of(loadouts.cbegin(), loadouts.cend(), [part](const CEngineSet *loadout) {
+                return loadout->mountSerialNo() == part->serialNo();
+            });
+            if (!mount || held)
+                continue;
+            auto *loadout = new CEngineSet(*mount->engineSet());
+            loadout->clearRunConditions();
+            loadout->setMountSerialNo(mount->serialNo());
+            loadout->setMountDescription(mount->mountDescription());
+            loadout->setEngineDiameter(mount->motorDia());
+            loadout->setOverhang(mount->engineOverhang());
+            loadouts.append(loadout);
+            ++added;
+        }
+    }
+    return added;
 }

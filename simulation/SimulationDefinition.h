@@ -126,6 +126,15 @@ public:
     // changing nothing, when the stage has no loadout.
     bool setStageDelay(CRocket &rocket, int stageIndex, int32_t delayS);
 
+    // Brings the loadouts in line with the design and the application's motor collection: every
+    // motor looked up, every loadout's mount refreshed or replaced by a free mount of the motor's
+    // diameter in its stage, then updateMountEngineSets. message gets one paragraph per finding;
+    // true when nothing was missing, lost or added.
+    bool reconcileEngineSets(CRocket &rocket, QString &message);
+    // Removes (and deletes) the loadouts without a mount and adds one, copied from the mount's own
+    // loadout, for every motor mount of each stage that has none; returns the number added.
+    int updateMountEngineSets(CRocket &rocket);
+
     int32_t calculationFlags = RecordSamples;
     int32_t simulationType = ExplicitEuler;
     bool calcResolution = false;

@@ -104,7 +104,18 @@ SimulationTextWriter::~SimulationTextWriter()
 
 bool SimulationTextWriter::open(const QString &path, Names names, const QString &separator)
 {
-    if (!openFile(path, QIODevice::WriteOnly | QIODevice::Append))
+    return openWithHeader(path, QIODevice::WriteOnly | QIODevice::Append, names, separator);
+}
+
+bool SimulationTextWriter::create(const QString &path, Names names, const QString &separator)
+{
+    return openWithHeader(path, QIODevice::WriteOnly | QIODevice::Truncate, names, separator);
+}
+
+bool SimulationTextWriter::openWithHeader(const QString &path, QIODevice::OpenMode mode, Names names,
+                                          const QString &separator)
+{
+    if (!openFile(path, mode))
         return false;
     if (file().size() > 0)
         return true;

@@ -24,6 +24,8 @@ public:
     // Opens the file to continue it at its end (creating it when missing); an empty file gets the
     // header line first, the names joined by separator.
     bool open(const QString &path, Names names = Names::Long, const QString &separator = QStringLiteral(","));
+    // Creates or empties the file and writes the header line.
+    bool create(const QString &path, Names names = Names::Long, const QString &separator = QStringLiteral(","));
 
     bool append(const SimulationSample &sample);
     // Writes what is buffered and closes the file; false when anything failed since it was opened.
@@ -33,5 +35,7 @@ public:
     static QByteArray formatLine(const SimulationSample &sample);
 
 private:
+    bool openWithHeader(const QString &path, QIODevice::OpenMode mode, Names names, const QString &separator);
+
     std::unique_ptr<char[]> m_line;
 };

@@ -94,6 +94,12 @@ QString QzanDialogPrompts::saveFileName(QObject *parent, const QString &title, c
     return QFileDialog::getSaveFileName(widgetOf(parent), title, path, filter);
 }
 
+QString QzanDialogPrompts::saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
+                                                const QString &filters, QString &selectedFilter)
+{
+    return QFileDialog::getSaveFileName(widgetOf(parent), title, path, filters, &selectedFilter);
+}
+
 bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
 {
     bool accepted = false;

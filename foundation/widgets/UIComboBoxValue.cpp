@@ -110,6 +110,11 @@ bool UIComboBoxValue::showString()
     const int entry = m_stringValues.indexOf(value);
     if (entry >= 0 && selectEntry(entry))
         return true;
+    // An editable box shows the value as typed text, so that it reads back unchanged.
+    if (m_box->isEditable()) {
+        m_box->setEditText(value);
+        return true;
+    }
     if (value.isEmpty())
         return true;
     if (m_box->count() == 0) {

@@ -10,7 +10,8 @@
 
 // Binds a combo box to an int, a double or a string. Entry i has value i of the list that matches
 // the variable's type; with an empty list the entry index (int) or the entry text (string, double)
-// is the value. For an int with bitMask the values are bit masks within the variable.
+// is the value. For an int with bitMask the values are bit masks within the variable. A string that
+// is no entry's value becomes the text of entry 0, or the typed text of an editable box.
 class UIComboBoxValue : public UIDataMapBase
 {
     Q_OBJECT

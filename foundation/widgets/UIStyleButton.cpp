@@ -7,6 +7,13 @@ UIStyleButton::UIStyleButton(QWidget *parent, const QString &name, StyledButton 
     init(button);
 }
 
+UIStyleButton::UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QColor *value)
+    : UIDataMapBase(parent, name)
+{
+    bindValue(TypeQColor, value);
+    init(button);
+}
+
 UIStyleButton::UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QzanColor *value)
     : UIDataMapBase(parent, name)
 {
@@ -43,6 +50,10 @@ bool UIStyleButton::Value_to_GUI()
     case TypeQFont:
         m_button->setFont(fontValue());
         break;
+    case TypeQColor:
+        if (isBound(TypeQColor))
+            m_button->setColor(bound<QColor>());
+        break;
     case TypeQzanColor:
         m_button->setZanColor(qzanColorValue());
         break;
@@ -62,6 +73,9 @@ bool UIStyleButton::GUI_to_Value()
     switch (type()) {
     case TypeQFont:
         setFont(m_button->font());
+        break;
+    case TypeQColor:
+        setColor(m_button->color());
         break;
     case TypeQzanColor:
         setQzanColor(m_button->zanColor());

@@ -5,12 +5,14 @@
 
 #include <QPointer>
 
-// Binds a styled button to a QFont, a QzanColor or a QzanFontSpec; the button shows the value at once.
+// Binds a styled button to a QFont, a QColor, a QzanColor or a QzanFontSpec; the button shows the
+// value at once.
 class UIStyleButton : public UIDataMapBase
 {
     Q_OBJECT
 public:
     UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QFont *value);
+    UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QColor *value);
     UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QzanColor *value);
     UIStyleButton(QWidget *parent, const QString &name, StyledButton *button, QzanFontSpec *value);
 

@@ -243,9 +243,15 @@ void UIValueWithUnits::fillUnitsBox()
         return;
     for (int unit : m_offeredUnits) {
         QString name;
-        m_unitsBox->addItem(m_unitName(name, unit, false));
+        m_unitsBox->addItem(m_unitName(name, unit, false) + m_unitSuffix);
     }
     selectDisplayUnitEntry();
+}
+
+void UIValueWithUnits::setUnitSuffix(const QString &text)
+{
+    m_unitSuffix = text;
+    fillUnitsBox();
 }
 
 void UIValueWithUnits::selectDisplayUnitEntry()

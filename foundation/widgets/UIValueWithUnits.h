@@ -62,6 +62,9 @@ public:
     void setDisplayUnits(int unit) { m_ownDisplayUnit = unit; }
     // Clamp the value to the range (wrap an angle on a dial) instead of widening the range.
     void setWrapAround(bool on) { m_keepInRange = on; }
+    // Text appended to every unit name of the units box (for a total impulse: "-S").
+    void setUnitSuffix(const QString &text);
+    QString unitSuffix() const { return m_unitSuffix; }
     // Selects every units-box entry of the unit, as if the user chose it.
     void selectUnits(int unit);
 
@@ -135,6 +138,7 @@ private:
     int m_savedDisplayUnit = 0;
     bool m_keepInRange = false;
     bool m_changingUnits = false;
+    QString m_unitSuffix;
     // The edit text that shows the variable's current value.
     std::optional<QString> m_syncedText;
 };

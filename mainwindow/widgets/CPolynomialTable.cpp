@@ -29,7 +29,7 @@ CPolynomialTable::CPolynomialTable(QWidget *parent)
     m_headerLabels << tr("Mach") << tr("A") << tr("B") << tr("C");
     setSettingsSection(QStringLiteral("CPolynomialTable"));
     if (theOrvexGlobal)
-        restoreSettings(theOrvexGlobal->settings.get());
+        restoreSettings(theOrvexGlobal->settings());
 }
 
 void CPolynomialTable::prepareGrid()

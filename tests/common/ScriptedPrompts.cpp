@@ -58,6 +58,15 @@ QString ScriptedPrompts::saveFileName(QObject *parent, const QString &title, con
     return take(QStringLiteral("saveFileName"), parent, title, path, filter).toString();
 }
 
+QString ScriptedPrompts::saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
+                                              const QString &filters, QString &selectedFilter)
+{
+    const QVariant answer = take(QStringLiteral("saveFileName"), parent, title, path, filters);
+    const QStringList parts = answer.toStringList();
+    selectedFilter = parts.size() > 1 ? parts.at(1) : filters.section(QStringLiteral(";;"), 0, 0);
+    return parts.value(0);
+}
+
 bool ScriptedPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
 {
     const QVariant answer = take(QStringLiteral("textInput"), parent, title, label, text);

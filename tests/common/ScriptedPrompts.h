@@ -30,8 +30,9 @@ public:
     ScriptedPrompts(const ScriptedPrompts &) = delete;
     ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
 
-    // Queues the next answer: a Button for a question, a QString for a file name or text, a double
-    // or int for a number, a QColor or a QFont.
+    // Queues the next answer: a Button for a question, a QString for a file name or text (for a save
+    // dialog with filters also a QStringList of the name and the chosen filter), a double or int for
+    // a number, a QColor or a QFont.
     void answer(const QVariant &value) { m_answers.append(value); }
     // Queues a cancel.
     void cancel() { m_answers.append(QVariant()); }
@@ -49,6 +50,8 @@ public:
                          const QString &filter) override;
     QString saveFileName(QObject *parent, const QString &title, const QString &path,
                          const QString &filter) override;
+    QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
+                                  QString &selectedFilter) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
     bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
                      double maximum, int decimals) override;

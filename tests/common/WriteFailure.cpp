@@ -39,21 +39,6 @@ QString ownMountNamespace()
 
 } // namespace
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
-{
-    getrlimit(RLIMIT_FSIZE, &m_saved);
-    m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = m_saved;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    setrlimit(RLIMIT_FSIZE, &m_saved);
-    std::signal(SIGXFSZ, m_previousSignal);
-}
-
 void addWriteFailureRows()
 {
     QTest::addColumn<WriteFailure>("failure");
@@ -99,7 +84,7 @@ QString FailingFolder::filePath(const QString &name) const
 void FailingFolder::arm()
 {
     if (m_kind == WriteFailure::FileSizeLimit) {
-        m_limit = std::make_unique<FileSizeLimit>(kFileSizeLimitBytes);
+        m_limit = std::make_unique<::FileSizeLimit>(kFileSizeLimitBytes);
         return;
     }
     QFile filler(filePath(QLatin1String(kFillerName)));

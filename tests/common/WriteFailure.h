@@ -1,33 +1,16 @@
 #pragma once
 
+#include "common/FileSizeLimit.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace orvextest {
-
-// Lowers the process's file-size limit while it lives: a write that would grow a file beyond it
-// fails with EFBIG (SIGXFSZ is ignored meanwhile).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    sighandler_t m_previousSignal;
-};
 
 // Two ways a write fails only when its bytes reach the disk.
 enum class WriteFailure { FileSizeLimit, FullFileSystem };
@@ -81,7 +64,7 @@ private:
     bool m_keptWritten = false;
     QString m_unavailable;
     bool m_mounted = false;
-    std::unique_ptr<FileSizeLimit> m_limit;
+    std::unique_ptr<::FileSizeLimit> m_limit;
 };
 
 // The bytes of a file, or "<missing>".

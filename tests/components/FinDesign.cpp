@@ -1,5 +1,7 @@
 #include "FinDesign.h"
 
+#include "common/BarrowmanReference.h"
+
 namespace findesign {
 
 CBodyTube *tube(double odMm, double lenMm)
@@ -34,17 +36,17 @@ void settle(CRocket &rocket)
 
 double trapezoidArea(double Cr, double Ct, double S)
 {
-    return (Cr + Ct) / 2 * S;
+    return barrowman::area({Cr, Ct, S, 0});
 }
 
 double trapezoidCentroidX(double Cr, double Ct, double Xs)
 {
-    return (Cr * Cr + Cr * Ct + Ct * Ct + Xs * (Cr + 2 * Ct)) / (3 * (Cr + Ct));
+    return barrowman::centroidX({Cr, Ct, 0, Xs});
 }
 
 double trapezoidCentroidY(double Cr, double Ct, double S)
 {
-    return S * (Cr + 2 * Ct) / (3 * (Cr + Ct));
+    return barrowman::centroidY({Cr, Ct, S, 0});
 }
 
 } // namespace findesign

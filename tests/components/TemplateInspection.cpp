@@ -3,8 +3,6 @@
 #include "svg/QzanPathCommandTable.h"
 #include "svg/QzanSvg_File.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace templatepage {
 
@@ -41,7 +39,7 @@ QList<SubPath> subPaths(const QzanPath &path)
     return result;
 }
 
-QImage rendered(const QzanSvg &page, const QString &folder, double dpi, QString &error)
+QImage rendered(const QString &rsvgConvert, const QzanSvg &page, const QString &folder, double dpi, QString &error)
 {
     const QString svgPath = folder + QStringLiteral("/template.svg");
     const QString pngPath = folder + QStringLiteral("/template.png");
@@ -49,19 +47,11 @@ QImage rendered(const QzanSvg &page, const QString &folder, double dpi, QString 
         error = QStringLiteral("the page was not written");
         return QImage();
     }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (tool.isEmpty()) {
-        error = QStringLiteral("rsvg-convert is not installed");
-        return QImage();
-    }
     const QString resolution = QString::number(dpi);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, {QStringLiteral("--dpi-x"), resolution, QStringLiteral("--dpi-y"), resolution,
-                         QStringLiteral("-o"), pngPath, svgPath});
-    const bool finished = process.waitForFinished(60000);
-    error = QString::fromLocal8Bit(process.readAll());
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!orvextest::runTool(rsvgConvert,
+                            {QStringLiteral("--dpi-x"), resolution, QStringLiteral("--dpi-y"), resolution,
+                             QStringLiteral("-o"), pngPath, svgPath},
+                            error))
         return QImage();
     return QImage(pngPath);
 }

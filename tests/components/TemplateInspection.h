@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideTools.h"
 #include "svg/QzanPath.h"
 #include "svg/QzanSvg.h"
 
@@ -26,8 +27,9 @@ struct SubPath
 };
 QList<SubPath> subPaths(const QzanPath &path);
 
-// Writes the page to a file of the folder and renders it with rsvg-convert at the resolution
-// (dots per inch); a null image and the tool's output in error when that fails.
-QImage rendered(const QzanSvg &page, const QString &folder, double dpi, QString &error);
+// Writes the page to a file of the folder and renders it with rsvg-convert (its path from
+// REQUIRE_TOOL) at the resolution (dots per inch); a null image and the tool's output in error when
+// that fails.
+QImage rendered(const QString &rsvgConvert, const QzanSvg &page, const QString &folder, double dpi, QString &error);
 
 } // namespace templatepage

@@ -64,15 +64,15 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("hollow Haack with known mass")
             << 6 << 0.5 << 1 << true
-            << QByteArray("Estes,BNC-60,Balsa nose,mm,120.500000,41.600000,0.500000,35.000000,40.500000,1.500000,"
+            << QByteArray("Tarnby,NC-416,Balsa nose,mm,120.500000,41.600000,0.500000,35.000000,40.500000,1.500000,"
                           "sears-haack,hollow,Plastic,80.123400,g,12.345600,12.700000\n");
         QTest::newRow("solid cone without known mass")
             << 0 << 0.0 << 0 << false
-            << QByteArray("Estes,BNC-60,Balsa nose,mm,120.500000,41.600000,0.000000,35.000000,40.500000,1.500000,"
+            << QByteArray("Tarnby,NC-416,Balsa nose,mm,120.500000,41.600000,0.000000,35.000000,40.500000,1.500000,"
                           "cone,solid,Plastic,0.000000,g,0.000000,12.700000\n");
         QTest::newRow("secant ogive keeps its shape")
             << 7 << 300.0 << 0 << false
-            << QByteArray("Estes,BNC-60,Balsa nose,mm,120.500000,41.600000,300.000000,35.000000,40.500000,"
+            << QByteArray("Tarnby,NC-416,Balsa nose,mm,120.500000,41.600000,300.000000,35.000000,40.500000,"
                           "1.500000,7,solid,Plastic,0.000000,g,0.000000,12.700000\n");
     }
     void noseConeRecord()
@@ -83,8 +83,8 @@ private slots:
         QFETCH(bool, known);
         QFETCH(QByteArray, line);
         CNoseCone nose;
-        nose.setPartMfg(QStringLiteral("Estes"));
-        nose.setPartNo(QStringLiteral("BNC-60"));
+        nose.setPartMfg(QStringLiteral("Tarnby"));
+        nose.setPartNo(QStringLiteral("NC-416"));
         nose.setPartDesc(QStringLiteral("Balsa nose"));
         nose.setLen(120.5);
         nose.setBaseDia(41.6);
@@ -130,11 +130,11 @@ private slots:
         QTest::addColumn<int>("shape");
         QTest::addColumn<int>("construction");
         QTest::addColumn<double>("knownMassG");
-        QTest::newRow("inches and ounces") << QByteArray("Estes,N1,Nose,in,4,1.637,0,1,1.6,0,ogive,solid,,0,oz.,1,0")
+        QTest::newRow("inches and ounces") << QByteArray("Tarnby,N1,Nose,in,4,1.637,0,1,1.6,0,ogive,solid,,0,oz.,1,0")
                                            << 101.6 << 1 << 0 << 28.3495;
-        QTest::newRow("short words") << QByteArray("Estes,N1,Nose,mm,50,40,0,0,0,1,ps,h,,0,g,0,0") << 50.0 << 4 << 1
+        QTest::newRow("short words") << QByteArray("Tarnby,N1,Nose,mm,50,40,0,0,0,1,ps,h,,0,g,0,0") << 50.0 << 4 << 1
                                      << 0.0;
-        QTest::newRow("unknown words") << QByteArray("Estes,N1,Nose,mm,50,40,0,0,0,1,bullet,foam,,0,g,0,0") << 50.0
+        QTest::newRow("unknown words") << QByteArray("Tarnby,N1,Nose,mm,50,40,0,0,0,1,bullet,foam,,0,g,0,0") << 50.0
                                        << 0 << 0 << 0.0;
     }
     void noseConeRecordsInOtherUnitsAndWords()
@@ -147,7 +147,7 @@ private slots:
         const QString path = freshDatabase(kNoseHeader + record + "\n");
         CPartsDatabase database(path);
         CNoseCone nose;
-        nose.setPartMfg(QStringLiteral("Estes"));
+        nose.setPartMfg(QStringLiteral("Tarnby"));
         nose.setPartNo(QStringLiteral("N1"));
         QVERIFY(nose.readDatabaseRecord(database, false));
         QCOMPARE(nose.len(), lenMm);
@@ -165,10 +165,10 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("parabolic series with known mass")
             << 5 << 0.75 << true
-            << QByteArray("Estes,TA-6055,Reducer,mm,20.000000,40.500000,41.600000,60.000000,24.800000,5.000040,"
+            << QByteArray("Tarnby,RD-4125,Reducer,mm,20.000000,40.500000,41.600000,60.000000,24.800000,5.000040,"
                           "15.000000,24.100000,1.200000,1,Plastic,30.000000,g,8.250000,5,0.750000\n");
         QTest::newRow("secant ogive") << 7 << 250.0 << false
-                                      << QByteArray("Estes,TA-6055,Reducer,mm,20.000000,40.500000,41.600000,"
+                                      << QByteArray("Tarnby,RD-4125,Reducer,mm,20.000000,40.500000,41.600000,"
                                                     "60.000000,24.800000,5.000040,15.000000,24.100000,1.200000,1,"
                                                     "Plastic,0.000000,g,0.000000,7,250.000000\n");
     }
@@ -179,8 +179,8 @@ private slots:
         QFETCH(bool, known);
         QFETCH(QByteArray, line);
         CTransition transition;
-        transition.setPartMfg(QStringLiteral("Estes"));
-        transition.setPartNo(QStringLiteral("TA-6055"));
+        transition.setPartMfg(QStringLiteral("Tarnby"));
+        transition.setPartNo(QStringLiteral("RD-4125"));
         transition.setPartDesc(QStringLiteral("Reducer"));
         transition.setFrontShoulderLen(20);
         transition.setFrontShoulderDia(40.5);

@@ -1,4 +1,5 @@
 #include "TemplateInspection.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CFinSet.h"
@@ -36,10 +37,12 @@ constexpr double A = 0.05 * W;
 constexpr double B = 0.02 * W;
 constexpr double G = 0.125 * W;
 
+// Millimetres convert to inches by the unit table's 0.039370079.
+constexpr double kNear = 1e-3;
+
 bool near(double a, double b)
 {
-    // Millimetres convert to inches by the unit table's 0.039370079.
-    return std::fabs(a - b) < 1e-3;
+    return std::fabs(a - b) < kNear;
 }
 
 // The eight points of a line across the strip at the first point's y.
@@ -185,9 +188,12 @@ private slots:
         QVERIFY(wrap.page);
         QVERIFY2(sameLines(wrap.guideLines, {0, H / 3, 2 * H / 3}), qPrintable(listed(wrap.guideLines)));
         QCOMPARE(wrap.texts(), QStringList({"OVERLAP", "Fins - 1", "Fins - 2", "Fins - 3"}));
-        QVERIFY(near(wrap.labels[0].x, W / 2.3) && near(wrap.labels[0].y, -G / 2));
-        for (int i = 1; i <= 3; ++i)
-            QVERIFY(near(wrap.labels[i].x, 0.1 * W) && near(wrap.labels[i].y, (i - 1) * H / 3 - B));
+        QVERIFY_ABSOLUTE(wrap.labels[0].x, W / 2.3, kNear);
+        QVERIFY_ABSOLUTE(wrap.labels[0].y, -G / 2, kNear);
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY_ABSOLUTE(wrap.labels[i].x, 0.1 * W, kNear);
+            QVERIFY_ABSOLUTE(wrap.labels[i].y, (i - 1) * H / 3 - B, kNear);
+        }
 
         // Each line ends with the rest of its left arrow head.
         int arrowEnds = 0;
@@ -206,7 +212,8 @@ private slots:
         // The strip's outline closes at its far end.
         QVERIFY(wrap.plan.last().closed);
         QCOMPARE(wrap.plan.last().points.size(), 1);
-        QVERIFY(near(wrap.plan.last().points[0].x(), 0) && near(wrap.plan.last().points[0].y(), H));
+        QVERIFY_ABSOLUTE(wrap.plan.last().points[0].x(), 0, kNear);
+        QVERIFY_ABSOLUTE(wrap.plan.last().points[0].y(), H, kNear);
     }
 
     void pageHoldsStripAndBand()
@@ -221,14 +228,16 @@ private slots:
         const QzanSvg &page = *wrap.page;
         // 3 in wide; the strip and its band long, in inches.
         QCOMPARE(page.getWidth().value(), 3.0);
-        QVERIFY(near(page.getHeight().value(), (H + G) / 1000));
+        QVERIFY_ABSOLUTE(page.getHeight().value(), (H + G) / 1000, kNear);
         double x = 1;
         double y = 0;
         double width = 0;
         double height = 0;
         page.getViewbox(&x, &y, &width, &height);
-        QVERIFY2(near(x, 0) && near(y, -G) && near(width, W) && near(height, H + G),
-                 qPrintable(QString("%1 %2 %3 %4").arg(x).arg(y).arg(width, 0, 'g', 12).arg(height, 0, 'g', 12)));
+        QVERIFY_ABSOLUTE(x, 0, kNear);
+        QVERIFY_ABSOLUTE(y, -G, kNear);
+        QVERIFY_ABSOLUTE(width, W, kNear);
+        QVERIFY_ABSOLUTE(height, H + G, kNear);
 
         const QzanSvgBase *bandGroup = templatepage::elementById(page, "New Group");
         QVERIFY(bandGroup);
@@ -303,8 +312,8 @@ private slots:
         QCOMPARE(wrap.labels.size(), labelPlaces.size() + 1);
         for (int i = 0; i < labelPlaces.size(); ++i) {
             const Label &label = wrap.labels[i + 1];
-            QVERIFY2(std::fabs(label.x - labelPlaces[i].x()) < 1e-6 && std::fabs(label.y - labelPlaces[i].y()) < 1e-3,
-                     qPrintable(QString("%1: %2, %3").arg(label.text).arg(label.x).arg(label.y)));
+            QVERIFY_ABSOLUTE(label.x, labelPlaces[i].x(), 1e-6, label.text);
+            QVERIFY_ABSOLUTE(label.y, labelPlaces[i].y(), 1e-3, label.text);
         }
     }
 
@@ -373,7 +382,9 @@ private slots:
         QString error;
         // 400 dots per inch: a pixel is 2.5 drawing units; the page starts at y = -G.
         constexpr double unitsPerPixel = 2.5;
-        const QImage image = templatepage::rendered(*wrap.page, orvextest::scratchDir("wrap"), 400, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *wrap.page, orvextest::scratchDir("wrap"), 400, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.width(), 1200);
         QCOMPARE(image.height(), qRound((H + G) / unitsPerPixel));

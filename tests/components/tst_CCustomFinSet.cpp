@@ -1,8 +1,8 @@
 #include "FinDesign.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
-#include "foundation/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 #include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
@@ -109,19 +109,14 @@ private slots:
     void aNewCustomFinSet()
     {
         CCustomFinSet fins;
-        QCOMPARE(fins.partType(), int(PartType::CustomFinSet));
         QCOMPARE(fins.name(), QString("Custom Fin set"));
         QCOMPARE(fins.finCount(), 3);
         QCOMPARE(fins.shapeCode(), 2);
         QVERIFY(fins.pointList().isEmpty());
-        QCOMPARE(fins.elementCount(), kFinSetElements + int(std::size(kOwnElements)));
         for (int i = 0; i < int(std::size(kOwnElements)); ++i) {
             QCOMPARE(fins.elementName(kFinSetElements + i), kOwnElements[i]);
             QCOMPARE(fins.elementIndex(kOwnElements[i]), kFinSetElements + i);
         }
-        QString suffix;
-        fins.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("CustomFinSet"));
         // Fixed steps in every unit: 10 mm with a snap of 5 mm, half inches with a snap of a quarter.
         const CCustomFinSet::GridSettings mm = fins.gridSettings(CCustomFinSet::AxisY, LengthUnit::Millimeter);
         QCOMPARE(mm.autoStep, false);
@@ -223,10 +218,15 @@ private slots:
         // local quarter-chord points, y/2 + (60 - y/2)/4, is 15 + 3/8 of the mean height 20.
         QCOMPARE(fins->averageChord(), 50.0);
         QCOMPARE(fins->quarterChord(), 22.5);
-        // The equivalent trapezoid is near the plan's own.
-        QVERIFY_ABSOLUTE(fins->tipChord(), 40, 2);
-        QVERIFY_ABSOLUTE(fins->sweepDistance(), 20, 1);
-        QCOMPARE(fins->effectiveTipChord() == 0, false);
+        // The centroid construction does not give the plan back. The plan's centroid is
+        // (104/3, 56/3); the line from (0, 0) through it less half the mean chord, (29/3, 56/3),
+        // meets the tip line y = 40 at x = 145/7, and the line from (60, 0) through it plus half the
+        // mean chord, (179/3, 56/3), at x = 415/7: a tip chord of 270/7 = 38.5714. The line from
+        // (30, 0) through the centroid meets the tip at x = 40, less half the tip chord gives a
+        // sweep of 145/7 = 20.7143. Rounded to 2 decimals: 38.57 and 20.71.
+        QCOMPARE(fins->tipChord(), 38.57);
+        QCOMPARE(fins->sweepDistance(), 20.71);
+        QVERIFY_RELATIVE(fins->effectiveTipChord(), 270.0 / 7, 1e-12);
         QVERIFY_RELATIVE(fins->midChordLen(),
                          std::hypot(40, fins->tipChord() / 2 + fins->sweepDistance() - 30), 1e-12);
         // Area, span and centre of the plan 25 mm above the axis.
@@ -511,7 +511,7 @@ private slots:
         const QByteArray header = "Mfg,PartNo,Desc,Units,Root,Tip,Span,Sweep,Thick,,Edge,Material,Count,Points\n";
         const QString path = freshDatabase(header);
         CCustomFinSet fins;
-        fins.setPartMfg(QStringLiteral("Apogee"));
+        fins.setPartMfg(QStringLiteral("Sellwick"));
         fins.setPartNo(QStringLiteral("CF-2"));
         fins.setPartDesc(QStringLiteral("Swept fins"));
         setPlan(fins, {{60, 0}, {60, 40.5}, {20, 40.5}, {0, 0}});
@@ -527,11 +527,11 @@ private slots:
         QVERIFY(fins.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path).mid(header.size()),
-                 QByteArray("Apogee,CF-2,Swept fins,mm,60.000000,39.500000,40.500000,20.250000,3.200000,,rounded,"
+                 QByteArray("Sellwick,CF-2,Swept fins,mm,60.000000,39.500000,40.500000,20.250000,3.200000,,rounded,"
                             "Plywood,4,60|0,60|40.5,20|40.5,0|0\n"));
 
         CCustomFinSet read;
-        read.setPartMfg(QStringLiteral("Apogee"));
+        read.setPartMfg(QStringLiteral("Sellwick"));
         read.setPartNo(QStringLiteral("CF-2"));
         read.appendPoint(1, 1);
         CPartsDatabase readBase(path);

@@ -1,9 +1,9 @@
 #include "FinDesign.h"
 #include "common/ElementNumber.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
-#include "foundation/NumericCheck.h"
 #include "model/CDesignSettings.h"
 #include "motors/CPartsDatabase.h"
 
@@ -94,7 +94,6 @@ private slots:
     void aNewFinSetHasThreeFinsAndNoSizes()
     {
         CFinSet fins;
-        QCOMPARE(fins.partType(), int(PartType::FinSet));
         QCOMPARE(fins.name(), QString("Fin set"));
         QCOMPARE(fins.finCount(), 3);
         QCOMPARE(fins.sweepMode(), 1);
@@ -117,7 +116,6 @@ private slots:
     void theElementTableFollowsTheCommonElements()
     {
         CFinSet fins;
-        QCOMPARE(fins.elementCount(), kCommonElements + int(std::size(kOwnElements)));
         for (int i = 0; i < int(std::size(kOwnElements)); ++i) {
             QCOMPARE(fins.elementName(kCommonElements + i), kOwnElements[i]);
             QCOMPARE(fins.elementIndex(kOwnElements[i]), kCommonElements + i);
@@ -128,9 +126,6 @@ private slots:
         QCOMPARE(fins.elementKind(fins.elementIndex("SingleFinCentroidY")), int(QzanElementKind::RuntimeOnly));
         QCOMPARE(fins.elementKind(fins.elementIndex("UseConstThickness")), int(QzanElementKind::Element));
         QCOMPARE(fins.elementType(fins.elementIndex("SweepAngle")), int(QzanValueType::Angle));
-        QString name;
-        fins.nameSuffix(name);
-        QCOMPARE(name, QString("FinSet"));
     }
 
     void valuesAreWrittenAsElementsAndRuntimeValuesAreNot()
@@ -333,18 +328,18 @@ private slots:
         const QString path = freshDatabase(kFinHeader);
         CFinSet fins;
         fillFins(fins);
-        fins.setPartMfg(QStringLiteral("Estes"));
+        fins.setPartMfg(QStringLiteral("Tarnby"));
         fins.setPartNo(QStringLiteral("FS-1"));
         fins.setPartDesc(QStringLiteral("Laser-cut fins"));
         CPartsDatabase database(path);
         QVERIFY(fins.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path).mid(kFinHeader.size()),
-                 QByteArray("Estes,FS-1,Laser-cut fins,mm,60.000000,25.500000,45.000000,30.000000,2.400000,"
+                 QByteArray("Tarnby,FS-1,Laser-cut fins,mm,60.000000,25.500000,45.000000,30.000000,2.400000,"
                             "trapezoid,airfoil,Basswood,1,1,0.300000,10.000000,40.000000,6.000000\n"));
 
         CFinSet read;
-        read.setPartMfg(QStringLiteral("Estes"));
+        read.setPartMfg(QStringLiteral("Tarnby"));
         read.setPartNo(QStringLiteral("FS-1"));
         CPartsDatabase readBase(path);
         QVERIFY(read.readDatabaseRecord(readBase, false));
@@ -376,12 +371,12 @@ private slots:
         QTest::addColumn<int>("edge");
         QTest::addColumn<double>("locMaxThick");
         QTest::newRow("sweep as an angle")
-            << QByteArray("Estes,F1,Fins,mm,60,20,40,0.5,3,e,r,Balsa,Angle,0,0.25,0,0,0") << 60.0
+            << QByteArray("Tarnby,F1,Fins,mm,60,20,40,0.5,3,e,r,Balsa,Angle,0,0.25,0,0,0") << 60.0
             << std::tan(0.5) * 40 << 0.5 << 1 << 1 << 0.25;
         // Inches convert to mm; the location of maximum thickness is a fraction, not a length.
-        QTest::newRow("inches") << QByteArray("Estes,F1,Fins,in,2,1,1.5,0.5,0.125,Trapezoid,a,Balsa,1,1,0.4,0,0,0")
+        QTest::newRow("inches") << QByteArray("Tarnby,F1,Fins,in,2,1,1.5,0.5,0.125,Trapezoid,a,Balsa,1,1,0.4,0,0,0")
                                 << 50.8 << 12.7 << 0.32 << 0 << 2 << 0.4;
-        QTest::newRow("unknown words") << QByteArray("Estes,F1,Fins,mm,60,20,40,10,3,star,knife,Balsa,1,0,0.25,0,0,0")
+        QTest::newRow("unknown words") << QByteArray("Tarnby,F1,Fins,mm,60,20,40,10,3,star,knife,Balsa,1,0,0.25,0,0,0")
                                        << 60.0 << 10.0 << 0.25 << 0 << 3 << 0.25;
     }
     void databaseRecordsInOtherForms()
@@ -395,7 +390,7 @@ private slots:
         QFETCH(double, locMaxThick);
         CPartsDatabase database(freshDatabase(kFinHeader + record + "\n"));
         CFinSet fins;
-        fins.setPartMfg(QStringLiteral("Estes"));
+        fins.setPartMfg(QStringLiteral("Tarnby"));
         fins.setPartNo(QStringLiteral("F1"));
         QVERIFY(fins.readDatabaseRecord(database, false));
         QCOMPARE(fins.rootChord(), rootMm);

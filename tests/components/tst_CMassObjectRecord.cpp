@@ -45,11 +45,11 @@ private slots:
         QTest::addColumn<QByteArray>("line");
 
         QTest::newRow("shock cord") << 1 << 914.4 << 12.3456
-                                    << QByteArray("Apogee,29100,Kevlar shock cord,mm,Cord,shockcord,914.400000,"
-                                                  "Kevlar,g,12.345600\n");
+                                    << QByteArray("Sellwick,40712,Hemp shock cord,mm,Cord,shockcord,914.400000,"
+                                                  "Hemp,g,12.345600\n");
         QTest::newRow("general mass") << 0 << 0.0 << 28.3495
-                                      << QByteArray("Apogee,29100,Kevlar shock cord,mm,Cord,general,0.000000,"
-                                                    "Kevlar,g,28.349500\n");
+                                      << QByteArray("Sellwick,40712,Hemp shock cord,mm,Cord,general,0.000000,"
+                                                    "Hemp,g,28.349500\n");
     }
     void everyWrittenValueReadsBack()
     {
@@ -59,13 +59,13 @@ private slots:
         QFETCH(QByteArray, line);
         const QString path = freshDatabase(kHeader);
         CMassObject part;
-        part.setPartMfg(QStringLiteral("Apogee"));
-        part.setPartNo(QStringLiteral("29100"));
-        part.setPartDesc(QStringLiteral("Kevlar shock cord"));
+        part.setPartMfg(QStringLiteral("Sellwick"));
+        part.setPartNo(QStringLiteral("40712"));
+        part.setPartDesc(QStringLiteral("Hemp shock cord"));
         part.setName(QStringLiteral("Cord"));
         part.setTypeCode(typeCode);
         part.setLen(lenMm);
-        part.setMaterial(QStringLiteral("Kevlar"));
+        part.setMaterial(QStringLiteral("Hemp"));
         part.setKnownMass(massG);
 
         CPartsDatabase database(path);
@@ -74,11 +74,11 @@ private slots:
         QCOMPARE(fileBytes(path), kHeader + line);
 
         CMassObject read;
-        read.setPartMfg(QStringLiteral("APOGEE"));
-        read.setPartNo(QStringLiteral("29100"));
+        read.setPartMfg(QStringLiteral("SELLWICK"));
+        read.setPartNo(QStringLiteral("40712"));
         CPartsDatabase readBase(path);
         QVERIFY(read.readDatabaseRecord(readBase, false));
-        QCOMPARE(read.partMfg(), QString("APOGEE"));
+        QCOMPARE(read.partMfg(), QString("SELLWICK"));
         QCOMPARE(read.partDesc(), part.partDesc());
         QCOMPARE(read.name(), part.name());
         QCOMPARE(read.typeCode(), part.typeCode());
@@ -91,7 +91,7 @@ private slots:
     {
         const QString path = freshDatabase(kHeader);
         CMassObject part;
-        part.setPartMfg(QStringLiteral("Apogee"));
+        part.setPartMfg(QStringLiteral("Sellwick"));
         part.setPartNo(QStringLiteral("1"));
         CPartsDatabase database(path);
         QVERIFY(part.writeDatabaseRecord(database));
@@ -109,18 +109,18 @@ private slots:
         QTest::addColumn<double>("massG");
 
         // 2.5 in = 63.5 mm; 1 oz = 28.349523125 g, kept to four decimals.
-        QTest::newRow("inches and ounces") << QByteArray("Estes,M1,Clay,in,Clay,general,2.5,,oz.,1") << 0 << 63.5
+        QTest::newRow("inches and ounces") << QByteArray("Tarnby,M1,Clay,in,Clay,general,2.5,,oz.,1") << 0 << 63.5
                                            << 28.3495;
-        QTest::newRow("translated type name") << QByteArray("Estes,M1,Cord,cm,Cord,Shock cord,30,,g,4") << 1
+        QTest::newRow("translated type name") << QByteArray("Tarnby,M1,Cord,cm,Cord,Shock cord,30,,g,4") << 1
                                               << 300.0 << 4.0;
-        QTest::newRow("type code") << QByteArray("Estes,M1,Cord,mm,Cord,1,30,,g,4") << 1 << 30.0 << 4.0;
-        QTest::newRow("short type word") << QByteArray("Estes,M1,Cord,mm,Cord,s,30,,g,4") << 1 << 30.0 << 4.0;
-        QTest::newRow("upper-case keyword") << QByteArray("Estes,M1,Cord,mm,Cord,SHOCKCORD,30,,g,4") << 1 << 30.0
+        QTest::newRow("type code") << QByteArray("Tarnby,M1,Cord,mm,Cord,1,30,,g,4") << 1 << 30.0 << 4.0;
+        QTest::newRow("short type word") << QByteArray("Tarnby,M1,Cord,mm,Cord,s,30,,g,4") << 1 << 30.0 << 4.0;
+        QTest::newRow("upper-case keyword") << QByteArray("Tarnby,M1,Cord,mm,Cord,SHOCKCORD,30,,g,4") << 1 << 30.0
                                             << 4.0;
-        QTest::newRow("unknown type is general") << QByteArray("Estes,M1,Cord,mm,Cord,rope,30,,g,4") << 0 << 30.0
+        QTest::newRow("unknown type is general") << QByteArray("Tarnby,M1,Cord,mm,Cord,rope,30,,g,4") << 0 << 30.0
                                                  << 4.0;
         QTest::newRow("unknown length unit keeps the length")
-            << QByteArray("Estes,M1,Cord,furlong,Cord,1,30,,g,4") << 1 << 7.0 << 4.0;
+            << QByteArray("Tarnby,M1,Cord,furlong,Cord,1,30,,g,4") << 1 << 7.0 << 4.0;
     }
     void recordsInOtherUnits()
     {
@@ -131,11 +131,11 @@ private slots:
         const QString path = freshDatabase(kHeader + record + "\n");
         CPartsDatabase database(path);
         QVERIFY(database.open(true));
-        QVERIFY(database.findPart(QStringLiteral("Estes"), QStringLiteral("m1")));
+        QVERIFY(database.findPart(QStringLiteral("Tarnby"), QStringLiteral("m1")));
         CMassObject part;
         part.setLen(7);
         QVERIFY(part.readDatabaseRecord(database, true));
-        QCOMPARE(part.partMfg(), QString("Estes"));
+        QCOMPARE(part.partMfg(), QString("Tarnby"));
         QCOMPARE(part.partNo(), QString("M1"));
         QCOMPARE(part.typeCode(), typeCode);
         QCOMPARE(part.len(), lenMm);
@@ -145,10 +145,10 @@ private slots:
 
     void missingPartChangesNothing()
     {
-        const QString path = freshDatabase(kHeader + "Estes,M1,Clay,in,Clay,general,2.5,,oz.,1\n");
+        const QString path = freshDatabase(kHeader + "Tarnby,M1,Clay,in,Clay,general,2.5,,oz.,1\n");
         CPartsDatabase database(path);
         CMassObject part;
-        part.setPartMfg(QStringLiteral("Estes"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("M2"));
         CMassObject before;
         part.clone(&before);
@@ -162,19 +162,19 @@ private slots:
         const QString materials = orvextest::scratchDir("mass-object-records") + "/MATERIAL.CSV";
         QFile file(materials);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("Name,Units,Density\nKevlar,g/mm,0.03\n");
+        file.write("Name,Units,Density\nHemp,g/mm,0.03\n");
         file.close();
         global.materialDatabase.setFileName(materials);
 
-        const QString path = freshDatabase(kHeader + "Apogee,1,Cord,mm,Cord,shockcord,500,kevlar,g,0\n");
+        const QString path = freshDatabase(kHeader + "Sellwick,1,Cord,mm,Cord,shockcord,500,hemp,g,0\n");
         CPartsDatabase database(path);
         QVERIFY(database.open(true));
-        QVERIFY(database.findPart(QStringLiteral("Apogee"), QStringLiteral("1")));
+        QVERIFY(database.findPart(QStringLiteral("Sellwick"), QStringLiteral("1")));
         CRocket rocket;
         CMassObject part(&rocket);
         part.setRocket(&rocket);
         QVERIFY(part.readDatabaseRecord(database, true));
-        QCOMPARE(part.material(), QString("kevlar"));
+        QCOMPARE(part.material(), QString("hemp"));
         QCOMPARE(part.densityType(), int(DensityType::Linear));
         QCOMPARE(part.density(), 0.03);
     }

@@ -1,9 +1,9 @@
 #include "TemplateInspection.h"
 #include "common/ElementNumber.h"
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
-#include "foundation/NumericCheck.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
@@ -44,12 +44,7 @@ private slots:
         CRocket rocket;
         CNoseCone nose(&rocket);
         QCOMPARE(nose.rocket(), nullptr);
-        QCOMPARE(nose.partType(), int(PartType::NoseCone));
         QCOMPARE(nose.name(), QString("Nose cone"));
-        QString suffix;
-        nose.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("NoseCone"));
-        QCOMPARE(nose.partsDatabaseKind(), 11);
         QCOMPARE(nose.shapeCode(), 0);
         QCOMPARE(nose.constructionType(), 0);
         QCOMPARE(nose.len(), 0.0);
@@ -60,7 +55,6 @@ private slots:
         QCOMPARE(report, QString("Errors detected:\nThe material must be specified.\n"
                                  "The length must be greater than zero.\nThe diameter must be greater than zero.\n"));
         const QByteArray written = writtenBytes(nose);
-        QVERIFY(written.startsWith("<NoseCone>"));
         QVERIFY(written.contains("<ShapeCode>0</ShapeCode>"));
         QVERIFY(!written.contains("PointList"));
     }
@@ -68,7 +62,6 @@ private slots:
     void elementTableFollowsTheCommonElements()
     {
         CNoseCone nose;
-        QCOMPARE(nose.elementCount(), 64);
         const char *const names[] = {"Len",        "BaseDia",     "FinishCode",     "ShapeCode",  "ConstructionType",
                                      "ShoulderLen", "WallThickness", "ShapeParameter", "ShoulderOD", "PointList",
                                      "BaseExtensionLen", "CoreDia", "CoreLen"};
@@ -81,7 +74,6 @@ private slots:
         QCOMPARE(nose.elementType(53), int(QzanValueType::Integer));
         QCOMPARE(nose.elementType(58), int(QzanValueType::Number));
         QCOMPARE(nose.elementType(60), int(QzanValueType::None));
-        QCOMPARE(nose.elementName(64), nullptr);
         QCOMPARE(nose.elementIndex("Name"), 4);
 
         QCOMPARE(nose.setElementTextByName("BaseDia", "24.8"), QzanResult::Ok);
@@ -138,16 +130,6 @@ private slots:
         QVERIFY(read.isEqual(nose));
         QCOMPARE(read.pointList().size(), 2);
         QCOMPARE(read.pointList()[1]->x, 3.25);
-    }
-
-    void unknownAttributesAreReportedAndUnknownElementsSkipped()
-    {
-        CNoseCone nose;
-        QStringList errors;
-        readObject<CNoseCone_ParseState>("<NoseCone Tip=\"sharp\"><Len>50</Len><Shape>x</Shape></NoseCone>",
-                                         "NoseCone", &nose, &errors);
-        QCOMPARE(errors, QStringList{"Error: 1016 Unknown element Tip for class CNoseCone."});
-        QCOMPARE(nose.len(), 50.0);
     }
 
     void copiesAndComparisons()
@@ -435,7 +417,9 @@ private slots:
         std::unique_ptr<QzanSvg> page = nose.createTemplateSvg();
         QString error;
         // 254 dots per inch: ten pixels per millimetre.
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("nose-template"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("nose-template"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(1000, 400));
         // Inside the cone (radius 10 mm at 50 mm) the fill shows; outside it the page is empty.

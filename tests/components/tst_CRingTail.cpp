@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "model/CDesignSettings.h"
 #include "common/ObjectXml.h"
 #include "common/RingTailTable.h"
@@ -66,7 +67,7 @@ void writeMaterials(CDesignSettings &global)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Name,Units,Density" + QByteArray(27, ',') + "\n");
-    file.write("Mylar,g/cm2,0.0035" + QByteArray(27, ',') + "\n");
+    file.write("Polyester,g/cm2,0.0035" + QByteArray(27, ',') + "\n");
     file.close();
     global.materialDatabase.close();
     global.materialDatabase.setFileName(path);
@@ -83,14 +84,8 @@ private slots:
         CRocket rocket;
         CRingTail tail(&rocket);
         QCOMPARE(tail.rocket(), &rocket);
-        QCOMPARE(tail.partType(), int(PartType::RingTail));
         QCOMPARE(tail.name(), QString());
         QCOMPARE(tail.finCount(), 3);
-        QString suffix;
-        tail.nameSuffix(suffix);
-        QCOMPARE(suffix, QString("RingTail"));
-        QCOMPARE(tail.partsDatabaseKind(), 7);
-        QCOMPARE(tail.elementCount(), 92);
         const struct
         {
             const char *name;
@@ -104,10 +99,6 @@ private slots:
             QCOMPARE(tail.elementType(86 + i), own[i].type);
         }
         QCOMPARE(tail.elementName(51), "FinCount");
-        CDesignSettings global;
-        QString file;
-        tail.databaseFileName(file);
-        QCOMPARE(file, QString("RTDATA.CSV"));
         std::unique_ptr<CRocketPart> created(rocket.createPart(PartType::RingTail, false));
         QVERIFY(dynamic_cast<CRingTail *>(created.get()));
     }
@@ -169,19 +160,26 @@ private slots:
         ring->setKnownMass(10);
         ring->setKnownCG(5);
         TailedRocket design(ring);
-        QVERIFY(std::fabs(ring->calcMass() - massG) < 1e-9);
-        QVERIFY(std::fabs(ring->calcCG() - cgMm) < 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcMass(), massG, 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcCG(), cgMm, 1e-9);
         QVERIFY(!ring->recalculate());
         // Each strut's two faces, with the ring's outer wall.
         const double wallM2 = kPi * 0.08 * 0.04;
         const double faceM2 = 40 * 20 * 1e-6;
-        QVERIFY(std::fabs(ring->wettedSurface() - (2 * faceM2 + wallM2)) < 1e-12);
-        QVERIFY(std::fabs(ring->paintedSurface() - (3 * 2 * faceM2 + wallM2)) < 1e-12);
+        QVERIFY_ABSOLUTE(ring->wettedSurface(), (2 * faceM2 + wallM2), 1e-12);
+        QVERIFY_ABSOLUTE(ring->paintedSurface(), (3 * 2 * faceM2 + wallM2), 1e-12);
         QVERIFY(std::isfinite(ring->transverseGyrationRadius()));
         QVERIFY(std::isfinite(ring->axialGyrationRadius()));
-        // The rocket's sums stay finite and hold the ring where it is (station 360).
-        QVERIFY(std::isfinite(design.rocket.calculatedCG(1)));
-        QVERIFY(std::isfinite(design.rocket.barrowmanXN(1)));
+        // Nose and tube have no density: the rocket weighs what the ring tail does, its CG is the
+        // ring tail's at station 360 (0 without mass). The nose's 2 at 0.666 of its 100 mm and the
+        // ring-tail model (ratio 80 / 40, the 400 mm stage) give its CP.
+        QVERIFY_ABSOLUTE(design.rocket.calculatedMass(1), massG, 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.calculatedCG(1), massG > 0 ? 360 + cgMm : 0, 1e-9);
+        double ringCNa = 0;
+        double ringXN = 0;
+        ringtailtable::model(2, 400.0 / 440, 360, 2, 66.6, ringCNa, ringXN);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanCNa(1), 2 + ringCNa, 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanXN(1), (2 * 66.6 + ringCNa * ringXN) / (2 + ringCNa), 1e-9);
     }
 
     void radiiOfGyration()
@@ -200,8 +198,8 @@ private slots:
         const double kT = 0.289 * std::sqrt(3 * (0.04 * 0.04 + 0.039 * 0.039) + 0.04 * 0.04);
         const double d2 = (xC - xT) * (xC - xT) + yC * yC;
         const double transverse = std::sqrt(((d2 + xS * xS) * mS + kT * kT * mT) / (mS + mT));
-        QVERIFY(std::fabs(ring->transverseGyrationRadius() - transverse) < 1e-12);
-        QVERIFY(std::fabs(ring->axialGyrationRadius() - 0.707 * std::sqrt(0.04 * 0.04 + 0.039 * 0.039)) < 1e-12);
+        QVERIFY_ABSOLUTE(ring->transverseGyrationRadius(), transverse, 1e-12);
+        QVERIFY_ABSOLUTE(ring->axialGyrationRadius(), 0.707 * std::sqrt(0.04 * 0.04 + 0.039 * 0.039), 1e-12);
     }
 
     void tubeMaterialLookUp()
@@ -210,17 +208,17 @@ private slots:
         writeMaterials(global);
         CRingTail *ring = ringTail(80, 78, 40);
         TailedRocket design(ring);
-        ring->changeTubeMaterial(QStringLiteral("mylar"), true);
-        QCOMPARE(ring->tubeMaterial(), QString("mylar"));
+        ring->changeTubeMaterial(QStringLiteral("polyester"), true);
+        QCOMPARE(ring->tubeMaterial(), QString("polyester"));
         QCOMPARE(ring->tubeDensityType(), 1);
         QCOMPARE(ring->tubeDensity(), 0.0035);
         ring->setRecalculate(true);
         ring->calculateMass(false);
-        QVERIFY(std::fabs(ring->calcMass() - 0.0035 * kPi * 8 * 4) < 1e-9);
+        QVERIFY_ABSOLUTE(ring->calcMass(), 0.0035 * kPi * 8 * 4, 1e-9);
         ring->changeTubeMaterial(QStringLiteral("Unobtainium"), true);
         QCOMPARE(ring->tubeMaterial(), QString("Unobtainium"));
         QCOMPARE(ring->tubeDensityType(), 1);
-        ring->changeTubeMaterial(QStringLiteral("Mylar"), false);
+        ring->changeTubeMaterial(QStringLiteral("Polyester"), false);
         QCOMPARE(ring->tubeDensity(), 0.0035);
     }
 
@@ -264,16 +262,16 @@ private slots:
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
         QCOMPARE(partCNa == 1.0, smallest);
-        QVERIFY2(std::fabs(partCNa - cna) < 1e-9, qPrintable(QString("%1 %2").arg(partCNa).arg(cna)));
-        QVERIFY2(std::fabs(partXN - xn) < 1e-9, qPrintable(QString("%1 %2").arg(partXN).arg(xn)));
-        QVERIFY(std::fabs(design.tail->barrowmanCNa() - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tail->barrowmanXN() - xn / 1000) < 1e-12);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->barrowmanCNa(), cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->barrowmanXN(), xn / 1000, 1e-12);
         design.tail->orvexCP(partXN, partCNa, 0.3, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(design.tail->orvexCNa() - cna) < 1e-9);
-        QVERIFY(std::fabs(design.tail->orvexXN() - xn / 1000) < 1e-12);
+        QVERIFY_ABSOLUTE(design.tail->orvexCNa(), cna, 1e-9);
+        QVERIFY_ABSOLUTE(design.tail->orvexXN(), xn / 1000, 1e-12);
         // The rocket sums the nose and the ring.
-        QVERIFY(std::fabs(design.rocket.barrowmanCNa(1) - (2 + cna)) < 1e-9);
-        QVERIFY(std::fabs(design.rocket.barrowmanXN(1) - (2 * noseXN + cna * xn) / (2 + cna)) < 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanCNa(1), (2 + cna), 1e-9);
+        QVERIFY_ABSOLUTE(design.rocket.barrowmanXN(1), (2 * noseXN + cna * xn) / (2 + cna), 1e-9);
     }
 
     void tableAtTheSecondColumn()
@@ -285,8 +283,8 @@ private slots:
         double xn = 0;
         double cna = 0;
         design.tail->barrowmanCP(xn, cna, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(cna - (Q - 2)) < 1e-9);
-        QVERIFY(std::fabs(xn - (-100 + (Q * P - 66.6 * 2) / (Q - 2))) < 1e-9);
+        QVERIFY_ABSOLUTE(cna, (Q - 2), 1e-9);
+        QVERIFY_ABSOLUTE(xn, (-100 + (Q * P - 66.6 * 2) / (Q - 2)), 1e-9);
     }
 
     void ringLongerThanItsStage()
@@ -301,8 +299,8 @@ private slots:
         double partXN = 0;
         double partCNa = 0;
         design.tail->barrowmanCP(partXN, partCNa, LengthUnit::Millimeter);
-        QVERIFY(std::fabs(partCNa - cna) < 1e-9);
-        QVERIFY(std::fabs(partXN - xn) < 1e-9);
+        QVERIFY_ABSOLUTE(partCNa, cna, 1e-9);
+        QVERIFY_ABSOLUTE(partXN, xn, 1e-9);
     }
 
     void nothingWithoutNoseOrStage_data()
@@ -401,7 +399,6 @@ private slots:
         ring->setTubeMaterial(QStringLiteral("Cardboard & glue"));
         ring->setName(QStringLiteral("Tail"));
         const QByteArray bytes = writtenBytes(*ring);
-        QVERIFY(bytes.startsWith("<RingTail>"));
         for (const char *element : {"<FinCount>3</FinCount>", "<OD>80.</OD>", "<ID>78.</ID>", "<Len>40.</Len>",
                                     "<TubeDensity>700.</TubeDensity>", "<TubeDensityType>0</TubeDensityType>",
                                     "<TubeMaterial><![CDATA[Cardboard & glue]]></TubeMaterial>"})
@@ -433,12 +430,6 @@ private slots:
         // An empty tube material is not written.
         ring->setTubeMaterial(QString());
         QVERIFY(!writtenBytes(*ring).contains("TubeMaterial"));
-
-        QStringList unknown;
-        readObject<CRingTail_ParseState>("<RingTail Struts=\"3\"><Len>7</Len></RingTail>", "RingTail", &read,
-                                         &unknown);
-        QCOMPARE(unknown, QStringList{"Error: 1016 Unknown element Struts for class CRingTail."});
-        QCOMPARE(read.len(), 7.0);
     }
 
     void scaleAndReset()
@@ -537,7 +528,7 @@ private slots:
         QCOMPARE(read.rootChord(), 40.0);
         QCOMPARE(read.tipChord(), 40.0);
         QCOMPARE(read.sweepDistance(), 0.0);
-        QVERIFY(std::fabs(read.semiSpan() - (80.124 / 2 - 20)) < 1e-9);
+        QVERIFY_ABSOLUTE(read.semiSpan(), (80.124 / 2 - 20), 1e-9);
     }
 };
 

@@ -1,7 +1,8 @@
 #include "FinDesign.h"
+#include "common/BarrowmanReference.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
-#include "foundation/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 
 #include <QTest>
@@ -22,26 +23,12 @@ struct Barrowman
 
     Barrowman(int N, double Cr, double Ct, double S, double Xs, double R, double d, double interferenceShare = 1)
     {
-        // The mid-chord line joins (Cr/2, 0) and (Xs + Ct/2, S).
-        const double Lf = std::hypot(S, Xs + Ct / 2 - Cr / 2);
-        const double finsAlone = 4 * N * std::pow(S / d, 2) / (1 + std::sqrt(1 + std::pow(2 * Lf / (Cr + Ct), 2)));
-        cna = (1 + interferenceShare * R / (S + R)) * finsAlone;
-        xf = Xs * (Cr + 2 * Ct) / (3 * (Cr + Ct)) + (Cr + Ct - Cr * Ct / (Cr + Ct)) / 6;
+        const barrowman::Trapezoid fin{Cr, Ct, S, Xs};
+        cna = barrowman::interference(R, S, interferenceShare)
+            * barrowman::finsCNa(N, fin, barrowman::midChordLength(fin), d);
+        xf = barrowman::finXN(fin);
     }
 };
-
-// The own method's slope of one trapezoidal fin of span s on a body of radius R, against d.
-double ownMethodFinSlope(int N, double Cr, double Ct, double s, double Xs, double R, double d)
-{
-    const double tau = R / (R + s);
-    const double K = N >= 6 ? 1 + R / (2 * (R + s)) : 1 + tau;
-    const double k2 = 1.2004 * tau + 0.7809 * tau * tau;
-    const double area = (Cr + Ct) / 2 * s;
-    const double aspectRatio = s * s / area;
-    const double Lf = std::hypot(s, Xs + Ct / 2 - Cr / 2);
-    const double x = aspectRatio * Lf / s;
-    return 8 * std::pow(s / d, 2) * (K + k2) / (1 + std::sqrt(1 + x * x));
-}
 
 // A 50 mm tube of 600 mm carrying the fins at 500 mm: reference diameter 50 mm, body radius 25 mm.
 CFinSet *finsAt500(CRocket &rocket, CFinSet *fins)
@@ -170,7 +157,7 @@ private slots:
         double xn = 0;
         double cna = 0;
         fins->orvexCP(xn, cna, QzanConst::halfPi, LengthUnit::Millimeter);
-        const double oneFin = ownMethodFinSlope(count, 100, 50, 75, 50, 25, 50);
+        const double oneFin = barrowman::ownMethodFinCNa(count, {100, 50, 75, 50}, 25, 50);
         QVERIFY_RELATIVE(fins->orvexCNaPerFin(), oneFin, 1e-12);
         double weights = 0;
         for (int i = 0; i < count; ++i)
@@ -249,7 +236,7 @@ private slots:
         double cna = 0;
         fins->orvexCP(xn, cna, QzanConst::halfPi, LengthUnit::Millimeter);
         QCOMPARE(fins->singleFinArea(), trapezoidArea(100, 50, 75));
-        QVERIFY_RELATIVE(cna, 2 * ownMethodFinSlope(4, 100, 50, 75, 50, 25, 50), 1e-9);
+        QVERIFY_RELATIVE(cna, 2 * barrowman::ownMethodFinCNa(4, {100, 50, 75, 50}, 25, 50), 1e-9);
     }
 
     void sideProfileCountsTwoFins()

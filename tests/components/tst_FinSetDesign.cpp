@@ -1,10 +1,10 @@
 #include "FinDesign.h"
 #include "common/ElementNumber.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "foundation/QzanErrors.h"
 #include "model/COrvexDoc.h"
 

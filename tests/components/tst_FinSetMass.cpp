@@ -1,8 +1,9 @@
 #include "FinDesign.h"
+#include "common/NumericCheck.h"
+#include "common/Shoelace.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/FinAirfoil.h"
-#include "foundation/NumericCheck.h"
 
 #include <QTest>
 
@@ -23,25 +24,6 @@ CFinSet *finsOnTube(CRocket &rocket, CFinSet *fins)
     body->attachedParts() << fins;
     settle(rocket);
     return fins;
-}
-
-// Area and centroid of a closed polygon by the shoelace formula.
-double shoelace(const QVector<QPointF> &points, QPointF *centroid = nullptr)
-{
-    double twiceArea = 0;
-    double cx = 0;
-    double cy = 0;
-    for (int i = 0; i < points.size(); ++i) {
-        const QPointF &a = points[i];
-        const QPointF &b = points[(i + 1) % points.size()];
-        const double cross = a.x() * b.y() - b.x() * a.y();
-        twiceArea += cross;
-        cx += (a.x() + b.x()) * cross;
-        cy += (a.y() + b.y()) * cross;
-    }
-    if (centroid)
-        *centroid = QPointF(cx / (3 * twiceArea), cy / (3 * twiceArea));
-    return std::fabs(twiceArea) / 2;
 }
 
 // The airfoil section of the trapezoidal fins at a chord and thickness.
@@ -161,9 +143,10 @@ private slots:
 
     void airfoilTaperedFins()
     {
-        // Chord and thickness both fall from the root to the tip: the section area goes with the
-        // square of the chord, c^2 t / Cr, integrated over the span; the fin is cut into 100 slices.
-        // A new fin set is thickest at a quarter chord.
+        // Chord and thickness both fall from the root to the tip, so the section of chord c has the
+        // area A1 c^2 t / Cr (A1 that of chord 1 and thickness 1). The fin is cut into 100 slices
+        // of a 100th of the span, each as thick as the section at its root end, f = j / 100 of the
+        // span out: c_j = Cr - (Cr - Ct) f. A new fin set is thickest at a quarter chord.
         CRocket rocket;
         CFinSet *fins = trapezoidFins(3, 100, 50, 75, 50, 4);
         fins->setTipShapeCode(2);
@@ -171,8 +154,14 @@ private slots:
         finsOnTube(rocket, fins);
         QCOMPARE(fins->locMaxThick(), 0.25);
         const double unitSection = shoelace(scaledSection(0.25, 1, 1));
-        const double volume = unitSection * 4 / 100 * 75 * (100.0 * 100 + 100 * 50 + 50 * 50) / 3;
-        QVERIFY_RELATIVE(fins->calcMass(), 3 * volume * kMm3ToM3 * 1000 * 1000, 0.01);
+        double volume = 0;
+        for (int j = 0; j < 100; ++j) {
+            const double chord = 100 - 50 * j / 100.0;
+            volume += unitSection * chord * chord * 4 / 100 * 75 / 100;
+        }
+        // The mean of c_j² is 5870.875 mm², 0.64 % above the integral's (Cr² + Cr Ct + Ct²) / 3.
+        QVERIFY_RELATIVE(volume, unitSection * 4 / 100 * 75 * 5870.875, 1e-12);
+        QVERIFY_RELATIVE(fins->calcMass(), 3 * volume * kMm3ToM3 * 1000 * 1000, 1e-12);
     }
 
     void ellipticalFinsWithRoundedEdges()

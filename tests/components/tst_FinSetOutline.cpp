@@ -1,9 +1,9 @@
 #include "FinDesign.h"
 #include "TemplateInspection.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "svg/QzanSvg.h"
 
 #include <QTest>
@@ -309,7 +309,9 @@ private slots:
 
         QString error;
         // 254 dots per inch: ten pixels per millimetre.
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("fin-template"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("fin-template"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(600, 500));
         // Inside the fin 20 mm below the tip and inside the tab; outside ahead of the tip.

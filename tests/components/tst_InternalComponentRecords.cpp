@@ -49,7 +49,7 @@ template <class Part> QByteArray roundTrip(const QByteArray &header, const Part 
 
 template <class Part> void identify(Part &part, const char *partNo, const char *description, const char *material)
 {
-    part.setPartMfg(QStringLiteral("Estes"));
+    part.setPartMfg(QStringLiteral("Tarnby"));
     part.setPartNo(QLatin1String(partNo));
     part.setPartDesc(QLatin1String(description));
     part.setMaterial(QLatin1String(material));
@@ -66,16 +66,16 @@ private slots:
         QTest::addColumn<bool>("known");
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("known mass and CG")
-            << true << QByteArray("Estes,LL-2B,Paper lug,mm,4.800000,5.500000,50.000000,Paper,25.000000,g,1.234500\n");
+            << true << QByteArray("Tarnby,LG-48,Paper lug,mm,4.800000,5.500000,50.000000,Paper,25.000000,g,1.234500\n");
         QTest::newRow("computed mass")
-            << false << QByteArray("Estes,LL-2B,Paper lug,mm,4.800000,5.500000,50.000000,Paper,0.000000,g,0.000000\n");
+            << false << QByteArray("Tarnby,LG-48,Paper lug,mm,4.800000,5.500000,50.000000,Paper,0.000000,g,0.000000\n");
     }
     void launchLugRecord()
     {
         QFETCH(bool, known);
         QFETCH(QByteArray, line);
         CLaunchLug lug;
-        identify(lug, "LL-2B", "Paper lug", "Paper");
+        identify(lug, "LG-48", "Paper lug", "Paper");
         lug.setOD(5.5);
         lug.setID(4.8);
         lug.setLen(50);
@@ -102,10 +102,10 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("centering ring with known mass")
             << 0 << true << true
-            << QByteArray("Estes,CR-2050,Plywood ring,mm,18.000000,40.500000,3.000000,Plywood,1.500000,g,2.500000,1\n");
+            << QByteArray("Tarnby,CR-1841,Plywood ring,mm,18.000000,40.500000,3.000000,Plywood,1.500000,g,2.500000,1\n");
         QTest::newRow("coupler sized by hand")
             << 4 << false << false
-            << QByteArray("Estes,CR-2050,Plywood ring,mm,18.000000,40.500000,3.000000,Plywood,0.000000,g,0.000000,0\n");
+            << QByteArray("Tarnby,CR-1841,Plywood ring,mm,18.000000,40.500000,3.000000,Plywood,0.000000,g,0.000000,0\n");
     }
     void ringRecord()
     {
@@ -114,7 +114,7 @@ private slots:
         QFETCH(bool, autoSize);
         QFETCH(QByteArray, line);
         CRing ring;
-        identify(ring, "CR-2050", "Plywood ring", "Plywood");
+        identify(ring, "CR-1841", "Plywood ring", "Plywood");
         ring.setUsageCode(usage);
         ring.setAutoSize(autoSize);
         ring.setOD(40.5);
@@ -137,10 +137,10 @@ private slots:
     void ringRecordInInches()
     {
         const QString path =
-            freshDatabase(kRingHeader + "Estes,BT-50 ring,Balsa ring,in,0.95,1.6,0.125,Balsa,0.0625,oz.,0.1,N\n");
+            freshDatabase(kRingHeader + "Tarnby,TB-248 ring,Balsa ring,in,0.95,1.6,0.125,Balsa,0.0625,oz.,0.1,N\n");
         CRing ring;
-        ring.setPartMfg(QStringLiteral("Estes"));
-        ring.setPartNo(QStringLiteral("bt-50 RING"));
+        ring.setPartMfg(QStringLiteral("Tarnby"));
+        ring.setPartNo(QStringLiteral("tb-248 RING"));
         CPartsDatabase database(path);
         QVERIFY(ring.readDatabaseRecord(database, false));
         QCOMPARE(ring.partDesc(), QString("Balsa ring"));

@@ -1,8 +1,8 @@
-#include "NoseProfileReference.h"
+#include "common/NoseProfiles.h"
+#include "common/NumericCheck.h"
+#include "common/RevolutionIntegral.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
-#include "foundation/NumericCheck.h"
-#include "foundation/RevolutionIntegral.h"
 
 #include <QTest>
 
@@ -79,32 +79,49 @@ private slots:
 
     void unknownShapesAndUnreachableParametersGiveNoRadius_data()
     {
+        // A shape code the program does not know gives no lift; a known shape keeps Barrowman's 2,
+        // its CP at L - V/A with no volume: at the base, 100 mm behind the tip.
         QTest::addColumn<int>("shape");
         QTest::addColumn<double>("parameter");
-        QTest::newRow("shape code 9") << 9 << 0.0;
-        QTest::newRow("shape code -1") << -1 << 0.0;
-        QTest::newRow("secant ogive without radius") << 7 << 0.0;
+        QTest::addColumn<double>("xn");
+        QTest::addColumn<double>("cna");
+        QTest::newRow("shape code 9") << 9 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("shape code -1") << -1 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("secant ogive without radius") << 7 << 0.0 << 100.0 << 2.0;
         // The circle cannot pass through tip and base when its radius is below half the chord.
-        QTest::newRow("secant ogive radius too small") << 7 << 10.0;
+        QTest::newRow("secant ogive radius too small") << 7 << 10.0 << 100.0 << 2.0;
         // K = 2 divides by zero; the radius is not a number.
-        QTest::newRow("parabolic series K = 2") << 5 << 2.0;
+        QTest::newRow("parabolic series K = 2") << 5 << 2.0 << 100.0 << 2.0;
     }
     void unknownShapesAndUnreachableParametersGiveNoRadius()
     {
         QFETCH(int, shape);
         QFETCH(double, parameter);
+        QFETCH(double, xn);
+        QFETCH(double, cna);
         CNoseCone nose;
         makeNose(nose, shape, parameter, 100, 40);
+        nose.setDensity(1000);
         for (double x : {0.0, 50.0, 99.0})
             QCOMPARE(nose.profileRadius(40, 100, x), 0.0);
+        // No profile, no shoulder: nothing weighs, and a part without mass has its CG at 0.
         recalculate(nose);
-        QVERIFY(std::isfinite(nose.calcMass()));
-        QVERIFY(std::isfinite(nose.calcCG()));
-        double xn = 0;
-        double cna = 0;
-        nose.barrowmanCP(xn, cna, kMm);
-        QVERIFY(std::isfinite(xn));
-        QVERIFY(std::isfinite(cna));
+        QCOMPARE(nose.calcMass(), 0.0);
+        QCOMPARE(nose.calcCG(), 0.0);
+        QCOMPARE(nose.wettedSurface(), 0.0);
+        QCOMPARE(nose.transverseGyrationRadius(), 0.0);
+        QCOMPARE(nose.axialGyrationRadius(), 0.0);
+        double partXN = -1;
+        double partCNa = -1;
+        nose.barrowmanCP(partXN, partCNa, kMm);
+        QCOMPARE(partXN, xn);
+        QCOMPARE(partCNa, cna);
+        // No side profile either.
+        double centroid = -1;
+        double area = -1;
+        nose.lateralArea(centroid, area, kMm);
+        QCOMPARE(area, 0.0);
+        QCOMPARE(centroid, 0.0);
     }
 
     void volumesAgreeWithNumericalIntegration_data() { addShapeRows(); }

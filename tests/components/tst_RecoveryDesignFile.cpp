@@ -29,7 +29,7 @@ private slots:
         chute->setSpillHoleDia(76.2);
         chute->setSideCount(8);
         chute->setChuteCount(2);
-        chute->setShroudLineMaterial(QStringLiteral("Kevlar <braided>"));
+        chute->setShroudLineMaterial(QStringLiteral("Hemp <braided>"));
         chute->setShroudLineMassPerMM(0.0015);
         chute->setDragCoefficient(1.0 / 3.0);
         auto *group = new CSubAssembly;
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(loadedGroup);
         QVERIFY(dynamic_cast<CStreamer *>(loadedGroup->attachedParts()[0]));
         QCOMPARE(loadedGroup->description(), QString("Electronics & recovery"));
-        QCOMPARE(static_cast<CParachute *>(parts[0])->shroudLineMaterial(), QString("Kevlar <braided>"));
+        QCOMPARE(static_cast<CParachute *>(parts[0])->shroudLineMaterial(), QString("Hemp <braided>"));
     }
 };
 

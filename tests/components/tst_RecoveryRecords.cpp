@@ -31,11 +31,11 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
-// Reads the record of maker "Estes", part "P1" into the part through the database's current record.
+// Reads the record of maker "Tarnby", part "P1" into the part through the database's current record.
 template <class Part> bool readRecord(const QString &path, Part &part)
 {
     CPartsDatabase database(path);
-    return database.open(true) && database.findPart(QStringLiteral("Estes"), QStringLiteral("P1"))
+    return database.open(true) && database.findPart(QStringLiteral("Tarnby"), QStringLiteral("P1"))
         && part.readDatabaseRecord(database, true);
 }
 
@@ -49,7 +49,7 @@ private slots:
     {
         const QString path = freshDatabase(kParachuteHeader);
         CParachute part;
-        part.setPartMfg(QStringLiteral("Estes"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
         part.setPartDesc(QStringLiteral("18 in chute"));
         part.setSideCount(0);
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path), kParachuteHeader
-                                      + "Estes,P1,18 in chute,mm,0,457.200000,25.400000,8,500.250000,Nylon,"
+                                      + "Tarnby,P1,18 in chute,mm,0,457.200000,25.400000,8,500.250000,Nylon,"
                                         "0.025000,Ripstop,g,21.500000,12.125000,0.760000\n");
 
         CParachute read;
@@ -98,17 +98,17 @@ private slots:
 
         const QByteArray rest = ",18,1,6,20,Nylon,0.001,Ripstop,oz.,0,0,";
         // Lengths in inches: 18 in = 457.2 mm.
-        QTest::newRow("round") << "Estes,P1,D,in,round" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
-        QTest::newRow("r") << "Estes,P1,D,in,r" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
-        QTest::newRow("circular") << "Estes,P1,D,in,circular" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
-        QTest::newRow("Round reads as the number 0") << "Estes,P1,D,in,Round" + rest + "0.8" << 0 << 457.2 << 0.8
+        QTest::newRow("round") << "Tarnby,P1,D,in,round" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
+        QTest::newRow("r") << "Tarnby,P1,D,in,r" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
+        QTest::newRow("circular") << "Tarnby,P1,D,in,circular" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
+        QTest::newRow("Round reads as the number 0") << "Tarnby,P1,D,in,Round" + rest + "0.8" << 0 << 457.2 << 0.8
                                                      << false;
-        QTest::newRow("-1 sides is round") << "Estes,P1,D,in,-1" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
-        QTest::newRow("eight sides") << "Estes,P1,D,in,8" + rest + "0.8" << 8 << 457.2 << 0.8 << false;
-        QTest::newRow("no Cd gives 0.8") << "Estes,P1,D,in,8" + rest + "0" << 8 << 457.2 << 0.8 << false;
-        QTest::newRow("negative Cd gives 0.8") << "Estes,P1,D,in,8" + rest + "-0.5" << 8 << 457.2 << 0.8 << false;
+        QTest::newRow("-1 sides is round") << "Tarnby,P1,D,in,-1" + rest + "0.8" << 0 << 457.2 << 0.8 << false;
+        QTest::newRow("eight sides") << "Tarnby,P1,D,in,8" + rest + "0.8" << 8 << 457.2 << 0.8 << false;
+        QTest::newRow("no Cd gives 0.8") << "Tarnby,P1,D,in,8" + rest + "0" << 8 << 457.2 << 0.8 << false;
+        QTest::newRow("negative Cd gives 0.8") << "Tarnby,P1,D,in,8" + rest + "-0.5" << 8 << 457.2 << 0.8 << false;
         QTest::newRow("an entered mass in ounces")
-            << QByteArray("Estes,P1,D,mm,6,300,0,6,20,Nylon,0.001,Ripstop,oz.,1,0,1.2") << 6 << 300.0 << 1.2
+            << QByteArray("Tarnby,P1,D,mm,6,300,0,6,20,Nylon,0.001,Ripstop,oz.,1,0,1.2") << 6 << 300.0 << 1.2
             << true;
     }
     void parachuteRecordValues()
@@ -134,7 +134,7 @@ private slots:
     {
         const QString path = freshDatabase(kStreamerHeader);
         CStreamer part;
-        part.setPartMfg(QStringLiteral("Estes"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
         part.setKnownMass(5);
         part.setKnownCG(7);
@@ -148,14 +148,14 @@ private slots:
     {
         const QString path = freshDatabase(kStreamerHeader);
         CStreamer part;
-        part.setPartMfg(QStringLiteral("Estes"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
         part.setPartNo(QStringLiteral("P1"));
-        part.setPartDesc(QStringLiteral("Mylar streamer"));
+        part.setPartDesc(QStringLiteral("Polyester streamer"));
         part.setLen(1219.2);
         part.setWidth(76.2);
         part.setThickness(0.0254);
         part.setStreamerCount(2);
-        part.setMaterial(QStringLiteral("Mylar"));
+        part.setMaterial(QStringLiteral("Polyester"));
         part.setUseKnownCG(true);
         part.setKnownMass(3.25);
         part.setKnownCG(38.1);
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(part.writeDatabaseRecord(database));
         database.close();
         QCOMPARE(fileBytes(path), kStreamerHeader
-                                      + "Estes,P1,Mylar streamer,mm,1219.200000,76.200000,0.025400,2,Mylar,"
+                                      + "Tarnby,P1,Polyester streamer,mm,1219.200000,76.200000,0.025400,2,Polyester,"
                                         "38.100000,g,3.250000\n");
 
         CStreamer read;
@@ -173,7 +173,7 @@ private slots:
         // Read back to three decimals.
         QCOMPARE(read.thickness(), 0.025);
         QCOMPARE(read.streamerCount(), 2);
-        QCOMPARE(read.material(), QString("Mylar"));
+        QCOMPARE(read.material(), QString("Polyester"));
         QCOMPARE(read.knownMass(), 3.25);
         QCOMPARE(read.knownCG(), 38.1);
         QVERIFY(read.useKnownCG());
@@ -181,7 +181,7 @@ private slots:
 
     void streamerRecordInInches()
     {
-        const QString path = freshDatabase(kStreamerHeader + "Estes,P1,D,in,48,3,0.001,1,Mylar,0,g,0\n");
+        const QString path = freshDatabase(kStreamerHeader + "Tarnby,P1,D,in,48,3,0.001,1,Polyester,0,g,0\n");
         CStreamer part;
         part.setUseKnownCG(true);
         QVERIFY(readRecord(path, part));

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
@@ -178,7 +179,7 @@ private slots:
             airframe.rocket.stage3Parts() << part;
         // The first recalculation of a loaded design: no station has been computed yet.
         airframe.recalculate();
-        QVERIFY2(std::fabs(part->od() - od) < 0.005, qPrintable(QString::number(part->od())));
+        QVERIFY_ABSOLUTE(part->od(), od, 0.005);
         QCOMPARE(part->id(), id);
         QCOMPARE(part->holeCount(), 0);
     }
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(sameHoles(holesOf(*part), {{0, 0, 18}}));
         QCOMPARE(part->id(), 18.0);
         const double massG = 700 * kPi * (std::pow(0.02025, 2) - std::pow(0.009, 2)) * 0.003 * 1000;
-        QVERIFY(std::fabs(part->calcMass() - massG) < 1e-9);
+        QVERIFY_ABSOLUTE(part->calcMass(), massG, 1e-9);
         QCOMPARE(part->calcCG(), 1.5);
     }
 

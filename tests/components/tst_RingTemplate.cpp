@@ -1,4 +1,5 @@
 #include "TemplateInspection.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"
 #include "model/CBodyTube.h"
@@ -88,9 +89,11 @@ QList<QVector<QPointF>> strokes(const QzanPath &path)
     return result;
 }
 
+constexpr double kNear = 1e-6;
+
 bool near(double a, double b)
 {
-    return std::fabs(a - b) < 1e-6;
+    return std::fabs(a - b) < kNear;
 }
 
 bool sameStrokes(const QList<QVector<QPointF>> &actual, const QList<QVector<QPointF>> &expected)
@@ -157,8 +160,8 @@ private slots:
         QCOMPARE(holeCircles.size(), 2);
         const QPointF centres[] = {{1000, 2500}, {4000, 2500}};
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(near(holeCircles[i]->getCx().doubleValue(), centres[i].x()));
-            QVERIFY(near(holeCircles[i]->getCy().doubleValue(), centres[i].y()));
+            QVERIFY_ABSOLUTE(holeCircles[i]->getCx().doubleValue(), centres[i].x(), kNear);
+            QVERIFY_ABSOLUTE(holeCircles[i]->getCy().doubleValue(), centres[i].y(), kNear);
             QCOMPARE(holeCircles[i]->getR().doubleValue(), 500.0);
         }
 
@@ -199,7 +202,7 @@ private slots:
         if (holes) {
             QCOMPARE(bores[0]->getCx().doubleValue(), 2000.0);
             QCOMPARE(bores[0]->getCy().doubleValue(), 2000.0);
-            QVERIFY(near(bores[0]->getR().doubleValue(), id * 100 / 2));
+            QVERIFY_ABSOLUTE(bores[0]->getR().doubleValue(), id * 100 / 2, kNear);
         }
         // One cross at the centre, whatever the bore.
         QVERIFY(sameStrokes(strokes(*crossPath(*group(*page, "NosePlanPoints"))), cross(2000, 2000, 500)));
@@ -250,8 +253,8 @@ private slots:
         // The motor tube lies 8 mm from the ring's centre along y, whatever the pod's own offset.
         const QList<const QzanCircle *> holes = circles(*group(*page, "holes"));
         QCOMPARE(holes.size(), 1);
-        QVERIFY(near(holes[0]->getCx().doubleValue(), 2000 + 8 * std::cos(kPi / 2) * 100));
-        QVERIFY(near(holes[0]->getCy().doubleValue(), 2000 + 8 * std::sin(kPi / 2) * 100));
+        QVERIFY_ABSOLUTE(holes[0]->getCx().doubleValue(), 2000 + 8 * std::cos(kPi / 2) * 100, kNear);
+        QVERIFY_ABSOLUTE(holes[0]->getCy().doubleValue(), 2000 + 8 * std::sin(kPi / 2) * 100, kNear);
         QCOMPARE(holes[0]->getR().doubleValue(), 600.0);
     }
 
@@ -263,7 +266,9 @@ private slots:
         std::unique_ptr<QzanSvg> page = design.ring->createTemplateSvg();
         QString error;
         // 254 dots per inch: ten pixels per millimetre.
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("ring-template"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("ring-template"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(500, 500));
         // Inside the left hole (centre 10 mm, 25 mm; radius 5 mm), away from its cross.

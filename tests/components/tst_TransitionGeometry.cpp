@@ -1,8 +1,9 @@
 #include "TemplateInspection.h"
+#include "common/BarrowmanReference.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"
-#include "foundation/NumericCheck.h"
 #include "model/CRocket.h"
 #include "svg/QzanGroup.h"
 
@@ -189,9 +190,8 @@ private slots:
         transition->barrowmanCP(xn, cna, kMm);
         // Barrowman's conical transition: CNa = 2[(d_r/d)² − (d_f/d)²] at
         // X = L/3 [1 + (1 − d_f/d_r) / (1 − (d_f/d_r)²)] behind its front.
-        const double expectedCna = 2 * (std::pow(rear / reference, 2) - std::pow(front / reference, 2));
-        const double ratio = front / rear;
-        const double expectedX = 50.0 / 3 * (1 + (1 - ratio) / (1 - ratio * ratio));
+        const double expectedCna = barrowman::transitionCNa(front, rear, reference);
+        const double expectedX = barrowman::transitionXN(front, rear, 50);
         QVERIFY_RELATIVE(cna, expectedCna, 5e-4);
         QVERIFY_RELATIVE(xn, 320 + expectedX, 1e-4);
         QCOMPARE(transition->barrowmanCNa(), cna);
@@ -232,9 +232,8 @@ private slots:
         design.rocket.setRecalculate(true);
         QCOMPARE(transition->station(), 120.0);
         const double noseX = 0.666 * 120;
-        const double transitionCna = 2 * (std::pow(25.0 / 40, 2) - 1);
-        const double ratio = 40.0 / 25;
-        const double transitionX = 120 + 50.0 / 3 * (1 + (1 - ratio) / (1 - ratio * ratio));
+        const double transitionCna = barrowman::transitionCNa(40, 25, 40);
+        const double transitionX = 120 + barrowman::transitionXN(40, 25, 50);
         QVERIFY_RELATIVE(design.rocket.barrowmanCNa(1), 2 + transitionCna, 5e-4);
         // The slopes nearly cancel, so the sum's centre is sensitive: 0.3 %.
         QVERIFY_RELATIVE(design.rocket.barrowmanXN(1, kMm),
@@ -343,9 +342,11 @@ private slots:
         QVERIFY(debug->getStroke().equalsColor(QzanColor(QStringLiteral("black"))));
 
         QString error;
-        const QImage image = templatepage::rendered(*page, orvextest::scratchDir("shroud"), 254, error);
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
+        const QImage image =
+            templatepage::rendered(rsvgConvert, *page, orvextest::scratchDir("shroud"), 254, error);
         QVERIFY2(!image.isNull(), qPrintable(error));
-        QVERIFY(std::fabs(image.width() - outer * 10) < 1);
+        QVERIFY_ABSOLUTE(image.width(), outer * 10, 1);
     }
 
     void sideViewPages_data()

@@ -1,5 +1,5 @@
 #include "FormDriver.h"
-#include "NumericCheck.h"
+#include "common/NumericCheck.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/QzanTable.h"

@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/ChamferGeometry.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QTest>
 

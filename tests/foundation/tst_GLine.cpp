@@ -1,7 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/GLine.h"
 #include "foundation/GPoint.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/GraphPaper.h"
 #include "tests/foundation/GraphPaperFixture.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/UnitFormat.h"
 #include "foundation/widgets/GraphPaper.h"
 #include "tests/foundation/GraphPaperFixture.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -209,8 +209,8 @@ private slots:
         QVERIFY_ABSOLUTE(paper.originY(), paperY - (kSize - pixel.y()) / scale, 1.2 / scale);
         GPoint under(paperX, paperY);
         paper.paperToPixel(under);
-        QVERIFY(std::abs(under.screenX - pixel.x()) <= 1);
-        QVERIFY(std::abs(under.screenY - pixel.y()) <= 1);
+        QVERIFY_ABSOLUTE(under.screenX, pixel.x(), 1);
+        QVERIFY_ABSOLUTE(under.screenY, pixel.y(), 1);
 
         // A later programmatic zoom centres again.
         paper.zoomIn(1);

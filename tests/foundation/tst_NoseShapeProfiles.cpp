@@ -1,8 +1,9 @@
+#include "common/NoseProfiles.h"
+#include "common/NumericCheck.h"
+#include "common/RevolutionIntegral.h"
 #include "common/TestMain.h"
 #include "foundation/NoseShapeProfiles.h"
 #include "foundation/SolidGeometry.h"
-#include "tests/foundation/NumericCheck.h"
-#include "tests/foundation/RevolutionIntegral.h"
 
 #include <QTest>
 
@@ -12,42 +13,6 @@ namespace {
 
 // The 1000-slice volumes agree with the exact integral to about 1e-6.
 const double kSlicedVolumeTolerance = 2e-6;
-
-// Textbook profiles, radius at distance x from the tip.
-double referenceRadius(int shape, double R, double L, double p, double x)
-{
-    const double xi = x / L;
-    switch (shape) {
-    case NoseShape::Conical:
-        return R * xi;
-    case NoseShape::Ogive: {
-        const double rho = (R * R + L * L) / (2 * R);
-        return std::sqrt(rho * rho - (L - x) * (L - x)) + R - rho;
-    }
-    case NoseShape::Parabolic:
-        return R * std::sqrt(xi);
-    case NoseShape::Elliptical:
-        return R * std::sqrt(1 - (1 - xi) * (1 - xi));
-    case NoseShape::PowerSeries:
-        return R * std::pow(xi, p);
-    case NoseShape::ParabolicSeries:
-        return R * (2 * xi - p * xi * xi) / (2 - p);
-    case NoseShape::SearsHaack: {
-        const double theta = std::acos(1 - 2 * xi);
-        const double value = theta - std::sin(2 * theta) / 2 + p * std::pow(std::sin(theta), 3);
-        return R / std::sqrt(M_PI) * std::sqrt(std::fmax(value, 0));
-    }
-    case NoseShape::SecantOgive: {
-        // Circle of radius p through the tip (0, 0) and the base (L, R), centre beyond the chord.
-        const double chord = std::hypot(L, R);
-        const double toCentre = std::sqrt(p * p - chord * chord / 4);
-        const double cx = L / 2 + toCentre * R / chord;
-        const double cy = R / 2 - toCentre * L / chord;
-        return cy + std::sqrt(std::fmax(p * p - (x - cx) * (x - cx), 0));
-    }
-    }
-    return 0;
-}
 
 double radiusAt(int shape, double D, double L, double p, double x)
 {
@@ -138,7 +103,7 @@ private slots:
         QFETCH(double, L);
         for (int i = 0; i <= 20; ++i) {
             const double x = L * i / 20;
-            QVERIFY_ABSOLUTE(radiusAt(shape, D, L, p, x), referenceRadius(shape, D / 2, L, p, x), 1e-9 * D);
+            QVERIFY_ABSOLUTE(radiusAt(shape, D, L, p, x), noseref::profile(shape, D / 2, L, p, x), 1e-9 * D);
         }
         QVERIFY_ABSOLUTE(radiusAt(shape, D, L, p, 0), 0.0, 1e-9 * D);
         QVERIFY_ABSOLUTE(radiusAt(shape, D, L, p, L), D / 2, 1e-9 * D);
@@ -152,7 +117,7 @@ private slots:
         QFETCH(double, D);
         QFETCH(double, L);
         const double integral
-            = revolution::solid([&](double x) { return referenceRadius(shape, D / 2, L, p, x); }, L).volume;
+            = revolution::solid([&](double x) { return noseref::profile(shape, D / 2, L, p, x); }, L).volume;
         QVERIFY_RELATIVE(volumeOf(shape, D, L, p), integral, isSliced(shape) ? kSlicedVolumeTolerance : 1e-8);
     }
 

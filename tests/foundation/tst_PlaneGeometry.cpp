@@ -1,7 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/PolygonGeometry.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QTest>
 #include <QVector>

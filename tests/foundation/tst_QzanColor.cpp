@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
@@ -40,8 +41,9 @@ void expectComponents(const QzanColor &color, double red, double green, double b
 {
     double r, g, b;
     color.getRgbF(r, g, b);
-    QVERIFY2(std::fabs(r - red) < 1e-9 && std::fabs(g - green) < 1e-9 && std::fabs(b - blue) < 1e-9,
-             qPrintable(QString("got %1 %2 %3").arg(r).arg(g).arg(b)));
+    QVERIFY_ABSOLUTE(r, red, 1e-9, "red");
+    QVERIFY_ABSOLUTE(g, green, 1e-9, "green");
+    QVERIFY_ABSOLUTE(b, blue, 1e-9, "blue");
 }
 
 // Hexcone RGB -> HSV in the formulation of Python's colorsys, hue in degrees.
@@ -332,11 +334,12 @@ private slots:
                     double h, s, v, rh, rs, rv;
                     color.toHsv(h, s, v);
                     referenceHsv(r, g, b, rh, rs, rv);
-                    QVERIFY(std::fabs(v - rv) < 1e-12 && std::fabs(s - rs) < 1e-12);
+                    QVERIFY_ABSOLUTE(v, rv, 1e-12, "value");
+                    QVERIFY_ABSOLUTE(s, rs, 1e-12, "saturation");
                     if (rs == 0)
                         QCOMPARE(h, -1.0); // grey: no hue
                     else
-                        QVERIFY2(std::fabs(h - rh) < 1e-9, qPrintable(QString("%1 %2 %3").arg(r).arg(g).arg(b)));
+                        QVERIFY_ABSOLUTE(h, rh, 1e-9, QString("hue of %1 %2 %3").arg(r).arg(g).arg(b));
                     ++checked;
                 }
         QCOMPARE(checked, 729);
@@ -344,9 +347,9 @@ private slots:
         // cornflowerblue (100, 149, 237): hue 240 - 60 * 49 / 137 degrees.
         double h, s, v;
         QzanColor("cornflowerblue").toHsv(h, s, v);
-        QVERIFY(std::fabs(h - (240 - 60 * 49.0 / 137)) < 1e-9);
-        QVERIFY(std::fabs(s - 137 / 237.0) < 1e-12);
-        QVERIFY(std::fabs(v - 237 / 255.0) < 1e-12);
+        QVERIFY_ABSOLUTE(h, (240 - 60 * 49.0 / 137), 1e-9);
+        QVERIFY_ABSOLUTE(s, 137 / 237.0, 1e-12);
+        QVERIFY_ABSOLUTE(v, 237 / 255.0, 1e-12);
     }
 
     void setHsvAgreesWithHexcone()

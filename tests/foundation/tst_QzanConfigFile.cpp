@@ -1,9 +1,12 @@
 #include "common/NestedXml.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 
+#include <QColor>
 #include <QFile>
+#include <QFont>
 #include <QTest>
 
 #include <cerrno>
@@ -118,6 +121,20 @@ private slots:
         QVERIFY(!config.hasSection("Main Window"));
         QCOMPARE(config.keys("MainWindow"), QStringList{"LastFile"});
         QVERIFY(config.keys("Main Window").isEmpty());
+    }
+
+    void namesOfAnyScript()
+    {
+        const QString section = QString::fromUtf8("R\u00e9nac_LaunchConditions");
+        const QString key = QString::fromUtf8("H\u00f6he2");
+        QzanConfigFile written(scratchFile("scripts.dat"));
+        QVERIFY(written.setString(section, key, "213.36"));
+        QVERIFY(written.save());
+        QzanConfigFile read(scratchFile("scripts.dat"));
+        QVERIFY(read.load());
+        QString value;
+        QVERIFY(read.getString(section, key, QString(), value));
+        QCOMPARE(value, QString("213.36"));
     }
 
     void refusedKeys_data()
@@ -293,7 +310,7 @@ private slots:
         config.setString("S", "K", QString(100000, 'x'));
         bool saved = true;
         {
-            orvextest::FileSizeLimit limit(4096);
+            const FileSizeLimit limit(4096);
             saved = config.save();
         }
         QVERIFY(!saved);
@@ -379,6 +396,53 @@ private slots:
         QSize size(7, 7);
         QCOMPARE(config.getWindowGeometry("MainForm", position, size), result);
         QCOMPARE(QRect(position, size), geometry);
+    }
+
+    void colors_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QColor>("color");
+        const QColor before(1, 2, 3);
+        QTest::newRow("commas") << "10,20,30" << true << QColor(10, 20, 30, 255);
+        QTest::newRow("minus signs") << "10-20-30" << true << QColor(10, 20, 30);
+        QTest::newRow("a part that is no number") << "10,x,30" << true << QColor(10, 0, 30);
+        QTest::newRow("two parts") << "10,20" << false << before;
+        QTest::newRow("four parts") << "10,20,30,40" << false << before;
+    }
+
+    void colors()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, read);
+        QFETCH(QColor, color);
+        QzanConfigFile settings(QString(), "Root");
+        settings.setString("Style", "Grid", stored);
+        QColor value(1, 2, 3);
+        QCOMPARE(settings.getColor("Style", "Grid", value), read);
+        QCOMPARE(value, color);
+        QVERIFY(!settings.getColor("Style", "Missing", value));
+        QCOMPARE(value, color);
+
+        QzanConfigFile written(QString(), "Root");
+        QVERIFY(written.setColor("Style", "Grid", QColor(10, 200, 30, 7)));
+        QString text;
+        written.getString("Style", "Grid", QString(), text);
+        QCOMPARE(text, QStringLiteral("10,200,30"));
+    }
+
+    void fonts()
+    {
+        QzanConfigFile settings(QString(), "Root");
+        QFont font("Serif", 13);
+        font.setBold(true);
+        QVERIFY(settings.setFont("Style", "Font", font));
+        QFont read("Mono", 8);
+        QVERIFY(settings.getFont("Style", "Font", read));
+        QCOMPARE(read, font);
+        QFont untouched("Mono", 8);
+        QVERIFY(!settings.getFont("Style", "Other", untouched));
+        QCOMPARE(untouched, QFont("Mono", 8));
     }
 };
 

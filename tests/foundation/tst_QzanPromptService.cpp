@@ -48,6 +48,22 @@ private slots:
         QCOMPARE(prompts->chooseColor(nullptr, QColor(1, 2, 3), "Color"), QColor(1, 2, 3));
         QVERIFY(prompts->openFileName(nullptr, "Open", "/tmp", "*.rkt").isEmpty());
         QVERIFY(prompts->saveFileName(nullptr, "Save", "/tmp/a.rkt", "*.rkt").isEmpty());
+        QString filter;
+        QVERIFY(prompts->saveFileNameAndFilter(nullptr, "Save", "/tmp/a", "A (*.a);;B (*.b)", filter).isEmpty());
+        QCOMPARE(filter, QString("A (*.a)"));
+    }
+
+    void scriptedSaveTakesTheChosenFilter()
+    {
+        ScriptedPrompts scripted;
+        scripted.answer(QStringList{"/tmp/c", "B (*.b)"});
+        scripted.answer(QString("/tmp/d"));
+        QString filter;
+        QCOMPARE(scripted.saveFileNameAndFilter(nullptr, "S", "/tmp", "A (*.a);;B (*.b)", filter), QString("/tmp/c"));
+        QCOMPARE(filter, QString("B (*.b)"));
+        QCOMPARE(scripted.saveFileNameAndFilter(nullptr, "S", "/tmp", "A (*.a);;B (*.b)", filter), QString("/tmp/d"));
+        QCOMPARE(filter, QString("A (*.a)"));
+        QCOMPARE(scripted.texts("saveFileName"), QStringList({"/tmp", "/tmp"}));
     }
 
     void scriptedServiceIsCurrentForItsLifetime()

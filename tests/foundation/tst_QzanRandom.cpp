@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanRandom.h"
 
@@ -25,7 +26,7 @@ private slots:
         }
         QCOMPARE(lowest, 0);
         QCOMPARE(highest, 32767);
-        QVERIFY(qAbs(sum / draws - 16383.5) < 50);
+        QVERIFY_ABSOLUTE(sum / draws, 16383.5, 50);
     }
 
     void seedRepeatsTheSequence()
@@ -78,7 +79,7 @@ private slots:
         }
         QVERIFY(lowest < 10.01);
         QVERIFY(highest > 19.99);
-        QVERIFY(qAbs(sum / draws - 15) < 0.05);
+        QVERIFY_ABSOLUTE(sum / draws, 15, 0.05);
     }
 };
 

@@ -1,10 +1,9 @@
 #include "TestRecord.h"
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
-#include "common/XmlLint.h"
 #include "foundation/QzanErrors.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -27,10 +26,7 @@ TestRecord sampleRecord(const QString &awkward, double length)
     return record;
 }
 
-
 } // namespace
-
-using orvextest::xmllintComplaint;
 
 class TestQzanXmlPersistence : public QObject
 {
@@ -64,8 +60,6 @@ private slots:
         TestRecord_File reader(path);
         QCOMPARE(reader.read(&fromFile), QzanResult::Ok);
         QVERIFY2(fromFile == original, qPrintable(reader.errorString()));
-        const QString complaint = xmllintComplaint(path);
-        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 
         QByteArray bytes;
         TestRecord_Stream(&bytes, QIODevice::WriteOnly).writeTo(&original);
@@ -73,16 +67,20 @@ private slots:
         TestRecord_Stream stream(&bytes, QIODevice::ReadOnly);
         QCOMPARE(stream.readFrom(&fromStream), QzanResult::Ok);
         QVERIFY(fromStream == original);
+
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, path);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void writtenFilesPassXmllint()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-            QSKIP("xmllint is not installed");
+        REQUIRE_TOOL(xmllint, "xmllint");
         const QString path = orvextest::scratchDir("persistence") + "/lint.xml";
         const TestRecord record = sampleRecord(QStringLiteral("a&b<c>\"d]]>e"), 1e-05);
         QCOMPARE(TestRecord_File(path).write(&record), QzanResult::Ok);
-        QCOMPARE(xmllintComplaint(path), QString(""));
+        const QString complaint = orvextest::xmllintComplaint(xmllint, path);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void fileAndStreamWriteTheSameText()

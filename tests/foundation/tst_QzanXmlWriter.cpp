@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
@@ -265,7 +266,7 @@ private slots:
         QzanXmlFile file(path);
         int32_t result = QzanResult::Ok;
         {
-            orvextest::FileSizeLimit limit(4096);
+            const FileSizeLimit limit(4096);
             result = file.writeDocument([&file] {
                 file.writeStartTag("Root", 1);
                 for (int i = 0; i < 2000 && file.writeTextElement("Line", QString(40, 'x')) == QzanResult::Ok; ++i) {

@@ -1,7 +1,7 @@
+#include "common/NumericCheck.h"
+#include "common/RevolutionIntegral.h"
 #include "common/TestMain.h"
 #include "foundation/SolidGeometry.h"
-#include "tests/foundation/NumericCheck.h"
-#include "tests/foundation/RevolutionIntegral.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "FormDriver.h"
-#include "NumericCheck.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 

@@ -1,5 +1,5 @@
 #include "FormDriver.h"
-#include "NumericCheck.h"
+#include "common/NumericCheck.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/UnitKind.h"
@@ -9,10 +9,13 @@
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIStyleButton.h"
+#include "foundation/widgets/UITextEditValue.h"
+#include "foundation/widgets/UIValueWithUnits.h"
 #include "foundation/widgets/UITableEditValue.h"
 #include "foundation/widgets/UIToggleButtonValue.h"
 
 #include <QCheckBox>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,6 +193,31 @@ private slots:
         QVERIFY(binder.Value_to_GUI());
         QCOMPARE(box.currentIndex(), entry);
         QCOMPARE(box.itemText(entry), entryText);
+    }
+
+    void editableStringComboKeepsAValueThatIsNoEntry()
+    {
+        QString variable = "Maker Z";
+        QComboBox box;
+        box.setEditable(true);
+        UIComboBoxValue binder(nullptr, "s", &box, &variable);
+        binder.addStringItem("Maker X", "X");
+        binder.addStringItem("Maker Y", "Y");
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString("Maker Z"));
+        QCOMPARE(box.itemText(0), QString("Maker X"));
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString("Maker Z"));
+        variable = "Y";
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString("Maker Y"));
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString("Y"));
+        variable.clear();
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(box.currentText(), QString());
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(variable, QString());
     }
 
     void stringComboWritesValueOrText()
@@ -447,6 +475,21 @@ private slots:
         QCOMPARE(binder.widget(), &button);
     }
 
+    void styleButtonOfAPlainColour()
+    {
+        ScriptedPrompts prompts;
+        QColor color(10, 20, 30);
+        StyledButton button;
+        UIStyleButton binder(nullptr, "c", &button, &color);
+        QCOMPARE(button.mode(), StyledButton::ModeColor);
+        QCOMPARE(button.color(), QColor(10, 20, 30));
+        QSignalSpy changed(&binder, &UIDataMapBase::valueChanged);
+        prompts.answer(QColor(200, 100, 50));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(color, QColor(200, 100, 50));
+    }
+
     void styleButtonOfFonts()
     {
         ScriptedPrompts prompts;
@@ -470,6 +513,44 @@ private slots:
         QTest::mouseClick(&specButton, Qt::LeftButton);
         QCOMPARE(spec.family(), QString("Mono"));
         QCOMPARE(spec.size().doubleValue(), 11.0);
+    }
+
+    // --- text edit ---
+
+    void textEditShowsAndTakesPlainText()
+    {
+        QString text = QStringLiteral("<b>bold</b> & 5 < 6\r\nsecond line");
+        QTextEdit edit;
+        UITextEditValue binder(nullptr, "t", &edit, &text);
+        QVERIFY(binder.Value_to_GUI());
+        QCOMPARE(edit.toPlainText(), QStringLiteral("<b>bold</b> & 5 < 6\nsecond line"));
+        // A text as shown is not written back, so its line ends stay.
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(text, QStringLiteral("<b>bold</b> & 5 < 6\r\nsecond line"));
+        edit.setPlainText(QStringLiteral("<i>typed</i>"));
+        QCOMPARE(text, QStringLiteral("<b>bold</b> & 5 < 6\r\nsecond line"));
+        QVERIFY(binder.GUI_to_Value());
+        QCOMPARE(text, QStringLiteral("<i>typed</i>"));
+        QCOMPARE(binder.widget(), &edit);
+        UITextEditValue unbound(nullptr, "u", nullptr, &text);
+        QVERIFY(!unbound.Value_to_GUI());
+        QVERIFY(!unbound.GUI_to_Value());
+    }
+
+    void unitSuffixFollowsEveryUnitName()
+    {
+        double impulse = 10;
+        int unit = 0;
+        QLineEdit edit;
+        QComboBox box;
+        UIValueWithUnits binder(nullptr, "i");
+        binder.setWidgets(nullptr, &edit, &box, nullptr);
+        binder.bindForce(&impulse, 0, 4000, &unit);
+        binder.setUnitSuffix(QStringLiteral("-S"));
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.itemText(0), QStringLiteral("N-S"));
+        QCOMPARE(box.itemText(1), QStringLiteral("Lbf.-S"));
+        QCOMPARE(box.currentIndex(), 0);
     }
 
     // --- table cell ---

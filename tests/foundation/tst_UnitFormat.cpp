@@ -65,6 +65,11 @@ private slots:
         QTest::newRow("g to lb") << t << "Mass: 1.000000 Lb.";
         formatMass(t, 56.699046, 2, 0, "", true);
         QTest::newRow("g to oz") << t << "2.0000 Oz.";
+        // 1 N = 1 / 4.448222 lbf = 0.2248089 lbf, shown with the three decimals of pounds force.
+        formatForce(t, 10, 0, 1, "Thrust", true);
+        QTest::newRow("N to lbf") << t << "Thrust: 2.248 Lbf.";
+        formatForce(t, 10, 1, 1, "", false);
+        QTest::newRow("same force unit") << t << "10.000";
         formatVelocity(t, 340.294, 2, 4, "", true);
         QTest::newRow("m/s to Mach") << t << "1.0000 Mach";
         formatVelocity(t, 10, 2, 0, "V", true);

@@ -178,6 +178,30 @@ private slots:
         QCOMPARE(gotKind, kind);
         QCOMPARE(gotUnit, unit);
     }
+
+    void unitIndexFromName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("force");
+        QTest::newRow("short name") << "cm" << 6 << -1;
+        QTest::newRow("long name") << "Centimeters" << 6 << -1;
+        QTest::newRow("letter case counts") << "CM" << -1 << -1;
+        QTest::newRow("pound force") << "Lbf." << -1 << 1;
+        QTest::newRow("newtons") << "Newtons" << -1 << 0;
+        QTest::newRow("beyond the count") << "gee" << -1 << -1;
+        QTest::newRow("empty") << "" << -1 << -1;
+    }
+
+    void unitIndexFromName()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(int, force);
+        QCOMPARE(::unitIndexFromName(lengthUnitName, 7, text), length);
+        QCOMPARE(::unitIndexFromName(forceUnitName, 2, text), force);
+        QCOMPARE(::unitIndexFromName(nullptr, 7, text), -1);
+    }
 };
 
 ORVEX_TEST(TestUnitNames)

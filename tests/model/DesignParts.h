@@ -15,7 +15,7 @@ TestPart *finSet(int finCount, double semiSpanMm, double rootChordMm, const QStr
 // A loadout holding one motor: code and maker, length (mm), loaded and propellant mass (g); the
 // loadout's overhang in mm.
 CEngineSet motorLoadout(const QString &code, double lengthMm, double loadedG, double propellantG,
-                        double overhangMm = 12.7, const QString &maker = QStringLiteral("Estes"));
+                        double overhangMm = 12.7, const QString &maker = QStringLiteral("Tarnby"));
 // A part placed on its parent: location mode and Xb.
 template <class Part> Part *placed(Part *part, int32_t mode, double xbMm)
 {

@@ -70,9 +70,9 @@ struct Chute
 };
 
 inline constexpr Motor kMotors[] = {
-    {"OX-B4", 70, 6.2, 19.8},
-    {"OX-C5", 70, 10.8, 24.0},
-    {"OX-D9", 70, 12.0, 36.0},
+    {"OX-C5", 70, 6.2, 19.8},
+    {"OX-D6", 70, 10.8, 24.0},
+    {"OX-E11", 70, 12.0, 36.0},
 };
 const Motor &motor(const char *code);
 
@@ -86,7 +86,7 @@ namespace single {
 constexpr Nose kNose{0, 100, 41.6, 30, 40.5, kBalsa};
 constexpr Tube kBody{41.6, 40.5, 400, kPaper};
 constexpr Fins kFins{3, 70, 30, 50, 40, 3, kBalsa};
-constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 constexpr Tube kLug{5.6, 4.8, 40, kPaper};
 constexpr double kLugXb = 150;
 constexpr double kLugAngle = kPi / 3;
@@ -98,11 +98,11 @@ namespace twostage {
 constexpr Nose kNose{1, 120, 41.6, 30, 40.5, kBalsa};
 constexpr Tube kSustainer{41.6, 40.5, 300, kPaper};
 constexpr Fins kSustainerFins{3, 60, 25, 45, 35, 3, kBalsa};
-constexpr Mount kSustainerMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kSustainerMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 constexpr Chute kChute{40, 18, 12};
 constexpr Tube kBooster{41.6, 40.5, 250, kPaper};
 constexpr Fins kBoosterFins{4, 80, 35, 60, 45, 3, kBalsa};
-constexpr Mount kBoosterMount{{19.6, 18.7, 70, kPaper}, 10, "OX-B4"};
+constexpr Mount kBoosterMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
 // The boattail: a solid cone frustum from the booster's diameter down to 30 mm over 40 mm.
 constexpr double kBoattailFront = 41.6;
 constexpr double kBoattailRear = 30;
@@ -114,7 +114,7 @@ constexpr double kBoattailLen = 40;
 namespace threestage {
 constexpr Nose kNose{0, 90, 41.6, 0, 0, kBalsa};
 constexpr Tube kSustainer{41.6, 40.5, 250, kPaper};
-constexpr Mount kSustainerMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kSustainerMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 constexpr Chute kChute{30, 15, 10};
 // The ring tail at the sustainer's base: its struts are three 2 mm plywood plates.
 constexpr Tube kRing{80, 78, 40, kPaper};
@@ -128,10 +128,10 @@ constexpr double kPodXb = 40;
 constexpr Nose kPodNose{0, 40, 24.8, 0, 0, kBalsa};
 constexpr Tube kPodTube{24.8, 24.1, 120, kPaper};
 constexpr double kPodOverhang = 10;
-constexpr const char *kPodMotor = "OX-B4";
+constexpr const char *kPodMotor = "OX-C5";
 constexpr Tube kBottom{41.6, 40.5, 200, kPaper};
 constexpr Fins kBottomFins{4, 80, 35, 60, 45, 3, kBalsa};
-constexpr Mount kBottomMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kBottomMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 } // namespace threestage
 
 // 4. Six tube fins round the base of the body.
@@ -140,7 +140,7 @@ constexpr Nose kNose{0, 100, 41.6, 30, 40.5, kBalsa};
 constexpr Tube kBody{41.6, 40.5, 350, kPaper};
 constexpr int kTubeCount = 6;
 constexpr Tube kTube{18, 17.2, 60, kPaper};
-constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 constexpr Chute kChute{40, 20, 15};
 } // namespace tubefins
 
@@ -156,7 +156,7 @@ constexpr double kDensity = kBalsa;
 constexpr double kTabOffset = 20;
 constexpr double kTabLength = 60;
 constexpr double kTabDepth = 10;
-constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-C5"};
+constexpr Mount kMount{{19.6, 18.7, 70, kPaper}, 10, "OX-D6"};
 constexpr Chute kChute{40, 20, 15};
 } // namespace customfins
 
@@ -169,7 +169,7 @@ constexpr Fins kFins{4, 100, 40, 70, 60, 4.8, kBalsa};
 constexpr Tube kMountTube{24.8, 24.1, 100, kPaper};
 constexpr double kMountOffset = 20;
 constexpr double kOverhang = 10;
-constexpr const char *kMotor = "OX-D9";
+constexpr const char *kMotor = "OX-E11";
 // The rings: one 5 mm behind the mounts' front (from the body's front), one 5 mm before the base.
 constexpr double kRingLen = 3;
 constexpr double kRingDensity = kPlywood;

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "model/CRocketDimensionMarker.h"
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(marker.ytext(), 25.0);
         QCOMPARE(marker.ytext(LengthUnit::Meter), 0.025);
         marker.setAngle(90, AngleUnit::Degree);
-        QVERIFY(std::fabs(marker.angle() - 1.5707963267948966) < 1e-6);
+        QVERIFY_ABSOLUTE(marker.angle(), 1.5707963267948966, 1e-6);
     }
 
     void childElementsAreSkippedAndUnknownAttributesReported()

@@ -1,4 +1,5 @@
 #include "TestPart.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
@@ -305,14 +306,14 @@ private slots:
         part.setUseKnownCG(true);
         QCOMPARE(part.mass(MassUnit::Gram), 12.0);
         QCOMPARE(part.cg(LengthUnit::Millimeter), 0.0);
-        QVERIFY(std::abs(part.mass(MassUnit::Ounce) - 12 / 28.349523125) < 1e-9);
-        QVERIFY(std::abs(part.mass(MassUnit::Kilogram) - 0.012) < 1e-15);
+        QVERIFY_ABSOLUTE(part.mass(MassUnit::Ounce), 12 / 28.349523125, 1e-9);
+        QVERIFY_ABSOLUTE(part.mass(MassUnit::Kilogram), 0.012, 1e-15);
         part.setKnownCG(2, LengthUnit::Inch);
         double cgMm = 0, massG = 0;
         part.massAndCG(cgMm, massG);
         QCOMPARE(cgMm, 50.8);
         QCOMPARE(massG, 12.0);
-        QVERIFY(std::abs(part.cg(LengthUnit::Centimeter) - 5.08) < 1e-12);
+        QVERIFY_ABSOLUTE(part.cg(LengthUnit::Centimeter), 5.08, 1e-12);
     }
 
     void calculationFlags()
@@ -434,10 +435,10 @@ private slots:
         double y = 99, z = 99;
         part.radialOffset(y, z, LengthUnit::Millimeter);
         // Measured from the z axis towards y: y = r sin a, z = -r cos a.
-        QVERIFY2(std::abs(y - 10 * std::sin(angle)) < 1e-9, qPrintable(QString::number(y)));
-        QVERIFY2(std::abs(z + 10 * std::cos(angle)) < 1e-9, qPrintable(QString::number(z)));
+        QVERIFY_ABSOLUTE(y, 10 * std::sin(angle), 1e-9);
+        QVERIFY_ABSOLUTE(z, -10 * std::cos(angle), 1e-9);
         part.radialOffset(y, z, LengthUnit::Inch);
-        QVERIFY(std::abs(y - 10 / 25.4 * std::sin(angle)) < 1e-7);
+        QVERIFY_ABSOLUTE(y, 10 / 25.4 * std::sin(angle), 1e-7);
         part.setRadialLoc(0);
         part.radialOffset(y, z, LengthUnit::Millimeter);
         QCOMPARE(std::abs(y) + std::abs(z), 0.0);
@@ -446,8 +447,8 @@ private slots:
     void scalingMakesACustomPart()
     {
         CRocketPart part;
-        part.setPartMfg(QStringLiteral("Estes"));
-        part.setPartNo(QStringLiteral("BT-20"));
+        part.setPartMfg(QStringLiteral("Tarnby"));
+        part.setPartNo(QStringLiteral("TB-187"));
         part.setPartDesc(QStringLiteral("Body tube"));
         part.setRadialLoc(4);
         part.setXb(10);
@@ -481,8 +482,8 @@ private slots:
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QString>("expected");
         QTest::newRow("custom part") << "Custom" << "Tube - Custom, Material: Paper\r\n";
-        QTest::newRow("catalogue part") << "Estes" << "Tube Estes - BT-20 - Body tube, Material: Paper\r\n";
-        QTest::newRow("custom in other case") << "custom" << "Tube custom - BT-20 - Body tube, Material: Paper\r\n";
+        QTest::newRow("catalogue part") << "Tarnby" << "Tube Tarnby - TB-187 - Body tube, Material: Paper\r\n";
+        QTest::newRow("custom in other case") << "custom" << "Tube custom - TB-187 - Body tube, Material: Paper\r\n";
     }
     void summaryText()
     {
@@ -492,7 +493,7 @@ private slots:
         part.setName(QStringLiteral("Tube"));
         part.setMaterial(QStringLiteral("Paper"));
         part.setPartMfg(manufacturer);
-        part.setPartNo(QStringLiteral("BT-20"));
+        part.setPartNo(QStringLiteral("TB-187"));
         part.setPartDesc(QStringLiteral("Body tube"));
         QString text = QStringLiteral(">");
         QCOMPARE(part.summaryText(text), expected.size() + 1);

@@ -1,4 +1,5 @@
 #include "TestPart.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
@@ -43,7 +44,7 @@ private slots:
         QCOMPARE(rocket.cpSimFlags(), 4);
         QCOMPARE(rocket.finishCoatCount(), 1);
         QCOMPARE(rocket.launchGuideLength(), 914.4);
-        QVERIFY(qAbs(rocket.launchGuideLength(LengthUnit::Inch) - 914.4 / 25.4) < 1e-5);
+        QVERIFY_ABSOLUTE(rocket.launchGuideLength(LengthUnit::Inch), 914.4 / 25.4, 1e-5);
         QVERIFY(rocket.gridColor().equalsColor(QzanColor(QStringLiteral("black"))));
         QVERIFY(rocket.recalculate());
         QVERIFY(rocket.calculateCD() && rocket.proCalculateCD() && rocket.proCalculateCN());

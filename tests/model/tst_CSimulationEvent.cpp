@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/ObjectXml.h"
 #include "common/TestMain.h"
 #include "model/CSimulationEvent.h"
@@ -277,7 +278,7 @@ private slots:
         QTEST(comparison, "comparison");
         QFETCH(double, expected);
         // The unit tables' degree factor is good to about 1e-8.
-        QVERIFY2(qAbs(threshold - expected) < 1e-5, qPrintable(QString::number(threshold)));
+        QVERIFY_ABSOLUTE(threshold, expected, 1e-5);
     }
 
     void criterionNeedsAllOutputsAndATest()

@@ -1,4 +1,5 @@
 #include "TestPart.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "model/CDesignSettings.h"
@@ -32,8 +33,8 @@ void writeMaterials(CDesignSettings &global)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Name,Units,Density" + QByteArray(27, ',') + "\n");
     file.write(materialLine("Balsa", "g/cm3", "0.16", "Thickness", "in", "0.125"));
-    file.write(materialLine("Kevlar cord", "g/cm", "0.5"));
-    file.write(materialLine("Mylar", "g/cm2", "0.0035"));
+    file.write(materialLine("Hemp cord", "g/cm", "0.5"));
+    file.write(materialLine("Polyester", "g/cm2", "0.0035"));
     file.write(materialLine("Dowel", "kg/m3", "600", "Diameter", "mm", "6.35"));
     file.write(materialLine("Odd dowel", "kg/m3", "600", "Diameter", "", "6.35"));
     file.close();
@@ -58,8 +59,8 @@ private slots:
 
         // 1 g/cm3 = 1000 kg/m3, 1 g/cm = 0.1 g/mm, 1 in = 25.4 mm.
         QTest::newRow("bulk with a thickness, any case") << "BALSA" << true << 0 << 160.0 << 1 << 3.175;
-        QTest::newRow("linear") << "Kevlar Cord" << true << 2 << 0.05 << 0 << 0.0;
-        QTest::newRow("surface") << "mylar" << true << 1 << 0.0035 << 0 << 0.0;
+        QTest::newRow("linear") << "Hemp Cord" << true << 2 << 0.05 << 0 << 0.0;
+        QTest::newRow("surface") << "polyester" << true << 1 << 0.0035 << 0 << 0.0;
         QTest::newRow("bulk with a diameter") << "Dowel" << true << 0 << 600.0 << 2 << 6.35;
         QTest::newRow("a diameter without its unit") << "Odd dowel" << true << 0 << 600.0 << 0 << 0.0;
         QTest::newRow("unknown material changes nothing") << "Unobtainium" << false << 1 << 9.0 << 2 << 4.0;
@@ -85,9 +86,9 @@ private slots:
 
         QCOMPARE(part.lookUpMaterial(), found);
         QCOMPARE(part.densityType(), densityType);
-        QVERIFY2(std::abs(part.density() - density) < 1e-9 * density, qPrintable(QString::number(part.density())));
+        QVERIFY_RELATIVE(part.density(), density, 1e-9);
         QCOMPARE(part.knownDimType(), knownDimType);
-        QVERIFY(std::abs(part.knownDim() - knownDim) < 1e-6);
+        QVERIFY_ABSOLUTE(part.knownDim(), knownDim, 1e-6);
     }
 
     void noRocketNoMaterial()
@@ -112,11 +113,11 @@ private slots:
         cord.setUseKnownCG(false);
         cord.setLen(1000);
 
-        cord.changeMaterial(QStringLiteral("Kevlar cord"), true);
+        cord.changeMaterial(QStringLiteral("Hemp cord"), true);
         cord.setRecalculate(true);
         cord.calculateMass(false);
         // 0.5 g/cm over 100 cm.
-        QVERIFY(std::abs(cord.mass(MassUnit::Gram) - 50) < 1e-9);
+        QVERIFY_ABSOLUTE(cord.mass(MassUnit::Gram), 50, 1e-9);
         QVERIFY(cord.validate());
 
         cord.changeMaterial(QStringLiteral("Dowel"), true);

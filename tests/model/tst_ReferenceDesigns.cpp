@@ -1,44 +1,152 @@
 #include "ReferenceDesigns.h"
+#include "common/BarrowmanReference.h"
+#include "common/NoseProfiles.h"
+#include "common/NumericCheck.h"
 #include "common/RingTailTable.h"
+#include "common/Shoelace.h"
 #include "common/TestMain.h"
 #include "components/CCustomFinSet.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/CCoefficientServer.h"
 #include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "simulation/CSimulationAeroServer.h"
 
 #include <QFile>
 #include <QTest>
+#include <QVector>
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 using namespace referencedesigns;
 
 namespace {
 
-// What a stage combination of a design weighs and where its CG and Barrowman CP lie (mm from the
-// nose tip), summed part by part from the design's sizes with the textbook formulas.
+// The program takes a cone's centre of pressure at 0.666 of its length, its rounding of 2/3.
+constexpr double kConeCPFraction = 0.666;
+
+// The system's rounding to n decimals: a bias of 0.5555555 of the last kept unit, then truncation
+// (0.1445 to two decimals is 0.15).
+double systemRound(double x, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::trunc((x + 0.5555555 / scale) * scale) / scale;
+}
+
+// A part's normal-force slope and centre of pressure (mm from the nose tip).
+struct Lift
+{
+    double xn;
+    double cna;
+};
+
+// A fin set in the own method: one fin's slope, each fin weighted by its roll angle.
+struct FinSetLift
+{
+    double xn;
+    double perFin;
+    int count;
+};
+
+// A side-profile area (mm²) and its centroid (mm from the nose tip); body parts are nose cones,
+// body tubes and transitions.
+struct Side
+{
+    double centroid;
+    double area;
+    bool bodyPart;
+};
+
+// What a stage combination of a design weighs and where its CG lies, and its centre of pressure by
+// each method (mm from the nose tip), summed part by part from the design's sizes with the
+// textbook formulas.
 struct Tally
 {
     double massG = 0;
     double momentGmm = 0;
-    double cna = 0;
-    double cnaMomentMm = 0;
+    QVector<Lift> barrowmanLifts;
+    // The own method: the parts whose contribution is their Barrowman one, and the fin sets.
+    QVector<Lift> steadyLifts;
+    QVector<FinSetLift> finSets;
+    QVector<Side> sides;
 
     void addMass(double grams, double cgMm)
     {
         massG += grams;
         momentGmm += grams * cgMm;
     }
-    void addLift(double slope, double xnMm)
+    // A nose cone, transition, ring tail or tube fin set: the same in both methods.
+    void addLift(double xnMm, double cna)
     {
-        cna += slope;
-        cnaMomentMm += slope * xnMm;
+        barrowmanLifts << Lift{xnMm, cna};
+        steadyLifts << Lift{xnMm, cna};
+    }
+    void addSide(double centroidMm, double areaMm2, bool bodyPart)
+    {
+        sides << Side{centroidMm, areaMm2, bodyPart};
     }
     double cg() const { return momentGmm / massG; }
-    double xn() const { return cnaMomentMm / cna; }
+
+    void barrowman(double &cna, double &xn) const
+    {
+        cna = 0;
+        double moment = 0;
+        for (const Lift &lift : barrowmanLifts) {
+            cna += lift.cna;
+            moment += lift.cna * lift.xn;
+        }
+        xn = moment / cna;
+    }
+
+    // The most forward CP over the roll angles of the fins (all fin sets at roll angle 0), at roll
+    // angle 0 without fins.
+    void ownMethod(double &cna, double &xn) const
+    {
+        std::set<double> angles;
+        for (const FinSetLift &fins : finSets) {
+            for (int i = 0; i < fins.count; ++i)
+                angles.insert(i * 2 * kPi / fins.count);
+        }
+        if (angles.empty())
+            angles.insert(0);
+        xn = 1e300;
+        for (double phi : angles) {
+            double sum = 0;
+            double moment = 0;
+            for (const Lift &lift : steadyLifts) {
+                sum += lift.cna;
+                moment += lift.cna * lift.xn;
+            }
+            for (const FinSetLift &fins : finSets) {
+                for (int i = 0; i < fins.count; ++i) {
+                    const double slope = fins.perFin * barrowman::ownMethodFinWeight(phi, i * 2 * kPi / fins.count);
+                    sum += slope;
+                    moment += slope * fins.xn;
+                }
+            }
+            if (moment / sum < xn) {
+                xn = moment / sum;
+                cna = sum;
+            }
+        }
+    }
+
+    void cutout(bool bodyPartsOnly, double &area, double &centroid) const
+    {
+        area = 0;
+        double moment = 0;
+        for (const Side &side : sides) {
+            if (bodyPartsOnly && !side.bodyPart)
+                continue;
+            area += side.area;
+            moment += side.area * side.centroid;
+        }
+        centroid = moment / area;
+    }
 };
 
 // kg/m³ to g/mm³.
@@ -62,38 +170,70 @@ double integrate(const std::function<double(double)> &f, double a, double b, int
     return sum * h / 3;
 }
 
-// A solid nose cone with a solid shoulder; Barrowman: CNa 2 at 2/3 of a cone's length, or at
+double noseRadius(const Nose &nose, double x)
+{
+    return nose.shape == 0 ? noseref::cone(nose.dia / 2, nose.len, x)
+                           : noseref::tangentOgive(nose.dia / 2, nose.len, x);
+}
+
+// The nose's side profile as the cut-out method draws it: a cone's triangle; for other shapes the
+// profile sampled every L/9 (rounded to whole mm) from the base to the tip and back.
+void noseSide(const Nose &nose, double &area, double &centroid)
+{
+    const double L = nose.len;
+    QVector<QPointF> profile;
+    if (nose.shape == 0) {
+        profile = {{L, nose.dia / 2}, {0, 0}, {L, -nose.dia / 2}};
+    } else {
+        const double step = systemRound(L / 9, 0);
+        for (double x = L; x > 0; x = systemRound(x - step, 4))
+            profile << QPointF(x, noseRadius(nose, x));
+        profile << QPointF(0, 0);
+        for (double x = step; x < L; x = systemRound(x + step, 4))
+            profile << QPointF(x, -noseRadius(nose, x));
+        profile << QPointF(L, -noseRadius(nose, L));
+        QVERIFY(profile.size() <= 30);
+    }
+    QPointF centre;
+    area = shoelace(profile, &centre);
+    centroid = centre.x();
+}
+
+// A solid nose cone with a solid shoulder; Barrowman: CNa 2 at 0.666 of a cone's length, or at
 // L - V/A for other shapes (V the body's volume, A its base area).
 void addNose(Tally &tally, const Nose &nose, double station)
 {
     const double L = nose.len;
-    const double R = nose.dia / 2;
-    double volume = 0;
-    double moment = 0;
-    if (nose.shape == 0) {
-        volume = kPi * R * R * L / 3;
-        moment = volume * 3 * L / 4;
-    } else {
-        // Tangent ogive: radius rho = (R² + L²) / 2R, its centre R - rho off the axis.
-        const double rho = (R * R + L * L) / (2 * R);
-        const auto area = [&](double x) {
-            const double r = std::sqrt(rho * rho - (L - x) * (L - x)) + R - rho;
-            return kPi * r * r;
-        };
-        volume = integrate(area, 0, L);
-        moment = integrate([&](double x) { return x * area(x); }, 0, L);
-    }
+    const auto area = [&](double x) { return circle(2 * noseRadius(nose, x)); };
+    const double volume = integrate(area, 0, L);
+    const double moment = integrate([&](double x) { return x * area(x); }, 0, L);
     const double shoulder = circle(nose.shoulderOD) * nose.shoulderLen;
     const double g = gramsPerMm3(nose.density);
     tally.addMass(g * volume, station + moment / volume);
     tally.addMass(g * shoulder, station + L + nose.shoulderLen / 2);
-    tally.addLift(2, station + (nose.shape == 0 ? 2 * L / 3 : L - volume / circle(nose.dia)));
+    tally.addLift(station + (nose.shape == 0 ? kConeCPFraction * L : barrowman::noseXN(L, volume, nose.dia)),
+                  barrowman::kNoseCNa);
+    double sideArea = 0;
+    double sideCentroid = 0;
+    noseSide(nose, sideArea, sideCentroid);
+    tally.addSide(station + sideCentroid, sideArea, true);
+}
+
+double tubeMass(const Tube &tube)
+{
+    return gramsPerMm3(tube.density) * (circle(tube.od) - circle(tube.id)) * tube.len;
 }
 
 void addTube(Tally &tally, const Tube &tube, double station)
 {
-    const double volume = (circle(tube.od) - circle(tube.id)) * tube.len;
-    tally.addMass(gramsPerMm3(tube.density) * volume, station + tube.len / 2);
+    tally.addMass(tubeMass(tube), station + tube.len / 2);
+}
+
+// An outer body tube: its side is a rectangle.
+void addBodyTube(Tally &tally, const Tube &tube, double station)
+{
+    addTube(tally, tube, station);
+    tally.addSide(station + tube.len / 2, tube.od * tube.len, true);
 }
 
 // The mount at the base of its tube with its motor, which stands out by the overhang.
@@ -104,26 +244,20 @@ void addMount(Tally &tally, const Mount &mount, double station)
     tally.addMass(m.loadedG, station + mount.tube.len - (m.len - mount.overhang) + m.len / 2);
 }
 
-// Barrowman's fin equations: N trapezoidal fins of root Cr, tip Ct, span S, leading-edge sweep Xs,
-// on a body of radius R, against the reference diameter d.
-void addFinLift(Tally &tally, int N, double Cr, double Ct, double S, double Xs, double R, double d, double station)
-{
-    const double midChord = std::sqrt(S * S + std::pow(Xs + Ct / 2 - Cr / 2, 2));
-    const double K = 1 + R / (S + R);
-    const double cna = K * 4 * N * std::pow(S / d, 2) / (1 + std::sqrt(1 + std::pow(2 * midChord / (Cr + Ct), 2)));
-    const double xn = Xs * (Cr + 2 * Ct) / (3 * (Cr + Ct)) + ((Cr + Ct) - Cr * Ct / (Cr + Ct)) / 6;
-    tally.addLift(cna, station + xn);
-}
-
-// Square-edged fins: N plates of the trapezoid's area, their CG at its centroid.
+// Square-edged trapezoidal fins at the base of a tube of radius R against the reference diameter
+// d: N plates of the trapezoid's area, their CG and their side profile (two fins) at its centroid.
 void addFins(Tally &tally, const Fins &fins, double station, double R, double d)
 {
-    const double Cr = fins.root;
-    const double Ct = fins.tip;
-    const double area = (Cr + Ct) / 2 * fins.span;
-    const double centroid = (Cr * Cr + Cr * Ct + Ct * Ct + fins.sweep * (Cr + 2 * Ct)) / (3 * (Cr + Ct));
-    tally.addMass(fins.count * fins.thickness * area * gramsPerMm3(fins.density), station + centroid);
-    addFinLift(tally, fins.count, Cr, Ct, fins.span, fins.sweep, R, d, station);
+    const barrowman::Trapezoid fin{fins.root, fins.tip, fins.span, fins.sweep};
+    const double area = barrowman::area(fin);
+    const double centroid = station + barrowman::centroidX(fin);
+    tally.addMass(fins.count * fins.thickness * area * gramsPerMm3(fins.density), centroid);
+    const double xn = station + barrowman::finXN(fin);
+    tally.barrowmanLifts
+        << Lift{xn, barrowman::interference(R, fin.S)
+                        * barrowman::finsCNa(fins.count, fin, barrowman::midChordLength(fin), d)};
+    tally.finSets << FinSetLift{xn, barrowman::ownMethodFinCNa(fins.count, fin, R, d), fins.count};
+    tally.addSide(centroid, 2 * area, false);
 }
 
 void addChute(Tally &tally, const Chute &chute, double tubeStation)
@@ -138,7 +272,7 @@ Tally singleStage(int)
     const double body = kNose.len;
     const double base = body + kBody.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kBody, body);
+    addBodyTube(tally, kBody, body);
     addFins(tally, kFins, base - kFins.root, kBody.od / 2, kNose.dia);
     addMount(tally, kMount, base - kMount.tube.len);
     addTube(tally, kLug, body + kLugXb);
@@ -154,13 +288,13 @@ Tally twoStage(int combination)
     const double sustainer = kNose.len;
     const double sustainerBase = sustainer + kSustainer.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kSustainer, sustainer);
+    addBodyTube(tally, kSustainer, sustainer);
     addFins(tally, kSustainerFins, sustainerBase - kSustainerFins.root, kSustainer.od / 2, d);
     addMount(tally, kSustainerMount, sustainerBase - kSustainerMount.tube.len);
     addChute(tally, kChute, sustainer);
     if (combination == 2) {
         const double boosterBase = sustainerBase + kBooster.len;
-        addTube(tally, kBooster, sustainerBase);
+        addBodyTube(tally, kBooster, sustainerBase);
         addFins(tally, kBoosterFins, boosterBase - kBoosterFins.root, kBooster.od / 2, d);
         addMount(tally, kBoosterMount, boosterBase - kBoosterMount.tube.len);
         // A solid cone frustum of end radii a (front) and b over h: its centroid lies
@@ -171,10 +305,10 @@ Tally twoStage(int combination)
         const double volume = kPi * h / 3 * (a * a + a * b + b * b);
         const double centroid = h * (a * a + 2 * a * b + 3 * b * b) / (4 * (a * a + a * b + b * b));
         tally.addMass(gramsPerMm3(kBalsa) * volume, boosterBase + centroid);
-        // Barrowman's conical transition: CNa 2 ((dr/d)² - (df/d)²), negative as it narrows.
-        const double ratio = kBoattailFront / kBoattailRear;
-        tally.addLift(2 * (std::pow(kBoattailRear / d, 2) - std::pow(kBoattailFront / d, 2)),
-                      boosterBase + h / 3 * (1 + (1 - ratio) / (1 - ratio * ratio)));
+        tally.addLift(boosterBase + barrowman::transitionXN(kBoattailFront, kBoattailRear, h),
+                      barrowman::transitionCNa(kBoattailFront, kBoattailRear, d));
+        // Its side: a trapezoid of the two diameters, its centroid h (F + 2R) / 3 (F + R) behind its front.
+        tally.addSide(boosterBase + h * (2 * a + 4 * b) / (3 * (2 * a + 2 * b)), (2 * a + 2 * b) / 2 * h, true);
     }
     return tally;
 }
@@ -187,7 +321,7 @@ Tally threeStage(int combination)
     const double sustainer = kNose.len;
     const double middle = sustainer + kSustainer.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kSustainer, sustainer);
+    addBodyTube(tally, kSustainer, sustainer);
     addMount(tally, kSustainerMount, middle - kSustainerMount.tube.len);
     addChute(tally, kChute, sustainer);
     // The ring tail: struts from the body to the ring's outer surface, as long as the ring.
@@ -196,25 +330,26 @@ Tally threeStage(int combination)
     addTube(tally, kRing, ringStation);
     tally.addMass(kStruts * kStrutThickness * kRing.len * strutSpan * gramsPerMm3(kStrutDensity),
                   ringStation + kRing.len / 2);
-    // The ring-tail model over the sustainer's length, with the cone's 2 at 2/3 of its length.
+    // The ring-tail model over the sustainer's length, with the cone's 2 at 0.666 of its length.
     const double stageLen = middle;
     const double ratio = std::clamp(kRing.od / d, 1.5, 8.0);
     double ringCNa = 0;
     double ringXN = 0;
-    ringtailtable::model(ratio, stageLen / (kRing.len + stageLen), ringStation, 2, 2 * kNose.len / 3, ringCNa, ringXN);
-    tally.addLift(ringCNa, ringXN);
+    ringtailtable::model(ratio, stageLen / (kRing.len + stageLen), ringStation, barrowman::kNoseCNa,
+                         kConeCPFraction * kNose.len, ringCNa, ringXN);
+    tally.addLift(ringXN, ringCNa);
     if (combination >= 2) {
         const double bottom = middle + kMiddle.len;
-        addTube(tally, kMiddle, middle);
+        addBodyTube(tally, kMiddle, middle);
         addFins(tally, kMiddleFins, bottom - kMiddleFins.root, kMiddle.od / 2, d);
-        // The pod's contents end to end from its front.
+        // The pod's contents end to end from its front; its tube holds a motor and lies inside the pod.
         const double pod = middle + kPodXb;
         addNose(tally, kPodNose, pod);
         addMount(tally, {kPodTube, kPodOverhang, kPodMotor}, pod + kPodNose.len);
     }
     if (combination == 3) {
         const double end = middle + kMiddle.len + kBottom.len;
-        addTube(tally, kBottom, middle + kMiddle.len);
+        addBodyTube(tally, kBottom, middle + kMiddle.len);
         addFins(tally, kBottomFins, end - kBottomFins.root, kBottom.od / 2, d);
         addMount(tally, kBottomMount, end - kBottomMount.tube.len);
     }
@@ -228,40 +363,89 @@ Tally tubeFins(int)
     const double body = kNose.len;
     const double base = body + kBody.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kBody, body);
+    addBodyTube(tally, kBody, body);
     const double station = base - kTube.len;
     for (int i = 0; i < kTubeCount; ++i)
         addTube(tally, kTube, station);
-    // The equivalent fin set: tubes of length L as fins of root and tip L, span S = 1.18 OD
-    // swept forward by S, whose mid-chord term is the span, and half the body interference.
-    const double L = kTube.len;
+    // The equivalent fin set: tubes of length L as fins of root and tip L, span S = 1.18 OD swept
+    // forward by S, whose mid-chord term is the span, and half the body interference.
     const double S = 1.18 * kTube.od;
-    const double R = kBody.od / 2;
-    const double d = kNose.dia;
-    const double K = 1 + R / (2 * (R + S));
-    tally.addLift(4 * kTubeCount * std::pow(S / d, 2) / (1 + std::sqrt(1 + std::pow(2 * S / (2 * L), 2))) * K,
-                  station - S / 2 + L / 4);
+    const barrowman::Trapezoid fin{kTube.len, kTube.len, S, -S};
+    tally.addLift(station + barrowman::finXN(fin), barrowman::interference(kBody.od / 2, S, 0.5)
+                                                       * barrowman::finsCNa(kTubeCount, fin, S, kNose.dia));
     addMount(tally, kMount, base - kMount.tube.len);
     addChute(tally, kChute, body);
     return tally;
 }
 
-// The plan's area and centroid x by the shoelace formula.
-void planAreaAndCentroid(double &area, double &centroidX)
+// The equivalent trapezoid of a free-form fin plan by the centroid construction: the plan's
+// centroid C and its mean chord c over 101 lines from the root to the tip; the tip chord lies
+// between the lines from the root's leading edge through C less c/2 and from its trailing edge
+// through C plus c/2; the tip's middle on the line from the root's middle through C. The mean
+// quarter-chord point of those lines is the own method's centre of pressure.
+struct EquivalentTrapezoid
 {
-    using customfins::kPoints;
-    const int n = static_cast<int>(std::size(kPoints));
-    double twiceArea = 0;
-    double moment = 0;
-    for (int i = 0; i < n; ++i) {
-        const double *p = kPoints[i];
-        const double *q = kPoints[(i + 1) % n];
-        const double cross = p[0] * q[1] - q[0] * p[1];
-        twiceArea += cross;
-        moment += (p[0] + q[0]) * cross;
+    double root;
+    double tip;
+    double span;
+    double sweep;
+    double averageChord;
+    double quarterChord;
+    double area;
+    double centroidX;
+};
+
+EquivalentTrapezoid equivalentTrapezoid(const QVector<QPointF> &plan)
+{
+    EquivalentTrapezoid result{};
+    QPointF centroid;
+    result.area = shoelace(plan, &centroid);
+    result.centroidX = centroid.x();
+    const double centroidY = centroid.y();
+    const double S = std::max_element(plan.begin(), plan.end(), [](const QPointF &a, const QPointF &b) {
+                         return a.y() < b.y();
+                     })->y();
+    // Where each line y crosses the edges from the first point to the last (not the closing one).
+    double chords = 0;
+    double quarters = 0;
+    int lines = 0;
+    for (int k = 0; k <= 100; ++k) {
+        const double y = k * S / 100;
+        QVector<double> xs;
+        for (int i = 0; i + 1 < plan.size(); ++i) {
+            const QPointF &a = plan[i];
+            const QPointF &b = plan[i + 1];
+            if (a.y() != b.y() && std::min(a.y(), b.y()) <= y && y <= std::max(a.y(), b.y()))
+                xs << a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        }
+        if (xs.size() < 2)
+            continue;
+        const double front = *std::min_element(xs.begin(), xs.end());
+        const double chord = *std::max_element(xs.begin(), xs.end()) - front;
+        chords += chord;
+        quarters += front + chord / 4;
+        ++lines;
     }
-    area = std::fabs(twiceArea) / 2;
-    centroidX = moment / (3 * twiceArea);
+    result.averageChord = systemRound(chords / lines, 2);
+    result.quarterChord = systemRound(quarters / lines, 3);
+    const double root = plan.first().x();
+    const auto atTip = [&](double fromX, double throughX) { return fromX + S * (throughX - fromX) / centroidY; };
+    const double front = atTip(0, result.centroidX - result.averageChord / 2);
+    const double rear = atTip(root, result.centroidX + result.averageChord / 2);
+    const double tip = std::fabs(rear - front);
+    result.root = systemRound(root, 2);
+    result.tip = systemRound(tip, 2);
+    result.span = systemRound(S, 2);
+    result.sweep = systemRound(atTip(root / 2, result.centroidX) - tip / 2, 2);
+    return result;
+}
+
+EquivalentTrapezoid customFinsTrapezoid()
+{
+    QVector<QPointF> plan;
+    for (const auto &point : customfins::kPoints)
+        plan << QPointF(point[0], point[1]);
+    return equivalentTrapezoid(plan);
 }
 
 Tally customFins(int)
@@ -271,15 +455,26 @@ Tally customFins(int)
     const double body = kNose.len;
     const double base = body + kBody.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kBody, body);
+    addBodyTube(tally, kBody, body);
     const double station = base - kPoints[0][0];
-    double area = 0;
-    double centroid = 0;
-    planAreaAndCentroid(area, centroid);
+    const EquivalentTrapezoid plan = customFinsTrapezoid();
     const double tabArea = kTabLength * kTabDepth;
+    const double tabCentroid = kTabOffset + kTabLength / 2;
     const double g = gramsPerMm3(kDensity);
-    tally.addMass(kFinCount * kThickness * area * g, station + centroid);
-    tally.addMass(kFinCount * kThickness * tabArea * g, station + kTabOffset + kTabLength / 2);
+    tally.addMass(kFinCount * kThickness * plan.area * g, station + plan.centroidX);
+    tally.addMass(kFinCount * kThickness * tabArea * g, station + tabCentroid);
+    // Barrowman's trapezoid rule on the equivalent trapezoid; the own method at the mean quarter
+    // chord, with the plan's span and area; the side profile at the fin's CG, tab included.
+    const double R = kBody.od / 2;
+    const double d = kNose.dia;
+    const barrowman::Trapezoid fin{plan.root, plan.tip, plan.span, plan.sweep};
+    const double Lf = barrowman::midChordLength(fin);
+    tally.barrowmanLifts << Lift{station + barrowman::finXN(fin),
+                                 barrowman::interference(R, fin.S) * barrowman::finsCNa(kFinCount, fin, Lf, d)};
+    tally.finSets << FinSetLift{station + plan.quarterChord,
+                                barrowman::ownMethodFinCNa(kFinCount, fin.S, plan.area, Lf, R, d), kFinCount};
+    tally.addSide(station + (plan.area * plan.centroidX + tabArea * tabCentroid) / (plan.area + tabArea),
+                  2 * plan.area, false);
     addMount(tally, kMount, base - kMount.tube.len);
     addChute(tally, kChute, body);
     return tally;
@@ -292,7 +487,7 @@ Tally clusterOfThree(int)
     const double body = kNose.len;
     const double base = body + kBody.len;
     addNose(tally, kNose, 0);
-    addTube(tally, kBody, body);
+    addBodyTube(tally, kBody, body);
     addFins(tally, kFins, base - kFins.root, kBody.od / 2, kNose.dia);
     for (int i = 0; i < 3; ++i)
         addMount(tally, {kMountTube, kOverhang, kMotor}, base - kMountTube.len);
@@ -341,25 +536,60 @@ class TestReferenceDesigns : public QObject
 
     std::unique_ptr<CDesignSettings> m_global;
 
+    // Opens the committed design and loads its mounts with their motors from the motor file.
+    void openWithMotors(COrvexDoc &document, const QString &fileName)
+    {
+        QString errorText;
+        QCOMPARE(document.openFile(dataFolder() + "/" + fileName, errorText), QzanResult::Ok);
+        CRocket &rocket = document.rocket();
+        for (const Loadout &loadout : designNamed(fileName)->loadouts) {
+            CBodyTube *mount = nullptr;
+            for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+                mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mountName));
+            QVERIFY2(mount, loadout.mountName);
+            const CEngine *motor = nullptr;
+            for (const CEngine *entry : m_global->engineDatabase()->engines())
+                motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
+            QVERIFY(motor);
+            CEngineSet set;
+            set.setEngineCode(motor->code());
+            set.setEngineManufacturer(motor->manufacturer());
+            set.setOverhang(mount->engineOverhang());
+            mount->applyLoadout(set);
+            QVERIFY(mount->hasMotor());
+        }
+        rocket.setRecalculate(true);
+    }
+
 private slots:
     void initTestCase()
     {
+        // The designs are the program's own: their own-method coefficients come from the
+        // simulation's coefficient server.
+        CCoefficientServer::setFactory(
+            []() -> std::unique_ptr<CCoefficientServer> { return std::make_unique<CSimulationAeroServer>(); });
         m_global = std::make_unique<CDesignSettings>();
-        m_global->engineDatabase = std::make_unique<CEngineDatabase>();
-        m_global->engineDatabase->setFileName(dataFolder() + "/reference_motors.eng");
-        QVERIFY2(m_global->engineDatabase->load(false), qPrintable(m_global->engineDatabase->lastError()));
-        QCOMPARE(m_global->engineDatabase->engines().size(), 3);
+        m_global->setEngineDatabase(std::make_unique<CEngineDatabase>());
+        m_global->engineDatabase()->setFileName(dataFolder() + "/reference_motors.eng");
+        QVERIFY2(m_global->engineDatabase()->load(false), qPrintable(m_global->engineDatabase()->lastError()));
+        QCOMPARE(m_global->engineDatabase()->engines().size(), 3);
     }
 
-    void cleanupTestCase() { m_global.reset(); }
+    void cleanupTestCase()
+    {
+        m_global.reset();
+        CCoefficientServer::setFactory(nullptr);
+    }
 
     void motorsOfTheDesigns()
     {
-        // The sizes the checks use are those of the motor file.
+        // The sizes the checks use are those of the motor file; its maker "Orvex_Test" reads with a
+        // blank for the underscore.
         for (const Motor &expected : kMotors) {
             CEngine found;
-            QVERIFY(m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex Test"), found)
-                    || m_global->engineDatabase->findEngine(expected.code, QStringLiteral("Orvex_Test"), found));
+            QVERIFY2(m_global->engineDatabase()->findEngine(expected.code, QStringLiteral("Orvex Test"), found),
+                     expected.code);
+            QCOMPARE(found.manufacturer(), QString("Orvex Test"));
             QCOMPARE(found.lengthIn(), expected.len);
             QCOMPARE(found.propellantMassIn(), expected.propellantG);
             QCOMPARE(found.initialMassIn(), expected.loadedG);
@@ -374,15 +604,19 @@ private slots:
     }
     void generatorWritesTheCommittedFiles()
     {
-        // With ORVEX_WRITE_REFERENCE_DESIGNS set the files are written anew into tests/data/designs.
+        // The committed files are what the generator writes; with ORVEX_WRITE_REFERENCE_DESIGNS set
+        // it writes them anew into tests/data/designs and checks nothing.
         QFETCH(QString, fileName);
         const Design *design = designNamed(fileName);
         COrvexDoc document;
         design->build(document.rocket());
         const QString committed = dataFolder() + "/" + fileName;
-        const bool regenerate = qEnvironmentVariableIsSet("ORVEX_WRITE_REFERENCE_DESIGNS");
-        const QString path = regenerate ? committed : orvextest::scratchDir("generated") + "/" + fileName;
         QString errorText;
+        if (qEnvironmentVariableIsSet("ORVEX_WRITE_REFERENCE_DESIGNS")) {
+            QCOMPARE(document.saveFile(committed, errorText), QzanResult::Ok);
+            QSKIP("written anew");
+        }
+        const QString path = orvextest::scratchDir("generated") + "/" + fileName;
         QCOMPARE(document.saveFile(path, errorText), QzanResult::Ok);
         QCOMPARE(fileBytes(path), fileBytes(committed));
     }
@@ -399,6 +633,28 @@ private slots:
         const QString again = orvextest::scratchDir("saved-again") + "/" + fileName;
         QCOMPARE(document.saveFile(again, errorText), QzanResult::Ok);
         QCOMPARE(fileBytes(again), fileBytes(committed));
+    }
+
+    void freeFormFinsTakeTheCentroidConstruction()
+    {
+        // The plan from (100, 0) over (90, 40), (70, 60) and (40, 60) to (0, 0): mean chord 69.95,
+        // mean quarter chord 37.4875 (37.488 as the system rounds), tip chord 28.56, sweep 46.4745
+        // (46.48 as the system rounds).
+        COrvexDoc document;
+        openWithMotors(document, QStringLiteral("custom_fins_tab.rkt"));
+        auto *fins = dynamic_cast<CCustomFinSet *>(document.rocket().stage3Parts()[1]->attachedParts()[0]);
+        QVERIFY(fins);
+        const EquivalentTrapezoid expected = customFinsTrapezoid();
+        QCOMPARE(expected.averageChord, 69.95);
+        QCOMPARE(expected.tip, 28.56);
+        QCOMPARE(expected.sweep, 46.48);
+        QCOMPARE(fins->rootChord(), expected.root);
+        QCOMPARE(fins->semiSpan(), expected.span);
+        QCOMPARE(fins->tipChord(), expected.tip);
+        QCOMPARE(fins->sweepDistance(), expected.sweep);
+        QCOMPARE(fins->averageChord(), expected.averageChord);
+        QCOMPARE(fins->quarterChord(), expected.quarterChord);
+        QVERIFY_RELATIVE(fins->singleFinArea(), expected.area, 1e-12);
     }
 
     void designsCompute_data()
@@ -426,63 +682,48 @@ private slots:
         QFETCH(int, combination);
         QFETCH(void *, expected);
         COrvexDoc document;
-        QString errorText;
-        QCOMPARE(document.openFile(dataFolder() + "/" + fileName, errorText), QzanResult::Ok);
+        openWithMotors(document, fileName);
+        if (QTest::currentTestFailed())
+            return;
         CRocket &rocket = document.rocket();
-        // The motors of the design's mounts, from the motor file.
-        for (const Loadout &loadout : designNamed(fileName)->loadouts) {
-            CBodyTube *mount = nullptr;
-            for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
-                mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mountName));
-            QVERIFY2(mount, loadout.mountName);
-            const CEngine *motor = nullptr;
-            for (const CEngine *entry : m_global->engineDatabase->engines())
-                motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
-            QVERIFY(motor);
-            CEngineSet set;
-            set.setEngineCode(motor->code());
-            set.setEngineManufacturer(motor->manufacturer());
-            set.setOverhang(mount->engineOverhang());
-            mount->applyLoadout(set);
-            QVERIFY(mount->hasMotor());
-        }
+        const Tally tally = reinterpret_cast<Expected>(expected)(combination);
+        double barrowmanCNa = 0;
+        double barrowmanXN = 0;
+        tally.barrowman(barrowmanCNa, barrowmanXN);
+        double ownCNa = 0;
+        double ownXN = 0;
+        tally.ownMethod(ownCNa, ownXN);
+        double bodyArea = 0;
+        double bodyCentroid = 0;
+        tally.cutout(true, bodyArea, bodyCentroid);
+
+        // The program sums an ogive nose in 1000 slices where the tally integrates it (1e-7 of the
+        // mass, 1e-5 mm), and draws a transition's side to meet its small end within 0.001 mm (the
+        // boattail: 1.2e-6 of the mass, 2.4e-6 of the slope, 0.0004 mm); all else agrees to rounding.
+        QVERIFY_RELATIVE(rocket.calculatedMass(combination), tally.massG, 2e-6, "mass");
+        QVERIFY_ABSOLUTE(rocket.calculatedCG(combination), tally.cg(), 0.001, "CG");
+        QVERIFY_RELATIVE(rocket.barrowmanCNa(combination), barrowmanCNa, 5e-6, "Barrowman CNa");
+        QVERIFY_ABSOLUTE(rocket.barrowmanXN(combination), barrowmanXN, 0.001, "Barrowman XN");
+        QVERIFY_RELATIVE(rocket.orvexCNa(combination), ownCNa, 5e-6, "own CNa");
+        QVERIFY_ABSOLUTE(rocket.orvexXN(combination), ownXN, 0.001, "own XN");
+        // At 90 degrees the coefficient server gives the own-method slope per radian of π/2, and its
+        // CP in calibres of the reference diameter rounded to 0.001.
+        const double calibre = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+        QVERIFY_RELATIVE(rocket.orvexCNa90(combination), ownCNa / (M_PI / 2), 5e-6, "own CNa at 90 degrees");
+        QVERIFY_ABSOLUTE(rocket.orvexXN90(combination), ownXN, 0.0005 * calibre + 0.001, "own XN at 90 degrees");
+        // The design shows the own method: the cut-out takes the body parts only.
+        QCOMPARE(rocket.cpCalcFlags(), int32_t(CPMethod::Orvex));
+        QVERIFY_RELATIVE(rocket.cutoutArea(combination), bodyArea, 1e-12, "body side area");
+        QVERIFY_ABSOLUTE(rocket.cutoutCPLocation(combination), bodyCentroid, 1e-9, "body side centroid");
+
+        // Shown by the cut-out method, every aerodynamic part's side counts, two fins of each set.
+        double area = 0;
+        double centroid = 0;
+        tally.cutout(false, area, centroid);
+        rocket.setCpCalcFlags(CPMethod::Cutout);
         rocket.setRecalculate(true);
-
-        Tally tally = reinterpret_cast<Expected>(expected)(combination);
-        if (fileName == QLatin1String("custom_fins_tab.rkt")) {
-            // The free-form fins' lift is that of their equivalent trapezoid: the plan's root and
-            // height, chords and sweep close to the plan's.
-            auto *fins = dynamic_cast<CCustomFinSet *>(rocket.stage3Parts()[1]->attachedParts()[0]);
-            QVERIFY(fins);
-            QCOMPARE(fins->rootChord(), 100.0);
-            QCOMPARE(fins->semiSpan(), 60.0);
-            QVERIFY(std::fabs(fins->tipChord() - 30) < 10);
-            QVERIFY(std::fabs(fins->sweepDistance() - 40) < 15);
-            addFinLift(tally, customfins::kFinCount, fins->rootChord(), fins->tipChord(), fins->semiSpan(),
-                       fins->sweepDistance(), customfins::kBody.od / 2, customfins::kNose.dia, fins->station());
-        }
-
-        const double massG = rocket.calculatedMass(combination);
-        const double cgMm = rocket.calculatedCG(combination);
-        const double cna = rocket.barrowmanCNa(combination);
-        const double xnMm = rocket.barrowmanXN(combination);
-        const QString report = QString("mass %1 / %2 g, CG %3 / %4 mm, CNa %5 / %6, XN %7 / %8 mm")
-                                   .arg(massG, 0, 'f', 6)
-                                   .arg(tally.massG, 0, 'f', 6)
-                                   .arg(cgMm, 0, 'f', 4)
-                                   .arg(tally.cg(), 0, 'f', 4)
-                                   .arg(cna, 0, 'f', 6)
-                                   .arg(tally.cna, 0, 'f', 6)
-                                   .arg(xnMm, 0, 'f', 4)
-                                   .arg(tally.xn(), 0, 'f', 4);
-        qInfo().noquote() << report;
-        // The program sums noses in 1000 slices, draws a transition's side to meet its small end within
-        // 0.001 mm and puts a cone's CP at 0.666 of its length: masses and slopes agree within 1e-5,
-        // the CG within 0.01 mm and the CP within 0.03 mm.
-        QVERIFY2(std::fabs(massG - tally.massG) < 1e-5 * tally.massG, qPrintable(report));
-        QVERIFY2(std::fabs(cgMm - tally.cg()) < 0.01, qPrintable(report));
-        QVERIFY2(std::fabs(cna - tally.cna) < 1e-5 * std::fabs(tally.cna), qPrintable(report));
-        QVERIFY2(std::fabs(xnMm - tally.xn()) < 0.03, qPrintable(report));
+        QVERIFY_RELATIVE(rocket.cutoutArea(combination), area, 1e-12, "side area");
+        QVERIFY_ABSOLUTE(rocket.cutoutCPLocation(combination), centroid, 1e-9, "side centroid");
     }
 };
 

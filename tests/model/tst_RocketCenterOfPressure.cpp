@@ -1,4 +1,5 @@
 #include "DesignParts.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "model/CRocket.h"
 
@@ -10,10 +11,7 @@ namespace {
 
 constexpr double kTwoPi = 6.2831853071796;
 
-bool close(double actual, double expected)
-{
-    return std::abs(actual - expected) <= 1e-9 * std::max(1.0, std::abs(expected));
-}
+constexpr double kClose = 1e-9;
 
 // A part whose contributions the test sets: Barrowman (xn mm, cna), side profile (centroid mm
 // from its front, area mm²).
@@ -89,7 +87,7 @@ private slots:
         QVERIFY(table.addFinAngles(parts));
         QCOMPARE(table.count(), angles.size());
         for (int i = 0; i < angles.size(); ++i)
-            QVERIFY2(std::abs(table.angleAt(i) - angles[i]) < 1e-12, qPrintable(QString::number(i)));
+            QVERIFY_ABSOLUTE(table.angleAt(i), angles[i], 1e-12, QString::number(i));
         qDeleteAll(owned);
     }
 
@@ -104,7 +102,7 @@ private slots:
         table.addFinAngles(parts);
         QCOMPARE(table.count(), 3);
         QCOMPARE(table.angleAt(0), 3.0);
-        QVERIFY(std::abs(table.angleAt(2) - (3 + 2 * (kTwoPi / 3))) < 1e-12);
+        QVERIFY_ABSOLUTE(table.angleAt(2), (3 + 2 * (kTwoPi / 3)), 1e-12);
         QVERIFY(table.angleAt(2) > kTwoPi);
     }
 
@@ -184,24 +182,24 @@ private slots:
         const double xn1 = (2 * 46.6 + 12.5 * 360 - 0.6 * 418) / cna1;
         const double cna2 = cna1 + 18;
         const double xn2 = (xn1 * cna1 + 18 * 690) / cna2;
-        QVERIFY(close(rocket.barrowmanCNa(1), cna1));
-        QVERIFY(close(rocket.barrowmanXN(1), xn1));
-        QVERIFY(close(rocket.barrowmanCNa(2), cna2));
-        QVERIFY(close(rocket.barrowmanXN(2), xn2));
-        QVERIFY(close(rocket.barrowmanXN(2, LengthUnit::Meter), xn2 / 1000));
+        QVERIFY_CLOSE(rocket.barrowmanCNa(1), cna1, kClose);
+        QVERIFY_CLOSE(rocket.barrowmanXN(1), xn1, kClose);
+        QVERIFY_CLOSE(rocket.barrowmanCNa(2), cna2, kClose);
+        QVERIFY_CLOSE(rocket.barrowmanXN(2), xn2, kClose);
+        QVERIFY_CLOSE(rocket.barrowmanXN(2, LengthUnit::Meter), xn2 / 1000, kClose);
         QCOMPARE(rocket.barrowmanCNa(3), 0.0);
         QCOMPARE(rocket.barrowmanCNa(9), 0.0);
 
         double xn = 0;
         double cna = 0;
         rocket.barrowmanCPOfList(rocket.stage3Parts(), xn, cna);
-        QVERIFY(close(cna, cna1));
-        QVERIFY(close(xn, xn1));
+        QVERIFY_CLOSE(cna, cna1, kClose);
+        QVERIFY_CLOSE(xn, xn1, kClose);
         design.fins->setRemoved(true);
         rocket.barrowmanCPOfList(rocket.stage3Parts(), xn, cna);
-        QVERIFY(close(cna, 2 - 0.6));
+        QVERIFY_CLOSE(cna, 2 - 0.6, kClose);
         rocket.setRecalculate(true);
-        QVERIFY(close(rocket.barrowmanCNa(1), 2 - 0.6));
+        QVERIFY_CLOSE(rocket.barrowmanCNa(1), 2 - 0.6, kClose);
     }
 
     void withoutNormalForceTheMomentStaysUndivided()
@@ -210,7 +208,7 @@ private slots:
         add(rocket.stage3Parts(), contributing(PartType::NoseCone, 100, 50, 2));
         add(rocket.stage3Parts(), contributing(PartType::Transition, 40, 120, -2));
         QCOMPARE(rocket.barrowmanCNa(1), 0.0);
-        QVERIFY(close(rocket.barrowmanXN(1), 2 * 50 - 2 * 120));
+        QVERIFY_CLOSE(rocket.barrowmanXN(1), 2 * 50 - 2 * 120, kClose);
         double xn = 1;
         double cna = 1;
         rocket.barrowmanCPOfList(rocket.stage3Parts(), xn, cna);
@@ -235,13 +233,13 @@ private slots:
         const double finCNa = 12 + std::cos(angle);
         const double cna1 = 2 + finCNa - 0.6;
         const double xn1 = (2 * 46.6 + finCNa * finXN - 0.6 * 418) / cna1;
-        QVERIFY(close(rocket.orvexCNa(1), cna1));
-        QVERIFY(close(rocket.orvexXN(1), xn1));
+        QVERIFY_CLOSE(rocket.orvexCNa(1), cna1, kClose);
+        QVERIFY_CLOSE(rocket.orvexXN(1), xn1, kClose);
         const CRocketCPData *table = rocket.combinationCPData(1);
         QCOMPARE(table->count(), 4);
-        QVERIFY(close(table->minXN(), xn1));
+        QVERIFY_CLOSE(table->minXN(), xn1, kClose);
         QCOMPARE(design.nose->orvexAngles.size(), 4 * 2);
-        QVERIFY(std::abs(design.nose->orvexAngles[3] - angle) < 1e-12);
+        QVERIFY_ABSOLUTE(design.nose->orvexAngles[3], angle, 1e-12);
         QCOMPARE(rocket.combinationParts(1)->count(), 4);
         QCOMPARE(rocket.combinationParts(2)->count(), 6);
         QCOMPARE(rocket.combinationParts(2)->at(0), design.boosterTube);
@@ -250,8 +248,8 @@ private slots:
         double xn = 0;
         double cna = 0;
         rocket.orvexCPOfList(rocket.stage3Parts(), xn, cna, angle);
-        QVERIFY(close(cna, cna1));
-        QVERIFY(close(xn, xn1));
+        QVERIFY_CLOSE(cna, cna1, kClose);
+        QVERIFY_CLOSE(xn, xn1, kClose);
     }
 
     void ownMethodWithoutFinsSumsAtRollAngleZero()
@@ -259,8 +257,8 @@ private slots:
         CRocket rocket;
         TestPart *nose = add(rocket.stage3Parts(), contributing(PartType::NoseCone, 100, 46.6, 2));
         TestPart *pod = add(rocket.stage3Parts(), contributing(PartType::ExternalPod, 100, 300, 1));
-        QVERIFY(close(rocket.orvexCNa(1), 3));
-        QVERIFY(close(rocket.orvexXN(1), (2 * 46.6 + 300) / 3));
+        QVERIFY_CLOSE(rocket.orvexCNa(1), 3, kClose);
+        QVERIFY_CLOSE(rocket.orvexXN(1), (2 * 46.6 + 300) / 3, kClose);
         QCOMPARE(nose->orvexAngles, QList<double>{0.0});
         QCOMPARE(pod->orvexAngles, QList<double>{0.0});
         QCOMPARE(rocket.combinationCPData(1)->count(), 0);
@@ -297,9 +295,9 @@ private slots:
             area += entry.area;
             moment += entry.position * entry.area;
         }
-        QVERIFY(close(rocket.cutoutArea(1), area));
-        QVERIFY(close(rocket.cutoutArea(1, LengthUnit::Centimeter), area / 100));
-        QVERIFY(close(rocket.cutoutCPLocation(1), moment / area));
+        QVERIFY_CLOSE(rocket.cutoutArea(1), area, kClose);
+        QVERIFY_CLOSE(rocket.cutoutArea(1, LengthUnit::Centimeter), area / 100, kClose);
+        QVERIFY_CLOSE(rocket.cutoutCPLocation(1), moment / area, kClose);
         areas << Area{440 + 150, 41.6 * 300};
         if (finsCount)
             areas << Area{640 + 40, 8000};
@@ -309,8 +307,8 @@ private slots:
             area += entry.area;
             moment += entry.position * entry.area;
         }
-        QVERIFY(close(rocket.cutoutArea(2), area));
-        QVERIFY(close(rocket.cutoutCPLocation(2), moment / area));
+        QVERIFY_CLOSE(rocket.cutoutArea(2), area, kClose);
+        QVERIFY_CLOSE(rocket.cutoutCPLocation(2), moment / area, kClose);
     }
 
     void cutoutOfAList()
@@ -321,19 +319,19 @@ private slots:
         double centroid = 0;
         double area = 0;
         rocket.cutoutCPOfList(rocket.stage3Parts(), centroid, area, false);
-        QVERIFY(close(area, 2080 + 1500));
-        QVERIFY(close(centroid, (66.7 * 2080 + 419 * 1500) / (2080 + 1500)));
+        QVERIFY_CLOSE(area, 2080 + 1500, kClose);
+        QVERIFY_CLOSE(centroid, (66.7 * 2080 + 419 * 1500) / (2080 + 1500), kClose);
         rocket.cutoutCPOfList(rocket.stage3Parts(), centroid, area, true);
         // The tube and its first level: fins (aerodynamic) but not the lug.
         const double all = 2080 + 41.6 * 300 + 4800 + 1500;
-        QVERIFY(close(area, all));
-        QVERIFY(close(centroid, (66.7 * 2080 + 250 * 41.6 * 300 + 350 * 4800 + 419 * 1500) / all));
+        QVERIFY_CLOSE(area, all, kClose);
+        QVERIFY_CLOSE(centroid, (66.7 * 2080 + 250 * 41.6 * 300 + 350 * 4800 + 419 * 1500) / all, kClose);
         rocket.cutoutCPOfList(CRocketPartList(), centroid, area, true);
         QCOMPARE(area, 0.0);
         QCOMPARE(centroid, 0.0);
         design.fins->setRemoved(true);
         rocket.cutoutCPOfList(rocket.stage3Parts(), centroid, area, true);
-        QVERIFY(close(area, all - 4800));
+        QVERIFY_CLOSE(area, all - 4800, kClose);
     }
 
     void sumsSeeTheGeometryOfTheSamePass()
@@ -415,14 +413,14 @@ private slots:
         QCOMPARE(table->count(), 360);
         for (int degree : {0, 1, 90, 271, 359}) {
             const double angle = degree * M_PI / 180;
-            QVERIFY(std::abs(table->angleAt(degree) - angle) < 1e-12);
+            QVERIFY_ABSOLUTE(table->angleAt(degree), angle, 1e-12);
             const double finXN = 360 + 5 * std::sin(angle);
             const double expected = (2 * 46.6 + 12 * finXN - 0.6 * 418) / (2 + 12 - 0.6);
-            QVERIFY(std::abs(table->xnAt(degree) - expected) < 1e-9);
-            QVERIFY(close(table->cnaAt(degree), 13.4));
+            QVERIFY_ABSOLUTE(table->xnAt(degree), expected, 1e-9);
+            QVERIFY_CLOSE(table->cnaAt(degree), 13.4, kClose);
         }
-        QVERIFY(std::abs(table->minXN() - (2 * 46.6 + 12 * 355 - 0.6 * 418) / 13.4) < 1e-9);
-        QVERIFY(std::abs(table->maxXN() - (2 * 46.6 + 12 * 365 - 0.6 * 418) / 13.4) < 1e-9);
+        QVERIFY_ABSOLUTE(table->minXN(), (2 * 46.6 + 12 * 355 - 0.6 * 418) / 13.4, 1e-9);
+        QVERIFY_ABSOLUTE(table->maxXN(), (2 * 46.6 + 12 * 365 - 0.6 * 418) / 13.4, 1e-9);
         QCOMPARE(rocket.fullCPData(2)->count(), 360);
         QCOMPARE(rocket.fullCPData(3)->count(), 0);
     }

@@ -1,4 +1,5 @@
 #include "DesignParts.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "model/CRocket.h"
 
@@ -259,8 +260,8 @@ private slots:
         QCOMPARE(rocket.updateStageMaxDiameter(1), D::noseDia);
         QCOMPARE(rocket.updateStageMaxDiameter(2), D::trans2Rear);
         QCOMPARE(rocket.updateStageMaxDiameter(3), D::trans2Rear);
-        QVERIFY(std::abs(rocket.referenceArea(1, LengthUnit::Millimeter) - M_PI * 20.8 * 20.8) < 1e-9);
-        QVERIFY(std::abs(rocket.referenceArea(2, LengthUnit::Centimeter) - M_PI * 2.5 * 2.5) < 1e-12);
+        QVERIFY_ABSOLUTE(rocket.referenceArea(1, LengthUnit::Millimeter), M_PI * 20.8 * 20.8, 1e-9);
+        QVERIFY_ABSOLUTE(rocket.referenceArea(2, LengthUnit::Centimeter), M_PI * 2.5 * 2.5, 1e-12);
 
         bool isNose = false;
         QCOMPARE(rocket.frontDiameterOfList(rocket.stage3Parts(), isNose, LengthUnit::Millimeter), D::noseDia);
@@ -420,8 +421,8 @@ private slots:
         TestPart *lug = add(tube->attachedParts(), placed(new TestPart(PartType::LaunchLug, 30), 0, xb));
         rocket.RecalculateData();
         QCOMPARE(rocket.partUnderFront(lug)->name(), under);
-        QVERIFY(std::abs(rocket.bodyRadiusAtPart(lug, LengthUnit::Millimeter) - radius) < 1e-12);
-        QVERIFY(std::abs(rocket.bodyRadiusAtPart(lug, LengthUnit::Centimeter) - radius / 10) < 1e-12);
+        QVERIFY_ABSOLUTE(rocket.bodyRadiusAtPart(lug, LengthUnit::Millimeter), radius, 1e-12);
+        QVERIFY_ABSOLUTE(rocket.bodyRadiusAtPart(lug, LengthUnit::Centimeter), radius / 10, 1e-12);
         QCOMPARE(rocket.partUnderFront(tube), nullptr);
         QCOMPARE(rocket.bodyRadiusAtPart(tube, LengthUnit::Millimeter), 0.0);
     }
@@ -454,17 +455,17 @@ private slots:
         double y = 0;
         double z = 0;
         rocket.radialOffsetOf(inPod, y, z, LengthUnit::Millimeter);
-        QVERIFY(std::abs(y - 10) < 1e-9);
-        QVERIFY(std::abs(z - -30) < 1e-9);
+        QVERIFY_ABSOLUTE(y, 10, 1e-9);
+        QVERIFY_ABSOLUTE(z, -30, 1e-9);
         rocket.radialOffsetOf(inPod, y, z, LengthUnit::Centimeter);
-        QVERIFY(std::abs(y - 1) < 1e-9);
+        QVERIFY_ABSOLUTE(y, 1, 1e-9);
         y = 5;
         z = 5;
         rocket.addRadialOffsets(pod, y, z, LengthUnit::Millimeter);
-        QVERIFY(std::abs(y - 5) < 1e-9);
-        QVERIFY(std::abs(z - -25) < 1e-9);
+        QVERIFY_ABSOLUTE(y, 5, 1e-9);
+        QVERIFY_ABSOLUTE(z, -25, 1e-9);
         rocket.addRadialOffsets(nullptr, y, z, LengthUnit::Millimeter);
-        QVERIFY(std::abs(z - -25) < 1e-9);
+        QVERIFY_ABSOLUTE(z, -25, 1e-9);
     }
 
     void wettedSurfaceOfTheOuterBody()
@@ -486,14 +487,14 @@ private slots:
         const double tubeSurface = M_PI * 0.0416 * 0.300;
         const double boosterSurface = M_PI * 0.0416 * 0.200;
         int finish = -1;
-        QVERIFY(std::abs(rocket.wettedSurface(1, finish, LengthUnit::Meter) - (0.01 + tubeSurface)) < 1e-12);
+        QVERIFY_ABSOLUTE(rocket.wettedSurface(1, finish, LengthUnit::Meter), (0.01 + tubeSurface), 1e-12);
         QCOMPARE(finish, 2);
         const double both = 0.01 + tubeSurface + boosterSurface;
-        QVERIFY(std::abs(rocket.wettedSurface(2, finish, LengthUnit::Millimeter) - both * 1e6) < 1e-6);
+        QVERIFY_ABSOLUTE(rocket.wettedSurface(2, finish, LengthUnit::Millimeter), both * 1e6, 1e-6);
         QCOMPARE(finish, 3);
         rocket.setSkipRemovedParts(false);
         const double withRemoved = both + M_PI * 0.0416 * 0.100;
-        QVERIFY(std::abs(rocket.wettedSurface(3, finish, LengthUnit::Meter) - withRemoved) < 1e-12);
+        QVERIFY_ABSOLUTE(rocket.wettedSurface(3, finish, LengthUnit::Meter), withRemoved, 1e-12);
         QCOMPARE(finish, 4);
     }
 };

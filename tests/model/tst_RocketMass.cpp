@@ -1,4 +1,5 @@
 #include "DesignParts.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CMassObject.h"
 #include "model/CMotorMountCursor.h"
@@ -47,10 +48,7 @@ void sumOf(const QList<Mass> &masses, const QList<int> &stages, double &massG, d
     cgMm = massG != 0 ? moment / massG : 0;
 }
 
-bool close(double actual, double expected)
-{
-    return std::abs(actual - expected) <= 1e-9 * std::max(1.0, std::abs(expected));
-}
+constexpr double kClose = 1e-9;
 
 // Three stages of paper tubes: a nose cone, a tube with a motor mount and a payload mass;
 // a booster tube with a ring; a lowest booster tube with its own mount.
@@ -164,8 +162,8 @@ private slots:
         double cg = -1;
         double mass = -1;
         design.rocket.massAndCG(combination, cg, mass, flags);
-        QVERIFY2(close(mass, expectedMass), qPrintable(QString("%1 != %2").arg(mass).arg(expectedMass)));
-        QVERIFY2(close(cg, expectedCG), qPrintable(QString("%1 != %2").arg(cg).arg(expectedCG)));
+        QVERIFY_CLOSE(mass, expectedMass, kClose);
+        QVERIFY_CLOSE(cg, expectedCG, kClose);
     }
 
     void recalculationStoresEveryCombination()
@@ -180,10 +178,10 @@ private slots:
             double mass = 0;
             double cg = 0;
             sumOf(masses, stages, mass, cg);
-            QVERIFY(close(rocket.calculatedMass(combination), mass));
-            QVERIFY(close(rocket.calculatedMass(combination, MassUnit::Kilogram), mass / 1000));
-            QVERIFY(close(rocket.calculatedCG(combination), cg));
-            QVERIFY(std::abs(rocket.calculatedCG(combination, LengthUnit::Inch) - cg / 25.4) < 1e-6);
+            QVERIFY_CLOSE(rocket.calculatedMass(combination), mass, kClose);
+            QVERIFY_CLOSE(rocket.calculatedMass(combination, MassUnit::Kilogram), mass / 1000, kClose);
+            QVERIFY_CLOSE(rocket.calculatedCG(combination), cg, kClose);
+            QVERIFY_ABSOLUTE(rocket.calculatedCG(combination, LengthUnit::Inch), cg / 25.4, 1e-6);
         }
         QCOMPARE(rocket.calculatedMass(0), 0.0);
         QCOMPARE(rocket.calculatedMass(4), 0.0);
@@ -199,13 +197,13 @@ private slots:
         double mass = 0;
         rocket.massAndCGOfPart(design.mount1, cg, mass, MassFlag::Sum);
         const double mountMass = tubeMassG(24.8, 24.1, 70, ThreeStageMasses::mountRho);
-        QVERIFY(close(mass, mountMass + 24));
-        QVERIFY(close(cg, (mountMass * (430 + 35) + 24 * (430 + 45)) / (mountMass + 24)));
+        QVERIFY_CLOSE(mass, mountMass + 24, kClose);
+        QVERIFY_CLOSE(cg, (mountMass * (430 + 35) + 24 * (430 + 45)) / (mountMass + 24), kClose);
         rocket.massAndCGOfPart(design.mount1, cg, mass, MassFlag::MotorsOnly | MassFlag::BurntOut);
-        QVERIFY(close(mass, 13));
-        QVERIFY(close(cg, 430 + 45));
+        QVERIFY_CLOSE(mass, 13, kClose);
+        QVERIFY_CLOSE(cg, 430 + 45, kClose);
         rocket.massAndCGOfList(design.tube1->attachedParts(), cg, mass, MassFlag::MotorsOnly);
-        QVERIFY(close(mass, 24));
+        QVERIFY_CLOSE(mass, 24, kClose);
         rocket.massAndCGOfList(CRocketPartList(), cg, mass, MassFlag::Sum);
         QCOMPARE(mass, 0.0);
         QCOMPARE(cg, 0.0);
@@ -295,8 +293,8 @@ private slots:
         double actualCG = 0;
         double actualMass = 0;
         rocket.massAndCG(1, actualCG, actualMass, flags);
-        QVERIFY(close(actualMass, mass));
-        QVERIFY(close(actualCG, cg));
+        QVERIFY_CLOSE(actualMass, mass, kClose);
+        QVERIFY_CLOSE(actualCG, cg, kClose);
         QCOMPARE(mounts[0]->loadout(), QString("[D12]"));
         QCOMPARE(mounts[2]->engineSet()->mountSerialNo(), 3);
     }
@@ -414,8 +412,8 @@ private slots:
         double actualCG = 0;
         double actualMass = 0;
         rocket.massAndCG(combination, actualCG, actualMass, flags);
-        QVERIFY(close(actualMass, mass));
-        QVERIFY(close(actualCG, cg));
+        QVERIFY_CLOSE(actualMass, mass, kClose);
+        QVERIFY_CLOSE(actualCG, cg, kClose);
     }
 
     void removedPartsAndTheirTreesAreLeftOut()
@@ -425,11 +423,11 @@ private slots:
         design.tube1->setRemoved(true);
         const double tube1 = tubeMassG(41.6, 40.5, 380, ThreeStageMasses::rho);
         const double mount1 = tubeMassG(24.8, 24.1, 70, ThreeStageMasses::mountRho);
-        QVERIFY(close(rocket.calculatedMass(1), 30.0));
+        QVERIFY_CLOSE(rocket.calculatedMass(1), 30.0, kClose);
         QCOMPARE(rocket.calculatedCG(1), 80.0);
         rocket.setSkipRemovedParts(false);
         rocket.setRecalculate(true);
-        QVERIFY(close(rocket.calculatedMass(1), 30 + tube1 + mount1 + 15 + 24));
+        QVERIFY_CLOSE(rocket.calculatedMass(1), 30 + tube1 + mount1 + 15 + 24, kClose);
     }
 
     void whatARecoveryDeviceCarries()
@@ -463,16 +461,16 @@ private slots:
         double mass = 0;
         // Pod at station 100 holding the tube (and its burnt-out motor) at the same station.
         rocket.massAndCGCarriedBy(podChute, cg, mass);
-        QVERIFY(close(mass, 20 + 10));
-        QVERIFY(close(cg, (20 * (100 + 50) + 10 * (100 + 80)) / 30.0));
+        QVERIFY_CLOSE(mass, 20 + 10, kClose);
+        QVERIFY_CLOSE(cg, (20 * (100 + 50) + 10 * (100 + 80)) / 30.0, kClose);
         rocket.massAndCGCarriedBy(sustainerChute, cg, mass);
-        QVERIFY(close(mass, 50 + 20 + 10));
+        QVERIFY_CLOSE(mass, 50 + 20 + 10, kClose);
         rocket.massAndCGCarriedBy(middleChute, cg, mass);
-        QVERIFY(close(mass, 40));
-        QVERIFY(close(cg, 300 + 100));
+        QVERIFY_CLOSE(mass, 40, kClose);
+        QVERIFY_CLOSE(cg, 300 + 100, kClose);
         rocket.massAndCGCarriedBy(looseChute, cg, mass);
-        QVERIFY(close(mass, 25));
-        QVERIFY(close(cg, 500 + 50));
+        QVERIFY_CLOSE(mass, 25, kClose);
+        QVERIFY_CLOSE(cg, 500 + 50, kClose);
     }
 
     void recalculationIsLazy()
@@ -533,7 +531,7 @@ private slots:
         QCOMPARE(rocket.calculatedMass(3), three);
         rocket.setStageCount(5);
         rocket.setRecalculate(true);
-        QVERIFY(close(rocket.calculatedMass(3), three - boosters + 2000));
+        QVERIFY_CLOSE(rocket.calculatedMass(3), three - boosters + 2000, kClose);
     }
 
     void recalculatingTwiceGivesTheSameNumbers()
@@ -591,7 +589,7 @@ private slots:
         QVERIFY(!rocket.recalculatePartMasses(PartSelection::BodyTubes));
         design.tube2->setDensity(1400);
         QVERIFY(rocket.recalculatePartMasses(PartSelection::BodyTubes));
-        QVERIFY(close(design.tube2->calcMass(), tubeMassG(41.6, 40.5, 300, 1400)));
+        QVERIFY_CLOSE(design.tube2->calcMass(), tubeMassG(41.6, 40.5, 300, 1400), kClose);
         design.tube3->setDensity(1400);
         rocket.setStageCount(2);
         QVERIFY(!rocket.recalculatePartMasses(PartSelection::BodyTubes));

@@ -1,4 +1,5 @@
 #include "DesignParts.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
@@ -313,7 +314,7 @@ private slots:
         CBodyTube *mount = add(airframe->attachedParts(), bodyTube(24.8, 24.1, 70));
         rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::Recalculate);
         QCOMPARE(mount->wettedSurface(), 0.0);
-        QVERIFY(std::abs(airframe->wettedSurface() - M_PI * 0.0416 * 0.3) < 1e-12);
+        QVERIFY_ABSOLUTE(airframe->wettedSurface(), M_PI * 0.0416 * 0.3, 1e-12);
     }
 
     void displayFlagsAreCleared()
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(mount->len(), 70 * f);
         QCOMPARE(mount->station(), 20 * f);
         // Every dimension scales, so the mass goes with the cube of the factor.
-        QVERIFY(std::abs(rocket.calculatedMass(1) - massBefore * f * f * f) < 1e-9);
+        QVERIFY_ABSOLUTE(rocket.calculatedMass(1), massBefore * f * f * f, 1e-9);
     }
 
     void surfaceFinishes()

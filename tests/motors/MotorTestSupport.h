@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/XmlLint.h"
 #include "motors/CEngine.h"
 
 #include <QList>
@@ -41,7 +40,5 @@ inline double exactImpulse(const QList<QPointF> &curve, double t1, double t2)
     }
     return sum;
 }
-
-using orvextest::xmllintComplaint;
 
 } // namespace motortest

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/NumericCheck.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QTest>
@@ -45,11 +46,11 @@ private slots:
         QCOMPARE(motor.code(), QStringLiteral("C6"));
         QCOMPARE(motor.manufacturer(), QStringLiteral("Maker X"));
         // 1 in = 25.4 mm
-        QVERIFY(qAbs(motor.diameterIn() - 0.708661 * 25.4) < 1e-9);
-        QVERIFY(qAbs(motor.lengthIn() - 69.85) < 1e-9);
+        QVERIFY_ABSOLUTE(motor.diameterIn(), 0.708661 * 25.4, 1e-9);
+        QVERIFY_ABSOLUTE(motor.lengthIn(), 69.85, 1e-9);
         QCOMPARE(motor.propellantMassIn(), 10.8);
         QCOMPARE(motor.initialMassIn(), 24.1);
-        QVERIFY(qAbs(motor.emptyMassIn() - 13.3) < 1e-9);
+        QVERIFY_ABSOLUTE(motor.emptyMassIn(), 13.3, 1e-9);
         QCOMPARE(motor.comments(), QStringLiteral("first line\r\n more"));
         QVERIFY(motor.fileSpec().isEmpty());
         // The origin, the file's own "0 0", then the points in time order.
@@ -60,7 +61,7 @@ private slots:
             QCOMPARE(motor.pointAt(i)->thrust(), curve.at(i).y());
         }
         const double impulse = motortest::exactImpulse(curve.mid(1), 0, 1.85);
-        QVERIFY(qAbs(motor.totalImpulseIn() - impulse) < 1e-9);
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), impulse, 1e-9);
         QCOMPARE(motor.burnTime(), 1.85);
     }
 
@@ -111,7 +112,7 @@ private slots:
         CEngineDatabase collection;
         collection.setFileName(fileWith(line(9, "Mass units", unit) + line(11, "Propellant", "62.5")));
         QVERIFY(collection.load(false));
-        QVERIFY(qAbs(collection.engines().at(0)->propellantMassIn() - propellantG) < 1e-9);
+        QVERIFY_ABSOLUTE(collection.engines().at(0)->propellantMassIn(), propellantG, 1e-9);
     }
 
     // A line of 18 characters has no value column: the code is empty, not the maker's name.

@@ -1,4 +1,5 @@
 #include "MotorTestSupport.h"
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
@@ -64,14 +65,14 @@ private slots:
         QCOMPARE(motor.peakThrustIn(), 10.0);
         QCOMPARE(motor.averageThrustIn(), 5.0);
         // Isp = I / (m_p g0) = 10 N·s / (0.010 kg x 9.80665 m/s²)
-        QVERIFY(qAbs(motor.specificImpulse() - 101.9716) < 1e-4);
+        QVERIFY_ABSOLUTE(motor.specificImpulse(), 101.9716, 1e-4);
         QCOMPARE(motor.massFraction(), 50.0);
         QCOMPARE(motor.pointAt(0)->mass(), 10.0);
         QCOMPARE(motor.pointAt(1)->mass(), 5.0);
         QCOMPARE(motor.pointAt(2)->mass(), 0.0);
         QCOMPARE(motor.pointAt(1)->cg(), 35.0);
         // 1 lbf = 4.4482216 N
-        QVERIFY(qAbs(motor.totalImpulseIn(ForceUnit::PoundForce) - 10 / 4.4482216) < 1e-6);
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(ForceUnit::PoundForce), 10 / 4.4482216, 1e-6);
     }
 
     void impulseOfCurves_data()
@@ -99,11 +100,11 @@ private slots:
         QFETCH(double, peak);
         CEngine motor;
         fillMotor(motor, curve, 12.5, 25);
-        QVERIFY(qAbs(motor.totalImpulseIn() - impulse) < 1e-9);
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), impulse, 1e-9);
         QCOMPARE(motor.burnTime(), burnTime);
         QCOMPARE(motor.peakThrustIn(), peak);
-        QVERIFY(qAbs(motor.averageThrustIn() - impulse / burnTime) < 1e-9);
-        QVERIFY(qAbs(motor.specificImpulse() - impulse / 0.0125 / 9.80665) < 1e-9);
+        QVERIFY_ABSOLUTE(motor.averageThrustIn(), impulse / burnTime, 1e-9);
+        QVERIFY_ABSOLUTE(motor.specificImpulse(), impulse / 0.0125 / 9.80665, 1e-9);
     }
 
     void autoMassFollowsSpentImpulse()
@@ -113,7 +114,7 @@ private slots:
         // Propellant left = 8 g x (1 - impulse so far / 10.5 N·s)
         const double spent[] = {0, 1.4, 3.4, 10.0, 10.5};
         for (int i = 0; i < 5; ++i)
-            QVERIFY(qAbs(motor.pointAt(i)->mass() - 8 * (1 - spent[i] / 10.5)) < 1e-9);
+            QVERIFY_ABSOLUTE(motor.pointAt(i)->mass(), 8 * (1 - spent[i] / 10.5), 1e-9);
 
         motor.setPointMass(2, 7);
         QVERIFY(!motor.autoCalcMass());
@@ -170,8 +171,8 @@ private slots:
         motor.setEmptyMass(12);
         if (ignited)
             motor.ignite();
-        QVERIFY(qAbs(motor.thrustAt(t) - thrust) < 1e-12);
-        QVERIFY(qAbs(motor.massAt(t) - massKg) < 1e-12);
+        QVERIFY_ABSOLUTE(motor.thrustAt(t), thrust, 1e-12);
+        QVERIFY_ABSOLUTE(motor.massAt(t), massKg, 1e-12);
     }
 
     void massFallsLinearlyWithoutPointMasses()
@@ -183,8 +184,8 @@ private slots:
             point->setMass(0);
         motor.setEmptyMass(10);
         motor.ignite();
-        QVERIFY(qAbs(motor.massAt(0.5) - 0.0175) < 1e-12);
-        QVERIFY(qAbs(motor.massFlowAt(0.5) - 0.005) < 1e-12);
+        QVERIFY_ABSOLUTE(motor.massAt(0.5), 0.0175, 1e-12);
+        QVERIFY_ABSOLUTE(motor.massFlowAt(0.5), 0.005, 1e-12);
         QCOMPARE(motor.massFlowAt(2.5), 0.0);
         motor.extinguish();
         QCOMPARE(motor.massFlowAt(0.5), 0.0);
@@ -194,7 +195,7 @@ private slots:
     {
         CEngine motor;
         fillMotor(motor, {{0.5, 8}, {1, 10}, {2, 0}});
-        QVERIFY(qAbs(motor.thrustAt(0.25) - 4) < 1e-12);
+        QVERIFY_ABSOLUTE(motor.thrustAt(0.25), 4, 1e-12);
         QCOMPARE(motor.thrustAt(-1), 0.0);
     }
 
@@ -223,7 +224,7 @@ private slots:
         const double expected = exactImpulse(curve, t1, t2);
         const double got = motor.impulseBetween(t1, t2);
         // The rule stops once two refinements agree within 0.001 N·s.
-        QVERIFY2(qAbs(got - expected) < 0.002, qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(expected)));
+        QVERIFY_ABSOLUTE(got, expected, 0.002);
     }
 
     void totalImpulseAgreesWithTheIntegralFromIgnition_data()
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(motor.points().size(), 4);
         QCOMPARE(motor.pointAt(1)->time(), 0.5);
         // Area from origin: 0.5*8/2 + 0.5*(8+10)/2 + 1*10/2
-        QVERIFY(qAbs(motor.totalImpulseIn() - (2 + 4.5 + 5)) < 1e-12);
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), (2 + 4.5 + 5), 1e-12);
 
         QVERIFY(motor.setPointTime(1, 1.5));
         QCOMPARE(motor.pointAt(1)->time(), 1.0);
@@ -487,7 +488,7 @@ private slots:
         QString name;
         motor.setManufacturer("A-MWL");
         QVERIFY(motor.manufacturerName(name));
-        QCOMPARE(name, QStringLiteral("Aerotech"));
+        QCOMPARE(name, QStringLiteral("Arlowe"));
         motor.setManufacturer("a");
         QVERIFY(!motor.manufacturerName(name));
         QCOMPARE(name, QStringLiteral("a"));

@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
 #include "common/WriteFailure.h"
+#include "common/NumericCheck.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "motors/CEngineDatabase.h"
@@ -118,8 +119,8 @@ private slots:
         QCOMPARE(xmlMotor.totalImpulseIn(), 4.0);
         QCOMPARE(xmlMotor.emptyMassIn(), 10.0);
         const CEngine &edxMotor = *collection.engines().at(2);
-        QVERIFY(qAbs(edxMotor.diameterIn() - 24) < 1e-4);
-        QVERIFY(qAbs(edxMotor.totalImpulseIn() - (0.1 * 19 / 2 + 2.8 * 19 / 2)) < 1e-9);
+        QVERIFY_ABSOLUTE(edxMotor.diameterIn(), 24, 1e-4);
+        QVERIFY_ABSOLUTE(edxMotor.totalImpulseIn(), (0.1 * 19 / 2 + 2.8 * 19 / 2), 1e-9);
     }
 
     void filesThatFailAreNamed()

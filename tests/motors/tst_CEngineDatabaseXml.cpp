@@ -1,8 +1,11 @@
 #include "DatabaseTestSupport.h"
 #include "common/NestedXml.h"
 #include "MotorTestSupport.h"
+#include "common/OutsideTools.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -135,7 +138,7 @@ private slots:
         QTest::addColumn<QString>("comments");
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("code");
-        QTest::newRow("plain") << "Standard motor" << "Estes" << "C6";
+        QTest::newRow("plain") << "Standard motor" << "Tarnby" << "C6";
         QTest::newRow("two comment lines") << "first line\nsecond line" << "E" << "C6";
         QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "E" << "C6";
         QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "E" << "C6";
@@ -165,7 +168,6 @@ private slots:
         collection.addEngineCopy(*sampleMotor("D12"));
         collection.setFileName(path("motors.oxe"));
         QVERIFY2(collection.save(), qPrintable(collection.lastError()));
-        QCOMPARE(motortest::xmllintComplaint(collection.fileName()), QString(""));
 
         CEngineDatabase read;
         read.setFileName(collection.fileName());
@@ -174,6 +176,10 @@ private slots:
         QCOMPARE(read.engines().at(0)->comments(), comments);
         QCOMPARE(read.engines().at(0)->manufacturer(), maker);
         QVERIFY(read.equals(collection));
+
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, collection.fileName());
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void savingRefusesTextsXmlCannotHold()
@@ -190,13 +196,36 @@ private slots:
         QCOMPARE(dbtest::readBytes(file), QByteArray("previous"));
     }
 
+    void failedWriteKeepsNothingHalfWritten_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("nameIsAFolder");
+        QTest::newRow("collection in a missing folder") << "missing-folder/motors.oxe" << false;
+        QTest::newRow("RASP file in a missing folder") << "missing-folder/motors.eng" << false;
+        QTest::newRow("collection named as a folder") << "motors.oxe" << true;
+        QTest::newRow("RASP file named as a folder") << "motors.eng" << true;
+    }
     void failedWriteKeepsNothingHalfWritten()
     {
+        // Neither the file nor a temporary file of the write is left behind.
+        QFETCH(QString, fileName);
+        QFETCH(bool, nameIsAFolder);
+        const QString file = path(fileName);
+        const QString folder = QFileInfo(file).absolutePath();
+        if (nameIsAFolder)
+            QVERIFY(QDir().mkpath(file));
+        const QStringList before = dbtest::folderEntries(folder);
         CEngineDatabase collection;
         collection.addEngineCopy(*sampleMotor());
-        collection.setFileName(path("missing-folder/motors.oxe"));
+        collection.setFileName(file);
         QVERIFY(!collection.save());
-        QVERIFY(collection.lastError().startsWith("Unable to write engine data file:\n"));
+        QVERIFY2(collection.lastError().startsWith("Unable to write engine data file:\n"),
+                 qPrintable(collection.lastError()));
+        QCOMPARE(QFileInfo(file).isFile(), false);
+        QCOMPARE(dbtest::folderEntries(folder), before);
+        QCOMPARE(QDir(folder).exists(), nameIsAFolder);
+        if (nameIsAFolder)
+            QCOMPARE(dbtest::folderEntries(file), QStringList());
     }
 
     void unknownExtensionIsNotSaved()

@@ -1,10 +1,11 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/NumericCheck.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanRandom.h"
-#include "foundation/QzanXmlStream.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
+#include "foundation/QzanXmlStream.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(engineSet.mountSerialNo(), 0);
         QVERIFY(engineSet.mountDescription().isEmpty());
         QCOMPARE(engineSet.setElementTextByName("Bogus", "1"), int32_t(QzanResult::UnknownElement));
-        QVERIFY(qAbs(engineSet.overhangIn(LengthUnit::Inch) - 0.5) < 1e-6);
+        QVERIFY_ABSOLUTE(engineSet.overhangIn(LengthUnit::Inch), 0.5, 1e-6);
     }
 
     void emptyLoadout()
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(engineSet.findEngine(collection));
         QVERIFY(engineSet.engine().equals(triangleMotor()));
         // Exit area of a 5 mm nozzle: pi x 2.5²
-        QVERIFY(qAbs(engineSet.exitAreaMm2() - 19.634954) < 1e-6);
+        QVERIFY_ABSOLUTE(engineSet.exitAreaMm2(), 19.634954, 1e-6);
         QCOMPARE(engineSet.propellantMassKg(), 0.01);
 
         engineSet.setEngineManufacturer("Q");
@@ -157,8 +158,8 @@ private slots:
         engineSet.engine().ignite();
         engineSet.setIgnitionDelay(1.5);
         engineSet.setMisfires(misfire);
-        QVERIFY(qAbs(engineSet.thrustAt(t) - thrust) < 1e-12);
-        QVERIFY(qAbs(engineSet.massAt(t) - massKg) < 1e-12);
+        QVERIFY_ABSOLUTE(engineSet.thrustAt(t), thrust, 1e-12);
+        QVERIFY_ABSOLUTE(engineSet.massAt(t), massKg, 1e-12);
     }
 
     void copiesHoldOneMotorOrAll()
@@ -300,10 +301,10 @@ private slots:
         // Thrust starts at ignition delay plus jitter.
         const double start = 0.5 + engineSet.ignitionJitter();
         QCOMPARE(engineSet.thrustAt(start), 0.0);
-        QVERIFY(qAbs(engineSet.thrustAt(start + 1) - 10) < 1e-9);
+        QVERIFY_ABSOLUTE(engineSet.thrustAt(start + 1), 10, 1e-9);
         engineSet.clearRunConditions();
         QCOMPARE(engineSet.ignitionJitter(), 0.0);
-        QVERIFY(qAbs(engineSet.thrustAt(1.5) - 10) < 1e-9);
+        QVERIFY_ABSOLUTE(engineSet.thrustAt(1.5), 10, 1e-9);
     }
 
     void misfireDrawsFollowTheProbability_data()

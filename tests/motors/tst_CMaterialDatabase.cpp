@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/NumericCheck.h"
 #include "foundation/UnitConversion.h"
 #include "motors/CMaterialDatabase.h"
 
@@ -33,7 +34,7 @@ QByteArray materialsFile()
     return "Name,Units,Density,,,,Rocketry,BT,FS,LL,SC,NC,PC,ST,TR,RG,BH,EB,SL,TC,,,,,,,,Fixed,FixedUnits,FixedValue\n"
         + materialLine("Balsa", "g/cm3", "0.16", "Y", {M::FinSetField}, "Thickness", "in", "0.125")
         + materialLine("Cardboard", "kg/m3", "680", "Y", {M::BodyTubeField, M::RingField})
-        + materialLine("Kevlar cord", "oz/in", "1", "Y", {M::ShockCordField}, "Diameter", "mm", "3")
+        + materialLine("Hemp cord", "oz/in", "1", "Y", {M::ShockCordField}, "Diameter", "mm", "3")
         + materialLine("Lead", "lb/ft3", "708", "N", {M::BodyTubeField})
         + materialLine("Nylon", "oz/in2", "1", "Y", {M::ParachuteField}, "thickness", "in", "0.01")
         + materialLine("Paper", "g/cm2", "0.008", "1", {M::BodyTubeField})
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(db.passesFilter());
         QString name;
         QVERIFY(db.fieldText(0, name));
-        QCOMPARE(name, QString("Kevlar cord"));
+        QCOMPARE(name, QString("Hemp cord"));
     }
 
     // Densities come out in kg/m3, g/cm2 or g/mm, checked against the definitions of the units:
@@ -144,7 +145,7 @@ private slots:
         QTest::newRow("lb/ft3 to kg/m3") << "Lead" << 0 << 708 * poundPerCubicFoot;
         QTest::newRow("oz/in2 to g/cm2") << "Nylon" << 1 << ounceG / (2.54 * 2.54);
         QTest::newRow("g/cm2") << "paper" << 1 << 0.008;
-        QTest::newRow("oz/in to g/mm") << "Kevlar Cord" << 2 << ounceG / 25.4;
+        QTest::newRow("oz/in to g/mm") << "Hemp Cord" << 2 << ounceG / 25.4;
         QTest::newRow("g/cm to g/mm") << "Spiral" << 2 << 0.05;
     }
     void readsDensitiesInStoredUnits()
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(db.densityOf(name, gotKind, got));
         QCOMPARE(gotKind, kind);
         QCOMPARE(db.densityKind(), kind);
-        QVERIFY2(qAbs(got - value) < 1e-6 * value, qPrintable(QString::number(got, 'g', 12)));
+        QVERIFY_RELATIVE(got, value, 1e-6);
         QVERIFY(prompt.texts("message").isEmpty());
     }
 
@@ -187,7 +188,7 @@ private slots:
         QTest::addColumn<bool>("known");
         QTest::addColumn<double>("inches");
         QTest::newRow("thickness") << "Balsa" << 1 << true << 0.125;
-        QTest::newRow("diameter") << "Kevlar cord" << 2 << true << 3 / 25.4;
+        QTest::newRow("diameter") << "Hemp cord" << 2 << true << 3 / 25.4;
         QTest::newRow("none") << "Cardboard" << 0 << false << 0.0;
         QTest::newRow("lower case is none") << "Nylon" << 0 << false << 0.0;
         QTest::newRow("diameter without its unit") << "Weird" << 2 << false << -1.0;
@@ -206,23 +207,23 @@ private slots:
         double value = -1;
         QCOMPARE(db.fixedDimension(gotKind, value, LengthUnit::Inch), known);
         QCOMPARE(gotKind, kind);
-        QVERIFY2(qAbs(value - inches) < 1e-6, qPrintable(QString::number(value, 'g', 12)));
+        QVERIFY_ABSOLUTE(value, inches, 1e-6);
     }
 
     void insertsInNameOrder_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("names");
-        const QStringList all{"Balsa", "Cardboard", "Kevlar cord", "Lead", "Nylon", "Paper", "Spiral", "Weird"};
+        const QStringList all{"Balsa", "Cardboard", "Hemp cord", "Lead", "Nylon", "Paper", "Spiral", "Weird"};
         QTest::newRow("first") << "Aluminium" << QStringList{"Aluminium"} + all;
         QTest::newRow("between") << "Basswood"
-                                 << QStringList{"Balsa", "Basswood", "Cardboard", "Kevlar cord", "Lead", "Nylon",
+                                 << QStringList{"Balsa", "Basswood", "Cardboard", "Hemp cord", "Lead", "Nylon",
                                                 "Paper", "Spiral", "Weird"};
         QTest::newRow("last") << "Zinc" << all + QStringList{"Zinc"};
         QTest::newRow("case-sensitive order puts lower case last") << "aluminium" << all + QStringList{"aluminium"};
         QTest::newRow("name differing in case replaces") << "BALSA" << QStringList{"BALSA"} + all.mid(1);
         QTest::newRow("same name replaces") << "Paper"
-                                            << QStringList{"Balsa", "Cardboard", "Kevlar cord", "Lead", "Nylon",
+                                            << QStringList{"Balsa", "Cardboard", "Hemp cord", "Lead", "Nylon",
                                                            "Paper", "Spiral", "Weird"};
     }
     void insertsInNameOrder()
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(db.WriteRecord(record, replace), written);
         if (written) {
             QVERIFY(prompt.texts("message").isEmpty());
-            QVERIFY(dbtest::readBytes(path).contains("\nCardboard,g/mm\nKevlar cord,"));
+            QVERIFY(dbtest::readBytes(path).contains("\nCardboard,g/mm\nHemp cord,"));
         } else {
             QCOMPARE(prompt.texts("message"),
                      QStringList{"There is already a material in the database with the same name. \n Duplicate "

@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/NumericCheck.h"
 #include "foundation/QzanColor.h"
 #include "foundation/UnitConversion.h"
 #include "motors/COXDatabase.h"
@@ -256,14 +257,15 @@ private slots:
         double result = -1;
         if (millimetres >= 0) {
             QVERIFY(db.dimensionValue(0, 1, result, -1, LengthUnit::Millimeter));
-            QVERIFY(qAbs(result - millimetres) < 1e-9);
+            QVERIFY_ABSOLUTE(result, millimetres, 1e-9);
             double first = -1, second = -1;
             QVERIFY(db.dimensionPair(0, 2, first, second, -1, LengthUnit::Millimeter));
-            QVERIFY(qAbs(first - millimetres) < 1e-9 && qAbs(second - millimetres) < 1e-9);
+            QVERIFY_ABSOLUTE(first, millimetres, 1e-9);
+            QVERIFY_ABSOLUTE(second, millimetres, 1e-9);
         }
         if (grams >= 0) {
             QVERIFY(db.massValue(0, 1, result, -1, MassUnit::Gram));
-            QVERIFY2(qAbs(result - grams) < 1e-6 * grams, qPrintable(QString::number(result, 'g', 12)));
+            QVERIFY_RELATIVE(result, grams, 1e-6);
         }
         QVERIFY(prompt.texts("message").isEmpty());
     }
@@ -359,15 +361,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("record");
         QTest::newRow("three keys, numbers to a thousandth")
-            << QByteArray("acme,bt-20,Other text,24.80,0.3004") << 3 << 4 << 2;
-        QTest::newRow("three keys, 12 equals 12.0") << QByteArray("ACME,BT-50,x,12.0,1") << 3 << 4 << 3;
+            << QByteArray("acme,tb-187,Other text,24.80,0.3004") << 3 << 4 << 2;
+        QTest::newRow("three keys, 12 equals 12.0") << QByteArray("ACME,TB-248,x,12.0,1") << 3 << 4 << 3;
         QTest::newRow("three keys, thousandths differ")
-            << QByteArray("acme,bt-20,x,24.8,0.3006") << 3 << 3 << 2;
+            << QByteArray("acme,tb-187,x,24.8,0.3006") << 3 << 3 << 2;
         QTest::newRow("three keys, first difference too early")
-            << QByteArray("acme,bt-21,x,24.8,0.3") << 3 << 0 << -7;
-        QTest::newRow("two keys compare texts") << QByteArray("ACME,bt-20,zzz") << 2 << 2 << 2;
+            << QByteArray("acme,tb-188,x,24.8,0.3") << 3 << 0 << -7;
+        QTest::newRow("two keys compare texts") << QByteArray("ACME,tb-187,zzz") << 2 << 2 << 2;
         QTest::newRow("four text keys, 24.80 differs from 24.8")
-            << QByteArray("acme,bt-20,Body tube,24.80,0.3") << 4 << 0 << -7;
+            << QByteArray("acme,tb-187,Body tube,24.80,0.3") << 4 << 0 << -7;
     }
     void matchesRecordsOfAnotherDatabase()
     {
@@ -377,8 +379,8 @@ private slots:
         QFETCH(int, record);
         const QString folder = dbtest::freshDir("oxread");
         dbtest::writeBytes(folder + "/MINE.CSV",
-                           "Mfg,Part,Desc,OD,Wall\nAcme,BT-5,Small,13.8,0.3\nAcme,BT-20,Body tube,24.8,0.3\n"
-                           "Acme,BT-50,Body tube,12,1\n");
+                           "Mfg,Part,Desc,OD,Wall\nAcme,TB-138,Small,13.8,0.3\nAcme,TB-187,Body tube,24.8,0.3\n"
+                           "Acme,TB-248,Body tube,12,1\n");
         dbtest::writeBytes(folder + "/OTHER.CSV", "Mfg,Part,Desc,OD,Wall\n" + other + "\n");
         COXDatabase mine(folder + "/MINE.CSV");
         COXDatabase theirs(folder + "/OTHER.CSV");

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/NumericCheck.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QTest>
@@ -111,9 +112,9 @@ private slots:
             QCOMPARE(motor.diameterIn(), want.diameter);
             QCOMPARE(motor.lengthIn(), want.length);
             QCOMPARE(motor.delays(), want.delays);
-            QVERIFY(qAbs(motor.propellantMassIn() - want.propellantG) < 1e-9);
-            QVERIFY(qAbs(motor.initialMassIn() - want.initialG) < 1e-9);
-            QVERIFY(qAbs(motor.emptyMassIn() - (want.initialG - want.propellantG)) < 1e-9);
+            QVERIFY_ABSOLUTE(motor.propellantMassIn(), want.propellantG, 1e-9);
+            QVERIFY_ABSOLUTE(motor.initialMassIn(), want.initialG, 1e-9);
+            QVERIFY_ABSOLUTE(motor.emptyMassIn(), (want.initialG - want.propellantG), 1e-9);
             QCOMPARE(motor.manufacturer(), QString::fromUtf8(want.maker));
             QCOMPARE(motor.comments(), QString::fromUtf8(want.comments));
             QCOMPARE(motor.fileSpec(), collection.fileName());
@@ -123,8 +124,8 @@ private slots:
                 QCOMPARE(motor.pointAt(p)->thrust(), want.curve.at(p).y());
             }
             const double impulse = exactImpulse(want.curve, 0, want.curve.last().x());
-            QVERIFY(qAbs(motor.totalImpulseIn() - impulse) < 1e-9);
-            QVERIFY(qAbs(motor.specificImpulse() - impulse / (want.propellantG / 1000) / 9.80665) < 1e-9);
+            QVERIFY_ABSOLUTE(motor.totalImpulseIn(), impulse, 1e-9);
+            QVERIFY_ABSOLUTE(motor.specificImpulse(), impulse / (want.propellantG / 1000) / 9.80665, 1e-9);
         }
     }
 

@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAtmosphere.h"
-#include "tests/foundation/NumericCheck.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
@@ -150,7 +150,7 @@ private slots:
     {
         // 760 mmHg at 25 °C: a warm day near sea level, a few hundred metres of density altitude.
         DensityAltitude density;
-        QVERIFY(std::fabs(density.offsetM(LaunchConditions())) < 1000);
+        QVERIFY_ABSOLUTE(density.offsetM(LaunchConditions()), 0, 1000);
     }
 
     void aTemperatureAtAbsoluteZeroLeavesTheTableUnshifted()

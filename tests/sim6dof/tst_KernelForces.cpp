@@ -1,10 +1,10 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "sim6dof/KernelForces.h"
 #include "sim6dof/KernelGravity.h"
 #include "sim6dof/KernelThrust.h"
 #include "sim6dof/KernelWind.h"
-#include "tests/foundation/NumericCheck.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>

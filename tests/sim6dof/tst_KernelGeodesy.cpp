@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelGeodesy.h"
-#include "tests/foundation/NumericCheck.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
@@ -51,10 +51,10 @@ private slots:
                 for (double h : heights) {
                     const GeodeticPosition back =
                         cartesianToGeodetic(geodesy.geodeticToCartesian(lon, lat, h));
-                    QVERIFY2(std::fabs(back.latitudeDeg - lat) <= 1e-9, qPrintable(QString::number(lat)));
-                    QVERIFY2(std::fabs(back.heightM - h) <= 1e-6, qPrintable(QString::number(back.heightM - h)));
+                    QVERIFY_ABSOLUTE(back.latitudeDeg, lat, 1e-9);
+                    QVERIFY_ABSOLUTE(back.heightM, h, 1e-6);
                     if (std::fabs(lat) < 90)
-                        QVERIFY(std::fabs(std::remainder(back.longitudeDeg - lon, 360)) <= 1e-9);
+                        QVERIFY_ABSOLUTE(lon + std::remainder(back.longitudeDeg - lon, 360), lon, 1e-9);
                 }
             }
         }

@@ -1,8 +1,8 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelGravity.h"
 #include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/KernelLinearSolver.h"
-#include "tests/foundation/NumericCheck.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "sim6dof/KernelMoments.h"
-#include "tests/foundation/NumericCheck.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>

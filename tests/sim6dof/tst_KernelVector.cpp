@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelVector.h"
-#include "tests/foundation/NumericCheck.h"
 
 #include <QTest>
 

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "motors/CEngineSet.h"
@@ -450,9 +451,9 @@ private slots:
         QCOMPARE(simulation.launchGuideLen(LengthUnit::Meter), 0.9144);
         simulation.setLaunchGuideElevation(-kQuarterPi, AngleUnit::Radian);
         // The unit tables' degree factor is good to about 1e-8.
-        QVERIFY(qAbs(simulation.definition().launchGuideElevationDeg + 45) < 1e-6);
+        QVERIFY_ABSOLUTE(simulation.definition().launchGuideElevationDeg, -45, 1e-6);
         simulation.setLaunchAngle(10, AngleUnit::Degree);
-        QVERIFY(qAbs(simulation.definition().launchAngleRad - 10 * M_PI / 180) < 1e-8);
+        QVERIFY_ABSOLUTE(simulation.definition().launchAngleRad, 10 * M_PI / 180, 1e-8);
         simulation.setMass0(1.25, MassUnit::Kilogram);
         QCOMPARE(textOf(simulation, "Mass0"), QStringLiteral("1250."));
         simulation.setTrueIndex(true);

@@ -1,6 +1,6 @@
 #include "common/ObjectXml.h"
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
-#include "common/XmlLint.h"
 #include "foundation/QzanXmlFile.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CSimulation.h"
@@ -380,8 +380,6 @@ private slots:
         fillFlown(simulation);
         QzanXmlFile file(path);
         QCOMPARE(file.writeDocument([&] { return simulation.writeXml(file); }), QzanResult::Ok);
-        const QString complaint = orvextest::xmllintComplaint(path);
-        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 
         CSimulation read;
         RootParseManager manager(CSimulation::kXmlName, [&read](const QString &name, QzanXml_ParseManager_Base *m) {
@@ -390,6 +388,10 @@ private slots:
         QzanXmlFile input(path);
         QCOMPARE(input.readDocument(manager), QzanResult::Ok);
         QVERIFY(read.isEqual(simulation));
+
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, path);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 };
 

@@ -1,5 +1,5 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
-#include "foundation/NumericCheck.h"
 #include "simulation/CSimulationPresets.h"
 #include "simulation/SimulationDefinition.h"
 

@@ -1,5 +1,5 @@
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
-#include "common/XmlLint.h"
 #include "foundation/QzanErrors.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineSet.h"
@@ -134,8 +134,6 @@ private slots:
         const QString path = scratchPath("saved.rkt");
         QString error;
         QCOMPARE(document.saveFile(path, error), QzanResult::Ok);
-        const QString complaint = orvextest::xmllintComplaint(path);
-        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 
         COrvexDoc reloaded;
         QCOMPARE(reloaded.loadFile(path, error), QzanResult::Ok);
@@ -145,6 +143,10 @@ private slots:
 
         QCOMPARE(reloaded.saveFile(scratchPath("saved again.rkt"), error), QzanResult::Ok);
         QCOMPARE(readBytes(scratchPath("saved again.rkt")), readBytes(path));
+
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, path);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void aCopiedDocumentsSimulationsGetIdentitiesOfTheirOwn()

@@ -1,5 +1,5 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
-#include "foundation/NumericCheck.h"
 #include "simulation/Earth.h"
 
 #include <QTest>
@@ -187,7 +187,7 @@ private slots:
         const double below = earth.pressure();
         earth.computeAtHeight(heightFor(earth, boundaryKm + 1e-9));
         const double above = earth.pressure();
-        QVERIFY(std::fabs(atBoundary - below) < 1e-8 * atBoundary);
+        QVERIFY_ABSOLUTE(atBoundary, below, 1e-8 * atBoundary);
         QVERIFY(std::fabs(atBoundary - above) > 1e-6 * atBoundary);
     }
 

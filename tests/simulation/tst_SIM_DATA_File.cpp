@@ -1,4 +1,4 @@
-#include "SampleFileBytes.h"
+#include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "simulation/SIM_DATA_File.h"

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -256,8 +257,8 @@ private slots:
         read.launchSiteFromString(text);
         QCOMPARE(read.launchAltitudeM, 1234.5678);
         QCOMPARE(read.launchTemperatureC, -12.25);
-        QVERIFY(qAbs(read.launchLatitudeDeg - 43.123456789012345) < 1e-14);
-        QVERIFY(qAbs(read.launchLongitudeDeg + 71.987654321098765) < 1e-14);
+        QVERIFY_ABSOLUTE(read.launchLatitudeDeg, 43.123456789012345, 1e-14);
+        QVERIFY_ABSOLUTE(read.launchLongitudeDeg, -71.987654321098765, 1e-14);
     }
 
     void launchSiteReadingStopsAtABadField()

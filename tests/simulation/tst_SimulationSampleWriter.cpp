@@ -1,5 +1,5 @@
-#include "FileSizeLimit.h"
-#include "SampleFileBytes.h"
+#include "common/FileSizeLimit.h"
+#include "common/SampleFileBytes.h"
 #include "common/TestMain.h"
 #include "simulation/SIM_DATA_File.h"
 #include "simulation/SimulationSampleWriter.h"

@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
 #include "simulation/SimulationTextWriter.h"
 #include "simulation/SimulationVariables.h"
@@ -166,6 +166,19 @@ private slots:
         QVERIFY(writer.close());
         QCOMPARE(fileText(path), header + SimulationTextWriter::formatLine(filled(1, 1))
                                      + SimulationTextWriter::formatLine(filled(2, 2)));
+    }
+
+    void aCreatedFileLosesWhatItHeld()
+    {
+        const QString path = scratchFile("recreated.csv");
+        SimulationTextWriter writer;
+        QVERIFY(writer.open(path));
+        QVERIFY(writer.append(filled(1, 1)));
+        QVERIFY(writer.close());
+        QVERIFY(writer.create(path));
+        QVERIFY(writer.append(filled(2, 2)));
+        QVERIFY(writer.close());
+        QCOMPARE(fileText(path), QByteArray(kLongHeader) + SimulationTextWriter::formatLine(filled(2, 2)));
     }
 
     void aFileThatCannotBeOpenedIsReported()

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "simulation/SimulationVariables.h"
 
@@ -116,8 +117,7 @@ private slots:
         sample.slot[50] = stored;
         convertSampleToDisplayUnits(sample, units);
         // The conversion tables hold truncated factors: equal within 1e-7 relative.
-        QVERIFY2(qAbs(sample.slot[slot] - expected) <= 1e-7 * qAbs(expected),
-                 qPrintable(QString::number(sample.slot[slot], 'g', 17)));
+        QVERIFY_RELATIVE(sample.slot[slot], expected, 1e-7);
         QCOMPARE(sample.slot[50], stored);
         QCOMPARE(simulationVariableToDisplay(slot, stored, units), sample.slot[slot]);
     }

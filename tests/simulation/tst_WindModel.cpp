@@ -1,6 +1,6 @@
+#include "common/NumericCheck.h"
 #include "common/ScriptedRandom.h"
 #include "common/TestMain.h"
-#include "foundation/NumericCheck.h"
 #include "simulation/SimulationDefinition.h"
 #include "simulation/Thermal.h"
 #include "simulation/WindModel.h"

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanDefs.h"
@@ -536,7 +537,7 @@ private slots:
         });
         QVERIFY2(nearRect(inkBounds(image), inkBounds(expected), 1),
                  qPrintable(describe(inkBounds(image)) + " vs " + describe(inkBounds(expected))));
-        QVERIFY(std::abs(countInk(image) - countInk(expected)) <= countInk(expected) / 30);
+        QVERIFY_ABSOLUTE(countInk(image), countInk(expected), countInk(expected) / 30);
     }
 
     // The line splitter gives every line, the first included, a dy of one em.

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "svg/QzanPathData.h"
 #include "svg/QzanPathGeometry.h"
@@ -332,7 +333,8 @@ private slots:
         QFETCH(QPoint, a);
         QFETCH(QPoint, b);
         const double expected = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / kPi;
-        QVERIFY(std::abs(angleDifference(lineAngleDegrees(a, b), expected)) < 1e-9);
+        const double got = lineAngleDegrees(a, b);
+        QVERIFY_ABSOLUTE(expected + angleDifference(got, expected), expected, 1e-9, QString::number(got));
     }
 
     void exactLineAngles()
@@ -362,7 +364,7 @@ private slots:
         QFETCH(QPoint, c);
         QFETCH(double, expected);
         const double got = bisectorAngleDegrees(a, b, c);
-        QVERIFY2(std::abs(angleDifference(got, expected)) < 0.5, qPrintable(QString::number(got)));
+        QVERIFY_ABSOLUTE(expected + angleDifference(got, expected), expected, 0.5, QString::number(got));
     }
 
     void distancesAlongAPolyline()
@@ -378,7 +380,7 @@ private slots:
         QVERIFY(pointAtDistance(points, distances, 3, 25, x, y, angle));
         QCOMPARE(x, 15.0);
         QCOMPARE(y, 20.0);
-        QVERIFY(std::abs(angle - std::atan2(40, 30)) < 1e-12);
+        QVERIFY_ABSOLUTE(angle, std::atan2(40, 30), 1e-12);
         QVERIFY(pointAtDistance(points, distances, 3, 55, x, y, angle));
         QCOMPARE(x, 30.0);
         QCOMPARE(y, 45.0);

@@ -1,3 +1,5 @@
+#include "common/NumericCheck.h"
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanRect.h"
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -26,15 +27,6 @@ void setUp(QPrinter &printer, const QString &file, int dpi = 72)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setResolution(dpi);
-}
-
-bool toolsPresent()
-{
-    for (const char *tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            return false;
-    }
-    return true;
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -131,15 +123,12 @@ class TestQzanPrinting : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!toolsPresent())
-            QSKIP("poppler-utils are not installed");
-    }
-
     // A drawing 2.5 pages wide and 1.2 pages high prints on 3 columns in 2 rows.
     void tilesAreCaptionedAndMarked()
     {
+        REQUIRE_TOOL(pdfinfo, "pdfinfo");
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
         const QString pdf = orvextest::scratchDir("print") + "/tiles.pdf";
         QPrinter printer;
         setUp(printer, pdf);
@@ -196,6 +185,8 @@ private slots:
     // The same player prints a rebuilt drawing again: nothing of the first print is left to reach.
     void printingARebuiltDrawingAgain()
     {
+        REQUIRE_TOOL(pdfinfo, "pdfinfo");
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
         const QString folder = orvextest::scratchDir("print");
         QzanPainterPlayer player;
         QPrinter first;
@@ -221,6 +212,9 @@ private slots:
 
     void aDrawingThatFitsHasNoMarks()
     {
+        REQUIRE_TOOL(pdfinfo, "pdfinfo");
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
         const QString pdf = orvextest::scratchDir("print") + "/single.pdf";
         QPrinter printer;
         setUp(printer, pdf);
@@ -239,6 +233,7 @@ private slots:
 
     void captionsCanBeSwitchedOff()
     {
+        REQUIRE_TOOL(pdftotext, "pdftotext");
         const QString pdf = orvextest::scratchDir("print") + "/quiet.pdf";
         QPrinter printer;
         setUp(printer, pdf);
@@ -253,6 +248,7 @@ private slots:
     // 10 mm of margin at 600 dpi are 600 x 10 / 25.4 = 236.2 device pixels, still 10 mm on paper.
     void marginsFollowThePrinterResolution()
     {
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
         const QString pdf = orvextest::scratchDir("print") + "/fine.pdf";
         QPrinter printer;
         setUp(printer, pdf, 600);
@@ -329,10 +325,10 @@ private slots:
             QCOMPARE(tile.y, viewBox.y() + (tile.row - 1) * (pages == 1 ? 0 : ph));
             area += tile.width * tile.height;
         }
-        QVERIFY(std::abs(area - vw * vh) < 1e-6 * vw * vh);
+        QVERIFY_RELATIVE(area, vw * vh, 1e-6);
         if (pages == 6) {
             QCOMPARE(tiles[2].width, 0.5 * pw);
-            QVERIFY(std::abs(tiles[5].height - 0.2 * ph) < 1e-9);
+            QVERIFY_ABSOLUTE(tiles[5].height, 0.2 * ph, 1e-9);
             QCOMPARE(tiles[4].row, 2);
             QCOMPARE(tiles[4].column, 2);
         }

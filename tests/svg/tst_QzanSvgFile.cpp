@@ -1,4 +1,5 @@
 #include "common/NestedXml.h"
+#include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
@@ -23,8 +24,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -93,21 +92,6 @@ void composeDrawing(QzanSvg &root)
     nested->createNamedGroup("DrawingGroup")->createPath();
 }
 
-bool runTool(const QString &program, const QStringList &arguments, QString &output)
-{
-    const QString executable = QStandardPaths::findExecutable(program);
-    if (executable.isEmpty()) {
-        output = program + " is not installed";
-        return false;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(executable, arguments);
-    const bool finished = process.waitForFinished(60000);
-    output = QString::fromLocal8Bit(process.readAll());
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 } // namespace
 
 class TestQzanSvgFile : public QObject
@@ -151,8 +135,9 @@ private slots:
                                "Stability 1.2 cal</tspan><tspan  externalResourcesRequired=\"0\" x=\"100 \" "
                                "dy=\"1em \"></tspan>"));
 
-        QString output;
-        QVERIFY2(runTool("xmllint", {"--noout", path}, output), qPrintable(output));
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, path);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void otherProgramsRenderTheDrawing()
@@ -162,8 +147,9 @@ private slots:
         composeDrawing(drawing);
         QCOMPARE(QzanSvg_File().write(folder + "/render.svg", &drawing), 0);
 
+        REQUIRE_TOOL(rsvgConvert, "rsvg-convert");
         QString output;
-        QVERIFY2(runTool("rsvg-convert", {"-o", folder + "/render.png", folder + "/render.svg"}, output),
+        QVERIFY2(orvextest::runTool(rsvgConvert, {"-o", folder + "/render.png", folder + "/render.svg"}, output),
                  qPrintable(output));
         const QImage image(folder + "/render.png");
         QCOMPARE(image.size(), QSize(100, 50));
@@ -204,8 +190,9 @@ private slots:
         QzanSvg again;
         QCOMPARE(QzanSvg_File(written).read(&again), 0);
         QVERIFY(again.equals(root));
-        QString output;
-        QVERIFY2(runTool("xmllint", {"--noout", written}, output), qPrintable(output));
+        REQUIRE_TOOL(xmllint, "xmllint");
+        const QString complaint = orvextest::xmllintComplaint(xmllint, written);
+        QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
     }
 
     void foreignValuesAreKept()

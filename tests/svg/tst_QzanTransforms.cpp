@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanTransforms.h"
@@ -196,8 +197,8 @@ private slots:
         const std::optional<QTransform> matrix = list.toMatrix();
         QVERIFY(matrix);
         const QPointF got = matrix->map(point);
-        QVERIFY2(std::abs(got.x() - mapped.x()) < 1e-9 && std::abs(got.y() - mapped.y()) < 1e-9,
-                 qPrintable(QString("%1,%2").arg(got.x()).arg(got.y())));
+        QVERIFY_ABSOLUTE(got.x(), mapped.x(), 1e-9);
+        QVERIFY_ABSOLUTE(got.y(), mapped.y(), 1e-9);
     }
 
     void randomListsMatchTheProductOfTheirItems()

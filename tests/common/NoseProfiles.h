@@ -46,7 +46,7 @@ inline double haack(double R, double L, double C, double x)
 {
     const double theta = std::acos(1 - 2 * x / L);
     const double s = std::sin(theta);
-    return R / std::sqrt(M_PI) * std::sqrt(theta - std::sin(2 * theta) / 2 + C * s * s * s);
+    return R / std::sqrt(M_PI) * std::sqrt(std::fmax(theta - std::sin(2 * theta) / 2 + C * s * s * s, 0));
 }
 
 // Secant ogive of ogive radius rho, in the usual form alpha = acos(√(L² + R²) / (2 rho)) − atan(R / L).

@@ -1,0 +1,3 @@
+#include "app/global/EngineUpdateSelector.h"
+
+EngineUpdateSelector::~EngineUpdateSelector() = default;

@@ -1,0 +1,86 @@
+#include "app/global/OptionRecordText.h"
+
+#include "foundation/QzanColor.h"
+#include "foundation/QzanCoordinate.h"
+#include "foundation/QzanFontSpec.h"
+
+OptionRecordReader::OptionRecordReader(const QString &text) : m_parts(text.split(QLatin1Char('|')))
+{
+}
+
+void OptionRecordReader::read(int field, uint32_t &value) const
+{
+    if (has(field))
+        value = m_parts.at(field).toUInt();
+}
+
+void OptionRecordReader::read(int field, int32_t &value) const
+{
+    if (has(field))
+        value = m_parts.at(field).toInt();
+}
+
+void OptionRecordReader::read(int field, bool &value) const
+{
+    if (has(field))
+        value = m_parts.at(field).toInt() != 0;
+}
+
+void OptionRecordReader::read(int field, double &value) const
+{
+    if (has(field))
+        value = m_parts.at(field).toDouble();
+}
+
+void OptionRecordReader::read(int field, QzanColor &value) const
+{
+    if (has(field))
+        value.parse(m_parts.at(field));
+}
+
+void OptionRecordReader::read(int field, QzanFontSpec &value) const
+{
+    if (has(field))
+        value.parse(m_parts.at(field));
+}
+
+void OptionRecordReader::read(int field, QzanLength &value) const
+{
+    if (has(field))
+        value.parse(m_parts.at(field));
+}
+
+void OptionRecordWriter::add(uint32_t value)
+{
+    m_fields.append(QString::number(value));
+}
+
+void OptionRecordWriter::add(int32_t value)
+{
+    m_fields.append(QString::number(value));
+}
+
+void OptionRecordWriter::add(bool value)
+{
+    m_fields.append(value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void OptionRecordWriter::add(double value)
+{
+    m_fields.append(QString::number(value, 'g', 6));
+}
+
+void OptionRecordWriter::add(const QzanColor &value)
+{
+    m_fields.append(value.toString(QzanColor::StyleRgb));
+}
+
+void OptionRecordWriter::add(const QzanFontSpec &value)
+{
+    m_fields.append(value.toString());
+}
+
+void OptionRecordWriter::add(const QzanLength &value)
+{
+    m_fields.append(value.toString());
+}

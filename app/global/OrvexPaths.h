@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The folder names of the installation and of the per-user data folder. The file system is
+// case-sensitive: these are the only spellings, and every path of the program is formed with them.
+namespace OrvexFolder {
+// Under the user data folder.
+inline const QString Data = QStringLiteral("Data");             // record databases, motor files
+inline const QString DataImport = QStringLiteral("DataImport"); // databases offered for merging
+inline const QString Log = QStringLiteral("OrvexLog");
+inline const QString SimOutput = QStringLiteral("sim_output");
+inline const QString UpdateDownloads = QStringLiteral("UpdateDownloads");
+inline const QString Plugins = QStringLiteral("plugins");
+// Under the install root.
+inline const QString ShippedData = QStringLiteral("data"); // data copied into the user's Data
+inline const QString Designs = QStringLiteral("designs");
+inline const QString Media = QStringLiteral("media");
+inline const QString HelpPages = QStringLiteral("Doc/html-orvex");
+inline const QString HelpPagesFallback = QStringLiteral("doc-PROFESSIONAL/html-orvex");
+} // namespace OrvexFolder
+
+// Sets path to the per-user application data folder (which follows the organisation and application
+// names) followed by "/".
+void userDataPath(QString &path);
+// Sets an empty path to the install root; a path that is not empty is left as it is.
+void installRootPath(QString &path);
+// The install root of a program in programFolder: its parent when the folder's last name is
+// "program", "debug", "release" or "tarvel" in any letter case, else the folder; ends with "/".
+QString installRootOf(const QString &programFolder);

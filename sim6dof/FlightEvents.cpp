@@ -1,0 +1,277 @@
+#include "sim6dof/FlightEvents.h"
+
+#include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/KernelWind.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+bool isRelativeKind(char kind)
+{
+    switch (kind) {
+    case 'a':
+    case 'e':
+    case 'g':
+    case 'm':
+    case 'p':
+    case 'q':
+    case 't':
+    case 'i':
+    case 's':
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct CriterionValue
+{
+    bool available = true; // false: the value does not exist yet (I before activity, S before separation)
+    double value = 0;
+};
+
+CriterionValue criterionValue(char kind, const StageBody &stage, const TriggerContext &context)
+{
+    const FlightBody &body = stage.body;
+    const LaunchConditions &conditions = *context.conditions;
+    switch (kind) {
+    case 'A':
+        return {true, altitudeOf(body.state.positionM) - conditions.landingAltitudeM};
+    case 'E':
+        return {true, axisElevationOffset(body)};
+    case 'G':
+        return {true, flightPathOffset(body)};
+    case 'M':
+        return {true, machNumber(body, conditions)};
+    case 'P':
+        return {true, body.state.airPressurePa};
+    case 'Q':
+        return {true, airflowAt(body, conditions).dynamicPressurePa};
+    case 'T':
+        return {true, context.flightTimeS};
+    case 'I':
+        return {stage.active, context.flightTimeS - stage.startTimeS};
+    case 'S':
+        return {body.state.separated, context.flightTimeS - stage.separationTimeS};
+    default:
+        return {true, 0};
+    }
+}
+
+bool compare(double value, char comparison, double threshold, TriggerMode mode)
+{
+    switch (comparison) {
+    case '>':
+        return value > threshold;
+    case '<':
+        return value < threshold;
+    default:
+        return mode == TriggerMode::Staging;
+    }
+}
+
+// Tests the criterion being waited for; a relative criterion first becomes absolute.
+bool criterionPasses(const StageBody &stage, EventTrigger &trigger, const TriggerContext &context, TriggerMode mode)
+{
+    const int i = trigger.index;
+    char &kind = trigger.kinds[i];
+    if (isRelativeKind(kind)) {
+        const char absolute = char(std::toupper(static_cast<unsigned char>(kind)));
+        const CriterionValue start = criterionValue(absolute, stage, context);
+        if (!start.available)
+            return false;
+        trigger.thresholds[i] += start.value;
+        kind = absolute;
+    }
+    switch (kind) {
+    case '+':
+        return true;
+    case '-':
+        return false;
+    case 'Z':
+        return apogeeReachedFor(stage, context.flightState);
+    default:
+        break;
+    }
+    const CriterionValue measured = criterionValue(kind, stage, context);
+    return measured.available && compare(measured.value, trigger.comparisons[i], trigger.thresholds[i], mode);
+}
+
+Vector3 unit(const Vector3 &v)
+{
+    return vectorNormalised(v);
+}
+
+} // namespace
+
+bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const TriggerContext &context, TriggerMode mode)
+{
+    while (trigger.index >= 0 && trigger.index < EventTrigger::CriterionCount) {
+        if (!criterionPasses(body, trigger, context, mode))
+            return false;
+        ++trigger.index;
+    }
+    return trigger.index >= EventTrigger::CriterionCount;
+}
+
+ApogeeTrack apogeeTrackOf(const StageBody &body)
+{
+    if (body.stageIndex == 1)
+        return ApogeeTrack::SecondStage;
+    if (body.stageIndex == 0 && body.body.state.separated)
+        return ApogeeTrack::FirstStage;
+    return ApogeeTrack::Sustainer;
+}
+
+int apogeeBit(ApogeeTrack track)
+{
+    switch (track) {
+    case ApogeeTrack::FirstStage:
+        return FlightFlag::FirstStageApogee;
+    case ApogeeTrack::SecondStage:
+        return FlightFlag::SecondStageApogee;
+    case ApogeeTrack::Sustainer:
+        break;
+    }
+    return FlightFlag::SustainerApogee;
+}
+
+bool apogeeReachedFor(const StageBody &body, int flightState)
+{
+    const bool separated = body.body.state.separated;
+    const int stage = body.stageIndex;
+    if ((flightState & FlightFlag::SustainerApogee) && (((stage == 0 || stage == 1) && !separated) || stage == 2))
+        return true;
+    if ((flightState & FlightFlag::SecondStageApogee) && ((stage == 0 && !separated) || (stage == 1 && separated)))
+        return true;
+    return (flightState & FlightFlag::FirstStageApogee) && stage == 0 && separated;
+}
+
+void copyMotion(FlightBodyState &to, const FlightBodyState &from)
+{
+    to.positionM = from.positionM;
+    to.velocityMs = from.velocityMs;
+    to.accelerationMs2 = from.accelerationMs2;
+    to.jerkMs3 = from.jerkMs3;
+    to.axisDirection = from.axisDirection;
+    to.lateralAxis = from.lateralAxis;
+    to.normalAxis = from.normalAxis;
+    to.angularVelocityRadS = from.angularVelocityRadS;
+    to.angularAccelerationRadS2 = from.angularAccelerationRadS2;
+    to.angularJerkRadS3 = from.angularJerkRadS3;
+    to.airDensityKgM3 = from.airDensityKgM3;
+    to.airPressurePa = from.airPressurePa;
+    to.airTemperatureK = from.airTemperatureK;
+    to.speedOfSoundMs = from.speedOfSoundMs;
+    to.rollAngleDeg = from.rollAngleDeg;
+}
+
+void separateBodies(StageBody &lower, StageBody &upper, double flightTimeS)
+{
+    FlightBody &a = lower.body;
+    FlightBody &b = upper.body;
+    FlightBodyState &to = b.state;
+    copyMotion(to, a.state);
+
+    // The upper body's centre of gravity lies forward of the stack's.
+    const double cgGapM = centerOfGravityNow(a) * a.referenceDiameterM - centerOfGravityNow(b) * b.referenceDiameterM;
+    to.positionM += to.axisDirection * cgGapM;
+
+    FlightBodyState &spent = a.state;
+    spent.massKg -= to.massKg;
+    const double d = a.referenceDiameterM;
+    if (d > 0)
+        a.bodyLengthCal = (d * a.bodyLengthCal - b.bodyLengthCal * b.referenceDiameterM) / d;
+
+    a.cgTable.clear();
+    a.cgTable.appendPoint(spent.massKg, a.bodyLengthCal / 2);
+    a.cgTable.appendPoint(spent.massKg, a.bodyLengthCal / 2);
+
+    // A solid cylinder of the spent stage's diameter and length.
+    const double radiusM = d / 2;
+    const double lengthM = d * a.bodyLengthCal;
+    a.inertiaXXKgM2 = spent.massKg * 0.5 * radiusM * radiusM;
+    a.inertiaYYKgM2 = spent.massKg * lengthM * lengthM / 12 + 0.5 * a.inertiaXXKgM2;
+    a.inertiaZZKgM2 = a.inertiaYYKgM2;
+    a.inertiaXYKgM2 = 0;
+    a.inertiaXZKgM2 = 0;
+    a.inertiaYZKgM2 = 0;
+
+    // A tumbling tube.
+    static const double kTumbleDrag[][2] = {{0, 0.8}, {0.9, 0.8}, {1.1, 1.3}, {1.5, 0.9}, {2.5, 1.3}, {100, 1.3}};
+    a.dragTable.clear();
+    for (const auto &row : kTumbleDrag)
+        a.dragTable.appendPoint(row[0], row[1], 2, 2);
+    const double tumbleCp = a.bodyLengthCal / 2 + 1;
+    a.centerOfPressureTable.clear();
+    for (double mach : {0.0, 1.0, 100.0})
+        a.centerOfPressureTable.appendPoint(mach, tumbleCp, tumbleCp, 0);
+    for (FinSet &set : a.finSets)
+        set.stationCal = a.bodyLengthCal;
+
+    for (int i = 0; i < b.motorCount; ++i)
+        b.motors[i].ignitionTimeS = flightTimeS;
+
+    spent.separated = true;
+    lower.separationTimeS = flightTimeS;
+    upper.active = true;
+    upper.startTimeS = flightTimeS;
+}
+
+void deployRecoveryDevice(StageBody &stage, RecoveryDevice &device, double flightTimeS, double airspeedMs)
+{
+    device.deployed = true;
+    device.deployTimeS = flightTimeS;
+    device.deployVelocityMs = airspeedMs;
+
+    FlightBody &body = stage.body;
+    FlightBodyState &s = body.state;
+    body.dragMultiplier = 1;
+    s.recoveryDeployed = true;
+    body.centerOfPressureOffsetCal = 0;
+
+    // The deployed devices pull together: their drag areas add up.
+    double dragAreaM2 = 0;
+    for (const RecoveryDevice &deployed : stage.recoveryDevices)
+        if (deployed.deployed)
+            dragAreaM2 += deployed.dragCoefficient * QzanConst::pi * deployed.diameterM * deployed.diameterM / 4;
+    const double c = body.referenceAreaM2 > 0 ? dragAreaM2 / body.referenceAreaM2 : 0;
+
+    static const double kCanopyRows[][2] = {{0.1, 1}, {0.9, 1}, {1, 2}, {2, 2}};
+    body.dragTable.clear();
+    body.normalForceTable.clear();
+    for (const auto &row : kCanopyRows) {
+        body.dragTable.appendPoint(row[0], row[1] * c, 0, 0);
+        body.normalForceTable.appendPoint(row[0], row[1] * c, 0, 0);
+    }
+    body.normalForceMultiplier = 1;
+    body.centerOfPressureTable.clear();
+    for (double mach : {0.0, 0.1, 100.0})
+        body.centerOfPressureTable.appendPoint(mach, body.bodyLengthCal, body.bodyLengthCal, 0);
+    for (FinSet &set : body.finSets) {
+        set.stationCal = 2 * body.bodyLengthCal;
+        set.cantAngleDeg = 0;
+        set.areaRatio *= 5;
+    }
+
+    // Hanging under the canopy: the axis along the local vertical.
+    s.axisDirection = unit(localUp(s.positionM));
+    const Vector3 east = unit(vectorCross({0, 0, 1}, {s.positionM.x, s.positionM.y, 0}));
+    s.lateralAxis = unit(vectorCross(s.axisDirection, east));
+    s.normalAxis = unit(vectorCross(s.axisDirection, s.lateralAxis));
+    vectorZero(s.angularVelocityRadS);
+    vectorZero(s.jerkMs3);
+    vectorZero(s.angularAccelerationRadS2);
+    vectorZero(s.angularJerkRadS3);
+}
+
+const RecoveryDevice *firstDeployedDevice(const StageBody &stage)
+{
+    const RecoveryDevice *first = nullptr;
+    for (const RecoveryDevice &device : stage.recoveryDevices)
+        if (device.deployed && (!first || device.deployTimeS < first->deployTimeS))
+            first = &device;
+    return first;
+}

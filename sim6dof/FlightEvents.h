@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sim6dof/FlightInputs.h"
+
+// The discrete events of a flight on the bodies themselves: trigger evaluation, the apogee tracks,
+// the separation of a stage and the change of a body that deploys a recovery device. What an
+// event writes into the simulation is the controller's.
+
+// What a trigger criterion is measured against at one step.
+struct TriggerContext
+{
+    double flightTimeS = 0;
+    int flightState = 0; // FlightFlag bits
+    const LaunchConditions *conditions = nullptr;
+};
+
+enum class TriggerMode { Staging, Recovery };
+
+// Tests the trigger's criteria from the one being waited for: a criterion that passes hands over
+// to the next in the same step, and the trigger fires when the third has passed. A comparison
+// means the same in both modes; without a comparison a staging criterion passes and a recovery
+// criterion waits forever. A relative (lower-case) criterion is turned into its absolute form the
+// first time it is tested.
+bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const TriggerContext &context, TriggerMode mode);
+
+// The three apogee tracks: the sustainer's (the unseparated stack of the first stage and the
+// sustainer), the separated first stage's and the second stage's (any body of stage index 1).
+enum class ApogeeTrack { Sustainer = 0, FirstStage = 1, SecondStage = 2 };
+constexpr int kApogeeTrackCount = 3;
+
+ApogeeTrack apogeeTrackOf(const StageBody &body);
+// The FlightFlag bit that marks the track's apogee.
+int apogeeBit(ApogeeTrack track);
+// The 'Z' criterion: the apogee that counts for the body has been reached.
+bool apogeeReachedFor(const StageBody &body, int flightState);
+
+// The motion, attitude and air of one body given to another: position, velocity, acceleration,
+// jerk, the three axes, the angular rates, the air around it and the roll angle.
+void copyMotion(FlightBodyState &to, const FlightBodyState &from);
+
+// The upper body leaves the lower one at the flight time: it takes the lower body's motion, air
+// and attitude, moved forward by the distance between the two centres of gravity, and becomes
+// active; the lower body becomes the spent stage, a tumbling tube of its own length and mass.
+void separateBodies(StageBody &lower, StageBody &upper, double flightTimeS);
+
+// The body hangs under its deployed recovery devices: drag tables from the sum of their drag
+// areas, no fin effect, the axis along the local vertical, no rotation. airspeedMs is the
+// deploying device's airspeed.
+void deployRecoveryDevice(StageBody &stage, RecoveryDevice &device, double flightTimeS, double airspeedMs);
+
+// Of the body's deployed devices, the one that deployed first; null when none has.
+const RecoveryDevice *firstDeployedDevice(const StageBody &stage);

@@ -1,0 +1,118 @@
+#include "sim6dof/FlightSummary.h"
+
+#include "simulation/CSimulation.h"
+
+void FlightSummary::loadFrom(const CSimulation &s)
+{
+    haveLiftoff = s.haveLiftoff();
+    offLaunchGuide = s.offLaunchGuide();
+    velocityAtLaunchGuideEndMs = s.velocityAtLaunchGuideEnd();
+    timeToFreeFlightS = s.timeToFreeFlight();
+    velocityGuideSafe = s.velocityGuideSafe();
+    thrustToWeightRatioAtLaunchGuideEnd = s.thrustToWeightRatioAtLaunchGuideEnd();
+    minLaunchGuideLenM = s.minLaunchGuideLen(LengthUnit::Meter);
+    haveFinalBurnout = s.haveFinalBurnout();
+    timeToBurnoutS = s.timeToBurnout();
+    reachedApogee = s.reachedApogee();
+    timeToApogeeS = s.timeToApogee();
+    optimalDelayS = s.optimalDelay();
+    apogeeAltitudeM[0] = s.altitudeAtApogee();
+    apogeeAltitudeM[1] = s.apogeeValue2();
+    apogeeAltitudeM[2] = s.apogeeValue3();
+    weatherCocking = s.weatherCocking();
+    timeToEjectS = s.timeToEject();
+    maxAccelerationMs2 = s.maxAcceleration();
+    maxHorzAccelerationMs2 = s.maxHorzAcceleration();
+    maxVertAccelerationMs2 = s.maxVertAcceleration();
+    maxVelocityMs = s.maxVelocity();
+    maxHorzVelocityMs = s.maxHorzVelocity();
+    maxVertVelocityMs = s.maxVertVelocity();
+    maxAltitudeM = s.maxAltitude();
+    maxRangeM = s.maxRange();
+    maxDragForceN = s.maxDragForce();
+    haveLanded = s.haveLanded();
+    havePrang = s.havePrang();
+    rangeAtLandingM = s.rangeAtLanding();
+    directionAtLandingRad = s.directionAtLanding(AngleUnit::Radian);
+    velocityAtLandingMs = s.velocityAtLanding();
+    xVelocityAtLandingMs = s.xVelocityAtLanding();
+    yVelocityAtLandingMs = s.yVelocityAtLanding();
+    zVelocityAtLandingMs = s.zVelocityAtLanding();
+    timeToLandingS = s.timeToLanding();
+    finalState = s.finalState();
+    velocityDeploySafe = s.velocityDeploySafe();
+    ninetyDegDanger = s.ninetyDegDanger();
+    trueIndex = s.trueIndex();
+    staticMarginCal = s.sm0();
+}
+
+void FlightSummary::storeInto(CSimulation &s) const
+{
+    s.setHaveLiftoff(haveLiftoff);
+    s.setOffLaunchGuide(offLaunchGuide);
+    s.setVelocityAtLaunchGuideEnd(velocityAtLaunchGuideEndMs);
+    s.setTimeToFreeFlight(timeToFreeFlightS);
+    s.setVelocityGuideSafe(velocityGuideSafe);
+    s.setThrustToWeightRatioAtLaunchGuideEnd(thrustToWeightRatioAtLaunchGuideEnd);
+    s.setMinLaunchGuideLen(minLaunchGuideLenM < 0 ? -1 : minLaunchGuideLenM,
+                           minLaunchGuideLenM < 0 ? LengthUnit::Millimeter : LengthUnit::Meter);
+    s.setHaveFinalBurnout(haveFinalBurnout);
+    s.setTimeToBurnout(timeToBurnoutS);
+    s.setReachedApogee(reachedApogee);
+    s.setTimeToApogee(timeToApogeeS);
+    s.setOptimalDelay(optimalDelayS);
+    s.setAltitudeAtApogee(apogeeAltitudeM[0]);
+    s.setApogeeValue2(apogeeAltitudeM[1]);
+    s.setApogeeValue3(apogeeAltitudeM[2]);
+    s.setWeatherCocking(weatherCocking);
+    s.setTimeToEject(timeToEjectS);
+    s.setMaxAcceleration(maxAccelerationMs2);
+    s.setMaxHorzAcceleration(maxHorzAccelerationMs2);
+    s.setMaxVertAcceleration(maxVertAccelerationMs2);
+    s.setMaxVelocity(maxVelocityMs);
+    s.setMaxHorzVelocity(maxHorzVelocityMs);
+    s.setMaxVertVelocity(maxVertVelocityMs);
+    s.setMaxAltitude(maxAltitudeM);
+    s.setMaxRange(maxRangeM);
+    s.setMaxDragForce(maxDragForceN);
+    s.setHaveLanded(haveLanded);
+    s.setHavePrang(havePrang);
+    s.setRangeAtLanding(rangeAtLandingM);
+    s.setDirectionAtLanding(directionAtLandingRad, AngleUnit::Radian);
+    s.setVelocityAtLanding(velocityAtLandingMs);
+    s.setXVelocityAtLanding(xVelocityAtLandingMs);
+    s.setYVelocityAtLanding(yVelocityAtLandingMs);
+    s.setZVelocityAtLanding(zVelocityAtLandingMs);
+    s.setTimeToLanding(timeToLandingS);
+    s.setFinalState(finalState);
+    s.setVelocityDeploySafe(velocityDeploySafe);
+    s.setNinetyDegDanger(ninetyDegDanger);
+}
+
+void FlightSummary::resetForSeries()
+{
+    finalState = NotFlown;
+    haveFinalBurnout = false;
+    haveLiftoff = false;
+    havePrang = false;
+    reachedApogee = false;
+    haveLanded = false;
+    offLaunchGuide = false;
+    minLaunchGuideLenM = -1;
+    maxAltitudeM = 0;
+    maxVelocityMs = 0;
+    maxAccelerationMs2 = 0;
+    maxVertVelocityMs = 0;
+    maxHorzVelocityMs = 0;
+    maxVertAccelerationMs2 = 0;
+    maxHorzAccelerationMs2 = 0;
+    maxRangeM = 0;
+    maxDragForceN = 0;
+    for (double &altitudeM : apogeeAltitudeM)
+        altitudeM = 0;
+    timeToLandingS = 0;
+    rangeAtLandingM = 0;
+    velocityAtLandingMs = 0;
+    xVelocityAtLandingMs = 0;
+    yVelocityAtLandingMs = 0;
+}

@@ -1,0 +1,88 @@
+#include "sim6dof/LaunchGuide.h"
+
+#include "sim6dof/KernelFlightBody.h"
+#include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/KernelWind.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A rocket that has not moved this far feels neither drag nor weight on the guide.
+constexpr double kGuideRestM = 0.01;
+// The guide holds a rocket no longer than this.
+constexpr double kGuideTimeLimitS = 5.0;
+
+} // namespace
+
+GuideGeometry guideGeometry(GeodesyState &geodesy, const LaunchConditions &conditions, double flightTimeS)
+{
+    GuideGeometry guide;
+    guide.baseM = geodesy.positionFromGeodetic(conditions.latitudeDeg, conditions.longitudeDeg,
+                                               conditions.launchAltitudeM);
+    if (conditions.guideType > 0)
+        guide.baseM += windAt(guide.baseM, conditions) * flightTimeS;
+    const Vector3 &base = guide.baseM;
+    const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, {base.x, base.y, 0}));
+    const Vector3 north = vectorNormalised(vectorCross(base, east));
+    // North turned up about east: by 90 degrees for a vertical guide.
+    Vector3 direction = rotateAboutAxis(north, east, (90 - conditions.guideElevationDeg) * KernelConst::degToRad);
+    if (conditions.guideAzimuthDeg != 0)
+        direction = rotateAboutAxis(direction, base, -conditions.guideAzimuthDeg * KernelConst::degToRad);
+    guide.direction = vectorNormalised(direction);
+    return guide;
+}
+
+void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                  double startRollRateDegS)
+{
+    FlightBodyState &s = body.state;
+    s.positionM = guide.baseM;
+    s.axisDirection = vectorNormalised(guide.direction);
+    s.lateralAxis = vectorNormalised(vectorCross(s.positionM, s.axisDirection));
+    s.normalAxis = vectorNormalised(vectorCross(s.axisDirection, s.lateralAxis));
+    s.velocityMs = s.axisDirection * conditions.startVelocityMs;
+    if (conditions.guideType != 0)
+        s.velocityMs += windAt(s.positionM, conditions);
+    s.angularVelocityRadS = s.axisDirection * (startRollRateDegS * UnitConstant::degreesToRadians);
+    vectorZero(s.accelerationMs2);
+    vectorZero(s.jerkMs3);
+    vectorZero(s.angularAccelerationRadS2);
+    vectorZero(s.angularJerkRadS3);
+}
+
+bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
+{
+    return travelledM == 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
+}
+
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM)
+{
+    FlightBodyState &s = body.state;
+    vectorZero(s.normalForceN);
+    vectorZero(s.appliedNormalForceN);
+    vectorZero(s.gravityForceN);
+    if (travelledM < kGuideRestM) {
+        vectorZero(s.dragForceN);
+    } else {
+        // The weight's component along the guide: negative, down the guide.
+        const double alongGuideN = -s.massKg * UnitConstant::standardGravity
+                                   * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
+        s.gravityForceN = guide.direction * alongGuideN;
+    }
+
+    Vector3 total;
+    for (int i = 0; i < body.motorCount; ++i) {
+        FlightMotor &motor = body.motors[i];
+        total += motor.thrustN;
+        motor.thrustPointM = s.positionM;
+        vectorZero(motor.thrustN);
+    }
+    if (body.motorCount == 0)
+        return 0;
+    const double alignedN = vectorLength(total) * std::cos(vectorAngle(total, s.axisDirection));
+    body.motors[0].thrustN = s.axisDirection * alignedN;
+    return std::fabs(alignedN);
+}

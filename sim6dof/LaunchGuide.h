@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sim6dof/KernelVector.h"
+
+class GeodesyState;
+struct FlightBody;
+struct LaunchConditions;
+
+// The launch guide (rod or rail): a straight line from its base point along its direction, which
+// holds the rocket until it has travelled the guide's length.
+
+struct GuideGeometry
+{
+    Vector3 baseM;     // earth-fixed
+    Vector3 direction; // unit, toward the top of the guide
+};
+
+// A guide that leans guideElevationDeg from the vertical toward north, turned clockwise (seen from
+// above) by guideAzimuthDeg; a guide that drifts with the wind has moved its base by the wind at
+// the base over the flight time.
+GuideGeometry guideGeometry(GeodesyState &geodesy, const LaunchConditions &conditions, double flightTimeS);
+
+// The body at the base of the guide, its axis along it, moving at the start velocity (plus the
+// wind for a drifting guide) and rolling at the start roll rate; no acceleration.
+void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                  double startRollRateDegS);
+
+// While the guide still holds the rocket: it has travelled less than the guide's length, and no more
+// than 5 s have passed. The pad holds it for its first centimetre whatever the guide's length, and
+// a rocket that has not moved at all rests on it whatever the time: without the thrust to lift it,
+// it stays on the pad.
+bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
+
+// Replaces the forces by their guided form: no normal force; the weight's component along the
+// guide once the rocket has moved 1 cm (before that neither weight nor drag); the thrust of all
+// motors as the first motor's thrust along the axis, acting at the centre of gravity. Returns that
+// aligned thrust (N).
+double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
+                         double travelledM);

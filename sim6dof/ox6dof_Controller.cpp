@@ -1,0 +1,710 @@
+#include "sim6dof/ox6dof_Controller.h"
+
+#include "foundation/StopWatch.h"
+#include "model/CRocket.h"
+#include "motors/CEngineSet.h"
+#include "sim6dof/FlightBinder.h"
+#include "sim6dof/FlightRecorder.h"
+#include "sim6dof/KernelAerodynamics.h"
+#include "sim6dof/KernelGravity.h"
+#include "sim6dof/KernelIntegrator.h"
+#include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelThrust.h"
+#include "sim6dof/KernelWind.h"
+#include "simulation/CSimulation.h"
+#include "simulation/CSimulationDroppedItem.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A flight that has not ended stops here.
+constexpr double kFlightTimeLimitS = 3600;
+// Bounds of the adaptive time step.
+constexpr double kMinTimeStepS = 0.001;
+constexpr double kMaxTimeStepS = 0.1;
+// The weight of a kilogram in the thrust-to-weight ratio off the guide.
+constexpr double kGuideWeightPerKg = 9.80621;
+// 50 mph: a recovery device opening faster than this may be damaged.
+constexpr double kSafeDeploymentVelocityMs = 22.352;
+
+} // namespace
+
+ox6dof_Controller::ox6dof_Controller(QObject *parent)
+    : CFlightEngine(parent)
+{
+    clearBinding();
+}
+
+ox6dof_Controller::~ox6dof_Controller() = default;
+
+void ox6dof_Controller::clearBinding()
+{
+    m_binding = FlightBinding();
+    for (StageBody &stage : m_bodies)
+        stage = StageBody();
+    m_bodyCount = 0;
+    m_thrustCurves.clear();
+    for (QList<CEngineSet *> &loadouts : m_bodyLoadouts)
+        loadouts.clear();
+}
+
+void ox6dof_Controller::clearFlightState()
+{
+    m_runIndex = 0;
+    m_flightTimeS = 0;
+    m_flightState = 0;
+    m_currentBody = 0;
+    m_deployedCount = 0;
+    for (double &altitudeM : m_trackAltitudeM)
+        altitudeM = 0;
+    m_results = FlightResults();
+    for (LandingPoint &landing : m_landings)
+        landing = LandingPoint();
+}
+
+void ox6dof_Controller::reset()
+{
+    m_simulation = nullptr;
+    m_rocket = nullptr;
+    m_cancelled = false;
+    m_hasContinuation = false;
+    clearBinding();
+    clearFlightState();
+}
+
+void ox6dof_Controller::setCancelled(bool cancelled)
+{
+    m_cancelled = cancelled;
+}
+
+bool ox6dof_Controller::isCancelled() const
+{
+    return m_cancelled;
+}
+
+int ox6dof_Controller::bodyCount() const
+{
+    return m_bodyCount;
+}
+
+int ox6dof_Controller::currentBody() const
+{
+    return m_currentBody;
+}
+
+void ox6dof_Controller::setRecorder(std::unique_ptr<FlightRecorder> recorder)
+{
+    m_recorder = std::move(recorder);
+}
+
+GuideGeometry ox6dof_Controller::guideAt(const LaunchConditions &conditions)
+{
+    return guideGeometry(m_geodesy, conditions, m_flightTimeS);
+}
+
+TriggerContext ox6dof_Controller::triggerContext() const
+{
+    TriggerContext context;
+    context.flightTimeS = m_flightTimeS;
+    context.flightState = m_flightState;
+    context.conditions = &m_pass.conditions;
+    return context;
+}
+
+void ox6dof_Controller::noteResult(int code)
+{
+    if (m_runResult == Success)
+        m_runResult = code;
+}
+
+// Binding and continuation
+
+void ox6dof_Controller::setSimulation(CSimulation *simulation)
+{
+    m_simulation = simulation;
+    m_rocket = simulation ? simulation->runContext().rocket : nullptr;
+    clearBinding();
+    if (!simulation)
+        return;
+    qDebug() << (simulation->definition().saveSimAsText ? "Output: text and binary" : "Output: binary only");
+    const auto binding = std::make_unique<FlightBinding>();
+    FlightBinder(*simulation).bind(*binding, m_thrustCurves, m_bodyLoadouts);
+    bind(simulation, *binding);
+}
+
+void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &binding)
+{
+    m_simulation = simulation;
+    m_binding = binding;
+    m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
+    const LaunchConditions &conditions = m_binding.conditions;
+    const GuideGeometry guide = guideGeometry(m_geodesy, conditions, 0);
+    const double densityOffsetM = m_densityAltitude.offsetM(conditions);
+    for (int k = 0; k < kMaxFlightBodies; ++k) {
+        StageBody &stage = m_bodies[k];
+        stage = m_binding.bodies[k];
+        placeOnGuide(stage.body, guide, conditions, m_binding.settings.startRollRateDegS);
+        stage.body.state.rollAngleDeg = m_binding.settings.initialRollAngleDeg;
+        if (k == 0 && isContinued() && m_hasContinuation)
+            copyMotion(stage.body.state, m_continuationState);
+        updateAtmosphere(stage.body, densityOffsetM);
+    }
+}
+
+void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
+{
+    const auto *engine = qobject_cast<const ox6dof_Controller *>(&parent);
+    if (!engine || engine->m_bodyCount == 0)
+        return;
+    const int k = std::max(0, std::min(engine->m_currentBody, engine->m_bodyCount - 1));
+    m_continuationState = engine->m_bodies[k].body.state;
+    m_continuationTimeS = engine->m_flightTimeS;
+    m_continuationAltitudeM = engine->m_trackAltitudeM[int(ApogeeTrack::Sustainer)];
+    m_hasContinuation = true;
+    if (isContinued())
+        copyMotion(m_bodies[0].body.state, m_continuationState);
+}
+
+// The series
+
+int ox6dof_Controller::run(int count)
+{
+    m_runResult = Success;
+    if (m_simulation) {
+        m_summary.loadFrom(*m_simulation);
+        if (!isContinued()) {
+            m_summary.resetForSeries();
+            m_summary.storeInto(*m_simulation);
+        }
+    }
+    if (m_recorder)
+        noteResult(m_recorder->beginSeries(*this));
+    for (int k = 0; k < kMaxFlightBodies; ++k) {
+        m_savedBodies[k] = m_bodies[k];
+        m_landings[k] = LandingPoint();
+    }
+    m_cancelled = false;
+    for (m_runIndex = 0; m_runIndex < count; ++m_runIndex) {
+        StopWatch watch;
+        watch.start();
+        flyFlight();
+        if (m_recorder)
+            noteResult(m_recorder->recordFlight(*this));
+        for (int k = 0; k < kMaxFlightBodies; ++k)
+            m_bodies[k] = m_savedBodies[k];
+        m_summary.haveLanded = false;
+        m_summary.havePrang = false;
+        watch.restart();
+        if (m_simulation) {
+            m_simulation->setHaveLanded(false);
+            m_simulation->setHavePrang(false);
+            m_simulation->setExecutionTime(watch.elapsedSeconds());
+        }
+        emit simProgressRunsCompleted(m_runIndex);
+        if (m_cancelled) {
+            ++m_runIndex;
+            break;
+        }
+    }
+    if (m_recorder)
+        noteResult(m_recorder->endSeries(*this));
+    return m_runResult;
+}
+
+// One flight
+
+void ox6dof_Controller::flyFlight()
+{
+    if (!m_simulation)
+        return;
+    startFlight();
+    for (;;) {
+        stepBodies();
+        reportCounters();
+        writeSamplesIfDue();
+        chooseTimeStep();
+        advanceBodies();
+        bool allLanded = true;
+        for (int k = 0; k < m_bodyCount; ++k)
+            allLanded = allLanded && m_bodies[k].body.state.landed;
+        if (m_flightTimeS > kFlightTimeLimitS)
+            break;
+        m_flightTimeS += m_pass.dtS;
+        const bool apogeeStop = (m_flightState & FlightFlag::SustainerApogee)
+                                && (m_binding.settings.calculationFlags & FlightCalculation::EndAtApogee);
+        m_pass.keepFlying = m_pass.keepFlying && !m_summary.haveLanded && !m_summary.havePrang && !allLanded
+                            && !apogeeStop;
+        if (isNominal() && m_bodyCount > 0)
+            updateSummaryMaxima();
+        if (m_cancelled || !m_pass.keepFlying)
+            break;
+    }
+    if (isNominal())
+        finishNominalFlight();
+}
+
+void ox6dof_Controller::startFlight()
+{
+    const bool continued = isContinued();
+    m_flightTimeS = continued && m_hasContinuation ? m_continuationTimeS : 0;
+    for (LandingPoint &landing : m_landings)
+        landing = LandingPoint();
+    m_pass = FlightPass();
+    m_pass.conditions = m_binding.conditions;
+    if (m_runIndex > 0 && m_recorder) {
+        for (int k = 0; k < m_bodyCount; ++k)
+            m_recorder->perturbBody(*this, k, m_bodies[k]);
+        m_recorder->perturbConditions(*this, m_pass.conditions);
+    }
+    m_pass.densityOffsetM = m_densityAltitude.offsetM(m_pass.conditions);
+
+    m_deployedCount = 0;
+    m_results = FlightResults();
+    for (double &altitudeM : m_trackAltitudeM)
+        altitudeM = 0;
+    if (continued) {
+        // The parent has flown the guide and passed its apogee.
+        m_flightState = FlightFlag::LiftedOff | FlightFlag::GuideCleared | FlightFlag::SustainerApogee;
+        m_trackAltitudeM[int(ApogeeTrack::Sustainer)] = m_continuationAltitudeM;
+    } else {
+        m_flightState = 0;
+    }
+
+    StageBody &first = m_bodies[0];
+    if (!continued) {
+        placeOnGuide(first.body, guideAt(m_pass.conditions), m_pass.conditions, m_binding.settings.startRollRateDegS);
+    }
+    updateAtmosphere(first.body, m_pass.densityOffsetM);
+    first.active = true;
+    first.startTimeS = m_flightTimeS;
+    if (isNominal() && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
+        markSampleDataComplete(false);
+    emit simProgress(0);
+}
+
+void ox6dof_Controller::stepBodies()
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed)
+            continue;
+        m_currentBody = k;
+        dropPod(k);
+        testBurnout(stage);
+        if (testApogee(stage))
+            emit simProgress(8);
+        trackFlightMaxima(stage);
+        if (!stage.body.state.separated && k < m_bodyCount - 1) {
+            TriggerContext context = triggerContext();
+            if (evaluateTrigger(stage, stage.stagingTrigger, context, TriggerMode::Staging))
+                separate(k);
+        }
+        for (RecoveryDevice &device : stage.recoveryDevices)
+            if (recoveryTriggerFires(stage, device))
+                deploy(stage, device);
+        computeForces(stage);
+        ++stage.stepCount;
+    }
+}
+
+void ox6dof_Controller::dropPod(int k)
+{
+    StageBody &stage = m_bodies[k];
+    const double bodyTimeS = m_flightTimeS - stage.startTimeS;
+    PodDrop *due = nullptr;
+    for (int i = 0; i < stage.podDropCount && !due; ++i)
+        if (!stage.podDrops[i].dropped && stage.podDrops[i].scheduledBodyTimeS <= bodyTimeS)
+            due = &stage.podDrops[i];
+    if (!due)
+        return;
+    due->dropped = true;
+
+    auto *item = new CSimulationDroppedItem;
+    item->setItemType(CSimulationDroppedItem::PodRelease);
+    item->setPartSerialNo(due->podSerial);
+    item->setStageTimeToEject(due->scheduledBodyTimeS);
+    item->setDropTime(m_flightTimeS);
+    // The pod's flight reads what this flight has written so far.
+    if (isNominal() && m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
+        noteResult(m_recorder->writeSamples(*this, m_pass.conditions, true, true));
+    // The simulation flies the pod on and keeps the item among its dropped items.
+    m_simulation->releasePod(item);
+    if (!m_simulation->dropItems().contains(item))
+        m_simulation->dropItems().append(item);
+    // The pod's flight may have put loadouts of its own into the mounts.
+    if (m_rocket)
+        for (CEngineSet *loadout : qAsConst(m_bodyLoadouts[k]))
+            m_rocket->applyEngineSet(*loadout);
+    stage.body.state.massKg -= due->massKg;
+}
+
+void ox6dof_Controller::testBurnout(StageBody &stage)
+{
+    if (!isNominal() || m_summary.haveFinalBurnout || stage.stageIndex != kSustainerStage)
+        return;
+    const FlightBody &body = stage.body;
+    const bool fromIgnition = body.motorCount > 0 && !isContinued();
+    const double burningS = fromIgnition ? m_flightTimeS - body.motors[0].ignitionTimeS : m_flightTimeS;
+    if (burningS >= stage.burnTimeS) {
+        m_summary.timeToBurnoutS = m_flightTimeS;
+        m_summary.haveFinalBurnout = true;
+    }
+}
+
+bool ox6dof_Controller::testApogee(StageBody &stage)
+{
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    if ((m_flightState & guided) != guided)
+        return false;
+    const LaunchConditions &conditions = m_pass.conditions;
+    const double heightM = altitudeOf(stage.body.state.positionM) - conditions.landingAltitudeM;
+    const ApogeeTrack track = apogeeTrackOf(stage);
+    const int bit = apogeeBit(track);
+    const bool first = !(m_flightState & bit);
+    double &previousM = m_trackAltitudeM[int(track)];
+
+    bool apogee = false;
+    if (previousM > heightM) {
+        if (track == ApogeeTrack::Sustainer)
+            apogee = first || heightM >= m_results.apogeeAltitudeM;
+        else
+            apogee = first;
+    }
+    if (apogee) {
+        m_flightState |= bit;
+        if (track == ApogeeTrack::Sustainer)
+            m_results.apogeeAltitudeM = heightM;
+        m_results.timeToApogeeS = m_flightTimeS;
+        if (isNominal()) {
+            const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
+            m_summary.reachedApogee = true;
+            m_summary.timeToApogeeS = m_flightTimeS;
+            // More than about 20 degrees off the vertical over the site.
+            m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
+            m_summary.optimalDelayS = std::fabs(m_flightTimeS - m_summary.timeToBurnoutS);
+            m_summary.apogeeAltitudeM[int(track)] = heightM;
+        }
+    }
+    previousM = heightM;
+    return apogee && first;
+}
+
+void ox6dof_Controller::trackFlightMaxima(const StageBody &stage)
+{
+    if (stage.body.state.separated)
+        return;
+    const FlightBodyState &s = stage.body.state;
+    m_results.maxAccelerationMs2 = std::max(m_results.maxAccelerationMs2, vectorLength(s.accelerationMs2));
+    m_results.maxVelocityMs = std::max(m_results.maxVelocityMs, vectorLength(s.velocityMs));
+}
+
+void ox6dof_Controller::separate(int k)
+{
+    separateBodies(m_bodies[k], m_bodies[k + 1], m_flightTimeS);
+    m_pass.lastOutputTimeS = -1;
+    m_pass.lastEventTimeS = m_flightTimeS;
+}
+
+bool ox6dof_Controller::recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device)
+{
+    const int flags = m_binding.settings.calculationFlags;
+    if (flags & FlightCalculation::NoDeployment)
+        return false;
+    if ((flags & FlightCalculation::NoLastBodyDeployment) && m_currentBody + 1 == m_bodyCount)
+        return false;
+    if (device.deployed)
+        return false;
+    return evaluateTrigger(stage, device.trigger, triggerContext(), TriggerMode::Recovery);
+}
+
+void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
+{
+    const FlightBodyState &s = stage.body.state;
+    const double airspeedMs = vectorLength(s.velocityMs - windAt(s.positionM, m_pass.conditions));
+    deployRecoveryDevice(stage, device, m_flightTimeS, airspeedMs);
+    if (++m_deployedCount >= m_bodyCount)
+        m_flightState |= FlightFlag::AllDeployed;
+    markEventsDeployed(device, airspeedMs, stage);
+
+    m_pass.lastOutputTimeS = -1;
+    m_pass.lastEventTimeS = m_flightTimeS;
+    if (stage.stageIndex == kSustainerStage
+        && (m_binding.settings.calculationFlags & FlightCalculation::EndAtSustainerDeployment))
+        m_pass.keepFlying = false;
+    if (isNominal()) {
+        int deployed = 0;
+        for (const RecoveryDevice &other : stage.recoveryDevices)
+            deployed += other.deployed ? 1 : 0;
+        if (deployed == 1)
+            m_summary.timeToEjectS = m_flightTimeS;
+    }
+}
+
+void ox6dof_Controller::markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage)
+{
+    if (!isNominal())
+        return;
+    const double altitudeM = altitudeOf(stage.body.state.positionM) - m_pass.conditions.landingAltitudeM;
+    const double rangeM = m_geodesy.rangeFromSite(stage.body, m_pass.conditions);
+    for (CSimulationEvent *event : qAsConst(m_simulation->simulationEvents())) {
+        if (event->partSerialNo() != device.partSerial)
+            continue;
+        event->markDeployed(m_flightTimeS, airspeedMs, altitudeM, rangeM);
+        if (device.partType != 0)
+            event->setDeviceId(device.partType);
+    }
+}
+
+void ox6dof_Controller::computeForces(StageBody &stage)
+{
+    FlightBody &body = stage.body;
+    const LaunchConditions &conditions = m_pass.conditions;
+    updateAtmosphere(body, m_pass.densityOffsetM);
+    computeGravityForce(body);
+    computeThrust(body, m_flightTimeS);
+    computeNormalForce(body, conditions, m_flightState);
+    gateNormalForce(body, conditions, m_flightState);
+    computeCantForcing(body, conditions);
+    computeDrag(body, conditions, m_flightState);
+    stepOnGuide(stage);
+}
+
+void ox6dof_Controller::stepOnGuide(StageBody &stage)
+{
+    FlightBody &body = stage.body;
+    if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
+        return;
+    const LaunchConditions &conditions = m_pass.conditions;
+    const GuideGeometry guide = guideAt(conditions);
+    const double travelledM = vectorLength(body.state.positionM - guide.baseM);
+    if (travelledM > 0) {
+        if (isNominal() && !m_summary.haveLiftoff) {
+            m_summary.haveLiftoff = true;
+            emit simProgress(2);
+        }
+        m_flightState |= FlightFlag::LiftedOff;
+    }
+    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS)) {
+        const double thrustN = applyGuidedForces(body, guide, conditions, travelledM);
+        if (isNominal() && !m_summary.offLaunchGuide)
+            m_summary.thrustToWeightRatioAtLaunchGuideEnd = thrustN / (body.state.massKg * kGuideWeightPerKg);
+        return;
+    }
+    if (!(m_flightState & FlightFlag::LiftedOff))
+        return;
+    if (isNominal() && !m_summary.offLaunchGuide) {
+        const double speedMs = vectorLength(body.state.velocityMs);
+        const double safeMs = m_binding.settings.minimumStableVelocityMs;
+        m_summary.offLaunchGuide = true;
+        m_summary.velocityAtLaunchGuideEndMs = speedMs;
+        m_summary.timeToFreeFlightS = m_flightTimeS;
+        qDebug().nospace() << "m_fVelocityOffGuideSafe " << speedMs << " >= " << safeMs;
+        m_summary.velocityGuideSafe = speedMs >= safeMs ? 1 : -1;
+        emit simProgress(4);
+    }
+    m_flightState |= FlightFlag::GuideCleared;
+}
+
+void ox6dof_Controller::reportCounters()
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.separated)
+            continue;
+        const double wholeS = std::floor(m_flightTimeS);
+        if (wholeS - m_pass.lastCounterTimeS >= 2) {
+            const FlightBody &body = stage.body;
+            emit simProgressCounters(m_flightTimeS, vectorLength(body.state.velocityMs),
+                                     altitudeOf(body.state.positionM) - m_pass.conditions.landingAltitudeM,
+                                     m_geodesy.rangeFromSite(body, m_pass.conditions));
+            m_pass.lastCounterTimeS = wholeS;
+        }
+        return;
+    }
+}
+
+void ox6dof_Controller::writeSamplesIfDue()
+{
+    if (!isNominal())
+        return;
+    const double t = m_flightTimeS;
+    const double sinceS = t - m_pass.lastOutputTimeS;
+    const bool due = m_binding.settings.outputAtMaxRes || std::floor(t) != std::floor(m_pass.lastOutputTimeS)
+                     || (t < 100 && sinceS >= 0.5) || (t < 10 && sinceS >= 0.2) || (t < 1 && sinceS >= 0.1);
+    if (!due)
+        return;
+    if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
+        noteResult(m_recorder->writeSamples(*this, m_pass.conditions, false, false));
+    m_pass.lastOutputTimeS = t;
+}
+
+void ox6dof_Controller::chooseTimeStep()
+{
+    for (int k = m_bodyCount - 1; k >= 0; --k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed)
+            continue;
+        if (m_binding.settings.sampleIntervalS > 0) {
+            m_pass.dtS = m_binding.settings.sampleIntervalS;
+            return;
+        }
+        // Short steps right after an event and under a high dynamic pressure at an angle.
+        const Airflow flow = airflowAt(stage.body, m_pass.conditions);
+        const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
+        const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
+        double dtS = std::min(kMaxTimeStepS, kMinTimeStepS + 0.00225 * sinceEventS * sinceEventS);
+        if (pressureAngle > 0)
+            dtS = std::min(dtS, 25 / pressureAngle);
+        m_pass.dtS = std::max(dtS, kMinTimeStepS);
+        return;
+    }
+}
+
+void ox6dof_Controller::advanceBodies()
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        StageBody &stage = m_bodies[k];
+        FlightBodyState &s = stage.body.state;
+        if (k >= 1 && !stage.active && !s.landed) {
+            const StageBody &carrier = m_bodies[k - 1];
+            if (carrier.body.state.landed && !carrier.body.state.separated) {
+                // The stack came down with this stage aboard: it lands where the stack did.
+                s.carriedDown = true;
+                s.positionM = carrier.body.state.positionM;
+                s.landed = true;
+                m_landings[k] = m_landings[k - 1];
+                emit simProgress(32);
+                continue;
+            }
+        }
+        // A body that is not active carries no forces: it stays as bound until it separates.
+        if (!stage.active || s.landed)
+            continue;
+        m_currentBody = k;
+        const StepResult step = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS);
+        if (step.outcome == StepOutcome::Landed) {
+            land(k, step.touchdownVelocityMs);
+        } else if (step.outcome == StepOutcome::MassExhausted) {
+            m_pass.keepFlying = false;
+            noteResult(NumericFailure);
+        }
+    }
+}
+
+void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs)
+{
+    StageBody &stage = m_bodies[k];
+    const FlightBody &body = stage.body;
+    const LaunchConditions &conditions = m_pass.conditions;
+    LandingPoint &landing = m_landings[k];
+    landing.landed = true;
+    landing.latitudeDeg = latitudeOf(body.state.positionM);
+    landing.longitudeDeg = longitudeOf(body.state.positionM);
+    landing.distanceM = m_geodesy.rangeFromSite(body, conditions);
+    landing.bearingDeg = m_geodesy.bearingFromSite(body, conditions);
+    if (!body.state.separated) {
+        const double speedMs = vectorLength(touchdownVelocityMs);
+        m_results.landingVelocityMs = speedMs;
+        if (isNominal()) {
+            m_summary.rangeAtLandingM = landing.distanceM;
+            m_summary.directionAtLandingRad = landing.bearingDeg * UnitConstant::degreesToRadians;
+            m_summary.velocityAtLandingMs = speedMs;
+            m_summary.xVelocityAtLandingMs = touchdownVelocityMs.x;
+            m_summary.yVelocityAtLandingMs = touchdownVelocityMs.y;
+            m_summary.zVelocityAtLandingMs = touchdownVelocityMs.z;
+            m_summary.timeToLandingS = m_flightTimeS;
+            m_summary.haveLanded = body.state.recoveryDeployed;
+            m_summary.havePrang = !body.state.recoveryDeployed;
+        }
+    }
+    emit simProgress(32);
+}
+
+void ox6dof_Controller::updateSummaryMaxima()
+{
+    int k = 0;
+    while (k < m_bodyCount - 1 && m_bodies[k].body.state.landed)
+        ++k;
+    const FlightBody &body = m_bodies[k].body;
+    const FlightBodyState &s = body.state;
+    const LaunchConditions &conditions = m_pass.conditions;
+    FlightSummary &m = m_summary;
+
+    const Vector3 up = vectorNormalised(localUp(s.positionM));
+    const double verticalAccelerationMs2 = vectorDot(s.accelerationMs2, up);
+    const double horizontalAccelerationMs2 = vectorLength(s.accelerationMs2 - up * verticalAccelerationMs2);
+    const double speedMs = vectorLength(s.velocityMs);
+    const double pathRad = flightPathOffset(body) * UnitConstant::degreesToRadians;
+
+    m.maxAccelerationMs2 = std::max(m.maxAccelerationMs2, vectorLength(s.accelerationMs2));
+    m.maxHorzAccelerationMs2 = std::max(m.maxHorzAccelerationMs2, horizontalAccelerationMs2);
+    m.maxVertAccelerationMs2 = std::max(m.maxVertAccelerationMs2, verticalAccelerationMs2);
+    m.maxVelocityMs = std::max(m.maxVelocityMs, speedMs);
+    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
+    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
+    m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
+    m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
+    m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
+
+    // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).
+    if (m.minLaunchGuideLenM < 0 && !isContinued() && speedMs >= m_binding.settings.minimumStableVelocityMs)
+        m.minLaunchGuideLenM = vectorLength(s.positionM - guideAt(conditions).baseM);
+}
+
+void ox6dof_Controller::finishNominalFlight()
+{
+    FlightSummary &m = m_summary;
+    if (m_bodyCount > 0) {
+        const StageBody &last = m_bodies[m_bodyCount - 1];
+        if (const RecoveryDevice *device = firstDeployedDevice(last))
+            m.velocityDeploySafe = device->deployVelocityMs < kSafeDeploymentVelocityMs ? 1 : 2;
+    }
+    m.ninetyDegDanger = m.weatherCocking == 1 && m.velocityGuideSafe == 1 && !m.trueIndex && m.staticMarginCal >= 0
+                        && m.velocityDeploySafe == 1;
+    if (m_bodyCount > 0)
+        setFinalState(m_bodies[m_bodyCount - 1]);
+    if (m.reachedApogee)
+        m_simulation->computeRecommendedDelay(m.optimalDelayS);
+    m.storeInto(*m_simulation);
+
+    if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples)) {
+        const int code = m_recorder->writeSamples(*this, m_pass.conditions, true, false);
+        noteResult(code);
+        markSampleDataComplete(code == Success && !m_cancelled && m_runResult == Success);
+    }
+}
+
+void ox6dof_Controller::markSampleDataComplete(bool complete)
+{
+    m_simulation->setHasNominalSampleData(complete);
+    m_simulation->outputFiles().nominalSamples.setFlightDataComplete(complete);
+}
+
+void ox6dof_Controller::setFinalState(const StageBody &last)
+{
+    FlightSummary &m = m_summary;
+    if (!(m_flightState & FlightFlag::LiftedOff)) {
+        m.finalState = FlightFinalState::NeverMoved;
+        return;
+    }
+    if (m.havePrang) {
+        m.finalState = FlightFinalState::Prang;
+        return;
+    }
+    if (!last.body.state.recoveryDeployed)
+        return;
+    if (!(m_flightState & FlightFlag::SustainerApogee)) {
+        m.finalState = FlightFinalState::DeployedBeforeApogee;
+        return;
+    }
+    if (const RecoveryDevice *device = firstDeployedDevice(last)) {
+        m.finalState = device->deployTimeS < m.timeToApogeeS ? FlightFinalState::DeployedBeforeApogee
+                                                               : FlightFinalState::DeployedAfterApogee;
+        if (device->deployVelocityMs < 1.0)
+            m.finalState = FlightFinalState::DeployedAtStandstill;
+    }
+}

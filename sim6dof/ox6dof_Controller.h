@@ -1,0 +1,185 @@
+#pragma once
+
+#include "sim6dof/FlightEvents.h"
+#include "sim6dof/FlightInputs.h"
+#include "sim6dof/FlightSummary.h"
+#include "sim6dof/KernelAtmosphere.h"
+#include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/LaunchGuide.h"
+#include "simulation/CFlightEngine.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+class CEngineSet;
+class CRocket;
+class CSimulation;
+class FlightRecorder;
+
+// FinalState of the simulation after the nominal flight.
+namespace FlightFinalState {
+enum : int {
+    DeployedBeforeApogee = 0, // the last body's first device opened before the apogee (or without one)
+    DeployedAtStandstill = 1, // it opened at less than 1 m/s
+    DeployedAfterApogee = 2,
+    NeverMoved = 3,
+    Prang = 4, // the rocket came down without a deployed recovery device
+};
+}
+
+// Results of one flight that its landing-point records carry.
+struct FlightResults
+{
+    double apogeeAltitudeM = 0; // of the sustainer track, above ground
+    double timeToApogeeS = 0;   // of the last apogee of any track
+    double maxAccelerationMs2 = 0;
+    double maxVelocityMs = 0;
+    double landingVelocityMs = 0;
+};
+
+// Where a body came down in one flight; landed stays false for a body that did not.
+struct LandingPoint
+{
+    bool landed = false;
+    double latitudeDeg = 0;
+    double longitudeDeg = 0;
+    double distanceM = 0;
+    double bearingDeg = 0;
+};
+
+// The six-degree-of-freedom flight engine: flies a series of flights of a bound simulation, flight 0
+// nominal and the later ones perturbed, with every body of the rocket (the stack and the stages
+// that separate from it), and reports progress through its signals. It flies on the caller's thread
+// from its own bound inputs; the simulation receives the nominal flight's results.
+class ox6dof_Controller : public CFlightEngine
+{
+    Q_OBJECT
+
+public:
+    // Run result codes of run.
+    enum RunResult { Success = 0, OutputFilesFailed = 2, NumericFailure = 3 };
+
+    explicit ox6dof_Controller(QObject *parent = nullptr);
+    ~ox6dof_Controller() override;
+
+    // Keeps the simulation and binds every input from it and its rocket.
+    void setSimulation(CSimulation *simulation) override;
+    // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
+    // a body ran out of mass. A cancel ends the series after the current flight.
+    int run(int count) override;
+    // Forgets the binding; the saved inputs of the last series stay until the next one.
+    void reset() override;
+    void setCancelled(bool cancelled) override;
+    bool isCancelled() const override;
+    int bodyCount() const override;
+    int currentBody() const override;
+    // This engine's next flight continues the parent's: the parent's current body becomes body 0,
+    // in flight, with the parent's clock, last altitude and apogee passed. The simulation bound
+    // for it marks a continued flight.
+    void continueFlightFrom(const CFlightEngine &parent) override;
+
+    // Binds inputs filled elsewhere (by the binding step, or by hand) for the simulation, which
+    // receives the results. The thrust curves the motors point at must outlive the binding.
+    void bind(CSimulation *simulation, const FlightBinding &binding);
+
+    // The perturbations and output files of the series; owned. None: no output.
+    void setRecorder(std::unique_ptr<FlightRecorder> recorder);
+    FlightRecorder *recorder() const { return m_recorder.get(); }
+
+    // What a recorder and the tests read while a series flies.
+    CSimulation *simulation() const { return m_simulation; }
+    CRocket *rocket() const { return m_rocket; }
+    const FlightBinding &binding() const { return m_binding; }
+    int runIndex() const { return m_runIndex; }
+    double flightTime() const { return m_flightTimeS; }
+    int flightState() const { return m_flightState; }
+    StageBody &body(int k) { return m_bodies[k]; }
+    const StageBody &body(int k) const { return m_bodies[k]; }
+    const FlightResults &flightResults() const { return m_results; }
+    const LandingPoint &landingPoint(int k) const { return m_landings[k]; }
+    const FlightSummary &summary() const { return m_summary; }
+    GeodesyState &geodesy() { return m_geodesy; }
+    // The guide's base point and direction for the conditions at the present flight time.
+    GuideGeometry guideAt(const LaunchConditions &conditions);
+
+private:
+    // The values of one flight.
+    struct FlightPass
+    {
+        LaunchConditions conditions;
+        double densityOffsetM = 0;
+        double lastOutputTimeS = -1;
+        double dtS = 0.1;
+        double lastCounterTimeS = -4;
+        double lastEventTimeS = 0;
+        bool keepFlying = true;
+    };
+
+    void clearFlightState();
+    void clearBinding();
+    void noteResult(int code);
+    bool isNominal() const { return m_runIndex == 0; }
+    bool isContinued() const { return m_binding.settings.continuedFlight; }
+
+    void flyFlight();
+    void startFlight();
+    void stepBodies();
+    void stepBody(int k);
+    void dropPod(int k);
+    void testBurnout(StageBody &stage);
+    bool testApogee(StageBody &stage);
+    void trackFlightMaxima(const StageBody &stage);
+    void separate(int k);
+    void deploy(StageBody &stage, RecoveryDevice &device);
+    void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
+    void computeForces(StageBody &stage);
+    void stepOnGuide(StageBody &stage);
+    void reportCounters();
+    void writeSamplesIfDue();
+    void chooseTimeStep();
+    void advanceBodies();
+    void land(int k, const Vector3 &touchdownVelocityMs);
+    void updateSummaryMaxima();
+    void finishNominalFlight();
+    void setFinalState(const StageBody &last);
+    // The nominal flight's sample file holds a whole flight, or not.
+    void markSampleDataComplete(bool complete);
+    bool recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device);
+    TriggerContext triggerContext() const;
+
+    CSimulation *m_simulation = nullptr;
+    CRocket *m_rocket = nullptr; // the simulation's, not owned
+    FlightBinding m_binding;     // the bound inputs
+    StageBody m_bodies[kMaxFlightBodies];
+    StageBody m_savedBodies[kMaxFlightBodies];
+    int m_bodyCount = 0;
+    // What the binding step made for the motors to point at; lives until the next binding.
+    std::vector<ThrustCurve> m_thrustCurves;
+    // The loadouts each body flies, put back into their mounts after a pod's flight.
+    QList<CEngineSet *> m_bodyLoadouts[kMaxFlightBodies];
+
+    int m_runIndex = 0;
+    bool m_cancelled = false;
+    double m_flightTimeS = 0;
+    int m_flightState = 0;
+    int m_currentBody = 0;
+    int m_deployedCount = 0;
+    double m_trackAltitudeM[3] = {0, 0, 0};
+    FlightResults m_results;
+    LandingPoint m_landings[kMaxFlightBodies];
+    FlightSummary m_summary;
+    FlightPass m_pass;
+    int m_runResult = Success;
+
+    GeodesyState m_geodesy;
+    DensityAltitude m_densityAltitude;
+    std::unique_ptr<FlightRecorder> m_recorder;
+
+    // A continued flight's start: the parent's body and clock.
+    bool m_hasContinuation = false;
+    FlightBodyState m_continuationState;
+    double m_continuationTimeS = 0;
+    double m_continuationAltitudeM = 0;
+};

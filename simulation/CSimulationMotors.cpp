@@ -1,0 +1,188 @@
+// CSimulation: motor loadouts, their mounts and the random launch conditions of a run.
+
+#include "simulation/CSimulation.h"
+
+#include "components/CExternalPod.h"
+#include "foundation/QzanPromptService.h"
+#include "model/CBodyTube.h"
+#include "model/CRocket.h"
+#include "motors/CEngineSet.h"
+#include "simulation/MotorMountSearch.h"
+#include "simulation/SimulationDefaults.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+
+namespace {
+
+// CompStateMask bits of the random conditions.
+constexpr int32_t kSomeMotorMisfires = 1;
+constexpr int32_t kEveryMotorMisfires = 2;
+
+// The pod holding the mount leaves the rocket in flight.
+bool inDetachablePod(const CRocket &rocket, const CRocketPart &mount)
+{
+    const auto *pod = dynamic_cast<const CExternalPod *>(rocket.externalPodOf(&mount, true));
+    return pod && pod->detachable();
+}
+
+} // namespace
+
+CSimulation *createSimulationForRocket(CRocket &rocket)
+{
+    auto *simulation = new CSimulation;
+    int added = 0;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        CRocketPartList mounts;
+        rocket.collectPartsToList(rocket.stagePartsByIndex(stageIndex), mounts, PartSelection::MotorMounts);
+        for (CRocketPart *part : mounts) {
+            const auto *mount = dynamic_cast<const CBodyTube *>(part);
+            if (mount && mount->engineSet()->hasEngine() && simulation->addEngineSet(stageIndex, *mount->engineSet()))
+                ++added;
+        }
+    }
+    if (added == 0) {
+        qDebug() << "No engines selected";
+        QzanPromptService::current()->message(
+            nullptr, QzanPromptService::Warning, QCoreApplication::translate("CSimulation", "Simulation"),
+            QCoreApplication::translate("CSimulation",
+                                        "You must select one or more engines before a simulation can be run."));
+        delete simulation;
+        return nullptr;
+    }
+    rocket.reconcileDesignEvents();
+    CSimulationEventList events;
+    for (const CSimulationEvent *event : rocket.simulationEventList())
+        events.append(event->clone());
+    simulation->setSimulationEvents(events);
+    QString name;
+    simulation->engineSetsText(name, false);
+    simulation->setSimulationName(name.replace(QStringLiteral("Plugged"), QStringLiteral("P")));
+    simulation->setComments(SimulationDefaults::currentSettings().comments);
+    return simulation;
+}
+
+bool CSimulation::addEngineSet(int stageIndex, const CEngineSet &loadout)
+{
+    auto *copy = new CEngineSet;
+    copy->copyFrom(loadout);
+    m_definition.engineSetsOfStage(stageIndex).append(copy);
+    return true;
+}
+
+int CSimulation::engineSetsText(QString &text, bool withManufacturer) const
+{
+    int written = 0;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        const CEngineSetList &loadouts = m_definition.engineSetsOfStage(stageIndex);
+        if (loadouts.isEmpty())
+            continue;
+        QStringList descriptions;
+        for (const CEngineSet *loadout : loadouts) {
+            QString description;
+            loadout->describe(description, withManufacturer);
+            descriptions.append(description);
+        }
+        text += QLatin1Char('[') + descriptions.join(QStringLiteral(", ")) + QStringLiteral("] ");
+        written += loadouts.size();
+    }
+    return written;
+}
+
+void CSimulation::stageMotorMounts(int stageIndex, CRocketPartList &mounts) const
+{
+    if (stageIndex < 0 || stageIndex > 2 || !m_runContext.rocket)
+        return;
+    m_runContext.rocket->motorMountsOfStage(3 - stageIndex, mounts);
+}
+
+void CSimulation::placeMotor(CEngineSet &loadout, const CRocketPart &mount)
+{
+    const double lengthM = loadout.engineLengthM();
+    const double overhangM = loadout.overhangIn(LengthUnit::Meter);
+    loadout.setEngineCGStationM(mount.station(LengthUnit::Meter) + mount.axialLength(LengthUnit::Meter)
+                                - (lengthM - overhangM) + lengthM / 2);
+}
+
+int CSimulation::resolveMotorMounts()
+{
+    CRocket *rocket = m_runContext.rocket;
+    CEngineDatabase *collection = m_runContext.motorCollection;
+    if (!rocket)
+        return MountNotFound;
+    QList<const CRocketPart *> used;
+    bool mountsMissing = false;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        for (CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
+            if (!(collection ? loadout->findEngine(*collection) : loadout->isEmpty()))
+                return MotorNotFound;
+            loadout->setEngineLengthM(loadout->engine().lengthIn(LengthUnit::Meter));
+            const CRocketPart *mount = rocket->findBySerialNo(loadout->mountSerialNo());
+            if (!mount) {
+                loadout->setMountSerialNo(0);
+                mountsMissing = true;
+                continue;
+            }
+            placeMotor(*loadout, *mount);
+            used.append(mount);
+        }
+    }
+    for (int stageIndex = 0; mountsMissing && stageIndex < 3; ++stageIndex) {
+        CRocketPartList candidates;
+        stageMotorMounts(stageIndex, candidates);
+        for (CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
+            if (loadout->mountSerialNo() != 0)
+                continue;
+            const CBodyTube *free =
+                firstFreeMount(candidates, loadout->engine().diameterIn(LengthUnit::Millimeter), used);
+            if (!free)
+                return MountNotFound;
+            loadout->setMountSerialNo(free->serialNo());
+            used.append(free);
+            placeMotor(*loadout, *free);
+        }
+    }
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        for (CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
+            if (const CRocketPart *mount = rocket->findBySerialNo(loadout->mountSerialNo()))
+                loadout->setInDetachablePod(inDetachablePod(*rocket, *mount));
+        }
+    }
+    return RunSucceeded;
+}
+
+int CSimulation::setUpRandomConditions()
+{
+    m_own.compStateMask &= ~(kSomeMotorMisfires | kEveryMotorMisfires);
+    if (!m_definition.launchUseRandomConditions)
+        return RunSucceeded;
+    const auto seed = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+    m_random.seed(seed);
+    m_own.compRandSeed = static_cast<int32_t>(seed);
+    return applyRandomMotorFailures();
+}
+
+int CSimulation::applyRandomMotorFailures()
+{
+    bool anyMisfire = false;
+    bool everyStageFails = true;
+    for (CEngineSetList &loadouts : m_runEngineSets) {
+        int misfires = 0;
+        for (CEngineSet *loadout : loadouts) {
+            if (m_definition.launchEngineMisfirePreset != 1
+                && loadout->drawMisfire(m_definition.launchEngineMisfirePercent, m_random))
+                ++misfires;
+            if (m_definition.launchVariableIgnitionDelay)
+                loadout->drawIgnitionJitter(m_definition.launchVariableIgnitionDelaySec, m_random);
+        }
+        anyMisfire = anyMisfire || misfires > 0;
+        everyStageFails = everyStageFails && misfires == loadouts.size();
+    }
+    if (anyMisfire) {
+        m_own.compStateMask |= kSomeMotorMisfires;
+        if (everyStageFails)
+            m_own.compStateMask |= kEveryMotorMisfires;
+    }
+    return RunSucceeded;
+}

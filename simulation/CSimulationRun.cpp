@@ -1,0 +1,362 @@
+// CSimulation: the run, its result codes, the work after it and what the flight engine calls back.
+
+#include "simulation/CSimulation.h"
+
+#include "model/CRocket.h"
+#include "motors/CEngineSet.h"
+#include "simulation/CFlightEngine.h"
+#include "simulation/LocationDataServer.h"
+#include "simulation/SimulationDefaults.h"
+#include "simulation/WindModel.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Messages of the run results 1 to 9, by code.
+const char *const kResultTexts[] = {
+    nullptr,
+    QT_TRANSLATE_NOOP("CSimulation", "Unable to locate the engine associated with this simulation. Please create a "
+                                     "new simulation based on the current rocket design."),
+    QT_TRANSLATE_NOOP("CSimulation", "Unable to create simulation output files.\nError details:\n"),
+    QT_TRANSLATE_NOOP("CSimulation", "A numeric overflow was detected. The simulation has been halted. Please check "
+                                     "you input data for errors."),
+    QT_TRANSLATE_NOOP("CSimulation", "Unable to locate the motor mount associated with this simulation. Please "
+                                     "create a new simulation based on the current rocket design."),
+    QT_TRANSLATE_NOOP("CSimulation", "Simulation stopped at your request."),
+    QT_TRANSLATE_NOOP("CSimulation", "Unable to allocate data for the specified Wind Model."),
+    QT_TRANSLATE_NOOP("CSimulation", "You have specified Cd override for this design with invalid Cd values. You must "
+                                     "specify valid Cd data in order to run the simulation."),
+    QT_TRANSLATE_NOOP("CSimulation", "Unable to create the launch location and atmosphere for this simulation."),
+    QT_TRANSLATE_NOOP("CSimulation", "No flight engine is available to fly this simulation."),
+};
+
+// The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
+// Mach 0.8, 0.6 from there on.
+double compressibilityDivisor(double mach)
+{
+    constexpr double kIncompressibleBelow = 0.42;
+    constexpr double kCappedFrom = 0.8;
+    constexpr double kCappedDivisor = 0.6;
+    if (mach < kIncompressibleBelow)
+        return 1;
+    if (mach < kCappedFrom) {
+        const double root = std::sqrt(1 - mach * mach);
+        return root == 0 ? 1 : root;
+    }
+    return kCappedDivisor;
+}
+
+// A user drag table of the rocket for n stages has rows: the override check of a run.
+bool cdOverrideIsValid(CRocket &rocket)
+{
+    if (rocket.proCalculateCD())
+        return true;
+    const int stages = rocket.stageCount();
+    return rocket.cd3().count() > 0 && (stages < 2 || rocket.cd32().count() > 0)
+        && (stages < 3 || rocket.cd321().count() > 0);
+}
+
+} // namespace
+
+int CSimulation::run(const SimulationRunContext &context)
+{
+    pointBlocksAtLoadouts(m_definition.stage1Engines, m_definition.stage2Engines, m_definition.stage3Engines);
+    if (m_own.guid.isEmpty())
+        m_own.guid = QUuid::createUuid().toString();
+    if (!context.rocket)
+        return MotorNotFound;
+    if (!cdOverrideIsValid(*context.rocket))
+        return InvalidCdOverride;
+    CFlightEngine *engine = ensureSixDofController();
+    if (!engine)
+        return NoFlightEngine;
+    engine->setCancelled(false);
+    m_own.userAbort = false;
+    m_hasNominalSampleData = false;
+
+    qDeleteAll(m_definition.simulationEvents);
+    m_definition.simulationEvents.clear();
+    int result = prepare(context);
+
+    m_own.curStage = 3 - std::clamp(context.rocket->stageCount(), 1, 3);
+    while (m_own.curStage < 3 && m_stages[m_own.curStage].motors().isEmpty())
+        ++m_own.curStage;
+    // A stack without any motor would fly a dropped booster's block.
+    if (result == RunSucceeded && m_own.curStage > 2)
+        result = MotorNotFound;
+
+    if (result == RunSucceeded) {
+        m_own.minCdVelocityFtS = convertVelocity(SimulationDefaults::currentSettings().minCdVelocityMps,
+                                                 VelocityUnit::MeterPerSecond, VelocityUnit::FootPerSecond, -1);
+        if (!createLocationDataServer()) {
+            result = LocationServerFailed;
+        } else {
+            m_locationDataServer->computeAtHeight(0);
+            engine->setSimulation(this);
+            computeLaunchValues();
+            result = engine->run(m_definition.nsims + 1);
+            if (result == RunSucceeded && (engine->isCancelled() || m_own.userAbort))
+                result = StoppedByUser;
+        }
+    }
+    const bool sampleFileClosed = closeSampleFile();
+    finishRun();
+    if (result == RunSucceeded && !sampleFileClosed)
+        result = OutputFilesFailed;
+    m_hasNominalSampleData = result == RunSucceeded;
+    m_outputFiles.nominalSamples.setFlightDataComplete(m_outputFiles.nominalSamples.flightDataComplete()
+                                                       && m_hasNominalSampleData);
+    return result;
+}
+
+bool CSimulation::closeSampleFile()
+{
+    if (!m_sampleFileOpen)
+        return true;
+    m_sampleFileOpen = false;
+    QString error;
+    if (m_outputFiles.nominalSamples.closeWrite(error))
+        return true;
+    setErrorDetail(error);
+    return false;
+}
+
+void CSimulation::finishRun()
+{
+    closeSampleFile();
+    deleteRunObjects(m_runContext.rocket);
+    m_outputFiles.stageSamples[0].closeRemove(false);
+    m_outputFiles.stageSamples[1].closeRemove(false);
+    clearStageLists();
+    for (SimulationStage &block : m_stages) {
+        block.externalParts.clear();
+        block.stageParts.clear();
+        block.events.clear();
+    }
+    m_windModel.reset();
+}
+
+void CSimulation::deleteRunObjects(CRocket *rocket)
+{
+    const auto deleteItems = [rocket](CSimulationDroppedItemList &items) {
+        for (CSimulationDroppedItem *item : items) {
+            if (item->itemType() != CSimulationDroppedItem::PodRelease || !rocket)
+                continue;
+            if (CRocketPart *pod = rocket->findBySerialNo(item->partSerialNo()))
+                pod->setRemoved(false);
+        }
+        qDeleteAll(items);
+        items.clear();
+    };
+    for (SimulationStage &block : m_stages)
+        deleteItems(block.droppedItems);
+    deleteItems(m_dropItems);
+    pointBlocksAtLoadouts(m_definition.stage1Engines, m_definition.stage2Engines, m_definition.stage3Engines);
+    for (CEngineSetList &loadouts : m_runEngineSets) {
+        qDeleteAll(loadouts);
+        loadouts.clear();
+    }
+}
+
+void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &stage2, CEngineSetList &stage3)
+{
+    m_stages[0].engineSets = &stage1;
+    m_stages[3].engineSets = &stage1;
+    m_stages[1].engineSets = &stage2;
+    m_stages[4].engineSets = &stage2;
+    m_stages[2].engineSets = &stage3;
+}
+
+bool CSimulation::errorText(int code, QString &text) const
+{
+    if (code <= RunSucceeded || code > NoFlightEngine)
+        return false;
+    text = QCoreApplication::translate("CSimulation", kResultTexts[code]);
+    if (code == OutputFilesFailed)
+        text += m_errorDetail;
+    if (code == WindModelFailed)
+        appendWindModelError(text);
+    return true;
+}
+
+void CSimulation::setErrorDetail(const QString &text)
+{
+    if (!text.isEmpty())
+        m_errorDetail = text;
+}
+
+CFlightEngine *CSimulation::ensureSixDofController()
+{
+    if (!m_engine)
+        m_engine.reset(CFlightEngine::create());
+    return m_engine.get();
+}
+
+void CSimulation::cancelSimulation()
+{
+    m_own.userAbort = true;
+    if (m_engine)
+        m_engine->setCancelled(true);
+}
+
+void CSimulation::resetResults()
+{
+    m_own.finalState = NotFlown;
+    for (bool *flag : {&m_own.haveFinalBurnout, &m_own.haveLiftoff, &m_own.ejection, &m_own.havePrang,
+                       &m_own.reachedApogee, &m_own.haveLanded, &m_own.offLaunchGuide})
+        *flag = false;
+    m_own.minLaunchGuideLenMm = -1;
+    for (double *value :
+         {&m_own.maxAltitudeM, &m_own.maxVelocityMs, &m_own.maxAccelerationMs2, &m_own.maxVertVelocityMs,
+          &m_own.maxHorzVelocityMs, &m_own.maxVertAccelerationMs2, &m_own.maxHorzAccelerationMs2, &m_own.maxRangeM,
+          &m_own.maxDragForce, &m_own.altitudeAtApogee, &m_own.apogeeValue2, &m_own.apogeeValue3,
+          &m_own.timeToLandingS, &m_own.rangeAtLandingM, &m_own.velocityAtLandingMs, &m_own.xVelocityAtLandingMs,
+          &m_own.yVelocityAtLandingMs})
+        *value = 0;
+    resetStageResults();
+}
+
+void CSimulation::resetStageResults()
+{
+    std::fill(std::begin(m_own.deploymentType), std::end(m_own.deploymentType), NoDeployment);
+    std::fill(std::begin(m_own.timeToDeploymentS), std::end(m_own.timeToDeploymentS), 0.0);
+    std::fill(std::begin(m_own.stageEjectTimeS), std::end(m_own.stageEjectTimeS), -1.0);
+    std::fill(std::begin(m_own.stageSeparationTimeS), std::end(m_own.stageSeparationTimeS), 0.0);
+}
+
+int CSimulation::releasePod(CSimulationDroppedItem *)
+{
+    return -1;
+}
+
+CSimulationEvent *CSimulation::firstDeployedEvent(bool sustainerOnly)
+{
+    CRocket *rocket = m_designRocket ? m_designRocket : m_runContext.rocket;
+    CSimulationEvent *first = nullptr;
+    double bestTime = 1e27;
+    for (CSimulationEvent *event : m_definition.simulationEvents) {
+        if (!event->hasDeployed())
+            continue;
+        if (event->stageIndex() < 0 && rocket) {
+            if (const CRocketPart *part = rocket->findBySerialNo(event->partSerialNo()))
+                event->setPart(part);
+        }
+        if (sustainerOnly && !event->isSustainerEvent())
+            continue;
+        if (event->deployedAtTime() < bestTime) {
+            bestTime = event->deployedAtTime();
+            first = event;
+        }
+    }
+    return first;
+}
+
+int CSimulation::blockIndex(int block) const
+{
+    if (block == -1)
+        block = m_own.curStage;
+    return block >= 0 && block < StageBlockCount ? block : 2;
+}
+
+SimulationStage &CSimulation::stageBlock(int block)
+{
+    return m_stages[blockIndex(block)];
+}
+
+const SimulationStage &CSimulation::stageBlock(int block) const
+{
+    return const_cast<CSimulation *>(this)->stageBlock(block);
+}
+
+void CSimulation::computeLaunchValues()
+{
+    const int block = std::clamp<int>(m_own.curStage, 0, 2);
+    double cgM = 0;
+    const double massKg = stageMassTerm(block, 0, &cgM);
+    setMass0(massKg, MassUnit::Kilogram);
+    setCG0(cgM, LengthUnit::Meter);
+    m_own.lateralMOI0 = longitudinalMomentOfInertia(block, 0, cgM);
+    m_own.radialMOI0 = radialMomentOfInertia(block, 0);
+    double cpM = 0;
+    double cna = 0;
+    stageCPAndCNa(block, 0, 0, cpM, cna);
+    setCP0(cpM, LengthUnit::Meter);
+    m_own.cna0 = cna;
+    const double referenceMm =
+        convertLength(m_stages[block].referenceDiameter, LengthUnit::Meter, LengthUnit::Millimeter, -1);
+    m_own.sm0 = referenceMm == 0 ? 0 : (m_own.cp0Mm - m_own.cg0Mm) / referenceMm;
+}
+
+void CSimulation::stageCPAndCNa(int block, double velocityMs, double angleRad, double &cp, double &cna)
+{
+    const SimulationStage &stage = stageBlock(block);
+    cp = stage.cp + std::fabs(std::sin(angleRad)) * (stage.cutoutCP - stage.cp);
+    const double speedOfSound = speedOfSoundMs();
+    const double mach = speedOfSound > 0 ? velocityMs / speedOfSound : 0;
+    cna = stage.cna / compressibilityDivisor(mach);
+}
+
+double CSimulation::eventTime(int code, double time) const
+{
+    switch (code) {
+    case 0:
+        return -1;
+    case 1:
+        return time;
+    case 2:
+        return m_own.timeToFreeFlightS;
+    case 3:
+        return m_own.timeToMaxVelocityS;
+    case 4:
+        return m_own.timeToMaxAccelerationS;
+    case 5:
+        return m_own.timeToBurnoutS;
+    case 6:
+        return m_own.timeToApogeeS;
+    case 7:
+        return m_own.timeToDeploymentS[2];
+    default:
+        return 0;
+    }
+}
+
+void CSimulation::releaseDataFiles(bool remove)
+{
+    if (remove && m_sampleFileOpen)
+        closeSampleFile();
+    m_outputFiles.releaseDataFiles(remove);
+}
+
+void CSimulation::resetOutputFiles()
+{
+    if (!m_outputFiles.splashHeader.hasFileName())
+        buildOutputFileNames();
+    m_outputFiles.removeLandingFiles();
+}
+
+bool CSimulation::buildOutputFileNames()
+{
+    if (m_outputFiles.nominalSamples.isNamed())
+        return true;
+    const QString design = m_runContext.rocket ? m_runContext.rocket->fileName()
+        : m_designRocket                       ? m_designRocket->fileName()
+                                               : QString();
+    m_outputFiles.buildNames(SimulationDefaults::outputFolder(), design, m_own.guid, m_definition.continuedFlight);
+    m_own.spriteFileName.clear();
+    return true;
+}
+
+const SimulationSample *CSimulation::allSamples(int &countOut, int maxSamples, int flags)
+{
+    return m_outputFiles.allSamples(countOut, maxSamples, flags);
+}
+
+const SimulationSample *CSimulation::samplesBetween(double t0, double t1, int maxSamples, int flags)
+{
+    return m_outputFiles.samplesBetween(t0, t1, maxSamples, flags);
+}

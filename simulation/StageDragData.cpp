@@ -1,0 +1,10 @@
+#include "simulation/StageDragData.h"
+
+FinCdData::~FinCdData() = default;
+
+LaunchLugCdData::~LaunchLugCdData() = default;
+
+void StageDragData::clear()
+{
+    *this = StageDragData();
+}

@@ -1,0 +1,19 @@
+#include "tarvel/TarvelApp.h"
+
+#include "tarvel/TarvelController.h"
+
+#include <QFileOpenEvent>
+
+TarvelApp::TarvelApp(int &argc, char **argv, TarvelController *controller)
+    : QApplication(argc, argv), m_controller(controller)
+{
+}
+
+bool TarvelApp::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        m_controller->dropOpen(static_cast<QFileOpenEvent *>(event)->file());
+        return true;
+    }
+    return QApplication::event(event);
+}

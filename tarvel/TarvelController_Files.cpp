@@ -1,0 +1,291 @@
+#include "tarvel/TarvelController.h"
+
+#include "foundation/QzanConfigFile.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
+#include "tarvel/MainScreen.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// The motor file commands: new, open, append, save, save as and the save question.
+
+namespace {
+
+const char *const kEngineFilter = QT_TRANSLATE_NOOP("TarvelController", "Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)");
+const char *const kSaveAsFilters = QT_TRANSLATE_NOOP("TarvelController", "RASP (*.eng);;Orvex (*.oxe)");
+
+QzanPromptService *prompts()
+{
+    return QzanPromptService::current();
+}
+
+// The folder part of a path, or an empty text when it holds no "/".
+QString folderOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+} // namespace
+
+bool TarvelController::isFileChanged() const
+{
+    if (!m_database)
+        return false;
+    if (!m_savedDatabase)
+        return m_database->engineCount() > 0;
+    return !m_database->equals(*m_savedDatabase);
+}
+
+void TarvelController::takeSavedCopy()
+{
+    if (!m_savedDatabase)
+        m_savedDatabase = std::make_unique<CEngineDatabase>();
+    // The whole collection: what equals compares.
+    m_database->clone(m_savedDatabase.get());
+}
+
+QzanPromptService::Button TarvelController::askSaveChanges()
+{
+    if (m_engineSelected)
+        storeEngineEdits();
+    if (!isFileChanged())
+        return QzanPromptService::NoButton;
+    const QzanPromptService::Button answer = prompts()->question(
+        nullptr, tr("Save changes? - Tarvel"),
+        tr("You have made changes to the file %1. Do you want to save your changes?").arg(m_database->fileName()),
+        QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
+    if (answer != QzanPromptService::Yes)
+        return answer;
+    FileSave();
+    // A save that failed or was cancelled keeps the changes, so the command does not go on.
+    return isFileChanged() ? QzanPromptService::Cancel : answer;
+}
+
+void TarvelController::resetDocument()
+{
+    if (!m_database)
+        return;
+    m_database->setFileName(QString());
+    m_database->reset();
+    if (m_savedDatabase) {
+        m_savedDatabase->setFileName(QString());
+        m_savedDatabase->reset();
+    }
+    m_workingEngine->clear();
+    m_delaysText.clear();
+    fillEngineTable();
+    refreshPanes();
+    updateControlStates();
+    updateWindowTitle();
+}
+
+void TarvelController::FileNew()
+{
+    if (askSaveChanges() == QzanPromptService::Cancel)
+        return;
+    if (m_database)
+        resetDocument();
+}
+
+void TarvelController::rememberOpenFolder(const QString &path)
+{
+    if (!path.contains(QLatin1Char('/')))
+        return;
+    m_lastOpenFolder = folderOf(path);
+    if (m_settings)
+        m_settings->setString(QStringLiteral("UI"), QStringLiteral("LastFileOpenPath"), m_lastOpenFolder);
+}
+
+void TarvelController::FileOpen()
+{
+    const QString start =
+        m_lastOpenFolder.isEmpty() ? QStringLiteral("%1DATA").arg(m_userDataPath) : m_lastOpenFolder;
+    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to open"), start,
+                                                 tr(kEngineFilter));
+    if (path.isEmpty())
+        return;
+    openFile(path);
+    rememberOpenFolder(path);
+}
+
+bool TarvelController::dropOpen(const QString &path)
+{
+    updateWindowTitle();
+    return openFile(path);
+}
+
+bool TarvelController::openFile(const QString &path)
+{
+    if (askSaveChanges() == QzanPromptService::Cancel)
+        return false;
+    // The file open now stays open when the new one cannot be read.
+    if (!loadFile(path))
+        return false;
+    m_workingEngine->clear();
+    m_delaysText.clear();
+    fillEngineTable();
+    if (m_database->engineCount() > 0 && m_mainWindow && m_mainWindow->m_EngineTable->rowCount() > 0)
+        selectEngineRow(0);
+    else
+        refreshPanes();
+    updateControlStates();
+    return true;
+}
+
+bool TarvelController::loadFile(const QString &path)
+{
+    auto loaded = std::make_unique<CEngineDatabase>(path);
+    if (!loaded->load(false)) {
+        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), loaded->lastError());
+        return false;
+    }
+    m_engineSelected = false;
+    m_database = std::move(loaded);
+    takeSavedCopy();
+    updateWindowTitle();
+    return true;
+}
+
+void TarvelController::FileAppend()
+{
+    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to append"), m_lastOpenFolder,
+                                                 tr(kEngineFilter));
+    if (path.isEmpty())
+        return;
+    appendFile(path);
+    rememberOpenFolder(path);
+}
+
+bool TarvelController::appendFile(const QString &path)
+{
+    if (!m_database)
+        return false;
+    CEngineDatabase appended(path);
+    if (!appended.load(false)) {
+        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), appended.lastError());
+        return false;
+    }
+    if (appended.engineCount() == 0)
+        return false;
+    QTableWidget *table = m_mainWindow ? m_mainWindow->m_EngineTable : nullptr;
+    m_tableBusy = true;
+    for (const CEngine *engine : appended.engines()) {
+        m_database->addEngineCopy(*engine);
+        if (table) {
+            const int row = table->rowCount();
+            table->setRowCount(row + 1);
+            setEngineRow(row, *engine);
+        }
+    }
+    m_tableBusy = false;
+    updateControlStates();
+    return true;
+}
+
+void TarvelController::FileSave()
+{
+    if (!m_database)
+        return;
+    if (m_database->isFileNameEmpty()) {
+        FileSaveAs();
+        return;
+    }
+    storeEngineEdits();
+    if (m_database->hasExtension(m_database->edxExtension())) {
+        prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
+                           tr("The file %1 is in a format that can only be read.\nUse Save As to save it as a "
+                              "RASP (.eng) or Orvex (.oxe) file.")
+                               .arg(m_database->fileName()));
+        return;
+    }
+    if (m_database->isRaspFile())
+        warnRaspLimits();
+    if (m_database->save()) {
+        takeSavedCopy();
+        updateControlStates();
+    } else {
+        prompts()->message(m_mainWindow, QzanPromptService::Critical, tr("Tarvel"), m_database->lastError());
+    }
+}
+
+void TarvelController::FileSaveAs()
+{
+    if (!m_database)
+        return;
+    QString start = m_lastOpenFolder.isEmpty() ? QStringLiteral("%1DATA").arg(m_userDataPath) : m_lastOpenFolder;
+    const QString current = m_database->fileName();
+    if (current.contains(QLatin1Char('/')))
+        start += current.mid(current.lastIndexOf(QLatin1Char('/')));
+    QString filter;
+    QString name =
+        prompts()->saveFileNameAndFilter(m_mainWindow, tr("Save the engine file"), start, tr(kSaveAsFilters), filter);
+    if (name.isEmpty())
+        return;
+
+    QString extension;
+    if (filter.contains(QLatin1String(".eng")))
+        extension = m_database->raspExtension();
+    else if (filter.contains(QLatin1String(".oxe")))
+        extension = m_database->oxeExtension();
+    if (!extension.isEmpty()) {
+        // Only a motor file extension of the file name itself is replaced.
+        const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
+        const QStringList known = {m_database->raspExtension(), m_database->oxeExtension(),
+                                   m_database->edxExtension()};
+        if (known.contains(suffix, Qt::CaseInsensitive))
+            name.chop(suffix.size());
+        name += extension;
+    }
+
+    storeEngineEdits();
+    if (name.endsWith(m_database->raspExtension()))
+        warnRaspLimits();
+    if (QFile::exists(name)
+        && prompts()->question(m_mainWindow, tr("Tarvel Save As"),
+                               tr("The file: %1.\nAlready exisits, do you want to replace it ?").arg(name),
+                               QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
+                               QzanPromptService::No)
+               != QzanPromptService::Yes)
+        return;
+
+    const QString oldName = m_database->fileName();
+    m_database->setFileName(name);
+    if (!m_database->save()) {
+        prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), m_database->lastError());
+        m_database->setFileName(oldName);
+        return;
+    }
+    takeSavedCopy();
+    updateControlStates();
+    updateWindowTitle();
+    if (name.contains(QLatin1Char('/'))) {
+        m_lastSaveAsFolder = folderOf(name);
+        if (m_settings)
+            m_settings->setString(QStringLiteral("UI"), QStringLiteral("LastFileSaveAsPath"), m_lastSaveAsFolder);
+    }
+}
+
+void TarvelController::warnRaspLimits()
+{
+    const int total = m_database->engineCount();
+    int count = 0;
+    for (const CEngine *engine : m_database->engines())
+        count += engine->hasExtendedData() ? 1 : 0;
+    if (count == 0)
+        return;
+    const QString first = count < total
+                              ? tr("<p>%1 out of %2 engines in this file contain data that is not supported by the "
+                                   "RASP/wRASP file format.")
+                                    .arg(count)
+                                    .arg(total)
+                              : tr("<p>All of the engines in this file contain data that is not supported by the "
+                                   "RASP/wRASP file format.");
+    const QString rest =
+        tr(" The following features cannot be saved in this format:<br><ul><li>Custom mass burn curves.</li><li>"
+           "Custom CG curves.</li><li>More than 64 time,thrust data pairs.</li><li>Nozzle throat diameter or nozzle "
+           "exit diameter specified.</li><li>Engine type other than \"Unspecified\"</li></ul><br><br>If you wish to "
+           "retain this data you need to save this engine data file in the Orvex (.oxe) format.</p>");
+    prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
+}

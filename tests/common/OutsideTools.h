@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Outside programs the tests run to check our files: xmllint, rsvg-convert and poppler's pdfinfo,
+// pdftotext and pdftoppm.
+namespace orvextest {
+
+// The path of the program. When it is not installed the current test is skipped with a message, or
+// fails when the environment variable CI is set (CI installs every tool); the path is then empty and
+// the caller returns at once (REQUIRE_TOOL does both).
+QString requireTool(const char *name, const char *file = __builtin_FILE(), int line = __builtin_LINE());
+
+// Runs the program with the arguments; true when it ran and exited with 0. output gets what it
+// wrote on both channels.
+bool runTool(const QString &path, const QStringList &arguments, QString &output);
+
+// Empty when xmllint (a path from requireTool) accepts the file, else its complaint.
+QString xmllintComplaint(const QString &xmllint, const QString &file);
+
+} // namespace orvextest
+
+// Declares variable as the program's path and returns from the test function when it is missing.
+#define REQUIRE_TOOL(variable, name)                                                                        \
+    const QString variable = orvextest::requireTool(name, __FILE__, __LINE__);                              \
+    if (variable.isEmpty())                                                                                  \
+    return

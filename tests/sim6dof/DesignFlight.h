@@ -1,0 +1,188 @@
+#pragma once
+
+#include "components/CParachute.h"
+#include "foundation/QzanErrors.h"
+#include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
+#include "model/COrvexDoc.h"
+#include "motors/CEngineDatabase.h"
+#include "sim6dof/ox6dof_Controller.h"
+#include "simulation/CSimulation.h"
+#include "simulation/SimulationDefaults.h"
+#include "tests/sim6dof/FlightFixtures.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A design of tests/data/designs with motors of reference_motors.eng, simulated on a day with a
+// light westerly breeze and flown by this library's engine.
+namespace designflight {
+
+using namespace flightfixture;
+
+inline QString designFolder()
+{
+    return QStringLiteral(ORVEX_TEST_DATA "/designs");
+}
+
+inline CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
+{
+    for (CRocketPart *part : parts) {
+        auto *tube = dynamic_cast<CBodyTube *>(part);
+        if (tube && tube->name() == name)
+            return tube;
+        if (CBodyTube *found = tubeNamed(part->attachedParts(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+struct MountLoadout
+{
+    const char *mount;
+    const char *motor;
+    double ejectionDelayS;
+};
+
+// A constant drag coefficient, and a normal force and centre of pressure that keep the rocket
+// pointing into the wind, for every stage combination.
+inline void setCoefficientTables(CRocket &rocket)
+{
+    rocket.setProCalculateCD(false);
+    rocket.setProCalculateCN(false);
+    const struct
+    {
+        CPolynomialData &drag;
+        CPolynomialData &normalForce;
+        CPolynomialData &centerOfPressure;
+        int combination;
+    } tables[] = {{rocket.cd3(), rocket.cna3(), rocket.cp3(), 1},
+                  {rocket.cd32(), rocket.cna32(), rocket.cp32(), 2},
+                  {rocket.cd321(), rocket.cna321(), rocket.cp321(), 3}};
+    const double calibreMm = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+    for (const auto &t : tables) {
+        // Two calibers behind the centre of gravity of the loaded stack.
+        const double cpCal = rocket.calculatedCG(t.combination, LengthUnit::Millimeter) / calibreMm + 2;
+        for (int row = 0; row < 2; ++row) {
+            const double mach = row == 0 ? 0 : 3;
+            t.drag.setRow(row, mach, 0.6, 0, 0);
+            t.normalForce.setRow(row, mach, 0, 12, 0);
+            t.centerOfPressure.setRow(row, mach, cpCal, 0, 0);
+        }
+        t.drag.setCount(2);
+        t.normalForce.setCount(2);
+        t.centerOfPressure.setCount(2);
+    }
+}
+
+// A design of the reference folder with motors of reference_motors.eng, its simulation set for a
+// day with a light westerly breeze, flown by this library's engine.
+struct DesignFlight
+{
+    // alter changes the design before its motors and canopies are set.
+    DesignFlight(const QString &fileName, const QList<MountLoadout> &loadouts,
+                 const std::function<void(CRocket &)> &alter = {})
+    {
+        defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
+        design.setEngineDatabase(std::make_unique<CEngineDatabase>());
+        design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
+        loaded = design.engineDatabase()->load(false);
+        QString errorText;
+        loaded = loaded && document.loadFile(designFolder() + QLatin1Char('/') + fileName, errorText) == QzanResult::Ok;
+        if (!loaded)
+            return;
+        CRocket &rocket = document.rocket();
+        rocket.updateParts(UpdateStep::AssignOwner);
+        rocket.updateParts(UpdateStep::Recalculate);
+        rocket.repairLoadedValues();
+        if (alter)
+            alter(rocket);
+        for (const MountLoadout &loadout : loadouts) {
+            CBodyTube *mount = nullptr;
+            for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+                mount = mount ? mount : tubeNamed(*list, QLatin1String(loadout.mount));
+            const CEngine *motor = nullptr;
+            for (const CEngine *entry : design.engineDatabase()->engines())
+                motor = entry->code() == QLatin1String(loadout.motor) ? entry : motor;
+            loaded = loaded && mount && motor;
+            if (!loaded)
+                return;
+            CEngineSet set;
+            set.setEngineCode(motor->code());
+            set.setEngineManufacturer(motor->manufacturer());
+            set.setOverhang(mount->engineOverhang());
+            set.setEjectionDelay(loadout.ejectionDelayS);
+            mount->applyLoadout(set);
+        }
+        // Canopies of 450 mm.
+        CRocketPartList devices;
+        for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+            rocket.collectPartsToList(*list, devices, PartSelection::RecoveryDevices);
+        for (CRocketPart *device : qAsConst(devices))
+            if (auto *parachute = dynamic_cast<CParachute *>(device))
+                parachute->setDia(450);
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
+        setCoefficientTables(rocket);
+        simulation.reset(createSimulationForRocket(rocket));
+        loaded = simulation != nullptr;
+        if (!loaded)
+            return;
+        SimulationDefinition &d = simulation->definition();
+        d.nsims = 0;
+        d.calculationFlags = FlightCalculation::RecordSamples;
+        d.launchLatitudeDeg = kLatitudeDeg;
+        d.launchLongitudeDeg = kLongitudeDeg;
+        d.launchAltitudeM = kSiteAltitudeM;
+        d.launchLandingAltitudeM = kSiteAltitudeM;
+        d.launchBarometerMmHg = 680;
+        d.launchTemperatureC = 15;
+        d.launchGuideLenMm = 914.4;
+        d.calcResolution = true; // the adaptive step
+        d.windTable.setCount(1);
+        d.windTable.altitudeM[0] = 0;
+        d.windTable.directionDeg[0] = 270;
+        d.windTable.speedMs[0] = 3;
+        // Stages separate once their motors have burnt and their delay has run.
+        for (CSimulationEvent *staging : {&simulation->booster1Staging(), &simulation->booster2Staging()}) {
+            staging->clearTests();
+            staging->setTestType(0, EventTest::Separation);
+        }
+        engine = dynamic_cast<ox6dof_Controller *>(simulation->ensureSixDofController());
+        auto owned = std::make_unique<RecordingRecorder>();
+        recorder = owned.get();
+        if (engine)
+            engine->setRecorder(std::move(owned));
+    }
+
+    SimulationRunContext context() { return {simulation.get(), &document.rocket(), design.engineDatabase()}; }
+
+    int run()
+    {
+        QObject::connect(engine, &CFlightEngine::simProgress, engine, [this](int state) {
+            if (state == 32)
+                landings.append({engine->currentBody(), engine->flightTime()});
+        });
+        return simulation->run(context());
+    }
+
+    struct Landing
+    {
+        int body;
+        double timeS;
+    };
+
+    QTemporaryDir folder;
+    SimulationDefaults defaults;
+    CDesignSettings design;
+    COrvexDoc document;
+    std::unique_ptr<CSimulation> simulation;
+    ox6dof_Controller *engine = nullptr;
+    RecordingRecorder *recorder = nullptr;
+    QVector<Landing> landings;
+    bool loaded = false;
+};
+
+} // namespace designflight

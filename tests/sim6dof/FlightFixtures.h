@@ -1,0 +1,254 @@
+#pragma once
+
+#include "sim6dof/FlightInputs.h"
+#include "sim6dof/FlightRecorder.h"
+#include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/ox6dof_Controller.h"
+#include "simulation/CSimulation.h"
+
+#include <QVector>
+
+#include <cmath>
+#include <memory>
+
+// Rockets bound by hand for the controller's tests: plain bodies with a known drag law and motor,
+// flown from a vertical guide at a fixed site.
+namespace flightfixture {
+
+constexpr double kLatitudeDeg = 35;
+constexpr double kLongitudeDeg = -106;
+constexpr double kSiteAltitudeM = 1000;
+constexpr double kDiameterM = 0.041;
+constexpr double kStandardGravity = 9.80665;
+
+inline double circleArea(double diameterM)
+{
+    return M_PI * diameterM * diameterM / 4;
+}
+
+// A motor's curve (s, N), rising from 0 at ignition to the first point.
+struct MotorCurve
+{
+    QVector<double> timeS;
+    QVector<double> thrustN;
+    double propellantKg = 0;
+
+    // The total impulse by the trapezoid rule from the origin.
+    double totalImpulseNs() const
+    {
+        double impulse = 0;
+        double t0 = 0;
+        double f0 = 0;
+        for (int i = 0; i < timeS.size(); ++i) {
+            impulse += (thrustN[i] + f0) / 2 * (timeS[i] - t0);
+            t0 = timeS[i];
+            f0 = thrustN[i];
+        }
+        return impulse;
+    }
+    double burnTimeS() const { return timeS.isEmpty() ? 0 : timeS.last(); }
+    double specificImpulseS() const { return totalImpulseNs() / (propellantKg * kStandardGravity); }
+    // Thrust at a time since ignition, straight lines from the origin, 0 after the last point.
+    double thrustAt(double t) const
+    {
+        if (t <= 0)
+            return 0;
+        double t0 = 0;
+        double f0 = 0;
+        for (int i = 0; i < timeS.size(); ++i) {
+            if (t <= timeS[i])
+                return f0 + (thrustN[i] - f0) * (t - t0) / (timeS[i] - t0);
+            t0 = timeS[i];
+            f0 = thrustN[i];
+        }
+        return 0;
+    }
+    ThrustCurve curve() const { return ThrustCurve{timeS, thrustN}; }
+};
+
+// A 24 mm motor of 20 N·s (class E).
+inline MotorCurve motorE()
+{
+    return {{0.05, 0.30, 0.80, 1.60, 1.75}, {15.0, 21.0, 9.0, 8.6, 0.0}, 0.012};
+}
+
+// An 18 mm motor of 12 N·s (class D).
+inline MotorCurve motorD()
+{
+    return {{0.05, 0.25, 0.60, 1.80, 2.00}, {10.0, 14.8, 5.0, 4.6, 0.0}, 0.0108};
+}
+
+// A body of the rocket: mass (kg, motor loaded), a constant drag coefficient, its length and a
+// centre of gravity that stays put; no normal force, no fins.
+inline StageBody pointMassBody(double massKg, double cd, const ThrustCurve *curve, const MotorCurve &motor,
+                               int stageIndex = kSustainerStage)
+{
+    StageBody stage;
+    stage.stageIndex = stageIndex;
+    stage.stageDiameterM = kDiameterM;
+    stage.burnTimeS = motor.burnTimeS();
+    FlightBody &body = stage.body;
+    body.state.massKg = massKg;
+    body.referenceDiameterM = kDiameterM;
+    body.referenceAreaM2 = circleArea(kDiameterM);
+    body.bodyLengthCal = 15;
+    body.inertiaXXKgM2 = 0.0001;
+    body.inertiaYYKgM2 = 0.02;
+    body.inertiaZZKgM2 = 0.02;
+    body.cgTable.appendPoint(0, 8);
+    body.dragTable.appendPoint(0, cd, 0, 0);
+    body.dragMultiplier = 1;
+    body.normalForceMultiplier = 1;
+    if (curve) {
+        FlightMotor flying;
+        flying.curve = curve;
+        flying.specificImpulseS = motor.specificImpulseS();
+        flying.propellantMassKg = motor.propellantKg;
+        body.addMotor(flying);
+    }
+    return stage;
+}
+
+// A still day at the site, guide upright and 1 m long, no atmosphere offset.
+inline FlightBinding stillDayBinding()
+{
+    FlightBinding binding;
+    LaunchConditions &c = binding.conditions;
+    c.latitudeDeg = kLatitudeDeg;
+    c.longitudeDeg = kLongitudeDeg;
+    c.launchAltitudeM = kSiteAltitudeM;
+    c.landingAltitudeM = kSiteAltitudeM;
+    c.guideLengthM = 1;
+    c.barometerMmHg = 0;
+    binding.settings.sampleIntervalS = 0.001;
+    binding.settings.calculationFlags = 0;
+    return binding;
+}
+
+inline void setTrigger(EventTrigger &trigger, const char *kinds, const char *comparisons, double t0, double t1 = 0,
+                       double t2 = 0)
+{
+    const double thresholds[3] = {t0, t1, t2};
+    for (int i = 0; i < EventTrigger::CriterionCount; ++i)
+        trigger.setCriterion(i, kinds[i], comparisons[i], thresholds[i]);
+}
+
+// Two stages: the second stage's E motor lifts the stack, which separates 1.8 s after lift-off; the
+// sustainer flies on with its D motor.
+inline FlightBinding twoStageBinding(const ThrustCurve &booster, const ThrustCurve &sustainer)
+{
+    FlightBinding binding = stillDayBinding();
+    binding.bodies[0] = pointMassBody(0.2, 0.5, &booster, motorE(), 1);
+    binding.bodies[0].body.bodyLengthCal = 25;
+    binding.bodies[0].body.cgTable.clear();
+    binding.bodies[0].body.cgTable.appendPoint(0, 12);
+    setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", 1.8);
+    binding.bodies[1] = pointMassBody(0.09, 0.5, &sustainer, motorD(), kSustainerStage);
+    binding.bodies[1].body.cgTable.clear();
+    binding.bodies[1].body.cgTable.appendPoint(0, 6);
+    binding.bodyCount = 2;
+    return binding;
+}
+
+// A parachute of the given diameter that opens at the apogee of the body's track.
+inline void addApogeeParachute(StageBody &stage, int slot, double diameterM, int serial)
+{
+    RecoveryDevice &device = stage.recoveryDevices[slot];
+    device.partSerial = serial;
+    device.partType = 0x80;
+    device.dragCoefficient = 0.8;
+    device.diameterM = diameterM;
+    setTrigger(device.trigger, "Z++", "   ", 0);
+}
+
+// One sample per output step and the records of each flight, as the output files would see them.
+struct Step
+{
+    int runIndex;
+    double timeS;
+    double speedMs;
+    double altitudeM;
+    double massKg;
+    Vector3 positionM;
+};
+
+class RecordingRecorder : public FlightRecorder
+{
+public:
+    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final, bool drop) override;
+    int recordFlight(ox6dof_Controller &engine) override
+    {
+        Flight flight;
+        flight.results = engine.flightResults();
+        for (int k = 0; k < kMaxFlightBodies; ++k)
+            flight.landings[k] = engine.landingPoint(k);
+        flight.endTimeS = engine.flightTime();
+        flights.append(flight);
+        return flightResult;
+    }
+    int beginSeries(ox6dof_Controller &) override
+    {
+        ++seriesBegun;
+        return 0;
+    }
+    int endSeries(ox6dof_Controller &) override
+    {
+        ++seriesEnded;
+        return 0;
+    }
+
+    struct Flight
+    {
+        FlightResults results;
+        LandingPoint landings[kMaxFlightBodies];
+        double endTimeS = 0;
+    };
+
+    QVector<Step> steps;
+    QVector<Flight> flights;
+    int finalWrites = 0;
+    int dropWrites = 0;
+    int seriesBegun = 0;
+    int seriesEnded = 0;
+    int sampleResult = 0;
+    int flightResult = 0;
+};
+
+// A simulation flown by an engine on a hand-made binding, with a recorder of every output step.
+struct Flight
+{
+    explicit Flight(const FlightBinding &binding)
+    {
+        auto owned = std::make_unique<RecordingRecorder>();
+        recorder = owned.get();
+        engine.setRecorder(std::move(owned));
+        engine.bind(&simulation, binding);
+    }
+
+    CSimulation simulation;
+    ox6dof_Controller engine;
+    RecordingRecorder *recorder = nullptr;
+};
+
+inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final,
+                                           bool drop)
+{
+    if (drop) {
+        ++dropWrites;
+        return sampleResult;
+    }
+    if (final)
+        ++finalWrites;
+    for (int k = 0; k < engine.bodyCount(); ++k) {
+        const StageBody &stage = engine.body(k);
+        if (!stage.active || stage.body.state.separated)
+            continue;
+        const FlightBodyState &s = stage.body.state;
+        steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
+                      altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM});
+        break;
+    }
+    return sampleResult;
+}
+
+} // namespace flightfixture

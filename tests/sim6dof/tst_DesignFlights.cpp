@@ -1,0 +1,96 @@
+#include "common/TestMain.h"
+#include "tests/sim6dof/DesignFlight.h"
+
+#include <QTest>
+
+using namespace designflight;
+
+class TestDesignFlights : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aOneStageDesignFliesFromTheGuideToItsLanding()
+    {
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(flight.loaded);
+        QVERIFY(flight.engine);
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+
+        QVERIFY(s.haveLiftoff());
+        QVERIFY(s.offLaunchGuide());
+        QVERIFY(s.velocityAtLaunchGuideEnd() > 5);
+        QVERIFY(s.timeToFreeFlight() > 0 && s.timeToFreeFlight() < 1);
+        QVERIFY(s.velocityGuideSafe() == 1 || s.velocityGuideSafe() == -1);
+        QVERIFY(s.thrustToWeightRatioAtLaunchGuideEnd() > 1);
+        QVERIFY(s.minLaunchGuideLen(LengthUnit::Meter) > 0);
+        // OX-D6 burns for 2 s.
+        QVERIFY(s.haveFinalBurnout());
+        QVERIFY(std::fabs(s.timeToBurnout() - 2.0) < 0.1);
+        QVERIFY(s.reachedApogee());
+        QVERIFY(s.timeToApogee() > s.timeToBurnout());
+        QVERIFY(std::fabs(s.optimalDelay() - (s.timeToApogee() - s.timeToBurnout())) < 1e-9);
+        QVERIFY(s.altitudeAtApogee() > 50);
+        QVERIFY(std::fabs(s.maxAltitude() - s.altitudeAtApogee()) < 0.01 * s.altitudeAtApogee());
+        QVERIFY(s.weatherCocking() == 1 || s.weatherCocking() == 2);
+        QVERIFY(s.maxAcceleration() > 20);
+        QVERIFY(s.maxVertAcceleration() > 20);
+        QVERIFY(s.maxHorzAcceleration() > 0);
+        QVERIFY(s.maxVelocity() > 20);
+        QVERIFY(s.maxVertVelocity() > 20);
+        QVERIFY(s.maxHorzVelocity() > 0);
+        QVERIFY(s.maxRange() > 0);
+        QVERIFY(s.maxDragForce() > 0);
+        // The parachute opens 5 s after burnout, at the motor's ejection.
+        QVERIFY(std::fabs(s.timeToEject() - 7.0) < 0.1);
+        QVERIFY(s.velocityDeploySafe() == 1 || s.velocityDeploySafe() == 2);
+        const CSimulationEvent *deployed = nullptr;
+        for (const CSimulationEvent *event : s.simulationEvents())
+            deployed = event->hasDeployed() ? event : deployed;
+        QVERIFY(deployed);
+        QVERIFY(std::fabs(deployed->deployedAtTime() - s.timeToEject()) < 1e-9);
+        QCOMPARE(deployed->deviceId(), int(PartType::Parachute));
+        // Down under the canopy, away from the site.
+        QVERIFY(s.finalState() == FlightFinalState::DeployedBeforeApogee
+                || s.finalState() == FlightFinalState::DeployedAfterApogee);
+        QVERIFY(s.timeToLanding() > s.timeToEject());
+        QVERIFY(s.velocityAtLanding() > 0 && s.velocityAtLanding() < 10);
+        QVERIFY(s.rangeAtLanding() > 1);
+        QVERIFY(s.directionAtLanding(AngleUnit::Degree) != 0);
+        QVERIFY(s.executionTime() > 0);
+        QCOMPARE(flight.landings.size(), 1);
+        QCOMPARE(flight.recorder->flights.size(), 1);
+        QVERIFY(flight.recorder->flights[0].landings[0].landed);
+    }
+
+    void aTwoStageDesignSeparatesAndEndsWhenTheSustainerLands()
+    {
+        DesignFlight flight(QStringLiteral("two_stage_boattail.rkt"),
+                            {{"Sustainer mount", "OX-D6", 5}, {"Booster mount", "OX-C5", 0}});
+        QVERIFY(flight.loaded);
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+        QCOMPARE(flight.engine->bodyCount(), 2);
+
+        // The spent booster comes down on its own first; the flight ends with the sustainer.
+        QCOMPARE(flight.landings.size(), 2);
+        QCOMPARE(flight.landings[0].body, 0);
+        QCOMPARE(flight.landings[1].body, 1);
+        QVERIFY(flight.landings[0].timeS < flight.landings[1].timeS);
+        const RecordingRecorder::Flight &nominal = flight.recorder->flights[0];
+        QVERIFY(nominal.landings[0].landed);
+        QVERIFY(nominal.landings[1].landed);
+        QVERIFY(nominal.endTimeS - flight.landings[1].timeS <= 0.1);
+        QVERIFY(std::fabs(s.timeToLanding() - flight.landings[1].timeS) < 1e-9);
+        // The sustainer climbs above the spent booster's apogee.
+        QVERIFY(s.apogeeValue3() > 10);
+        QVERIFY(s.altitudeAtApogee() > s.apogeeValue3());
+        QVERIFY(s.haveFinalBurnout());
+        // The sustainer lights at separation, when the booster's OX-C5 has burnt (1.2 s).
+        QVERIFY(std::fabs(s.timeToBurnout() - (1.2 + 2.0)) < 0.1);
+    }
+};
+
+ORVEX_TEST(TestDesignFlights)
+#include "tst_DesignFlights.moc"

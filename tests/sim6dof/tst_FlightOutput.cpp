@@ -1,0 +1,629 @@
+#include "common/FileSizeLimit.h"
+#include "common/SampleFileBytes.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "foundation/QzanRandom.h"
+#include "sim6dof/FlightOutputRecorder.h"
+#include "sim6dof/ox6dof_Controller.h"
+#include "simulation/CSimulation.h"
+#include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/FlightFixtures.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace flightfixture;
+
+namespace {
+
+constexpr double kEarthRotationRadS = 7.292115e-5;
+constexpr int kMountSerial = 3;
+constexpr int kParachuteSerial = 11;
+
+const char kLongNames[] =
+    "Time,Longitude,Latitude,Alt ASL,Distance,Direction,Alt AGL,Body azimuth,Body elevation,Roll angle,"
+    "Absolute velocity,Relative velocity,Air velocity,Yaw rate,Pitch rate,Roll rate,Gamma,Heading,Mach,AOA,Cd,Cn,"
+    "Cp,CG,Stability margin,Q,Drag,Normal,Mass,Mdot,Total thrust,Propellant mass,State mask,x Acceleration,"
+    "y Acceleration,z Acceleration,x Position,y Position,z Position,Wind direction,Wind speed,Cross wind x,"
+    "Cross wind y,Cross wind z";
+
+// A single-stage rocket on an E motor, flown with a coarse fixed step in a light westerly breeze;
+// with a parachute it opens at the apogee.
+FlightBinding singleStage(const ThrustCurve &curve, bool parachute, double stepS = 0.01)
+{
+    FlightBinding binding = stillDayBinding();
+    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+    binding.bodies[0].body.motors[0].mountSerialNo = kMountSerial;
+    binding.bodies[0].body.motors[0].totalImpulseNs = motorE().totalImpulseNs();
+    binding.bodies[0].recoveryDevices[0].partSerial = -1;
+    binding.bodies[0].recoveryDevices[1].partSerial = -1;
+    if (parachute)
+        addApogeeParachute(binding.bodies[0], 0, 0.6, kParachuteSerial);
+    binding.bodyCount = 1;
+    binding.settings.sampleIntervalS = stepS;
+    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+    binding.conditions.windDirectionTable.appendPoint(0, 270);
+    binding.conditions.windSpeedTable.appendPoint(0, 3);
+    return binding;
+}
+
+// Two stages, flown with a coarse fixed step; the sustainer comes down under its parachute.
+FlightBinding twoStages(const ThrustCurve &booster, const ThrustCurve &sustainer)
+{
+    FlightBinding binding = twoStageBinding(booster, sustainer);
+    addApogeeParachute(binding.bodies[1], 0, 0.6, kParachuteSerial);
+    binding.settings.sampleIntervalS = 0.01;
+    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+    return binding;
+}
+
+// A bound simulation flown by an engine with the output recorder, its files in a folder of its own.
+struct OutputFlight
+{
+    OutputFlight(const FlightBinding &binding, int nsims, uint32_t seed = 1, const QString &subfolder = QString())
+        : random(seed)
+    {
+        folder = dir.path() + QLatin1Char('/') + (subfolder.isEmpty() ? QString() : subfolder + QLatin1Char('/'));
+        simulation.outputFiles().buildNames(folder, QStringLiteral("Dispersion.rkt"), QStringLiteral("{t}"), false);
+        simulation.definition().nsims = nsims;
+        simulation.setSimulationName(QStringLiteral("E motor loadout"));
+        auto owned = std::make_unique<FlightOutputRecorder>(random);
+        engine.setRecorder(std::move(owned));
+        engine.bind(&simulation, binding);
+    }
+
+    int run() { return engine.run(simulation.definition().nsims + 1); }
+
+    QString mainFile() { return simulation.outputFiles().nominalSamples.fileName(); }
+    QString mainText() { return simulation.outputFiles().nominalSamples.textFileName(); }
+    QString stageFile(int k) { return simulation.outputFiles().stageSamples[k].fileName(); }
+    QString stageText(int k) { return simulation.outputFiles().stageSamples[k].textFileName(); }
+    QString siteFile() { return simulation.outputFiles().splashSite.fileName(); }
+    QString patternFile(int k) { return simulation.outputFiles().splashPattern[k].fileName(); }
+    QString headerFile() { return simulation.outputFiles().splashHeader.fileName(); }
+
+    QTemporaryDir dir;
+    QString folder;
+    QzanRandom random;
+    CSimulation simulation;
+    ox6dof_Controller engine;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList textLines(const QString &path)
+{
+    QString text = QString::fromUtf8(fileBytes(path));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// The records of a comma-separated database: line 0 the titles.
+QVector<QStringList> databaseLines(const QString &path)
+{
+    QVector<QStringList> lines;
+    for (const QString &line : textLines(path))
+        lines.append(line.split(QLatin1Char(',')));
+    return lines;
+}
+
+// Population standard deviation.
+double standardDeviation(const QVector<double> &values)
+{
+    double sum = 0;
+    double squares = 0;
+    for (double v : values) {
+        sum += v;
+        squares += v * v;
+    }
+    const double mean = sum / values.size();
+    return std::sqrt(squares / values.size() - mean * mean);
+}
+
+QStringList repeated(int count, const QString &text)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(text);
+    return list;
+}
+
+bool near(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance;
+}
+
+// Spreads of every kind that moves a landing point, none of the failures.
+LaunchUncertainties everyContinuousSpread()
+{
+    LaunchUncertainties spreads;
+    spreads.massPercent = 5;
+    spreads.moiPercent = 5;
+    spreads.cgCal = 0.2;
+    spreads.cdPercent = 10;
+    spreads.totalImpulsePercent = 3;
+    spreads.propellantPercent = 3;
+    spreads.thrustAxisDeg = 1;
+    spreads.guideAzimuthDeg = 2;
+    spreads.guideElevationDeg = 2;
+    spreads.windVelocityMs = 1;
+    spreads.windDirectionDeg = 10;
+    return spreads;
+}
+
+// Captures the main sample file at each pod drop, as the pod's flight would find it.
+class DropWatchingRecorder : public FlightOutputRecorder
+{
+public:
+    explicit DropWatchingRecorder(QzanRandom &random) : FlightOutputRecorder(random) {}
+    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final, bool drop) override
+    {
+        const int result = FlightOutputRecorder::writeSamples(engine, conditions, final, drop);
+        if (drop) {
+            const SIM_DATA_File &main = engine.simulation()->outputFiles().nominalSamples;
+            completeAtDrop = main.flightDataComplete();
+            atDrop = samplefile::readFile(main.fileName());
+            textLinesAtDrop = textLines(main.textFileName()).size();
+        }
+        return result;
+    }
+
+    bool completeAtDrop = false;
+    samplefile::Contents atDrop;
+    int textLinesAtDrop = 0;
+};
+
+} // namespace
+
+class TestFlightOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theEnginesOfSimulationsWriteTheirOutput()
+    {
+        const std::unique_ptr<CFlightEngine> engine(CFlightEngine::create());
+        const auto *controller = qobject_cast<ox6dof_Controller *>(engine.get());
+        QVERIFY(controller);
+        QVERIFY(dynamic_cast<FlightOutputRecorder *>(controller->recorder()));
+    }
+
+    void aSingleStageFlightWritesEveryRecordToTheMainFile()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.settings.textOutput = true;
+        OutputFlight flight(binding, 0);
+        QCOMPARE(flight.run(), 0);
+
+        const samplefile::Contents main = samplefile::readFile(flight.mainFile());
+        QVERIFY(main.readable);
+        QVERIFY(main.count > 30);
+        // The sustainer's own stage file is opened but holds no record.
+        const samplefile::Contents stage = samplefile::readFile(flight.stageFile(0));
+        QVERIFY(stage.readable);
+        QCOMPARE(stage.count, 0);
+
+        const MotorCurve motor = motorE();
+        bool deployed = false;
+        for (int k = 0; k < main.count; ++k) {
+            const samplefile::Record &r = main.records[size_t(k)];
+            for (int j = 44; j < 68; ++j)
+                QCOMPARE(r[size_t(j)], 0.0);
+            if (k > 0)
+                QVERIFY(r[0] > main.records[size_t(k - 1)][0]);
+            const double t = r[0];
+            // The thrust of the curve at the record's time and the mass flow it burns.
+            const double thrustN = motor.thrustAt(t);
+            QVERIFY2(near(r[30], thrustN, 1e-9), qPrintable(QString::number(t)));
+            QVERIFY(near(r[29], thrustN / (motor.specificImpulseS() * kStandardGravity), 1e-12));
+            QCOMPARE(r[23], 8 * kDiameterM);
+            const int mask = int(r[32]);
+            deployed = deployed || (mask & 0x20);
+            const int expectedMask = 0x01 | (thrustN > 0 ? 0x48 : 0) | (deployed ? 0x20 : 0);
+            QCOMPARE(mask, expectedMask);
+        }
+        QVERIFY(deployed);
+        const samplefile::Record &first = main.records.front();
+        QCOMPARE(first[0], 0.0);
+        QCOMPARE(first[28], 0.116);
+        QVERIFY(near(first[1], kLongitudeDeg, 1e-6));
+        QVERIFY(near(first[2], kLatitudeDeg, 1e-6));
+        QVERIFY(near(first[11], 0, 1e-12));
+        // Standing on the pad, the rocket turns with the earth: ω times its distance from the axis.
+        QVERIFY(near(first[10], kEarthRotationRadS * std::hypot(first[36], first[37]), 1e-6));
+        // The record at the landing is the last: the body is on the ground.
+        QVERIFY(std::fabs(main.records.back()[6]) < 0.5);
+
+        const QStringList lines = textLines(flight.mainText());
+        QCOMPARE(lines.size(), main.count + 1);
+        QCOMPARE(lines.first(), QString::fromLatin1(kLongNames));
+        QCOMPARE(lines.first().split(QLatin1Char(',')).size(), 44);
+        for (int k = 0; k < main.count; ++k) {
+            const QStringList cells = lines.at(k + 1).split(QLatin1Char(','));
+            QCOMPARE(cells.size(), 45);
+            QVERIFY(cells.last().isEmpty());
+            const samplefile::Record &r = main.records[size_t(k)];
+            for (int j : {0, 3, 28, 30, 36})
+                QVERIFY(near(cells.at(j).toDouble(), r[size_t(j)], 1e-9 * std::max(1.0, std::fabs(r[size_t(j)]))));
+        }
+        QCOMPARE(lines.at(1).split(QLatin1Char(',')).at(32), QStringLiteral("S|"));
+        QCOMPARE(lines.at(2).split(QLatin1Char(',')).at(32), QStringLiteral("S|F|Smk"));
+        QVERIFY(lines.last().split(QLatin1Char(',')).at(32) == QStringLiteral("S|Par|"));
+    }
+
+    void aSpentStageWritesToItsOwnFile()
+    {
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        OutputFlight flight(twoStages(booster, sustainer), 0);
+        QCOMPARE(flight.run(), 0);
+        const samplefile::Contents main = samplefile::readFile(flight.mainFile());
+        const samplefile::Contents spent = samplefile::readFile(flight.stageFile(0));
+        const samplefile::Contents sustainerFile = samplefile::readFile(flight.stageFile(1));
+        QVERIFY(main.readable && spent.readable && sustainerFile.readable);
+        QVERIFY(spent.count > 10);
+        QCOMPARE(sustainerFile.count, 0);
+
+        QVector<double> mainTimes;
+        for (const samplefile::Record &r : main.records) {
+            mainTimes.append(r[0]);
+            // The stack, then the sustainer alone.
+            const int stages = int(r[32]) & 0x07;
+            QCOMPARE(stages, r[0] < 1.8 ? 0x03 : 0x01);
+        }
+        for (const samplefile::Record &r : spent.records) {
+            QVERIFY(r[0] >= 1.8);
+            QCOMPARE(int(r[32]) & 0x07, 0x02);
+            // The spent stage's records fall at output steps of the sustainer's as long as both fly.
+            if (r[0] < mainTimes.last())
+                QVERIFY2(mainTimes.contains(r[0]), qPrintable(QString::number(r[0])));
+        }
+        // It came down hard, within a step's fall of the ground, long before the sustainer.
+        QVERIFY(std::fabs(spent.records.back()[6]) < 1);
+        QVERIFY(spent.records.back()[0] < main.records.back()[0]);
+    }
+
+    void aNewSeriesStartsItsFilesEmpty()
+    {
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = twoStages(booster, sustainer);
+        binding.settings.textOutput = true;
+        OutputFlight flight(binding, 0);
+        QCOMPARE(flight.run(), 0);
+        const QByteArray main = fileBytes(flight.mainFile());
+        const QByteArray spent = fileBytes(flight.stageFile(0));
+        const QByteArray spentText = fileBytes(flight.stageText(0));
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(fileBytes(flight.mainFile()), main);
+        QCOMPARE(fileBytes(flight.stageFile(0)), spent);
+        QCOMPARE(fileBytes(flight.stageText(0)), spentText);
+    }
+
+    void aContinuedFlightAppendsToItsMainFile()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.05);
+        binding.settings.continuedFlight = true;
+        binding.settings.textOutput = true;
+        OutputFlight flight(binding, 0);
+        QVERIFY(samplefile::writeNumberedFile(flight.mainFile(), 3, 3));
+        QFile text(flight.mainText());
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(kLongNames) + "\nearlier line\n");
+        text.close();
+
+        QCOMPARE(flight.run(), 0);
+        const samplefile::Contents main = samplefile::readFile(flight.mainFile());
+        QVERIFY(main.readable);
+        QVERIFY(main.count > 3);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(samplefile::sameBits(main.records[size_t(k)].data(), samplefile::numberedRecord(k).data()));
+        const QStringList lines = textLines(flight.mainText());
+        QCOMPARE(lines.size(), 2 + main.count - 3);
+        QCOMPARE(lines.filter(QStringLiteral("Time,")).size(), 1);
+        QCOMPARE(lines.at(1), QStringLiteral("earlier line"));
+    }
+
+    void aPodDropClosesTheFilesAndTheNextStepContinuesThem()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.settings.textOutput = true;
+        PodDrop &drop = binding.bodies[0].podDrops[binding.bodies[0].podDropCount++];
+        drop.podSerial = 77;
+        drop.scheduledBodyTimeS = 1.0;
+        drop.massKg = 0.01;
+        OutputFlight flight(binding, 0);
+        QzanRandom random;
+        auto owned = std::make_unique<DropWatchingRecorder>(random);
+        DropWatchingRecorder *recorder = owned.get();
+        flight.engine.setRecorder(std::move(owned));
+        QCOMPARE(flight.run(), 0);
+
+        // At the drop the main file holds its records with their count, marked complete.
+        QVERIFY(recorder->completeAtDrop);
+        QVERIFY(recorder->atDrop.readable);
+        QVERIFY(recorder->atDrop.count > 5);
+        QVERIFY(recorder->atDrop.records.back()[0] < 1.0 + 1e-9);
+        QCOMPARE(recorder->textLinesAtDrop, recorder->atDrop.count + 1);
+
+        // The flight went on in the same files.
+        const samplefile::Contents main = samplefile::readFile(flight.mainFile());
+        QVERIFY(main.readable);
+        QVERIFY(main.count > recorder->atDrop.count);
+        for (int k = 0; k < recorder->atDrop.count; ++k)
+            QVERIFY(samplefile::sameBits(main.records[size_t(k)].data(), recorder->atDrop.records[size_t(k)].data()));
+        for (int k = 1; k < main.count; ++k)
+            QVERIFY(main.records[size_t(k)][0] > main.records[size_t(k - 1)][0]);
+        const QStringList lines = textLines(flight.mainText());
+        QCOMPARE(lines.size(), main.count + 1);
+        QCOMPARE(lines.filter(QStringLiteral("Time,")).size(), 1);
+        QVERIFY(flight.simulation.outputFiles().nominalSamples.flightDataComplete());
+    }
+
+    void anExtremeValueNeitherOverflowsNorStopsTheFlight()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.05);
+        binding.settings.textOutput = true;
+        binding.conditions.windDirectionTable.clear();
+        binding.conditions.windSpeedTable.clear();
+        binding.conditions.windDirectionTable.appendPoint(0, 1e300);
+        binding.conditions.windSpeedTable.appendPoint(0, 0);
+        OutputFlight flight(binding, 0);
+        QCOMPARE(flight.run(), 0);
+        QVERIFY(flight.engine.landingPoint(0).landed);
+        const samplefile::Contents main = samplefile::readFile(flight.mainFile());
+        const QStringList lines = textLines(flight.mainText());
+        QCOMPARE(lines.size(), main.count + 1);
+        for (int k = 1; k < lines.size(); ++k) {
+            const QStringList cells = lines.at(k).split(QLatin1Char(','));
+            QCOMPARE(cells.size(), 45);
+            QCOMPARE(cells.at(39).trimmed().toDouble(), 1e300);
+            QVERIFY(near(cells.at(0).toDouble(), main.records[size_t(k - 1)][0], 1e-12));
+        }
+    }
+
+    void outputFilesThatCannotBeOpenedFailTheRunNotTheFlight()
+    {
+        ScriptedPrompts prompts;
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.05), 1, 1, QStringLiteral("missing"));
+        QCOMPARE(flight.run(), int(ox6dof_Controller::OutputFilesFailed));
+        QVERIFY2(flight.simulation.errorDetail().contains(QStringLiteral("Cannot open simulation data file")),
+                 qPrintable(flight.simulation.errorDetail()));
+        QVERIFY(flight.engine.summary().reachedApogee);
+        QVERIFY(flight.engine.landingPoint(0).landed);
+        // Each database that failed says so once, not at every flight.
+        QVERIFY(prompts.texts(QStringLiteral("message")).size() <= 4);
+    }
+
+    void aWriteFailureFailsTheRun()
+    {
+        ScriptedPrompts prompts;
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.settings.textOutput = true;
+        OutputFlight flight(binding, 0);
+        int result = 0;
+        {
+            const FileSizeLimit limit(8000);
+            QVERIFY(limit.active());
+            result = flight.run();
+        }
+        QCOMPARE(result, int(ox6dof_Controller::OutputFilesFailed));
+        QVERIFY(!flight.simulation.errorDetail().isEmpty());
+        QVERIFY(flight.engine.landingPoint(0).landed);
+    }
+
+    void theSameSeedGivesTheSameFiles()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.02);
+        binding.uncertainties = everyContinuousSpread();
+        OutputFlight first(binding, 4, 11);
+        OutputFlight second(binding, 4, 11);
+        OutputFlight other(binding, 4, 12);
+        QCOMPARE(first.run(), 0);
+        QCOMPARE(second.run(), 0);
+        QCOMPARE(other.run(), 0);
+        for (const auto &file : {&OutputFlight::siteFile, &OutputFlight::mainFile}) {
+            const QByteArray bytes = fileBytes((first.*file)());
+            QVERIFY(!bytes.isEmpty());
+            QCOMPARE(fileBytes((second.*file)()), bytes);
+        }
+        const QByteArray pattern = fileBytes(first.patternFile(0));
+        QCOMPARE(databaseLines(first.patternFile(0)).size(), 6);
+        QCOMPARE(fileBytes(second.patternFile(0)), pattern);
+        QVERIFY(fileBytes(other.patternFile(0)) != pattern);
+        // The landing points scatter.
+        const QVector<QStringList> lines = databaseLines(first.patternFile(0));
+        for (int k = 2; k < lines.size(); ++k)
+            QVERIFY(lines[k].mid(0, 4) != lines[1].mid(0, 4));
+    }
+
+    void withoutSpreadsEveryFlightLandsAtTheNominalPoint()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.02), 5);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        QCOMPARE(pattern.size(), 7);
+        QCOMPARE(site.size(), 7);
+        QVERIFY(pattern[1][0].toDouble() != 0);
+        for (int k = 2; k < 7; ++k) {
+            QCOMPARE(pattern[k].mid(0, 4), pattern[1].mid(0, 4));
+            QCOMPARE(site[k].mid(0, 5), site[1].mid(0, 5));
+            // The draws still happen and log zeros.
+            QCOMPARE(pattern[k].mid(4, 8), repeated(8, QStringLiteral("0.000000")));
+            QCOMPARE(pattern[k][12], QStringLiteral("3|0|0|0|0|0|0"));
+            QCOMPARE(site[k].mid(5, 3), QStringList({"0.000000", "0.000000", "0|0"}));
+        }
+    }
+
+    void fiveHundredFlightsSpreadTheMassAsAsked()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.05);
+        binding.uncertainties.massPercent = 10;
+        OutputFlight flight(binding, 500, 2024);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(pattern.size(), 502);
+        QCOMPARE(pattern[0][4], QStringLiteral("dMass (*)"));
+        QVector<double> changes;
+        for (int k = 2; k < pattern.size(); ++k)
+            changes.append(pattern[k][4].toDouble());
+        const double sd = standardDeviation(changes);
+        QVERIFY2(near(sd, 0.10, 0.01), qPrintable(QString::number(sd)));
+        // A heavier rocket flies lower: the apogees follow the drawn masses.
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        int agreeing = 0;
+        for (int k = 2; k < site.size(); ++k) {
+            const double dApogee = site[k][0].toDouble() - site[1][0].toDouble();
+            agreeing += (dApogee < 0) == (changes[k - 2] > 0) ? 1 : 0;
+        }
+        QVERIFY2(agreeing >= 495, qPrintable(QString::number(agreeing)));
+    }
+
+    void theImpulseSpreadChangesTheFlight()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.02);
+        binding.uncertainties.totalImpulsePercent = 10;
+        OutputFlight flight(binding, 6, 5);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        for (int k = 2; k < site.size(); ++k) {
+            const double impulseChange = pattern[k][12].section(QLatin1Char('|'), 3, 3).toDouble();
+            const double dApogee = site[k][0].toDouble() - site[1][0].toDouble();
+            QVERIFY(impulseChange != 0);
+            QVERIFY2((dApogee > 0) == (impulseChange > 0), qPrintable(pattern[k][12]));
+        }
+    }
+
+    void theRecordsOfTheNominalFlightAndThePerturbedOnes()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true, 0.02);
+        binding.uncertainties.massPercent = 5;
+        binding.uncertainties.windDirectionDeg = 10;
+        OutputFlight flight(binding, 1, 3);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(site.size(), 3);
+        QCOMPARE(pattern.size(), 3);
+        QCOMPARE(site[0], QStringList({"Apogee (m)", "Time to apogee (s)", "Velocity at landing (m/s)",
+                                       "Max velocity (m/s)", "Max acceleration (m/s^2)", "dAz (Deg.)", "dEl (Deg.)",
+                                       "dWind (dV|dDir per Alt.)"}));
+        // The nominal flight carries its results and its landing point, no perturbation.
+        QVERIFY(site[1][0].toDouble() > 50);
+        QVERIFY(site[1][1].toDouble() > 2);
+        // Under its parachute it comes down at a few metres per second.
+        QVERIFY(site[1][2].toDouble() > 1 && site[1][2].toDouble() < 15);
+        QVERIFY(site[1][3].toDouble() > 20);
+        QVERIFY(site[1][4].toDouble() > 50);
+        QCOMPARE(site[1].mid(5), repeated(3, QString()));
+        QCOMPARE(pattern[1].mid(4), repeated(11, QString()));
+        QVERIFY(near(pattern[1][1].toDouble(), kLatitudeDeg, 0.01));
+        QVERIFY(near(pattern[1][0].toDouble(), kLongitudeDeg, 0.01));
+        // The breeze from the west carries it east.
+        QVERIFY(pattern[1][0].toDouble() > kLongitudeDeg);
+        QVERIFY(near(pattern[1][3].toDouble(), 90, 10));
+
+        // The perturbed flight logs what was drawn: the inertia columns under their own titles.
+        QCOMPARE(pattern[0].mid(4, 4), QStringList({"dMass (*)", "dIxy (*)", "dIyy (*)", "dIxx (*)"}));
+        QVERIFY(pattern[2][4].toDouble() != 0);
+        QCOMPARE(pattern[2].mid(5, 3), repeated(3, QStringLiteral("0.000000")));
+        QCOMPARE(pattern[2][12].count(QLatin1Char('|')), 6);
+        QCOMPARE(pattern[2][13], QString());
+        QCOMPARE(pattern[2][14], QStringLiteral("11|0|0"));
+        // One wind row: its speed change (no spread), then its direction change.
+        const QStringList wind = site[2][7].split(QLatin1Char('|'));
+        QCOMPARE(wind.size(), 2);
+        QCOMPARE(wind[0], QStringLiteral("0"));
+        QVERIFY(wind[1].toDouble() != 0);
+    }
+
+    void aBodyThatDoesNotComeDownHasNoLandingPoint()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.02);
+        binding.settings.calculationFlags |= FlightCalculation::EndAtApogee;
+        OutputFlight flight(binding, 1);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(pattern.size(), 3);
+        for (int k = 1; k < 3; ++k)
+            QCOMPARE(pattern[k].mid(0, 4), repeated(4, QString()));
+    }
+
+    void theHeaderRecord_data()
+    {
+        QTest::addColumn<int>("nsims");
+        QTest::newRow("nominal flight only") << 0;
+        QTest::newRow("one perturbed flight") << 1;
+        QTest::newRow("three perturbed flights") << 3;
+    }
+
+    void theHeaderRecord()
+    {
+        QFETCH(int, nsims);
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.05), nsims);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> header = databaseLines(flight.headerFile());
+        QCOMPARE(header.size(), nsims > 0 ? 2 : 1);
+        QCOMPARE(header[0], QStringList({"Local date", "UTC", "Engine loadout", "Run count", "Original design file"}));
+        if (nsims == 0)
+            return;
+        const QDateTime local = QDateTime::fromString(header[1][0]);
+        QVERIFY2(local.isValid() && local >= before, qPrintable(header[1][0]));
+        QVERIFY(QDateTime::fromString(header[1][1]).isValid());
+        QCOMPARE(header[1][2], QStringLiteral("E motor loadout"));
+        QCOMPARE(header[1][3], QString::number(nsims));
+    }
+
+    void aDesignSimulationWritesItsFiles()
+    {
+        designflight::DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
+                                          {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        SimulationDefinition &d = flight.simulation->definition();
+        d.nsims = 2;
+        d.saveSimAsText = true;
+        d.uncertainties.values[UncertaintySet::Mass] = 5;
+        QCOMPARE(flight.run(), 0);
+        SimulationOutputFiles &files = flight.simulation->outputFiles();
+        const samplefile::Contents main = samplefile::readFile(files.nominalSamples.fileName());
+        QVERIFY(main.readable);
+        QVERIFY(main.count > 10);
+        QCOMPARE(textLines(files.nominalSamples.textFileName()).size(), main.count + 1);
+        QCOMPARE(databaseLines(files.splashPattern[0].fileName()).size(), 4);
+        QCOMPARE(databaseLines(files.splashSite.fileName()).size(), 4);
+        const QVector<QStringList> header = databaseLines(files.splashHeader.fileName());
+        QCOMPARE(header.size(), 2);
+        QCOMPARE(header[1][4], flight.document.rocket().fileName());
+        QVERIFY(header[1][4].endsWith(QStringLiteral("single_stage_three_fins.rkt")));
+    }
+};
+
+ORVEX_TEST(TestFlightOutput)
+
+#include "tst_FlightOutput.moc"

@@ -1,0 +1,465 @@
+#include "common/ScriptedRandom.h"
+#include "common/TestMain.h"
+#include "sim6dof/FlightEvents.h"
+#include "sim6dof/FlightPerturbation.h"
+#include "sim6dof/KernelThrust.h"
+#include "tests/sim6dof/FlightFixtures.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace flightfixture;
+
+namespace {
+
+// A generator that always gives one value and counts its draws. With 24576 every pair of the polar
+// method is taken at once: u = v = 0.50005, s = 0.50009.
+class ConstantRandom : public QzanRandom
+{
+public:
+    explicit ConstantRandom(int value) : m_value(value) {}
+    int next() override
+    {
+        ++draws;
+        return m_value;
+    }
+    int draws = 0;
+
+private:
+    int m_value;
+};
+
+constexpr int kEvenRaw = 24576;
+// The Gaussian value and the uniform value of kEvenRaw, worked out by hand from u = v = 2·24576/32767 − 1.
+constexpr double kEvenGaussian = 0.83244463953;
+constexpr double kEvenUniform = 0.75002288888;
+
+// A body with a fin set of four fins (serial 7), motors in mounts 11 and 12 and a parachute (serial
+// 5) in its first recovery slot; the second slot is empty.
+StageBody perturbedBody(const ThrustCurve *curve)
+{
+    StageBody stage = pointMassBody(0.2, 0.5, curve, motorE());
+    FlightBody &body = stage.body;
+    body.motors[0].mountSerialNo = 11;
+    body.motors[0].totalImpulseNs = motorE().totalImpulseNs();
+    FlightMotor second = body.motors[0];
+    second.mountSerialNo = 12;
+    body.addMotor(second);
+    body.finSets[0].finCount = 4;
+    body.finSets[0].serialNo = 7;
+    body.finSets[0].cantAngleDeg = 1.5;
+    body.cgTable.clear();
+    body.cgTable.appendPoint(0.15, 7.5);
+    body.cgTable.appendPoint(0.2, 8);
+    body.centerOfPressureTable.appendPoint(0, 10, 0.5, 0);
+    body.centerOfPressureTable.appendPoint(2, 11, 0.5, 0);
+    addApogeeParachute(stage, 0, 0.6, 5);
+    return stage;
+}
+
+QStringList parts(const QString &text, const QString &separator)
+{
+    return text.split(separator);
+}
+
+// The drawn changes of a text of numbers joined by "|", from the given part on.
+QVector<double> numbers(const QString &text, int from = 0)
+{
+    QVector<double> values;
+    const QStringList all = text.split(QLatin1Char('|'));
+    for (int i = from; i < all.size(); ++i)
+        values.append(all.at(i).toDouble());
+    return values;
+}
+
+// Right-handed turns of a vector about the y and the x axis.
+Vector3 turnAboutY(const Vector3 &v, double angleRad)
+{
+    return {v.x * std::cos(angleRad) + v.z * std::sin(angleRad), v.y,
+            -v.x * std::sin(angleRad) + v.z * std::cos(angleRad)};
+}
+
+Vector3 turnAboutX(const Vector3 &v, double angleRad)
+{
+    return {v.x, v.y * std::cos(angleRad) - v.z * std::sin(angleRad),
+            v.y * std::sin(angleRad) + v.z * std::cos(angleRad)};
+}
+
+Vector3 thrustDirection(const FlightMotor &motor)
+{
+    return {motor.thrustAxial, motor.thrustLateral, motor.thrustNormal};
+}
+
+} // namespace
+
+class TestFlightPerturbation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void uniformDrawsSpanZeroToOne()
+    {
+        ScriptedRandom random{0, QzanRandom::maxValue, 16384};
+        QCOMPARE(uniformDraw(random), 0.0);
+        QCOMPARE(uniformDraw(random), 1.0);
+        QVERIFY(std::fabs(uniformDraw(random) - 0.5) < 1e-4);
+    }
+
+    void gaussianDrawsTakeTheFirstPairInsideTheCircle()
+    {
+        // u = 0.5, v = 0: s = 0.25 and the value 0.5·√(−2·ln 0.25 / 0.25) = 1.66511.
+        ScriptedRandom accepted{kEvenRaw, 16384};
+        QVERIFY(std::fabs(gaussianDraw(accepted) - 1.66511) < 1e-3);
+        QVERIFY(accepted.finished());
+        // A pair on the circle's corner (u = v = −1) is drawn again.
+        ScriptedRandom retried{0, 0, kEvenRaw, 16384};
+        QVERIFY(std::fabs(gaussianDraw(retried) - 1.66511) < 1e-3);
+        QVERIFY(retried.finished());
+    }
+
+    void aGaussianDrawAlwaysEnds()
+    {
+        ScriptedRandom stuck{};
+        QCOMPARE(gaussianDraw(stuck), 0.0);
+        QVERIFY(stuck.overdrawn() > 0 && stuck.overdrawn() <= 1000);
+    }
+
+    void gaussianDrawsAreStandardNormal()
+    {
+        QzanRandom random(7);
+        const int n = 20000;
+        double sum = 0;
+        double squares = 0;
+        int beyondTwo = 0;
+        for (int i = 0; i < n; ++i) {
+            const double g = gaussianDraw(random);
+            sum += g;
+            squares += g * g;
+            beyondTwo += std::fabs(g) > 2 ? 1 : 0;
+        }
+        const double mean = sum / n;
+        const double sd = std::sqrt(squares / n - mean * mean);
+        QVERIFY2(std::fabs(mean) < 0.03, qPrintable(QString::number(mean)));
+        QVERIFY2(std::fabs(sd - 1) < 0.02, qPrintable(QString::number(sd)));
+        // 4.55 % of a normal distribution lies beyond two standard deviations.
+        QVERIFY2(std::fabs(beyondTwo / double(n) - 0.0455) < 0.006, qPrintable(QString::number(beyondTwo)));
+    }
+
+    void drawsPerBody_data()
+    {
+        QTest::addColumn<int>("finSets");
+        QTest::addColumn<int>("motors");
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<double>("thrustAxisDeg");
+        QTest::newRow("bare body, two empty device slots") << 0 << 0 << 2 << 0.0;
+        QTest::newRow("no device slot") << 0 << 0 << 0 << 0.0;
+        QTest::newRow("two fin sets") << 2 << 0 << 2 << 0.0;
+        QTest::newRow("a motor without axis spread") << 0 << 1 << 2 << 0.0;
+        QTest::newRow("a motor with axis spread") << 0 << 1 << 2 << 1.0;
+        QTest::newRow("everything") << 3 << 2 << 1 << 0.5;
+    }
+
+    void drawsPerBody()
+    {
+        QFETCH(int, finSets);
+        QFETCH(int, motors);
+        QFETCH(int, devices);
+        QFETCH(double, thrustAxisDeg);
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = pointMassBody(0.2, 0.5, nullptr, motorE());
+        for (int i = 0; i < motors; ++i) {
+            FlightMotor motor;
+            motor.curve = &curve;
+            stage.body.addMotor(motor);
+        }
+        // Fin sets without fins draw nothing.
+        for (int i = 0; i < kFinSetsPerBody; ++i)
+            stage.body.finSets[i].finCount = i < finSets ? 3 : 0;
+        for (int i = 0; i < kRecoveryDevicesPerBody; ++i)
+            stage.recoveryDevices[i].partSerial = i < devices ? i : -1;
+        LaunchUncertainties spreads;
+        spreads.thrustAxisDeg = thrustAxisDeg;
+
+        ConstantRandom random(kEvenRaw);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        perturbation.perturbBody(0, stage, spreads);
+        // Eight Gaussian draws of the body, one per fin set, three per motor, two draws each; per
+        // motor two uniform draws and a third with an axis spread; two per device.
+        const int gaussians = 8 + finSets + 3 * motors;
+        const int uniforms = motors * (thrustAxisDeg != 0 ? 3 : 2) + 2 * devices;
+        QCOMPARE(random.draws, 2 * gaussians + uniforms);
+    }
+
+    void drawsOfTheConditions()
+    {
+        FlightBinding binding = stillDayBinding();
+        LaunchConditions &conditions = binding.conditions;
+        for (int row = 0; row < 3; ++row) {
+            conditions.windDirectionTable.appendPoint(row * 500.0, 270);
+            conditions.windSpeedTable.appendPoint(row * 500.0, 3 + row);
+        }
+        LaunchUncertainties spreads;
+        spreads.guideAzimuthDeg = 2;
+        spreads.guideElevationDeg = 1;
+        spreads.windDirectionDeg = 10;
+        spreads.windVelocityMs = 1;
+        ConstantRandom random(kEvenRaw);
+        FlightPerturbation perturbation(random);
+        const ConditionsPerturbation drawn = perturbation.perturbConditions(conditions, spreads);
+        QCOMPARE(random.draws, 2 * (2 + 2 * 3));
+
+        const double g = kEvenGaussian;
+        QVERIFY(std::fabs(drawn.azimuthChangeDeg - 2 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.elevationChangeDeg - g) < 1e-5);
+        QVERIFY(std::fabs(conditions.guideAzimuthDeg - 2 * g) < 1e-5);
+        QVERIFY(std::fabs(conditions.guideElevationDeg - g) < 1e-5);
+        // Speed change, then direction change, of each row in turn.
+        const QVector<double> wind = numbers(drawn.windText);
+        QCOMPARE(wind.size(), 6);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(std::fabs(wind[2 * row] - g) < 1e-5);
+            QVERIFY(std::fabs(wind[2 * row + 1] - 10 * g) < 1e-4);
+            QVERIFY(std::fabs(conditions.windDirectionTable.values[0][row] - (270 + 10 * g)) < 1e-5);
+            QVERIFY(std::fabs(conditions.windSpeedTable.values[0][row] - (3 + row + g)) < 1e-6);
+        }
+    }
+
+    void withoutSpreadsNothingChangesButTheDrawsAndTheTextsOfZeros()
+    {
+        const ThrustCurve curve = motorE().curve();
+        const StageBody bound = perturbedBody(&curve);
+        StageBody stage = bound;
+        QzanRandom random(3);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        const BodyPerturbation drawn = perturbation.perturbBody(0, stage, LaunchUncertainties());
+
+        QCOMPARE(drawn.finText, QStringLiteral("7|0"));
+        QCOMPARE(drawn.motorText, QStringLiteral("11|0|0|0|0|0|0/12|0|0|0|0|0|0"));
+        QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|0|0|0|0"));
+        QCOMPARE(drawn.massChange, 0.0);
+        const FlightBody &body = stage.body;
+        QCOMPARE(body.state.massKg, bound.body.state.massKg);
+        QCOMPARE(body.inertiaXXKgM2, bound.body.inertiaXXKgM2);
+        QCOMPARE(body.inertiaYYKgM2, bound.body.inertiaYYKgM2);
+        QCOMPARE(body.dragMultiplier, bound.body.dragMultiplier);
+        QCOMPARE(body.finSets[0].cantAngleDeg, 1.5);
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(body.cgTable.values[0][row], bound.body.cgTable.values[0][row]);
+            QCOMPARE(body.centerOfPressureTable.values[0][row], bound.body.centerOfPressureTable.values[0][row]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const FlightMotor &motor = body.motors[i];
+            QVERIFY(motor.curve);
+            QCOMPARE(motor.curve->thrustN, curve.thrustN);
+            QCOMPARE(motor.curve->timeS, curve.timeS);
+            QCOMPARE(motor.propellantMassKg, bound.body.motors[i].propellantMassKg);
+            QCOMPARE(motor.thrustAxial, 1.0);
+        }
+        QCOMPARE(stage.recoveryDevices[0].trigger.kinds[0], 'Z');
+    }
+
+    void theTextsCarryWhatWasDrawnInTheirOrder()
+    {
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        const StageBody bound = stage;
+        LaunchUncertainties spreads;
+        spreads.massPercent = 10;
+        spreads.moiPercent = 20;
+        spreads.cgCal = 0.5;
+        spreads.cdPercent = 5;
+        spreads.cnaPercent = 8;
+        spreads.cpCal = 0.25;
+        spreads.finCantDeg = 3;
+        spreads.totalImpulsePercent = 4;
+        spreads.propellantPercent = 6;
+        spreads.thrustAxisDeg = 2;
+        ConstantRandom random(kEvenRaw);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads);
+
+        const double g = kEvenGaussian;
+        QVERIFY(std::fabs(drawn.massChange - 0.10 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.inertiaXXChange - 0.20 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.inertiaYYChange - 0.20 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.cgChangeCal - 0.5 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.dragChange - 0.05 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.normalForceChange - 0.08 * g) < 1e-5);
+        QVERIFY(std::fabs(drawn.cpChangeCal - 0.25 * g) < 1e-5);
+
+        const FlightBody &body = stage.body;
+        QVERIFY(std::fabs(body.state.massKg - 0.2 * (1 + 0.10 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.inertiaXXKgM2 - bound.body.inertiaXXKgM2 * (1 + 0.2 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.inertiaZZKgM2 - bound.body.inertiaZZKgM2 * (1 + 0.2 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.cgTable.values[0][1] - (8 + 0.5 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.centerOfPressureTable.values[0][1] - (11 + 0.25 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.dragMultiplier - (1 + 0.05 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.normalForceMultiplier - (1 + 0.08 * g)) < 1e-9);
+        QVERIFY(std::fabs(body.finSets[0].cantAngleDeg - (1.5 + 3 * g)) < 1e-9);
+
+        const QStringList fins = parts(drawn.finText, QStringLiteral("|"));
+        QCOMPARE(fins.size(), 2);
+        QCOMPARE(fins[0], QStringLiteral("7"));
+        QVERIFY(std::fabs(fins[1].toDouble() - 3 * g) < 1e-4);
+
+        // Mount, ignition failure, catastrophic failure, impulse, propellant, tilt, turn.
+        const QStringList motorEntries = parts(drawn.motorText, QStringLiteral("/"));
+        QCOMPARE(motorEntries.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QStringList entry = parts(motorEntries[i], QStringLiteral("|"));
+            QCOMPARE(entry.size(), 7);
+            QCOMPARE(entry.mid(0, 3), QStringList({QString::number(11 + i), "0", "0"}));
+            const QVector<double> values = numbers(motorEntries[i], 3);
+            QVERIFY(std::fabs(values[0] - 0.04 * g) < 1e-5);
+            QVERIFY(std::fabs(values[1] - 0.06 * g) < 1e-5);
+            QVERIFY(std::fabs(values[2] - 2 * g * M_PI / 180) < 1e-6);
+            QVERIFY(std::fabs(values[3] - kEvenUniform * M_PI) < 1e-5);
+            QVERIFY(std::fabs(body.motors[i].propellantMassKg - motorE().propellantKg * (1 + 0.06 * g)) < 1e-9);
+        }
+        QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|0|0|0|0"));
+    }
+
+    void theImpulseSpreadScalesTheThrustCurve()
+    {
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        LaunchUncertainties spreads;
+        spreads.totalImpulsePercent = 10;
+        ConstantRandom random(kEvenRaw);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        perturbation.perturbBody(0, stage, spreads);
+        const double factor = 1 + 0.1 * kEvenGaussian;
+        for (int i = 0; i < 2; ++i) {
+            const ThrustCurve *flown = stage.body.motors[i].curve;
+            QVERIFY(flown && flown != &curve);
+            QCOMPARE(flown->timeS, curve.timeS);
+            for (int p = 0; p < curve.thrustN.size(); ++p)
+                QVERIFY(std::fabs(flown->thrustN[p] - curve.thrustN[p] * factor) < 1e-5);
+        }
+        // The bound curve, which the next flight starts from, is untouched.
+        QCOMPARE(curve.thrustN, motorE().curve().thrustN);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<double>("ignitionPercent");
+        QTest::addColumn<double>("catoPercent");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("no motor lights") << 100.0 << 0.0 << QStringList{"1|0", "1|0", "1|0"};
+        QTest::newRow("only the first motor bursts") << 0.0 << 100.0 << QStringList{"0|1", "0|0", "0|0"};
+        QTest::newRow("none fails") << 0.0 << 0.0 << QStringList{"0|0", "0|0", "0|0"};
+    }
+
+    void failures()
+    {
+        QFETCH(double, ignitionPercent);
+        QFETCH(double, catoPercent);
+        QFETCH(QStringList, flags);
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        stage.body.addMotor(stage.body.motors[0]);
+        LaunchUncertainties spreads;
+        spreads.ignitionPercent = ignitionPercent;
+        spreads.catoPercent = catoPercent;
+        spreads.propellantPercent = 10;
+        QzanRandom random(5);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads);
+        const QStringList entries = parts(drawn.motorText, QStringLiteral("/"));
+        QCOMPARE(entries.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const FlightMotor &motor = stage.body.motors[i];
+            QCOMPARE(entries[i].section(QLatin1Char('|'), 1, 2), flags[i]);
+            if (flags[i] == QLatin1String("1|0")) {
+                // A motor that does not light gives no thrust and keeps its propellant.
+                QVERIFY(!motor.curve);
+                QCOMPARE(motor.propellantMassKg, motorE().propellantKg);
+            } else if (flags[i] == QLatin1String("0|1")) {
+                // A burst: 250 times the total impulse per second from 1 to 2 ms, then nothing.
+                const double impulse = motorE().totalImpulseNs();
+                int cursor = 0;
+                QVERIFY(std::fabs(thrustAt(*motor.curve, 0.0015, cursor) - 250 * impulse) < 1e-9);
+                QCOMPARE(thrustAt(*motor.curve, 0.01, cursor), 0.0);
+                QVERIFY(std::fabs(thrustAt(*motor.curve, 0.0005, cursor = 0) - 125 * impulse) < 1e-9);
+            } else {
+                QCOMPARE(motor.curve->thrustN, curve.thrustN);
+            }
+        }
+    }
+
+    void recoveryFailures_data()
+    {
+        QTest::addColumn<double>("triggerPercent");
+        QTest::addColumn<double>("openingPercent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trigger fails") << 100.0 << 0.0 << "5|1|0|0|1|0";
+        QTest::newRow("canopy fails") << 0.0 << 100.0 << "5|0|1|0|0|1";
+    }
+
+    void recoveryFailures()
+    {
+        QFETCH(double, triggerPercent);
+        QFETCH(double, openingPercent);
+        QFETCH(QString, text);
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        LaunchUncertainties spreads;
+        spreads.recoveryDevicePercent = triggerPercent;
+        spreads.deploymentPercent = openingPercent;
+        QzanRandom random(9);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        QCOMPARE(perturbation.perturbBody(0, stage, spreads).recoveryText, text);
+        const RecoveryDevice &device = stage.recoveryDevices[0];
+        if (triggerPercent > 0) {
+            // The failed trigger compares 0 with its threshold: past the apogee it still waits.
+            QCOMPARE(device.trigger.kinds[0], 'X');
+            EventTrigger trigger = device.trigger;
+            const FlightBinding day = stillDayBinding();
+            TriggerContext context;
+            context.flightTimeS = 30;
+            context.flightState = FlightFlag::LiftedOff | FlightFlag::GuideCleared | FlightFlag::SustainerApogee;
+            context.conditions = &day.conditions;
+            QVERIFY(!evaluateTrigger(stage, trigger, context, TriggerMode::Recovery));
+        } else {
+            // The canopy that fails to open drags like the body's own cross-section.
+            QCOMPARE(device.diameterM, stage.stageDiameterM);
+            QCOMPARE(device.dragCoefficient, 1.0);
+        }
+    }
+
+    void theThrustLineLeansByTheTilt()
+    {
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        // The second motor's mount is canted by 10 degrees.
+        const Vector3 canted = turnAboutY({1, 0, 0}, 10 * M_PI / 180);
+        stage.body.motors[1].thrustAxial = canted.x;
+        stage.body.motors[1].thrustLateral = canted.y;
+        stage.body.motors[1].thrustNormal = canted.z;
+        LaunchUncertainties spreads;
+        spreads.thrustAxisDeg = 2;
+        ConstantRandom random(kEvenRaw);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        perturbation.perturbBody(0, stage, spreads);
+        const double tiltRad = 2 * kEvenGaussian * M_PI / 180;
+        const double turnRad = kEvenUniform * M_PI;
+        // A straight mount: the axis turned by the tilt about y, then by the turn about x.
+        const Vector3 expected = turnAboutX(turnAboutY({1, 0, 0}, tiltRad), turnRad);
+        const Vector3 straight = thrustDirection(stage.body.motors[0]);
+        QVERIFY(vectorLength(straight - expected) < 1e-5);
+        // A canted mount keeps its cant and leans by the tilt from it.
+        const Vector3 leaning = thrustDirection(stage.body.motors[1]);
+        QVERIFY(std::fabs(vectorAngle(leaning, canted) - tiltRad) < 1e-5);
+    }
+};
+
+ORVEX_TEST(TestFlightPerturbation)
+
+#include "tst_FlightPerturbation.moc"

@@ -1,0 +1,185 @@
+#include "common/TestMain.h"
+#include "sim6dof/FlightEvents.h"
+#include "sim6dof/KernelGeodesy.h"
+#include "tests/sim6dof/FlightFixtures.h"
+#include "tests/sim6dof/KernelFixtures.h"
+
+#include <QTest>
+
+using namespace flightfixture;
+
+namespace {
+
+// A body standing at the given height above the site's ground, active since startS.
+StageBody bodyAt(double heightAboveGroundM, double startS = 0)
+{
+    StageBody stage;
+    stage.body = kernelfixture::uprightBody(kLatitudeDeg, kLongitudeDeg, kSiteAltitudeM + heightAboveGroundM);
+    stage.active = true;
+    stage.startTimeS = startS;
+    return stage;
+}
+
+LaunchConditions siteConditions()
+{
+    LaunchConditions conditions;
+    conditions.latitudeDeg = kLatitudeDeg;
+    conditions.longitudeDeg = kLongitudeDeg;
+    conditions.landingAltitudeM = kSiteAltitudeM;
+    return conditions;
+}
+
+struct Probe
+{
+    double timeS;
+    double heightM;
+};
+
+} // namespace
+
+class TestFlightTriggers : public QObject
+{
+    Q_OBJECT
+
+    // Evaluates the trigger at each probe in turn; the time of the first probe at which it fires,
+    // or -1.
+    static double firstFiring(EventTrigger trigger, TriggerMode mode, const QVector<Probe> &probes, int state = 0)
+    {
+        const LaunchConditions conditions = siteConditions();
+        for (const Probe &probe : probes) {
+            const StageBody stage = bodyAt(probe.heightM);
+            TriggerContext context{probe.timeS, state, &conditions};
+            if (evaluateTrigger(stage, trigger, context, mode))
+                return probe.timeS;
+        }
+        return -1;
+    }
+
+private slots:
+    void criteriaHandOverWithinOneStep()
+    {
+        // T > 5, then A < 100, then +: fires at the first step after 5 s below 100 m.
+        EventTrigger trigger;
+        setTrigger(trigger, "TA+", ">< ", 5, 100, 0);
+        const QVector<Probe> probes{{4, 50}, {5.5, 300}, {6, 150}, {6.5, 99}, {7, 20}};
+        QCOMPARE(firstFiring(trigger, TriggerMode::Recovery, probes), 6.5);
+    }
+
+    void relativeCriterionCountsFromWhenItIsFirstTested()
+    {
+        // t > 2 waited for from 3.1 s passes at the first step after 5.1 s.
+        EventTrigger trigger;
+        setTrigger(trigger, "Tt+", ">> ", 3.05, 2, 0);
+        QVector<Probe> probes;
+        for (int i = 0; i <= 80; ++i)
+            probes.append({2.0 + 0.1 * i, 10});
+        const double fired = firstFiring(trigger, TriggerMode::Recovery, probes);
+        QVERIFY2(fired > 5.1 && fired < 5.25, qPrintable(QString::number(fired)));
+    }
+
+    void comparisonMeansTheSameInBothModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<char>("comparison");
+        QTest::addColumn<double>("heightM");
+        QTest::addColumn<bool>("fires");
+        for (int mode : {int(TriggerMode::Staging), int(TriggerMode::Recovery)}) {
+            const char *name = mode == int(TriggerMode::Staging) ? "staging" : "recovery";
+            QTest::addRow("%s A<500 at 400", name) << mode << '<' << 400.0 << true;
+            QTest::addRow("%s A<500 at 600", name) << mode << '<' << 600.0 << false;
+            QTest::addRow("%s A>500 at 600", name) << mode << '>' << 600.0 << true;
+            QTest::addRow("%s A>500 at 400", name) << mode << '>' << 400.0 << false;
+        }
+        QTest::addRow("staging without comparison") << int(TriggerMode::Staging) << ' ' << 400.0 << true;
+        QTest::addRow("recovery without comparison") << int(TriggerMode::Recovery) << ' ' << 400.0 << false;
+    }
+    void comparisonMeansTheSameInBothModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(char, comparison);
+        QFETCH(double, heightM);
+        QFETCH(bool, fires);
+        EventTrigger trigger;
+        const char comparisons[4] = {comparison, ' ', ' ', 0};
+        setTrigger(trigger, "A++", comparisons, 500);
+        QCOMPARE(firstFiring(trigger, TriggerMode(mode), {{1, heightM}}) >= 0, fires);
+    }
+
+    void failedOrMissingValuesNeverFire_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("separated");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("never") << '-' << true << true << false;
+        QTest::newRow("always") << '+' << false << false << true;
+        QTest::newRow("I of an inactive body") << 'I' << false << false << false;
+        QTest::newRow("I of an active body") << 'I' << true << false << true;
+        QTest::newRow("i of an inactive body") << 'i' << false << false << false;
+        QTest::newRow("S before separation") << 'S' << true << false << false;
+        QTest::newRow("S after separation") << 'S' << true << true << true;
+    }
+    void failedOrMissingValuesNeverFire()
+    {
+        QFETCH(char, kind);
+        QFETCH(bool, active);
+        QFETCH(bool, separated);
+        QFETCH(bool, fires);
+        const LaunchConditions conditions = siteConditions();
+        StageBody stage = bodyAt(100, 1);
+        stage.active = active;
+        stage.body.state.separated = separated;
+        stage.separationTimeS = 2;
+        EventTrigger trigger;
+        const char kinds[4] = {kind, '+', '+', 0};
+        setTrigger(trigger, kinds, ">  ", -1);
+        TriggerContext context{10, 0, &conditions};
+        QCOMPARE(evaluateTrigger(stage, trigger, context, TriggerMode::Recovery), fires);
+    }
+
+    void apogeeCriterionFollowsTheBodysTrack_data()
+    {
+        QTest::addColumn<int>("stageIndex");
+        QTest::addColumn<bool>("separated");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("fires");
+        const int sustainer = FlightFlag::SustainerApogee;
+        const int first = FlightFlag::FirstStageApogee;
+        const int second = FlightFlag::SecondStageApogee;
+        QTest::newRow("sustainer, sustainer apogee") << 2 << false << sustainer << true;
+        QTest::newRow("sustainer, stage apogees only") << 2 << false << (first | second) << false;
+        QTest::newRow("stack of stage 0, sustainer apogee") << 0 << false << sustainer << true;
+        QTest::newRow("stack of stage 0, second-stage apogee") << 0 << false << second << true;
+        QTest::newRow("spent stage 0, sustainer apogee") << 0 << true << sustainer << false;
+        QTest::newRow("spent stage 0, its own apogee") << 0 << true << first << true;
+        QTest::newRow("spent stage 1, second-stage apogee") << 1 << true << second << true;
+        QTest::newRow("spent stage 1, sustainer apogee") << 1 << true << sustainer << false;
+    }
+    void apogeeCriterionFollowsTheBodysTrack()
+    {
+        QFETCH(int, stageIndex);
+        QFETCH(bool, separated);
+        QFETCH(int, state);
+        QFETCH(bool, fires);
+        StageBody stage = bodyAt(100);
+        stage.stageIndex = stageIndex;
+        stage.body.state.separated = separated;
+        QCOMPARE(apogeeReachedFor(stage, state), fires);
+    }
+
+    void tracksOfTheBodies()
+    {
+        StageBody stage;
+        stage.stageIndex = 1;
+        QCOMPARE(apogeeTrackOf(stage), ApogeeTrack::SecondStage);
+        stage.body.state.separated = true;
+        QCOMPARE(apogeeTrackOf(stage), ApogeeTrack::SecondStage);
+        stage.stageIndex = 0;
+        QCOMPARE(apogeeTrackOf(stage), ApogeeTrack::FirstStage);
+        stage.body.state.separated = false;
+        QCOMPARE(apogeeTrackOf(stage), ApogeeTrack::Sustainer);
+    }
+};
+
+ORVEX_TEST(TestFlightTriggers)
+#include "tst_FlightTriggers.moc"

@@ -1,0 +1,221 @@
+#include "common/TestMain.h"
+#include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/LaunchGuide.h"
+#include "simulation/CSimulation.h"
+#include "tests/sim6dof/FlightFixtures.h"
+#include "tests/sim6dof/KernelFixtures.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using namespace flightfixture;
+
+namespace {
+
+constexpr double kDeg = M_PI / 180;
+
+LaunchConditions site(double elevationDeg, double azimuthDeg)
+{
+    LaunchConditions conditions;
+    conditions.latitudeDeg = kLatitudeDeg;
+    conditions.longitudeDeg = kLongitudeDeg;
+    conditions.launchAltitudeM = kSiteAltitudeM;
+    conditions.landingAltitudeM = kSiteAltitudeM;
+    conditions.guideElevationDeg = elevationDeg;
+    conditions.guideAzimuthDeg = azimuthDeg;
+    conditions.guideLengthM = 1;
+    return conditions;
+}
+
+double angleBetween(const Vector3 &a, const Vector3 &b)
+{
+    const double c = vectorDot(a, b) / (vectorLength(a) * vectorLength(b));
+    return std::acos(std::max(-1.0, std::min(1.0, c)));
+}
+
+} // namespace
+
+class TestLaunchGuide : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guideLeansAwayFromTheRadius_data()
+    {
+        QTest::addColumn<double>("elevationDeg");
+        QTest::addColumn<double>("azimuthDeg");
+        QTest::addColumn<double>("northward");
+        QTest::addColumn<double>("eastward");
+        QTest::newRow("upright") << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("10 degrees toward north") << 10.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("10 degrees toward east") << 10.0 << 90.0 << 0.0 << 1.0;
+        QTest::newRow("20 degrees toward south-west") << 20.0 << 225.0 << -M_SQRT1_2 << -M_SQRT1_2;
+    }
+    void guideLeansAwayFromTheRadius()
+    {
+        QFETCH(double, elevationDeg);
+        QFETCH(double, azimuthDeg);
+        QFETCH(double, northward);
+        QFETCH(double, eastward);
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, site(elevationDeg, azimuthDeg), 0);
+        const Vector3 radius = vectorNormalised(guide.baseM);
+        // East is the textbook one; north completes it at right angles to the radius.
+        const Vector3 east = kernelfixture::localFrame(kLatitudeDeg, kLongitudeDeg).east;
+        const Vector3 north = vectorCross(radius, east);
+        QVERIFY(std::fabs(vectorLength(guide.direction) - 1) < 1e-12);
+        QVERIFY(std::fabs(angleBetween(guide.direction, radius) - elevationDeg * kDeg) < 1e-9);
+        const double lean = std::sin(elevationDeg * kDeg);
+        QVERIFY(std::fabs(vectorDot(guide.direction, north) - lean * northward) < 1e-9);
+        QVERIFY(std::fabs(vectorDot(guide.direction, east) - lean * eastward) < 1e-9);
+        QVERIFY(vectorLength(guide.baseM - kernelfixture::positionAt(kLatitudeDeg, kLongitudeDeg, kSiteAltitudeM)) < 1e-6);
+    }
+
+    void aDriftingGuideMovesWithTheWindAtItsBase()
+    {
+        LaunchConditions conditions = site(0, 0);
+        conditions.guideType = 1;
+        kernelfixture::setConstantWind(conditions, 270, 4); // from the west, toward the east
+        GeodesyState geodesy;
+        const GuideGeometry atStart = guideGeometry(geodesy, conditions, 0);
+        const GuideGeometry later = guideGeometry(geodesy, conditions, 2.5);
+        const Vector3 east = kernelfixture::localFrame(kLatitudeDeg, kLongitudeDeg).east;
+        const Vector3 moved = later.baseM - atStart.baseM;
+        QVERIFY(std::fabs(vectorDot(moved, east) - 10) < 1e-6);
+        QVERIFY(vectorLength(moved) < 10 + 1e-6);
+
+        FlightBody body;
+        placeOnGuide(body, atStart, conditions, 0);
+        QVERIFY(std::fabs(vectorDot(body.state.velocityMs, east) - 4) < 1e-9);
+    }
+
+    void placementPointsTheBodyUpTheGuide()
+    {
+        LaunchConditions conditions = site(5, 30);
+        conditions.startVelocityMs = 2;
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, conditions, 0);
+        FlightBody body;
+        body.state.accelerationMs2 = {1, 2, 3};
+        placeOnGuide(body, guide, conditions, 360);
+        const FlightBodyState &s = body.state;
+        QCOMPARE(s.positionM.x, guide.baseM.x);
+        QVERIFY(angleBetween(s.axisDirection, guide.direction) < 1e-12);
+        QVERIFY(std::fabs(vectorDot(s.lateralAxis, s.axisDirection)) < 1e-12);
+        QVERIFY(vectorLength(vectorCross(s.axisDirection, s.lateralAxis) - s.normalAxis) < 1e-12);
+        QVERIFY(vectorLength(s.velocityMs - guide.direction * 2) < 1e-12);
+        // One turn a second about the axis.
+        QVERIFY(vectorLength(s.angularVelocityRadS - guide.direction * (2 * M_PI)) < 1e-6);
+        QVERIFY(isZero(s.accelerationMs2));
+    }
+
+    void guidedForces()
+    {
+        LaunchConditions conditions = site(30, 0);
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, conditions, 0);
+        FlightBody body;
+        placeOnGuide(body, guide, conditions, 0);
+        body.state.massKg = 0.5;
+        body.state.dragForceN = {1, 1, 1};
+        body.state.normalForceN = {2, 0, 0};
+        FlightMotor tilted;
+        tilted.thrustN = rotateAboutAxis(guide.direction * 10, body.state.lateralAxis, 60 * kDeg);
+        body.addMotor(tilted);
+        FlightMotor straight;
+        straight.thrustN = guide.direction * 4;
+        body.addMotor(straight);
+
+        // Before it has moved a centimetre: neither weight nor drag.
+        double alignedN = applyGuidedForces(body, guide, conditions, 0.005);
+        QVERIFY(std::fabs(alignedN - (10 * 0.5 + 4)) < 1e-9);
+        QVERIFY(isZero(body.state.gravityForceN));
+        QVERIFY(isZero(body.state.dragForceN));
+        QVERIFY(isZero(body.state.normalForceN));
+        QVERIFY(vectorLength(body.motors[0].thrustN - guide.direction * 9) < 1e-9);
+        QVERIFY(isZero(body.motors[1].thrustN));
+        QVERIFY(vectorLength(body.motors[0].thrustPointM - body.state.positionM) == 0);
+
+        // Then the weight's part along a guide 30 degrees from the vertical.
+        body.motors[0].thrustN = guide.direction * 3;
+        alignedN = applyGuidedForces(body, guide, conditions, 0.5);
+        QCOMPARE(alignedN, 3.0);
+        const Vector3 expected = guide.direction * (-0.5 * kStandardGravity * std::cos(30 * kDeg));
+        QVERIFY(vectorLength(body.state.gravityForceN - expected) < 1e-9);
+    }
+
+    void theGuideHoldsUntilItsEndOrFiveSeconds_data()
+    {
+        QTest::addColumn<double>("travelledM");
+        QTest::addColumn<double>("lengthM");
+        QTest::addColumn<double>("timeS");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("on the guide") << 0.5 << 1.0 << 1.0 << true;
+        QTest::newRow("at its end") << 1.0 << 1.0 << 1.0 << false;
+        QTest::newRow("after 5 s") << 0.5 << 1.0 << 5.01 << false;
+        QTest::newRow("resting after 5 s") << 0.0 << 1.0 << 100.0 << true;
+        QTest::newRow("resting on a guide of no length") << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("below 1 cm on a guide of no length") << 0.005 << 0.0 << 0.0 << true;
+        QTest::newRow("1 cm up a guide of no length") << 0.01 << 0.0 << 0.0 << false;
+    }
+    void theGuideHoldsUntilItsEndOrFiveSeconds()
+    {
+        QFETCH(double, travelledM);
+        QFETCH(double, lengthM);
+        QFETCH(double, timeS);
+        QFETCH(bool, held);
+        QCOMPARE(isHeldByGuide(travelledM, lengthM, timeS), held);
+    }
+
+    void leavingTheGuide_data()
+    {
+        QTest::addColumn<double>("guideM");
+        QTest::addColumn<double>("safeMs");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("fast enough") << 1.0 << 10.0 << 1;
+        QTest::newRow("too slow") << 1.0 << 100.0 << -1;
+        QTest::newRow("no guide") << 0.0 << 0.01 << 1;
+        QTest::newRow("longer than five seconds of flight") << 5000.0 << 10.0 << 1;
+    }
+    void leavingTheGuide()
+    {
+        QFETCH(double, guideM);
+        QFETCH(double, safeMs);
+        QFETCH(int, verdict);
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = stillDayBinding();
+        binding.conditions.guideLengthM = guideM;
+        binding.settings.minimumStableVelocityMs = safeMs;
+        binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+        binding.bodyCount = 1;
+        CSimulation simulation;
+        ox6dof_Controller engine;
+        engine.bind(&simulation, binding);
+        QSignalSpy progress(&engine, &CFlightEngine::simProgress);
+        QCOMPARE(engine.run(1), 0);
+
+        QVERIFY(simulation.offLaunchGuide());
+        QCOMPARE(simulation.velocityGuideSafe(), verdict);
+        const double freeS = simulation.timeToFreeFlight();
+        if (guideM > 100) {
+            QVERIFY(freeS > 5 && freeS < 5.002);
+        } else if (guideM == 0) {
+            // It leaves the pad once it has risen a centimetre.
+            QVERIFY(freeS > 0 && freeS < 0.1);
+            QVERIFY(simulation.reachedApogee());
+        } else {
+            // The thrust-to-weight ratio of the last guided step, over 9.80621 m/s² per kilogram.
+            const double expected = motorE().thrustAt(freeS - 0.001) / (0.116 * 9.80621);
+            QVERIFY(std::fabs(simulation.thrustToWeightRatioAtLaunchGuideEnd() / expected - 1) < 0.02);
+            QVERIFY(std::fabs(simulation.velocityAtLaunchGuideEnd() - 16.3) < 0.5);
+        }
+        QCOMPARE(progress.at(1).at(0).toInt(), 2);
+        QCOMPARE(progress.at(2).at(0).toInt(), 4);
+        QVERIFY(simulation.minLaunchGuideLen(LengthUnit::Meter) >= 0);
+    }
+};
+
+ORVEX_TEST(TestLaunchGuide)
+#include "tst_LaunchGuide.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "simulation/CFlightEngine.h"
+
+#include <functional>
+
+class CSimulation;
+
+// A flight engine that flies nothing: it records how it was bound and run, and lets a test act
+// in place of the flights (read the prepared blocks, call back into the simulation, cancel).
+class FlightEngineDouble : public CFlightEngine
+{
+public:
+    // Installs a factory of doubles; the simulation owns the engine it gets.
+    static void install();
+    // No factory: simulations get no engine.
+    static void uninstall();
+    // The double a simulation holds; null when it holds none.
+    static FlightEngineDouble *of(CSimulation &simulation);
+
+    void setSimulation(CSimulation *simulation) override;
+    // Runs the flight action, if any, then returns result.
+    int run(int count) override;
+    void reset() override;
+    void setCancelled(bool cancelled) override { m_cancelled = cancelled; }
+    bool isCancelled() const override { return m_cancelled; }
+    int bodyCount() const override { return 0; }
+    int currentBody() const override { return 0; }
+    void continueFlightFrom(const CFlightEngine &) override {}
+
+    CSimulation *bound = nullptr;
+    int runs = 0;
+    int flightCount = 0;
+    int result = 0;
+    // What the flights do; runs with the bound simulation.
+    std::function<void(CSimulation &)> flights;
+
+private:
+    bool m_cancelled = false;
+};

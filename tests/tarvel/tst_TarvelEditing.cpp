@@ -1,0 +1,459 @@
+#include "common/ScriptedPrompts.h"
+#include "TarvelTestSupport.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/widgets/GraphPaper.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
+#include "tarvel/NewGraphLimitsDialog.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+
+using namespace tarveltest;
+
+namespace {
+
+// A curve with a peak, a sustain phase and a tail, for the derived values.
+const QList<QPointF> kFixtureCurve = {{0.1, 12.0}, {0.5, 6.0}, {1.5, 5.0}, {1.9, 0.0}};
+
+// The first grid step of 1, 2, 2.5 or 5 times a power of ten above range / divisions.
+double firstNiceStepAbove(double range, int divisions)
+{
+    const double share = range / divisions;
+    for (double power = std::pow(10.0, std::floor(std::log10(share)));; power *= 10) {
+        for (const double multiple : {1.0, 2.0, 2.5, 5.0}) {
+            if (multiple * power > share)
+                return multiple * power;
+        }
+    }
+}
+
+// Answers the graph limits dialog with the texts and, when unit is not -1, that thrust unit entry.
+void answerLimits(const QString &time, const QString &thrust, int unit = -1)
+{
+    onNextModal([time, thrust, unit](QDialog *dialog) {
+        auto *limits = qobject_cast<NewGraphLimitsDialog *>(dialog);
+        QVERIFY(limits);
+        if (unit >= 0) {
+            limits->newPeakThrustUnits->setCurrentIndex(unit);
+            emit limits->newPeakThrustUnits->activated(unit);
+        }
+        limits->newBurnTimeEdit->setText(time);
+        limits->newPeakThrustEdit->setText(thrust);
+        limits->okButton->click();
+    });
+}
+
+QList<QPointF> curveOf(const CEngine &motor)
+{
+    QList<QPointF> curve;
+    for (const CEngineDataPoint *point : motor.points())
+        curve.append(QPointF(point->time(), point->thrust()));
+    return curve;
+}
+
+// The pixel of a paper point.
+QPoint pixelOf(GraphPaper *paper, double x, double y)
+{
+    GPoint point(x, y);
+    paper->paperToPixel(point);
+    return QPoint(point.screenX, point.screenY);
+}
+
+void mouse(GraphPaper *paper, QEvent::Type type, const QPoint &pixel, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pixel, paper->mapToGlobal(pixel), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(paper, &event);
+}
+
+} // namespace
+
+// The motor panes, the motor list and the curve graphs of the main window.
+class TestTarvelEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(settingsPath()); }
+
+    void selectingMotorsChangesNothing()
+    {
+        const QString folder = freshDir("select");
+        const QString rasp = writeFile(folder + "/motors.eng", raspMotors(3));
+        CEngineDatabase motors;
+        motors.setFileName(rasp);
+        QVERIFY(motors.load(false));
+        motors.setFileName(folder + "/motors.oxe");
+        QVERIFY(motors.save());
+        for (const QString &path : {rasp, motors.fileName()}) {
+            ScriptedPrompts prompts;
+            RecordingPlatform platform;
+            Editor editor;
+            QVERIFY(editor->openFile(path));
+            for (int row : {1, 2, 0, 2})
+                editor.window->m_EngineTable->selectRow(row);
+            QCOMPARE(editor->workingEngine()->code(), QStringLiteral("TV-3"));
+            editor->storeEngineEdits();
+            QVERIFY2(!editor->isFileChanged(), qPrintable(path));
+            editor->safeExit();
+            QVERIFY(prompts.calls().isEmpty());
+        }
+    }
+
+    void thePanesShowTheSelectedMotor()
+    {
+        const QString path = writeFile(freshDir("panes") + "/motors.eng", raspMotor("PN-1", 12, 25, kFixtureCurve));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        MainScreen *w = editor.window.get();
+        QCOMPARE(w->engCodeEdit->text(), QStringLiteral("PN-1"));
+        QCOMPARE(w->engMfgCombo->currentText(), QStringLiteral("Orvex Test"));
+        QCOMPARE(w->ejectionEdit->text(), QStringLiteral("3,5"));
+        QCOMPARE(w->diameterEdit->text().toDouble(), 18.0);
+        QCOMPARE(w->engTypeCombo->currentText(), QStringLiteral("Unspecified"));
+        QCOMPARE(w->totalImpulseUnits->currentText(), QStringLiteral("N-S"));
+        QVERIFY(w->m_DeleteEngineButton->isEnabled());
+        QVERIFY(w->engCodeEdit->isEnabled());
+        QCOMPARE(w->m_GraphPaperControl->title(), QStringLiteral("Thrust curve for Orvex Test PN-1"));
+        QCOMPARE(w->m_GraphPaperControl->points().size(), 5);
+    }
+
+    void derivedValuesFollowTheCurveAndMasses()
+    {
+        const QString path = writeFile(freshDir("derived") + "/motors.eng", raspMotor("DV-1", 12, 25, kFixtureCurve));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        // Trapezoids from the origin through the fixture's points.
+        QList<QPointF> curve = kFixtureCurve;
+        curve.prepend(QPointF(0, 0));
+        double impulse = 0;
+        for (int i = 1; i < curve.size(); ++i)
+            impulse += (curve[i].y() + curve[i - 1].y()) / 2 * (curve[i].x() - curve[i - 1].x());
+        const double burnTime = 1.9;
+        const double g0 = 9.80665;
+        const auto check = [&](double propellantG, double initialG) {
+            const CEngine &motor = *editor->workingEngine();
+            QVERIFY(qAbs(motor.totalImpulseIn() - impulse) < 1e-9);
+            QVERIFY(qAbs(motor.averageThrustIn() - impulse / burnTime) < 1e-9);
+            QCOMPARE(motor.peakThrustIn(), 12.0);
+            QCOMPARE(motor.burnTime(), burnTime);
+            QVERIFY(qAbs(motor.specificImpulse() - impulse / (propellantG / 1000 * g0)) < 1e-6);
+            QVERIFY(qAbs(motor.massFraction() - 100 * propellantG / initialG) < 1e-9);
+            QVERIFY(qAbs(editor.window->ispEdit->text().toDouble() - impulse / (propellantG / 1000 * g0)) < 0.01);
+            QVERIFY(qAbs(editor.window->totImpulseEdit->text().toDouble() - impulse) < 0.001);
+        };
+        check(12, 25);
+        // A new propellant mass typed into its field changes the values that follow from it.
+        QLineEdit *propellant = editor.window->propWtEdit;
+        propellant->setText(QStringLiteral("15"));
+        emit propellant->editingFinished();
+        editor->storeEngineEdits();
+        editor->refreshPanes();
+        check(15, 25);
+    }
+
+    void newMotorScenario()
+    {
+        ScriptedPrompts prompts;
+        Editor editor;
+        answerLimits(QStringLiteral("2.5"), QStringLiteral("30"));
+        editor.window->m_AddEngineButton->click();
+        QVERIFY(editor->database());
+        QCOMPARE(editor->database()->engineCount(), 1);
+        QCOMPARE(editor.window->m_EngineTable->item(0, 0)->text(), QStringLiteral("<New>"));
+        QVERIFY(editor->isEngineSelected());
+        const CEngine &motor = *editor->workingEngine();
+        QCOMPARE(motor.tempBurnTime(), 2.5);
+        QCOMPARE(motor.tempPeakThrustIn(), 30.0);
+        QVERIFY(motor.points().isEmpty());
+
+        // Ten fixed divisions of the first nice step above a tenth of each range.
+        GraphPaper *paper = editor.window->m_GraphPaperControl;
+        const double timeStep = firstNiceStepAbove(2.5, 10);
+        const double thrustStep = firstNiceStepAbove(30, 10);
+        QCOMPARE(thrustStep, 5.0);
+        QCOMPARE(paper->gridStepX(), timeStep);
+        QCOMPARE(paper->gridStepY(), thrustStep);
+        QCOMPARE(paper->dataWidth(), 10 * timeStep);
+        QCOMPARE(paper->dataHeight(), 50.0);
+        QVERIFY(paper->points().isEmpty());
+
+        QVERIFY(editor->addThrustPoint(1, 20));
+        QCOMPARE(curveOf(motor), (QList<QPointF>{{0, 0}, {1, 20}, {2.5, 0}}));
+        QCOMPARE(paper->points().size(), 3);
+
+        // Dragging the first point changes nothing; deleting the first or the last neither.
+        QVERIFY(screenshot(editor.window.get(), QStringLiteral("MainScreen-new-motor")));
+        const QPoint origin = pixelOf(paper, 0, 0);
+        mouse(paper, QEvent::MouseButtonPress, origin, Qt::LeftButton);
+        mouse(paper, QEvent::MouseMove, pixelOf(paper, 0.5, 10), Qt::LeftButton);
+        mouse(paper, QEvent::MouseButtonRelease, pixelOf(paper, 0.5, 10), Qt::NoButton);
+        QCOMPARE(curveOf(motor), (QList<QPointF>{{0, 0}, {1, 20}, {2.5, 0}}));
+        QVERIFY(!editor->deleteThrustPoint(0));
+        QVERIFY(!editor->deleteThrustPoint(2));
+        QCOMPARE(motor.points().size(), 3);
+        QVERIFY(editor->isFileChanged());
+    }
+
+    void theMouseEditsTheThrustCurve()
+    {
+        ScriptedPrompts prompts;
+        Editor editor;
+        answerLimits(QStringLiteral("2"), QStringLiteral("40"));
+        editor.window->m_AddEngineButton->click();
+        GraphPaper *paper = editor.window->m_GraphPaperControl;
+        // One pixel in paper units, the precision of the mouse.
+        const double dx = 1 / paper->scaleX();
+        const double dy = 1 / paper->scaleY();
+
+        // A double click starts the curve at the cursor.
+        const QPoint peak = pixelOf(paper, 0.5, 30);
+        mouse(paper, QEvent::MouseMove, peak, Qt::NoButton);
+        mouse(paper, QEvent::MouseButtonDblClick, peak, Qt::LeftButton);
+        const CEngine &motor = *editor->workingEngine();
+        QCOMPARE(motor.points().size(), 3);
+        QVERIFY(qAbs(motor.pointAt(1)->time() - 0.5) <= dx && qAbs(motor.pointAt(1)->thrust() - 30) <= dy);
+        QCOMPARE(motor.pointAt(2)->time(), 2.0);
+
+        // Dragging the middle point moves it.
+        mouse(paper, QEvent::MouseButtonPress, pixelOf(paper, motor.pointAt(1)->time(), motor.pointAt(1)->thrust()),
+              Qt::LeftButton);
+        const QPoint target = pixelOf(paper, 0.8, 20);
+        mouse(paper, QEvent::MouseMove, target, Qt::LeftButton);
+        mouse(paper, QEvent::MouseButtonRelease, target, Qt::NoButton);
+        QVERIFY(qAbs(motor.pointAt(1)->time() - 0.8) <= dx);
+        QVERIFY(qAbs(motor.pointAt(1)->thrust() - 20) <= dy);
+
+        // The Delete key asks for the selected point to go.
+        QVERIFY(editor->addThrustPoint(1.2, 10));
+        QCOMPARE(motor.points().size(), 4);
+        const QPoint third = pixelOf(paper, 1.2, 10);
+        mouse(paper, QEvent::MouseButtonPress, third, Qt::LeftButton);
+        mouse(paper, QEvent::MouseButtonRelease, third, Qt::NoButton);
+        QCOMPARE(paper->selectedIndex(), 2);
+        QTest::keyClick(paper, Qt::Key_Delete);
+        QCOMPARE(curveOf(motor).size(), 3);
+        QVERIFY(qAbs(motor.pointAt(1)->time() - 0.8) <= dx);
+        QCOMPARE(motor.pointAt(2)->time(), 2.0);
+    }
+
+    void aGraphWithoutRangeRefusesADoubleClick()
+    {
+        ScriptedPrompts prompts;
+        Editor editor;
+        answerLimits(QStringLiteral("0"), QStringLiteral("0"));
+        editor.window->m_AddEngineButton->click();
+        QCOMPARE(editor->database()->engineCount(), 1);
+        editor->HandleGraphPaperEvents(GraphPaper::DoubleClick);
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+        QVERIFY(prompts.texts("message").first().startsWith(
+            QStringLiteral("The thrust curve graph currently has no burn time or peak thrust range specified.")));
+        QVERIFY(editor->workingEngine()->points().isEmpty());
+    }
+
+    void cancellingANewMotorAddsNothing()
+    {
+        const QString path = writeFile(freshDir("addcancel") + "/motors.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        onNextModal([](QDialog *dialog) { dialog->reject(); });
+        editor->HandleAddNewEngine();
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QVERIFY(!editor->isFileChanged());
+    }
+
+    void invalidPointsAreRefused()
+    {
+        const QString path = writeFile(freshDir("invalid") + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const QList<QPointF> before = curveOf(*editor->workingEngine());
+        QVERIFY(!editor->addThrustPoint(0, 5));
+        QVERIFY(!editor->addThrustPoint(0.5, -1));
+        QCOMPARE(prompts.titles(), (QStringList{QStringLiteral("Invalid data - Tarvel"), QStringLiteral("Invalid data - Tarvel")}));
+        QCOMPARE(curveOf(*editor->workingEngine()), before);
+    }
+
+    void delaysAreTypedWithPForPlugged_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVector<int32_t>>("delays");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("P") << "3,5,P" << QVector<int32_t>{3, 5, 1000} << "3,5,P";
+        QTest::newRow("plugged") << "4, plugged" << QVector<int32_t>{4, 1000} << "4,P";
+        QTest::newRow("none") << "NONE,6" << QVector<int32_t>{1000, 6} << "P,6";
+        QTest::newRow("n") << "n" << QVector<int32_t>{1000} << "P";
+        QTest::newRow("empty") << "" << QVector<int32_t>{} << "";
+    }
+
+    void delaysAreTypedWithPForPlugged()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVector<int32_t>, delays);
+        QFETCH(QString, shown);
+        const QString path = writeFile(freshDir("delays") + "/motors.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        editor.window->ejectionEdit->setText(typed);
+        emit editor.window->ejectionEdit->editingFinished();
+        editor.window->m_EngineTable->selectRow(1);
+        QCOMPARE(editor->database()->engines().at(0)->delays(), delays);
+        editor.window->m_EngineTable->selectRow(0);
+        QCOMPARE(editor.window->ejectionEdit->text(), shown);
+    }
+
+    void editsInThePanesAreAskedAboutOnExit()
+    {
+        const QString path = writeFile(freshDir("paneexit") + "/motors.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        QLineEdit *code = editor.window->engCodeEdit;
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(code, QStringLiteral("TYPED-1"));
+        QCOMPARE(editor.window->m_EngineTable->item(0, 0)->text(), QStringLiteral("TYPED-1"));
+        prompts.answer(QzanPromptService::Yes);
+        editor->safeExit();
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Save changes? - Tarvel")});
+        QCOMPARE(platform.exitCodes, QList<int>{0});
+        CEngineDatabase saved;
+        saved.setFileName(path);
+        QVERIFY(saved.load(false));
+        QCOMPARE(saved.engines().at(0)->code(), QStringLiteral("TYPED-1"));
+    }
+
+    void deletingAMotorAsksFirst()
+    {
+        const QString path = writeFile(freshDir("delete") + "/motors.eng", raspMotors(3));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        editor.window->m_EngineTable->selectRow(2);
+        prompts.answer(QzanPromptService::No);
+        editor.window->m_DeleteEngineButton->click();
+        QCOMPARE(editor->database()->engineCount(), 3);
+        QCOMPARE(prompts.texts("question"), QStringList{QStringLiteral("Really delete the selected engine?")});
+        prompts.answer(QzanPromptService::Yes);
+        editor.window->m_DeleteEngineButton->click();
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+        // The last row went, so the one before it is shown.
+        QCOMPARE(editor->workingEngine()->code(), QStringLiteral("TV-2"));
+        QCOMPARE(editor.window->m_EngineTable->currentRow(), 1);
+        prompts.answer(QzanPromptService::Yes);
+        editor.window->m_DeleteEngineButton->click();
+        prompts.answer(QzanPromptService::Yes);
+        editor.window->m_DeleteEngineButton->click();
+        QCOMPARE(editor->database()->engineCount(), 0);
+        QVERIFY(!editor->isEngineSelected());
+        QVERIFY(!editor.window->m_DeleteEngineButton->isEnabled());
+        QVERIFY(editor.window->m_AddEngineButton->isEnabled());
+    }
+
+    void manufacturerListComesFromTheVendorFile()
+    {
+        useProgramNames();
+        const QString data = TarvelPaths::userDataPath() + QStringLiteral("DATA");
+        QDir().mkpath(data);
+        writeFile(data + "/EngineVendors.dat", "Code\tNames\nX\tMaker X,MX\nW\tWest Works\n");
+        const QString path = writeFile(freshDir("vendors") + "/motors.eng", raspMotors(1));
+        {
+            ScriptedPrompts prompts;
+            Editor editor;
+            QComboBox *box = editor.window->engMfgCombo;
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            QCOMPARE(items, (QStringList{"Maker X", "   [X] Maker X", "West Works", "   [W] West Works"}));
+            QVERIFY(editor->openFile(path));
+            box->setCurrentIndex(1);
+            emit box->activated(1);
+            editor->storeEngineEdits();
+            QCOMPARE(editor->database()->engines().at(0)->manufacturer(), QStringLiteral("X"));
+        }
+        QFile::remove(data + "/EngineVendors.dat");
+        Editor editor;
+        QComboBox *box = editor.window->engMfgCombo;
+        QCOMPARE(box->count(), 17);
+        QCOMPARE(box->itemText(0), QStringLiteral("AeroTech"));
+        QCOMPARE(box->itemText(16), QStringLiteral("West Coast"));
+    }
+
+    void automaticCgFollowsTheLength()
+    {
+        const QString path = writeFile(freshDir("autocg") + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        QLineEdit *length = editor.window->lengthEdit;
+        length->setText(QStringLiteral("90"));
+        emit length->editingFinished();
+        for (const CEngineDataPoint *point : editor->workingEngine()->points())
+            QCOMPARE(point->cg(), 45.0);
+        QCOMPARE(editor.window->m_cgCurveGraph->points().last()->y, 45.0);
+    }
+
+    void movingACgPointOfAnAutomaticCurveAsksFirst()
+    {
+        const QString path = writeFile(freshDir("cgmove") + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const CEngine &motor = *editor->workingEngine();
+        const double time = motor.pointAt(2)->time();
+        prompts.answer(QzanPromptService::No);
+        QVERIFY(!editor->setCgPoint(2, 20));
+        QVERIFY(motor.autoCalcCG());
+        QCOMPARE(motor.pointAt(2)->cg(), 35.0);
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Modify CG data? - Tarvel")});
+        QVERIFY(prompts.texts("question").first().contains(QStringLiteral("for the TV-1 engine")));
+
+        prompts.answer(QzanPromptService::Yes);
+        QVERIFY(editor->setCgPoint(2, 20));
+        QVERIFY(!motor.autoCalcCG());
+        QVERIFY(!editor.window->autoCalcCGCurve->isChecked());
+        QCOMPARE(motor.pointAt(2)->cg(), 20.0);
+        QCOMPARE(motor.pointAt(2)->time(), time);
+        QCOMPARE(motor.pointAt(1)->cg(), 35.0);
+        QVERIFY(editor->isFileChanged());
+
+        // The mass graph's own question.
+        prompts.answer(QzanPromptService::Yes);
+        QVERIFY(editor->setMassPoint(1, 3));
+        QCOMPARE(prompts.titles().last(), QStringLiteral("Modify mass data? - Tarvel"));
+        QVERIFY(!motor.autoCalcMass());
+        QCOMPARE(motor.pointAt(1)->mass(), 3.0);
+    }
+
+    void graphUnitsConvertTheCurves()
+    {
+        const QString path = writeFile(freshDir("units") + "/motors.eng", raspMotor("UN-1", 12, 25, kFixtureCurve));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        editor->graphUnitsChanged(ForceUnit::PoundForce);
+        GraphPaper *thrust = editor.window->m_GraphPaperControl;
+        QVERIFY(qAbs(thrust->points().at(1)->y - 12 / 4.448222) < 1e-6);
+        QCOMPARE(thrust->yAxisLabel(), QStringLiteral("Pounds force"));
+        QVERIFY(qAbs(editor->graphThrustLimit() - 12 / 4.448222) < 1e-6);
+        QComboBox *massUnits = editor.window->massUnits;
+        massUnits->setCurrentIndex(3);
+        emit massUnits->activated(3);
+        QCOMPARE(editor->massCurveUnit(), 3);
+        QVERIFY(qAbs(editor.window->m_massCurveGraph->points().first()->y - 0.012) < 1e-9);
+        QCOMPARE(editor.window->m_massCurveGraph->yAxisLabel(), QStringLiteral("Kilograms"));
+    }
+};
+
+ORVEX_TEST(TestTarvelEditing)
+#include "tst_TarvelEditing.moc"

@@ -1,0 +1,430 @@
+#include "common/ScriptedPrompts.h"
+#include "TarvelTestSupport.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTest>
+
+using namespace tarveltest;
+
+namespace {
+
+const QString kRaspFilter = QStringLiteral("RASP (*.eng)");
+const QString kOrvexFilter = QStringLiteral("Orvex (*.oxe)");
+
+// Motors read straight from a file, without the editor.
+std::unique_ptr<CEngineDatabase> readMotors(const QString &path)
+{
+    auto motors = std::make_unique<CEngineDatabase>();
+    motors->setFileName(path);
+    motors->load(false);
+    return motors;
+}
+
+// The same motors, whichever file they were read from.
+bool sameMotors(const CEngineDatabase &a, const CEngineDatabase &b)
+{
+    if (a.engineCount() != b.engineCount())
+        return false;
+    for (int i = 0; i < a.engineCount(); ++i) {
+        // Values the files do not hold: where a motor was read from, its derived empty mass.
+        CEngine first(*a.engines().at(i));
+        CEngine second(*b.engines().at(i));
+        for (CEngine *motor : {&first, &second}) {
+            motor->setFileSpec(QString());
+            motor->setEmptyMass(0);
+        }
+        if (!first.equals(second))
+            return false;
+    }
+    return true;
+}
+
+// One line of the fixed columns of the read-only format: tag, label, value.
+QByteArray edxLine(int tag, const char *label, const QByteArray &value)
+{
+    return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QLatin1String(label), -14).toLatin1() + value + "\r\n";
+}
+
+} // namespace
+
+class TestTarvelFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveAsOrvexReopensEqualMotors()
+    {
+        const QString folder = freshDir("saveas");
+        const QString source = writeFile(folder + "/motors.eng", raspMotors(3));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        prompts.answer(QStringList{folder + "/motors", kOrvexFilter});
+        editor->FileSaveAs();
+
+        const QString saved = folder + "/motors.oxe";
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(editor->database()->fileName(), saved);
+        QCOMPARE(editor.window->windowTitle(), QStringLiteral("Tarvel - ") + saved);
+        QVERIFY(!editor->isFileChanged());
+        QVERIFY(sameMotors(*readMotors(saved), *readMotors(source)));
+        QCOMPARE(editor->lastSaveAsFolder(), folder);
+
+        // Opened again in the editor, the file holds the same motors.
+        QVERIFY(editor->openFile(saved));
+        QCOMPARE(editor->database()->engineCount(), 3);
+        QVERIFY(sameMotors(*editor->database(), *readMotors(source)));
+    }
+
+    void saveAsTakesTheExtensionOfTheFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("RASP over .oxe") << "motors.oxe" << kRaspFilter << "motors.eng";
+        QTest::newRow("Orvex, no extension") << "motors" << kOrvexFilter << "motors.oxe";
+        QTest::newRow("Orvex over .ENG") << "motors.ENG" << kOrvexFilter << "motors.oxe";
+        QTest::newRow("a dot in a folder name") << "v1.2/motors" << kOrvexFilter << "v1.2/motors.oxe";
+        QTest::newRow("an unknown extension stays") << "motors.v2" << kRaspFilter << "motors.v2.eng";
+        QTest::newRow("a name beyond Latin-1") << QStringLiteral("Ракеты-ω") << kOrvexFilter
+                                                << QStringLiteral("Ракеты-ω.oxe");
+    }
+
+    void saveAsTakesTheExtensionOfTheFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        const QString folder = freshDir("extension");
+        QDir(folder).mkpath(QStringLiteral("v1.2"));
+        const QString source = writeFile(folder + "/source.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        prompts.answer(QStringList{folder + '/' + typed, filter});
+        editor->FileSaveAs();
+        const QString path = folder + '/' + written;
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(editor->database()->fileName(), path);
+        QVERIFY(sameMotors(*readMotors(path), *readMotors(source)));
+        QVERIFY(!QFile::exists(folder + "/v1.eng") && !QFile::exists(folder + "/v1.oxe"));
+    }
+
+    void saveAsAsksBeforeReplacingAFile()
+    {
+        const QString folder = freshDir("replace");
+        const QString source = writeFile(folder + "/motors.eng", raspMotors(2));
+        const QByteArray other = raspMotors(1, QStringLiteral("OLD"));
+        const QString target = writeFile(folder + "/target.eng", other);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        prompts.answer(QStringList{target, kRaspFilter});
+        prompts.answer(QzanPromptService::No);
+        editor->FileSaveAs();
+        QCOMPARE(prompts.texts("question").last(),
+                 QStringLiteral("The file: %1.\nAlready exisits, do you want to replace it ?").arg(target));
+        QCOMPARE(readFile(target), other);
+        QCOMPARE(editor->database()->fileName(), source);
+
+        prompts.answer(QStringList{target, kRaspFilter});
+        prompts.answer(QzanPromptService::Yes);
+        editor->FileSaveAs();
+        QVERIFY(sameMotors(*readMotors(target), *readMotors(source)));
+    }
+
+    void failedSaveAsKeepsTheOldName()
+    {
+        const QString folder = freshDir("failedsaveas");
+        const QString source = writeFile(folder + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        prompts.answer(QStringList{folder + "/missing-folder/motors", kOrvexFilter});
+        editor->FileSaveAs();
+        QCOMPARE(editor->database()->fileName(), source);
+        QCOMPARE(prompts.titles().last(), QStringLiteral("Tarvel"));
+        QCOMPARE(editor.window->windowTitle(), QStringLiteral("Tarvel - ") + source);
+    }
+
+    void saveWritesTheFileInItsOwnFormat()
+    {
+        const QString folder = freshDir("save");
+        const QString source = writeFile(folder + "/motors.oxe", QByteArray());
+        {
+            CEngineDatabase motors;
+            motors.setFileName(folder + "/start.eng");
+            writeFile(motors.fileName(), raspMotors(2));
+            motors.load(false);
+            motors.setFileName(source);
+            QVERIFY(motors.save());
+        }
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        editor->workingEngine()->setComments(QStringLiteral("changed"));
+        editor->storeEngineEdits();
+        QVERIFY(editor->isFileChanged());
+        editor->FileSave();
+        QVERIFY(!editor->isFileChanged());
+        QCOMPARE(readMotors(source)->engines().at(0)->comments(), QStringLiteral("changed"));
+        QVERIFY(prompts.calls().isEmpty());
+    }
+
+    void savingAReadOnlyFormatIsRefused()
+    {
+        const QString folder = freshDir("edx");
+        const QByteArray bytes = edxLine(1, "Engine code", "C6") + edxLine(3, "Manufacturer", "Maker X")
+                                 + edxLine(7, "Diameter", "0.708661") + edxLine(8, "Length", "2.75")
+                                 + edxLine(9, "Mass units", "g") + edxLine(11, "Propellant", "10.8")
+                                 + edxLine(12, "Initial mass", "24.1") + edxLine(20, "Data point", "0.15 12.5")
+                                 + edxLine(20, "Data point", "1.85 0");
+        const QString path = writeFile(folder + "/motors.edx", bytes);
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        QCOMPARE(editor->database()->engineCount(), 1);
+        editor->workingEngine()->setCode(QStringLiteral("C6-X"));
+        editor->storeEngineEdits();
+        editor->FileSave();
+        QCOMPARE(readFile(path), bytes);
+        QVERIFY(editor->isFileChanged());
+        QCOMPARE(prompts.texts("message").size(), 1);
+        QVERIFY(prompts.texts("message").first().contains(QStringLiteral("Save As")));
+
+        // Saving from the exit question fails in the same way, so the program keeps running.
+        prompts.answer(QzanPromptService::Yes);
+        editor->safeExit();
+        QVERIFY(platform.exitCodes.isEmpty());
+    }
+
+    void failedOpenKeepsTheOpenFile()
+    {
+        const QString folder = freshDir("failedopen");
+        const QString good = writeFile(folder + "/good.eng", raspMotors(2));
+        const QString broken = writeFile(folder + "/broken.oxe", "<engine-database><engine");
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(good));
+        QVERIFY(!editor->openFile(broken));
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+        QCOMPARE(editor->database()->fileName(), good);
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->windowTitle(), QStringLiteral("Tarvel - ") + good);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+    }
+
+    void nothingOpenAfterAFirstFailedOpen()
+    {
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(!editor->openFile(freshDir("none") + "/missing.eng"));
+        QVERIFY(!editor->database());
+        QCOMPARE(editor.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+        editor->FileSave();
+        editor->FileSaveAs();
+        QCOMPARE(prompts.calls().size(), 1);
+    }
+
+    void appendAddsRowsAndKeepsTheSelection()
+    {
+        const QString folder = freshDir("append");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString second = writeFile(folder + "/three.eng", raspMotors(3, QStringLiteral("AP")));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        QVERIFY(!editor->isFileChanged());
+        prompts.answer(second);
+        editor->FileAppend();
+        QTableWidget *table = editor.window->m_EngineTable;
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->item(4, 0)->text(), QStringLiteral("AP-3"));
+        QCOMPARE(editor->database()->engineCount(), 5);
+        QCOMPARE(table->currentRow(), 0);
+        QCOMPARE(editor->workingEngine()->code(), QStringLiteral("TV-1"));
+        QVERIFY(editor->isFileChanged());
+        QCOMPARE(editor->lastOpenFolder(), folder);
+    }
+
+    void appendingToAFileWithoutMotorsKeepsTheAppendedMotors()
+    {
+        const QString folder = freshDir("appendempty");
+        const QString empty = folder + "/empty.oxe";
+        {
+            CEngineDatabase none(empty);
+            QVERIFY(none.save());
+        }
+        const QString more = writeFile(folder + "/two.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(empty));
+        QCOMPARE(editor->database()->engineCount(), 0);
+        QVERIFY(editor->appendFile(more));
+        editor->FileSave();
+        QVERIFY(sameMotors(*readMotors(empty), *readMotors(more)));
+    }
+
+    void openWithChangesAsksAndCancelKeepsTheFile()
+    {
+        const QString folder = freshDir("openask");
+        const QString first = writeFile(folder + "/first.eng", raspMotors(2));
+        const QString other = freshDir("openask-other");
+        const QString second = writeFile(other + "/second.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        editor->workingEngine()->setCode(QStringLiteral("EDITED"));
+        prompts.answer(second);
+        prompts.answer(QzanPromptService::Cancel);
+        editor->FileOpen();
+        QCOMPARE(prompts.texts("question"),
+                 QStringList{QStringLiteral("You have made changes to the file %1. Do you want to save your "
+                                            "changes?")
+                                 .arg(first)});
+        QCOMPARE(editor->database()->fileName(), first);
+        QCOMPARE(editor->lastOpenFolder(), other);
+        QVERIFY(editor->isFileChanged());
+    }
+
+    void newAsksBeforeEmptyingAChangedFile()
+    {
+        const QString path = writeFile(freshDir("new") + "/motors.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        editor->workingEngine()->setCode(QStringLiteral("EDITED"));
+        prompts.answer(QzanPromptService::No);
+        editor->FileNew();
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Save changes? - Tarvel")});
+        QCOMPARE(editor->database()->engineCount(), 0);
+        QVERIFY(editor->database()->isFileNameEmpty());
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 0);
+        QCOMPARE(editor.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+        QVERIFY(!editor.window->m_DeleteEngineButton->isEnabled());
+    }
+
+    void raspWarningCountsTheMotorsItCannotHold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("changedMotors");
+        QTest::newRow("plain motors") << "" << 0;
+        QTest::newRow("own mass curve") << "mass" << 1;
+        QTest::newRow("own CG curve") << "cg" << 1;
+        QTest::newRow("65 points") << "points" << 1;
+        QTest::newRow("throat diameter") << "throat" << 1;
+        QTest::newRow("exit diameter") << "exit" << 1;
+        QTest::newRow("a type") << "type" << 1;
+        QTest::newRow("every motor") << "type" << 3;
+    }
+
+    void raspWarningCountsTheMotorsItCannotHold()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, changedMotors);
+        const QString path = writeFile(freshDir("raspwarning") + "/motors.eng", raspMotors(3));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        for (int i = 0; i < changedMotors; ++i) {
+            // The first motor is the one in the panes.
+            CEngine &motor = i == 0 ? *editor->workingEngine() : *editor->database()->engines().at(i);
+            if (change == "mass")
+                motor.setAutoCalcMass(false);
+            else if (change == "cg")
+                motor.setAutoCalcCG(false);
+            else if (change == "throat")
+                motor.setThroatDiameter(3);
+            else if (change == "exit")
+                motor.setExitDiameter(9);
+            else if (change == "type")
+                motor.setTypeValue(2);
+            else if (change == "points") {
+                const double last = motor.points().last()->time();
+                while (motor.points().size() < 65)
+                    motor.addPoint(last * motor.points().size() / 70.0 + 0.001, 1.0, 0, 0);
+            }
+        }
+        editor->refreshPanes();
+        editor->FileSave();
+        const QStringList messages = prompts.texts("message");
+        if (changedMotors == 0) {
+            QVERIFY(messages.isEmpty());
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        const QString expectedStart =
+            changedMotors == 3 ? QStringLiteral("<p>All of the engines in this file contain data")
+                               : QStringLiteral("<p>%1 out of 3 engines in this file contain data").arg(changedMotors);
+        QVERIFY2(messages.first().startsWith(expectedStart), qPrintable(messages.first()));
+        QVERIFY(messages.first().endsWith(QStringLiteral("in the Orvex (.oxe) format.</p>")));
+    }
+
+    void dropOpensTheFirstLocalFile()
+    {
+        const QString folder = freshDir("drop");
+        const QString first = writeFile(folder + "/first.eng", raspMotors(1, QStringLiteral("DR")));
+        const QString second = writeFile(folder + "/second.eng", raspMotors(2));
+        const QString third = writeFile(folder + "/third.eng", raspMotors(3));
+        ScriptedPrompts prompts;
+        Editor editor;
+        drop(editor.window.get(), {QUrl(QStringLiteral("https://example.invalid/motors.eng")),
+                                   QUrl::fromLocalFile(first), QUrl::fromLocalFile(second),
+                                   QUrl::fromLocalFile(third)});
+        QVERIFY(editor->database());
+        QCOMPARE(editor->database()->fileName(), first);
+        QCOMPARE(editor->database()->engineCount(), 1);
+    }
+
+    void dropLooksAtTheFirst32AddressesOnly()
+    {
+        const QString local = writeFile(freshDir("drop33") + "/motors.eng", raspMotors(1));
+        QList<QUrl> urls;
+        for (int i = 0; i < 32; ++i)
+            urls.append(QUrl(QStringLiteral("https://example.invalid/%1.eng").arg(i)));
+        urls.append(QUrl::fromLocalFile(local));
+        ScriptedPrompts prompts;
+        Editor editor;
+        drop(editor.window.get(), urls);
+        QVERIFY(!editor->database());
+    }
+
+    void dragWithoutAddressesIsRefused()
+    {
+        Editor editor;
+        QMimeData text;
+        text.setText(QStringLiteral("motors.eng"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.window.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/motors.eng"))});
+        QDragEnterEvent enterFiles(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.window.get(), &enterFiles);
+        QVERIFY(enterFiles.isAccepted());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(editor.window.get(), &leave);
+    }
+
+private:
+    // Drags the addresses over the window and drops them there.
+    static void drop(QWidget *window, const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
+};
+
+ORVEX_TEST(TestTarvelFiles)
+#include "tst_TarvelFiles.moc"

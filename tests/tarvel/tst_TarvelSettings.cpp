@@ -1,0 +1,217 @@
+#include "common/ScriptedPrompts.h"
+#include "TarvelTestSupport.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/widgets/GraphPaperStyle.h"
+#include "tarvel/EngineDisplayUnits.h"
+
+#include <QTest>
+
+using namespace tarveltest;
+
+// The settings file "TarvelSettings.dat" and the unit records kept in it.
+class TestTarvelSettings : public QObject
+{
+    Q_OBJECT
+
+    static void writeSettings(const std::function<void(QzanConfigFile &)> &fill)
+    {
+        QzanConfigFile settings(settingsPath(), QStringLiteral("TarvelSettings"));
+        fill(settings);
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        QVERIFY(settings.save());
+    }
+
+private slots:
+    void init() { QFile::remove(settingsPath()); }
+
+    void aMissingFileLeavesTheDefaults()
+    {
+        Editor editor(false);
+        QVERIFY(!editor->loadSettings());
+        QCOMPARE(editor->thrustGraphUnit(), 0);
+        QCOMPARE(editor->massCurveUnit(), 2);
+        QCOMPARE(editor->cgCurveUnit(), 1);
+        QVERIFY(editor->lastOpenFolder().isEmpty());
+        QVERIFY(editor->warnRaspFormat());
+        QCOMPARE(editor->splitDelimiter1, QStringLiteral("_"));
+        QCOMPARE(editor->splitFileType, 1);
+        QCOMPARE(editor->displayUnits().unit(EngineDisplayUnits::Diameter), 1);
+        QCOMPARE(editor->displayUnits().unit(EngineDisplayUnits::InitMass), 2);
+        QCOMPARE(editor->pointUnits().unit(DataPointDisplayUnits::Cg), 1);
+        QPoint position;
+        QSize size;
+        editor->mainWindowGeometry(position, size);
+        QVERIFY(!size.isValid());
+    }
+
+    void settingsRoundTrip()
+    {
+        QList<int> panels;
+        QRect frame;
+        {
+            ScriptedPrompts prompts;
+            Editor editor(true);
+            editor->displayUnits().unit(EngineDisplayUnits::Diameter) = 0;
+            editor->displayUnits().unit(EngineDisplayUnits::PropMass) = 3;
+            editor->displayUnits().unit(EngineDisplayUnits::TotalImpulse) = 1;
+            editor->pointUnits().unit(DataPointDisplayUnits::Cg) = 6;
+            editor->splitOutputPath = QStringLiteral("/tmp/split ω");
+            editor->splitPrefix = QStringLiteral("X");
+            editor->splitDelimiter1 = QStringLiteral("-");
+            editor->splitIncludeManufacturer = false;
+            editor->splitDelimiter2 = QString();
+            editor->splitFileType = 0;
+            editor.window->move(20, 30);
+            editor.window->resize(760, 520);
+            frame = QRect(editor.window->pos(), editor.window->size());
+            editor.window->horzSplitter->setSizes({100, 300});
+            panels = editor.window->horzSplitter->sizes();
+            QVERIFY(editor->saveSettings());
+        }
+        const QByteArray text = readFile(settingsPath());
+        for (const char *key : {"MainFrame", "TopPanelSize", "BotPanelSize", "ThrustDataDialog", "Diameter_Units",
+                                "EmptyMass_Units", "Thrust_Units", "CG_Units", "GraphPaperThrustUnits",
+                                "GraphPaperMassUnits", "GraphPaperCGUnits", "WarnRASPFormat", "Path", "Prefix",
+                                "Delimiter1", "IncludeMfg", "Delimiter2", "FileType"})
+            QVERIFY2(text.contains(QByteArray("<") + key + ">"), key);
+        QVERIFY(!text.contains("LastFileOpenPath"));
+        QVERIFY(text.contains("<IncludeMfg>0</IncludeMfg>"));
+        QVERIFY(text.contains("<CG_Units>cm</CG_Units>"));
+        QVERIFY(text.contains(QStringLiteral("<MainFrame>%1,%2,%3,%4</MainFrame>")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .toUtf8()));
+
+        Editor editor(true);
+        QCOMPARE(editor->displayUnits().unit(EngineDisplayUnits::Diameter), 0);
+        QCOMPARE(editor->displayUnits().unit(EngineDisplayUnits::PropMass), 3);
+        QCOMPARE(editor->displayUnits().unit(EngineDisplayUnits::TotalImpulse), 1);
+        QCOMPARE(editor->pointUnits().unit(DataPointDisplayUnits::Cg), 6);
+        QCOMPARE(editor->splitOutputPath, QStringLiteral("/tmp/split ω"));
+        QCOMPARE(editor->splitPrefix, QStringLiteral("X"));
+        QCOMPARE(editor->splitDelimiter1, QStringLiteral("-"));
+        QCOMPARE(editor->splitIncludeManufacturer, false);
+        QCOMPARE(editor->splitDelimiter2, QString());
+        QCOMPARE(editor->splitFileType, 0);
+        QPoint position;
+        QSize size;
+        editor->mainWindowGeometry(position, size);
+        // Read back fitted to the desktop.
+        QVERIFY(size.width() > 0 && size.height() > 0);
+        QCOMPARE(editor->topPanelSize(), panels.first());
+        QCOMPARE(editor->bottomPanelSize(), panels.last());
+    }
+
+    void foldersAreRememberedAfterOpenAndSaveAs()
+    {
+        const QString folder = freshDir("folders");
+        const QString path = writeFile(folder + "/motors.eng", raspMotors(1));
+        {
+            ScriptedPrompts prompts;
+            Editor editor(true);
+            prompts.answer(path);
+            editor->FileOpen();
+            prompts.answer(QStringList{folder + "/copy", QStringLiteral("Orvex (*.oxe)")});
+            editor->FileSaveAs();
+            QVERIFY(editor->saveSettings());
+        }
+        Editor editor(true);
+        QCOMPARE(editor->lastOpenFolder(), folder);
+        QCOMPARE(editor->lastSaveAsFolder(), folder);
+    }
+
+    void graphUnitsAreReadByName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("cm") << "cm" << 6;
+        QTest::newRow("Centimeters") << "Centimeters" << 6;
+        QTest::newRow("In.") << "In." << 0;
+        QTest::newRow("CM names nothing") << "CM" << 1;
+        QTest::newRow("no length") << "parsec" << 1;
+    }
+
+    void graphUnitsAreReadByName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, unit);
+        writeSettings([&](QzanConfigFile &s) {
+            s.setString(QStringLiteral("AdvancedData"), QStringLiteral("GraphPaperCGUnits"), stored);
+            s.setString(QStringLiteral("CEngineDataPoint"), QStringLiteral("CG_Units"), stored);
+        });
+        Editor editor(false);
+        QVERIFY(editor->loadSettings());
+        QCOMPARE(editor->cgCurveUnit(), unit);
+        QCOMPARE(editor->pointUnits().unit(DataPointDisplayUnits::Cg), unit);
+    }
+
+    void missingPathKeysStartInTheDataFolder()
+    {
+        writeSettings([](QzanConfigFile &s) { s.setInt(QStringLiteral("MainFrame"), QStringLiteral("TopPanelSize"), 5); });
+        ScriptedPrompts prompts;
+        Editor editor(true);
+        const QString data = editor->userDataPath() + QStringLiteral("DATA");
+        QCOMPARE(editor->lastOpenFolder(), data);
+        QCOMPARE(editor->splitOutputPath, data);
+        editor->FileOpen();
+        QCOMPARE(prompts.calls().first().text, data);
+    }
+
+    void aFirstOpenStartsInTheDataFolder()
+    {
+        ScriptedPrompts prompts;
+        Editor editor(true);
+        editor->FileOpen();
+        QCOMPARE(prompts.calls().size(), 1);
+        QCOMPARE(prompts.calls().first().title, QStringLiteral("Choose an engine file to open"));
+        QCOMPARE(prompts.calls().first().text, editor->userDataPath() + QStringLiteral("DATA"));
+    }
+
+    void theGraphStyleIsReadFromItsSection()
+    {
+        writeSettings([](QzanConfigFile &s) {
+            s.setString(QStringLiteral("GraphPaperStyle"), QStringLiteral("rgbGrid"), QStringLiteral("10-20-30"));
+        });
+        Editor editor(true);
+        QCOMPARE(editor->graphStyle()->gridColor, QColor(10, 20, 30));
+    }
+
+    void unitRecordsReadNamesOfTheirQuantity_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("long mass name") << "InitMass_Units" << "Kilograms" << int(EngineDisplayUnits::InitMass) << 3;
+        QTest::newRow("short force name") << "TotalImpulse_Units" << "Lbf." << int(EngineDisplayUnits::TotalImpulse)
+                                          << 1;
+        QTest::newRow("a mass name for a length") << "Diameter_Units" << "kg" << int(EngineDisplayUnits::Diameter)
+                                                  << 1;
+        QTest::newRow("empty mass") << "EmptyMass_Units" << "Oz." << int(EngineDisplayUnits::EmptyMass) << 0;
+    }
+
+    void unitRecordsReadNamesOfTheirQuantity()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, entry);
+        QFETCH(int, unit);
+        QzanConfigFile settings(QString(), QStringLiteral("TarvelSettings"));
+        settings.setString(QStringLiteral("CEngine"), key, stored);
+        EngineDisplayUnits units;
+        QVERIFY(units.load(settings));
+        QCOMPARE(units.unit(entry), unit);
+        QzanConfigFile written(QString(), QStringLiteral("TarvelSettings"));
+        QVERIFY(units.save(written));
+        QCOMPARE(written.keys(QStringLiteral("CEngine")).size(), EngineDisplayUnits::kCount);
+        EngineDisplayUnits again;
+        again.load(written);
+        for (int i = 0; i < EngineDisplayUnits::kCount; ++i)
+            QCOMPARE(again.unit(i), units.unit(i));
+    }
+};
+
+ORVEX_TEST(TestTarvelSettings)
+#include "tst_TarvelSettings.moc"

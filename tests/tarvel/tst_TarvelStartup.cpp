@@ -1,0 +1,295 @@
+#include "common/ScriptedPrompts.h"
+#include "TarvelTestSupport.h"
+#include "foundation/QzanConfigFile.h"
+#include "motors/CEngineDatabase.h"
+#include "tarvel/TarvelStartup.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QWhatsThis>
+
+using namespace tarveltest;
+
+// Start-up, the ways out of the program, the factory reset and help.
+class TestTarvelStartup : public QObject
+{
+    Q_OBJECT
+
+    // Runs the program's start-up with the arguments; the window is deleted before the controller.
+    struct Started
+    {
+        explicit Started(const QStringList &arguments)
+        {
+            window.reset(startTarvel(*controller, *qApp, arguments));
+        }
+        ~Started()
+        {
+            window.reset();
+            controller.reset();
+            QzanLog::destroy();
+        }
+        std::unique_ptr<TarvelController> controller = std::make_unique<TarvelController>();
+        std::unique_ptr<MainScreen> window;
+    };
+
+private slots:
+    void init() { QFile::remove(settingsPath()); }
+
+    void commandLineMotorFileOpensBeforeTheEventLoop_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("motors.eng") << "motors.eng" << true;
+        QTest::newRow("motors.OXE") << "motors.OXE" << true;
+        QTest::newRow("motors.Eng") << "motors.Eng" << false;
+        QTest::newRow("motors.txt") << "motors.txt" << false;
+    }
+
+    void commandLineMotorFileOpensBeforeTheEventLoop()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opened);
+        const QString folder = freshDir("commandline");
+        QByteArray bytes = raspMotors(2);
+        if (name.endsWith(QLatin1String("OXE"))) {
+            CEngineDatabase motors;
+            motors.setFileName(writeFile(folder + "/rasp.eng", bytes));
+            motors.load(false);
+            motors.setFileName(folder + "/xml.oxe");
+            QVERIFY(motors.save());
+            bytes = readFile(motors.fileName());
+        }
+        const QString path = writeFile(folder + '/' + name, bytes);
+        ScriptedPrompts prompts;
+        Started program({QStringLiteral("tarvel"), path});
+        if (!opened) {
+            QVERIFY(!program.controller->database());
+            return;
+        }
+        QVERIFY(program.controller->database());
+        QCOMPARE(program.controller->database()->engineCount(), 2);
+        QCOMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - ") + path);
+        QCOMPARE(program.window->m_EngineTable->rowCount(), 2);
+        QVERIFY(program.window->isVisible());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvex_11"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("AmbrixComponents"));
+    }
+
+    void theDeferredStepSetsTheTitle()
+    {
+        Started program({QStringLiteral("tarvel")});
+        program.window->setWindowTitle(QStringLiteral("Tarvel"));
+        QTRY_COMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+    }
+
+    void aFirstRunKeepsTheFormSize()
+    {
+        Started program({QStringLiteral("tarvel")});
+        QCOMPARE(program.window->size(), QSize(774, 681));
+    }
+
+    void theRememberedGeometryIsRestored()
+    {
+        {
+            useProgramNames();
+            QzanConfigFile settings(settingsPath(), QStringLiteral("TarvelSettings"));
+            settings.setWindowGeometry(QStringLiteral("MainFrame"), QPoint(10, 10), QSize(760, 585));
+            settings.setInt(QStringLiteral("MainFrame"), QStringLiteral("TopPanelSize"), 200);
+            settings.setInt(QStringLiteral("MainFrame"), QStringLiteral("BotPanelSize"), 300);
+            QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+            QVERIFY(settings.save());
+        }
+        Started program({QStringLiteral("tarvel")});
+        QCOMPARE(program.window->size(), QSize(760, 585));
+        // The splitter takes the stored sizes as a window of that size would.
+        MainScreen reference;
+        reference.resize(760, 585);
+        reference.show();
+        reference.horzSplitter->setSizes({200, 300});
+        QCOMPARE(program.window->horzSplitter->sizes(), reference.horzSplitter->sizes());
+        QVERIFY(program.window->horzSplitter->sizes() != MainScreen().horzSplitter->sizes());
+    }
+
+    void panelSizesOfMinusOneLeaveTheSplitter()
+    {
+        {
+            useProgramNames();
+            QzanConfigFile settings(settingsPath(), QStringLiteral("TarvelSettings"));
+            settings.setWindowGeometry(QStringLiteral("MainFrame"), QPoint(30, 40), QSize(774, 681));
+            QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+            QVERIFY(settings.save());
+        }
+        QList<int> formSizes;
+        {
+            Started plain({QStringLiteral("tarvel")});
+            formSizes = plain.window->horzSplitter->sizes();
+        }
+        Started program({QStringLiteral("tarvel")});
+        QCOMPARE(program.controller->topPanelSize(), -1);
+        QCOMPARE(program.window->horzSplitter->sizes(), formSizes);
+    }
+
+    void exitWithChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("Cancel keeps running") << int(QzanPromptService::Cancel) << false;
+        QTest::newRow("No exits without saving") << int(QzanPromptService::No) << true;
+        QTest::newRow("Yes saves and exits") << int(QzanPromptService::Yes) << true;
+    }
+
+    void exitWithChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, exits);
+        const QString path = writeFile(freshDir("exit") + "/motors.eng", raspMotors(2));
+        const QByteArray before = readFile(path);
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        QVERIFY(editor->openFile(path));
+        editor->workingEngine()->setComments(QStringLiteral("edited"));
+        prompts.answer(answer);
+        editor->safeExit();
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Save changes? - Tarvel")});
+        QCOMPARE(platform.exitCodes, exits ? QList<int>{0} : QList<int>{});
+        QCOMPARE(QFile::exists(settingsPath()), exits);
+        QCOMPARE(readFile(path) == before, answer != int(QzanPromptService::Yes));
+    }
+
+    void exitWithoutChangesAsksNothing()
+    {
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        editor->safeExit();
+        QVERIFY(prompts.calls().isEmpty());
+        QCOMPARE(platform.exitCodes, QList<int>{0});
+        QVERIFY(QFile::exists(settingsPath()));
+    }
+
+    void closingTheWindowAsksLikeExit()
+    {
+        const QString path = writeFile(freshDir("close") + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        QVERIFY(editor->openFile(path));
+        editor->workingEngine()->setComments(QStringLiteral("edited"));
+        prompts.answer(QzanPromptService::Cancel);
+        QVERIFY(!editor.window->close());
+        QVERIFY(editor.window->isVisible());
+        QVERIFY(platform.exitCodes.isEmpty());
+
+        prompts.answer(QzanPromptService::No);
+        QVERIFY(editor.window->close());
+        QCOMPARE(platform.exitCodes, QList<int>{0});
+        QVERIFY(QFile::exists(settingsPath()));
+    }
+
+    void factoryResetDeletesTheSettingsAndRestarts()
+    {
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        QVERIFY(editor->saveSettings());
+        QVERIFY(QFile::exists(settingsPath()));
+        prompts.answer(QzanPromptService::Yes);
+        editor->ResetToDefaults();
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Factory Reset")});
+        QVERIFY(!QFile::exists(settingsPath()));
+        QCOMPARE(platform.exitCodes, QList<int>{0});
+        const QStringList arguments = QCoreApplication::arguments();
+        QCOMPARE(platform.started, QList<QStringList>{QStringList{arguments.first()} + arguments});
+    }
+
+    void factoryResetAsksAboutUnsavedMotors()
+    {
+        const QString path = writeFile(freshDir("reset") + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        QVERIFY(editor->saveSettings());
+        QVERIFY(editor->openFile(path));
+        editor->workingEngine()->setComments(QStringLiteral("edited"));
+        prompts.answer(QzanPromptService::Yes);
+        prompts.answer(QzanPromptService::Cancel);
+        editor->ResetToDefaults();
+        QCOMPARE(prompts.titles(), (QStringList{QStringLiteral("Factory Reset"), QStringLiteral("Save changes? - Tarvel")}));
+        QVERIFY(QFile::exists(settingsPath()));
+        QVERIFY(platform.started.isEmpty());
+        QVERIFY(platform.exitCodes.isEmpty());
+    }
+
+    void factoryResetNeedsYes()
+    {
+        ScriptedPrompts prompts;
+        RecordingPlatform platform;
+        Editor editor(true);
+        QVERIFY(editor->saveSettings());
+        prompts.answer(QzanPromptService::No);
+        editor->ResetToDefaults();
+        QVERIFY(QFile::exists(settingsPath()));
+        QVERIFY(platform.started.isEmpty());
+    }
+
+    void helpOpensTheStandardPagesWhenDocIsMissing()
+    {
+        RecordingPlatform platform;
+        Editor editor;
+        const QString root = editor->installRootPath();
+        const QString standard = root + QStringLiteral("doc-STANDARD/html-orvex");
+        QVERIFY(!QDir(root + QStringLiteral("Doc")).exists());
+        QVERIFY(QDir().mkpath(standard));
+        writeFile(standard + QStringLiteral("/index.htm"), "<html></html>");
+        editor->helpIndex();
+        editor->helpContents();
+        QDir(root + QStringLiteral("doc-STANDARD")).removeRecursively();
+        QCOMPARE(platform.opened, (QList<QUrl>{QUrl::fromLocalFile(standard + QStringLiteral("/index.htm")),
+                                               QUrl::fromLocalFile(standard + QStringLiteral("/Introduction.htm"))}));
+    }
+
+    void helpPrefersTheDocFolder()
+    {
+        RecordingPlatform platform;
+        Editor editor;
+        const QString root = editor->installRootPath();
+        const QString doc = root + QStringLiteral("Doc/html-orvex");
+        QVERIFY(QDir().mkpath(doc));
+        writeFile(doc + QStringLiteral("/Introduction.htm"), "<html></html>");
+        editor->helpContents();
+        QDir(root + QStringLiteral("Doc")).removeRecursively();
+        QCOMPARE(platform.opened, QList<QUrl>{QUrl::fromLocalFile(doc + QStringLiteral("/Introduction.htm"))});
+    }
+
+    void whatsThisEntersItsMode()
+    {
+        Editor editor;
+        editor.window->whatsThisAction->trigger();
+        QVERIFY(QWhatsThis::inWhatsThisMode());
+        QWhatsThis::leaveWhatsThisMode();
+    }
+
+    void aboutShowsTheVersion()
+    {
+        Editor editor;
+        QString text;
+        onNextModal([&text](QDialog *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("CAboutTarvelDlg_gui"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("About Ambrix Tarvel"));
+            text = dialog->findChild<QTextEdit *>(QStringLiteral("aboutInfo"))->toPlainText();
+            QVERIFY(screenshot(dialog, QStringLiteral("CAboutTarvelDlg")));
+            dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        });
+        editor.window->helpAboutAction->trigger();
+        const TarvelVersion version;
+        QVERIFY2(text.contains(QStringLiteral("Version information")), qPrintable(text));
+        QVERIFY(text.contains(version.productName));
+        QVERIFY(text.contains(QStringLiteral("Version: ") + version.versionText));
+        QVERIFY(text.contains(version.year) && text.contains(version.makerName));
+        QVERIFY(text.contains(version.buildText));
+    }
+};
+
+ORVEX_TEST(TestTarvelStartup)
+#include "tst_TarvelStartup.moc"

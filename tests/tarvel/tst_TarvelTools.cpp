@@ -1,0 +1,425 @@
+#include "common/ScriptedPrompts.h"
+#include "TarvelTestSupport.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
+#include "tarvel/CEngineDatabaseSortDlg.h"
+#include "tarvel/CFileSplitDlg.h"
+#include "tarvel/CReplaceFilesController.h"
+#include "tarvel/CReplaceFilesDlg.h"
+#include "tarvel/CReplaceMfgName.h"
+
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTest>
+
+using namespace tarveltest;
+
+namespace {
+
+// Motors with the codes given, by the made-up maker.
+QByteArray motorsWithCodes(const QStringList &codes)
+{
+    QByteArray text;
+    for (const QString &code : codes)
+        text += raspMotor(code, 10, 20, {{0.1, 8.0}, {0.6, 4.0}, {1.0, 0.0}});
+    return text;
+}
+
+QStringList tableCodes(const MainScreen &window)
+{
+    QStringList codes;
+    for (int row = 0; row < window.m_EngineTable->rowCount(); ++row)
+        codes << window.m_EngineTable->item(row, 0)->text();
+    return codes;
+}
+
+// Accepts the split dialog as it is.
+void acceptSplitDialog()
+{
+    onNextModal([](QDialog *dialog) {
+        auto *split = qobject_cast<CFileSplitDlg *>(dialog);
+        QVERIFY(split);
+        split->buttonOk->click();
+    });
+}
+
+} // namespace
+
+// Sorting the motors, renaming their manufacturer and splitting the file.
+class TestTarvelTools : public QObject
+{
+    Q_OBJECT
+
+    // An editor with the motors open, the split settings set to write Orvex files into a fresh folder.
+    struct Fixture
+    {
+        explicit Fixture(const QStringList &codes)
+        {
+            folder = freshDir("tools");
+            QVERIFY(editor->openFile(writeFile(folder + "/motors.eng", motorsWithCodes(codes))));
+            output = freshDir("split");
+            editor->splitOutputPath = output;
+            editor->splitPrefix.clear();
+            editor->splitDelimiter1.clear();
+            editor->splitIncludeManufacturer = false;
+            editor->splitDelimiter2 = QStringLiteral("_");
+            editor->splitFileType = 1;
+        }
+        ScriptedPrompts prompts;
+        Editor editor;
+        QString folder;
+        QString output;
+    };
+
+private slots:
+    void theSortDialogShowsTheFilesSettings()
+    {
+        Fixture f({"C6-5", "1/2A3-4T"});
+        QStringList keys;
+        onNextModal([&keys](QDialog *dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+            QCOMPARE(sort->windowTitle(), QStringLiteral("Tarvel - Sort database"));
+            QCOMPARE(sort->primarySortKeyCombo->currentText(), QStringLiteral("None"));
+            QCOMPARE(sort->secondarySortKeyCombo->currentText(), QStringLiteral("None"));
+            QVERIFY(sort->ascendingOrderCheck->isChecked());
+            for (int i = 0; i < sort->primarySortKeyCombo->count(); ++i)
+                keys << sort->primarySortKeyCombo->itemText(i);
+            QVERIFY(screenshot(sort, QStringLiteral("CEngineDatabaseSortDlg")));
+            sort->cancelButton->click();
+        });
+        f.editor.window->editSortAction->trigger();
+        QCOMPARE(keys.size(), 15);
+        QCOMPARE(keys.at(2), QStringLiteral("Engine code"));
+        QCOMPARE(keys.at(13), QStringLiteral("Specific impules"));
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"C6-5", "1/2A3-4T"}));
+    }
+
+    void sortingByCodeOrdersTheTable()
+    {
+        Fixture f({"C6-5", "1/2A3-4T", "B4-4", "1/4A3-3T"});
+        onNextModal([](QDialog *dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+            sort->primarySortKeyCombo->setCurrentIndex(2);
+            sort->okButton->click();
+        });
+        f.editor.window->editSortAction->trigger();
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"1/4A3-3T", "1/2A3-4T", "B4-4", "C6-5"}));
+        QCOMPARE(f.editor->workingEngine()->code(), QStringLiteral("1/4A3-3T"));
+        QCOMPARE(f.editor.window->m_EngineTable->currentRow(), 0);
+        QVERIFY(f.editor->isFileChanged());
+    }
+
+    void okWithoutAFirstKeyKeepsTheDialogOpen()
+    {
+        Fixture f({"B", "A"});
+        int messagesWhileOpen = -1;
+        onNextModal([&](QDialog *dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+            sort->secondarySortKeyCombo->setCurrentIndex(4);
+            sort->ascendingOrderCheck->setChecked(false);
+            sort->okButton->click();
+            messagesWhileOpen = f.prompts.texts("message").size();
+            QVERIFY(sort->isVisible());
+            // The settings already hold the choice until Cancel puts the old ones back.
+            QCOMPARE(f.editor->database()->secondarySortKey, int(CEngine::Dia));
+            sort->cancelButton->click();
+        });
+        f.editor.window->editSortAction->trigger();
+        QCOMPARE(messagesWhileOpen, 1);
+        QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Tarvel sort")});
+        QCOMPARE(f.prompts.texts("message").first(),
+                 QStringLiteral("In order to sort the engine records\nyou must select a primary sort key."));
+        QCOMPARE(f.editor->database()->secondarySortKey, -1);
+        QVERIFY(f.editor->database()->sortAscending);
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"B", "A"}));
+    }
+
+    void sortingKeepsEditsInThePanes()
+    {
+        Fixture f({"B", "A"});
+        f.editor.window->engCodeEdit->setText(QStringLiteral("Z"));
+        onNextModal([](QDialog *dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+            sort->primarySortKeyCombo->setCurrentIndex(2);
+            sort->okButton->click();
+        });
+        f.editor.window->editSortAction->trigger();
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"A", "Z"}));
+    }
+
+    void renamingNeedsTwoMotors()
+    {
+        Fixture f({"A"});
+        int dialogs = 0;
+        {
+            ModalWatcher<CReplaceMfgName> watcher([&dialogs](CReplaceMfgName *dialog) {
+                ++dialogs;
+                dialog->reject();
+            });
+            f.editor.window->editReplaceManufacturerAction->trigger();
+            QTest::qWait(50);
+        }
+        QCOMPARE(dialogs, 0);
+        QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    void renamingGivesEveryMotorTheChosenName()
+    {
+        Fixture f({"A", "B", "C", "D", "E"});
+        f.editor.window->m_EngineTable->selectRow(2);
+        onNextModal([](QDialog *dialog) {
+            auto *rename = qobject_cast<CReplaceMfgName *>(dialog);
+            QCOMPARE(rename->windowTitle(), QStringLiteral("Tarvel - Change names"));
+            QCOMPARE(rename->NewMfgNameCombo->count(), 17);
+            rename->NewMfgNameCombo->setCurrentIndex(6);
+            QVERIFY(screenshot(rename, QStringLiteral("CReplaceMfgName")));
+            rename->buttonOk->click();
+        });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        for (const CEngine *motor : f.editor->database()->engines())
+            QCOMPARE(motor->manufacturer(), QStringLiteral("Estes"));
+        QCOMPARE(f.editor->workingEngine()->manufacturer(), QStringLiteral("Estes"));
+        QCOMPARE(f.editor.window->engMfgCombo->currentText(), QStringLiteral("Estes"));
+        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("Changed 5 manufacturer names\nto \"Estes\"")});
+    }
+
+    void renamingCancelledOrUntouched()
+    {
+        Fixture f({"A", "B"});
+        onNextModal([](QDialog *dialog) { qobject_cast<CReplaceMfgName *>(dialog)->buttonCancel->click(); });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("Orvex Test"));
+        QVERIFY(f.prompts.calls().isEmpty());
+        // OK without a choice takes the first name of the list.
+        onNextModal([](QDialog *dialog) { qobject_cast<CReplaceMfgName *>(dialog)->buttonOk->click(); });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("AeroTech"));
+    }
+
+    void splitFileNames_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("delimiter1");
+        QTest::addColumn<bool>("withMaker");
+        QTest::addColumn<QString>("delimiter2");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("maker and code") << "" << "" << true << "_" << 0 << "Ambrix" << "C6" << "Ambrix_C6.eng";
+        QTest::newRow("prefix, no maker") << "X" << "-" << false << "_" << 1 << "Ambrix" << "C6" << "X-C6.oxe";
+        QTest::newRow("a first delimiter without prefix") << "" << "_" << true << "_" << 1 << "Ambrix" << "C6"
+                                                          << "_Ambrix_C6.oxe";
+        QTest::newRow("a slash in the code") << "" << "" << false << "" << 1 << "M" << "1/2A3" << "1-2A3.oxe";
+        QTest::newRow("a slash in the maker") << "" << "" << true << "_" << 0 << "Kosdon/AeroTech" << "G80"
+                                              << "Kosdon-AeroTech_G80.eng";
+        QTest::newRow("no code") << "P" << "" << true << "" << 0 << "M" << "" << "PM.eng";
+    }
+
+    void splitFileNames()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, delimiter1);
+        QFETCH(bool, withMaker);
+        QFETCH(QString, delimiter2);
+        QFETCH(int, type);
+        QFETCH(QString, maker);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        TarvelController controller;
+        controller.splitPrefix = prefix;
+        controller.splitDelimiter1 = delimiter1;
+        controller.splitIncludeManufacturer = withMaker;
+        controller.splitDelimiter2 = delimiter2;
+        controller.splitFileType = type;
+        QCOMPARE(controller.splitFileName(maker, code), name);
+    }
+
+    void theSplitDialogShowsAnExampleAndCancelRestores()
+    {
+        Fixture f({"A", "B"});
+        f.editor->splitIncludeManufacturer = true;
+        f.editor->splitFileType = 0;
+        QString example;
+        QString typedExample;
+        onNextModal([&](QDialog *dialog) {
+            auto *split = qobject_cast<CFileSplitDlg *>(dialog);
+            QCOMPARE(split->windowTitle(), QStringLiteral("Tarvel - File split"));
+            QCOMPARE(split->fileToSplitEdit->text(), f.folder + QStringLiteral("/motors.eng"));
+            example = split->exampleFileName->text();
+            split->prefixEdit->setFocus();
+            QTest::keyClicks(split->prefixEdit, QStringLiteral("Q"));
+            typedExample = split->exampleFileName->text();
+            QVERIFY(screenshot(split, QStringLiteral("CFileSplitDlg")));
+            split->buttonCancel->click();
+        });
+        f.editor.window->fileSplitAction->trigger();
+        QCOMPARE(example, QStringLiteral("\"Ambrix_C6.eng\""));
+        QCOMPARE(typedExample, QStringLiteral("\"QAmbrix_C6.eng\""));
+        QVERIFY(f.editor->splitPrefix.isEmpty());
+        QCOMPARE(f.editor->splitFileType, 0);
+        QVERIFY(QDir(f.output).isEmpty());
+    }
+
+    void splittingWritesOneFilePerMotor()
+    {
+        Fixture f({"A1", "B2", "C3"});
+        f.editor.window->engCodeEdit->setText(QStringLiteral("A1X"));
+        acceptSplitDialog();
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(QDir(f.output).entryList(QDir::Files), (QStringList{"A1X.oxe", "B2.oxe", "C3.oxe"}));
+        CEngineDatabase written(f.output + QStringLiteral("/B2.oxe"));
+        QVERIFY(written.load(false));
+        QCOMPARE(written.engineCount(), 1);
+        const CEngine &motor = *written.engines().at(0);
+        QCOMPARE(motor.code(), QStringLiteral("B2"));
+        QCOMPARE(motor.points().size(), 4);
+        QCOMPARE(motor.pointAt(1)->thrust(), 8.0);
+        CEngineDatabase first(f.output + QStringLiteral("/A1X.oxe"));
+        QVERIFY(first.load(false));
+        QCOMPARE(first.engines().at(0)->code(), QStringLiteral("A1X"));
+        QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Tarvel file split")});
+        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("File split complete.\n3 files written.")});
+    }
+
+    void splittingNeedsTwoMotors_data()
+    {
+        QTest::addColumn<int>("motors");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << 0 << "You cannot split an empty engine data file.";
+        QTest::newRow("one") << 1 << "Splitting an engine data file that contains\nonly one engine is not allowed.";
+    }
+
+    void splittingNeedsTwoMotors()
+    {
+        QFETCH(int, motors);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Editor editor;
+        if (motors > 0)
+            QVERIFY(editor->openFile(writeFile(freshDir("splitone") + "/motors.eng", motorsWithCodes({"A"}))));
+        int dialogs = 0;
+        {
+            ModalWatcher<CFileSplitDlg> watcher([&dialogs](CFileSplitDlg *dialog) {
+                ++dialogs;
+                dialog->reject();
+            });
+            QVERIFY(!editor->FileSplit());
+            QTest::qWait(30);
+        }
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel - File split")});
+        QCOMPARE(prompts.texts("message"), QStringList{message});
+    }
+
+    void noToAllWritesNothingAndAsksOnce()
+    {
+        Fixture f({"A", "B", "C"});
+        for (const char *name : {"A.oxe", "B.oxe", "C.oxe"})
+            writeFile(f.output + '/' + name, "kept");
+        acceptSplitDialog();
+        QString asked;
+        ModalWatcher<CReplaceFilesDlg> watcher([&asked](CReplaceFilesDlg *dialog) {
+            asked = dialog->nameEdit->text();
+            QVERIFY(screenshot(dialog, QStringLiteral("CReplaceFilesDlg")));
+            dialog->noAllButton->click();
+        });
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(asked, QStringLiteral("A.oxe"));
+        for (const char *name : {"A.oxe", "B.oxe", "C.oxe"})
+            QCOMPARE(readFile(f.output + '/' + name), QByteArray("kept"));
+        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("File split complete.\n0 files written.")});
+    }
+
+    void aFileNamedTwiceIsAskedAbout()
+    {
+        Fixture f({"A", "A", "B"});
+        acceptSplitDialog();
+        ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->yesAllButton->click(); });
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("File split complete.\n3 files written.")});
+    }
+
+    void cancellingBeforeTheThirdOfFiveSavesTwo()
+    {
+        Fixture f({"A", "B", "C", "D", "E"});
+        acceptSplitDialog();
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, [&f]() {
+            auto *progress = f.editor.window->findChild<QProgressDialog *>();
+            if (progress && progress->value() == 2)
+                progress->cancel();
+        });
+        canceller.start(0);
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("File split stopped at your request.\n2 files out of 5 files saved.")});
+        QCOMPARE(QDir(f.output).entryList(QDir::Files), (QStringList{"A.oxe", "B.oxe"}));
+    }
+
+    void cancellingTheReplaceQuestionStops()
+    {
+        Fixture f({"A", "B", "C"});
+        writeFile(f.output + "/B.oxe", "kept");
+        acceptSplitDialog();
+        ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->reject(); });
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("File split stopped at your request.\n1 files out of 3 files saved.")});
+        QCOMPARE(readFile(f.output + "/B.oxe"), QByteArray("kept"));
+        QVERIFY(!QFile::exists(f.output + "/C.oxe"));
+    }
+
+    void anUnwritableFolderAsksWhetherToGoOn()
+    {
+        Fixture f({"A", "B", "C"});
+        f.editor->splitOutputPath = f.output + QStringLiteral("/missing/folder");
+        acceptSplitDialog();
+        f.prompts.answer(QzanPromptService::Yes);
+        f.prompts.answer(QzanPromptService::No);
+        QVERIFY(f.editor->FileSplit());
+        QCOMPARE(f.prompts.texts("question").size(), 2);
+        QCOMPARE(f.prompts.titles().first(), QStringLiteral("Tarvel error"));
+        QVERIFY(f.prompts.texts("question").first().endsWith(QStringLiteral("\nDo you wish to continue ?")));
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("File split stopped due to errors.\n0 files out of 3 files saved.")});
+    }
+
+    void withoutAnyFolderTheFilesGoIntoTheWorkingFolder()
+    {
+        Fixture f({"A", "B"});
+        f.editor->splitOutputPath.clear();
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.output));
+        acceptSplitDialog();
+        const bool split = f.editor->FileSplit();
+        QDir::setCurrent(previous);
+        QVERIFY(split);
+        QVERIFY(f.editor->lastSaveAsFolder().isEmpty() && f.editor->lastOpenFolder().isEmpty());
+        QCOMPARE(QDir(f.output).entryList(QDir::Files), (QStringList{"A.oxe", "B.oxe"}));
+    }
+
+    void theReplaceQuestionAnswers()
+    {
+        CReplaceFilesController question;
+        const QList<std::pair<const char *, int>> answers = {{"yesButton", QMessageBox::Yes},
+                                                             {"yesAllButton", QMessageBox::YesToAll},
+                                                             {"noButton", QMessageBox::No},
+                                                             {"noAllButton", QMessageBox::NoToAll},
+                                                             {"cancelButton", QMessageBox::Abort}};
+        for (const auto &[button, code] : answers) {
+            onNextModal([button = button](QDialog *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Replace files"));
+                dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+            });
+            QCOMPARE(question.exec(nullptr, QStringLiteral("a.oxe")), code);
+        }
+        onNextModal([](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QCOMPARE(question.exec(nullptr, QStringLiteral("a.oxe")), int(QMessageBox::Abort));
+    }
+};
+
+ORVEX_TEST(TestTarvelTools)
+#include "tst_TarvelTools.moc"
