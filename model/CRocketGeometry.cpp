@@ -372,10 +372,18 @@ CRocketPart *CRocket::partUnderFront(const CRocketPart *part) const
 void CRocket::placeBodyAround(CRocketPart *part)
 {
     computeStation(part);
-    const CRocketPart *parent = parentOf(part, true);
+    CRocketPart *parent = parentOf(part, true);
     if (!parent)
         return;
-    if (const CRocketPartList *list = listContaining(parent)) {
+    // The list holding the parent: its own parent's attached parts, or the stage list it heads.
+    const CRocketPartList *list = nullptr;
+    if (const CRocketPart *above = parentOf(parent, false)) {
+        list = &above->attachedParts();
+    } else {
+        for (const CRocketPartList *stage : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+            list = !list && stage->contains(parent) ? stage : list;
+    }
+    if (list) {
         for (CRocketPart *neighbour : *list)
             computeStation(neighbour);
     }
