@@ -8,6 +8,11 @@
 #include <QCoreApplication>
 #include <QXmlSimpleReader>
 
+QString QzanXml_ParseManager_Base::tooDeepMessage()
+{
+    return QCoreApplication::translate("QObject", "Elements are nested deeper than %1 levels.").arg(MaxElementDepth);
+}
+
 QzanXml_ParseManager_Base::QzanXml_ParseManager_Base() = default;
 
 QzanXml_ParseManager_Base::~QzanXml_ParseManager_Base()
@@ -21,6 +26,10 @@ bool QzanXml_ParseManager_Base::startElement(const QString &, const QString &loc
 {
     if (!deliverText())
         return stop();
+    if (m_elementNames.size() >= MaxElementDepth) {
+        addError(tooDeepMessage(), QzanResult::XmlParse);
+        return stop();
+    }
     m_elementNames.push(localName);
     m_currentElementName = localName;
 

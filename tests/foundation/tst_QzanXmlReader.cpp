@@ -1,3 +1,4 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
@@ -155,6 +156,34 @@ private slots:
         QCOMPARE(report, QString("Failed to parse the XML content:\n"
                                  "Error: 1014 on Element: Length\nContent: abc\n"
                                  "Error: 1016 Unknown element Foo for class CRocketPart.\n"));
+    }
+
+    void nestingDepthIsLimited_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        // The depth counts the root.
+        QTest::newRow("at the limit") << 4000 << true;
+        QTest::newRow("one beyond") << 4001 << false;
+        QTest::newRow("deep enough to break the stack") << orvextest::kStackBreakingDepth << false;
+    }
+    void nestingDepthIsLimited()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        RecordingManager manager;
+        QString report;
+        const QByteArray xml = orvextest::nestedXml("<root>", "<c>", "</c>", depth - 1, "</root>");
+        const int32_t result = manager.parseText(xml, report);
+        if (accepted) {
+            QCOMPARE(result, QzanResult::Ok);
+            QVERIFY(manager.errors().isEmpty());
+            QCOMPARE(manager.calls.last(), QString("root|end"));
+        } else {
+            QCOMPARE(result, QzanResult::XmlParse);
+            QCOMPARE(report, QString("Failed to parse the XML content:\n"
+                                     "Error: 1015 Elements are nested deeper than 4000 levels.\n"));
+        }
     }
 
     void statesLeftOpenAreDeleted()

@@ -198,6 +198,34 @@ private slots:
             << QByteArray("<polyline points='50,100 100,50 150,100' fill='none' stroke='black' stroke-width='10' "
                           "stroke-linejoin='miter'/>")
             << QPoint(100, 44) << QColor(Qt::black);
+        // Numbers beyond int: boxes keep their edges in range, steps along paths never overflow.
+        QTest::newRow("circle far larger than the canvas")
+            << QByteArray("<circle cx='100' cy='60' r='1e10' fill='red'/>") << QPoint(100, 60) << QColor(Qt::red);
+        QTest::newRow("circle whose box passes the int range")
+            << QByteArray("<circle cx='2e9' cy='60' r='1e9' fill='red'/>") << QPoint(100, 60) << QColor(Qt::white);
+        QTest::newRow("ellipse whose box passes the int range")
+            << QByteArray("<ellipse cx='2e9' cy='60' rx='1e9' ry='10' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::white);
+        QTest::newRow("rect covering the canvas from far away")
+            << QByteArray("<rect x='-1e10' y='-1e10' width='2e10' height='2e10' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::red);
+        QTest::newRow("rect passing the int range")
+            << QByteArray("<rect x='2e9' y='0' width='2e9' height='100' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::white);
+        QTest::newRow("line across the int range")
+            << QByteArray("<line x1='-3e9' y1='60' x2='3e9' y2='60' stroke='black' stroke-width='4'/>")
+            << QPoint(100, 60) << QColor(Qt::black);
+        QTest::newRow("marker between segments across the int range")
+            << QByteArray("<defs><marker id='m' markerWidth='10' markerHeight='10' markerUnits='userSpaceOnUse' "
+                          "orient='auto'><rect width='10' height='10' fill='red'/></marker></defs>"
+                          "<path d='M -3e9 60 L 100 60 L 3e9 60' fill='none' stroke='black' marker-mid='url(#m)'/>")
+            << QPoint(105, 65) << QColor(Qt::red);
+        QTest::newRow("text along a path across the int range")
+            << QByteArray("<defs><path id='p' d='M -3e9 60 L 3e9 60'/></defs><text font-size='16'>"
+                          "<textPath xlink:href='#p'>Path</textPath></text>")
+            << QPoint(100, 60) << QColor(Qt::white);
+        QTest::newRow("font size beyond the int range")
+            << QByteArray("<text x='10' y='60' font-size='1e12'>A</text>") << QPoint(5, 5) << QColor(Qt::white);
     }
 
     void pixelProbes()

@@ -110,8 +110,10 @@ private slots:
         QTest::newRow("-0.5") << -0.5 << 0;
         QTest::newRow("-0.51") << -0.51 << -1;
         QTest::newRow("-3") << -3.0 << -3;
-        QTest::newRow("beyond the int range") << 1e12 << std::numeric_limits<int>::max();
-        QTest::newRow("below the int range") << -1e12 << std::numeric_limits<int>::min();
+        // Held within 2^30 - 1, so that two coordinates add and subtract within int.
+        QTest::newRow("beyond the drawable range") << 1e12 << (1 << 30) - 1;
+        QTest::newRow("below the drawable range") << -1e12 << -(1 << 30) + 1;
+        QTest::newRow("largest drawable") << 1073741823.0 << 1073741823;
         QTest::newRow("not a number") << std::nan("") << 0;
     }
 
@@ -120,6 +122,25 @@ private slots:
         QFETCH(double, x);
         QFETCH(int, expected);
         QCOMPARE(roundToInt(x), expected);
+    }
+
+    void boxesStayWithinTheDrawableRange_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<QRect>("expected");
+        const int limit = (1 << 30) - 1;
+        QTest::newRow("ordinary box, each value rounded") << QRectF(10.4, 20.6, 30.2, 5.5) << QRect(10, 21, 30, 6);
+        QTest::newRow("larger than the range on every side")
+            << QRectF(-1e10, -1e10, 2e10, 2e10) << QRect(-limit, -limit, 2 * limit, 2 * limit);
+        QTest::newRow("far edge beyond the range")
+            << QRectF(1e9, 0, 2e9, 100) << QRect(1000000000, 0, limit - 1000000000, 100);
+        QTest::newRow("starting beyond the range") << QRectF(3e9, -3e9, 1e9, 1e9) << QRect(limit, -limit, 0, 0);
+    }
+    void boxesStayWithinTheDrawableRange()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(QRect, expected);
+        QCOMPARE(QzanPathGeometry::roundedBox(box.x(), box.y(), box.width(), box.height()), expected);
     }
 
     void linesAndMoves_data()
