@@ -3,36 +3,49 @@
 
 #include "BenchDesign.h"
 
-#include "components/ComponentClasses.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 namespace {
 
-QString g_designPath;
-
-bool openDesign(COrvexDoc &document, QString &errorText)
+// The 200-part design, written once into a temporary folder for every benchmark of this file.
+struct DesignFile
 {
-    return document.openFile(g_designPath, errorText) == QzanResult::Ok;
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("two-hundred-parts.rkt"));
+    QString errorText;
+    bool written = folder.isValid() && benchdesign::save(path, errorText);
+};
+
+const DesignFile &designFile()
+{
+    static const DesignFile file;
+    return file;
+}
+
+// Opens the design into document; false, with the run marked failed, when it cannot.
+bool openDesign(benchmark::State &state, COrvexDoc &document)
+{
+    const DesignFile &file = designFile();
+    QString errorText = file.errorText;
+    if (!file.written || document.openFile(file.path, errorText) != QzanResult::Ok) {
+        state.SkipWithError(qPrintable(QStringLiteral("The design does not open: ") + errorText));
+        return false;
+    }
+    return true;
 }
 
 void openDesignOf200Parts(benchmark::State &state)
 {
     for (auto _ : state) {
         COrvexDoc document;
-        QString errorText;
-        if (!openDesign(document, errorText)) {
-            state.SkipWithError(qPrintable(errorText));
+        if (!openDesign(state, document))
             return;
-        }
         benchmark::DoNotOptimize(document.rocket().calculatedMass(3));
     }
 }
@@ -41,11 +54,8 @@ BENCHMARK(openDesignOf200Parts)->Unit(benchmark::kMillisecond);
 void changeOneTubeAndRecalculate(benchmark::State &state)
 {
     COrvexDoc document;
-    QString errorText;
-    if (!openDesign(document, errorText)) {
-        state.SkipWithError(qPrintable(errorText));
+    if (!openDesign(state, document))
         return;
-    }
     CRocket &rocket = document.rocket();
     auto *tube = dynamic_cast<CBodyTube *>(rocket.stage2Parts().value(3));
     if (!tube) {
@@ -63,22 +73,3 @@ void changeOneTubeAndRecalculate(benchmark::State &state)
 BENCHMARK(changeOneTubeAndRecalculate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    registerComponentClasses();
-    const QTemporaryDir folder;
-    g_designPath = folder.filePath(QStringLiteral("two-hundred-parts.rkt"));
-    QString errorText;
-    if (!folder.isValid() || !benchdesign::save(g_designPath, errorText)) {
-        std::fprintf(stderr, "The design cannot be written: %s\n", qPrintable(errorText));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,12 +4,6 @@
 
 #include "BenchFlight.h"
 
-#include "components/ComponentClasses.h"
-#include "sim6dof/RegisterFlightEngine.h"
-#include "simulation/SimulationClasses.h"
-
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,17 +40,3 @@ void dispersionSeriesOfNominalAnd100PerturbedFlights(benchmark::State &state)
 BENCHMARK(dispersionSeriesOfNominalAnd100PerturbedFlights)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    registerComponentClasses();
-    registerSimulationClasses();
-    registerFlightEngine();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,13 +3,11 @@
 
 #include "motors/CEngineDatabase.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +18,6 @@ const char *const kMakers[] = {"Brightwell_Rocketry", "Kestrel_Motors", "Pallas_
                                "Quarry_Hill_Works"};
 const double kDiametersMm[] = {13, 18, 24, 29, 38};
 const char kClasses[] = "ABCDEFGHI";
-
-QString g_raspPath;
-QString g_xmlPath;
 
 // A motor of a regressive-progressive curve: a peak, a sustained plateau and a tail-off.
 CEngine *inventMotor(int index)
@@ -61,10 +56,31 @@ bool writeMotors(const QString &path, QString &errorText)
     return false;
 }
 
-void readMotorFile(benchmark::State &state, const QString &path)
+// The two files, written once into a temporary folder for every benchmark of this file.
+struct MotorFiles
 {
+    QTemporaryDir folder;
+    QString raspPath = folder.filePath(QStringLiteral("five-hundred.eng"));
+    QString xmlPath = folder.filePath(QStringLiteral("five-hundred.oxe"));
+    QString errorText;
+    bool written = folder.isValid() && writeMotors(raspPath, errorText) && writeMotors(xmlPath, errorText);
+};
+
+const MotorFiles &motorFiles()
+{
+    static const MotorFiles files;
+    return files;
+}
+
+void readMotorFile(benchmark::State &state, QString MotorFiles::*path)
+{
+    const MotorFiles &files = motorFiles();
+    if (!files.written) {
+        state.SkipWithError(qPrintable(QStringLiteral("The motor file cannot be written: ") + files.errorText));
+        return;
+    }
     for (auto _ : state) {
-        CEngineDatabase collection(path);
+        CEngineDatabase collection(files.*path);
         if (!collection.load(false) || collection.engineCount() != kMotorCount) {
             state.SkipWithError(qPrintable(collection.lastError()));
             return;
@@ -75,33 +91,14 @@ void readMotorFile(benchmark::State &state, const QString &path)
 
 void readRaspFileOf500Motors(benchmark::State &state)
 {
-    readMotorFile(state, g_raspPath);
+    readMotorFile(state, &MotorFiles::raspPath);
 }
 BENCHMARK(readRaspFileOf500Motors)->Unit(benchmark::kMillisecond);
 
 void readXmlFileOf500Motors(benchmark::State &state)
 {
-    readMotorFile(state, g_xmlPath);
+    readMotorFile(state, &MotorFiles::xmlPath);
 }
 BENCHMARK(readXmlFileOf500Motors)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    const QTemporaryDir folder;
-    g_raspPath = folder.filePath(QStringLiteral("five-hundred.eng"));
-    g_xmlPath = folder.filePath(QStringLiteral("five-hundred.oxe"));
-    QString errorText;
-    if (!folder.isValid() || !writeMotors(g_raspPath, errorText) || !writeMotors(g_xmlPath, errorText)) {
-        std::fprintf(stderr, "The motor file cannot be written: %s\n", qPrintable(errorText));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,6 +17,7 @@ enum : int32_t {
     FileOpen = 1008,
     FileRead = 1010,
     FileWrite = 1011,
+    FileCreation = 1013,
     ElementParse = 1014,
     XmlParse = 1015,
     UnknownElement = 1016,

@@ -12,6 +12,13 @@ QzanPromptService *&installed()
 
 QzanPromptService::~QzanPromptService() = default;
 
+QStringList QzanPromptService::openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                             const QString &filter)
+{
+    const QString path = openFileName(parent, title, directory, filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
 QzanPromptService *QzanPromptService::current()
 {
     static QzanDefaultPrompts defaults;

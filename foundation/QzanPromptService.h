@@ -4,6 +4,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -39,6 +40,10 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(QObject *parent, const QString &title, const QString &path,
                                  const QString &filter) = 0;
+    // The chosen paths, in the order given, or none when cancelled. By default one path of
+    // openFileName.
+    virtual QStringList openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                      const QString &filter);
     // As saveFileName; selectedFilter becomes the one of the ";;"-separated filters the user chose.
     // By default that is the first one.
     virtual QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,

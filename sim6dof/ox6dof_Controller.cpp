@@ -48,8 +48,6 @@ void ox6dof_Controller::clearBinding()
         stage = StageBody();
     m_bodyCount = 0;
     m_thrustCurves.clear();
-    for (QList<CEngineSet *> &loadouts : m_bodyLoadouts)
-        loadouts.clear();
 }
 
 void ox6dof_Controller::clearFlightState()
@@ -132,7 +130,8 @@ void ox6dof_Controller::setSimulation(CSimulation *simulation)
         return;
     qDebug() << (simulation->definition().saveSimAsText ? "Output: text and binary" : "Output: binary only");
     const auto binding = std::make_unique<FlightBinding>();
-    FlightBinder(*simulation).bind(*binding, m_thrustCurves, m_bodyLoadouts);
+    QList<CEngineSet *> loadouts[kMaxFlightBodies];
+    FlightBinder(*simulation).bind(*binding, m_thrustCurves, loadouts);
     bind(simulation, *binding);
 }
 
@@ -335,10 +334,7 @@ void ox6dof_Controller::dropPod(int k)
     m_simulation->releasePod(item);
     if (!m_simulation->dropItems().contains(item))
         m_simulation->dropItems().append(item);
-    // The pod's flight may have put loadouts of its own into the mounts.
-    if (m_rocket)
-        for (CEngineSet *loadout : qAsConst(m_bodyLoadouts[k]))
-            m_rocket->applyEngineSet(*loadout);
+    // The pod flew from copies of its parts: the design's mounts hold what they held.
     stage.body.state.massKg -= due->massKg;
 }
 

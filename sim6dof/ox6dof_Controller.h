@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class CEngineSet;
 class CRocket;
 class CSimulation;
 class FlightRecorder;
@@ -157,8 +156,6 @@ private:
     int m_bodyCount = 0;
     // What the binding step made for the motors to point at; lives until the next binding.
     std::vector<ThrustCurve> m_thrustCurves;
-    // The loadouts each body flies, put back into their mounts after a pod's flight.
-    QList<CEngineSet *> m_bodyLoadouts[kMaxFlightBodies];
 
     int m_runIndex = 0;
     bool m_cancelled = false;

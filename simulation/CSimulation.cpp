@@ -6,6 +6,7 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
+#include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation_ParseState.h"

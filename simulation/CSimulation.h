@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CBodyTube;
 class CFlightEngine;
 class CRocket;
 class LocationDataServer;
@@ -153,8 +155,20 @@ public:
     // The start of a series: FinalState 5, flags cleared, maxima and landing values 0, the per-block
     // results to "no deployment" (DeploymentType 32, StageEjectTime -1).
     virtual void resetResults();
-    // A detachable pod leaves the rocket. Not flown yet: -1.
+    // A detachable pod leaves the rocket: the simulation takes the item into DropItems, marks the
+    // pod removed until the run finishes, flies it on its own from this moment (flyReleasedPod)
+    // and computes the stage blocks again without it. -1 when the run's rocket has no part of the
+    // item's serial number (the blocks then stay as they were).
     virtual int releasePod(CSimulationDroppedItem *item);
+    // The pod's flight, a simulation of its own that continues this flight: it flies copies of
+    // the pod's contents with the motors of its mounts (ignition and ejection at once) and the
+    // recovery events of its devices, and its nominal sample file holds this flight's records up
+    // to the release followed by its own. Called by releasePod only.
+    void flyReleasedPod(CRocketPart &pod);
+    // The rockets and simulations of the pods released in every run, in release order; kept until
+    // the simulation is destroyed.
+    const std::vector<std::unique_ptr<CRocket>> &podRockets() const { return m_podRockets; }
+    const std::vector<std::unique_ptr<CSimulation>> &podSimulations() const { return m_podSimulations; }
     // The first recovery event to deploy (of the upper stage only when asked), bound to its device
     // when it was not; null when none deployed.
     virtual CSimulationEvent *firstDeployedEvent(bool sustainerOnly);
@@ -266,6 +280,11 @@ public:
     // Appends "[...] " per stage with loadouts, the loadouts' descriptions joined by ", ".
     // Returns the number of loadouts written.
     virtual int engineSetsText(QString &text, bool withManufacturer) const;
+    // EngineDiameters: the diameter (mm) of each loadout's motor in the application's motor
+    // collection, stage 1's loadouts first, joined by ", "; "?" for a motor not found there.
+    void updateEngineDiameters();
+    // EngineManufacturers: each loadout's motor manufacturer in the same order, joined by ", ".
+    void updateEngineManufacturers();
     // Every loadout takes its motor from the run's motor collection and is placed in its mount, a
     // lost mount replaced by a free mount of the motor's diameter in its stage; 0, 1 (motor not in
     // the collection) or 4 (no mount).
@@ -634,6 +653,18 @@ private:
     // (3, 4: one stage alone, positions from its own front).
     void prepareStackBlock(int block);
     void prepareBoosterBlock(int block);
+    // What a pod release computes again: a stack block's motor and structure masses, CG, CP, CNa
+    // and lateral area; a dropped booster's block but its burnout time and events.
+    void fillStackMassAndAerodynamics(int block);
+    void fillBoosterBlock(int block);
+    // motorMass and burntMotorMass of every block from its loadouts (a booster's from its stage's).
+    void fillStageMotorMasses();
+    void computeSeparatedMasses();
+    // The pod release's steps: the blocks again, the pod's rocket and loadouts, the parent's records.
+    void recomputeBlocksWithoutReleasedPods();
+    CEngineSet podLoadout(const CBodyTube &mount) const;
+    std::unique_ptr<CRocket> createPodRocket(const CRocketPart &pod) const;
+    std::vector<SimulationSample> parentRecordsOfReleasedPod();
     // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
     static void placeMotor(CEngineSet &loadout, const CRocketPart &mount);
     // Mass (kg) and CG (m) of the n-stage stack without any motor.
@@ -660,6 +691,9 @@ private:
     std::unique_ptr<CFlightEngine> m_engine;
     std::unique_ptr<WindModel> m_windModel;
     CRocket *m_designRocket = nullptr;
+    // Owned; the simulations, which refer to the rockets, go first.
+    std::vector<std::unique_ptr<CRocket>> m_podRockets;
+    std::vector<std::unique_ptr<CSimulation>> m_podSimulations;
     QzanRandom m_random;
     QString m_errorDetail;
 };

@@ -77,8 +77,10 @@ double CSimulation::stageMassTerm(int block, double t, double *cg)
     }
     // The stack without the block's own motors: the structure, and the upper stages' motors loaded,
     // each at its own station.
+    // The structure is what the lift-off mass holds besides the motors, at the structure's CG: the
+    // optimal-mass search puts a structure of its own into the lift-off mass.
     double mass = stage.liftoffMass - stage.motorMass;
-    double moment = stage.structureCG * stage.structureMass;
+    double moment = stage.structureCG * (stage.liftoffMass - stage.stackMotorMass);
     for (int above = block + 1; above <= kUpperStage; ++above) {
         for (const CEngineSet *loadout : m_stages[above].motors()) {
             if (!inReleasedPod(*loadout))

@@ -5,7 +5,9 @@
 #include "components/CExternalPod.h"
 #include "foundation/QzanPromptService.h"
 #include "model/CBodyTube.h"
+#include "model/CDesignSettings.h"
 #include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "simulation/MotorMountSearch.h"
 #include "simulation/SimulationDefaults.h"
@@ -88,6 +90,32 @@ int CSimulation::engineSetsText(QString &text, bool withManufacturer) const
         written += loadouts.size();
     }
     return written;
+}
+
+void CSimulation::updateEngineDiameters()
+{
+    CEngineDatabase *collection = theDesignSettings ? theDesignSettings->engineDatabase() : nullptr;
+    QStringList diameters;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        for (const CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
+            CEngine motor;
+            const bool found =
+                collection && collection->findEngine(loadout->engineCode(), loadout->engineManufacturer(), motor);
+            const double diameterMm = found ? motor.diameterIn(LengthUnit::Millimeter) : 0;
+            diameters.append(diameterMm != 0 ? QString::number(diameterMm) : QStringLiteral("?"));
+        }
+    }
+    m_own.engineDiameters = diameters.join(QStringLiteral(", "));
+}
+
+void CSimulation::updateEngineManufacturers()
+{
+    QStringList manufacturers;
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        for (const CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex))
+            manufacturers.append(loadout->engineManufacturer());
+    }
+    m_own.engineManufacturers = manufacturers.join(QStringLiteral(", "));
 }
 
 void CSimulation::stageMotorMounts(int stageIndex, CRocketPartList &mounts) const

@@ -143,12 +143,16 @@ void CSimulation::finishRun()
 
 void CSimulation::deleteRunObjects(CRocket *rocket)
 {
-    const auto deleteItems = [rocket](CSimulationDroppedItemList &items) {
+    bool podsBack = false;
+    const auto deleteItems = [rocket, &podsBack](CSimulationDroppedItemList &items) {
         for (CSimulationDroppedItem *item : items) {
             if (item->itemType() != CSimulationDroppedItem::PodRelease || !rocket)
                 continue;
-            if (CRocketPart *pod = rocket->findBySerialNo(item->partSerialNo()))
+            CRocketPart *pod = rocket->findBySerialNo(item->partSerialNo());
+            if (pod && pod->removed()) {
                 pod->setRemoved(false);
+                podsBack = true;
+            }
         }
         qDeleteAll(items);
         items.clear();
@@ -156,6 +160,11 @@ void CSimulation::deleteRunObjects(CRocket *rocket)
     for (SimulationStage &block : m_stages)
         deleteItems(block.droppedItems);
     deleteItems(m_dropItems);
+    // The design's totals as they were before its pods left.
+    if (podsBack) {
+        rocket->setRecalculate(true);
+        rocket->RecalculateData();
+    }
     pointBlocksAtLoadouts(m_definition.stage1Engines, m_definition.stage2Engines, m_definition.stage3Engines);
     for (CEngineSetList &loadouts : m_runEngineSets) {
         qDeleteAll(loadouts);
@@ -227,11 +236,6 @@ void CSimulation::resetStageResults()
     std::fill(std::begin(m_own.timeToDeploymentS), std::end(m_own.timeToDeploymentS), 0.0);
     std::fill(std::begin(m_own.stageEjectTimeS), std::end(m_own.stageEjectTimeS), -1.0);
     std::fill(std::begin(m_own.stageSeparationTimeS), std::end(m_own.stageSeparationTimeS), 0.0);
-}
-
-int CSimulation::releasePod(CSimulationDroppedItem *)
-{
-    return -1;
 }
 
 CSimulationEvent *CSimulation::firstDeployedEvent(bool sustainerOnly)

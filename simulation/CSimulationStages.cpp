@@ -84,13 +84,7 @@ int CSimulation::prepare(const SimulationRunContext &context)
     // The parts' mass properties first, so that the stack sums and the moments of inertia read the
     // same values.
     collectStageParts();
-    stageMotorMasses(m_runEngineSets[0], m_stages[0].motorMass, m_stages[0].burntMotorMass);
-    stageMotorMasses(m_runEngineSets[1], m_stages[1].motorMass, m_stages[1].burntMotorMass);
-    stageMotorMasses(m_runEngineSets[2], m_stages[2].motorMass, m_stages[2].burntMotorMass);
-    m_stages[kBooster1].motorMass = m_stages[0].motorMass;
-    m_stages[kBooster1].burntMotorMass = m_stages[0].burntMotorMass;
-    m_stages[kBooster2].motorMass = m_stages[1].motorMass;
-    m_stages[kBooster2].burntMotorMass = m_stages[1].burntMotorMass;
+    fillStageMotorMasses();
 
     const int stages = context.rocket->stageCount();
     if (stages >= 3) {
@@ -104,15 +98,31 @@ int CSimulation::prepare(const SimulationRunContext &context)
         prepareBoosterBlock(kBooster2);
     }
     prepareStackBlock(kUpperStage);
+    computeSeparatedMasses();
+    buildStageDragData();
+    return RunSucceeded;
+}
+
+void CSimulation::fillStageMotorMasses()
+{
+    for (int block = 0; block <= kUpperStage; ++block)
+        stageMotorMasses(m_stages[block].motors(), m_stages[block].motorMass, m_stages[block].burntMotorMass);
+    m_stages[kBooster1].motorMass = m_stages[0].motorMass;
+    m_stages[kBooster1].burntMotorMass = m_stages[0].burntMotorMass;
+    m_stages[kBooster2].motorMass = m_stages[1].motorMass;
+    m_stages[kBooster2].burntMotorMass = m_stages[1].burntMotorMass;
+}
+
+void CSimulation::computeSeparatedMasses()
+{
     // What falls away at each separation: the stage's own structure and burnt-out motors.
+    const int stages = m_runContext.rocket ? m_runContext.rocket->stageCount() : 1;
     if (stages >= 3)
         m_stages[0].separatedMass = m_stages[0].structureMass - m_stages[1].structureMass + m_stages[0].burntMotorMass;
     if (stages >= 2)
         m_stages[1].separatedMass =
             m_stages[1].structureMass - m_stages[kUpperStage].structureMass + m_stages[1].burntMotorMass;
     m_stages[kUpperStage].separatedMass = m_stages[kUpperStage].burntMotorMass + m_stages[kUpperStage].structureMass;
-    buildStageDragData();
-    return RunSucceeded;
 }
 
 void CSimulation::copyRunLoadouts()
@@ -136,6 +146,23 @@ void CSimulation::prepareStackBlock(int block)
     const int stages = 3 - block;
     SimulationStage &stage = m_stages[block];
     stage.burnoutTime = latestBurnoutTime(stage.motors());
+    fillStackMassAndAerodynamics(block);
+    stage.referenceArea = rocket.referenceArea(stages, LengthUnit::Meter);
+    stage.stackLength = rocket.calculatedStageLength(stages, LengthUnit::Meter);
+    stage.frontDiameter = rocket.frontDiameter(LengthUnit::Meter);
+    stage.referenceDiameter = rocket.staticMarginReferenceDiameter(LengthUnit::Meter);
+
+    stage.hasSeparationItem = createStagingItems(stage.motors(), block);
+    collectStageEvents(block);
+    m_own.stageEjectTimeS[block] = stage.separationTime();
+    buildEjectionSchedule(block, block == kUpperStage);
+}
+
+void CSimulation::fillStackMassAndAerodynamics(int block)
+{
+    CRocket &rocket = *m_runContext.rocket;
+    const int stages = 3 - block;
+    SimulationStage &stage = m_stages[block];
     stage.stackMotorMass = 0;
     for (int above = block; above <= kUpperStage; ++above)
         stage.stackMotorMass += m_stages[above].motorMass;
@@ -150,15 +177,6 @@ void CSimulation::prepareStackBlock(int block)
     stage.cutoutCP = rocket.cutoutCPLocation(stages, LengthUnit::Meter);
     stage.cutoutArea = rocket.cutoutArea(stages, LengthUnit::Meter);
     stage.liftoffMass = stage.stackMotorMass + stage.structureMass;
-    stage.referenceArea = rocket.referenceArea(stages, LengthUnit::Meter);
-    stage.stackLength = rocket.calculatedStageLength(stages, LengthUnit::Meter);
-    stage.frontDiameter = rocket.frontDiameter(LengthUnit::Meter);
-    stage.referenceDiameter = rocket.staticMarginReferenceDiameter(LengthUnit::Meter);
-
-    stage.hasSeparationItem = createStagingItems(stage.motors(), block);
-    collectStageEvents(block);
-    m_own.stageEjectTimeS[block] = stage.separationTime();
-    buildEjectionSchedule(block, block == kUpperStage);
 }
 
 void CSimulation::stackStructure(int stages, double &massKg, double &cgM) const
@@ -178,13 +196,20 @@ void CSimulation::stackStructure(int stages, double &massKg, double &cgM) const
 
 void CSimulation::prepareBoosterBlock(int block)
 {
+    SimulationStage &stage = m_stages[block];
+    stage.burnoutTime = latestBurnoutTime(stage.motors());
+    fillBoosterBlock(block);
+    collectStageEvents(block);
+}
+
+void CSimulation::fillBoosterBlock(int block)
+{
     CRocket &rocket = *m_runContext.rocket;
     const CRocketPartList &parts = rocket.stagePartsByIndex(block == kBooster1 ? 0 : 1);
     SimulationStage &stage = m_stages[block];
     const CRocketPart *first = rocket.firstPartInList(parts);
     const double frontMm = first ? first->station() : 0;
     stage.frontStation = mmToM(frontMm);
-    stage.burnoutTime = latestBurnoutTime(stage.motors());
     stage.stackMotorMass = stage.burntMotorMass;
 
     withoutMotors(massMomentOf(rocket, parts, MassFlag::BurntOut),
@@ -218,7 +243,6 @@ void CSimulation::prepareBoosterBlock(int block)
     stage.stackLength = mmToM(rocket.lengthOfList(parts, 0, false)) - stage.frontStation;
     stage.frontDiameter = diameterM;
     stage.referenceDiameter = rocket.staticMarginReferenceDiameter(LengthUnit::Meter);
-    collectStageEvents(block);
 }
 
 int CSimulation::openSampleFile()

@@ -353,6 +353,11 @@ bool SIM_DATA_File::writeCount(int32_t n)
     return m_writer && m_writer->writeCount(n);
 }
 
+bool SIM_DATA_File::appendRecord(const SimulationSample &sample)
+{
+    return m_writer && m_writer->append(sample);
+}
+
 bool SIM_DATA_File::closeWrite(QString &errorOut)
 {
     if (!m_writer || m_writer->close())

@@ -67,12 +67,15 @@ public:
     int32_t windowLast() const { return m_windowLast; }
     // The buffered records (count of them), or null when nothing was read.
     const SimulationSample *records() const { return m_records.get(); }
+    SimulationSample *records() { return m_records.get(); }
 
     // Creates or empties the file for writing. On failure errorOut tells why, the names are
     // forgotten and the result is false.
     bool openForWrite(QString &errorOut);
     // Writes n as the record count of the file opened by openForWrite.
     bool writeCount(int32_t n);
+    // Appends a record to the file opened by openForWrite; closeWrite counts it.
+    bool appendRecord(const SimulationSample &sample);
     // Closes the file opened by openForWrite; false with errorOut when a write failed.
     bool closeWrite(QString &errorOut);
 

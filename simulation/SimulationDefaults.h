@@ -16,6 +16,18 @@ struct SimulationSettings
     QString locationDatabaseName = QStringLiteral("EARTH");
     // Section "Simulation", "Comments": the comments of a new simulation.
     QString comments;
+    // Section "Simulation": the optimal-mass search's tolerance and sweep (masses in grams), and
+    // whether the optimal-mass dialog searches ("OptmassAutoCalc") rather than sweeps.
+    double optmassTolerance = 0.001;
+    double optmassStartMassG = 0;
+    double optmassEndMassG = 0.5;
+    double optmassStepMassG = 0.001;
+    bool optmassAutoCalc = false;
+    // Section "Simulation": the column lists of the simulation list and of the recommended-motor
+    // list, and whether their headers take the long names.
+    QString simDisplayList = QStringLiteral("0|1|2|13|3|4|5|7|22|8");
+    QString recMotorsDisplayList = QStringLiteral("27|2|14|13|3|12|15|8|9|10|11|16");
+    bool useLongColumnNames = true;
 };
 
 // What simulations take from the application: the launch definition every new simulation starts

@@ -96,6 +96,7 @@ public:
         RecordSamples = 1,
         EndAtApogee = 2,
         EndAtFirstDeployment = 4,
+        NoDeployment = 8,
     };
 
     // Integration schemes of simulationType.

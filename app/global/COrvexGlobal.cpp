@@ -170,6 +170,14 @@ SimulationSettings COrvexGlobal::simulationSettings() const
     settings.minCdVelocityMps = minCdVelocity_mps;
     settings.locationDatabaseName = locationDataBaseName;
     settings.comments = comments;
+    settings.optmassTolerance = optmassTolerance;
+    settings.optmassStartMassG = optmassStart_mass;
+    settings.optmassEndMassG = optmassEnd_mass;
+    settings.optmassStepMassG = optmassStep_mass;
+    settings.optmassAutoCalc = optmassAutoCalc;
+    settings.simDisplayList = simDisplayList;
+    settings.recMotorsDisplayList = recMotorsDisplayList;
+    settings.useLongColumnNames = useLongColumnNames;
     return settings;
 }
 

@@ -88,6 +88,12 @@ QString QzanDialogPrompts::openFileName(QObject *parent, const QString &title, c
     return QFileDialog::getOpenFileName(widgetOf(parent), title, directory, filter);
 }
 
+QStringList QzanDialogPrompts::openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                             const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(widgetOf(parent), title, directory, filter);
+}
+
 QString QzanDialogPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
                                         const QString &filter)
 {

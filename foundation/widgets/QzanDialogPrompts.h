@@ -13,6 +13,8 @@ public:
                          const QString &filter) override;
     QString saveFileName(QObject *parent, const QString &title, const QString &path,
                          const QString &filter) override;
+    QStringList openFileNames(QObject *parent, const QString &title, const QString &directory,
+                              const QString &filter) override;
     QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
                                   QString &selectedFilter) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;

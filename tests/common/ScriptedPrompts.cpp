@@ -52,6 +52,12 @@ QString ScriptedPrompts::openFileName(QObject *parent, const QString &title, con
     return take(QStringLiteral("openFileName"), parent, title, directory, filter).toString();
 }
 
+QStringList ScriptedPrompts::openFileNames(QObject *parent, const QString &title, const QString &directory,
+                                           const QString &filter)
+{
+    return take(QStringLiteral("openFileNames"), parent, title, directory, filter).toStringList();
+}
+
 QString ScriptedPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
                                       const QString &filter)
 {

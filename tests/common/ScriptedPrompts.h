@@ -16,7 +16,7 @@ class ScriptedPrompts : public QzanPromptService
 public:
     struct Call
     {
-        QString kind; // "message", "question", "openFileName", "saveFileName", "textInput",
+        QString kind; // "message", "question", "openFileName", "openFileNames", "saveFileName", "textInput",
                       // "numberInput", "integerInput", "chooseColor", "chooseFont"
         QObject *parent;
         QString title;
@@ -50,6 +50,9 @@ public:
                          const QString &filter) override;
     QString saveFileName(QObject *parent, const QString &title, const QString &path,
                          const QString &filter) override;
+    // Takes a QStringList answer.
+    QStringList openFileNames(QObject *parent, const QString &title, const QString &directory,
+                              const QString &filter) override;
     QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
                                   QString &selectedFilter) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;

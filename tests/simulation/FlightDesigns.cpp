@@ -1,9 +1,11 @@
 #include "FlightDesigns.h"
 
+#include "components/CExternalPod.h"
 #include "components/CFinSet.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
+#include "components/CStreamer.h"
 #include "model/CBodyTube.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
@@ -192,6 +194,37 @@ CBodyTube *addMount(CRocket &rocket, int stageIndex, double motorDiameter)
     CBodyTube *mount = mountIn(rocket, *body, motorDiameter, QStringLiteral("Extra mount"));
     settle(rocket);
     return mount;
+}
+
+CExternalPod *addPod(CRocket &rocket, int stageIndex, bool detachable, bool withStreamer)
+{
+    CRocketPart *body = nullptr;
+    for (CRocketPart *part : rocket.stagePartsByIndex(stageIndex)) {
+        if (part->partType() == PartType::BodyTube)
+            body = part;
+    }
+    // The rocket creates no pods.
+    auto *pod = new CExternalPod;
+    pod->setName(QStringLiteral("Pod"));
+    body->attachedParts().append(pod);
+    rocket.assignSerialNumbers(pod);
+    pod->setDetachable(detachable);
+    pod->setXb(20);
+    CBodyTube *mount = tube(rocket, pod->attachedParts(), 19.6, 18.7, 80, QStringLiteral("Pod mount"));
+    mount->setIsMotorMount(true);
+    mount->setMotorDia(kSmall.diameter);
+    mount->setLastKnownID(18.7);
+    if (withStreamer) {
+        auto *streamer = create<CStreamer>(rocket, PartType::Streamer, mount->attachedParts(), QStringLiteral("Pod streamer"));
+        streamer->setKnownMass(5);
+    }
+    settle(rocket);
+    return pod;
+}
+
+CBodyTube *podMount(CExternalPod &pod)
+{
+    return static_cast<CBodyTube *>(pod.attachedParts().first());
 }
 
 } // namespace flightdesigns

@@ -9,6 +9,7 @@
 
 class CBodyTube;
 class CEngineDatabase;
+class CExternalPod;
 class CEngineSet;
 
 // Designs of one to three stages for flights, built through the model, with the motors of a small
@@ -44,5 +45,10 @@ void build(CRocket &rocket, int stages);
 QList<CBodyTube *> mounts(CRocket &rocket, int stageIndex);
 // Adds a second motor mount of the motor's diameter beside the first of the stage.
 CBodyTube *addMount(CRocket &rocket, int stageIndex, double motorDiameter);
+// Hangs an external pod on the body of the stage, holding an 18 mm motor mount (its design loadout
+// empty) and, when asked, a streamer. Parts recalculated.
+CExternalPod *addPod(CRocket &rocket, int stageIndex, bool detachable, bool withStreamer = false);
+// The pod's motor mount.
+CBodyTube *podMount(CExternalPod &pod);
 
 } // namespace flightdesigns

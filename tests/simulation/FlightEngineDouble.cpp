@@ -2,9 +2,14 @@
 
 #include "simulation/CSimulation.h"
 
-void FlightEngineDouble::install()
+void FlightEngineDouble::install(std::function<void(FlightEngineDouble &)> configure)
 {
-    CFlightEngine::setFactory([] { return new FlightEngineDouble; });
+    CFlightEngine::setFactory([configure] {
+        auto *engine = new FlightEngineDouble;
+        if (configure)
+            configure(*engine);
+        return engine;
+    });
 }
 
 void FlightEngineDouble::uninstall()

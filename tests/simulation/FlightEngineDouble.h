@@ -11,8 +11,9 @@ class CSimulation;
 class FlightEngineDouble : public CFlightEngine
 {
 public:
-    // Installs a factory of doubles; the simulation owns the engine it gets.
-    static void install();
+    // Installs a factory of doubles, each passed to configure when given (a pod's simulation gets its
+    // engine from the factory too); the simulation owns the engine it gets.
+    static void install(std::function<void(FlightEngineDouble &)> configure = {});
     // No factory: simulations get no engine.
     static void uninstall();
     // The double a simulation holds; null when it holds none.
@@ -24,9 +25,9 @@ public:
     void reset() override;
     void setCancelled(bool cancelled) override { m_cancelled = cancelled; }
     bool isCancelled() const override { return m_cancelled; }
-    int bodyCount() const override { return 0; }
-    int currentBody() const override { return 0; }
-    void continueFlightFrom(const CFlightEngine &) override {}
+    int bodyCount() const override { return bodies; }
+    int currentBody() const override { return current; }
+    void continueFlightFrom(const CFlightEngine &parent) override { continuedFrom = &parent; }
 
     CSimulation *bound = nullptr;
     int runs = 0;
@@ -34,6 +35,10 @@ public:
     int result = 0;
     // What the flights do; runs with the bound simulation.
     std::function<void(CSimulation &)> flights;
+    // The flight as a pod flight reads it: the bodies and the one flying.
+    int bodies = 0;
+    int current = 0;
+    const CFlightEngine *continuedFrom = nullptr;
 
 private:
     bool m_cancelled = false;

@@ -1,3 +1,4 @@
+#include "FixedUnits.h"
 #include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -68,22 +69,6 @@ QString shortReadMessage(const QString &path, qint64 expected, qint64 read)
         .arg(expected)
         .arg(read);
 }
-
-class FixedUnits : public SimulationDisplayUnitsSource
-{
-public:
-    explicit FixedUnits(const SimulationDisplayUnits &units)
-        : m_units(units)
-        , m_previous(install(this))
-    {
-    }
-    ~FixedUnits() override { install(m_previous); }
-    SimulationDisplayUnits simulationDisplayUnits() const override { return m_units; }
-
-private:
-    SimulationDisplayUnits m_units;
-    const SimulationDisplayUnitsSource *m_previous;
-};
 
 } // namespace
 

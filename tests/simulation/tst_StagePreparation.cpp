@@ -18,28 +18,9 @@ constexpr double kLargeBurn = 2.0;
 // A pod on the upper stage's body holding a motor mount of its own, loaded into the simulation.
 CExternalPod *addPodWithMotor(FlightFixture &flight, bool detachable, double ejectionDelay)
 {
-    CRocketPart *body = nullptr;
-    for (CRocketPart *part : flight.rocket.stage3Parts()) {
-        if (part->partType() == PartType::BodyTube)
-            body = part;
-    }
-    auto *pod = new CExternalPod;
-    pod->setDetachable(detachable);
-    pod->setXb(20);
-    body->attachedParts().append(pod);
-    auto *mount = static_cast<CBodyTube *>(flight.rocket.createPart(PartType::BodyTube, true));
-    mount->setOD(19.6);
-    mount->setID(18.7);
-    mount->setLen(80);
-    mount->setIsMotorMount(true);
-    mount->setMotorDia(18);
-    mount->setLastKnownID(18.7);
-    pod->attachedParts().append(mount);
-    flight.rocket.assignSerialNumbers(pod);
-    flight.rocket.updateParts(UpdateStep::AssignOwner);
-    flight.rocket.updateParts(UpdateStep::Recalculate);
+    CExternalPod *pod = flightdesigns::addPod(flight.rocket, 2, detachable);
     CEngineSet loadout = flightdesigns::loadout(flightdesigns::kSmall, ejectionDelay);
-    loadout.setMountSerialNo(mount->serialNo());
+    loadout.setMountSerialNo(flightdesigns::podMount(*pod)->serialNo());
     flight.simulation->addEngineSet(2, loadout);
     return pod;
 }

@@ -1,0 +1,148 @@
+#include "app/CDataBundle.h"
+
+#include "app/global/OrvexPaths.h"
+#include "foundation/FileCommit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+const QFileDevice::Permissions kPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::ExeOther;
+
+const QStringList kPackedFilters = {QStringLiteral("*.oxe"), QStringLiteral("*.dat"), QStringLiteral("*.csv")};
+
+QByteArray padded(const QByteArray &text, int length)
+{
+    return text + QByteArray(length - text.size(), ' ');
+}
+
+// The entries of one folder of the root, appended to the bundle; the number written.
+int packFolder(QSaveFile &bundle, const QString &root, const QString &folderName)
+{
+    const QDir folder(root + folderName);
+    const QByteArray folderField = padded(folderName.toUtf8(), CDataBundle::NameFieldLength);
+    int written = 0;
+    for (const QString &name : folder.entryList(kPackedFilters, QDir::Files, QDir::Name)) {
+        const QByteArray nameBytes = name.toUtf8();
+        QFile file(folder.filePath(name));
+        if (nameBytes.size() > CDataBundle::NameFieldLength || file.size() > CDataBundle::MaxEntrySize
+            || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            continue;
+        // The header follows the content read, so every header describes the bytes after it.
+        bundle.write(padded(QByteArray::number(content.size()), CDataBundle::SizeFieldLength));
+        bundle.write(padded(nameBytes, CDataBundle::NameFieldLength));
+        bundle.write(folderField);
+        bundle.write(content);
+        ++written;
+    }
+    return written;
+}
+
+bool readExactly(QFile &file, qint64 length, QByteArray &bytes)
+{
+    bytes = file.read(length);
+    return bytes.size() == length;
+}
+
+// The size field's value, or -1 for anything but decimal digits within the limit.
+qint64 entrySize(const QByteArray &field)
+{
+    const QByteArray digits = field.trimmed();
+    if (digits.isEmpty() || digits.size() > CDataBundle::SizeFieldLength)
+        return -1;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    const qint64 size = digits.toLongLong();
+    return size <= CDataBundle::MaxEntrySize ? size : -1;
+}
+
+bool writeEntry(const QString &path, const QByteArray &content)
+{
+    if (!saveWholeFile(path, content))
+        return false;
+    QFile::setPermissions(path, kPermissions);
+    return true;
+}
+
+} // namespace
+
+const char *const CDataBundle::kFileName = "DS.oxa";
+
+CDataBundle::CDataBundle(const QString &installRoot) : m_root(installRoot)
+{
+}
+
+QString CDataBundle::path() const
+{
+    return m_root + QLatin1String(kFileName);
+}
+
+bool CDataBundle::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1String(".."))
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool CDataBundle::pack() const
+{
+    QSaveFile bundle(path());
+    if (!bundle.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray placeholder(4, '\0');
+    bundle.write(placeholder);
+    int32_t count = packFolder(bundle, m_root, OrvexFolder::DataImport);
+    count += packFolder(bundle, m_root, OrvexFolder::ShippedData);
+    uchar countBytes[4];
+    qToLittleEndian(count, countBytes);
+    if (!bundle.seek(0) || bundle.write(reinterpret_cast<const char *>(countBytes), 4) != 4
+        || !commitSaveFile(bundle))
+        return false;
+    QFile::setPermissions(path(), kPermissions);
+    return true;
+}
+
+bool CDataBundle::unpack() const
+{
+    QFile::setPermissions(path(), kPermissions);
+    QFile bundle(path());
+    QByteArray countBytes;
+    if (!bundle.open(QIODevice::ReadOnly) || !readExactly(bundle, 4, countBytes))
+        return false;
+    const int32_t count = qFromLittleEndian<int32_t>(countBytes.constData());
+    const QString importFolder = m_root + OrvexFolder::DataImport + QLatin1Char('/');
+    const QString dataFolder = m_root + OrvexFolder::ShippedData + QLatin1Char('/');
+    QDir().mkpath(importFolder);
+    QDir().mkpath(dataFolder);
+
+    for (int32_t i = 0; i < count; ++i) {
+        QByteArray sizeField;
+        QByteArray nameField;
+        QByteArray folderField;
+        QByteArray content;
+        if (!readExactly(bundle, SizeFieldLength, sizeField) || !readExactly(bundle, NameFieldLength, nameField)
+            || !readExactly(bundle, NameFieldLength, folderField))
+            return false;
+        const qint64 size = entrySize(sizeField);
+        if (size < 0 || !readExactly(bundle, size, content))
+            return false;
+        const QString name = QString::fromUtf8(nameField).trimmed();
+        const QString folder = QString::fromUtf8(folderField).trimmed();
+        if (!isPlainFileName(name))
+            continue;
+        if (folder == OrvexFolder::DataImport)
+            writeEntry(importFolder + name, content);
+        else if (folder.compare(OrvexFolder::ShippedData, Qt::CaseInsensitive) == 0)
+            writeEntry(dataFolder + name, content);
+    }
+    return true;
+}

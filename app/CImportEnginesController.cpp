@@ -1,0 +1,5 @@
+#include "app/CImportEnginesController.h"
+
+CImportEnginesController::CImportEnginesController() : CImportFilesController(EngineFiles)
+{
+}

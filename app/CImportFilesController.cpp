@@ -1,0 +1,100 @@
+#include "app/CImportFilesController.h"
+
+#include "app/CFileCopier.h"
+#include "app/ResolvedPaths.h"
+#include "foundation/QzanPromptService.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+struct KindTexts
+{
+    const char *title;
+    const char *heading;
+    const char *fileFilter;
+    const char *sourceFolder;
+    const char *destinationFolder;
+};
+
+// By kind.
+const KindTexts kKindTexts[] = {
+    {"", "", "", "", ""},
+    {QT_TRANSLATE_NOOP("CImportFilesController", "Orvex - Import engine files"),
+     QT_TRANSLATE_NOOP("CImportFilesController", "Engine file import"), "Engines (*.eng *.oxe)", "./DataImport",
+     "./Data"},
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CImportFilesController", text);
+}
+
+} // namespace
+
+CImportFilesController::CImportFilesController() : CImportFilesController(Plain)
+{
+}
+
+CImportFilesController::CImportFilesController(int kind) : m_kind(kind)
+{
+    const KindTexts &texts = kKindTexts[kind];
+    m_title = *texts.title ? tr(texts.title) : QString();
+    m_heading = *texts.heading ? tr(texts.heading) : QString();
+    m_fileFilter = QLatin1String(texts.fileFilter);
+    m_sourceFolder = QLatin1String(texts.sourceFolder);
+    m_destinationFolder = QLatin1String(texts.destinationFolder);
+}
+
+CImportFilesController::~CImportFilesController() = default;
+
+int CImportFilesController::importFiles(QWidget *parent)
+{
+    const QString source = resolvedDataPath(m_sourceFolder);
+    const QString destination = resolvedDataPath(m_destinationFolder);
+    const QStringList chosen = QzanPromptService::current()->openFileNames(parent, m_title, source, m_fileFilter);
+
+    m_report = QStringLiteral("<h1>%1</h1>").arg(m_heading) + QStringLiteral("<p>");
+    CFileCopier copier(parent);
+    int copied = 0;
+    QStringList failed;
+    QStringList inPlace;
+    for (int i = 0; i < chosen.size(); ++i) {
+        const QString path = QString(chosen[i]).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString folder = path.left(slash);
+        const QString name = path.mid(slash + 1);
+        if (i == 0) {
+            m_report += tr("From: <b>%1</b><br>").arg(folder) + tr("To: <b>%1</b><br>").arg(destination)
+                + tr("Files:<br>");
+        }
+        switch (copier.copyFile(path, destination)) {
+        case CFileCopier::Copied:
+            ++copied;
+            m_report += QStringLiteral("<b>%1</b><br>").arg(name);
+            break;
+        case CFileCopier::AlreadyInPlace:
+            inPlace << QStringLiteral("<b>%1</b><br>").arg(name);
+            break;
+        case CFileCopier::Failed:
+            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(name, copier.lastFailure().toHtmlEscaped());
+            break;
+        }
+    }
+    if (copied > 0)
+        m_report += tr("<p>Total copied: %1</p>").arg(copied);
+    else
+        m_report = tr("<b>No engine files imported.</b><br><br>");
+    if (!failed.isEmpty())
+        m_report += tr("<p>Not copied:<br>%1</p>").arg(failed.join(QString()));
+    if (!inPlace.isEmpty())
+        m_report += tr("<p>Already in the destination folder:<br>%1</p>").arg(inPlace.join(QString()));
+    m_report += QStringLiteral("</p>");
+
+    const bool allCopied = copied > 0 && failed.isEmpty();
+    QzanPromptService::current()->message(
+        parent, allCopied ? QzanPromptService::Information : QzanPromptService::Warning, m_title, m_report);
+    return copied;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Lets the user pick files anywhere and copies them into a folder of the user data folder, then
+// shows a summary of what was copied. A file that is already the destination is left alone and a
+// failed copy is listed with its reason; neither counts as copied.
+class CImportFilesController
+{
+public:
+    enum Kind : int { Plain = 0, EngineFiles = 1 };
+
+    // Kind Plain: every text empty.
+    CImportFilesController();
+    virtual ~CImportFilesController();
+
+    // Asks for the files (parent: the caller's window), copies them and shows the summary; the
+    // number of files copied.
+    virtual int importFiles(QWidget *parent);
+
+    int kind() const { return m_kind; }
+    QString title() const { return m_title; }
+    QString fileFilter() const { return m_fileFilter; }
+    // Both written with a leading "./" that stands for the user data folder.
+    QString sourceFolder() const { return m_sourceFolder; }
+    QString destinationFolder() const { return m_destinationFolder; }
+    QString heading() const { return m_heading; }
+    // The HTML summary of the last import.
+    QString report() const { return m_report; }
+
+protected:
+    explicit CImportFilesController(int kind);
+
+private:
+    int m_kind;
+    QString m_title;
+    QString m_fileFilter;
+    QString m_sourceFolder;
+    QString m_destinationFolder;
+    QString m_heading;
+    QString m_report;
+};

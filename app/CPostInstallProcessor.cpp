@@ -1,0 +1,159 @@
+#include "app/CPostInstallProcessor.h"
+
+#include "app/CDataBundle.h"
+#include "app/CFileCopier.h"
+#include "app/QzanVersionStamp.h"
+#include "app/QzanVersionStamp_File.h"
+#include "app/ResolvedPaths.h"
+#include "app/global/COrvexGlobal.h"
+#include "app/global/OrvexPaths.h"
+#include "foundation/QzanPromptService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char *const kStampFile = "orvexpro.version";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CPostInstallProcessor", text);
+}
+
+// One copy of an upgrade: a source below the install root into a folder below the user data folder.
+struct UpgradeCopy
+{
+    const char *source;
+    const char *destination;
+    bool firstInstallOnly;
+};
+
+// In order; the stamp files follow them.
+const UpgradeCopy kUpgradeCopies[] = {
+    {"./data/*.csv", "./Data/", true},
+    {"./data/*.oxe", "./Data/", false},
+    {"./data/EngineVendors.dat", "./Data/", false},
+    {"./data/oxsites.dat", "./Data/", false},
+    {"./DataImport/*.csv", "./DataImport/", false},
+};
+
+const char *const kStampCopy = "./*.version";
+
+} // namespace
+
+CPostInstallProcessor::CPostInstallProcessor(QWidget *parent) : m_parent(parent)
+{
+}
+
+void CPostInstallProcessor::createFolder(const QString &path, bool &allCreated)
+{
+    if (QDir().mkpath(path) || QFileInfo(path).isDir())
+        return;
+    m_errorMessage += tr("Cannot create folder: %1\n").arg(path);
+    allCreated = false;
+}
+
+bool CPostInstallProcessor::createUserFolders()
+{
+    if (!theOrvexGlobal)
+        return false;
+    bool allCreated = true;
+    const QString userFolder = theOrvexGlobal->userDataFolder;
+    createFolder(userFolder.left(userFolder.size() - 1), allCreated);
+    for (const QString &name : {OrvexFolder::Data, OrvexFolder::DataImport, OrvexFolder::Log, OrvexFolder::SimOutput,
+                                OrvexFolder::UpdateDownloads})
+        createFolder(resolvedDataPath(QStringLiteral("./") + name), allCreated);
+    return allCreated;
+}
+
+void CPostInstallProcessor::copyInstalledData(CFileCopier &copier, bool firstInstall) const
+{
+    for (const UpgradeCopy &step : kUpgradeCopies) {
+        if (step.firstInstallOnly && !firstInstall)
+            continue;
+        QString destination = resolvedDataPath(QLatin1String(step.destination));
+        destination.chop(1);
+        copier.copy(resolvedRootPath(QLatin1String(step.source)), destination);
+    }
+    if (copier.hasError())
+        return;
+    QString userFolder = resolvedDataPath(QStringLiteral("./"));
+    userFolder.chop(1);
+    copier.copy(resolvedRootPath(QLatin1String(kStampCopy)), userFolder);
+}
+
+bool CPostInstallProcessor::run()
+{
+    m_errorMessage.clear();
+    m_reportNeeded = false;
+    if (!theOrvexGlobal)
+        return true;
+    m_report = tr("Orvex post install processing") + QStringLiteral("\n\n");
+    m_installedStampPath = resolvedRootPath(QStringLiteral("./") + QLatin1String(kStampFile));
+    m_dataStampPath = resolvedDataPath(QStringLiteral("./") + QLatin1String(kStampFile));
+    bool failed = false;
+
+    QzanVersionStamp installed;
+    QzanVersionStamp_File installedFile(m_installedStampPath);
+    QString installedVersion;
+    if (const int32_t result = installedFile.read(&installed)) {
+        m_errorMessage = tr("Unable to parse the installed version stamp file.\nFile: %1\nError: (%2) %3")
+                             .arg(m_installedStampPath, QString::number(result), installedFile.errorText());
+        m_report += m_errorMessage + QLatin1Char('\n');
+        m_reportNeeded = true;
+        failed = true;
+    } else {
+        installedVersion = installed.versionText(true);
+        m_report += tr("Installed version: %1").arg(installedVersion) + QLatin1Char('\n');
+    }
+
+    QzanVersionStamp previous;
+    QString previousVersion;
+    const bool firstInstall = !QFile::exists(m_dataStampPath);
+    if (firstInstall) {
+        previousVersion = tr("None");
+    } else {
+        QzanVersionStamp_File dataFile(m_dataStampPath);
+        const int32_t result = dataFile.read(&previous);
+        if (result && !failed) {
+            m_errorMessage = tr("Unable to parse the data version stamp file.\nFile: %1\nError: (%2) %3")
+                                 .arg(m_dataStampPath, QString::number(result), dataFile.errorText());
+            m_report += m_errorMessage + QLatin1Char('\n');
+            m_reportNeeded = true;
+            failed = true;
+        } else if (!result) {
+            previousVersion = previous.versionText(true);
+        }
+    }
+    m_report += tr("Previous version: %1").arg(previousVersion) + QLatin1Char('\n');
+
+    CFileCopier copier(m_parent);
+    if (!failed) {
+        if (!firstInstall && !previous.isOlderThan(installed)) {
+            m_report += tr("Installation updates completed.") + QLatin1Char('\n')
+                + tr("Versions match. No upgrade required.") + QLatin1Char('\n');
+            return true;
+        }
+        const CDataBundle bundle(resolvedRootPath(QStringLiteral("./")));
+        if (!QFile::exists(bundle.path()))
+            bundle.pack();
+        if (!QFileInfo(resolvedRootPath(QStringLiteral("./data/"))).isDir()
+            || !QFileInfo(resolvedRootPath(QStringLiteral("./DataImport/"))).isDir())
+            bundle.unpack();
+
+        copyInstalledData(copier, firstInstall);
+        if (!copier.hasError()) {
+            m_report += tr("Installation updates completed.") + QLatin1Char('\n')
+                + tr("Upgrade to version %1 complete").arg(installedVersion) + QLatin1Char('\n');
+            return true;
+        }
+    }
+
+    m_reportNeeded = true;
+    m_report += copier.errorText() + QLatin1Char('\n') + tr("Upgrade to version %1 failed.").arg(installedVersion);
+    QzanPromptService::current()->message(nullptr, QzanPromptService::Information, tr("Orvex installation update"),
+                                          m_report);
+    return true;
+}

@@ -1,0 +1,191 @@
+#include "app/QzanDownload.h"
+
+#include "foundation/FileCommit.h"
+#include "foundation/QzanErrors.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QSslConfiguration>
+#include <QUrl>
+
+QzanDownload::QzanDownload(QObject *parent) : QObject(parent)
+{
+    connect(&m_manager, &QNetworkAccessManager::finished, this, &QzanDownload::downloadFinished);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, &QzanDownload::timedOut);
+}
+
+QzanDownload::~QzanDownload()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+int QzanDownload::downloadFile(const QString &url, const QString &targetPath)
+{
+    if (m_loop) {
+        m_errorText = tr("Another download is still running.");
+        return QNetworkReply::OperationCanceledError;
+    }
+    m_url = url;
+    m_targetPath = targetPath;
+    start();
+
+    m_finished = false;
+    m_errorText.clear();
+    m_networkError = -1;
+    m_lastUrl = url;
+    m_lastTargetPath = targetPath;
+
+    download();
+    if (m_networkError < 0) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    finished();
+    m_expectedSha256.clear();
+    return m_networkError;
+}
+
+void QzanDownload::start()
+{
+    updateProgress(0, 0);
+}
+
+void QzanDownload::finished()
+{
+    m_finished = true;
+}
+
+void QzanDownload::cancelClicked()
+{
+    emit cancelDownload();
+}
+
+void QzanDownload::connectionStateChanged(int, QString strState)
+{
+    m_stateText = strState;
+    emit stateChanged(m_stateText);
+}
+
+void QzanDownload::download()
+{
+    m_timedOut = false;
+    m_received = 0;
+    m_hash.reset();
+    m_storeError.clear();
+    m_body = std::make_unique<QSaveFile>(m_targetPath);
+    if (!m_body->open(QIODevice::WriteOnly)) {
+        const QString reason = m_body->errorString();
+        m_body.reset();
+        complete(QzanResult::FileIO, reason);
+        return;
+    }
+
+    QNetworkRequest request(QUrl::fromEncoded(m_url.toLocal8Bit(), QUrl::TolerantMode));
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setProtocol(QSsl::SecureProtocols);
+    request.setSslConfiguration(ssl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = m_manager.get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
+    connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
+    connect(this, &QzanDownload::cancelDownload, reply, &QNetworkReply::abort);
+    m_idleTimer.start(m_timeoutMs);
+}
+
+void QzanDownload::storeBody()
+{
+    if (!m_reply || !m_reply->isOpen())
+        return;
+    m_idleTimer.start(m_timeoutMs);
+    const QByteArray data = m_reply->readAll();
+    m_received += data.size();
+    m_hash.addData(data);
+    if (m_storeError.isEmpty() && m_body->write(data) != data.size()) {
+        m_storeError = m_body->errorString();
+        m_reply->abort();
+    }
+}
+
+void QzanDownload::timedOut()
+{
+    m_timedOut = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+int QzanDownload::replyFailure(QNetworkReply *reply, QString &text) const
+{
+    if (m_timedOut) {
+        text = tr("The server sent nothing for %1 seconds.").arg(m_timeoutMs / 1000.0);
+        return QNetworkReply::TimeoutError;
+    }
+    if (!m_storeError.isEmpty()) {
+        text = m_storeError;
+        return QzanResult::FileIO;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        text = reply->errorString();
+        return reply->error();
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        text = tr("The server answered with HTTP status %1.").arg(status.toInt());
+        return QNetworkReply::UnknownContentError;
+    }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() != m_received) {
+        text = tr("The transfer ended after %1 of %2 bytes.").arg(m_received).arg(length.toLongLong());
+        return QNetworkReply::ProtocolFailure;
+    }
+    if (!m_expectedSha256.isEmpty() && m_hash.result().toHex() != m_expectedSha256) {
+        text = tr("The file does not match its published checksum.");
+        return QNetworkReply::UnknownContentError;
+    }
+    return QzanResult::Ok;
+}
+
+void QzanDownload::downloadFinished(QNetworkReply *data)
+{
+    if (data != m_reply)
+        return;
+    storeBody();
+    m_idleTimer.stop();
+    QString text;
+    int result = replyFailure(data, text);
+    if (result == QzanResult::Ok && !commitSaveFile(*m_body, &text))
+        result = QzanResult::FileIO;
+    m_body.reset(); // an uncommitted body is discarded, the target stays as it was
+    m_reply = nullptr;
+    data->deleteLater();
+    complete(result, text);
+    if (result == QzanResult::Ok)
+        emit done();
+}
+
+void QzanDownload::complete(int result, const QString &text)
+{
+    m_errorText = text;
+    m_networkError = result;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void QzanDownload::downloadProgress(qint64 received, qint64 total)
+{
+    updateProgress(received, total);
+}
+
+void QzanDownload::updateProgress(qint64 received, qint64 total)
+{
+    m_progressText = tr("%1 of %2 Bytes").arg(received).arg(total);
+    emit progressChanged(received, total, m_progressText);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QEventLoop;
+class QNetworkReply;
+class QSaveFile;
+
+// Fetches one file over HTTPS into a local file. downloadFile blocks its caller while the event
+// loop keeps running (so a Cancel button still reaches cancelClicked) until the reply finished.
+//
+// The body goes to a temporary file that replaces the target only when the whole transfer
+// succeeded: a network error, an HTTP status outside 200..299, a body shorter than announced, a
+// body that cannot be stored or one that does not match an expected checksum leave the target
+// as it was. Every request stops when nothing arrives for the timeout.
+class QzanDownload : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    explicit QzanDownload(QObject *parent = nullptr);
+    ~QzanDownload() override;
+
+    // Sends progress 0 of 0 and fetches url into targetPath. Returns 0, the reply's network error
+    // (QNetworkReply::NetworkError; TimeoutError when nothing arrived for the timeout, a content
+    // or protocol error for a bad status, a short body or a checksum mismatch), or 1006 when the
+    // body cannot be stored. errorText() says why.
+    virtual int downloadFile(const QString &url, const QString &targetPath);
+
+    // The reason of the last failure; empty after a success.
+    QString errorText() const { return m_errorText; }
+    // The result of the last download; -1 while it runs.
+    int networkError() const { return m_networkError; }
+    bool isFinished() const { return m_finished; }
+    QString lastUrl() const { return m_lastUrl; }
+    QString lastTargetPath() const { return m_lastTargetPath; }
+    QString progressText() const { return m_progressText; }
+
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    int timeout() const { return m_timeoutMs; }
+    // The SHA-256 digest (hexadecimal) the body of the next download must have; it applies to one
+    // download only.
+    void setExpectedSha256(const QByteArray &hexDigest) { m_expectedSha256 = hexDigest.toLower(); }
+
+signals:
+    void stateChanged(QString strState);
+    void statusChanged(QString status);
+    void progressChanged(qint64 bytesDone, qint64 BytesTotal, QString strProgress);
+    void done();
+    void cancelDownload();
+
+public slots:
+    virtual void start();
+    virtual void finished();
+    virtual void cancelClicked();
+    virtual void connectionStateChanged(int state, QString strState);
+    void download();
+    void downloadFinished(QNetworkReply *data);
+    void downloadProgress(qint64 received, qint64 total);
+
+protected:
+    // "%1 of %2 Bytes", sent with progressChanged.
+    virtual void updateProgress(qint64 received, qint64 total);
+
+private:
+    void storeBody();
+    void timedOut();
+    // The failure of a finished reply, or 0 when the body is complete and sound.
+    int replyFailure(QNetworkReply *reply, QString &text) const;
+    void complete(int result, const QString &text);
+
+    QNetworkAccessManager m_manager;
+    QString m_url;
+    QString m_targetPath;
+    QString m_errorText;
+    int m_networkError = 0;
+    bool m_finished = false;
+    QString m_lastUrl;
+    QString m_lastTargetPath;
+    QString m_stateText;
+    QString m_progressText;
+
+    int m_timeoutMs = DefaultTimeoutMs;
+    QTimer m_idleTimer;
+    bool m_timedOut = false;
+    QByteArray m_expectedSha256;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    qint64 m_received = 0;
+    std::unique_ptr<QSaveFile> m_body;
+    QString m_storeError;
+    QPointer<QNetworkReply> m_reply;
+    QEventLoop *m_loop = nullptr;
+};

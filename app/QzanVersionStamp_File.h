@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/QzanXmlFile.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QzanVersionStamp;
+
+// A ".version" file. Read only: the program never writes a stamp.
+class QzanVersionStamp_File : public QzanXmlFile
+{
+public:
+    explicit QzanVersionStamp_File(const QString &fileName);
+
+    // Fills the stamp (which it does not reset first) from the file: 0; 1006 when the file does
+    // not open, 1015 when the parse stopped, 1047 without a stamp; errorText() says why.
+    int32_t read(QzanVersionStamp *stamp);
+    QString errorText() const { return m_errorText; }
+
+private:
+    QString m_errorText;
+};

@@ -1,0 +1,19 @@
+#include "app/ResolvedPaths.h"
+
+#include "app/global/COrvexGlobal.h"
+
+QString resolvedRootPath(const QString &path)
+{
+    QString resolved = path;
+    if (theOrvexGlobal)
+        theOrvexGlobal->resolveRootPath(resolved);
+    return resolved;
+}
+
+QString resolvedDataPath(const QString &path)
+{
+    QString resolved = path;
+    if (theOrvexGlobal)
+        theOrvexGlobal->resolveDataPath(resolved);
+    return resolved;
+}

@@ -1,0 +1,104 @@
+#include "LoopbackUpdateServer.h"
+
+#include <QFile>
+#include <QSslSocket>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray readTestFile(const QString &name)
+{
+    QFile file(QStringLiteral(ORVEX_TEST_DATA "/update/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test file %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+} // namespace
+
+LoopbackUpdateServer::LoopbackUpdateServer()
+    : m_certificate(readTestFile(QStringLiteral("loopback.crt"))),
+      m_key(readTestFile(QStringLiteral("loopback.key")), QSsl::Rsa),
+      m_previousDefault(QSslConfiguration::defaultConfiguration())
+{
+    QSslConfiguration trusting = m_previousDefault;
+    trusting.addCaCertificate(m_certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    if (!listen(QHostAddress::LocalHost))
+        qFatal("the loopback server cannot listen: %s", qPrintable(errorString()));
+}
+
+LoopbackUpdateServer::~LoopbackUpdateServer()
+{
+    close();
+    QSslConfiguration::setDefaultConfiguration(m_previousDefault);
+}
+
+void LoopbackUpdateServer::serve(const QString &path, const QByteArray &body, int status, Behaviour behaviour)
+{
+    m_routes.insert(path, Route{body, status, behaviour});
+}
+
+QString LoopbackUpdateServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(serverPort());
+}
+
+bool LoopbackUpdateServer::waitForRequest(const QString &path, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_requests.contains(path); }, timeoutMs);
+}
+
+void LoopbackUpdateServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(m_certificate);
+    socket->setPrivateKey(m_key);
+    socket->setProtocol(QSsl::SecureProtocols);
+    connect(socket, &QSslSocket::readyRead, this, [this, socket] { answer(socket); });
+    connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+        m_pending.remove(socket);
+        socket->deleteLater();
+    });
+    socket->startServerEncryption();
+}
+
+void LoopbackUpdateServer::answer(QSslSocket *socket)
+{
+    QByteArray &request = m_pending[socket];
+    request += socket->readAll();
+    if (!request.contains("\r\n\r\n"))
+        return;
+    const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+    m_pending.remove(socket);
+    const QString path = QString::fromUtf8(requestLine.value(1));
+    m_requests.append(path);
+
+    const Route route = m_routes.value(path, Route{"not found", 404, Complete});
+    if (route.behaviour == Silent)
+        return;
+    const qint64 announced = route.body.size() + (route.behaviour == ShortBody ? 100 : 0);
+    QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n"
+        + "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
+    if (route.behaviour == Trickle) {
+        const QByteArray body = route.body;
+        int sent = body.size() / 2;
+        socket->write(reply + body.left(sent));
+        auto *trickle = new QTimer(socket);
+        connect(trickle, &QTimer::timeout, socket, [socket, trickle, body, sent]() mutable {
+            if (sent + 1 < body.size())
+                socket->write(body.mid(sent++, 1));
+            else
+                trickle->stop();
+        });
+        trickle->start(100);
+        return;
+    }
+    socket->write(reply + route.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,143 @@
+#include "UpdateFixture.h"
+#include "app/CImportEnginesController.h"
+#include "app/global/COrvexGlobal.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using updatefixture::readFile;
+using updatefixture::writeFile;
+
+class TestCImportFilesController : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<COrvexGlobal> m_global;
+    QString m_source;
+    QString m_data;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(orvextest::scratchDir("import") + "/XXXXXX");
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->userDataFolder = m_dir->path() + "/user/";
+        m_source = m_dir->path() + "/downloads";
+        m_data = m_global->userDataFolder + "Data";
+        QDir().mkpath(m_data);
+        writeFile(m_source + "/a.eng", "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n");
+        writeFile(m_source + "/b.oxe", "<engine-database/>\n");
+    }
+    void cleanup()
+    {
+        m_global.reset();
+        m_dir.reset();
+    }
+
+    void motorFileTexts()
+    {
+        CImportEnginesController controller;
+        QCOMPARE(controller.kind(), int(CImportFilesController::EngineFiles));
+        QCOMPARE(controller.title(), QString("Orvex - Import engine files"));
+        QCOMPARE(controller.heading(), QString("Engine file import"));
+        QCOMPARE(controller.fileFilter(), QString("Engines (*.eng *.oxe)"));
+        QCOMPARE(controller.sourceFolder(), QString("./DataImport"));
+        QCOMPARE(controller.destinationFolder(), QString("./Data"));
+        CImportFilesController plain;
+        QCOMPARE(plain.kind(), int(CImportFilesController::Plain));
+        QVERIFY(plain.title().isEmpty() && plain.fileFilter().isEmpty() && plain.destinationFolder().isEmpty());
+    }
+
+    void twoFilesAreCopiedAndListed()
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_source + "/a.eng", m_source + "/b.oxe"});
+        CImportEnginesController controller;
+        QWidget window;
+        QCOMPARE(controller.importFiles(&window), 2);
+
+        QCOMPARE(prompts.calls().size(), 2);
+        const ScriptedPrompts::Call ask = prompts.calls()[0];
+        QCOMPARE(ask.kind, QString("openFileNames"));
+        QCOMPARE(ask.parent, &window);
+        QCOMPARE(ask.title, QString("Orvex - Import engine files"));
+        QCOMPARE(ask.text, m_global->userDataFolder + "DataImport");
+        QCOMPARE(ask.initial.toString(), QString("Engines (*.eng *.oxe)"));
+
+        const QString expected = "<h1>Engine file import</h1><p>From: <b>" + m_source + "</b><br>To: <b>" + m_data
+            + "</b><br>Files:<br><b>a.eng</b><br><b>b.oxe</b><br><p>Total copied: 2</p></p>";
+        QCOMPARE(controller.report(), expected);
+        const ScriptedPrompts::Call summary = prompts.calls()[1];
+        QCOMPARE(summary.kind, QString("message"));
+        QCOMPARE(summary.initial.toInt(), int(QzanPromptService::Information));
+        QCOMPARE(summary.title, QString("Orvex - Import engine files"));
+        QCOMPARE(summary.text, expected);
+        QCOMPARE(readFile(m_data + "/a.eng"), readFile(m_source + "/a.eng"));
+        QCOMPARE(readFile(m_data + "/b.oxe"), QByteArray("<engine-database/>\n"));
+    }
+
+    void sameNameIsReplacedWithoutAsking()
+    {
+        writeFile(m_data + "/b.oxe", "<engine-database old=\"1\"/>\n");
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_source + "/b.oxe"});
+        QCOMPARE(CImportEnginesController().importFiles(nullptr), 1);
+        QCOMPARE(readFile(m_data + "/b.oxe"), QByteArray("<engine-database/>\n"));
+        QCOMPARE(prompts.texts("question").size(), 0);
+    }
+
+    void cancelImportsNothing()
+    {
+        ScriptedPrompts prompts;
+        prompts.cancel();
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 0);
+        QCOMPARE(controller.report(), QString("<b>No engine files imported.</b><br><br></p>"));
+        QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
+    }
+
+    void backslashesBecomeSlashes()
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_source + "\\a.eng"});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 1);
+        QVERIFY2(controller.report().contains("From: <b>" + m_source + "</b><br>"), qPrintable(controller.report()));
+        QVERIFY(QFile::exists(m_data + "/a.eng"));
+    }
+
+    // A file chosen from the destination folder itself stays as it is and is not counted.
+    void fileAlreadyInPlaceIsLeftAlone()
+    {
+        writeFile(m_data + "/c.eng", "; the user's own motor\n");
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_data + "/c.eng"});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 0);
+        QCOMPARE(readFile(m_data + "/c.eng"), QByteArray("; the user's own motor\n"));
+        QCOMPARE(controller.report(), QString("<b>No engine files imported.</b><br><br><p>Already in the destination "
+                                              "folder:<br><b>c.eng</b><br></p></p>"));
+    }
+
+    // A failed copy keeps the file that was there, is reported with its reason and not counted.
+    void failedCopyIsReported()
+    {
+        QDir().mkpath(m_data + "/b.oxe"); // a folder where the file belongs
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_source + "/a.eng", m_source + "/b.oxe", m_source + "/missing.eng"});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 1);
+        const QString report = controller.report();
+        QVERIFY2(report.contains("Files:<br><b>a.eng</b><br><p>Total copied: 1</p><p>Not copied:<br><b>b.oxe</b>: "),
+                 qPrintable(report));
+        QVERIFY(report.contains("<br><b>missing.eng</b>: "));
+        QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
+        QVERIFY(QFileInfo(m_data + "/b.oxe").isDir());
+    }
+};
+
+ORVEX_TEST(TestCImportFilesController)
+#include "tst_CImportFilesController.moc"

@@ -1,0 +1,280 @@
+#include "LoopbackUpdateServer.h"
+#include "UpdateFixture.h"
+#include "app/QzanAutoUpdate.h"
+#include "common/TestMain.h"
+#include "foundation/QzanErrors.h"
+
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace updatefixture;
+
+class TestQzanAutoUpdate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LoopbackUpdateServer> m_server;
+    std::unique_ptr<QzanAutoUpdate> m_client;
+    QString m_program;
+    QString m_downloads;
+
+    QString serverBase() const { return "https://" + m_server->host(); }
+
+    // Initialises the client with the program folder and runs the check.
+    int check(bool *available = nullptr, const QString &downloads = QString())
+    {
+        m_client->initialise(m_program, downloads.isEmpty() ? m_downloads : downloads, "orvexpro", serverBase());
+        bool found = true;
+        const int result = m_client->checkForUpdates(found);
+        if (available)
+            *available = found;
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(orvextest::scratchDir("update") + "/XXXXXX");
+        m_program = m_dir->path() + "/Program";
+        m_downloads = m_dir->path() + "/UpdateDownloads";
+        QDir().mkpath(m_downloads);
+        writeFile(m_program + "/orvexpro.version", stampXml(11, 0, 1, 7));
+        m_server = std::make_unique<LoopbackUpdateServer>();
+        publishRelease(*m_server);
+        m_client = std::make_unique<QzanAutoUpdate>();
+    }
+    void cleanup()
+    {
+        m_client.reset();
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void missingLocalStampFailsBeforeAnyRequest()
+    {
+        QFile::remove(m_program + "/orvexpro.version");
+        QVERIFY(!m_client->initialise(m_program, m_downloads, "orvexpro", serverBase()));
+        bool available = true;
+        QCOMPARE(check(&available), int(QzanResult::FileIO));
+        QVERIFY(!available);
+        QVERIFY2(m_client->errorMessage().contains("Expected file: " + m_program + "/orvexpro.version"),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
+    void trailingSlashesAreRemovedOnce()
+    {
+        QVERIFY(m_client->initialise(m_program + "/", m_downloads + "/", "orvexpro", "https://host.example/base/"));
+        QCOMPARE(m_client->localStampPath(), m_program + "/orvexpro.version");
+        QCOMPARE(m_client->serverFolderUrl(), QString("https://host.example/base//orvexpro"));
+    }
+
+    void newerReleaseIsFoundWithItsChangeList()
+    {
+        bool available = false;
+        QCOMPARE(check(&available), 0);
+        QVERIFY(available);
+        QCOMPARE(m_client->remoteStamp().versionText(true), QString("11.0.2f8"));
+        QCOMPARE(m_client->updateArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8_update"));
+        QCOMPARE(m_client->fullArchiveBaseName(), QString("orvexpro_pc_prod_11.0.2f8"));
+        QString page;
+        QVERIFY(m_client->changesPage(page));
+        QCOMPARE(page, m_downloads + "/orvexpro_changes.html");
+        QCOMPARE(readFile(page), kChangesPage);
+        QCOMPARE(readFile(m_downloads + "/remote_orvexpro.version"), stampXml(11, 0, 2, 8));
+        QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath}));
+    }
+
+    void equalReleaseIsNoUpdateUnlessForced_data()
+    {
+        QTest::addColumn<bool>("force");
+        QTest::newRow("not forced") << false;
+        QTest::newRow("forced") << true;
+    }
+    void equalReleaseIsNoUpdateUnlessForced()
+    {
+        QFETCH(bool, force);
+        m_server->serve(kStampPath, stampXml(11, 0, 1, 7));
+        m_client->setForceUpdate(force);
+        bool available = !force;
+        QCOMPARE(check(&available), 0);
+        QCOMPARE(available, force);
+        QString page;
+        QCOMPARE(m_client->changesPage(page), force);
+        const QStringList expected = force ? QStringList{kStampPath, kChangesPath} : QStringList{kStampPath};
+        QCOMPARE(m_server->requests(), expected);
+    }
+
+    void missingChangeListIsNoFailure()
+    {
+        m_server->serve(kChangesPath, "gone", 404);
+        bool available = false;
+        QCOMPARE(check(&available), 0);
+        QVERIFY(available);
+        QString page;
+        QVERIFY(!m_client->changesPage(page));
+        QVERIFY(!QFile::exists(m_downloads + "/orvexpro_changes.html"));
+    }
+
+    void remoteStampFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QByteArray stamp = stampXml(11, 0, 2, 8);
+        const QString download = "Failed to download remote version information.";
+        QTest::newRow("server error") << 500 << int(LoopbackUpdateServer::Complete) << QByteArray("<html>oops</html>")
+                                      << int(QNetworkReply::InternalServerError) << download;
+        QTest::newRow("not found") << 404 << int(LoopbackUpdateServer::Complete) << QByteArray("gone")
+                                   << int(QNetworkReply::ContentNotFoundError) << download;
+        QTest::newRow("short body") << 200 << int(LoopbackUpdateServer::ShortBody) << stamp << -1 << download;
+        QTest::newRow("not a stamp") << 200 << int(LoopbackUpdateServer::Complete) << QByteArray("<html/>")
+                                     << int(QzanResult::XmlParse) << "Unable to parse the remote version stamp file.";
+    }
+    void remoteStampFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(int, behaviour);
+        QFETCH(QByteArray, body);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        m_server->serve(kStampPath, body, status, LoopbackUpdateServer::Behaviour(behaviour));
+        bool available = true;
+        const int result = check(&available);
+        QVERIFY(result != 0);
+        if (code >= 0)
+            QCOMPARE(result, code);
+        QCOMPARE(m_client->errorCode(), result);
+        QVERIFY2(m_client->errorMessage().startsWith(message), qPrintable(m_client->errorMessage()));
+        QVERIFY(!available);
+        QCOMPARE(m_server->requests(), QStringList({kStampPath}));
+        if (message.startsWith("Failed to download")) // a failed transfer leaves nothing behind
+            QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
+    }
+
+    void silentServerTimesOut()
+    {
+        m_server->serve(kStampPath, QByteArray(), 200, LoopbackUpdateServer::Silent);
+        m_client->transfer().setTimeout(300);
+        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The server sent nothing for 0.3 seconds."),
+                 qPrintable(m_client->errorMessage()));
+    }
+
+    void untrustedServerIsRefused()
+    {
+        QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
+        untrusting.setCaCertificates(QSslConfiguration::systemCaCertificates());
+        QSslConfiguration::setDefaultConfiguration(untrusting);
+        QCOMPARE(check(), int(QNetworkReply::SslHandshakeFailedError));
+        QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
+    }
+
+    void installersAreDownloadedAndVerified()
+    {
+        QCOMPARE(check(), 0);
+        QSignalSpy progress(m_client.get(), &QzanAutoUpdate::progressChanged);
+        QCOMPARE(m_client->downloadUpdate(), 0);
+        QCOMPARE(m_client->downloadFull(), 0);
+
+        QString update;
+        QString full;
+        QVERIFY(m_client->updateArchivePath(update));
+        QVERIFY(m_client->fullArchivePath(full));
+        QCOMPARE(update, m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe");
+        QCOMPARE(full, m_downloads + "/orvexpro_pc_prod_11.0.2f8.exe");
+        QCOMPARE(readFile(update), kUpdateInstaller);
+        QCOMPARE(readFile(full), kFullInstaller);
+        QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath, kUpdatePath + ".sha256", kUpdatePath,
+                                                    kFullPath + ".sha256", kFullPath}));
+        QVERIFY(!progress.isEmpty());
+        const QList<QVariant> last = progress.last();
+        QCOMPARE(last[0].toLongLong(), qint64(kFullInstaller.size()));
+        QCOMPARE(last[2].toString(), QString("%1 of %1 Bytes").arg(kFullInstaller.size()));
+    }
+
+    // Nothing reaches the installer path unless the whole, published file arrived.
+    void failedInstallerDownloads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("behaviour");
+        const QByteArray wrongDigest = checksumLine("something else", "orvexpro_pc_prod_11.0.2f8_update.exe");
+        QTest::newRow("no published checksum") << kUpdatePath + ".sha256" << QByteArray("missing") << 404
+                                               << int(LoopbackUpdateServer::Complete);
+        QTest::newRow("checksum without digest") << kUpdatePath + ".sha256" << QByteArray("to be published\n")
+                                                 << 200 << int(LoopbackUpdateServer::Complete);
+        QTest::newRow("checksum mismatch") << kUpdatePath + ".sha256" << wrongDigest << 200
+                                           << int(LoopbackUpdateServer::Complete);
+        QTest::newRow("installer missing") << kUpdatePath << QByteArray("<html>404</html>") << 404
+                                           << int(LoopbackUpdateServer::Complete);
+        QTest::newRow("installer refused") << kUpdatePath << QByteArray("<html>403</html>") << 403
+                                           << int(LoopbackUpdateServer::Complete);
+        QTest::newRow("installer cut short") << kUpdatePath << kUpdateInstaller << 200
+                                             << int(LoopbackUpdateServer::ShortBody);
+    }
+    void failedInstallerDownloads()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(int, behaviour);
+        m_server->serve(path, body, status, LoopbackUpdateServer::Behaviour(behaviour));
+        QCOMPARE(check(), 0);
+        const QString target = m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe";
+        writeFile(target, "an installer of an earlier check");
+
+        const int result = m_client->downloadUpdate();
+        QVERIFY(result != 0);
+        QCOMPARE(m_client->errorCode(), result);
+        QVERIFY2(m_client->errorMessage().startsWith("Failed to download update archive.\nExpected file: https://"
+                                                     + m_server->host() + kUpdatePath + "\nError: ("
+                                                     + QString::number(result) + ") "),
+                 qPrintable(m_client->errorMessage()));
+        QString installer = "unchanged";
+        QVERIFY(!m_client->updateArchivePath(installer));
+        QCOMPARE(installer, QString("unchanged"));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // A cancel that arrives as the checksum completes still stops the installer download.
+    void cancelBetweenChecksumAndInstaller()
+    {
+        QCOMPARE(check(), 0);
+        QzanAutoUpdate *client = m_client.get();
+        connect(client, &QzanAutoUpdate::progressChanged, client, [client](qint64 done, qint64 total) {
+            if (total > 0 && done == total)
+                client->abortDownload();
+        });
+        QCOMPARE(client->downloadUpdate(), int(QNetworkReply::OperationCanceledError));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
+        QVERIFY(!QFile::exists(m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe"));
+    }
+
+    void unwritableDownloadFolderFails()
+    {
+        QCOMPARE(check(nullptr, m_dir->path() + "/absent"), int(QzanResult::FileIO));
+        QVERIFY(m_client->errorMessage().startsWith("Failed to download remote version information."));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
+    void removeOldDownloadsDeletesInstallersOnly()
+    {
+        for (const char *name : {"a.exe", "b.dmg", "a.exe.sha256", "notes.txt", "remote_orvexpro.version"})
+            writeFile(m_downloads + '/' + name, "x");
+        QDir().mkpath(m_downloads + "/folder.exe");
+        m_client->removeOldDownloads(m_downloads);
+        QDir dir(m_downloads);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"folder.exe", "notes.txt", "remote_orvexpro.version"}));
+    }
+};
+
+ORVEX_TEST(TestQzanAutoUpdate)
+#include "tst_QzanAutoUpdate.moc"

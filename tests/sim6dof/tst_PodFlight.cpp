@@ -1,0 +1,109 @@
+#include "common/TestMain.h"
+#include "components/CExternalPod.h"
+#include "components/CNoseCone.h"
+#include "common/SampleFileBytes.h"
+#include "sim6dof/FlightOutputRecorder.h"
+#include "tests/sim6dof/DesignFlight.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace designflight;
+
+namespace {
+
+// A detachable pod on the body tube of the one-stage reference design: a balsa nose and an 18 mm
+// paper tube that is a motor mount ("Pod tube").
+void addPod(CRocket &rocket)
+{
+    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
+    auto *pod = new CExternalPod;
+    pod->setName(QStringLiteral("Pod"));
+    pod->setDetachable(true);
+    pod->setXb(60);
+    body->attachedParts().append(pod);
+    rocket.assignSerialNumbers(pod);
+    auto *nose = static_cast<CNoseCone *>(rocket.createPart(PartType::NoseCone, true));
+    nose->setName(QStringLiteral("Pod nose"));
+    nose->setLen(40);
+    nose->setBaseDia(19.6);
+    nose->setMaterial(QStringLiteral("Balsa"));
+    nose->setDensity(160);
+    pod->attachedParts().append(nose);
+    auto *tube = static_cast<CBodyTube *>(rocket.createPart(PartType::BodyTube, true));
+    tube->setName(QStringLiteral("Pod tube"));
+    tube->setOD(19.6);
+    tube->setID(18.7);
+    tube->setLen(90);
+    tube->setMaterial(QStringLiteral("Paper"));
+    tube->setDensity(700);
+    tube->setIsMotorMount(true);
+    tube->setMotorDia(18);
+    tube->setLastKnownID(18.7);
+    tube->setEngineOverhang(10);
+    pod->attachedParts().append(tube);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+}
+
+} // namespace
+
+class TestPodFlight : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aReleasedPodFliesOnAndItsSampleFileHoldsTheParentsFlightFirst()
+    {
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
+                            {{"Motor mount", "OX-D6", 5}, {"Pod tube", "OX-C5", 3}}, addPod);
+        QVERIFY(flight.loaded);
+        QVERIFY(flight.engine);
+        // The engine writes its output as every simulation's does.
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        CRocket &rocket = flight.document.rocket();
+        CBodyTube *podTube = tubeNamed(rocket.stage3Parts(), QStringLiteral("Pod tube"));
+        CRocketPart *pod = rocket.externalPodOf(podTube, true);
+        const double massBefore = rocket.calculatedMass(1, MassUnit::Gram);
+
+        QCOMPARE(flight.run(), 0);
+
+        QCOMPARE(flight.simulation->podSimulations().size(), size_t(1));
+        CSimulation &podSimulation = *flight.simulation->podSimulations().front();
+        QVERIFY(podSimulation.definition().continuedFlight);
+        const samplefile::Contents parent =
+            samplefile::readFile(flight.simulation->outputFiles().nominalSamples.fileName());
+        const samplefile::Contents merged = samplefile::readFile(podSimulation.outputFiles().nominalSamples.fileName());
+        QVERIFY(parent.readable);
+        QVERIFY(merged.readable);
+
+        // The parent's records up to the release, as its own file holds them ...
+        int m = 0;
+        while (m < merged.count && m < parent.count
+               && samplefile::sameBits(merged.records[size_t(m)].data(), parent.records[size_t(m)].data()))
+            ++m;
+        const int k = merged.count - m;
+        QVERIFY2(m > 10 && k > 10, qPrintable(QStringLiteral("%1 parent, %2 pod records").arg(m).arg(k)));
+        QVERIFY(parent.count > m);
+        // ... then the pod's, from the moment it let go on: its motor burnt out 3 s before, so it
+        // leaves during the climb, and falls back to the ground.
+        const double releaseS = merged.records[size_t(m)][0];
+        QVERIFY(releaseS >= merged.records[size_t(m - 1)][0]);
+        QVERIFY2(releaseS - merged.records[size_t(m - 1)][0] < 0.6, qPrintable(QString::number(releaseS)));
+        for (int i = m + 1; i < merged.count; ++i)
+            QVERIFY2(merged.records[size_t(i)][0] > merged.records[size_t(i - 1)][0], qPrintable(QString::number(i)));
+        const int aboveGround = 6; // the variable table's altitude above the landing site
+        QVERIFY(merged.records[size_t(m)][aboveGround] > 10);
+        QVERIFY(merged.records.back()[aboveGround] < 1);
+
+        // The design has its pod, its loadouts and its totals as before.
+        QVERIFY(!pod->removed());
+        QCOMPARE(podTube->engineSet()->ejectionDelay(), 3.0);
+        QCOMPARE(tubeNamed(rocket.stage3Parts(), QStringLiteral("Motor mount"))->engineSet()->ejectionDelay(), 5.0);
+        QVERIFY(std::fabs(rocket.calculatedMass(1, MassUnit::Gram) - massBefore) < 1e-9);
+    }
+};
+
+ORVEX_TEST(TestPodFlight)
+#include "tst_PodFlight.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "simulation/SimulationDisplayUnits.h"
+
+// Display units of a test's choosing, current from construction to destruction; a test may
+// change them on the way.
+class FixedUnits : public SimulationDisplayUnitsSource
+{
+public:
+    explicit FixedUnits(const SimulationDisplayUnits &units)
+        : units(units)
+        , m_previous(install(this))
+    {
+    }
+    ~FixedUnits() override { install(m_previous); }
+    FixedUnits(const FixedUnits &) = delete;
+    FixedUnits &operator=(const FixedUnits &) = delete;
+    SimulationDisplayUnits simulationDisplayUnits() const override { return units; }
+
+    SimulationDisplayUnits units;
+
+private:
+    const SimulationDisplayUnitsSource *m_previous;
+};
