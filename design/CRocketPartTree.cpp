@@ -4,3 +4,7 @@ CRocketPartTree::CRocketPartTree(QWidget *parent)
     : QTreeWidget(parent)
 {
 }
+
+void CRocketPartTree::renderPartSelected(CRocketPart *, bool)
+{
+}

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QSplitter>
+#include <QSurfaceFormat>
 #include <QVTKOpenGLNativeWidget.h>
 
 namespace View3DWidgets {
@@ -12,6 +13,15 @@ bool isEnabled()
 {
     const QByteArray value = qgetenv(DisableVariable);
     return value.isEmpty() || value == "0";
+}
+
+void setDefaultFormat()
+{
+    QSurfaceFormat format = QVTKOpenGLNativeWidget::defaultFormat();
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setVersion(3, 3);
+    format.setSamples(64);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 QWidget *create()

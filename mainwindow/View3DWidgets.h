@@ -11,6 +11,10 @@ extern const char *const DisableVariable;
 
 bool isEnabled();
 
+// Makes the OpenGL format of the 3-D views the default of every OpenGL surface: a core profile of
+// version 3.3 with multisampling. Called before the application object exists.
+void setDefaultFormat();
+
 // A new VTK OpenGL widget without parent.
 QWidget *create();
 

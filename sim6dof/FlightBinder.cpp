@@ -349,7 +349,7 @@ void FlightBinder::bindCoefficientTables(int stageIndex, FlightBody &body)
     std::unique_ptr<CSimulationAeroServer> server;
     if (m_rocket->proCalculateCD() || m_rocket->proCalculateCN()) {
         server = std::make_unique<CSimulationAeroServer>();
-        server->setRocket(m_rocket);
+        server->setRocket(m_rocket, m_simulation.definition());
     }
     CPolynomialData drag;
     CPolynomialData baseDrag;

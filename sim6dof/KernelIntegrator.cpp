@@ -4,8 +4,11 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelLinearSolver.h"
 #include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelWind.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +21,15 @@ double ceilToMillimetres(double metres)
 {
     return std::ceil(metres * 1000) / 1000;
 }
+
+// Step fractions of the fastest damping time and of the oscillation period over 2π: λ·dt = 0.5
+// decays close to e^(−λ·dt), and ω·dt = 0.1 lets an undamped oscillation grow by 0.5 % per step,
+// less than the air takes out of it.
+constexpr double kDampingStepFraction = 0.5;
+constexpr double kOscillationStepFraction = 0.1;
+// The probing rotation moves a point one body length from the centre of gravity at this fraction of
+// the airspeed: small enough for the fin and body forces to grow linearly with it.
+constexpr double kProbeSpeedFraction = 0.01;
 
 bool hasMass(const FlightBody &body)
 {
@@ -130,6 +142,35 @@ BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchCondi
     if (!body.state.recoveryDeployed)
         next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, conditions, flightState));
     return next;
+}
+
+double stableTimeStepS(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+{
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const FlightBodyState &s = body.state;
+    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+    const double airspeedMs = airflowAt(body, conditions).airspeedMs;
+    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
+        return unbounded;
+    // Angular accelerations per moment, without the part that the rotation itself gives.
+    const Vector3 still = angularAccelerationFrom(body, {});
+    const auto turnAbout = [&body, &still](const Vector3 &momentNm, const Vector3 &axis) {
+        return std::fabs(vectorDot(angularAccelerationFrom(body, momentNm) - still, axis));
+    };
+    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
+    double dampingPerS = 0;
+    for (const Vector3 &axis : {s.axisDirection, s.lateralAxis, s.normalAxis}) {
+        const Vector3 moment = dampingMomentAt(body, conditions, axis * probeRadS);
+        dampingPerS = std::max(dampingPerS, turnAbout(moment, axis) / probeRadS);
+    }
+    const double stiffness = std::fabs(restoringMomentPerRad(body, conditions, flightState));
+    const double frequencyRadS = std::sqrt(turnAbout(s.normalAxis * stiffness, s.normalAxis));
+    double dtS = unbounded;
+    if (dampingPerS > 0 && std::isfinite(dampingPerS))
+        dtS = kDampingStepFraction / dampingPerS;
+    if (frequencyRadS > 0 && std::isfinite(frequencyRadS))
+        dtS = std::min(dtS, kOscillationStepFraction / frequencyRadS);
+    return dtS;
 }
 
 void burnPropellant(FlightBody &body, double durationS)

@@ -29,6 +29,12 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
 // recovery device. The body's mass must be above zero.
 BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState);
 
+// The longest step with which the update above follows the body's rotation at its present flight
+// condition: a rotation the air damps at the rate λ decays step by step only while λ·dt stays below
+// about 1.5, and an oscillation of ω rad/s that the air does not damp grows by about (ω·dt)²/2 per
+// step. +infinity when nothing turns the body (at rest in the air, under a recovery device).
+double stableTimeStepS(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+
 // Removes propellant burnt over durationS; never more than a motor holds.
 void burnPropellant(FlightBody &body, double durationS);
 

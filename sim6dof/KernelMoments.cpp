@@ -52,11 +52,10 @@ Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
     return vectorScaledTo(direction, d * d * q * body.bodyLengthCal);
 }
 
-Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs)
+Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 &omega)
 {
     const FlightBodyState &s = body.state;
     const Vector3 &axis = s.axisDirection;
-    const Vector3 &omega = s.angularVelocityRadS;
     const double d = body.referenceDiameterM;
     const double cg = centerOfGravityNow(body);
     Vector3 moment;
@@ -88,12 +87,12 @@ Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs)
 // gravity. The flow w = v_air + o × ω with the force along (w × â) × â points along the motion of
 // o; the air pushes o the other way, so the moment is o × (F_u − F_w): the arm is o itself, half
 // the body's length forward of the centre of gravity, with the force against the point's motion.
-Vector3 bodyDamping(const FlightBody &body, const Vector3 &airVelocityMs)
+Vector3 bodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 &omega)
 {
     const FlightBodyState &s = body.state;
     const Vector3 o = s.axisDirection * (body.referenceDiameterM * body.bodyLengthCal * 0.5);
     const Vector3 u = withoutComponentAlong(airVelocityMs, s.axisDirection);
-    const Vector3 w = withoutComponentAlong(airVelocityMs + vectorCross(o, s.angularVelocityRadS), s.axisDirection);
+    const Vector3 w = withoutComponentAlong(airVelocityMs + vectorCross(o, omega), s.axisDirection);
     return vectorCross(o, crossFlowForce(body, u) - crossFlowForce(body, w));
 }
 
@@ -142,8 +141,26 @@ void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
 
 Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions)
 {
+    return dampingMomentAt(body, conditions, body.state.angularVelocityRadS);
+}
+
+Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS)
+{
     const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
-    return finDamping(body, airVelocityMs) + bodyDamping(body, airVelocityMs);
+    return finDamping(body, airVelocityMs, omegaRadS) + bodyDamping(body, airVelocityMs, omegaRadS);
+}
+
+double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+{
+    const Airflow flow = airflowAt(body, conditions);
+    const double angleRad = flow.foldedAngleDeg * KernelConst::degToRad;
+    const double deltaRad = 0.01;
+    const double slopePerRad = (aeroCoefficients(body, flow.machNumber, angleRad + deltaRad, flightState)
+                                    .normalForceCoefficient
+                                - aeroCoefficients(body, flow.machNumber, angleRad, flightState).normalForceCoefficient)
+                               / deltaRad;
+    const double armM = (centerOfPressureFor(body, flow, flightState) - centerOfGravityNow(body)) * body.referenceDiameterM;
+    return slopePerRad * flow.dynamicPressurePa * body.referenceAreaM2 * armM;
 }
 
 Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState)
@@ -158,7 +175,8 @@ Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, 
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
-    moment += finDamping(body, flow.airVelocityMs) + bodyDamping(body, flow.airVelocityMs);
+    moment += finDamping(body, flow.airVelocityMs, s.angularVelocityRadS)
+              + bodyDamping(body, flow.airVelocityMs, s.angularVelocityRadS);
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)
             moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);

@@ -15,5 +15,10 @@ double centerOfPressureNow(const FlightBody &body, const LaunchConditions &condi
 void computeCantForcing(FlightBody &body, const LaunchConditions &conditions);
 // The moment of the fins and the body against the body's rotation.
 Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions);
+// The same moment for another angular velocity (rad/s, earth-fixed) of the body.
+Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS);
+// How fast the normal force turns the body back into the air-relative velocity: the growth of its
+// moment with the angle of attack (N·m per rad; negative for a body that turns away).
+double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState);
 // The sum the step turns the body with; zero under a recovery device.
 Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState);

@@ -26,6 +26,8 @@ constexpr double kFlightTimeLimitS = 3600;
 // Bounds of the adaptive time step.
 constexpr double kMinTimeStepS = 0.001;
 constexpr double kMaxTimeStepS = 0.1;
+// The step the body's rotation asks for may go below kMinTimeStepS, never below this.
+constexpr double kMinStableTimeStepS = 1e-5;
 // The weight of a kilogram in the thrust-to-weight ratio off the guide.
 constexpr double kGuideWeightPerKg = 9.80621;
 // 50 mph: a recovery device opening faster than this may be damaged.
@@ -555,7 +557,11 @@ void ox6dof_Controller::chooseTimeStep()
         double dtS = std::min(kMaxTimeStepS, kMinTimeStepS + 0.00225 * sinceEventS * sinceEventS);
         if (pressureAngle > 0)
             dtS = std::min(dtS, 25 / pressureAngle);
-        m_pass.dtS = std::max(dtS, kMinTimeStepS);
+        dtS = std::max(dtS, kMinTimeStepS);
+        // Never longer than the step that keeps the body's rotation stable: a step that only follows
+        // the angle of attack grows past it each time the angle passes through zero.
+        const double stableS = stableTimeStepS(stage.body, m_pass.conditions, m_flightState);
+        m_pass.dtS = std::max(std::min(dtS, stableS), kMinStableTimeStepS);
         return;
     }
 }

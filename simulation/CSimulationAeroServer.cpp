@@ -55,6 +55,17 @@ bool CSimulationAeroServer::hasRocket(const char *operation) const
 void CSimulationAeroServer::setRocket(CRocket *rocket)
 {
     m_simulation.applyDefaultLaunchDefinition();
+    attach(rocket);
+}
+
+void CSimulationAeroServer::setRocket(CRocket *rocket, const SimulationDefinition &launchSite)
+{
+    m_simulation.definition().copySettingsFrom(launchSite);
+    attach(rocket);
+}
+
+void CSimulationAeroServer::attach(CRocket *rocket)
+{
     m_simulation.createLocationDataServer();
     LocationDataServer *air = m_simulation.locationDataServer();
     if (air)

@@ -68,6 +68,9 @@ public:
     // Attaches the design: the launch site's air, the stage blocks' drag data, the design's full
     // stack, velocity 0. No recalculation follows.
     void setRocket(CRocket *rocket) override;
+    // The same in the air of the given launch site instead of the default one: a flight's tables
+    // are built in the air that flight flies in.
+    void setRocket(CRocket *rocket, const SimulationDefinition &launchSite);
     // m/s; recalculates when it changes.
     void setVelocity(double velocityMs);
     // Recalculates when the velocity (Mach × the speed of sound) or the angle (rad) changes.
@@ -107,6 +110,8 @@ private:
     template <typename Row> void fillTable(CPolynomialData *table, const Row &row);
     // False, after a log line, without a design.
     bool hasRocket(const char *operation) const;
+    // The launch site of the simulation taken: its air, the stage blocks, the design's full stack.
+    void attach(CRocket *rocket);
 
     CSimulation m_simulation;
     CRocket *m_rocket = nullptr;

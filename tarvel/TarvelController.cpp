@@ -1,6 +1,7 @@
 #include "tarvel/TarvelController.h"
 
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanPlatformServices.h"
 #include "foundation/widgets/GraphPaperStyle.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -8,7 +9,6 @@
 #include "tarvel/EngineDisplayUnits.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelPaths.h"
-#include "tarvel/TarvelPlatform.h"
 #include "tarvel/TarvelVersion.h"
 
 #include <QApplication>
@@ -153,7 +153,7 @@ bool TarvelController::closeRequested()
     if (askSaveChanges() == QzanPromptService::Cancel)
         return false;
     saveSettings();
-    TarvelPlatform::current()->exitEventLoop(0);
+    QzanPlatformServices::current()->exitEventLoop(0);
     return true;
 }
 
@@ -174,10 +174,10 @@ void TarvelController::ResetToDefaults()
     if (!m_settings || m_settings->fileName().isEmpty())
         return;
     QFile::remove(m_settings->fileName());
-    TarvelPlatform::current()->exitEventLoop(0);
+    QzanPlatformServices::current()->exitEventLoop(0);
     const QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
-        TarvelPlatform::current()->startDetached(arguments.first(), arguments);
+        QzanPlatformServices::current()->startDetached(arguments.first(), arguments);
 }
 
 void TarvelController::helpContents()
@@ -195,7 +195,7 @@ void TarvelController::showHelpTopic(const QString &topic)
     QString path = QStringLiteral("%1Doc/html-orvex/%2.htm").arg(m_installRootPath, topic);
     if (!QFile::exists(path))
         path = QStringLiteral("%1doc-STANDARD/html-orvex/%2.htm").arg(m_installRootPath, topic);
-    if (!TarvelPlatform::current()->openUrl(QUrl::fromLocalFile(path)))
+    if (!QzanPlatformServices::current()->openUrl(QUrl::fromLocalFile(path)))
         qDebug("Failed to open URL: %s\n%s", qUtf8Printable(path),
                QFile::exists(path) ? "The file exists" : "The file doesn't exist");
 }

@@ -180,6 +180,7 @@ public:
 
     // The selector the automatic motor update drives; the program installs a factory of the real one.
     void setEngineUpdateSelectorFactory(EngineUpdateSelectorFactory factory) { m_selectorFactory = std::move(factory); }
+    bool engineUpdateSelectorInstalled() const { return bool(m_selectorFactory); }
 
     // --- Access
 

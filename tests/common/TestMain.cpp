@@ -63,21 +63,7 @@ int registerSetUp(void (*setUp)())
     return static_cast<int>(setUps().size());
 }
 
-QString scratchDir(const QString &name)
-{
-    const QString path = home()->path() + "/scratch/" + name;
-    QDir().mkpath(path);
-    return path;
-}
-
-} // namespace orvextest
-
-// Sanitizer defaults, so a test run by hand behaves as under CTest.
-extern "C" const char *__asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
-extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
-
-// Leaks inside system libraries and Qt's platform plugins that are not ours to fix.
-extern "C" const char *__lsan_default_suppressions()
+const char *leakSuppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libdbus\n"
@@ -91,6 +77,24 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libqxcb\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
            "leak:QPlatformScreen::QPlatformScreen\n";
+}
+
+QString scratchDir(const QString &name)
+{
+    const QString path = home()->path() + "/scratch/" + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace orvextest
+
+// Sanitizer defaults, so a test run by hand behaves as under CTest.
+extern "C" const char *__asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return orvextest::leakSuppressions();
 }
 
 // Usage: tst_<folder> [--class Name[,Name...]] [Qt Test options and test functions]

@@ -17,6 +17,10 @@ int registerSetUp(void (*setUp)());
 // A folder inside the per-run temporary home; created on first use.
 QString scratchDir(const QString &name);
 
+// The leak sanitizer's suppressions of the tests: leaks of system libraries and Qt's platform
+// plugins that are not ours to fix, one "leak:" line each.
+const char *leakSuppressions();
+
 } // namespace orvextest
 
 #define ORVEX_TEST(Class)                                                                  \

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "foundation/QzanLog.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelController.h"
 #include "tarvel/TarvelPaths.h"
-#include "tarvel/TarvelPlatform.h"
 #include "tarvel/TarvelVersion.h"
 
 #include <QApplication>
@@ -73,34 +73,6 @@ inline QByteArray raspMotor(const QString &code, double propellantG, double init
         text += QStringLiteral("%1 %2\r\n").arg(point.x(), 0, 'g', 10).arg(point.y(), 0, 'g', 10).toLatin1();
     return text;
 }
-
-// Records what the editor asks of the desktop instead of doing it; current for its lifetime.
-class RecordingPlatform : public TarvelPlatform
-{
-public:
-    RecordingPlatform() : m_previous(TarvelPlatform::install(this)) {}
-    ~RecordingPlatform() override { TarvelPlatform::install(m_previous); }
-
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        started.append(QStringList{program} + arguments);
-        return true;
-    }
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return openResult;
-    }
-    void exitEventLoop(int exitCode) override { exitCodes.append(exitCode); }
-
-    QList<QStringList> started; // program, then its arguments
-    QList<QUrl> opened;
-    QList<int> exitCodes;
-    bool openResult = true;
-
-private:
-    TarvelPlatform *m_previous;
-};
 
 // The names the program gives itself, so that the per-user data folder is the program's.
 inline void useProgramNames()

@@ -1,0 +1,368 @@
+#include "app/COrvexController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
+#include "drawing/CRender.h"
+#include "foundation/QzanPromptService.h"
+#include "mainwindow/CRocketSplitViewController.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/OrvexRefresh.h"
+#include "model/COrvexDoc.h"
+#include "results/CSimulationTable.h"
+#include "svg/widgets/QzanView.h"
+#include "view3d/RktRender3D.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexController", text);
+}
+
+// Selection states of parts in the drawings.
+enum PartSelectionState : int { NotSelected = 0, Selected = 1, OtherSelected = 2 };
+
+void setSelectionStates(CRocket &rocket, const CRocketPart *selected)
+{
+    for (int stage = 1; stage <= 3; ++stage) {
+        CRocketPartList parts;
+        rocket.collectStagePartsToList(stage, parts, PartSelection::All, true);
+        for (CRocketPart *part : parts)
+            part->setHighlight(!selected ? NotSelected : part == selected ? Selected : OtherSelected);
+    }
+}
+
+} // namespace
+
+COrvexController::COrvexController() = default;
+
+COrvexController::~COrvexController()
+{
+    // Views hold the rocket and the window's widgets: they go first, the window last.
+    m_splitView.reset();
+    m_view3D.reset();
+    m_render2D.reset();
+    m_designController.reset();
+    m_view2DWidget = nullptr;
+    m_splash.reset();
+    m_savedState.reset();
+    m_document.reset();
+    m_mainWindow.reset();
+}
+
+CRocket *COrvexController::rocket() const
+{
+    return m_document ? &m_document->rocket() : nullptr;
+}
+
+void COrvexController::forceRefresh(int nMask)
+{
+    emit refresh(nMask);
+}
+
+CSimulationTable *COrvexController::currentSimulationTable()
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        m_focusName = focus->objectName();
+    if (!m_mainWindow)
+        return nullptr;
+    if (m_focusName == QLatin1String("recommended_motors_list"))
+        return m_mainWindow->recommended_motors_list;
+    return m_mainWindow->simulation_list;
+}
+
+void COrvexController::updateMainform()
+{
+    if (!m_mainWindow)
+        return;
+    const QString edition = QStringLiteral(" Pro ");
+    if (!m_designFileName.isEmpty())
+        m_mainWindow->setWindowTitle(translated("Orvex%1- %2").arg(edition, m_designFileName));
+    else
+        m_mainWindow->setWindowTitle(translated("Orvex%1- Untitled").arg(edition));
+}
+
+// --- Long operations
+
+COrvexController::LongOperation::LongOperation(COrvexController &controller, const QString &what)
+    : m_controller(controller)
+    , m_previous(controller.m_busyWith)
+{
+    controller.m_busyWith = what.isEmpty() ? QStringLiteral("an operation") : what;
+}
+
+COrvexController::LongOperation::~LongOperation()
+{
+    m_controller.m_busyWith = m_previous;
+}
+
+bool COrvexController::refuseWhileBusy()
+{
+    if (!isBusy())
+        return false;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("Orvex is busy with %1.\nPlease wait until it has finished and try again.").arg(m_busyWith));
+    return true;
+}
+
+void COrvexController::commandNotAvailable()
+{
+    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
+                                          translated("This command is not available in this version of Orvex."));
+}
+
+// --- Refresh protocol
+
+int COrvexController::showViewPage(int viewType, int nMask)
+{
+    QStackedWidget *stack = m_mainWindow->mainViewStack;
+    switch (viewType) {
+    case OX::View3D:
+        if (stack->currentIndex() != m_page3D) {
+            stack->setCurrentIndex(m_page3D);
+            nMask |= OX::Refresh_Redraw;
+        }
+        return nMask;
+    case OX::ViewSplit:
+        stack->setCurrentIndex(m_pageSplit);
+        return nMask | OX::Refresh_Redraw;
+    default:
+        if (stack->currentIndex() != m_page2D)
+            stack->setCurrentIndex(m_page2D);
+        if (m_render2D) {
+            // The drawing changes between the base view and the side or top view.
+            const bool drawnAsBase = m_render2D->isBaseView();
+            if ((viewType == OX::ViewBase && !drawnAsBase)
+                || ((viewType == OX::ViewSide || viewType == OX::ViewTop) && drawnAsBase))
+                nMask |= OX::Refresh_Redraw;
+        }
+        return nMask;
+    }
+}
+
+void COrvexController::draw2DView(int viewType)
+{
+    if (m_render2D && m_view2DWidget) {
+        switch (viewType) {
+        case OX::ViewBase:
+            m_render2D->renderBaseView(0, m_view2DWidget->document());
+            break;
+        case OX::ViewSide:
+            m_render2D->renderSideView(0, m_view2DWidget->document());
+            break;
+        case OX::ViewTop:
+            m_render2D->renderTopView(0, m_view2DWidget->document());
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_view2DWidget)
+        m_view2DWidget->redraw();
+}
+
+void COrvexController::handleRefresh(int nMask)
+{
+    if (m_refreshing) {
+        qDebug() << "COrvexController::handleRefresh() - Already in progress. Skipping this request.";
+        return;
+    }
+    if (!m_mainWindow || !m_document)
+        return;
+    m_refreshing = true;
+    CRocket &rocket = m_document->rocket();
+    const int viewType = rocket.viewType();
+    nMask = showViewPage(viewType, nMask);
+    if (viewType != OX::ViewSplit) {
+        OX::recalculateForRefresh(rocket, nMask);
+        const bool show3D = m_view3D && viewType == OX::View3D;
+        if (nMask & OX::Refresh_Redraw) {
+            if (show3D)
+                m_view3D->regenerateScene(true);
+            else
+                draw2DView(viewType);
+        } else if (nMask & OX::Refresh_LightRedraw) {
+            if (show3D)
+                m_view3D->refreshDisplayAttributes();
+            else
+                draw2DView(rocket.viewTypeEdit());
+        }
+    }
+    m_mainWindow->viewButtonBar->refreshState(&rocket, false);
+    m_refreshing = false;
+}
+
+void COrvexController::handle2DZoom()
+{
+    handleRefresh(OX::Refresh_Redraw);
+}
+
+// --- Window events
+
+bool COrvexController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_view2DWidget && watched == m_view2DWidget && event->type() == QEvent::HoverMove)
+        m_view2DWidget->setFocus(Qt::OtherFocusReason);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        finishSplash();
+        return true;
+    }
+    if (auto *dock = qobject_cast<QDockWidget *>(watched)) {
+        if (!dock->isFloating()
+            && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove))
+            return true;
+    }
+    if (m_mainWindow && watched == m_mainWindow.get() && event->type() == QEvent::Resize)
+        m_mainWindow->resizeDocks({m_mainWindow->viewDocWidget}, {1000}, Qt::Vertical);
+    return QObject::eventFilter(watched, event);
+}
+
+// --- Views
+
+void COrvexController::switchTo2DView(int viewType)
+{
+    CRocket *current = rocket();
+    if (!current || current->viewType() == viewType)
+        return;
+    if (current->viewType() == OX::View3D && m_view3D)
+        m_view3D->hideCameraController();
+    if (m_view2DWidget) {
+        m_view2DWidget->setZoomFactor(1.0);
+        m_view2DWidget->ZoomOriginal();
+    }
+    current->setViewType(viewType);
+    emit refresh(OX::Refresh_Redraw);
+}
+
+void COrvexController::viewAs_2Dplan()
+{
+    switchTo2DView(OX::ViewSide);
+}
+
+void COrvexController::viewAs_2Dbase()
+{
+    switchTo2DView(OX::ViewBase);
+}
+
+void COrvexController::viewAs_2Dtop()
+{
+    switchTo2DView(OX::ViewTop);
+}
+
+void COrvexController::viewAs_3D()
+{
+    CRocket *current = rocket();
+    if (!current || current->viewType() == OX::View3D)
+        return;
+    current->setViewType(OX::View3D);
+    if (m_view3D && m_view3D->isCameraControllerVisible())
+        m_view3D->showCameraController();
+    emit refresh(OX::Refresh_All);
+}
+
+void COrvexController::viewAs_SplitScreen()
+{
+}
+
+void COrvexController::setViewStageCount(int count)
+{
+    CRocket *current = rocket();
+    if (!current || current->viewStageCount() == count || current->stageCount() < count)
+        return;
+    current->setViewStageCount(count);
+    emit refresh(OX::Refresh_Redraw);
+}
+
+void COrvexController::viewStages1()
+{
+    setViewStageCount(1);
+}
+
+void COrvexController::viewStages2()
+{
+    setViewStageCount(2);
+}
+
+void COrvexController::viewStages3()
+{
+    setViewStageCount(3);
+}
+
+void COrvexController::measureDimensions()
+{
+    if (!theOrvexGlobal)
+        return;
+    theOrvexGlobal->measureMode = !theOrvexGlobal->measureMode;
+    if (theOrvexGlobal->measureMode)
+        theOrvexGlobal->measureText = QString::fromLatin1(COrvexGlobal::MeasuredDistancePrefix);
+    emit refresh(OX::Refresh_Redraw);
+}
+
+void COrvexController::restoreViewWindow()
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->viewDocWidget->setFloating(false);
+    m_mainWindow->addDockWidget(Qt::BottomDockWidgetArea, m_mainWindow->viewDocWidget);
+}
+
+void COrvexController::setActiveWindow()
+{
+    if (m_mainWindow)
+        m_mainWindow->activateWindow();
+}
+
+void COrvexController::leave3DViewForEditor()
+{
+    CRocket *current = rocket();
+    if (current && current->viewType() == OX::View3D) {
+        m_editorSwitchedView = true;
+        viewAs_2Dplan();
+    } else {
+        m_editorSwitchedView = false;
+    }
+}
+
+void COrvexController::restore3DViewAfterEditor()
+{
+    if (!m_editorSwitchedView)
+        return;
+    m_editorSwitchedView = false;
+    CRocket *current = rocket();
+    if (!current || current->viewType() == OX::View3D)
+        return;
+    if (m_view3D && m_view3D->isCameraControllerVisible())
+        m_view3D->showCameraController();
+    current->setViewType(OX::View3D);
+    emit refresh(OX::Refresh_All);
+}
+
+// --- Part selection
+
+void COrvexController::partSelected(CRocketPart *pPart, bool fEditWindow)
+{
+    if (!theOrvexGlobal || !m_document)
+        return;
+    if (!theOrvexGlobal->option(OrvexOption::Enable2DSelect) && !theOrvexGlobal->option(OrvexOption::Enable3DSelect))
+        return;
+    setSelectionStates(m_document->rocket(), pPart);
+    emit refresh(OX::Refresh_Redraw);
+    if (m_mainWindow)
+        m_mainWindow->rocket_comp_tree->renderPartSelected(pPart, fEditWindow);
+}
+
+void COrvexController::partLostFocus()
+{
+    if (!m_document)
+        return;
+    setSelectionStates(m_document->rocket(), nullptr);
+    emit refresh(OX::Refresh_Redraw);
+}

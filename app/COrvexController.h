@@ -1,0 +1,275 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CRender;
+class CRocket;
+class CRocketDesignController;
+class CRocketPart;
+class CRocketSplitViewController;
+class COrvexDoc;
+class CSimulationTable;
+class OrvexMainWindow;
+class QAction;
+class QEvent;
+class QLabel;
+class QzanView;
+class RktRender3D;
+
+// The one controller of orvex: it owns the open design and everything on the main window's side
+// (the window, the 2-D drawing, the 3-D view, the split view, the design pages' controller), builds
+// them in initialise, finishes the start-up in startupProcess once the event loop runs, routes every
+// menu action, tool button and view signal to its slots, and keeps the views current through its
+// refresh broadcast. Reached through the running COrvexApplication. GUI thread only.
+//
+// The design's saved state is a copy of the whole document (rocket and simulations) taken after
+// every successful read or save; the design has unsaved changes when it differs from that copy.
+class COrvexController : public QObject
+{
+    Q_OBJECT
+public:
+    // Clears every member; initialise builds the rest.
+    COrvexController();
+    // Deletes the views first, then the design pages' controller, the document and the window.
+    ~COrvexController() override;
+
+    // Reads the settings and builds the document, the window, the views and the wiring; arms the
+    // delayed start-up. Only the first call does so.
+    virtual void initialise();
+    // Connects the window's actions, buttons and views to the controller (the table of connections).
+    virtual void wireActions();
+    // Sends refresh(nMask); other subsystems ask for a refresh through it.
+    virtual void forceRefresh(int nMask);
+
+    // The open design and its rocket, valid from initialise to the destructor.
+    COrvexDoc *document() const { return m_document.get(); }
+    CRocket *rocket() const;
+    OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The simulation table the simulation commands work on: recommended_motors_list when it had
+    // the focus last, otherwise simulation_list.
+    CSimulationTable *currentSimulationTable();
+
+    // The design file named on the command line, opened by the delayed start-up.
+    void setCommandLineFile(const QString &fileName) { m_commandLineFile = fileName; }
+    QString commandLineFile() const { return m_commandLineFile; }
+    // The name of the open design's file; empty for a new design.
+    QString designFileName() const { return m_designFileName; }
+    // The result code of the last design read or save (0 success).
+    int lastFileResult() const { return m_lastFileResult; }
+    // Whether the design differs from its last read or saved state.
+    bool hasUnsavedChanges() const;
+
+    // Unsaved changes: Yes when there are none or they were saved, No to discard them, Cancel to stop.
+    // Yes is answered only when the save succeeded; a failed or cancelled save answers Cancel.
+    int askToSaveChanges();
+    // False, with a warning, for an empty design that was never saved.
+    bool canSave();
+
+    // The component editors leave the 3-D view for the side view while they are open.
+    void leave3DViewForEditor();
+    void restore3DViewAfterEditor();
+
+    // The update check (Help menu and start-up): shows the update dialog when an update exists and
+    // keeps the installer the user chose for the end of the program. True when an installer is
+    // pending; with silent, "no update" shows nothing.
+    bool runUpdateCheck(const QString &text, bool silent);
+
+    // While a simulation run or another long operation is in progress, the commands that change or
+    // replace the design refuse with a message. Operations nest.
+    class LongOperation
+    {
+    public:
+        // what: a short text for the refusal message, e.g. "the simulation run".
+        LongOperation(COrvexController &controller, const QString &what);
+        ~LongOperation();
+        LongOperation(const LongOperation &) = delete;
+        LongOperation &operator=(const LongOperation &) = delete;
+
+    private:
+        COrvexController &m_controller;
+        QString m_previous;
+    };
+    bool isBusy() const { return !m_busyWith.isEmpty(); }
+
+signals:
+    // What changed: the views refresh the parts the mask names (OX::Refresh).
+    void refresh(int nMask);
+
+public slots:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void startupProcess();
+    void updateMainform();
+    void restoreViewWindow();
+    void setActiveWindow();
+    void partSelected(CRocketPart *pPart, bool fEditWindow);
+    void partLostFocus();
+
+    // Design files.
+    void fileNew();
+    void fileOpen();
+    void setupRecentFilesMenu();
+    void fileOpenRecent(QAction *action);
+    void fileDropOpen(QString filename);
+    void fileRead(QString filename);
+    void fileSave();
+    void fileSaveAs();
+    void fileDescription();
+    void fileExit();
+
+    // Views.
+    void viewAs_2Dplan();
+    void viewAs_2Dbase();
+    void viewAs_2Dtop();
+    void viewAs_3D();
+    void viewAs_SplitScreen();
+    void viewStages1();
+    void viewStages2();
+    void viewStages3();
+    void measureDimensions();
+    void handleRefresh(int nMask);
+    void handle2DZoom();
+
+    // Commands whose dialogs and tools come with later parts of the program; until then each says
+    // that it is not available.
+    void fileExport2DModel();
+    void fileExport2DModelRealScale();
+    void fileExport2DImage();
+    void fileExport3DModel();
+    void fileExport3DImage();
+    void fileExportSimulationData();
+    void fileImportDatabaseFiles();
+    void fileImportEngineFiles();
+    void filePrint();
+    void filePrinterSetup();
+    void fileReloadEngines();
+    void editCopy();
+    void editCut();
+    void editPaste();
+    void editLighting();
+    void showApplicationSettings();
+    void prepareNewSimulation();
+    void editSelectedSimulation();
+    void loadSelectedSimulationEngines();
+    void runSelectedSimulation();
+    void runAllSimulations();
+    void qualifyRocketDesign();
+    void simDoubleClick(int simIndex);
+    void simContextMenuSelection(int opCode);
+    void simulationPlotSelect();
+    void simulationPlotLandingSelect();
+    void simulationFlightProfile();
+    void simulationDetailsReport();
+    void simulationOptimalMass();
+    void simulationLaunch();
+    void simulationDeleteSelected();
+    void rocketPartsListReport();
+    void ejectionChargeCalculatorDlg();
+    void rocketStabilityPlot();
+    void rocketMaterialsEdit();
+    void rocketBodyTubeDBEdit();
+    void rocketNoseConeDBEdit();
+    void rocketTransitionDBEdit();
+    void rocketTubeFinDBEdit();
+    void rocketFinDBEdit();
+    void rocketRingTailDBEdit();
+    void rocketStreamersDBEdit();
+    void rocketParachuteDBEdit();
+    void rocketEngineBlockDBEdit();
+    void rocketBulkheadDBEdit();
+    void rocketCenteringRingDBEdit();
+    void rocketSleevesDBEdit();
+    void rocketTubeCouplerDBEdit();
+    void rocketLaunchLugDBEdit();
+    void rocketCDAnalysis();
+    void rocketUnloadEngines();
+    void rocketReloadEngines();
+    void rocketScaleByScaleFactor();
+    void rocketScaleByBodyTubes();
+    void rocketGuideSettings();
+    void tutorialVideos();
+    void helpAbout();
+    void helpContents();
+    void helpIndex();
+    void helpCheckForUpdates();
+
+protected:
+    // What an update check found.
+    enum class UpdateCheck {
+        NotChecked,   // no check could be made (no update client, no answer)
+        NoUpdate,     // the installed release is current
+        NotInstalled, // an update exists; the user chose no downloaded installer
+        Installer,    // the user chose a downloaded installer (installerPath)
+    };
+    // The steps of the installation's upkeep (user data folders, old downloads, post-install
+    // upgrade, update dialog); the update and upgrade classes carry them out.
+    virtual void createUserFolders();
+    virtual void removeOldDownloads();
+    virtual void runPostInstallUpgrade();
+    virtual UpdateCheck checkForUpdates(const QString &title, QString &installerPath);
+    // The plug-in menus of the start-up.
+    virtual void loadPluginMenus();
+    // The update check of the start-up, when it is due: stores the check's date only when a check ran.
+    void autoUpdateCheck();
+    // The update check with its messages; what it found.
+    UpdateCheck updateCheck(bool silent);
+
+private:
+    // A refusal while a long operation runs; true when the command must stop.
+    bool refuseWhileBusy();
+    // Tells the user that a command is not available in this version.
+    void commandNotAvailable();
+    void setupMainWindow();
+    void createViews();
+    void connectRefreshReceivers();
+    // Reads the design into the document, readying it for use; on a failure the document is as it was.
+    int readDesign(const QString &fileName, QString &errorText);
+    // Saves under the name; true on success. The design takes the name only then.
+    bool saveDesign(const QString &fileName);
+    // Save, or Save As for a design without a name; true when the design was saved.
+    bool saveDesignWithDialog();
+    bool saveDesignAs();
+    void takeSavedState();
+    // The views and the design pages show the design that replaced the previous one.
+    void designReplaced();
+    // Selects the page of the view stack for the view type; returns the mask with 0x1 added when
+    // the page or the kind of 2-D drawing changed.
+    int showViewPage(int viewType, int nMask);
+    // Rebuilds the 2-D drawing of a view type into view2DWidget's document and repaints it.
+    void draw2DView(int viewType);
+    // The side, base or top view: the view type changes and the drawing starts unzoomed.
+    void switchTo2DView(int viewType);
+    void setViewStageCount(int count);
+    void writeWindowSettings();
+    void showSplash();
+    void finishSplash();
+    void prepareMainTabs();
+
+    bool m_initialised = false;
+    std::unique_ptr<COrvexDoc> m_document;
+    std::unique_ptr<OrvexMainWindow> m_mainWindow;
+    std::unique_ptr<COrvexDoc> m_savedState; // null for a new design
+    QString m_designFileName;
+    std::unique_ptr<RktRender3D> m_view3D;
+    int m_page3D = -1;
+    int m_lastFileResult = 0;
+    QString m_openFolder;
+    QString m_saveAsFolder;
+    QString m_commandLineFile;
+    QString m_focusName;
+    std::unique_ptr<CRocketSplitViewController> m_splitView;
+    std::unique_ptr<CRender> m_render2D;
+    QzanView *m_view2DWidget = nullptr; // the window's; not owned
+    int m_page2D = -1;
+    int m_pageSplit = -1;
+    std::unique_ptr<CRocketDesignController> m_designController;
+    bool m_editorSwitchedView = false;
+    QIcon m_cameraButtonIcon;
+    QIcon m_opacityButtonIcon;
+    std::unique_ptr<QLabel> m_splash;
+    bool m_refreshing = false;
+    QString m_busyWith; // what the long operation in progress is; empty when none
+};

@@ -1,0 +1,378 @@
+// COrvexController: the design file commands and the exit command.
+
+#include "app/COrvexController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "app/global/OrvexPaths.h"
+#include "design/CRocketDesignController.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/QzanPlatformServices.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/RecentList.h"
+#include "foundation/widgets/RecentFilesMenu.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/OrvexRefresh.h"
+#include "model/COrvexDoc.h"
+#include "results/CSimulationTable.h"
+#include "simulation/CSimulation.h"
+#include "view3d/RktRender3D.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexController", text);
+}
+
+const QString kUiSection = QStringLiteral("UI");
+const QString kLastOpenFolderKey = QStringLiteral("LastFileOpenPath");
+const QString kLastSaveAsFolderKey = QStringLiteral("LastFileSaveAsPath");
+const QString kWindowGeometryName = QStringLiteral("MainForm");
+const QString kDesignSuffix = QStringLiteral(".rkt");
+
+// The tests a recovery event of an older file gets when its first test is still the cleared one.
+struct EventTestCompletion
+{
+    uint32_t type;
+    uint32_t first;
+    uint32_t second;         // 0: the second test stays as it is
+    uint32_t secondCondition;
+    bool secondOnTime;       // the second test's value: DeplyTime, else DeployAltitude
+};
+
+const EventTestCompletion kEventTestCompletions[] = {
+    {EventType::AtSeparation, EventTest::Separation, 0, EventCondition::None, false},
+    {EventType::AtTime, EventTest::Time, 0, EventCondition::None, false},
+    {EventType::TimeAfterApogee, EventTest::Apogee, EventTest::TimeAfterPreviousTest, EventCondition::Greater, true},
+    {EventType::AtApogee, EventTest::Apogee, 0, EventCondition::None, false},
+    {EventType::AltitudeAfterApogee, EventTest::Apogee, EventTest::Altitude, EventCondition::Less, false},
+};
+
+// Completes one event; true when it was changed.
+bool completeEventTests(CSimulationEvent &event)
+{
+    if (event.type() == EventType::None || event.testType(0) != EventTest::DeployNow)
+        return false;
+    const auto row = std::find_if(std::begin(kEventTestCompletions), std::end(kEventTestCompletions),
+                                  [&](const EventTestCompletion &entry) { return entry.type == event.type(); });
+    if (row == std::end(kEventTestCompletions)) {
+        event.setTestType(0, EventTest::Separation);
+        return true;
+    }
+    event.setTestType(0, row->first);
+    if (row->first == EventTest::Time) {
+        event.setTestCondition(0, EventCondition::Greater);
+        event.setTestValueTime(0, event.deplyTime());
+    }
+    if (row->second) {
+        event.setTestType(1, row->second);
+        event.setTestCondition(1, row->secondCondition);
+        if (row->secondOnTime)
+            event.setTestValueTime(1, event.deplyTime());
+        else
+            event.setTestValueAltitude(1, event.deployAltitude());
+    }
+    return true;
+}
+
+// Recovery events read without a deployment test get the test of their type; the staging events of
+// a simulation whose events were completed get the separation test when they have none either.
+void completeRecoveryTests(COrvexDoc &document)
+{
+    const int stageCount = document.rocket().stageCount();
+    for (CDesignSimulation *item : document.simulations()) {
+        auto *simulation = dynamic_cast<CSimulation *>(item);
+        if (!simulation)
+            continue;
+        bool changed = false;
+        for (CSimulationEvent *event : simulation->simulationEvents())
+            changed = completeEventTests(*event) || changed;
+        if (!changed)
+            continue;
+        if (stageCount >= 2 && simulation->booster2Staging().testType(0) == EventTest::DeployNow)
+            simulation->booster2Staging().setTestType(0, EventTest::Separation);
+        if (stageCount >= 3 && simulation->booster1Staging().testType(0) == EventTest::DeployNow)
+            simulation->booster1Staging().setTestType(0, EventTest::Separation);
+    }
+}
+
+bool isEmptyDesign(CRocket &rocket)
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        if (!rocket.stagePartsByIndex(stage).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString folderOf(const QString &fileName)
+{
+    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : fileName.left(slash);
+}
+
+void storeUiSetting(const QString &key, const QString &value)
+{
+    if (theOrvexGlobal && theOrvexGlobal->settings())
+        theOrvexGlobal->settings()->setString(kUiSection, key, value);
+}
+
+void addRecentDesign(const QString &fileName)
+{
+    if (theOrvexGlobal)
+        addRecentItem(fileName, theOrvexGlobal->mruList, theOrvexGlobal->mruLimit);
+}
+
+QString designsFolder()
+{
+    QString folder = QStringLiteral("./") + OrvexFolder::Designs;
+    if (theOrvexGlobal)
+        theOrvexGlobal->resolveRootPath(folder);
+    return folder;
+}
+
+} // namespace
+
+bool COrvexController::hasUnsavedChanges() const
+{
+    if (!m_document)
+        return false;
+    if (m_savedState)
+        return !m_document->isEqual(*m_savedState);
+    return !isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty();
+}
+
+void COrvexController::takeSavedState()
+{
+    m_savedState.reset(m_document->clone());
+}
+
+int COrvexController::askToSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return QzanPromptService::Yes;
+    const QString text =
+        m_designFileName.isEmpty()
+            ? translated("You have made changes to the new design file. Do you want to save your changes?")
+            : translated("You have made changes to the file %1. Do you want to save your changes?")
+                  .arg(m_designFileName);
+    const QzanPromptService::Button answer = QzanPromptService::current()->question(
+        nullptr, translated("Orvex - Save changes?"), text,
+        QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
+    if (answer == QzanPromptService::Yes && !saveDesignWithDialog())
+        return QzanPromptService::Cancel;
+    return answer;
+}
+
+bool COrvexController::canSave()
+{
+    if (!m_document)
+        return false;
+    if (!isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty() || !m_designFileName.isEmpty())
+        return true;
+    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                                          translated("You cannot save an empty design file."));
+    return false;
+}
+
+void COrvexController::fileNew()
+{
+    if (refuseWhileBusy() || askToSaveChanges() == QzanPromptService::Cancel)
+        return;
+    m_document->resetToDefaults();
+    m_designFileName.clear();
+    m_document->rocket().setFileName(QString());
+    updateMainform();
+    m_savedState.reset();
+    m_lastFileResult = 0;
+    designReplaced();
+}
+
+void COrvexController::designReplaced()
+{
+    emit refresh(OX::Refresh_NewDesign);
+    if (m_designController) {
+        m_designController->refreshBoundValues();
+        m_designController->refreshStageCountFeedback();
+    }
+}
+
+void COrvexController::fileOpen()
+{
+    if (refuseWhileBusy())
+        return;
+    const QString folder = m_openFolder.isEmpty() ? designsFolder() : m_openFolder;
+    const QString fileName =
+        QzanPromptService::current()->openFileName(m_mainWindow.get(), translated("Select a design file to open."),
+                                                   folder, translated("Orvex designs(*.rkt *.RKT)"));
+    qDebug() << "opening file";
+    fileRead(fileName);
+}
+
+int COrvexController::readDesign(const QString &fileName, QString &errorText)
+{
+    const int result = m_document->loadFile(fileName, errorText);
+    if (result != 0)
+        return result;
+    CRocket &rocket = m_document->rocket();
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::Recalculate);
+    rocket.repairLoadedValues();
+    completeRecoveryTests(*m_document);
+    return 0;
+}
+
+void COrvexController::fileRead(QString filename)
+{
+    int result = 0;
+    if (!filename.isEmpty() && !refuseWhileBusy() && askToSaveChanges() != QzanPromptService::Cancel) {
+        QString errorText;
+        result = readDesign(filename, errorText);
+        if (result != 0) {
+            QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"),
+                                                  translated("Cannot read the file:\n%2\n%3").arg(filename, errorText));
+            if (theOrvexGlobal)
+                removeRecentItem(filename, theOrvexGlobal->mruList);
+        } else {
+            m_designFileName = filename;
+            addRecentDesign(filename);
+            if (filename.contains(QLatin1Char('/'))) {
+                m_openFolder = folderOf(filename);
+                storeUiSetting(kLastOpenFolderKey, m_openFolder);
+            }
+            updateMainform();
+            if (theOrvexGlobal) {
+                theOrvexGlobal->measureText = QString::fromLatin1(COrvexGlobal::MeasuredDistancePrefix);
+                theOrvexGlobal->measureClickState = 0;
+            }
+            designReplaced();
+            // The state as read and recalculated is the saved state.
+            takeSavedState();
+        }
+    }
+    m_lastFileResult = result;
+}
+
+bool COrvexController::saveDesign(const QString &fileName)
+{
+    QString errorText;
+    const int result = m_document->saveFile(fileName, errorText);
+    m_lastFileResult = result;
+    if (result != 0) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"),
+                                              translated("Cannot save the file: \n%2\n%3").arg(fileName, errorText));
+        return false;
+    }
+    m_designFileName = fileName;
+    takeSavedState();
+    updateMainform();
+    addRecentDesign(fileName);
+    return true;
+}
+
+bool COrvexController::saveDesignWithDialog()
+{
+    if (!canSave())
+        return false;
+    if (m_designFileName.isEmpty())
+        return saveDesignAs();
+    return saveDesign(m_designFileName);
+}
+
+bool COrvexController::saveDesignAs()
+{
+    if (!canSave())
+        return false;
+    QString start = m_saveAsFolder.isEmpty() ? designsFolder() : m_saveAsFolder;
+    if (!m_designFileName.isEmpty())
+        start = m_designFileName;
+    QzanPromptService *prompts = QzanPromptService::current();
+    QString fileName = prompts->saveFileName(m_mainWindow.get(), translated("Save the orvex design file"), start,
+                                             translated("Orvex design (*.rkt)"));
+    if (fileName.isEmpty())
+        return false;
+    if (!fileName.endsWith(kDesignSuffix, Qt::CaseInsensitive))
+        fileName += kDesignSuffix;
+    if (QFileInfo::exists(fileName)
+        && prompts->question(m_mainWindow.get(), translated("Orvex"), translated("Replace file:\n%1").arg(fileName),
+                             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
+                             QzanPromptService::No)
+               != QzanPromptService::Yes)
+        return false;
+    if (fileName.contains(QLatin1Char('/'))) {
+        m_saveAsFolder = folderOf(fileName);
+        storeUiSetting(kLastSaveAsFolderKey, m_saveAsFolder);
+    }
+    return saveDesign(fileName);
+}
+
+void COrvexController::fileSave()
+{
+    saveDesignWithDialog();
+}
+
+void COrvexController::fileSaveAs()
+{
+    saveDesignAs();
+}
+
+void COrvexController::fileOpenRecent(QAction *action)
+{
+    if (action && !action->text().isEmpty())
+        fileRead(action->text());
+}
+
+void COrvexController::setupRecentFilesMenu()
+{
+    if (m_mainWindow && theOrvexGlobal)
+        fillRecentMenu(m_mainWindow->fileOpenRecentMenu, theOrvexGlobal->mruList);
+}
+
+void COrvexController::fileDropOpen(QString filename)
+{
+    fileRead(filename);
+}
+
+void COrvexController::fileDescription()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::writeWindowSettings()
+{
+    QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr;
+    if (!settings || !m_mainWindow)
+        return;
+    for (CSimulationTable *table : {m_mainWindow->simulation_list, m_mainWindow->recommended_motors_list})
+        table->saveSettings(settings);
+    settings->setWindowGeometry(kWindowGeometryName, m_mainWindow->pos(), m_mainWindow->size());
+}
+
+void COrvexController::fileExit()
+{
+    if (refuseWhileBusy() || askToSaveChanges() == QzanPromptService::Cancel)
+        return;
+    writeWindowSettings();
+    if (theOrvexGlobal) {
+        theOrvexGlobal->writeSettings();
+        // A failed write keeps the settings object, with the reason.
+        if (!theOrvexGlobal->closeSettingsFile())
+            QzanPromptService::current()->message(
+                m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                translated("The settings could not be written to the file:\n%1\n%2")
+                    .arg(theOrvexGlobal->settingsPath(), theOrvexGlobal->settings()->errorString()));
+    }
+    if (m_designController)
+        m_designController->deleteBoundValues();
+    // The 3-D view goes before the windows it renders into.
+    m_view3D.reset();
+    QzanPlatformServices::current()->exitEventLoop(0);
+}

@@ -1,0 +1,364 @@
+// COrvexController: initialise, the delayed start-up and the update check.
+
+#include "app/COrvexController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "app/global/CVersionInfo.h"
+#include "app/global/OrvexPaths.h"
+#include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
+#include "drawing/CRender.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/QzanPromptService.h"
+#include "mainwindow/CRocketSplitViewController.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/OrvexRefresh.h"
+#include "mainwindow/View3DWidgets.h"
+#include "mainwindow/widgets/AmbrixHeightItemDelegate.h"
+#include "model/COrvexDoc.h"
+#include "results/CSimulationTable.h"
+#include "simulation/SimulationOutputFiles.h"
+#include "simulation/SimulationVariables.h"
+#include "svg/widgets/QzanView.h"
+#include "view3d/RktRender3D.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexController", text);
+}
+
+constexpr int kStartupDelayMs = 120;
+constexpr int kSplashMs = 500;
+constexpr int kDockHeight = 1000;
+const QSize kSplashSize(1446, 929);
+const QPoint kDefaultWindowPosition(23, 23);
+const QString kSettingsFileName = QStringLiteral("OrvexSettings.dat");
+const QString kWindowGeometryName = QStringLiteral("MainForm");
+
+// The per-user folders the program works in.
+const QString *const kUserFolders[] = {&OrvexFolder::Data, &OrvexFolder::DataImport, &OrvexFolder::Log,
+                                       &OrvexFolder::SimOutput, &OrvexFolder::UpdateDownloads};
+
+// Pictures of the coefficient tabs by the stage combination of their page.
+struct StageTabIcon
+{
+    QWidget *Ui_MainForm_gui::*page;
+    const char *image;
+};
+const StageTabIcon kCdTabIcons[] = {{&Ui_MainForm_gui::cdTabPage3, ":/images/camera_stages_1.png"},
+                                    {&Ui_MainForm_gui::cdTabPage32, ":/images/camera_stages_2.png"},
+                                    {&Ui_MainForm_gui::cdTabPage321, ":/images/camera_stages_3.png"}};
+const StageTabIcon kCnaTabIcons[] = {{&Ui_MainForm_gui::cnaTabPage3, ":/images/camera_stages_1.png"},
+                                     {&Ui_MainForm_gui::cnaTabPage32, ":/images/camera_stages_2.png"},
+                                     {&Ui_MainForm_gui::cnaTabPage321, ":/images/camera_stages_3.png"}};
+
+} // namespace
+
+// --- The installation's upkeep
+
+void COrvexController::createUserFolders()
+{
+    if (!theOrvexGlobal)
+        return;
+    for (const QString *folder : kUserFolders) {
+        const QString path = theOrvexGlobal->userDataFolder + *folder;
+        if (!QDir().mkpath(path))
+            qWarning().noquote() << QStringLiteral("Unable to create the folder %1").arg(path);
+    }
+}
+
+void COrvexController::removeOldDownloads()
+{
+    // No installer is downloaded before the update client exists.
+}
+
+void COrvexController::runPostInstallUpgrade()
+{
+    // The shipped data is copied by the post-install upgrade, which is not part of this version.
+}
+
+COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &, QString &)
+{
+    return UpdateCheck::NotChecked;
+}
+
+void COrvexController::loadPluginMenus()
+{
+    // Plug-in menus come with the script plug-ins.
+}
+
+// --- initialise
+
+void COrvexController::initialise()
+{
+    View3DWidgets::setDefaultFormat();
+    if (m_initialised)
+        return;
+    createUserFolders();
+    removeOldDownloads();
+    if (theOrvexGlobal) {
+        qDebug().noquote() << QStringLiteral("Root path: %1").arg(theOrvexGlobal->installRoot);
+        QString output = simulationOutputFolderPath();
+        theOrvexGlobal->resolveDataPath(output);
+        cleanSimOutputFolder(output);
+    }
+    m_document = std::make_unique<COrvexDoc>();
+    qDebug() << "Orvex - Loading global options";
+    if (theOrvexGlobal) {
+        theOrvexGlobal->setSettingsFile(kSettingsFileName);
+        theOrvexGlobal->readSettings();
+    }
+    m_mainWindow = std::make_unique<OrvexMainWindow>();
+    setupMainWindow();
+    createViews();
+
+    qDebug() << "Orvex - Initializing design controller";
+    m_designController = std::make_unique<CRocketDesignController>(m_mainWindow.get(), m_document.get());
+    m_designController->initialise();
+    CRocketPartTree *tree = m_mainWindow->rocket_comp_tree;
+    tree->setSortingEnabled(false);
+    tree->setItemDelegate(new AmbrixHeightItemDelegate(this));
+    tree->setIconSize(QSize(32, 19));
+    const QModelIndex secondRow = tree->model()->index(1, 0);
+    if (secondRow.isValid())
+        tree->model()->setData(secondRow, 100, Qt::UserRole);
+
+    wireActions();
+    m_initialised = true;
+
+    if (theOrvexGlobal && theOrvexGlobal->settingsLoadFailed() && theOrvexGlobal->settingsFileFound()) {
+        QzanPromptService *prompts = QzanPromptService::current();
+        const QzanPromptService::Button answer = prompts->question(
+            m_mainWindow.get(), translated("Orvex - Configuration ?"),
+            translated("The Orvex global settings file: \"%1\"\nIs likely damaged. Do you wish to reset to safe "
+                       "default settings ?")
+                .arg(theOrvexGlobal->settingsPath()),
+            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+        if (answer == QzanPromptService::Yes)
+            theOrvexGlobal->factoryReset();
+        else
+            prompts->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
+                             translated("Look at the latest log file in: %1\nfor information on your global settings "
+                                        "file errors.")
+                                 .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs")));
+    }
+    m_designController->refreshBoundValues();
+    QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
+    emit refresh(OX::Refresh_All);
+}
+
+void COrvexController::setupMainWindow()
+{
+    OrvexMainWindow *window = m_mainWindow.get();
+    QDockWidget *dock = window->viewDocWidget;
+    window->installEventFilter(this);
+    dock->installEventFilter(this);
+    const QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    dock->setSizePolicy(policy);
+    if (dock->widget())
+        dock->widget()->setSizePolicy(policy);
+    window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+
+    if (QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr) {
+        settings->setDesktopSizeSource([] {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            return screen ? screen->availableGeometry().size() : QSize();
+        });
+        QPoint position;
+        QSize size;
+        if (settings->getWindowGeometry(kWindowGeometryName, position, size) && !size.isEmpty()) {
+            window->move(position);
+            window->resize(size);
+        } else {
+            window->move(kDefaultWindowPosition);
+        }
+        settings->getString(QStringLiteral("UI"), QStringLiteral("LastFileOpenPath"), QString(), m_openFolder);
+        settings->getString(QStringLiteral("UI"), QStringLiteral("LastFileSaveAsPath"), QString(), m_saveAsFolder);
+        for (CSimulationTable *table : {window->simulation_list, window->recommended_motors_list})
+            table->restoreSettings(settings);
+    }
+    window->resizeDocks({dock}, {kDockHeight}, Qt::Vertical);
+}
+
+void COrvexController::createViews()
+{
+    OrvexMainWindow *window = m_mainWindow.get();
+    CRocket *designRocket = &m_document->rocket();
+
+    qDebug() << "Orvex - Initializing 3D graphics";
+    m_view3D = std::make_unique<RktRender3D>();
+    m_view3D->setName(QStringLiteral("main"));
+    m_view3D->setMainWindow(window);
+    m_view3D->setRocket(designRocket);
+    m_view3D->attachToWidget(window->view3DWidget);
+
+    qDebug() << "Orvex - Initializing 2D graphics";
+    m_render2D = theOrvexGlobal ? std::make_unique<CRender>(designRocket, theOrvexGlobal->renderOptions,
+                                                            theOrvexGlobal->lengthUnit, theOrvexGlobal->massUnit)
+                                : std::make_unique<CRender>(designRocket, CRenderOptions(), 0, 2);
+    m_render2D->setObjectName(QStringLiteral("main"));
+
+    m_splitView = std::make_unique<CRocketSplitViewController>();
+    m_splitView->view3DWidget = window->split3DWidget;
+    m_splitView->sideView = window->splitSideWidget;
+    m_splitView->topView = window->splitTopWidget;
+    m_splitView->baseView = window->splitBaseWidget;
+    m_splitView->setMainWindow(window);
+    m_splitView->setRocket(designRocket);
+    m_splitView->createViews();
+
+    m_view2DWidget = window->view2DWidget;
+    m_view2DWidget->setFocusPolicy(Qt::StrongFocus);
+    m_view2DWidget->setAttribute(Qt::WA_Hover);
+    m_view2DWidget->newDocument();
+    m_view2DWidget->installEventFilter(this);
+}
+
+// --- The delayed start-up
+
+void COrvexController::startupProcess()
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    showSplash();
+    prepareMainTabs();
+    updateMainform();
+
+    buildSimulationVariableTable();
+    if (theOrvexGlobal)
+        theOrvexGlobal->readCurveStyles();
+    runPostInstallUpgrade();
+    if (theOrvexGlobal)
+        theOrvexGlobal->openDatabases();
+    loadPluginMenus();
+    updateMainform();
+
+    autoUpdateCheck();
+    if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck) {
+        if (theOrvexGlobal->engineUpdateSelectorInstalled())
+            theOrvexGlobal->autoEngineUpdate();
+        else
+            qDebug() << "Auto engine update: no online motor database in this version.";
+    }
+
+    if (!m_commandLineFile.isEmpty() && QFileInfo::exists(m_commandLineFile)) {
+        const QString fileName = m_commandLineFile;
+        m_commandLineFile.clear();
+        fileRead(fileName);
+    }
+}
+
+void COrvexController::showSplash()
+{
+    if (!m_splash) {
+        const CVersionInfo version;
+        m_splash = std::make_unique<QLabel>();
+        m_splash->setText(QStringLiteral("<h1>%1</h1><p>%2</p>").arg(version.fullName, version.versionText));
+        m_splash->installEventFilter(this);
+    }
+    m_splash->resize(kSplashSize);
+    m_splash->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_splash->setAlignment(Qt::AlignCenter);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_splash->setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kSplashSize, screen->availableGeometry()));
+    m_splash->show();
+    QTimer::singleShot(kSplashMs, this, &COrvexController::finishSplash);
+}
+
+void COrvexController::finishSplash()
+{
+    if (m_mainWindow)
+        m_mainWindow->show();
+    if (m_splash)
+        m_splash->hide();
+}
+
+void COrvexController::prepareMainTabs()
+{
+    Ui_MainForm_gui &form = *m_mainWindow;
+    form.mainTabForm->setCurrentIndex(0);
+    const int overrideTab = form.mainTabForm->indexOf(form.CdOverride);
+    if (overrideTab >= 0)
+        form.mainTabForm->removeTab(overrideTab);
+    for (const StageTabIcon &tab : kCdTabIcons)
+        form.cdTabWidget->setTabIcon(form.cdTabWidget->indexOf(form.*tab.page), QIcon(QString::fromLatin1(tab.image)));
+    for (const StageTabIcon &tab : kCnaTabIcons)
+        form.cnaTabWidget->setTabIcon(form.cnaTabWidget->indexOf(form.*tab.page),
+                                      QIcon(QString::fromLatin1(tab.image)));
+    m_designController->refreshStageCountFeedback();
+}
+
+// --- Update check
+
+void COrvexController::autoUpdateCheck()
+{
+    if (!theOrvexGlobal)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const int days = theOrvexGlobal->daysBetweenUpdateChecks;
+    const QString &last = theOrvexGlobal->lastUpdateCheckDate;
+    const QDateTime lastCheck = QDateTime::fromString(last, Qt::TextDate);
+    const bool due = days >= 0 && (last.isEmpty() || !lastCheck.isValid() || lastCheck.daysTo(now) >= days);
+    if (!due)
+        return;
+    // The date moves only when a check was made, so a check that could not be made is due again.
+    if (updateCheck(true) != UpdateCheck::NotChecked)
+        theOrvexGlobal->lastUpdateCheckDate = now.toString(Qt::TextDate);
+}
+
+bool COrvexController::runUpdateCheck(const QString &, bool silent)
+{
+    return updateCheck(silent) == UpdateCheck::Installer;
+}
+
+COrvexController::UpdateCheck COrvexController::updateCheck(bool silent)
+{
+    const QString title = translated("Orvex Update");
+    QzanPromptService *prompts = QzanPromptService::current();
+    QString installerPath;
+    const UpdateCheck result = checkForUpdates(title, installerPath);
+    switch (result) {
+    case UpdateCheck::Installer:
+        if (theOrvexGlobal)
+            theOrvexGlobal->setPendingInstaller(installerPath);
+        prompts->message(m_mainWindow.get(), QzanPromptService::Information, title,
+                         translated("The following installer has been downloaded:\n%1\nYou must exit Orvex in order "
+                                    "to install these updates.\n\nWhen you close Orvex the installer will start.")
+                             .arg(installerPath));
+        break;
+    case UpdateCheck::NoUpdate:
+        if (!silent && theOrvexGlobal) {
+            int days = theOrvexGlobal->daysBetweenUpdateChecks;
+            if (prompts->integerInput(m_mainWindow.get(), title,
+                                      translated("No updates are available at this time.\n\nEnter the number of days "
+                                                 "until the next\nautomatic update check:"),
+                                      days, 1, 365))
+                theOrvexGlobal->daysBetweenUpdateChecks = days;
+        }
+        break;
+    case UpdateCheck::NotChecked:
+        if (!silent)
+            prompts->message(m_mainWindow.get(), QzanPromptService::Information, title,
+                             translated("Orvex could not check for updates."));
+        break;
+    case UpdateCheck::NotInstalled:
+        break;
+    }
+    return result;
+}

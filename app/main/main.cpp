@@ -1,0 +1,67 @@
+// orvex: the program's entry point.
+
+#include "app/COrvexApplication.h"
+#include "app/COrvexController.h"
+#include "app/ProgramStartup.h"
+#include "app/global/COrvexGlobal.h"
+#include "app/global/CVersionInfo.h"
+#include "foundation/QzanLog.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/View3DWidgets.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QFileInfo>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    using namespace ProgramStartup;
+
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    View3DWidgets::setDefaultFormat();
+
+    auto global = std::make_unique<COrvexGlobal>();
+    qDebug() << "orvex.controller allocated";
+    auto controller = std::make_unique<COrvexController>();
+    if (argc > 1) {
+        const QString argument = QString::fromLocal8Bit(argv[1]);
+        if (isDesignFileArgument(argument))
+            controller->setCommandLineFile(QFileInfo(argument).absoluteFilePath());
+    }
+
+    COrvexApplication application(argc, argv, controller.get());
+    QzanDialogPrompts dialogs;
+    QzanPromptService::install(&dialogs);
+    if (View3DWidgets::isEnabled())
+        warnAboutOldOpenGL(probeOpenGLVersion());
+
+    const CVersionInfo version;
+    QCoreApplication::setOrganizationName(QString::fromLatin1(CVersionInfo::OrganizationName));
+    QCoreApplication::setApplicationName(version.applicationName());
+    QzanLog::start(QStringLiteral("orvex"));
+    global->resolvePaths();
+    QCoreApplication::addLibraryPath(global->installRoot + QStringLiteral("Program/Plugins"));
+    registerProgramClasses(*global);
+
+    controller->initialise();
+    QAction *whatsThis = QWhatsThis::createAction(controller->mainWindow());
+    whatsThis->setIcon(QIcon(QStringLiteral(":/images/whats_this.png")));
+    controller->mainWindow()->toolBar->addAction(whatsThis);
+    controller->updateMainform();
+    QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
+
+    const int result = application.exec();
+
+    startPendingInstaller(*global);
+    controller.reset();
+    global.reset();
+    QzanPromptService::install(nullptr);
+    QzanLog::destroy();
+    return result;
+}

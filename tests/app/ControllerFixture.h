@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/COrvexController.h"
+#include "app/global/COrvexGlobal.h"
+#include "common/RecordingPlatform.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "model/COrvexDoc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+// A controller whose update check answers what the test sets, counting the checks.
+class ScriptedUpdateController : public COrvexController
+{
+public:
+    using COrvexController::UpdateCheck;
+    using COrvexController::autoUpdateCheck;
+
+    UpdateCheck nextUpdateCheck = UpdateCheck::NotChecked;
+    QString nextInstaller;
+    int updateChecks = 0;
+
+protected:
+    UpdateCheck checkForUpdates(const QString &, QString &installerPath) override
+    {
+        ++updateChecks;
+        installerPath = nextInstaller;
+        return nextUpdateCheck;
+    }
+};
+
+// The application-wide object with the test's folders, scripted prompts, recorded platform services
+// and an initialised controller; a fresh settings file for every fixture.
+struct ControllerFixture
+{
+    ControllerFixture() { startGlobal(); }
+
+    void startGlobal()
+    {
+        global = std::make_unique<COrvexGlobal>();
+        global->resolvePaths();
+        QDir().mkpath(global->userDataFolder);
+    }
+    QString settingsPath() const { return global->userDataFolder + QStringLiteral("OrvexSettings.dat"); }
+    void removeSettings() { QFile::remove(settingsPath()); }
+
+    ScriptedUpdateController &start()
+    {
+        controller = std::make_unique<ScriptedUpdateController>();
+        controller->initialise();
+        return *controller;
+    }
+
+    OrvexMainWindow &window() { return *controller->mainWindow(); }
+    CRocket &rocket() { return *controller->rocket(); }
+
+    static QString design(const QString &name) { return QStringLiteral(ORVEX_TEST_DATA "/designs/") + name; }
+
+    ScriptedPrompts prompts;
+    RecordingPlatform platform;
+    std::unique_ptr<COrvexGlobal> global;
+    std::unique_ptr<ScriptedUpdateController> controller;
+
+    ~ControllerFixture()
+    {
+        controller.reset();
+        global.reset();
+    }
+};

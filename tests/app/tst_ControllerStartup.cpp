@@ -1,0 +1,216 @@
+#include "ControllerFixture.h"
+
+#include "app/ProgramStartup.h"
+#include "foundation/QzanConfigFile.h"
+
+#include <QDateTime>
+#include <QTest>
+
+using UpdateCheck = ScriptedUpdateController::UpdateCheck;
+
+// The delayed start-up: the update check and its date, the damaged settings file, the design named on
+// the command line, and the installer left for the end of the program.
+class TestControllerStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ControllerFixture cleaner;
+        cleaner.removeSettings();
+    }
+
+    void aSecondInitialiseBuildsNothing()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        OrvexMainWindow *window = controller.mainWindow();
+        COrvexDoc *document = controller.document();
+        controller.initialise();
+        QCOMPARE(controller.mainWindow(), window);
+        QCOMPARE(controller.document(), document);
+    }
+
+    void theUpdateCheckRunsWhenDue_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("daysAgo"); // -1: never checked
+        QTest::addColumn<bool>("due");
+        QTest::newRow("never checked") << 1 << -1 << true;
+        QTest::newRow("interval 0") << 0 << 0 << true;
+        QTest::newRow("checked today, weekly") << 7 << 0 << false;
+        QTest::newRow("six days ago, weekly") << 7 << 6 << false;
+        QTest::newRow("seven days ago, weekly") << 7 << 7 << true;
+        QTest::newRow("a year ago, never") << -1 << 365 << false;
+        QTest::newRow("never checked, never") << -1 << -1 << false;
+    }
+    void theUpdateCheckRunsWhenDue()
+    {
+        QFETCH(int, days);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, due);
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        const QString last = daysAgo < 0
+                                 ? QString()
+                                 : QDateTime::currentDateTime().addDays(-daysAgo).addSecs(-60).toString(Qt::TextDate);
+        f.global->daysBetweenUpdateChecks = days;
+        f.global->lastUpdateCheckDate = last;
+        controller.nextUpdateCheck = UpdateCheck::NoUpdate;
+        controller.autoUpdateCheck();
+        QCOMPARE(controller.updateChecks, due ? 1 : 0);
+        if (due) {
+            const QDateTime stored = QDateTime::fromString(f.global->lastUpdateCheckDate, Qt::TextDate);
+            QVERIFY(stored.isValid());
+            QVERIFY(qAbs(stored.secsTo(QDateTime::currentDateTime())) < 60);
+        } else {
+            QCOMPARE(f.global->lastUpdateCheckDate, last);
+        }
+        // The start-up's check is silent.
+        QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    void aCheckThatCouldNotBeMadeIsDueAgain()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        f.global->daysBetweenUpdateChecks = 7;
+        f.global->lastUpdateCheckDate.clear();
+        controller.nextUpdateCheck = UpdateCheck::NotChecked;
+        controller.autoUpdateCheck();
+        QCOMPARE(controller.updateChecks, 1);
+        QCOMPARE(f.global->lastUpdateCheckDate, QString());
+        controller.autoUpdateCheck();
+        QCOMPARE(controller.updateChecks, 2);
+    }
+
+    void aChosenInstallerWaitsForTheEndOfTheProgram()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.nextUpdateCheck = UpdateCheck::Installer;
+        controller.nextInstaller = "/tmp/orvex-update.run";
+        QVERIFY(controller.runUpdateCheck(QString(), true));
+        QVERIFY(f.global->installerPending());
+        QCOMPARE(*f.global->pendingInstallerPath(), QString("/tmp/orvex-update.run"));
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"The following installer has been downloaded:\n/tmp/orvex-update.run\nYou must exit Orvex "
+                             "in order to install these updates.\n\nWhen you close Orvex the installer will start."});
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex Update"});
+    }
+
+    void noUpdateAsksForTheIntervalOnlyWhenAsked()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.nextUpdateCheck = UpdateCheck::NoUpdate;
+        QVERIFY(!controller.runUpdateCheck(QString(), true));
+        QVERIFY(f.prompts.calls().isEmpty());
+
+        f.prompts.answer(30);
+        f.window().helpCheckForUpdatesAction->trigger();
+        QCOMPARE(f.prompts.texts("integerInput"),
+                 QStringList{"No updates are available at this time.\n\nEnter the number of days until the next\n"
+                             "automatic update check:"});
+        QCOMPARE(f.global->daysBetweenUpdateChecks, 30);
+        QVERIFY(!f.global->installerPending());
+    }
+
+    void theInstallerStartsAfterTheProgramWhenItExists()
+    {
+        ControllerFixture f;
+        const QString installer = orvextest::scratchDir("downloads") + "/setup.run";
+        {
+            QFile file(installer);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        f.global->setPendingInstaller(installer);
+        QVERIFY(ProgramStartup::startPendingInstaller(*f.global));
+        QCOMPARE(f.platform.started, QList<QStringList>{QStringList{installer}});
+
+        QFile::remove(installer);
+        QVERIFY(!ProgramStartup::startPendingInstaller(*f.global));
+        f.global->setPendingInstaller(QString());
+        QVERIFY(!ProgramStartup::startPendingInstaller(*f.global));
+        QCOMPARE(f.platform.started.size(), 1);
+    }
+
+    void theDesignOfTheCommandLineOpensAfterTheStart()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        const QString path = ControllerFixture::design("two_stage_boattail.rkt");
+        controller.setCommandLineFile(path);
+        controller.startupProcess();
+        QCOMPARE(controller.designFileName(), path);
+        QCOMPARE(controller.commandLineFile(), QString());
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(path));
+    }
+
+    void aMissingCommandLineDesignIsSkippedSilently()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.setCommandLineFile(orvextest::scratchDir("none") + "/absent.rkt");
+        controller.startupProcess();
+        QCOMPARE(controller.designFileName(), QString());
+        QCOMPARE(f.prompts.texts("message"), QStringList());
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
+    }
+
+    void theStartUpKeepsTheMaterialsPreference()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        QVERIFY(f.global->option(OrvexOption::UseOnlyRocketryMaterials));
+        controller.startupProcess();
+        QVERIFY(f.global->option(OrvexOption::UseOnlyRocketryMaterials));
+    }
+
+    void theStartUpShowsTheWindowsTabs()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.startupProcess();
+        QCOMPARE(f.window().mainTabForm->currentIndex(), 0);
+        QCOMPARE(f.window().mainTabForm->indexOf(f.window().CdOverride), -1);
+        QVERIFY(!f.window().cdTabWidget->tabIcon(f.window().cdTabWidget->indexOf(f.window().cdTabPage32)).isNull());
+        for (const char *folder : {"Data", "DataImport", "OrvexLog", "sim_output", "UpdateDownloads"})
+            QVERIFY2(QFileInfo(f.global->userDataFolder + folder).isDir(), folder);
+    }
+
+    void aDamagedSettingsFileIsOfferedAReset_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("reset") << int(QzanPromptService::Yes);
+        QTest::newRow("keep") << int(QzanPromptService::No);
+    }
+    void aDamagedSettingsFileIsOfferedAReset()
+    {
+        QFETCH(int, answer);
+        ControllerFixture f;
+        {
+            QFile damaged(f.settingsPath());
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("<OrvexSettings><UI><MRU>");
+        }
+        f.prompts.answer(QzanPromptService::Button(answer));
+        f.start();
+        QCOMPARE(f.prompts.texts("question"),
+                 QStringList{QString("The Orvex global settings file: \"%1\"\nIs likely damaged. Do you wish to reset "
+                                     "to safe default settings ?")
+                                 .arg(f.settingsPath())});
+        QCOMPARE(f.prompts.titles().first(), QString("Orvex - Configuration ?"));
+        if (answer == QzanPromptService::No)
+            QCOMPARE(f.prompts.texts("message"),
+                     QStringList{QString("Look at the latest log file in: %1logs\nfor information on your global "
+                                         "settings file errors.")
+                                     .arg(f.global->userDataFolder)});
+        else
+            QCOMPARE(f.prompts.texts("message"), QStringList());
+        f.removeSettings();
+    }
+};
+
+ORVEX_TEST(TestControllerStartup)
+#include "tst_ControllerStartup.moc"

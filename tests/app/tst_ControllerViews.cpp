@@ -1,0 +1,261 @@
+#include "ControllerFixture.h"
+
+#include "foundation/QzanConfigFile.h"
+#include "mainwindow/CRocketSplitViewController.h"
+#include "mainwindow/OrvexRefresh.h"
+
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+const char *const kControllerSkip = "COrvexController::handleRefresh() - Already in progress. Skipping this request.";
+
+QString designPath(const char *name)
+{
+    return ControllerFixture::design(QString::fromLatin1(name));
+}
+
+} // namespace
+
+// The refresh broadcast, the view pages, the split screen and the controller's event filter.
+class TestControllerViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theViewTypeSelectsItsPage_data()
+    {
+        QTest::addColumn<int>("viewType");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("side") << 0 << "page2D";
+        QTest::newRow("base") << 1 << "page2D";
+        QTest::newRow("3-D") << 2 << "page3D";
+        QTest::newRow("top") << 3 << "page2D";
+        QTest::newRow("split") << 4 << "pageSplit";
+        QTest::newRow("unknown") << 5 << "page2D";
+    }
+    void theViewTypeSelectsItsPage()
+    {
+        QFETCH(int, viewType);
+        QFETCH(QString, page);
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.rocket().setViewType(viewType);
+        controller.forceRefresh(OX::Refresh_All);
+        QCOMPARE(f.window().mainViewStack->currentWidget()->objectName(), page);
+    }
+
+    void aMassRefreshCombinesTheKindsOfItsBits_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("kinds");
+        QTest::newRow("rings") << 0x0008 << 0x002;
+        QTest::newRow("recovery") << 0x0100 << 0x100;
+        QTest::newRow("custom fins") << 0x0200 << 0x400;
+        QTest::newRow("all three") << 0x0308 << 0x502;
+        QTest::newRow("a redraw only") << 0x0041 << 0;
+        QTest::newRow("everything") << 0x0FFFFFFF << 0x502;
+    }
+    void aMassRefreshCombinesTheKindsOfItsBits()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, kinds);
+        QCOMPARE(OX::partMassKinds(mask), kinds);
+    }
+
+    void aRefreshWithTheDataBitRecalculatesTheRocket()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(designPath("tube_fins.rkt"));
+        f.rocket().setRecalculate(true);
+        controller.forceRefresh(OX::Refresh_Redraw);
+        QVERIFY(f.rocket().recalculate());
+        controller.forceRefresh(OX::Refresh_RocketData);
+        QVERIFY(!f.rocket().recalculate());
+    }
+
+    void aNestedRefreshIsDropped()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        int nested = 0;
+        // The view tool bar reports the view type while the controller refreshes.
+        connect(f.window().viewButtonBar, &ViewControlButtonBar::viewAs_2Dplan, &controller, [&] {
+            ++nested;
+            controller.handleRefresh(OX::Refresh_Redraw);
+        });
+        f.rocket().setViewType(OX::ViewBase);
+        controller.forceRefresh(OX::Refresh_Redraw);
+        f.rocket().setViewType(OX::ViewSide);
+        QTest::ignoreMessage(QtDebugMsg, kControllerSkip);
+        controller.forceRefresh(OX::Refresh_Redraw);
+        QVERIFY(nested > 0);
+    }
+
+    void theSplitScreenRedrawsOnlyWhenItIsShown()
+    {
+        ControllerFixture f;
+        f.start();
+        f.controller->fileRead(designPath("tube_fins.rkt"));
+        CRocketSplitViewController split;
+        split.setRocket(&f.rocket());
+
+        f.rocket().setViewType(OX::ViewSide);
+        f.rocket().setRecalculate(true);
+        split.handleRefresh(OX::Refresh_RocketData);
+        QVERIFY(f.rocket().recalculate());
+
+        f.rocket().setViewType(OX::ViewSplit);
+        split.handleRefresh(OX::Refresh_RocketData);
+        QVERIFY(!f.rocket().recalculate());
+    }
+
+    void anEditorLeavesTheThreeDViewAndComesBack()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.rocket().setViewType(OX::View3D);
+        controller.forceRefresh(OX::Refresh_All);
+        controller.leave3DViewForEditor();
+        QCOMPARE(f.rocket().viewType(), int(OX::ViewSide));
+        QCOMPARE(f.window().mainViewStack->currentWidget(), f.window().page2D);
+        controller.restore3DViewAfterEditor();
+        QCOMPARE(f.rocket().viewType(), int(OX::View3D));
+        QCOMPARE(f.window().mainViewStack->currentWidget(), f.window().page3D);
+
+        // From a 2-D view the editor changes nothing.
+        f.rocket().setViewType(OX::ViewTop);
+        controller.leave3DViewForEditor();
+        controller.restore3DViewAfterEditor();
+        QCOMPARE(f.rocket().viewType(), int(OX::ViewTop));
+    }
+
+    void theViewCommandsChangeTheViewType()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(designPath("two_stage_boattail.rkt"));
+        f.window().view3Daction->trigger();
+        QCOMPARE(f.rocket().viewType(), int(OX::View3D));
+        f.window().view2DbaseAction->trigger();
+        QCOMPARE(f.rocket().viewType(), int(OX::ViewBase));
+        f.window().view2DtopAction->trigger();
+        QCOMPARE(f.rocket().viewType(), int(OX::ViewTop));
+        f.window().view2DsideAction->trigger();
+        QCOMPARE(f.rocket().viewType(), int(OX::ViewSide));
+
+        f.window().viewStages1Action->trigger();
+        QCOMPARE(f.rocket().viewStageCount(), 1);
+        f.window().viewStagee2Action->trigger();
+        QCOMPARE(f.rocket().viewStageCount(), 2);
+        // Two stages only: three cannot be shown.
+        f.window().viewStages3Action->trigger();
+        QCOMPARE(f.rocket().viewStageCount(), 2);
+    }
+
+    void selectingAPartIsNoChangeOfTheDesign()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.global->setOption(OrvexOption::Enable2DSelect, true);
+        controller.fileRead(designPath("tube_fins.rkt"));
+        CRocketPart *part = f.rocket().stagePartsByIndex(2).first();
+        controller.partSelected(part, false);
+        QCOMPARE(part->highlight(), 1);
+        QVERIFY(!controller.hasUnsavedChanges());
+        controller.partLostFocus();
+        QCOMPARE(part->highlight(), 0);
+    }
+
+    void escapeShowsTheWindowAtOnce()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.startupProcess();
+        QVERIFY(!f.window().isVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(controller.eventFilter(&f.window(), &escape));
+        QVERIFY(f.window().isVisible());
+    }
+
+    void theWindowAppearsAfterTheSplash()
+    {
+        ControllerFixture f;
+        f.start();
+        QVERIFY(!f.window().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+    }
+
+    void theDockedViewCannotBeTornOff()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        QDockWidget *dock = f.window().viewDocWidget;
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(controller.eventFilter(dock, &doubleClick));
+        QVERIFY(controller.eventFilter(dock, &move));
+        dock->setFloating(true);
+        QVERIFY(!controller.eventFilter(dock, &doubleClick));
+        f.window().restoreWindowDefault->trigger();
+        QVERIFY(!dock->isFloating());
+    }
+
+    void everyActionIsWired()
+    {
+        QStringList warnings;
+        m_warnings = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+        {
+            ControllerFixture f;
+            f.start();
+        }
+        qInstallMessageHandler(previous);
+        m_warnings = nullptr;
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void theDatabaseImportIsOfferedOnlyWhenAllowed_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("not allowed") << false;
+    }
+    void theDatabaseImportIsOfferedOnlyWhenAllowed()
+    {
+        QFETCH(bool, allowed);
+        ControllerFixture f;
+        f.removeSettings();
+        {
+            QzanConfigFile settings(f.settingsPath());
+            settings.setBool("Options", "AllowDatabaseImports", allowed);
+            QVERIFY(settings.save());
+        }
+        f.start();
+        QCOMPARE(f.window().fileImportDatabaseFiles_Action->isVisible(), allowed);
+        f.window().fileImportDatabaseFiles_Action->trigger();
+        QCOMPARE(f.prompts.texts("message").size(), allowed ? 1 : 0);
+        f.removeSettings();
+    }
+
+private:
+    static void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        // The controller's own report of a failed connection, and Qt's.
+        if (type == QtWarningMsg && m_warnings
+            && (text.startsWith(QLatin1String("Cannot connect")) || text.startsWith(QLatin1String("QObject::"))))
+            m_warnings->append(text);
+    }
+
+    static QStringList *m_warnings;
+};
+
+QStringList *TestControllerViews::m_warnings = nullptr;
+
+ORVEX_TEST(TestControllerViews)
+#include "tst_ControllerViews.moc"

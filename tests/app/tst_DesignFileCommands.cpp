@@ -1,0 +1,524 @@
+#include "ControllerFixture.h"
+
+#include "foundation/QzanConfigFile.h"
+#include "model/CSimulationEvent.h"
+#include "simulation/CSimulation.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("Orvex - Save changes?");
+
+QString scratchFile(const QString &name)
+{
+    return orvextest::scratchDir(QStringLiteral("designs")) + QLatin1Char('/') + name;
+}
+
+// A copy of a reference design in the scratch folder, so that saving never touches the original.
+QString copyOfDesign(const QString &name, const QString &copyName)
+{
+    const QString path = scratchFile(copyName);
+    QFile::remove(path);
+    QFile::copy(ControllerFixture::design(name), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// A new design that was never saved gets the parts of a reference design.
+bool giveUnnamedDesignParts(COrvexController &controller)
+{
+    COrvexDoc source;
+    QString error;
+    if (source.loadFile(ControllerFixture::design("tube_fins.rkt"), error) != 0)
+        return false;
+    controller.document()->setRocket(source.rocket());
+    controller.document()->rocket().setFileName(QString());
+    return true;
+}
+
+QStringList recentFiles(const COrvexGlobal &global)
+{
+    return global.mruList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// New, Open, Save, Save As, Recent and Exit with the unsaved-changes question.
+class TestDesignFileCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ControllerFixture cleaner;
+        cleaner.removeSettings();
+    }
+
+    void aNewDesignIsUntitledAndAsksNothing()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.updateMainform();
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
+        QVERIFY(!controller.hasUnsavedChanges());
+        QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
+        QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    void openingADesignNamesItEverywhere()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString path = copyOfDesign("two_stage_boattail.rkt", "opened.rkt");
+        f.prompts.answer(path);
+        controller.fileOpen();
+
+        QCOMPARE(f.prompts.texts("openFileName").size(), 1);
+        QCOMPARE(f.prompts.titles().first(), QString("Select a design file to open."));
+        QCOMPARE(controller.lastFileResult(), 0);
+        QCOMPARE(controller.designFileName(), path);
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(path));
+        QCOMPARE(f.rocket().fileName(), path);
+        QCOMPARE(f.rocket().stageCount(), 2);
+        QCOMPARE(recentFiles(*f.global).value(0), path);
+        QString folder;
+        f.global->settings()->getString("UI", "LastFileOpenPath", QString(), folder);
+        QCOMPARE(folder, QFileInfo(path).absolutePath());
+        // As read, the design has nothing to save.
+        QVERIFY(!controller.hasUnsavedChanges());
+        QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
+    }
+
+    void theOpenDialogStartsInTheDesignsFolder()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.prompts.cancel();
+        controller.fileOpen();
+        QCOMPARE(f.prompts.calls().first().text, f.global->installRoot + "designs");
+    }
+
+    void cancellingTheOpenDialogChangesNothing()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("tube_fins.rkt", "kept.rkt"));
+        f.rocket().setName("edited");
+        std::unique_ptr<COrvexDoc> before(controller.document()->clone());
+
+        f.prompts.cancel();
+        controller.fileOpen();
+        QVERIFY(controller.document()->isEqual(*before));
+        QCOMPARE(f.prompts.calls().size(), 1);
+    }
+
+    void cancelAtTheQuestionKeepsTheDesignUntouched()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString first = copyOfDesign("tube_fins.rkt", "first.rkt");
+        controller.fileRead(first);
+        f.rocket().setName("edited");
+        std::unique_ptr<COrvexDoc> before(controller.document()->clone());
+
+        f.prompts.answer(copyOfDesign("two_stage_boattail.rkt", "second.rkt"));
+        f.prompts.answer(QzanPromptService::Cancel);
+        controller.fileOpen();
+
+        QCOMPARE(f.prompts.texts("question"),
+                 QStringList{
+                     QString("You have made changes to the file %1. Do you want to save your changes?").arg(first)});
+        QCOMPARE(f.prompts.calls().last().title, kQuestionTitle);
+        QVERIFY(controller.document()->isEqual(*before));
+        QCOMPARE(controller.designFileName(), first);
+        QCOMPARE(f.rocket().name(), QString("edited"));
+        QFile original(ControllerFixture::design("tube_fins.rkt"));
+        QFile copy(first);
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+    }
+
+    void aNewDesignWithPartsIsAskedAboutAsNew()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("tube_fins.rkt", "template.rkt"));
+        controller.fileNew(); // nothing changed: no question
+        QVERIFY(f.prompts.texts("question").isEmpty());
+        QCOMPARE(controller.designFileName(), QString());
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
+        QVERIFY(f.rocket().stagePartsByIndex(2).isEmpty());
+
+        QVERIFY(giveUnnamedDesignParts(controller));
+        f.prompts.answer(QzanPromptService::Cancel);
+        controller.fileNew();
+        QCOMPARE(f.prompts.texts("question"),
+                 QStringList{"You have made changes to the new design file. Do you want to save your changes?"});
+        QVERIFY(!f.rocket().stagePartsByIndex(2).isEmpty());
+    }
+
+    void saveAsAppendsTheSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix") << "plain" << "plain.rkt";
+        QTest::newRow("lower case") << "lower.rkt" << "lower.rkt";
+        QTest::newRow("upper case") << "UPPER.RKT" << "UPPER.RKT";
+        QTest::newRow("mixed case") << "mixed.Rkt" << "mixed.Rkt";
+        QTest::newRow("other suffix") << "design.txt" << "design.txt.rkt";
+    }
+    void saveAsAppendsTheSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("tube_fins.rkt", "source.rkt"));
+        const QString target = scratchFile(saved);
+        QFile::remove(target);
+        f.prompts.answer(scratchFile(typed));
+        controller.fileSaveAs();
+
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(controller.designFileName(), target);
+        QCOMPARE(f.rocket().fileName(), target);
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(target));
+        QCOMPARE(recentFiles(*f.global).value(0), target);
+        QVERIFY(!controller.hasUnsavedChanges());
+        QString folder;
+        f.global->settings()->getString("UI", "LastFileSaveAsPath", QString(), folder);
+        QCOMPARE(folder, QFileInfo(target).absolutePath());
+
+        COrvexDoc reread;
+        QString error;
+        QCOMPARE(reread.loadFile(target, error), 0);
+        QCOMPARE(reread.fileVersion(), 4);
+        QCOMPARE(reread.rocket().name(), f.rocket().name());
+    }
+
+    void saveAsOntoAFileAsksBeforeReplacingIt_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes") << int(QzanPromptService::Yes) << true;
+        QTest::newRow("no") << int(QzanPromptService::No) << false;
+        QTest::newRow("cancel") << int(QzanPromptService::Cancel) << false;
+    }
+    void saveAsOntoAFileAsksBeforeReplacingIt()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString source = copyOfDesign("tube_fins.rkt", "mine.rkt");
+        controller.fileRead(source);
+        const QString target = scratchFile("taken.rkt");
+        QFile::remove(target);
+        {
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("someone else's file");
+        }
+        f.prompts.answer(target);
+        f.prompts.answer(QzanPromptService::Button(answer));
+        controller.fileSaveAs();
+
+        QCOMPARE(f.prompts.texts("question"), QStringList{QString("Replace file:\n%1").arg(target)});
+        QCOMPARE(f.prompts.calls().last().title, QString("Orvex"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll() != "someone else's file", replaced);
+        QCOMPARE(controller.designFileName(), replaced ? target : source);
+    }
+
+    void anEmptyDesignIsNotSaved()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileSave();
+        controller.fileSaveAs();
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList({"You cannot save an empty design file.", "You cannot save an empty design file."}));
+        QCOMPARE(f.prompts.titles(), QStringList({"Orvex", "Orvex"}));
+        QCOMPARE(f.prompts.calls().first().parent, static_cast<QObject *>(&f.window()));
+        QCOMPARE(f.prompts.texts("saveFileName").size(), 0);
+    }
+
+    void saveWithoutANameAsksForOne()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        QVERIFY(giveUnnamedDesignParts(controller));
+        const QString target = scratchFile("named.rkt");
+        QFile::remove(target);
+        f.prompts.answer(target);
+        controller.fileSave();
+        QCOMPARE(f.prompts.texts("saveFileName").size(), 1);
+        QCOMPARE(f.prompts.titles().first(), QString("Save the orvex design file"));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(controller.designFileName(), target);
+    }
+
+    void aFailedReadShowsTheReadersMessageAndKeepsTheDesign()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString kept = copyOfDesign("tube_fins.rkt", "current.rkt");
+        controller.fileRead(kept);
+        f.rocket().setName("edited");
+        std::unique_ptr<COrvexDoc> before(controller.document()->clone());
+        const QString missing = scratchFile("gone.rkt");
+        QFile::remove(missing);
+        f.global->mruList = missing + "|" + kept;
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileRead(missing);
+
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QString("Cannot read the file:\n%1\nNo such file or directory").arg(missing)});
+        QCOMPARE(f.prompts.calls().last().title, QString("Orvex"));
+        QCOMPARE(f.prompts.calls().last().parent, nullptr);
+        QCOMPARE(controller.lastFileResult(), 1006);
+        QCOMPARE(recentFiles(*f.global), QStringList{kept});
+        QVERIFY(controller.document()->isEqual(*before));
+        QCOMPARE(controller.designFileName(), kept);
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(kept));
+        QVERIFY(controller.hasUnsavedChanges());
+    }
+
+    void aBrokenFileShowsTheParsersReport()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString broken = scratchFile("broken.rkt");
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvexDocument><DesignInformation>");
+        }
+        COrvexDoc probe;
+        QString report;
+        QCOMPARE(probe.loadFile(broken, report), 1015);
+        QVERIFY(!report.isEmpty());
+        controller.fileRead(broken);
+        QCOMPARE(f.prompts.texts("message"), QStringList{QString("Cannot read the file:\n%1\n%2").arg(broken, report)});
+        QCOMPARE(controller.designFileName(), QString());
+    }
+
+    void aFailedSaveKeepsTheDesignUnsaved()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString path = copyOfDesign("tube_fins.rkt", "locked.rkt");
+        controller.fileRead(path);
+        f.rocket().setName("edited");
+        // A folder that does not exist cannot take the file.
+        const QString target = orvextest::scratchDir("locked") + "/missing/design.rkt";
+        const QStringList recentBefore = recentFiles(*f.global);
+
+        f.prompts.answer(target);
+        controller.fileSaveAs();
+
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        QVERIFY(f.prompts.texts("message").first().startsWith(QString("Cannot save the file: \n%1\n").arg(target)));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(controller.designFileName(), path);
+        QCOMPARE(recentFiles(*f.global), recentBefore);
+        QVERIFY(controller.hasUnsavedChanges());
+        QVERIFY(controller.lastFileResult() != 0);
+    }
+
+    void theQuestionAnswersYesOnlyAfterASuccessfulSave()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        QVERIFY(giveUnnamedDesignParts(controller));
+
+        // Yes, then the Save As dialog is cancelled: nothing was saved.
+        f.prompts.answer(QzanPromptService::Yes);
+        f.prompts.cancel();
+        QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Cancel));
+        QVERIFY(controller.hasUnsavedChanges());
+
+        // Yes, and the save succeeds.
+        const QString target = scratchFile("answered.rkt");
+        QFile::remove(target);
+        f.prompts.answer(QzanPromptService::Yes);
+        f.prompts.answer(target);
+        QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(!controller.hasUnsavedChanges());
+    }
+
+    void exitAfterAFailedSaveKeepsRunning()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        QVERIFY(giveUnnamedDesignParts(controller));
+
+        f.prompts.answer(QzanPromptService::Yes);
+        f.prompts.answer(orvextest::scratchDir("exit") + "/missing/design.rkt");
+        controller.fileExit();
+
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        QVERIFY(f.platform.exitCodes.isEmpty());
+        QVERIFY(f.global->settings());
+        QVERIFY(controller.hasUnsavedChanges());
+    }
+
+    void exitWithoutSavingWritesTheSettings()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString path = copyOfDesign("tube_fins.rkt", "unsaved.rkt");
+        controller.fileRead(path);
+        const QDateTime written = QFileInfo(path).lastModified();
+        f.rocket().setName("edited");
+        f.window().move(40, 50);
+        f.window().resize(1300, 900);
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+
+        QCOMPARE(f.platform.exitCodes, QList<int>{0});
+        QCOMPARE(f.global->settings(), nullptr);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+        QzanConfigFile stored(f.settingsPath());
+        QVERIFY(stored.load());
+        QString geometry;
+        QVERIFY(stored.getString("ApplicationScreens", "MainForm", QString(), geometry));
+        QCOMPARE(geometry.section(',', 2, 3), QString("1300,900"));
+        QString recent;
+        QVERIFY(stored.getString("MRU", "MRUList", QString(), recent));
+        QCOMPARE(recent.section('|', 0, 0), path);
+        QString folder;
+        QVERIFY(stored.getString("UI", "LastFileOpenPath", QString(), folder));
+        QCOMPARE(folder, QFileInfo(path).absolutePath());
+    }
+
+    void cancelAtExitKeepsTheProgramRunning()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("tube_fins.rkt", "stay.rkt"));
+        f.rocket().setName("edited");
+        f.prompts.answer(QzanPromptService::Cancel);
+        controller.fileExit();
+        QVERIFY(f.platform.exitCodes.isEmpty());
+        QVERIFY(f.global->settings());
+        QVERIFY(!QFileInfo::exists(f.settingsPath()));
+    }
+
+    void theRecentFilesMenuOpensItsEntries()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString first = copyOfDesign("tube_fins.rkt", "recent1.rkt");
+        const QString second = copyOfDesign("two_stage_boattail.rkt", "recent2.rkt");
+        controller.fileRead(first);
+        controller.fileRead(second);
+        emit f.window().fileOpenRecentMenu->aboutToShow();
+        const QList<QAction *> entries = f.window().fileOpenRecentMenu->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0)->text(), second);
+        QCOMPARE(entries.at(1)->text(), first);
+        entries.at(1)->trigger();
+        QCOMPARE(controller.designFileName(), first);
+        controller.fileOpenRecent(nullptr);
+        QCOMPARE(controller.designFileName(), first);
+    }
+
+    void eventsReadWithoutATestGetTheTestOfTheirType()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        COrvexDoc document;
+        QString error;
+        QCOMPARE(document.loadFile(ControllerFixture::design("two_stage_boattail.rkt"), error), 0);
+        QCOMPARE(document.rocket().stageCount(), 2);
+        auto *simulation = new CSimulation;
+        // (Type, deploy time s, deploy altitude m) of each event; every first test is the cleared one.
+        const struct { uint32_t type; double time; double altitude; } events[] = {
+            {EventType::AtSeparation, 0, 0}, {EventType::AtTime, 4.5, 0}, {EventType::TimeAfterApogee, 2.5, 0},
+            {EventType::AtApogee, 0, 0}, {EventType::AltitudeAfterApogee, 0, 150}, {EventType::None, 0, 0}};
+        CSimulationEventList list;
+        for (const auto &e : events) {
+            auto *event = new CSimulationEvent;
+            event->setType(e.type);
+            event->setDeplyTime(e.time);
+            event->setDeployAltitude(e.altitude);
+            event->setTestType(0, EventTest::DeployNow);
+            list.append(event);
+        }
+        simulation->setSimulationEvents(list);
+        simulation->booster2Staging().setTestType(0, EventTest::DeployNow);
+        simulation->booster1Staging().setTestType(0, EventTest::DeployNow);
+        document.addSimulation(simulation);
+        const QString path = scratchFile("events.rkt");
+        QCOMPARE(document.saveFile(path, error), 0);
+
+        controller.fileRead(path);
+        QCOMPARE(controller.document()->simulations().size(), 1);
+        auto *read = dynamic_cast<CSimulation *>(controller.document()->simulations().first());
+        QVERIFY(read);
+        const CSimulationEventList &completed = read->simulationEvents();
+        QCOMPARE(completed.size(), 6);
+        QCOMPARE(completed[0]->testType(0), uint32_t(EventTest::Separation));
+        QCOMPARE(completed[1]->testType(0), uint32_t(EventTest::Time));
+        QCOMPARE(completed[1]->testCondition(0), uint32_t(EventCondition::Greater));
+        QCOMPARE(completed[1]->testValueTime(0), 4.5);
+        QCOMPARE(completed[2]->testType(0), uint32_t(EventTest::Apogee));
+        QCOMPARE(completed[2]->testType(1), uint32_t(EventTest::TimeAfterPreviousTest));
+        QCOMPARE(completed[2]->testCondition(1), uint32_t(EventCondition::Greater));
+        QCOMPARE(completed[2]->testValueTime(1), 2.5);
+        QCOMPARE(completed[3]->testType(0), uint32_t(EventTest::Apogee));
+        QCOMPARE(completed[4]->testType(0), uint32_t(EventTest::Apogee));
+        QCOMPARE(completed[4]->testType(1), uint32_t(EventTest::Altitude));
+        QCOMPARE(completed[4]->testCondition(1), uint32_t(EventCondition::Less));
+        QCOMPARE(completed[4]->testValueAltitude(1), 150.0);
+        QCOMPARE(completed[5]->testType(0), uint32_t(EventTest::DeployNow));
+        // Two stages: the staging event of stage 2 is completed, that of stage 1 is not.
+        QCOMPARE(read->booster2Staging().testType(0), uint32_t(EventTest::Separation));
+        QCOMPARE(read->booster1Staging().testType(0), uint32_t(EventTest::DeployNow));
+        QVERIFY(!controller.hasUnsavedChanges());
+    }
+
+    void addingASimulationIsAnUnsavedChange()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("tube_fins.rkt", "sims.rkt"));
+        QVERIFY(!controller.hasUnsavedChanges());
+        controller.document()->addSimulation(new CSimulation);
+        QVERIFY(controller.hasUnsavedChanges());
+    }
+
+    void aLongOperationRefusesCommandsThatReplaceTheDesign()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        const QString path = copyOfDesign("tube_fins.rkt", "busy.rkt");
+        controller.fileRead(path);
+        std::unique_ptr<COrvexDoc> before(controller.document()->clone());
+        {
+            COrvexController::LongOperation run(controller, "the simulation run");
+            QVERIFY(controller.isBusy());
+            controller.fileNew();
+            controller.fileRead(copyOfDesign("two_stage_boattail.rkt", "other.rkt"));
+            controller.fileDropOpen(copyOfDesign("two_stage_boattail.rkt", "other.rkt"));
+            controller.fileExit();
+        }
+        QVERIFY(!controller.isBusy());
+        const QString refusal("Orvex is busy with the simulation run.\n"
+                              "Please wait until it has finished and try again.");
+        QCOMPARE(f.prompts.texts("message"), QStringList({refusal, refusal, refusal, refusal}));
+        QVERIFY(controller.document()->isEqual(*before));
+        QCOMPARE(controller.designFileName(), path);
+        QVERIFY(f.platform.exitCodes.isEmpty());
+    }
+};
+
+ORVEX_TEST(TestDesignFileCommands)
+#include "tst_DesignFileCommands.moc"

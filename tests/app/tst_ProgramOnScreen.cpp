@@ -1,0 +1,135 @@
+#include "ControllerFixture.h"
+#include "XWindows.h"
+
+#include "foundation/QzanConfigFile.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 120000;
+constexpr int kExitTimeoutMs = 120000;
+
+QString screenshotPath(const QString &name)
+{
+    return QStringLiteral("%1/%2-%3.png")
+        .arg(QCoreApplication::applicationDirPath(), name, QGuiApplication::platformName());
+}
+
+} // namespace
+
+// The program as a user starts it: on the X server, with a home of its own, with and without a design
+// named on the command line; and the window with a reference design open, left as a screenshot in the
+// build folder.
+class TestProgramOnScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theProgramShowsItsWindowOpensTheDesignAndExits_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::newRow("untitled") << QString();
+        QTest::newRow("design") << "two_stage_boattail.rkt";
+    }
+    void theProgramShowsItsWindowOpensTheDesignAndExits()
+    {
+        QFETCH(QString, design);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("The program runs on the X server (the app_onscreen test).");
+        XWindows windows;
+        QVERIFY2(windows.isConnected(), "no X server");
+
+        const QString home = orvextest::scratchDir(QStringLiteral("program-%1").arg(QTest::currentDataTag()));
+        QDir(home).removeRecursively();
+        QDir().mkpath(home + "/runtime");
+        QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString suppressions = home + "/leaks.supp";
+        {
+            QFile file(suppressions);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(orvextest::leakSuppressions());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home);
+        environment.insert("XDG_DATA_HOME", home + "/data");
+        environment.insert("XDG_CONFIG_HOME", home + "/config");
+        environment.insert("XDG_CACHE_HOME", home + "/cache");
+        environment.insert("XDG_RUNTIME_DIR", home + "/runtime");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.remove("ORVEX_NO_3D_VIEW");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0");
+        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
+
+        QStringList arguments;
+        QString title = QStringLiteral("Orvex Pro - Untitled");
+        QString path;
+        if (!design.isEmpty()) {
+            path = home + "/designs/" + design;
+            QDir().mkpath(home + "/designs");
+            QVERIFY(QFile::copy(ControllerFixture::design(design), path));
+            arguments << path;
+            title = QStringLiteral("Orvex Pro - %1").arg(path);
+        }
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(QStringLiteral(ORVEX_PROGRAM), arguments);
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+        const QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!windows.shownTitles().contains(title) && !deadline.hasExpired()
+               && program.state() == QProcess::Running)
+            QTest::qWait(100);
+        const QStringList shown = windows.shownTitles();
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(shown.contains(title), qPrintable(QStringLiteral("Shown: %1\n%2").arg(shown.join(" | "), errors)));
+
+        QVERIFY(windows.requestClose(title));
+        QVERIFY(program.waitForFinished(kExitTimeoutMs));
+        const QString exitErrors = errors + QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(!exitErrors.contains("Sanitizer") && !exitErrors.contains("runtime error"), qPrintable(exitErrors));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        QzanConfigFile settings(home + "/data/AmbrixComponents/Orvex_11/OrvexSettings.dat");
+        QVERIFY(settings.load());
+        QString geometry;
+        QVERIFY(settings.getString("ApplicationScreens", "MainForm", QString(), geometry));
+        QCOMPARE(geometry.split(',').size(), 4);
+        if (!path.isEmpty()) {
+            QString recent;
+            QVERIFY(settings.getString("MRU", "MRUList", QString(), recent));
+            QCOMPARE(recent.section('|', 0, 0), path);
+            QString folder;
+            QVERIFY(settings.getString("UI", "LastFileOpenPath", QString(), folder));
+            QCOMPARE(folder, home + "/designs");
+        }
+    }
+
+    void aReferenceDesignOnScreen()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        const QString design = ControllerFixture::design("two_stage_boattail.rkt");
+        controller.fileRead(design);
+        controller.startupProcess();
+        f.window().resize(1280, 800);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(design));
+        QVERIFY(f.window().grab().save(screenshotPath("OrvexWithDesign")));
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
+    }
+};
+
+ORVEX_TEST(TestProgramOnScreen)
+#include "tst_ProgramOnScreen.moc"

@@ -1,0 +1,341 @@
+#include "common/TestMain.h"
+#include "simulation/CSimulationAeroServer.h"
+#include "simulation/OptimalMassSimulation.h"
+#include "tests/sim6dof/DesignFlight.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace designflight;
+
+// Reference designs flown the way the program flies them (CSimulation::run with the six-degree-of-
+// freedom engine and the design's own calculated drag), checked against a point-mass integration
+// written here, and the adaptive time step against a fixed fine one.
+namespace {
+
+constexpr double kGasConstant = 287.05287; // J/(kg·K), dry air
+constexpr double kStandardGravity = 9.80665;
+constexpr double kEarthRadiusM = 6356766;
+
+struct Air
+{
+    double densityKgM3;
+    double speedOfSoundMs;
+};
+
+// U.S. Standard Atmosphere 1976 up to 20 km, at a geometric altitude above sea level.
+Air standardAtmosphere(double altitudeM)
+{
+    const double h = kEarthRadiusM * altitudeM / (kEarthRadiusM + altitudeM); // geopotential
+    double temperatureK = 216.65;
+    double pressurePa = 0;
+    if (h <= 11000) {
+        temperatureK = 288.15 - 0.0065 * h;
+        pressurePa = 101325 * std::pow(temperatureK / 288.15, kStandardGravity / (kGasConstant * 0.0065));
+    } else {
+        pressurePa = 22632.06 * std::exp(-kStandardGravity * (h - 11000) / (kGasConstant * temperatureK));
+    }
+    return {pressurePa / (kGasConstant * temperatureK), std::sqrt(1.4 * kGasConstant * temperatureK)};
+}
+
+// The altitude of the standard atmosphere whose density is the site's (bisection).
+double densityAltitudeM(double densityKgM3)
+{
+    double low = -2000;
+    double high = 20000;
+    for (int i = 0; i < 100; ++i) {
+        const double middle = (low + high) / 2;
+        (standardAtmosphere(middle).densityKgM3 > densityKgM3 ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+double interpolate(const QVector<double> &x, const QVector<double> &y, double at)
+{
+    if (x.isEmpty() || at <= x.first())
+        return y.isEmpty() ? 0 : y.first();
+    for (int i = 1; i < x.size(); ++i) {
+        if (at <= x[i])
+            return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / (x[i] - x[i - 1]);
+    }
+    return y.last();
+}
+
+struct PointMassFlight
+{
+    double apogeeM = 0;
+    double timeToApogeeS = 0;
+    double maxSpeedMs = 0;
+};
+
+// 1-D vertical flight by fourth-order Runge-Kutta: thrust from the motor's points (from 0 N at
+// ignition), mass falling linearly with the burnt impulse, constant gravity, drag ½ρv²·Cd(M)·A.
+struct PointMassRocket
+{
+    QVector<double> thrustTimeS{0};
+    QVector<double> thrustN{0};
+    double liftoffMassKg = 0;
+    double propellantMassKg = 0;
+    double totalImpulseNs = 0;
+    double referenceAreaM2 = 0;
+    QVector<double> cdMach;
+    QVector<double> cd;
+    double siteAltitudeM = 0; // the altitude of the standard atmosphere the pad stands in
+
+    double thrustAt(double t) const { return t > thrustTimeS.last() ? 0 : interpolate(thrustTimeS, thrustN, t); }
+
+    // State: height above the pad, vertical speed, burnt impulse.
+    void rates(double t, const double (&y)[3], double (&dy)[3]) const
+    {
+        const double thrust = thrustAt(t);
+        const double massKg = liftoffMassKg - propellantMassKg * std::min(y[2] / totalImpulseNs, 1.0);
+        const Air air = standardAtmosphere(siteAltitudeM + y[0]);
+        const double cdNow = interpolate(cdMach, cd, std::fabs(y[1]) / air.speedOfSoundMs);
+        const double dragN = 0.5 * air.densityKgM3 * y[1] * std::fabs(y[1]) * cdNow * referenceAreaM2;
+        dy[0] = y[1];
+        dy[1] = (thrust - dragN) / massKg - kStandardGravity;
+        dy[2] = thrust;
+    }
+
+    PointMassFlight fly() const
+    {
+        const double dt = 1e-4;
+        double t = 0;
+        double y[3] = {0, 0, 0};
+        PointMassFlight result;
+        for (;;) {
+            double k[4][3];
+            double tmp[3];
+            rates(t, y, k[0]);
+            for (int i = 0; i < 3; ++i)
+                tmp[i] = y[i] + dt / 2 * k[0][i];
+            rates(t + dt / 2, tmp, k[1]);
+            for (int i = 0; i < 3; ++i)
+                tmp[i] = y[i] + dt / 2 * k[1][i];
+            rates(t + dt / 2, tmp, k[2]);
+            for (int i = 0; i < 3; ++i)
+                tmp[i] = y[i] + dt * k[2][i];
+            rates(t + dt, tmp, k[3]);
+            const double previousSpeed = y[1];
+            for (int i = 0; i < 3; ++i)
+                y[i] += dt / 6 * (k[0][i] + 2 * k[1][i] + 2 * k[2][i] + k[3][i]);
+            // On the pad until the thrust beats the weight.
+            if (y[0] < 0) {
+                y[0] = 0;
+                y[1] = std::max(y[1], 0.0);
+            }
+            t += dt;
+            result.maxSpeedMs = std::max(result.maxSpeedMs, y[1]);
+            if (previousSpeed > 0 && y[1] <= 0) {
+                result.apogeeM = y[0];
+                result.timeToApogeeS = t;
+                return result;
+            }
+            if (t > 600)
+                return result;
+        }
+    }
+};
+
+// The design's calculated coefficients, no wind, a vertical guide, the site's barometer and
+// temperature (a barometer of 0 means the standard atmosphere).
+void flyCalculatedInCalm(DesignFlight &flight, double siteAltitudeM, double barometerMmHg, double temperatureC)
+{
+    CRocket &rocket = flight.document.rocket();
+    rocket.setProCalculateCD(true);
+    SimulationDefinition &d = flight.simulation->definition();
+    d.launchAltitudeM = siteAltitudeM;
+    d.launchLandingAltitudeM = siteAltitudeM;
+    d.launchBarometerMmHg = barometerMmHg;
+    d.launchTemperatureC = temperatureC;
+    d.launchHumidityPercent = 0;
+    d.launchAngleRad = 0;
+    d.launchGuideElevationDeg = 0;
+    d.windTable.speedMs[0] = 0;
+}
+
+const CEngine *motorNamed(DesignFlight &flight, const QString &code)
+{
+    for (const CEngine *motor : flight.design.engineDatabase()->engines())
+        if (motor->code() == code)
+            return motor;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFlightFidelity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flightAgreesWithAPointMassIntegration_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("mount");
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<double>("siteAltitudeM");
+        QTest::addColumn<double>("barometerMmHg");
+        QTest::addColumn<double>("temperatureC");
+        QTest::newRow("three fins, D, high site") << "single_stage_three_fins.rkt"
+                                                  << "Motor mount"
+                                                  << "OX-D6" << 1000.0 << 680.0 << 15.0;
+        QTest::newRow("three fins, C, standard air at sea level") << "single_stage_three_fins.rkt"
+                                                                  << "Motor mount"
+                                                                  << "OX-C5" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("custom fins, D, warm site") << "custom_fins_tab.rkt"
+                                                   << "Motor mount"
+                                                   << "OX-D6" << 300.0 << 735.0 << 30.0;
+    }
+
+    // Apogee, time to apogee and maximum speed of the program's flight against the point mass. The
+    // point mass leaves out what a vertical calm flight barely feels: the guide's friction-free rail
+    // (the same start), the latitude and height of gravity (< 0.3 %), the base-drag relief while the
+    // motor burns and the nozzle's pressure thrust (< 1 %), the 0.24 % of the engine's mm Hg; 3 %
+    // holds all of them with room, while a flight without drag (or with a table built in vacuum)
+    // climbs 20 % higher and a coarse step tumbling the rocket loses more.
+    void flightAgreesWithAPointMassIntegration()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, mount);
+        QFETCH(QString, motor);
+        QFETCH(double, siteAltitudeM);
+        QFETCH(double, barometerMmHg);
+        QFETCH(double, temperatureC);
+        const QByteArray mountName = mount.toLatin1();
+        const QByteArray motorName = motor.toLatin1();
+        DesignFlight flight(design, {{mountName.constData(), motorName.constData(), -2}});
+        QVERIFY(flight.loaded);
+        flyCalculatedInCalm(flight, siteAltitudeM, barometerMmHg, temperatureC);
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+
+        CRocket &rocket = flight.document.rocket();
+        const CEngine *engine = motorNamed(flight, motor);
+        QVERIFY(engine);
+        PointMassRocket reference;
+        for (const CEngineDataPoint *point : engine->points()) {
+            reference.thrustTimeS.append(point->time());
+            reference.thrustN.append(point->thrust());
+        }
+        for (int i = 1; i < reference.thrustTimeS.size(); ++i)
+            reference.totalImpulseNs += (reference.thrustN[i] + reference.thrustN[i - 1]) / 2
+                                        * (reference.thrustTimeS[i] - reference.thrustTimeS[i - 1]);
+        reference.propellantMassKg = engine->propellantMassIn(MassUnit::Kilogram);
+        // The design's mass holds its loaded motor.
+        reference.liftoffMassKg = rocket.calculatedMass(1, MassUnit::Kilogram);
+        reference.referenceAreaM2 = rocket.referenceArea(1, LengthUnit::Meter);
+        // The site's air: its density from barometer and temperature, the standard profile above.
+        reference.siteAltitudeM = barometerMmHg > 0
+                                      ? densityAltitudeM(barometerMmHg * 133.322 / (kGasConstant * (temperatureC + 273.15)))
+                                      : siteAltitudeM;
+        // The drag coefficient is the input: the table of the design at this flight's site.
+        CSimulationAeroServer server;
+        server.setRocket(&rocket, s.definition());
+        CPolynomialData table;
+        server.fillDragTable(0, &table);
+        for (int row = 0; row < table.count(); ++row) {
+            double mach = 0, a = 0, b = 0, c = 0;
+            table.row(row, mach, a, b, c);
+            reference.cdMach.append(mach);
+            reference.cd.append(a);
+        }
+        QVERIFY(reference.cd.first() > 0.1);
+        const PointMassFlight expected = reference.fly();
+        QVERIFY(expected.apogeeM > 50);
+
+        const double tolerance = 0.03;
+        QVERIFY2(std::fabs(s.altitudeAtApogee() - expected.apogeeM) < tolerance * expected.apogeeM,
+                 qPrintable(QStringLiteral("apogee %1 m, point mass %2 m").arg(s.altitudeAtApogee()).arg(expected.apogeeM)));
+        QVERIFY2(std::fabs(s.timeToApogee() - expected.timeToApogeeS) < tolerance * expected.timeToApogeeS,
+                 qPrintable(QStringLiteral("time to apogee %1 s, point mass %2 s")
+                                .arg(s.timeToApogee())
+                                .arg(expected.timeToApogeeS)));
+        QVERIFY2(std::fabs(s.maxVelocity() - expected.maxSpeedMs) < tolerance * expected.maxSpeedMs,
+                 qPrintable(QStringLiteral("maximum speed %1 m/s, point mass %2 m/s").arg(s.maxVelocity()).arg(expected.maxSpeedMs)));
+    }
+
+    // Air below absolute zero is no air: the run is refused instead of flown in vacuum.
+    void aSiteWithoutAirIsRefused()
+    {
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", -2}});
+        QVERIFY(flight.loaded);
+        flyCalculatedInCalm(flight, 0, 760, -300);
+        QTest::ignoreMessage(QtWarningMsg, "The launch site's conditions (-300 °C, 760 mm Hg) give no air to fly in.");
+        QCOMPARE(flight.run(), int(CSimulation::LocationServerFailed));
+        QVERIFY(!flight.simulation->haveLiftoff());
+    }
+
+    void adaptiveStepAgreesWithAFineFixedStep_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<double>("windMs");
+        QTest::newRow("three fins, calm") << "single_stage_three_fins.rkt" << 0.0;
+        QTest::newRow("three fins, breeze") << "single_stage_three_fins.rkt" << 3.0;
+        QTest::newRow("custom fins, breeze") << "custom_fins_tab.rkt" << 3.0;
+    }
+
+    // The same flight with the adaptive step and with a fixed step of 0.5 ms: one integration of
+    // one rocket, so both must land within 1 % of each other.
+    void adaptiveStepAgreesWithAFineFixedStep()
+    {
+        QFETCH(QString, design);
+        QFETCH(double, windMs);
+        double apogeeM[2] = {};
+        for (const bool adaptive : {true, false}) {
+            DesignFlight flight(design, {{"Motor mount", "OX-D6", -2}});
+            QVERIFY(flight.loaded);
+            SimulationDefinition &d = flight.simulation->definition();
+            d.windTable.speedMs[0] = windMs;
+            d.calcResolution = adaptive;
+            d.samplesPerSecond = 2000;
+            QCOMPARE(flight.run(), 0);
+            apogeeM[adaptive ? 0 : 1] = flight.simulation->altitudeAtApogee();
+        }
+        QVERIFY(apogeeM[1] > 50);
+        QVERIFY2(std::fabs(apogeeM[0] - apogeeM[1]) < 0.01 * apogeeM[1],
+                 qPrintable(QStringLiteral("adaptive %1 m, fixed %2 m").arg(apogeeM[0]).arg(apogeeM[1])));
+    }
+
+    void apogeeIsSmoothInTheRocketMass_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::newRow("three fins") << "single_stage_three_fins.rkt";
+        QTest::newRow("custom fins") << "custom_fins_tab.rkt";
+    }
+
+    // In a 3 m/s breeze with the adaptive step, sustainer masses 1 g apart around the design's own:
+    // a gram of some 60 g moves the apogee of these rockets by well under 1 % (about 0.3 %), so no
+    // neighbouring pair may differ by more than 1 %.
+    void apogeeIsSmoothInTheRocketMass()
+    {
+        QFETCH(QString, design);
+        DesignFlight flight(design, {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(flight.loaded);
+        flight.simulation->definition().calcResolution = true;
+        const auto context = [&flight](CSimulation &simulation) {
+            return SimulationRunContext{&simulation, &flight.document.rocket(), flight.design.engineDatabase()};
+        };
+        OptimalMassSimulation probe(*flight.simulation);
+        QCOMPARE(probe.runMassSweep(context(probe), 0, 0, 1), 0);
+        const double startKg = probe.startMass();
+        QVERIFY(startKg > 0.01);
+        double previousM = -1;
+        for (int grams = -8; grams <= 8; ++grams) {
+            const double massKg = startKg + grams * 0.001;
+            OptimalMassSimulation one(*flight.simulation);
+            QCOMPARE(one.runMassSweep(context(one), massKg, massKg, 1), 0);
+            const double apogeeM = one.bestAltitude();
+            QVERIFY(apogeeM > 50);
+            if (previousM > 0) {
+                QVERIFY2(std::fabs(apogeeM - previousM) < 0.01 * previousM,
+                         qPrintable(QStringLiteral("%1 kg: apogee %2 m after %3 m").arg(massKg).arg(apogeeM).arg(previousM)));
+            }
+            previousM = apogeeM;
+        }
+    }
+};
+
+ORVEX_TEST(TestFlightFidelity)
+#include "tst_FlightFidelity.moc"
