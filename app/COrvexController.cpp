@@ -1,5 +1,6 @@
 #include "app/COrvexController.h"
 
+#include "app/CPluginController.h"
 #include "app/global/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
@@ -55,6 +56,7 @@ COrvexController::~COrvexController()
     m_savedState.reset();
     m_document.reset();
     m_mainWindow.reset();
+    m_pluginController.reset();
 }
 
 CRocket *COrvexController::rocket() const

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class CMenuPlugin;
+class CPluginController;
 class CRender;
 class CRocket;
 class CRocketDesignController;
@@ -17,6 +19,7 @@ class OrvexMainWindow;
 class QAction;
 class QEvent;
 class QLabel;
+class QMenu;
 class QzanView;
 class RktRender3D;
 
@@ -49,9 +52,13 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main 2-D drawing, with the drawing options and units it composes with.
+    CRender *render2D() const { return m_render2D.get(); }
     // The simulation table the simulation commands work on: recommended_motors_list when it had
     // the focus last, otherwise simulation_list.
     CSimulationTable *currentSimulationTable();
+    // The host of the script plug-ins; null until the start-up has loaded them.
+    CPluginController *pluginController() const { return m_pluginController.get(); }
 
     // The design file named on the command line, opened by the delayed start-up.
     void setCommandLineFile(const QString &fileName) { m_commandLineFile = fileName; }
@@ -195,6 +202,8 @@ public slots:
     void helpContents();
     void helpIndex();
     void helpCheckForUpdates();
+    // A plug-in's menu entry was chosen: runs its report when it is one.
+    void menuPluginSelected(QAction *pAction);
 
 protected:
     // What an update check found.
@@ -210,8 +219,12 @@ protected:
     virtual void removeOldDownloads();
     virtual void runPostInstallUpgrade();
     virtual UpdateCheck checkForUpdates(const QString &title, QString &installerPath);
-    // The plug-in menus of the start-up.
+    // The plug-in menus of the start-up: loads the plug-ins once and gives each its menu entry.
     virtual void loadPluginMenus();
+    // The menu of the main window a plug-in's entry goes into; null for none.
+    QMenu *pluginMenu(const CMenuPlugin &plugin) const;
+    // Runs the plug-in's script and shows what it returned in the report viewer.
+    void runPluginReport(CMenuPlugin &plugin);
     // The update check of the start-up, when it is due: stores the check's date only when a check ran.
     void autoUpdateCheck();
     // The update check with its messages; what it found.
@@ -272,4 +285,5 @@ private:
     std::unique_ptr<QLabel> m_splash;
     bool m_refreshing = false;
     QString m_busyWith; // what the long operation in progress is; empty when none
+    std::unique_ptr<CPluginController> m_pluginController;
 };

@@ -78,11 +78,6 @@ void COrvexController::editLighting()
     commandNotAvailable();
 }
 
-void COrvexController::showApplicationSettings()
-{
-    commandNotAvailable();
-}
-
 void COrvexController::prepareNewSimulation()
 {
     commandNotAvailable();

@@ -95,11 +95,6 @@ COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &,
     return UpdateCheck::NotChecked;
 }
 
-void COrvexController::loadPluginMenus()
-{
-    // Plug-in menus come with the script plug-ins.
-}
-
 // --- initialise
 
 void COrvexController::initialise()
@@ -171,6 +166,8 @@ void COrvexController::setupMainWindow()
     if (dock->widget())
         dock->widget()->setSizePolicy(policy);
     window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    for (CSimulationTable *table : {window->simulation_list, window->recommended_motors_list})
+        table->setSimulationList(&m_document->simulations());
 
     if (QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr) {
         settings->setDesktopSizeSource([] {

@@ -10,6 +10,17 @@ CRender::CRender(CRocket *rocket, const CRenderOptions &options, int32_t lengthU
 
 CRender::~CRender() = default;
 
+void CRender::setOptions(const CRenderOptions &options)
+{
+    m_options.copyFrom(options);
+}
+
+void CRender::setUnits(int32_t lengthUnit, int32_t massUnit)
+{
+    m_lengthUnit = lengthUnit;
+    m_massUnit = massUnit;
+}
+
 QzanSvg *CRender::renderSideView(int, QzanSvg *document)
 {
     return compose(document, false);

@@ -30,6 +30,10 @@ public:
     CRocket *rocket() const { return m_rocket; }
     int32_t lengthUnit() const { return m_lengthUnit; }
     int32_t massUnit() const { return m_massUnit; }
+    const CRenderOptions &options() const { return m_options; }
+    // The next composition uses these.
+    void setOptions(const CRenderOptions &options);
+    void setUnits(int32_t lengthUnit, int32_t massUnit);
 
 public slots:
     // A click at drawing coordinates; picks no part yet.

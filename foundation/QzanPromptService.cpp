@@ -39,6 +39,11 @@ QString QzanPromptService::saveFileNameAndFilter(QObject *parent, const QString 
     return saveFileName(parent, title, path, filters);
 }
 
+QString QzanPromptService::existingDirectory(QObject *, const QString &, const QString &)
+{
+    return QString();
+}
+
 void QzanDefaultPrompts::message(QObject *, Severity, const QString &, const QString &) {}
 
 QzanPromptService::Button QzanDefaultPrompts::question(QObject *, const QString &, const QString &, Buttons,

@@ -48,6 +48,8 @@ public:
     // By default that is the first one.
     virtual QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
                                           const QString &filters, QString &selectedFilter);
+    // The chosen folder, or an empty text when cancelled; by default no folder is chosen.
+    virtual QString existingDirectory(QObject *parent, const QString &title, const QString &directory);
     // True when accepted; the value then holds the answer, otherwise it is unchanged.
     virtual bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) = 0;
     virtual bool numberInput(QObject *parent, const QString &title, const QString &label, double &value,

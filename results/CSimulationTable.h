@@ -1,6 +1,11 @@
 #pragma once
 
 #include "foundation/widgets/QzanTable.h"
+#include "model/CDesignSimulation.h"
+
+#include <QList>
+
+class CSimulation;
 
 // A table of simulations with one row per simulation and the result columns the user chose: the
 // main window's simulation list and recommended-motor list. It keeps its sort and column widths in
@@ -15,6 +20,15 @@ public:
 
     QString pageName() const { return m_pageName; }
 
+    // The document's simulations, which the hidden last column ("CSimulation index") indexes; not
+    // owned.
+    void setSimulationList(const CSimulationList *simulations) { m_simulations = simulations; }
+    // The simulation of a row through its hidden cell; null when there is none.
+    CSimulation *simulationAtRow(int row) const;
+    // Empties out, then appends the simulation of each selected item's row once, in the order of
+    // the selection; the number appended.
+    virtual int selectedSimulations(QList<CSimulation *> &out) const;
+
 public slots:
     // 0x10 rebuilds the columns and rows, 0x20 refreshes the rows.
     void handleRefresh(int nMask);
@@ -27,4 +41,5 @@ signals:
 
 private:
     QString m_pageName;
+    const CSimulationList *m_simulations = nullptr;
 };

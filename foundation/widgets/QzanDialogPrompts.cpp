@@ -106,6 +106,11 @@ QString QzanDialogPrompts::saveFileNameAndFilter(QObject *parent, const QString 
     return QFileDialog::getSaveFileName(widgetOf(parent), title, path, filters, &selectedFilter);
 }
 
+QString QzanDialogPrompts::existingDirectory(QObject *parent, const QString &title, const QString &directory)
+{
+    return QFileDialog::getExistingDirectory(widgetOf(parent), title, directory, QFileDialog::ShowDirsOnly);
+}
+
 bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
 {
     bool accepted = false;

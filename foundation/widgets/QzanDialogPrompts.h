@@ -17,6 +17,7 @@ public:
                               const QString &filter) override;
     QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
                                   QString &selectedFilter) override;
+    QString existingDirectory(QObject *parent, const QString &title, const QString &directory) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
     bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
                      double maximum, int decimals) override;

@@ -58,6 +58,11 @@ QStringList ScriptedPrompts::openFileNames(QObject *parent, const QString &title
     return take(QStringLiteral("openFileNames"), parent, title, directory, filter).toStringList();
 }
 
+QString ScriptedPrompts::existingDirectory(QObject *parent, const QString &title, const QString &directory)
+{
+    return take(QStringLiteral("existingDirectory"), parent, title, directory, QVariant()).toString();
+}
+
 QString ScriptedPrompts::saveFileName(QObject *parent, const QString &title, const QString &path,
                                       const QString &filter)
 {

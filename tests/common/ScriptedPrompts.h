@@ -16,8 +16,8 @@ class ScriptedPrompts : public QzanPromptService
 public:
     struct Call
     {
-        QString kind; // "message", "question", "openFileName", "openFileNames", "saveFileName", "textInput",
-                      // "numberInput", "integerInput", "chooseColor", "chooseFont"
+        QString kind; // "message", "question", "openFileName", "openFileNames", "saveFileName", "existingDirectory",
+                      // "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont"
         QObject *parent;
         QString title;
         QString text;    // message text, input label, directory or path
@@ -30,7 +30,7 @@ public:
     ScriptedPrompts(const ScriptedPrompts &) = delete;
     ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
 
-    // Queues the next answer: a Button for a question, a QString for a file name or text (for a save
+    // Queues the next answer: a Button for a question, a QString for a file or folder name or text (for a save
     // dialog with filters also a QStringList of the name and the chosen filter), a double or int for
     // a number, a QColor or a QFont.
     void answer(const QVariant &value) { m_answers.append(value); }
@@ -55,6 +55,7 @@ public:
                               const QString &filter) override;
     QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path, const QString &filters,
                                   QString &selectedFilter) override;
+    QString existingDirectory(QObject *parent, const QString &title, const QString &directory) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
     bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
                      double maximum, int decimals) override;

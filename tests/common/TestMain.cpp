@@ -75,6 +75,7 @@ const char *leakSuppressions()
            "leak:libEGL\n"
            "leak:libqoffscreen\n"
            "leak:libqxcb\n"
+           "leak:libQt5Script\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
            "leak:QPlatformScreen::QPlatformScreen\n";
 }

@@ -1,4 +1,4 @@
-#include "FixedUnits.h"
+#include "common/FixedUnits.h"
 #include "FlightFixture.h"
 #include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"

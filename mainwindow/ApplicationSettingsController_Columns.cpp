@@ -1,0 +1,79 @@
+#include "mainwindow/ApplicationSettingsController.h"
+
+#include "mainwindow/ApplicationSettingsHost.h"
+#include "mainwindow/applicationSettingsDlg.h"
+
+#include <QListWidget>
+
+void ApplicationSettingsController::refreshSimColumnsInfo()
+{
+    if (!m_dialog)
+        return;
+    QListWidget *available = m_dialog->summaryAvailableList;
+    QListWidget *displayed = m_dialog->summaryDisplayList;
+    available->clear();
+    displayed->clear();
+    SimulationColumnSet *columns = m_host.simulationColumns();
+    if (!columns)
+        return;
+    for (int column = 0; column < columns->columnCount(); ++column) {
+        if (!columns->isDisplayed(column))
+            available->addItem(columns->columnName(column));
+    }
+    for (int column : columns->displayedColumns())
+        displayed->addItem(columns->columnName(column));
+}
+
+void ApplicationSettingsController::addColumns()
+{
+    SimulationColumnSet *columns = m_host.simulationColumns();
+    if (!m_dialog || !columns)
+        return;
+    QListWidget *available = m_dialog->summaryAvailableList;
+    QString &list = *displayListText();
+    int added = 0;
+    for (int row = 0; row < available->count(); ++row) {
+        const QListWidgetItem *item = available->item(row);
+        if (!item->isSelected())
+            continue;
+        const int column = columns->indexOf(item->text());
+        if (column < 0)
+            continue;
+        // An empty list gets no leading separator: an empty part would read as column 0.
+        if (!list.isEmpty())
+            list += QLatin1Char('|');
+        list += QString::number(column);
+        ++added;
+    }
+    if (added == 0)
+        return;
+    columns->applyDisplayList();
+    refreshSimColumnsInfo();
+}
+
+void ApplicationSettingsController::removeColumns()
+{
+    SimulationColumnSet *columns = m_host.simulationColumns();
+    if (!m_dialog || !columns)
+        return;
+    QListWidget *displayed = m_dialog->summaryDisplayList;
+    QStringList kept;
+    int removed = 0;
+    for (int row = 0; row < displayed->count(); ++row) {
+        const QListWidgetItem *item = displayed->item(row);
+        const int column = columns->indexOf(item->text());
+        if (column < 0)
+            continue;
+        if (item->isSelected()) {
+            columns->clearDisplayed(column);
+            ++removed;
+        } else {
+            kept.append(QString::number(column));
+        }
+    }
+    if (removed == 0)
+        return;
+    *displayListText() = kept.join(QLatin1Char('|'));
+    columns->applyDisplayList();
+    refreshSimColumnsInfo();
+}

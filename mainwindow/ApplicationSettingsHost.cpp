@@ -1,0 +1,5 @@
+#include "mainwindow/ApplicationSettingsHost.h"
+
+SimulationColumnSet::~SimulationColumnSet() = default;
+
+ApplicationSettingsHost::~ApplicationSettingsHost() = default;

@@ -1,0 +1,10 @@
+#include "mainwindow/applicationSettingsDlg.h"
+
+#include "mainwindow/widgets/OrvexImages.h"
+
+applicationSettingsDlg::applicationSettingsDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    initOrvexImages();
+    setupUi(this);
+}
