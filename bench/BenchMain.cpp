@@ -1,6 +1,8 @@
 // Runs every benchmark of this folder; arguments as Google Benchmark's (e.g. --benchmark_filter=Design).
 
 #include "components/ComponentClasses.h"
+#include "sim6dof/RegisterFlightEngine.h"
+#include "simulation/SimulationClasses.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     registerComponentClasses();
+    registerSimulationClasses();
+    registerFlightEngine();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
