@@ -17,11 +17,6 @@
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
-
 // The maker's page of video tutorials.
 const char *const kTutorialVideosUrl = "https://www.ambrix-components.example/orvex/tutorials";
 

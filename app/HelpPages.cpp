@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 
 QString helpPagePath(const QString &pageName)
 {
