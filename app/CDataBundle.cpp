@@ -1,6 +1,7 @@
 #include "app/CDataBundle.h"
 
 #include "app/global/OrvexPaths.h"
+#include "foundation/FileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,8 +68,7 @@ qint64 entrySize(const QByteArray &field)
 
 bool writeEntry(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!saveWholeFile(path, content))
         return false;
     QFile::setPermissions(path, kPermissions);
     return true;
@@ -104,7 +104,8 @@ bool CDataBundle::pack() const
     count += packFolder(bundle, m_root, OrvexFolder::ShippedData);
     uchar countBytes[4];
     qToLittleEndian(count, countBytes);
-    if (!bundle.seek(0) || bundle.write(reinterpret_cast<const char *>(countBytes), 4) != 4 || !bundle.commit())
+    if (!bundle.seek(0) || bundle.write(reinterpret_cast<const char *>(countBytes), 4) != 4
+        || !commitSaveFile(bundle))
         return false;
     QFile::setPermissions(path(), kPermissions);
     return true;

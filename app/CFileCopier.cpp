@@ -1,5 +1,6 @@
 #include "app/CFileCopier.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 
 #include <QDir>
@@ -61,11 +62,13 @@ CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString 
         const QByteArray chunk = in.read(kChunkSize);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return fail(QzanResult::FileIO, source, in.errorString());
-        if (out.write(chunk) != chunk.size())
-            return fail(QzanResult::FileCreation, destination, out.errorString());
+        QString reason;
+        if (!writeWhole(out, chunk, &reason))
+            return fail(QzanResult::FileCreation, destination, reason);
     }
-    if (!out.commit())
-        return fail(QzanResult::FileCreation, destination, out.errorString());
+    QString reason;
+    if (!commitSaveFile(out, &reason))
+        return fail(QzanResult::FileCreation, destination, reason);
     return Copied;
 }
 

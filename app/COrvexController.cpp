@@ -19,6 +19,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 
 namespace {
 

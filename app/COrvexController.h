@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -8,18 +9,23 @@
 
 class CMenuPlugin;
 class CPluginController;
+class CPrintQueue;
 class CRender;
 class CRocket;
 class CRocketDesignController;
 class CRocketPart;
 class CRocketSplitViewController;
 class COrvexDoc;
+class CSimulation;
+class CSimulationProgressController;
 class CSimulationTable;
 class OrvexMainWindow;
 class QAction;
 class QEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
+class QWidget;
 class QzanView;
 class RktRender3D;
 
@@ -102,9 +108,47 @@ public:
     };
     bool isBusy() const { return !m_busyWith.isEmpty(); }
 
+    // --- Simulation runs
+
+    // Flies the simulations in order with the progress window (parent: the main window when null;
+    // a non-empty title becomes its title); a failed one is reported 100 ms later and the next
+    // still flies; Cancel ends the series after the current step. The result of the last run
+    // (0 success); an empty list does nothing and answers 0.
+    int runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title);
+    // One simulation, with the sprite data of the flight profile when asked.
+    int runSimulation(CSimulation *simulation, bool generateSprite, QWidget *parent);
+    // The simulation's sample files exist, flown now when they did not; the other simulations'
+    // files are closed. False when the run failed.
+    bool ensureSimulationData(CSimulation *simulation);
+    // Motors are loaded, or the user restored or chose some; false stops the command.
+    bool motorsLoadedCheck();
+    // Every stage has a motor mount, or the user designated some; false stops the command.
+    bool motorMountsCheck();
+    // Brings the tab of the table to the front and selects the simulations in it.
+    void showSimulations(const QList<CSimulation *> &simulations);
+    void showRecommendedMotors(const QList<CSimulation *> &simulations);
+    // The simulations of the design, in the document's order.
+    QList<CSimulation *> designSimulations() const;
+    // The progress window of the series in progress; null otherwise.
+    CSimulationProgressController *progressDialog() const { return m_progress; }
+    CSimulation *runningSimulation() const { return m_runningSimulation; }
+    // "hh:mm:ss.zzz" of a number of seconds.
+    static QString durationText(double seconds);
+
+    // --- Parts databases, printing, help
+
+    // Runs the editor of a parts database of the data folder; true when it saved edits.
+    bool editPartsDatabase(const QString &name);
+    // The jobs the print options of the application ask for, in print order.
+    std::unique_ptr<CPrintQueue> buildPrintQueue();
+    // A fresh high-resolution printer, replacing the one held before.
+    QPrinter *printer();
+
 signals:
     // What changed: the views refresh the parts the mask names (OX::Refresh).
     void refresh(int nMask);
+    // The last simulation of a run has flown; the progress window closes.
+    void simulationsComplete();
 
 public slots:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -140,8 +184,8 @@ public slots:
     void handleRefresh(int nMask);
     void handle2DZoom();
 
-    // Commands whose dialogs and tools come with later parts of the program; until then each says
-    // that it is not available.
+    // Menu commands. Where a command needs a window that later parts of the program bring, it checks
+    // what it can (selection, refusals, simulation data) and then says that it is not available.
     void fileExport2DModel();
     void fileExport2DModelRealScale();
     void fileExport2DImage();
@@ -202,6 +246,14 @@ public slots:
     void helpContents();
     void helpIndex();
     void helpCheckForUpdates();
+    void showHelpPage(QString pageName);
+
+    // Progress of a simulation run.
+    void abortSimulationRequested();
+    void simProgress(int nState);
+    void simProgressCounters(double dTime, double dVelocity, double dAltitude, double dRange);
+    void simProgreessRunNumber(int n);
+
     // A plug-in's menu entry was chosen: runs its report when it is one.
     void menuPluginSelected(QAction *pAction);
 
@@ -229,6 +281,13 @@ protected:
     void autoUpdateCheck();
     // The update check with its messages; what it found.
     UpdateCheck updateCheck(bool silent);
+    // The print selection dialog: 1 when the user chose what to print (the print options are set).
+    virtual int runPrintSelection();
+    // Writes the flight data of the simulation for the outside visualiser; the path of the data
+    // file, or empty when none was written.
+    virtual QString exportFlightData(CSimulation &simulation);
+    // The outside flight visualiser, relative to the current folder.
+    virtual QString visualiserProgram() const;
 
 private:
     // A refusal while a long operation runs; true when the command must stop.
@@ -285,5 +344,9 @@ private:
     std::unique_ptr<QLabel> m_splash;
     bool m_refreshing = false;
     QString m_busyWith; // what the long operation in progress is; empty when none
+    CSimulationProgressController *m_progress = nullptr; // owned by runSimulations while it runs
+    CSimulation *m_runningSimulation = nullptr;
+    bool m_abortRequested = false;
+    std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CPluginController> m_pluginController;
 };

@@ -219,13 +219,9 @@ void COrvexController::fileOpen()
 
 int COrvexController::readDesign(const QString &fileName, QString &errorText)
 {
-    const int result = m_document->loadFile(fileName, errorText);
+    const int result = m_document->openFile(fileName, errorText);
     if (result != 0)
         return result;
-    CRocket &rocket = m_document->rocket();
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::Recalculate);
-    rocket.repairLoadedValues();
     completeRecoveryTests(*m_document);
     return 0;
 }
@@ -339,11 +335,6 @@ void COrvexController::setupRecentFilesMenu()
 void COrvexController::fileDropOpen(QString filename)
 {
     fileRead(filename);
-}
-
-void COrvexController::fileDescription()
-{
-    commandNotAvailable();
 }
 
 void COrvexController::writeWindowSettings()

@@ -43,7 +43,7 @@ public:
         return m_columns.get();
     }
 
-    void showHelpPage(const QString &page) override { openHelpPage(page); }
+    void showHelpPage(const QString &page) override { m_controller.showHelpPage(page); }
 
     void restartProgram(const QStringList &arguments) override
     {

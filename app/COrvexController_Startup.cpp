@@ -166,8 +166,6 @@ void COrvexController::setupMainWindow()
     if (dock->widget())
         dock->widget()->setSizePolicy(policy);
     window->addDockWidget(Qt::BottomDockWidgetArea, dock);
-    for (CSimulationTable *table : {window->simulation_list, window->recommended_motors_list})
-        table->setSimulationList(&m_document->simulations());
 
     if (QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr) {
         settings->setDesktopSizeSource([] {

@@ -7,6 +7,7 @@
 #include "drawing/CRender.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
+#include "results/CSimulationTable.h"
 #include "svg/widgets/QzanView.h"
 #include "view3d/RktRender3D.h"
 
@@ -226,6 +227,8 @@ void COrvexController::wireActions()
     window->viewButtonBar->cameraTrackballToggle->setIcon(m_cameraButtonIcon);
     m_opacityButtonIcon = toggleIcon(":/images/Opacity_Off.png", ":/images/Opacity_On.png");
     window->viewButtonBar->viewOpacityToggle->setIcon(m_opacityButtonIcon);
+
+    window->simulation_list->setSource([this] { return designSimulations(); });
 
     m_page2D = window->mainViewStack->indexOf(window->page2D);
     m_page3D = window->mainViewStack->indexOf(window->page3D);

@@ -2,7 +2,13 @@
 
 #include <QString>
 
-// Opens the installed help page of the name ("<install root>Doc/html-orvex/<name>.htm", else under
-// "doc-PROFESSIONAL") with the desktop's handler; a page missing from both folders is not
-// opened. A page that is not opened is only logged; false then.
-bool openHelpPage(const QString &pageName);
+class QWidget;
+
+// The installed help page of the name: "<install root>Doc/html-orvex/<name>.htm", else the one
+// under "doc-PROFESSIONAL".
+QString helpPagePath(const QString &pageName);
+
+// Opens the help page with the desktop's handler. A page missing from both folders is only logged;
+// an existing page that no program on this machine can show is named to the user. False when the
+// page was not opened.
+bool openHelpPage(const QString &pageName, QWidget *messageParent);

@@ -1,5 +1,6 @@
 #include "app/QzanDownload.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 
 #include <QEventLoop>
@@ -160,10 +161,8 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
     m_idleTimer.stop();
     QString text;
     int result = replyFailure(data, text);
-    if (result == QzanResult::Ok && !m_body->commit()) {
+    if (result == QzanResult::Ok && !commitSaveFile(*m_body, &text))
         result = QzanResult::FileIO;
-        text = m_body->errorString();
-    }
     m_body.reset(); // an uncommitted body is discarded, the target stays as it was
     m_reply = nullptr;
     data->deleteLater();

@@ -681,10 +681,12 @@ void CCustomFinSet::setPointsFromText(const QString &text)
         }
         appendPoint(leadingNumber(piece.left(comma)), leadingNumber(piece.mid(comma + 1)));
     }
+    markChanged();
 }
 
 bool CCustomFinSet::setPointsInUnits(const QList<GPoint *> &points, int unit)
 {
+    markChanged();
     copyPoints(points, m_points);
     if (unit != LengthUnit::Millimeter) {
         for (GPoint *point : m_points) {

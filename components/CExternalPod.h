@@ -47,11 +47,11 @@ public:
     virtual bool rotateParts(const CRocketPartList &parts, double angle, int depth);
 
     bool detachable() const { return m_detachable; }
-    void setDetachable(bool on) { m_detachable = on; }
+    void setDetachable(bool on) { m_detachable = on; markChanged(); }
     bool autoCalcRadialDistance() const { return m_autoCalcRadialDistance; }
-    void setAutoCalcRadialDistance(bool on) { m_autoCalcRadialDistance = on; }
+    void setAutoCalcRadialDistance(bool on) { m_autoCalcRadialDistance = on; markChanged(); }
     bool autoCalcRadialAngle() const { return m_autoCalcRadialAngle; }
-    void setAutoCalcRadialAngle(bool on) { m_autoCalcRadialAngle = on; }
+    void setAutoCalcRadialAngle(bool on) { m_autoCalcRadialAngle = on; markChanged(); }
 
 private:
     friend ElementTable;

@@ -68,40 +68,40 @@ public:
     std::unique_ptr<QzanSvg> createTemplateSvg() override;
 
     int32_t finCount() const override { return m_finCount; }
-    void setFinCount(int32_t count) { m_finCount = count; }
+    void setFinCount(int32_t count) { m_finCount = count; markChanged(); }
     double rootChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_rootChord, unit); }
-    void setRootChord(double value, int unit = LengthUnit::Millimeter) { m_rootChord = toMm(value, unit); }
+    void setRootChord(double value, int unit = LengthUnit::Millimeter) { m_rootChord = toMm(value, unit); markChanged(); }
     double tipChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_tipChord, unit); }
-    void setTipChord(double value, int unit = LengthUnit::Millimeter) { m_tipChord = toMm(value, unit); }
+    void setTipChord(double value, int unit = LengthUnit::Millimeter) { m_tipChord = toMm(value, unit); markChanged(); }
     double semiSpan(int unit = LengthUnit::Millimeter) const override { return fromMm(m_semiSpan, unit); }
-    void setSemiSpan(double value, int unit = LengthUnit::Millimeter) { m_semiSpan = toMm(value, unit); }
+    void setSemiSpan(double value, int unit = LengthUnit::Millimeter) { m_semiSpan = toMm(value, unit); markChanged(); }
     double midChordLen(int unit = LengthUnit::Millimeter) const { return fromMm(m_midChordLen, unit); }
     void setMidChordLen(double value, int unit = LengthUnit::Millimeter) { m_midChordLen = toMm(value, unit); }
     double sweepDistance(int unit = LengthUnit::Millimeter) const { return fromMm(m_sweepDistance, unit); }
-    void setSweepDistance(double value, int unit = LengthUnit::Millimeter) { m_sweepDistance = toMm(value, unit); }
+    void setSweepDistance(double value, int unit = LengthUnit::Millimeter) { m_sweepDistance = toMm(value, unit); markChanged(); }
     double thickness(int unit = LengthUnit::Millimeter) const { return fromMm(m_thickness, unit); }
-    void setThickness(double value, int unit = LengthUnit::Millimeter) { m_thickness = toMm(value, unit); }
+    void setThickness(double value, int unit = LengthUnit::Millimeter) { m_thickness = toMm(value, unit); markChanged(); }
     // A fraction of the chord, whatever unit the element table names.
     double locMaxThick() const { return m_locMaxThick; }
-    void setLocMaxThick(double fraction) { m_locMaxThick = fraction; }
+    void setLocMaxThick(double fraction) { m_locMaxThick = fraction; markChanged(); }
     // FinShape: 0 trapezoidal, 1 elliptical, 2 free-form.
     int32_t shapeCode() const override { return m_shapeCode; }
-    void setShapeCode(int32_t code) { m_shapeCode = code; }
+    void setShapeCode(int32_t code) { m_shapeCode = code; markChanged(); }
     void setFinishCode(int32_t code) { m_finishCode = code; }
     // FinEdge: 0 square, 1 rounded, 2 airfoil.
     int32_t tipShapeCode() const { return m_tipShapeCode; }
-    void setTipShapeCode(int32_t code) { m_tipShapeCode = code; }
+    void setTipShapeCode(int32_t code) { m_tipShapeCode = code; markChanged(); }
     double tabLength(int unit = LengthUnit::Millimeter) const { return fromMm(m_tabLength, unit); }
-    void setTabLength(double value, int unit = LengthUnit::Millimeter) { m_tabLength = toMm(value, unit); }
+    void setTabLength(double value, int unit = LengthUnit::Millimeter) { m_tabLength = toMm(value, unit); markChanged(); }
     double tabDepth(int unit = LengthUnit::Millimeter) const { return fromMm(m_tabDepth, unit); }
-    void setTabDepth(double value, int unit = LengthUnit::Millimeter) { m_tabDepth = toMm(value, unit); }
+    void setTabDepth(double value, int unit = LengthUnit::Millimeter) { m_tabDepth = toMm(value, unit); markChanged(); }
     double tabOffset(int unit = LengthUnit::Millimeter) const { return fromMm(m_tabOffset, unit); }
-    void setTabOffset(double value, int unit = LengthUnit::Millimeter) { m_tabOffset = toMm(value, unit); }
+    void setTabOffset(double value, int unit = LengthUnit::Millimeter) { m_tabOffset = toMm(value, unit); markChanged(); }
     // MeasureType: 0 the sweep was entered as an angle, 1 as a distance.
     int32_t sweepMode() const { return m_sweepMode; }
-    void setSweepMode(int32_t mode) { m_sweepMode = mode; }
+    void setSweepMode(int32_t mode) { m_sweepMode = mode; markChanged(); }
     double sweepAngle(int unit = AngleUnit::Radian) const { return fromRad(m_sweepAngle, unit); }
-    void setSweepAngle(double value, int unit = AngleUnit::Radian) { m_sweepAngle = toRad(value, unit); }
+    void setSweepAngle(double value, int unit = AngleUnit::Radian) { m_sweepAngle = toRad(value, unit); markChanged(); }
     double orvexXNPerFin(int unit = LengthUnit::Millimeter) const { return fromMm(m_orvexXNPerFin, unit); }
     void setOrvexXNPerFin(double value, int unit = LengthUnit::Millimeter) { m_orvexXNPerFin = toMm(value, unit); }
     double orvexRadialXNPerFin(int unit = LengthUnit::Millimeter) const { return fromMm(m_orvexRadialXNPerFin, unit); }
@@ -114,9 +114,9 @@ public:
     double taperRatio() const { return m_taperRatio; }
     void setTaperRatio(double value) { m_taperRatio = value; }
     double cantAngle(int unit = AngleUnit::Radian) const { return fromRad(m_cantAngle, unit); }
-    void setCantAngle(double value, int unit = AngleUnit::Radian) { m_cantAngle = toRad(value, unit); }
+    void setCantAngle(double value, int unit = AngleUnit::Radian) { m_cantAngle = toRad(value, unit); markChanged(); }
     double cantPivotPoint(int unit = LengthUnit::Millimeter) const { return fromMm(m_cantPivotPoint, unit); }
-    void setCantPivotPoint(double value, int unit = LengthUnit::Millimeter) { m_cantPivotPoint = toMm(value, unit); }
+    void setCantPivotPoint(double value, int unit = LengthUnit::Millimeter) { m_cantPivotPoint = toMm(value, unit); markChanged(); }
     double cantError(int unit = AngleUnit::Radian) const { return fromRad(m_cantError, unit); }
     void setCantError(double value, int unit = AngleUnit::Radian) { m_cantError = toRad(value, unit); }
     double quarterChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_quarterChord, unit); }

@@ -147,7 +147,7 @@ QVector<QPointF> CFinSet::bodyProfile()
     if (!owner)
         return profile;
     // Stations are not saved: a design just read knows them only once the rocket places its parts.
-    owner->updateParts(UpdateStep::Stations);
+    owner->placeBodyAround(this);
     CRocketPart *part = owner->partUnderFront(this);
     if (!isBodyPart(part))
         return profile;

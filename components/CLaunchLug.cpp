@@ -212,6 +212,7 @@ double CLaunchLug::od(int unit) const
 void CLaunchLug::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CLaunchLug::id(int unit) const
@@ -222,6 +223,7 @@ double CLaunchLug::id(int unit) const
 void CLaunchLug::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CLaunchLug::len(int unit) const
@@ -232,4 +234,5 @@ double CLaunchLug::len(int unit) const
 void CLaunchLug::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }

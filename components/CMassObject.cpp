@@ -196,4 +196,5 @@ double CMassObject::len(int unit) const
 void CMassObject::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }

@@ -33,7 +33,7 @@ public:
 
     // 0 general mass, 1 shock cord (MassObjectType).
     int32_t typeCode() const { return m_typeCode; }
-    void setTypeCode(int32_t code) { m_typeCode = code; }
+    void setTypeCode(int32_t code) { m_typeCode = code; markChanged(); }
     double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     // Defaults, the part type, the name "Mass object" and the mass override on.

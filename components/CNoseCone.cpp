@@ -609,6 +609,7 @@ double CNoseCone::len(int unit) const
 void CNoseCone::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::baseDia(int unit) const
@@ -629,6 +630,7 @@ void CNoseCone::extendToOutline(double &frontMm, double &rearMm) const
 void CNoseCone::setBaseDia(double value, int unit)
 {
     m_baseDia = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::shoulderLen(int unit) const
@@ -639,6 +641,7 @@ double CNoseCone::shoulderLen(int unit) const
 void CNoseCone::setShoulderLen(double value, int unit)
 {
     m_shoulderLen = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::wallThickness(int unit) const
@@ -649,6 +652,7 @@ double CNoseCone::wallThickness(int unit) const
 void CNoseCone::setWallThickness(double value, int unit)
 {
     m_wallThickness = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::shoulderOD(int unit) const
@@ -659,6 +663,7 @@ double CNoseCone::shoulderOD(int unit) const
 void CNoseCone::setShoulderOD(double value, int unit)
 {
     m_shoulderOD = toMm(value, unit);
+    markChanged();
 }
 
 void CNoseCone::setPointList(const QList<GPoint *> &points)
@@ -667,6 +672,7 @@ void CNoseCone::setPointList(const QList<GPoint *> &points)
         return;
     deletePoints();
     m_pointList = points;
+    markChanged();
 }
 
 double CNoseCone::baseExtensionLen(int unit) const
@@ -677,6 +683,7 @@ double CNoseCone::baseExtensionLen(int unit) const
 void CNoseCone::setBaseExtensionLen(double value, int unit)
 {
     m_baseExtensionLen = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::coreDia(int unit) const
@@ -687,6 +694,7 @@ double CNoseCone::coreDia(int unit) const
 void CNoseCone::setCoreDia(double value, int unit)
 {
     m_coreDia = toMm(value, unit);
+    markChanged();
 }
 
 double CNoseCone::coreLen(int unit) const
@@ -697,6 +705,7 @@ double CNoseCone::coreLen(int unit) const
 void CNoseCone::setCoreLen(double value, int unit)
 {
     m_coreLen = toMm(value, unit);
+    markChanged();
 }
 
 void CNoseCone::calculateGyrationRadii(double refM, double volumeM3)

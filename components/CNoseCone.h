@@ -70,16 +70,16 @@ public:
     void setBaseDia(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     int32_t shapeCode() const override { return m_shapeCode; }
-    void setShapeCode(int32_t code) { m_shapeCode = code; }
+    void setShapeCode(int32_t code) { m_shapeCode = code; markChanged(); }
     // 0 solid, 1 hollow (SolidHollow).
     int32_t constructionType() const { return m_constructionType; }
-    void setConstructionType(int32_t type) { m_constructionType = type; }
+    void setConstructionType(int32_t type) { m_constructionType = type; markChanged(); }
     double shoulderLen(int unit = LengthUnit::Millimeter) const;
     void setShoulderLen(double value, int unit = LengthUnit::Millimeter);
     double wallThickness(int unit = LengthUnit::Millimeter) const;
     void setWallThickness(double value, int unit = LengthUnit::Millimeter);
     double shapeParameter() const { return m_shapeParameter; }
-    void setShapeParameter(double value) { m_shapeParameter = value; }
+    void setShapeParameter(double value) { m_shapeParameter = value; markChanged(); }
     double shoulderOD(int unit = LengthUnit::Millimeter) const;
     void setShoulderOD(double value, int unit = LengthUnit::Millimeter);
     // Deletes the points held and takes over the given ones.

@@ -322,6 +322,7 @@ double CParachute::dia(int unit) const
 void CParachute::setDia(double value, int unit)
 {
     m_dia = toMm(value, unit);
+    markChanged();
 }
 
 double CParachute::spillHoleDia(int unit) const
@@ -332,6 +333,7 @@ double CParachute::spillHoleDia(int unit) const
 void CParachute::setSpillHoleDia(double value, int unit)
 {
     m_spillHoleDia = toMm(value, unit);
+    markChanged();
 }
 
 double CParachute::thickness(int unit) const
@@ -342,6 +344,7 @@ double CParachute::thickness(int unit) const
 void CParachute::setThickness(double value, int unit)
 {
     m_thickness = toMm(value, unit);
+    markChanged();
 }
 
 double CParachute::shroudLineLen(int unit) const
@@ -352,6 +355,7 @@ double CParachute::shroudLineLen(int unit) const
 void CParachute::setShroudLineLen(double value, int unit)
 {
     m_shroudLineLen = toMm(value, unit);
+    markChanged();
 }
 
 double CParachute::calcDescentMass(int unit) const

@@ -45,18 +45,18 @@ public:
     void setSpillHoleDia(double value, int unit = LengthUnit::Millimeter);
     // 0 for a round canopy.
     int32_t sideCount() const { return m_sideCount; }
-    void setSideCount(int32_t count) { m_sideCount = count; }
+    void setSideCount(int32_t count) { m_sideCount = count; markChanged(); }
     int32_t shroudLineCount() const { return m_shroudLineCount; }
-    void setShroudLineCount(int32_t count) { m_shroudLineCount = count; }
+    void setShroudLineCount(int32_t count) { m_shroudLineCount = count; markChanged(); }
     double thickness(int unit = LengthUnit::Millimeter) const;
     void setThickness(double value, int unit = LengthUnit::Millimeter);
     double shroudLineLen(int unit = LengthUnit::Millimeter) const;
     void setShroudLineLen(double value, int unit = LengthUnit::Millimeter);
     int32_t chuteCount() const { return m_chuteCount; }
-    void setChuteCount(int32_t count) { m_chuteCount = count; }
+    void setChuteCount(int32_t count) { m_chuteCount = count; markChanged(); }
     // g/mm.
     double shroudLineMassPerMM() const { return m_shroudLineMassPerMM; }
-    void setShroudLineMassPerMM(double gPerMm) { m_shroudLineMassPerMM = gPerMm; }
+    void setShroudLineMassPerMM(double gPerMm) { m_shroudLineMassPerMM = gPerMm; markChanged(); }
     QString shroudLineMaterial() const { return m_shroudLineMaterial; }
     void setShroudLineMaterial(const char *text) { m_shroudLineMaterial = QString::fromLocal8Bit(text); }
     void setShroudLineMaterial(const QString &text) { m_shroudLineMaterial = text; }

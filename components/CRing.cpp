@@ -387,6 +387,7 @@ double CRing::od(int unit) const
 void CRing::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CRing::id(int unit) const
@@ -397,6 +398,7 @@ double CRing::id(int unit) const
 void CRing::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CRing::len(int unit) const
@@ -407,6 +409,7 @@ double CRing::len(int unit) const
 void CRing::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 bool CRing::firstHole(DrilledHole &hole, int unit)
@@ -475,7 +478,8 @@ void CRing::collectHoles(const CRocketPartList &list)
     if (!owner)
         return;
     for (CRocketPart *part : list) {
-        const auto *tube = dynamic_cast<const CBodyTube *>(part);
+        // The type is asked first: a cast per part of the rocket for every ring is most of its cost.
+        const auto *tube = part->partType() == PartType::BodyTube ? dynamic_cast<const CBodyTube *>(part) : nullptr;
         if (tube && m_od > tube->od()) {
             owner->computeStation(part);
             double front = 0;

@@ -78,9 +78,9 @@ public:
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     int32_t usageCode() const override { return m_usageCode; }
-    void setUsageCode(int32_t code) { m_usageCode = code; }
+    void setUsageCode(int32_t code) { m_usageCode = code; markChanged(); }
     bool autoSize() const { return m_autoSize; }
-    void setAutoSize(bool on) { m_autoSize = on; }
+    void setAutoSize(bool on) { m_autoSize = on; markChanged(); }
 
     // The holes in the length unit: a centering ring's holes in the order found (centres in the
     // rocket's cross-section), any other ring's bore once at (0, 0) when it has one. False when

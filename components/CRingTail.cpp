@@ -309,6 +309,7 @@ double CRingTail::od(int unit) const
 void CRingTail::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CRingTail::id(int unit) const
@@ -319,6 +320,7 @@ double CRingTail::id(int unit) const
 void CRingTail::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CRingTail::len(int unit) const
@@ -329,4 +331,5 @@ double CRingTail::len(int unit) const
 void CRingTail::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }

@@ -56,8 +56,8 @@ public:
     // Defaults and the part type; the name stays.
     void initialise() override;
 
-    void setTubeMaterial(const char *material) { m_tubeMaterial = QString::fromLocal8Bit(material); }
-    void setTubeMaterial(const QString &material) { m_tubeMaterial = material; }
+    void setTubeMaterial(const char *material) { m_tubeMaterial = QString::fromLocal8Bit(material); markChanged(); }
+    void setTubeMaterial(const QString &material) { m_tubeMaterial = material; markChanged(); }
     // Sets TubeMaterial and, when asked and the material is found, its density and density type.
     void changeTubeMaterial(const QString &material, bool lookUp);
     double od(int unit = LengthUnit::Millimeter) const override;
@@ -67,9 +67,9 @@ public:
     double len(int unit = LengthUnit::Millimeter) const override;
     void setLen(double value, int unit = LengthUnit::Millimeter);
     double tubeDensity() const { return m_tubeDensity; }
-    void setTubeDensity(double density) { m_tubeDensity = density; }
+    void setTubeDensity(double density) { m_tubeDensity = density; markChanged(); }
     int32_t tubeDensityType() const { return m_tubeDensityType; }
-    void setTubeDensityType(int32_t type) { m_tubeDensityType = type; }
+    void setTubeDensityType(int32_t type) { m_tubeDensityType = type; markChanged(); }
     QString tubeMaterial() const { return m_tubeMaterial; }
 
     // The strut planform from the ring and the body under it: no sweep, root and tip chord Len,

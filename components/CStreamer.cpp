@@ -250,6 +250,7 @@ double CStreamer::len(int unit) const
 void CStreamer::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CStreamer::width(int unit) const
@@ -260,6 +261,7 @@ double CStreamer::width(int unit) const
 void CStreamer::setWidth(double value, int unit)
 {
     m_width = toMm(value, unit);
+    markChanged();
 }
 
 double CStreamer::thickness(int unit) const
@@ -270,6 +272,7 @@ double CStreamer::thickness(int unit) const
 void CStreamer::setThickness(double value, int unit)
 {
     m_thickness = toMm(value, unit);
+    markChanged();
 }
 
 double CStreamer::calcDescentMass(int unit) const

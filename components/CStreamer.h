@@ -47,12 +47,12 @@ public:
     double thickness(int unit = LengthUnit::Millimeter) const;
     void setThickness(double value, int unit = LengthUnit::Millimeter);
     int32_t streamerCount() const { return m_streamerCount; }
-    void setStreamerCount(int32_t count) { m_streamerCount = count; }
+    void setStreamerCount(int32_t count) { m_streamerCount = count; markChanged(); }
     double dragCoefficient() const { return m_dragCoefficient; }
     void setDragCoefficient(double cd) { m_dragCoefficient = cd; }
     // A folded strip has three times the drag coefficient.
     bool isFolded() const { return m_isFolded; }
-    void setIsFolded(bool on) { m_isFolded = on; }
+    void setIsFolded(bool on) { m_isFolded = on; markChanged(); }
     bool autoCalcCd() const { return m_autoCalcCd; }
     void setAutoCalcCd(bool on) { m_autoCalcCd = on; }
     // The computed steady descent rate, m/s.

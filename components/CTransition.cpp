@@ -551,6 +551,7 @@ double CTransition::frontDia(int unit) const
 void CTransition::setFrontDia(double value, int unit)
 {
     m_frontDia = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::rearDia(int unit) const
@@ -576,6 +577,7 @@ void CTransition::extendToOutline(double &frontMm, double &rearMm) const
 void CTransition::setRearDia(double value, int unit)
 {
     m_rearDia = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::len(int unit) const
@@ -586,6 +588,7 @@ double CTransition::len(int unit) const
 void CTransition::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::frontShoulderLen(int unit) const
@@ -596,6 +599,7 @@ double CTransition::frontShoulderLen(int unit) const
 void CTransition::setFrontShoulderLen(double value, int unit)
 {
     m_frontShoulderLen = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::rearShoulderLen(int unit) const
@@ -606,6 +610,7 @@ double CTransition::rearShoulderLen(int unit) const
 void CTransition::setRearShoulderLen(double value, int unit)
 {
     m_rearShoulderLen = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::wallThickness(int unit) const
@@ -616,6 +621,7 @@ double CTransition::wallThickness(int unit) const
 void CTransition::setWallThickness(double value, int unit)
 {
     m_wallThickness = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::frontShoulderDia(int unit) const
@@ -626,6 +632,7 @@ double CTransition::frontShoulderDia(int unit) const
 void CTransition::setFrontShoulderDia(double value, int unit)
 {
     m_frontShoulderDia = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::rearShoulderDia(int unit) const
@@ -636,6 +643,7 @@ double CTransition::rearShoulderDia(int unit) const
 void CTransition::setRearShoulderDia(double value, int unit)
 {
     m_rearShoulderDia = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::coreDia(int unit) const
@@ -646,6 +654,7 @@ double CTransition::coreDia(int unit) const
 void CTransition::setCoreDia(double value, int unit)
 {
     m_coreDia = toMm(value, unit);
+    markChanged();
 }
 
 double CTransition::equivNoseLen(int unit) const

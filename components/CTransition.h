@@ -73,7 +73,7 @@ public:
     void setRearShoulderLen(double value, int unit = LengthUnit::Millimeter);
     // 0 solid, 1 hollow (SolidHollow).
     int32_t constructionType() const { return m_constructionType; }
-    void setConstructionType(int32_t type) { m_constructionType = type; }
+    void setConstructionType(int32_t type) { m_constructionType = type; markChanged(); }
     double wallThickness(int unit = LengthUnit::Millimeter) const;
     void setWallThickness(double value, int unit = LengthUnit::Millimeter);
     double frontShoulderDia(int unit = LengthUnit::Millimeter) const;
@@ -83,9 +83,9 @@ public:
     double coreDia(int unit = LengthUnit::Millimeter) const;
     void setCoreDia(double value, int unit = LengthUnit::Millimeter);
     int32_t shapeCode() const override { return m_shapeCode; }
-    void setShapeCode(int32_t code) { m_shapeCode = code; }
+    void setShapeCode(int32_t code) { m_shapeCode = code; markChanged(); }
     double shapeParameter() const { return m_shapeParameter; }
-    void setShapeParameter(double value) { m_shapeParameter = value; }
+    void setShapeParameter(double value) { m_shapeParameter = value; markChanged(); }
     double equivNoseLen(int unit = LengthUnit::Millimeter) const;
     void setEquivNoseLen(double value, int unit = LengthUnit::Millimeter);
     double equivNoseOffset(int unit = LengthUnit::Millimeter) const;

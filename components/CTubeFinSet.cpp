@@ -9,12 +9,17 @@
 #include "motors/CPartsDatabase.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace {
+
+// The tube-fin correlation of every CP computation, off unless the user enables the category's
+// debug messages (QT_LOGGING_RULES="orvex.components.tubefins.debug=true").
+Q_LOGGING_CATEGORY(lcTubeFins, "orvex.components.tubefins", QtInfoMsg)
 
 const QzanElementSpec kElements[] = {
     {"OD", QzanElementKind::Element, QzanValueType::Length},
@@ -203,7 +208,7 @@ void CTubeFinSet::logTubeCorrelation(int unit) const
 
     QString unitName;
     lengthUnitName(unitName, unit, false);
-    qDebug().noquote() << QStringLiteral("%1 Tube fins (%2) lTube=%3, dLbody=%4, dXCP_4fin=%5, dXCP_fin=%6, "
+    qCDebug(lcTubeFins).noquote() << QStringLiteral("%1 Tube fins (%2) lTube=%3, dLbody=%4, dXCP_4fin=%5, dXCP_fin=%6, "
                                          "dXCP_4=%7, dXCP_N=%8, dXCP_Nfins=%9, dCPLoc=%10")
                               .arg(m_tubeCount)
                               .arg(unitName)
@@ -215,7 +220,7 @@ void CTubeFinSet::logTubeCorrelation(int unit) const
                               .arg(Xn)
                               .arg(cpLocation)
                               .arg(cpLocation);
-    qDebug().noquote() << QStringLiteral("dCN_afin=%1, dCN_nfins=%2").arg(c1).arg(cN);
+    qCDebug(lcTubeFins).noquote() << QStringLiteral("dCN_afin=%1, dCN_nfins=%2").arg(c1).arg(cN);
 }
 
 void CTubeFinSet::barrowmanCP(double &xn, double &cna, int unit)
@@ -242,7 +247,7 @@ void CTubeFinSet::barrowmanCP(double &xn, double &cna, int unit)
 
     QString unitName;
     lengthUnitName(unitName, unit, false);
-    qDebug().noquote() << QStringLiteral("Fin set equivalent: (%1) CNa=%2, XN=%3").arg(unitName).arg(cna).arg(xn);
+    qCDebug(lcTubeFins).noquote() << QStringLiteral("Fin set equivalent: (%1) CNa=%2, XN=%3").arg(unitName).arg(cna).arg(xn);
 }
 
 double CTubeFinSet::axialLength(int unit) const
@@ -318,6 +323,7 @@ double CTubeFinSet::od(int unit) const
 void CTubeFinSet::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::id(int unit) const
@@ -328,6 +334,7 @@ double CTubeFinSet::id(int unit) const
 void CTubeFinSet::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::len(int unit) const
@@ -338,6 +345,7 @@ double CTubeFinSet::len(int unit) const
 void CTubeFinSet::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CTubeFinSet::minTubeAngle(int unit) const
@@ -348,4 +356,5 @@ double CTubeFinSet::minTubeAngle(int unit) const
 void CTubeFinSet::setMinTubeAngle(double value, int unit)
 {
     m_minTubeAngle = toRad(value, unit);
+    markChanged();
 }

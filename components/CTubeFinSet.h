@@ -62,12 +62,12 @@ public:
     int32_t tubeCount() const { return m_tubeCount; }
     // The tubes are the fins.
     int32_t finCount() const override { return m_tubeCount; }
-    void setTubeCount(int32_t count) { m_tubeCount = count; }
+    void setTubeCount(int32_t count) { m_tubeCount = count; markChanged(); }
     // The angle one tube takes up as seen from the rocket axis; angle unit 0 degrees, 1 radians.
     double minTubeAngle(int unit = AngleUnit::Radian) const;
     void setMinTubeAngle(double value, int unit = AngleUnit::Radian);
     int32_t maxTubesAllowed() const { return m_maxTubesAllowed; }
-    void setMaxTubesAllowed(int32_t count) { m_maxTubesAllowed = count; }
+    void setMaxTubesAllowed(int32_t count) { m_maxTubesAllowed = count; markChanged(); }
 
     // Defaults, the part type and the name "Tube fins".
     virtual void initTubeFinSet();

@@ -1,8 +1,10 @@
 #include "foundation/QzanConfigFile.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFileDocHandler.h"
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -187,14 +189,18 @@ bool QzanConfigFile::getWindowGeometry(const QString &windowName, QPoint &positi
     return true;
 }
 
-void QzanConfigFile::fitToDesktop(int x, int y, int w, int h, const QSize &desktop, QPoint &position, QSize &size)
+void QzanConfigFile::fitToDesktop(int xIn, int yIn, int w, int h, const QSize &desktop, QPoint &position,
+                                  QSize &size)
 {
-    const int desktopWidth = desktop.width();
-    const int desktopHeight = desktop.height();
-    int width = w < 0 ? kMinimumWidth : w;
-    int height = h < 0 ? kMinimumHeight : h;
-    int right = x + width;
-    int bottom = y + height;
+    // Edges of a stored rectangle can lie beyond the int range; the fitted one lies on the desktop.
+    const qint64 desktopWidth = desktop.width();
+    const qint64 desktopHeight = desktop.height();
+    qint64 x = xIn;
+    qint64 y = yIn;
+    qint64 width = w < 0 ? kMinimumWidth : w;
+    qint64 height = h < 0 ? kMinimumHeight : h;
+    qint64 right = x + width;
+    qint64 bottom = y + height;
     if (width > desktopWidth)
         width = desktopWidth - 1;
     if (height > desktopHeight)
@@ -217,14 +223,14 @@ void QzanConfigFile::fitToDesktop(int x, int y, int w, int h, const QSize &deskt
     }
     if (right >= desktopWidth) {
         right = desktopWidth - 1;
-        x = qMax(0, right - width);
+        x = qMax<qint64>(0, right - width);
     }
     if (bottom >= desktopHeight) {
         bottom = desktopHeight - 1;
-        y = qMax(0, bottom - height);
+        y = qMax<qint64>(0, bottom - height);
     }
-    position = QPoint(x, y);
-    size = QSize(right - x, bottom - y);
+    position = QPoint(int(x), int(y));
+    size = QSize(int(right - x), int(bottom - y));
 }
 
 bool QzanConfigFile::setString(const QString &section, const QString &key, const QString &value)
@@ -322,8 +328,10 @@ bool QzanConfigFile::save()
         return false;
     }
     const QByteArray bytes = documentText().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName);
+    QString reason;
+    if (!writeWhole(file, bytes, &reason) || !commitSaveFile(file, &reason)) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to write file: %1")).arg(m_fileName)
+                      + QLatin1Char('\n') + reason;
         logTrace(m_errorText);
         return false;
     }
@@ -347,11 +355,11 @@ bool QzanConfigFile::load()
 
     QzanConfigFile loaded(m_fileName, m_rootElementName);
     QFile file(m_fileName);
+    QzanConfigFileDocHandler handler(&loaded);
     bool parsed = file.open(QIODevice::ReadOnly);
     if (parsed) {
         QXmlInputSource source(&file);
         QXmlSimpleReader reader;
-        QzanConfigFileDocHandler handler(&loaded);
         QzanErrorHandler errorHandler(QzanLog::instance());
         reader.setContentHandler(&handler);
         reader.setErrorHandler(&errorHandler);
@@ -359,6 +367,8 @@ bool QzanConfigFile::load()
     }
     if (!parsed) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
+        if (handler.tooDeep())
+            m_errorText += QLatin1Char('\n') + QzanXml_ParseManager_Base::tooDeepMessage();
         logTrace(m_errorText);
         return false;
     }

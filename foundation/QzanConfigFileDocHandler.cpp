@@ -1,7 +1,7 @@
 #include "foundation/QzanConfigFileDocHandler.h"
 
 #include "foundation/QzanConfigFile.h"
-#include "foundation/QzanXmlLimits.h"
+#include "foundation/QzanXml_ParseManager_Base.h"
 
 QzanConfigFileDocHandler::QzanConfigFileDocHandler(QzanConfigFile *file) : m_file(file)
 {
@@ -12,8 +12,10 @@ QzanConfigFileDocHandler::~QzanConfigFileDocHandler() = default;
 bool QzanConfigFileDocHandler::startElement(const QString &, const QString &localName, const QString &,
                                             const QXmlAttributes &)
 {
-    if (m_depth >= kMaxXmlElementDepth)
+    if (m_depth >= QzanXml_ParseManager_Base::MaxElementDepth) {
+        m_tooDeep = true;
         return false;
+    }
     ++m_depth;
     m_inKey = false;
     if (m_depth == Section) {

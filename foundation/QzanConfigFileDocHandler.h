@@ -18,6 +18,9 @@ public:
     bool endElement(const QString &namespaceUri, const QString &localName, const QString &qualifiedName) override;
     bool characters(const QString &text) override;
 
+    // True when the file nests elements deeper than the readers accept; the parse stopped there.
+    bool tooDeep() const { return m_tooDeep; }
+
 private:
     enum Depth { Root = 1, Section = 2, Key = 3 };
 
@@ -27,4 +30,5 @@ private:
     QString m_keyText;
     bool m_inKey = false;
     int m_depth = 0;
+    bool m_tooDeep = false;
 };

@@ -1,5 +1,6 @@
 #include "foundation/QzanLog.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -273,8 +273,7 @@ void QzanLog::shortenLogFile(qint64 lineLength)
     const int lastDropped = dropAtLeast > 0 ? content.indexOf('\n', dropAtLeast - 1) : -1;
     const QByteArray kept = lastDropped < 0 ? QByteArray() : content.mid(lastDropped + 1);
 
-    QSaveFile shorter(logFilePath());
-    if (!shorter.open(QIODevice::WriteOnly) || shorter.write(kept) != kept.size() || !shorter.commit())
+    if (!saveWholeFile(logFilePath(), kept))
         return;
     m_file.close();
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append))

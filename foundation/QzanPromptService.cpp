@@ -19,6 +19,12 @@ QStringList QzanPromptService::openFileNames(QObject *parent, const QString &tit
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
+int QzanPromptService::choice(QObject *, const QString &, const QString &, const QStringList &, int defaultIndex,
+                              int)
+{
+    return defaultIndex;
+}
+
 QzanPromptService *QzanPromptService::current()
 {
     static QzanDefaultPrompts defaults;

@@ -48,6 +48,10 @@ public:
     // By default that is the first one.
     virtual QString saveFileNameAndFilter(QObject *parent, const QString &title, const QString &path,
                                           const QString &filters, QString &selectedFilter);
+    // A question with buttons of the given texts: the index of the button chosen, escapeIndex when
+    // the box is closed. By default defaultIndex.
+    virtual int choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
+                       int defaultIndex, int escapeIndex);
     // The chosen folder, or an empty text when cancelled; by default no folder is chosen.
     virtual QString existingDirectory(QObject *parent, const QString &title, const QString &directory);
     // True when accepted; the value then holds the answer, otherwise it is unchanged.

@@ -1,11 +1,29 @@
 #include "foundation/QzanTextLists.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+namespace {
+
+// Each separator pattern compiled once: files split many values with the same few separators.
+const QRegularExpression &separatorExpression(const QString &pattern)
+{
+    constexpr int kKeptPatterns = 16;
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.constEnd()) {
+        if (compiled.size() >= kKeptPatterns)
+            compiled.clear();
+        found = compiled.insert(pattern, QRegularExpression(pattern));
+    }
+    return found.value();
+}
+
+} // namespace
 
 void splitStringList(QStringList &list, const QString &text, const QString &separatorPattern, bool keepEmpty)
 {
-    list = text.split(QRegularExpression(separatorPattern),
-                      keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
+    list = text.split(separatorExpression(separatorPattern), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
 }
 
 namespace {

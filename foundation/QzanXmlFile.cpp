@@ -1,5 +1,6 @@
 #include "foundation/QzanXmlFile.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
 
@@ -37,6 +38,7 @@ bool QzanXmlFile::open(QIODevice::OpenMode mode)
 {
     if (isOpen())
         return false;
+    m_commitFailure.clear();
     QTextCodec *const chosenCodec = codec();
     setDevice(nullptr);
     if (replacesFile(mode))
@@ -57,10 +59,12 @@ bool QzanXmlFile::close()
     flush();
     const bool written = status() == QTextStream::Ok;
     if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get())) {
-        // A failed device write already makes the commit refuse and keeps its reason.
-        if (!written && saveFile->error() == QFileDevice::NoError)
-            saveFile->cancelWriting();
-        return saveFile->commit() && written;
+        if (written)
+            return commitSaveFile(*saveFile, &m_commitFailure);
+        m_commitFailure = failedWriteReason(*saveFile);
+        saveFile->cancelWriting();
+        saveFile->commit(); // removes the temporary file
+        return false;
     }
     m_file->close();
     return written && m_file->error() == QFileDevice::NoError;
@@ -73,6 +77,8 @@ bool QzanXmlFile::isOpen() const
 
 QString QzanXmlFile::deviceErrorString() const
 {
+    if (!m_commitFailure.isEmpty())
+        return m_commitFailure;
     return m_file ? m_file->errorString() : QString();
 }
 
@@ -91,7 +97,7 @@ void QzanXmlFile::discardWrite()
 
 QString QzanXmlFile::failureText(int32_t code) const
 {
-    if (m_file && m_file->error() != QFileDevice::NoError)
+    if (!m_commitFailure.isEmpty() || (m_file && m_file->error() != QFileDevice::NoError))
         return deviceErrorString();
     return QzanErrors::message(code);
 }

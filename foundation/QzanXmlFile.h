@@ -50,4 +50,6 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QFileDevice> m_file;
+    // Why the last write could not be committed; the cancelled file's own text no longer says it.
+    QString m_commitFailure;
 };

@@ -172,8 +172,8 @@ int32_t QzanXmlWriter::writeAttribute(const QString &name, const QString &value)
 
 int32_t QzanXmlWriter::writeIndent()
 {
-    if (m_depth > 0 && !m_inline)
-        writeRaw(m_indentUnit.repeated(m_depth));
+    if (m_depth > 0 && !m_inline && writeRaw(m_indentUnit.repeated(m_depth)) < 0)
+        return QzanResult::FileIO;
     return QzanResult::Ok;
 }
 

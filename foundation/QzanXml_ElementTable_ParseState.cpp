@@ -29,7 +29,9 @@ bool QzanXml_ElementTable_ParseState::setValue(const QString &name, const QStrin
 {
     int index = -1;
     if (name == m_xmlName) {
-        index = m_object->rawTextElementIndex();
+        if (m_rawTextIndex == -2)
+            m_rawTextIndex = m_object->rawTextElementIndex();
+        index = m_rawTextIndex;
         if (index < 0)
             return true;
     } else {

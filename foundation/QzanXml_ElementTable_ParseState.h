@@ -30,6 +30,9 @@ private:
     QzanElementTable *m_object;
     QString m_xmlName;
     QString m_className;
+    // The object's raw-text element, found on the first text of its own element (the white space
+    // between its children is such text); -2 until then.
+    int m_rawTextIndex = -2;
 };
 
 // The reader of a child list: every child element is an object that createChildState makes,

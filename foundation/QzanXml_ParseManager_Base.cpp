@@ -3,11 +3,15 @@
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanLog.h"
-#include "foundation/QzanXmlLimits.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
 #include <QCoreApplication>
 #include <QXmlSimpleReader>
+
+QString QzanXml_ParseManager_Base::tooDeepMessage()
+{
+    return QCoreApplication::translate("QObject", "Elements are nested deeper than %1 levels.").arg(MaxElementDepth);
+}
 
 QzanXml_ParseManager_Base::QzanXml_ParseManager_Base() = default;
 
@@ -22,11 +26,8 @@ bool QzanXml_ParseManager_Base::startElement(const QString &, const QString &loc
 {
     if (!deliverText())
         return stop();
-    if (m_elementNames.size() >= kMaxXmlElementDepth) {
-        addError(QCoreApplication::translate("QObject", "Element \"%1\" is nested deeper than %2 elements.")
-                     .arg(localName)
-                     .arg(kMaxXmlElementDepth),
-                 QzanResult::XmlParse);
+    if (m_elementNames.size() >= MaxElementDepth) {
+        addError(tooDeepMessage(), QzanResult::XmlParse);
         return stop();
     }
     m_elementNames.push(localName);

@@ -20,6 +20,12 @@ class QzanXml_ParseState_Base;
 class QzanXml_ParseManager_Base : public QXmlDefaultHandler
 {
 public:
+    // The XML reader descends one call per open element, so a deeper document is refused before it
+    // can exhaust the stack; designs, motors, drawings and settings nest a few dozen levels at most.
+    static constexpr int MaxElementDepth = 4000;
+    // "Elements are nested deeper than 4000 levels."
+    static QString tooDeepMessage();
+
     QzanXml_ParseManager_Base();
     ~QzanXml_ParseManager_Base() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "app/global/OrvexPaths.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsHost.h"
 #include "mainwindow/applicationSettingsDlg.h"
@@ -32,17 +33,14 @@ bool copyReplacing(const QString &from, const QString &to, QString &error)
     }
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(kCopyChunk);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            error = chunk.isEmpty() ? source.errorString() : target.errorString();
-            target.cancelWriting();
+        if (chunk.isEmpty()) {
+            error = source.errorString();
             return false;
         }
+        if (!writeWhole(target, chunk, &error))
+            return false;
     }
-    if (!target.commit()) {
-        error = target.errorString();
-        return false;
-    }
-    return true;
+    return commitSaveFile(target, &error);
 }
 
 // Copies every file into the folder; the files that failed, each with its reason.

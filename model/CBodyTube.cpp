@@ -301,6 +301,7 @@ void CBodyTube::computeMotorValues()
 void CBodyTube::setEngineSet(const CEngineSet &loadout)
 {
     m_engineSet.copyFrom(loadout);
+    markChanged();
 }
 
 void CBodyTube::setCachedEngineSet(const CEngineSet &loadout)
@@ -310,6 +311,7 @@ void CBodyTube::setCachedEngineSet(const CEngineSet &loadout)
 
 void CBodyTube::unloadMotor(bool forget)
 {
+    markChanged();
     if (forget)
         m_cachedEngineSet.resetAll();
     else
@@ -335,6 +337,7 @@ bool CBodyTube::restoreCachedLoadout()
 
 bool CBodyTube::applyLoadout(const CEngineSet &loadout)
 {
+    markChanged();
     m_engineSet.copyFrom(loadout);
     m_engineSet.setMountSerialNo(serialNo());
     m_engineOverhang = loadout.overhangIn(LengthUnit::Millimeter);
@@ -380,6 +383,7 @@ double CBodyTube::rearDiameter(int unit) const
 void CBodyTube::setOD(double value, int unit)
 {
     m_od = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::id(int unit) const
@@ -390,6 +394,7 @@ double CBodyTube::id(int unit) const
 void CBodyTube::setID(double value, int unit)
 {
     m_id = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::len(int unit) const
@@ -400,6 +405,7 @@ double CBodyTube::len(int unit) const
 void CBodyTube::setLen(double value, int unit)
 {
     m_len = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::motorDia(int unit) const
@@ -410,6 +416,7 @@ double CBodyTube::motorDia(int unit) const
 void CBodyTube::setMotorDia(double value, int unit)
 {
     m_motorDia = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::engineOverhang(int unit) const
@@ -420,6 +427,7 @@ double CBodyTube::engineOverhang(int unit) const
 void CBodyTube::setEngineOverhang(double value, int unit)
 {
     m_engineOverhang = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::frontExtension(int unit) const
@@ -430,6 +438,7 @@ double CBodyTube::frontExtension(int unit) const
 void CBodyTube::setFrontExtension(double value, int unit)
 {
     m_frontExtension = toMm(value, unit);
+    markChanged();
 }
 
 double CBodyTube::rearExtension(int unit) const
@@ -440,6 +449,7 @@ double CBodyTube::rearExtension(int unit) const
 void CBodyTube::setRearExtension(double value, int unit)
 {
     m_rearExtension = toMm(value, unit);
+    markChanged();
 }
 
 void CBodyTube::engineCGAndMass(double &cgMm, double &massG) const

@@ -62,7 +62,7 @@ public:
     void setLen(double value, int unit = LengthUnit::Millimeter);
     void setFinishCode(int32_t code) { m_finishCode = code; }
     bool isMotorMount() const override { return m_isMotorMount; }
-    void setIsMotorMount(bool on) { m_isMotorMount = on; }
+    void setIsMotorMount(bool on) { m_isMotorMount = on; markChanged(); }
     double motorDia(int unit = LengthUnit::Millimeter) const;
     void setMotorDia(double value, int unit = LengthUnit::Millimeter);
     double engineOverhang(int unit = LengthUnit::Millimeter) const;
@@ -74,7 +74,7 @@ public:
     bool isInsideTube() const override { return m_isInsideTube; }
     void setIsInsideTube(bool on) { m_isInsideTube = on; }
     bool isStrapOnTube() const { return m_isStrapOnTube; }
-    void setIsStrapOnTube(bool on) { m_isStrapOnTube = on; }
+    void setIsStrapOnTube(bool on) { m_isStrapOnTube = on; markChanged(); }
 
     // The loaded motor's CG (mm from the tube's front) and mass (g).
     void engineCGAndMass(double &cgMm, double &massG) const;
@@ -90,8 +90,8 @@ public:
     void setEmptyEngineMass(double value, int unit = MassUnit::Gram);
     // The loaded motor's code in square brackets, or empty.
     QString loadout() const { return m_loadout; }
-    void setLoadout(const char *text) { m_loadout = QString::fromLocal8Bit(text); }
-    void setLoadout(const QString &text) { m_loadout = text; }
+    void setLoadout(const char *text) { m_loadout = QString::fromLocal8Bit(text); markChanged(); }
+    void setLoadout(const QString &text) { m_loadout = text; markChanged(); }
     // The loadout in use; a mount holds a motor when it names one.
     CEngineSet *engineSet() { return &m_engineSet; }
     const CEngineSet *engineSet() const { return &m_engineSet; }

@@ -149,10 +149,23 @@ int32_t COrvexDoc::loadFile(const QString &fileName, QString &errorText)
     loaded.rocket().setFileName(fileName);
     m_rocket.resetForLoad();
     m_fileVersion = loaded.m_fileVersion;
-    loaded.m_rocket.clone(&m_rocket);
+    m_rocket.moveFrom(loaded.m_rocket);
     // The read simulations move over, so that each keeps its identity (a copy would get a new one).
     setSimulations(loaded.m_simulations);
     loaded.m_simulations.clear();
+    return QzanResult::Ok;
+}
+
+int32_t COrvexDoc::openFile(const QString &fileName, QString &errorText, bool *repaired)
+{
+    const int32_t result = loadFile(fileName, errorText);
+    if (result != QzanResult::Ok)
+        return result;
+    m_rocket.updateParts(UpdateStep::AssignOwner);
+    const bool changed = m_rocket.repairLoadedValues();
+    if (repaired)
+        *repaired = changed;
+    m_rocket.updateParts(UpdateStep::Recalculate);
     return QzanResult::Ok;
 }
 

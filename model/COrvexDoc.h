@@ -52,8 +52,12 @@ public:
     // Reads the design file into a new document and, only when the read succeeded, takes it over:
     // this document then holds the file's rocket, with the file name, and its simulations. On a
     // failure this document stays as it was and errorText holds the reader's message.
-    // The caller then updates and recalculates the parts and repairs the loaded values.
+    // The rocket's parts keep the values read; openFile makes the design ready to use.
     int32_t loadFile(const QString &fileName, QString &errorText);
+    // Opens a design ready to use: reads it as loadFile does, then the rocket owns its parts, the
+    // loaded values are brought into range and the rocket recalculates. Result and errorText as
+    // loadFile's; repaired, when given, tells whether a loaded value had to be brought into range.
+    int32_t openFile(const QString &fileName, QString &errorText, bool *repaired = nullptr);
     // Writes the document with FileVersion 4; the named file is replaced only by a complete
     // write. On success the rocket takes the file name; on a failure errorText says why.
     int32_t saveFile(const QString &fileName, QString &errorText);

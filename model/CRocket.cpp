@@ -6,6 +6,7 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
 #include "model/CDesignSettings.h"
+#include "model/PartTreeWalk.h"
 
 #include <QStringList>
 
@@ -548,6 +549,32 @@ CRocket *CRocket::clone(CRocket *target) const
     return target;
 }
 
+void CRocket::moveFrom(CRocket &source)
+{
+    if (&source == this)
+        return;
+    source.copyOwnElements(*this);
+    for (int index = 0; index < kElementCount; ++index) {
+        if (const double *values = source.fourValues(index))
+            std::copy(values, values + CombinationCount, fourValues(index));
+    }
+    for (int k = 0; k < kTableCount; ++k)
+        source.m_tables[k].clone(&m_tables[k]);
+    const auto move = [](auto &from, auto &to) {
+        deleteAll(to);
+        to.swap(from);
+    };
+    move(source.m_simulationEventList, m_simulationEventList);
+    move(source.m_stage3Parts, m_stage3Parts);
+    move(source.m_stage2Parts, m_stage2Parts);
+    move(source.m_stage1Parts, m_stage1Parts);
+    move(source.m_sideViewDims, m_sideViewDims);
+    move(source.m_baseViewDims, m_baseViewDims);
+    move(source.m_vertViewDims, m_vertViewDims);
+    for (const CRocketPartList *list : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+        parttree::forEach(*list, [this](CRocketPart *part) { part->setRocket(this); });
+}
+
 bool CRocket::isEqual(const CRocket &other) const
 {
     if (!ownElementsEqual(other))
@@ -735,12 +762,13 @@ CRocketPartList &CRocket::stagePartsByIndex(int stageIndex)
 
 QList<const CRocketPartList *> CRocket::activeStageLists() const
 {
-    QList<const CRocketPartList *> lists{&m_stage3Parts};
-    if (m_stageCount >= 2)
-        lists.append(&m_stage2Parts);
-    if (m_stageCount >= 3)
-        lists.append(&m_stage1Parts);
-    return lists;
+    const int count = 1 + (m_stageCount >= 2) + (m_stageCount >= 3);
+    if (count != m_activeStageListCount) {
+        const CRocketPartList *const ordered[] = {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts};
+        m_activeStageLists = QList<const CRocketPartList *>(ordered, ordered + count);
+        m_activeStageListCount = count;
+    }
+    return m_activeStageLists;
 }
 
 bool CRocket::partMatches(const CRocketPart *part, int flags) const
@@ -758,41 +786,70 @@ bool CRocket::partMatches(const CRocketPart *part, int flags) const
 
 void CRocket::countParts(const CRocketPartList &list, int &count, int flags) const
 {
-    for (const CRocketPart *part : list) {
+    parttree::forEach(list, [this, &count, flags](const CRocketPart *part) {
         if (partMatches(part, flags))
             ++count;
-        countParts(part->attachedParts(), count, flags);
-    }
+    });
 }
 
 bool CRocket::listContainsPart(const CRocketPartList &list, const CRocketPart *part) const
 {
-    return std::any_of(list.begin(), list.end(), [this, part](const CRocketPart *candidate) {
-        return candidate == part || listContainsPart(candidate->attachedParts(), part);
-    });
+    return parttree::find(list, [part](const CRocketPart *candidate) { return candidate == part; });
 }
 
 CRocketPart *CRocket::parentInList(const CRocketPartList &list, const CRocketPart *part) const
 {
-    for (CRocketPart *candidate : list) {
-        const CRocketPartList &attached = candidate->attachedParts();
-        if (std::find(attached.begin(), attached.end(), part) != attached.end())
-            return candidate;
-        if (CRocketPart *parent = parentInList(candidate->attachedParts(), part))
-            return parent;
+    CRocketPart *found = nullptr;
+    parttree::find(
+        list, nullptr,
+        [part, &found](const CRocketPart *candidate, CRocketPart *parent) {
+            if (candidate != part)
+                return false;
+            found = parent;
+            return true;
+        },
+        [](const CRocketPart *) { return true; });
+    return found;
+}
+
+CRocket::ParentIndexScope::ParentIndexScope(const CRocket &rocket) : m_rocket(rocket)
+{
+    if (m_rocket.m_parentIndexScopes++ > 0)
+        return;
+    for (const CRocketPartList *list : m_rocket.activeStageLists()) {
+        parttree::find(
+            *list, nullptr,
+            [this](const CRocketPart *part, CRocketPart *parent) {
+                m_rocket.m_parentIndex.insert(part, parent);
+                return false;
+            },
+            [](const CRocketPart *) { return true; });
     }
-    return nullptr;
+}
+
+CRocket::ParentIndexScope::~ParentIndexScope()
+{
+    if (--m_rocket.m_parentIndexScopes == 0)
+        m_rocket.m_parentIndex.clear();
 }
 
 CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) const
 {
-    for (const CRocketPartList *list : activeStageLists()) {
-        CRocketPart *parent = parentInList(*list, part);
-        if (!parent)
-            continue;
-        if (skipSubAssemblies && parent->partType() == PartType::SubAssembly)
-            return parentOf(parent, true);
-        return parent;
+    while (part) {
+        CRocketPart *parent = nullptr;
+        const auto indexed = m_parentIndex.constFind(part);
+        if (indexed != m_parentIndex.constEnd()) {
+            parent = indexed.value();
+        } else {
+            for (const CRocketPartList *list : activeStageLists()) {
+                parent = parentInList(*list, part);
+                if (parent)
+                    break;
+            }
+        }
+        if (!parent || !skipSubAssemblies || parent->partType() != PartType::SubAssembly)
+            return parent;
+        part = parent;
     }
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "model/StoredUnits.h"
 #include "model/CSimulationEvent.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -203,6 +204,9 @@ public:
     // Copies every element into the target, or into a new rocket, replacing the target's events,
     // parts and markers with copies; returns the target. Parts keep the target's rocket unset.
     virtual CRocket *clone(CRocket *target = nullptr) const;
+    // Takes the source's elements and moves its events, parts and markers over, deleting this
+    // rocket's own; the parts then belong to this rocket, and the source holds no list items.
+    void moveFrom(CRocket &source);
     // Every element equal, runtime-only ones included: doubles within 0.000001, texts exactly,
     // tables, events, parts and markers by their own comparison and in order.
     virtual bool isEqual(const CRocket &other) const;
@@ -448,6 +452,9 @@ public:
 
     bool recalculate() const { return m_recalculate; }
     void setRecalculate(bool on) { m_recalculate = on; }
+    // A part changed: the next result asked for recalculates the parts and then the rocket. Ignored
+    // while the rocket updates or recalculates its parts itself.
+    void partChanged();
 
     QString fileName() const { return m_fileName; }
     void setFileName(const char *text) { m_fileName = QString::fromLocal8Bit(text); }
@@ -500,8 +507,24 @@ public:
     // The part of the list's trees whose attached parts directly hold the part; null when none.
     CRocketPart *parentInList(const CRocketPartList &list, const CRocketPart *part) const;
     // The parent over the active stage lists; with skipSubAssemblies a sub-assembly parent is
-    // passed over for its own parent.
+    // passed over for its own parent. During a pass over the parts (see ParentIndexScope) it is
+    // looked up, otherwise searched in one walk.
     CRocketPart *parentOf(const CRocketPart *part, bool skipSubAssemblies) const;
+
+    // While one lives, parentOf looks parents up in an index of the active stage lists built in one
+    // walk, instead of searching the trees for every part. Scopes nest; the parts must keep their
+    // places in the trees meanwhile.
+    class ParentIndexScope
+    {
+    public:
+        explicit ParentIndexScope(const CRocket &rocket);
+        ~ParentIndexScope();
+        ParentIndexScope(const ParentIndexScope &) = delete;
+        ParentIndexScope &operator=(const ParentIndexScope &) = delete;
+
+    private:
+        const CRocket &m_rocket;
+    };
 
     // The density kind (DensityType) and density of a material of the application's material
     // database, its name compared ignoring case; false for an empty or unknown name.
@@ -714,6 +737,9 @@ public:
     void addRadialOffsets(const CRocketPart *part, double &y, double &z, int unit) const;
     // The body part under the part's front: its parent or a preceding sibling of the parent.
     CRocketPart *partUnderFront(const CRocketPart *part) const;
+    // Computes the stations that measuring the body under the part reads: the part's own and those
+    // of the list that holds its parent (the parent and its siblings).
+    void placeBodyAround(CRocketPart *part);
     double bodyRadiusAtPart(const CRocketPart *part, int unit) const;
     // Wetted surface (m²) of the list's outer nose cones, body tubes and transitions.
     double wettedSurfaceOfList(const CRocketPartList &list, int &highestFinish) const;
@@ -728,6 +754,7 @@ private:
     // The four values behind an element, or null.
     double *fourValues(int index) const;
     // The stage lists present for StageCount, from the top.
+    // Built once per stage count: passes ask for it once per part.
     QList<const CRocketPartList *> activeStageLists() const;
     // The list of a stage number, as stagePartsByNumber.
     const CRocketPartList &stageList(int stageNumber) const;
@@ -849,6 +876,16 @@ private:
     CRocketCPData m_combinationCPData[CombinationCount];
     CRocketCPData m_fullCPData[CombinationCount];
     int m_motorMountCounts[3] = {};
+    // The parent of every part of the active stage lists (null for a list's own parts) while a
+    // ParentIndexScope lives.
+    mutable QHash<const CRocketPart *, CRocketPart *> m_parentIndex;
+    mutable int m_parentIndexScopes = 0;
+    // A part changed since the parts were last recalculated.
+    bool m_partsChanged = false;
+    // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.
+    int m_updating = 0;
+    mutable QList<const CRocketPartList *> m_activeStageLists;
+    mutable int m_activeStageListCount = 0;
     bool m_skipRemovedParts = true;
     double m_scaleFactor = 1.0;
     int32_t m_finishCursor = 0;

@@ -369,6 +369,26 @@ CRocketPart *CRocket::partUnderFront(const CRocketPart *part) const
     return parent;
 }
 
+void CRocket::placeBodyAround(CRocketPart *part)
+{
+    computeStation(part);
+    CRocketPart *parent = parentOf(part, true);
+    if (!parent)
+        return;
+    // The list holding the parent: its own parent's attached parts, or the stage list it heads.
+    const CRocketPartList *list = nullptr;
+    if (const CRocketPart *above = parentOf(parent, false)) {
+        list = &above->attachedParts();
+    } else {
+        for (const CRocketPartList *stage : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
+            list = !list && stage->contains(parent) ? stage : list;
+    }
+    if (list) {
+        for (CRocketPart *neighbour : *list)
+            computeStation(neighbour);
+    }
+}
+
 double CRocket::bodyRadiusAtPart(const CRocketPart *part, int unit) const
 {
     const CRocketPart *body = partUnderFront(part);

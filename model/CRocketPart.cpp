@@ -145,8 +145,16 @@ CRocketPart::~CRocketPart()
 
 void CRocketPart::deleteAttachedParts()
 {
-    qDeleteAll(m_attachedParts);
+    // Each part is emptied before it is deleted, so a deep tree goes without recursion.
+    std::vector<CRocketPart *> pending(m_attachedParts.begin(), m_attachedParts.end());
     m_attachedParts.clear();
+    while (!pending.empty()) {
+        CRocketPart *part = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), part->m_attachedParts.begin(), part->m_attachedParts.end());
+        part->m_attachedParts.clear();
+        delete part;
+    }
 }
 
 QzanElementMember CRocketPart::ownMember(int index) const
@@ -253,16 +261,19 @@ int CRocketPart::validationErrorText(QString &text) const
 void CRocketPart::setMaterial(const char *material)
 {
     m_material = QString::fromLocal8Bit(material);
+    markChanged();
 }
 
 void CRocketPart::setMaterial(const QString &material)
 {
     m_material = material;
+    markChanged();
 }
 
 void CRocketPart::setLocationMode(int32_t mode)
 {
     m_locationMode = mode;
+    markChanged();
 }
 
 double CRocketPart::cna() const
@@ -397,6 +408,7 @@ double CRocketPart::knownMass(int unit) const
 void CRocketPart::setKnownMass(double value, int unit)
 {
     m_knownMass = toGram(value, unit);
+    markChanged();
 }
 
 double CRocketPart::knownCG(int unit) const
@@ -407,6 +419,7 @@ double CRocketPart::knownCG(int unit) const
 void CRocketPart::setKnownCG(double value, int unit)
 {
     m_knownCG = toMm(value, unit);
+    markChanged();
 }
 
 double CRocketPart::xb(int unit) const
@@ -417,6 +430,7 @@ double CRocketPart::xb(int unit) const
 void CRocketPart::setXb(double value, int unit)
 {
     m_xb = toMm(value, unit);
+    markChanged();
 }
 
 double CRocketPart::calcMass(int unit) const
@@ -468,6 +482,7 @@ double CRocketPart::glueJointLength(int unit) const
 void CRocketPart::setGlueJointLength(double value, int unit)
 {
     m_glueJointLength = toMm(value, unit);
+    markChanged();
 }
 
 double CRocketPart::radialLoc(int unit) const
@@ -478,6 +493,7 @@ double CRocketPart::radialLoc(int unit) const
 void CRocketPart::setRadialLoc(double value, int unit)
 {
     m_radialLoc = toMm(value, unit);
+    markChanged();
 }
 
 double CRocketPart::radialAngle(int unit) const
@@ -488,6 +504,27 @@ double CRocketPart::radialAngle(int unit) const
 void CRocketPart::setRadialAngle(double value, int unit)
 {
     m_radialAngle = toRad(value, unit);
+    markChanged();
+}
+
+void CRocketPart::setRemoved(bool on)
+{
+    m_removed = on;
+    if (m_rocket)
+        m_rocket->setRecalculate(true);
+}
+
+void CRocketPart::markChanged()
+{
+    if (m_rocket)
+        m_rocket->partChanged();
+}
+
+int32_t CRocketPart::setElementTextByName(const QByteArray &name, const QString &text)
+{
+    const int32_t result = ElementTable::setElementTextByName(name, text);
+    markChanged();
+    return result;
 }
 
 void CRocketPart::setDisplayFlag(int32_t mask, bool on)
@@ -505,6 +542,7 @@ void CRocketPart::setAttachedParts(const CRocketPartList &parts)
             delete part;
     }
     m_attachedParts = parts;
+    markChanged();
 }
 
 double CRocketPart::station(int unit) const
@@ -525,6 +563,7 @@ double CRocketPart::knownDim(int unit) const
 void CRocketPart::setKnownDim(double value, int unit)
 {
     m_knownDim = toMm(value, unit);
+    markChanged();
 }
 
 void CRocketPart::radialOffset(double &y, double &z, int unit) const
@@ -840,6 +879,7 @@ void CRocketPart::setLocationModeKeepingPosition(int32_t mode, bool convert)
             m_xb = kLocationConversions[m_locationMode][mode](placement);
     }
     m_locationMode = mode;
+    markChanged();
 }
 
 void CRocketPart::changeMaterial(const QString &material, bool lookUp)

@@ -98,6 +98,8 @@ public:
 
     int32_t writeChildren(QzanXmlFile &file) const override;
     int32_t writeChildrenB(QzanXmlStream &stream) const override;
+    // A value written by its element name changes the part (markChanged).
+    int32_t setElementTextByName(const QByteArray &name, const QString &text) override;
 
     // Every element to its default; the attached parts are deleted and the rocket reference
     // emptied. A component resets the base values too when includeBase is set.
@@ -114,7 +116,7 @@ public:
     double knownMass(int unit = MassUnit::Gram) const;
     void setKnownMass(double value, int unit = MassUnit::Gram);
     double density() const { return m_density; }
-    void setDensity(double value) { m_density = value; }
+    void setDensity(double value) { m_density = value; markChanged(); }
     QString material() const { return m_material; }
     QString name() const { return m_name; }
     void setName(const char *text) { m_name = QString::fromLocal8Bit(text); }
@@ -125,7 +127,7 @@ public:
     double knownCG(int unit = LengthUnit::Millimeter) const;
     void setKnownCG(double value, int unit = LengthUnit::Millimeter);
     bool useKnownCG() const { return m_useKnownCG; }
-    void setUseKnownCG(bool on) { m_useKnownCG = on; }
+    void setUseKnownCG(bool on) { m_useKnownCG = on; markChanged(); }
     double xb(int unit = LengthUnit::Millimeter) const;
     void setXb(double value, int unit = LengthUnit::Millimeter);
     double calcMass(int unit = MassUnit::Gram) const;
@@ -145,7 +147,7 @@ public:
     double glueJointLength(int unit = LengthUnit::Millimeter) const;
     void setGlueJointLength(double value, int unit = LengthUnit::Millimeter);
     int32_t densityType() const { return m_densityType; }
-    void setDensityType(int32_t type) { m_densityType = type; }
+    void setDensityType(int32_t type) { m_densityType = type; markChanged(); }
     QString partNo() const { return m_partNo; }
     void setPartNo(const char *text) { m_partNo = QString::fromLocal8Bit(text); }
     void setPartNo(const QString &text) { m_partNo = text; }
@@ -211,11 +213,15 @@ public:
     int32_t templateUnits() const { return m_templateUnits; }
     void setTemplateUnits(int32_t unit) { m_templateUnits = unit; }
     bool removed() const { return m_removed; }
-    void setRemoved(bool on) { m_removed = on; }
+    // A removed part leaves the rocket's sums: the rocket recalculates them.
+    void setRemoved(bool on);
     double station(int unit = LengthUnit::Millimeter) const;
     void setStation(double value, int unit = LengthUnit::Millimeter);
     CRocket *rocket() const { return m_rocket; }
     void setRocket(CRocket *rocket) { m_rocket = rocket; }
+    // Tells the part's rocket that the part changed, so that the rocket's next result comes from a
+    // recalculation. The setters of the values the computations read call it.
+    void markChanged();
     bool recalculate() const { return m_recalculate; }
     void setRecalculate(bool on) { m_recalculate = on; }
     double templateUnitMultiplier() const { return m_templateUnitMultiplier; }
@@ -223,7 +229,7 @@ public:
     int32_t oxTemplateUnits() const { return m_oxTemplateUnits; }
     void setOXTemplateUnits(int32_t unit) { m_oxTemplateUnits = unit; }
     int32_t knownDimType() const { return m_knownDimType; }
-    void setKnownDimType(int32_t type) { m_knownDimType = type; }
+    void setKnownDimType(int32_t type) { m_knownDimType = type; markChanged(); }
     double knownDim(int unit = LengthUnit::Millimeter) const;
     void setKnownDim(double value, int unit = LengthUnit::Millimeter);
     bool dbSelectOnNew() const { return m_dbSelectOnNew; }

@@ -2,19 +2,34 @@
 
 #include "model/CRocket.h"
 
-#include "foundation/StopWatch.h"
 #include "model/CBodyTube.h"
 
-#include <QDebug>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+namespace {
+
+// The time of every recalculation, off unless the user enables the category's debug messages
+// (QT_LOGGING_RULES="orvex.model.recalculation.debug=true"); they reach the application log.
+Q_LOGGING_CATEGORY(lcRecalculation, "orvex.model.recalculation", QtInfoMsg)
+
+} // namespace
 
 void CRocket::RecalculateData()
 {
     if (!m_recalculate)
         return;
+    if (m_partsChanged) {
+        // A part changed since the parts were recalculated: they come first, then this pass.
+        updateParts(UpdateStep::Recalculate);
+        return;
+    }
     // Cleared first: the accessors called during the pass return without starting another.
     m_recalculate = false;
-    StopWatch watch;
+    ++m_updating;
+    QElapsedTimer watch;
     watch.start();
+    const ParentIndexScope parents(*this);
 
     updateParts(UpdateStep::Stations);
     // The geometry before the sums that read it (reference diameters and stage lengths).
@@ -33,8 +48,8 @@ void CRocket::RecalculateData()
     for (int combination = 1; combination <= presentStages(); ++combination)
         computeCombinationCP(combination, ownMethod);
 
-    watch.restart();
-    qDebug().noquote() << QString::asprintf("CRocket::RecalculateData() - %f s", watch.elapsedSeconds());
+    --m_updating;
+    qCDebug(lcRecalculation, "CRocket::RecalculateData() - %f s", watch.nsecsElapsed() / 1e9);
 }
 
 void CRocket::addMassAndMoment(const CRocketPart *part, double &massG, double &momentGmm, int flags) const

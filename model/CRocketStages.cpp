@@ -6,6 +6,7 @@
 #include "model/CBodyTube.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocketPartClasses.h"
+#include "model/PartTreeWalk.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,11 +21,12 @@ constexpr int32_t kDisplayFlagsCleared = 0x18;
 // A part of the trees other than the given one holds the serial number.
 bool holdsOtherSerial(const CRocketPartList &list, const CRocketPart *part, int32_t serialNo)
 {
-    return std::any_of(list.begin(), list.end(), [part, serialNo](const CRocketPart *candidate) {
-        return (candidate != part && candidate->serialNo() == serialNo)
-            || holdsOtherSerial(candidate->attachedParts(), part, serialNo);
+    return parttree::find(list, [part, serialNo](const CRocketPart *candidate) {
+        return candidate != part && candidate->serialNo() == serialNo;
     });
 }
+
+const auto kEveryTree = [](const CRocketPart *) { return true; };
 
 } // namespace
 
@@ -70,12 +72,14 @@ template <typename Parts> void CRocket::collectInto(const CRocketPartList &list,
         m_skipRemovedParts || (flags != PartSelection::All && (flags & PartSelection::ExcludeRemoved));
     if (m_skipRemovedParts)
         flags |= PartSelection::ExcludeRemoved;
-    for (CRocketPart *part : list) {
-        if (partMatches(part, flags))
-            parts.append(part);
-        if (!(leaveOutRemoved && part->removed()))
-            collectInto(part->attachedParts(), parts, flags);
-    }
+    parttree::find(
+        list, nullptr,
+        [this, &parts, flags](CRocketPart *part, CRocketPart *) {
+            if (partMatches(part, flags))
+                parts.append(part);
+            return false;
+        },
+        [leaveOutRemoved](const CRocketPart *part) { return !(leaveOutRemoved && part->removed()); });
 }
 
 void CRocket::collectParts(const CRocketPartList &list, CRocketPartArray &parts, int flags) const
@@ -131,11 +135,9 @@ bool CRocket::containsPartType(int32_t type, int32_t ringUsage) const
 
 bool CRocket::listContainsPartType(const CRocketPartList &list, int32_t type, int32_t ringUsage) const
 {
-    return std::any_of(list.begin(), list.end(), [this, type, ringUsage](const CRocketPart *part) {
-        const bool usageMatches = type != PartType::Ring || ringUsage == -1
-            || part->usageCode() == ringUsage;
-        return (part->partType() == type && usageMatches)
-            || listContainsPartType(part->attachedParts(), type, ringUsage);
+    return parttree::find(list, [type, ringUsage](const CRocketPart *part) {
+        const bool usageMatches = type != PartType::Ring || ringUsage == -1 || part->usageCode() == ringUsage;
+        return part->partType() == type && usageMatches;
     });
 }
 
@@ -151,13 +153,7 @@ CRocketPart *CRocket::externalPodOf(const CRocketPart *part, bool skipSubAssembl
 
 CRocketPart *CRocket::findBySerialNoInList(const CRocketPartList &list, int32_t serialNo) const
 {
-    for (CRocketPart *part : list) {
-        if (part->serialNo() == serialNo)
-            return part;
-        if (CRocketPart *found = findBySerialNoInList(part->attachedParts(), serialNo))
-            return found;
-    }
-    return nullptr;
+    return parttree::find(list, [serialNo](const CRocketPart *part) { return part->serialNo() == serialNo; });
 }
 
 CRocketPart *CRocket::findBySerialNo(int32_t serialNo) const
@@ -171,14 +167,7 @@ CRocketPart *CRocket::findBySerialNo(int32_t serialNo) const
 
 CBodyTube *CRocket::bodyTubeHoldingInList(const CRocketPartList &list, const CRocketPart *part) const
 {
-    for (CRocketPart *candidate : list) {
-        auto *tube = dynamic_cast<CBodyTube *>(candidate);
-        if (tube && candidate->attachedParts().contains(const_cast<CRocketPart *>(part)))
-            return tube;
-        if (CBodyTube *found = bodyTubeHoldingInList(candidate->attachedParts(), part))
-            return found;
-    }
-    return nullptr;
+    return dynamic_cast<CBodyTube *>(parentInList(list, part));
 }
 
 CBodyTube *CRocket::bodyTubeHolding(const CRocketPart *part) const
@@ -199,13 +188,17 @@ CRocketPartList *CRocket::listContaining(const CRocketPart *part, CRocketPartLis
         }
         return nullptr;
     }
-    if (list->contains(const_cast<CRocketPart *>(part)))
-        return list;
-    for (CRocketPart *candidate : *list) {
-        if (CRocketPartList *found = listContaining(part, &candidate->attachedParts()))
-            return found;
-    }
-    return nullptr;
+    CRocketPartList *found = nullptr;
+    parttree::find(
+        *list, nullptr,
+        [part, list, &found](const CRocketPart *candidate, CRocketPart *parent) {
+            if (candidate != part)
+                return false;
+            found = parent ? &parent->attachedParts() : list;
+            return true;
+        },
+        kEveryTree);
+    return found;
 }
 
 CRocketPart *CRocket::firstPartInList(const CRocketPartList &list) const
@@ -254,8 +247,8 @@ CRocketPart *CRocket::createPart(int32_t type, bool numberIt)
 void CRocket::assignSerialNumbers(CRocketPart *part)
 {
     part->setSerialNo(++m_lastSerialNumber);
-    for (CRocketPart *attached : part->attachedParts())
-        assignSerialNumbers(attached);
+    parttree::forEach(std::as_const(*part).attachedParts(),
+                      [this](CRocketPart *attached) { attached->setSerialNo(++m_lastSerialNumber); });
 }
 
 void CRocket::renumberIfDuplicate(CRocketPart *part)
@@ -265,13 +258,18 @@ void CRocket::renumberIfDuplicate(CRocketPart *part)
         || holdsOtherSerial(m_stage2Parts, part, serialNo) || holdsOtherSerial(m_stage1Parts, part, serialNo);
     if (duplicate)
         assignSerialNumbers(part);
-    renumberDuplicates(part->attachedParts());
+    renumberDuplicates(std::as_const(*part).attachedParts());
 }
 
 void CRocket::renumberDuplicates(const CRocketPartList &list)
 {
-    for (CRocketPart *part : list)
-        renumberIfDuplicate(part);
+    // A renumbered part's tree is numbered anew before the walk reaches its attached parts.
+    parttree::forEach(list, [this](CRocketPart *part) {
+        const int32_t serialNo = part->serialNo();
+        if (holdsOtherSerial(m_stage3Parts, part, serialNo) || holdsOtherSerial(m_stage2Parts, part, serialNo)
+            || holdsOtherSerial(m_stage1Parts, part, serialNo))
+            assignSerialNumbers(part);
+    });
 }
 
 void CRocket::updatePart(CRocketPart *part, int flags)
@@ -307,14 +305,22 @@ void CRocket::updatePart(CRocketPart *part, int flags)
 
 void CRocket::updatePartList(const CRocketPartList &list, int flags)
 {
-    for (CRocketPart *part : list) {
-        updatePart(part, flags);
-        updatePartList(part->attachedParts(), flags);
-    }
+    const ParentIndexScope parents(*this);
+    parttree::forEach(list, [this, flags](CRocketPart *part) { updatePart(part, flags); });
+}
+
+void CRocket::partChanged()
+{
+    if (m_updating > 0)
+        return;
+    m_partsChanged = true;
+    m_recalculate = true;
 }
 
 void CRocket::updateParts(int flags)
 {
+    const ParentIndexScope parents(*this);
+    ++m_updating;
     if (flags == UpdateStep::ClearDisplayFlags)
         m_displayFlags &= ~kDisplayFlagsCleared;
     if (flags & UpdateStep::AssignOwner) {
@@ -329,7 +335,9 @@ void CRocket::updateParts(int flags)
     }
     for (const CRocketPartList *list : activeStageLists())
         updatePartList(*list, flags);
+    --m_updating;
     if (flags & UpdateStep::Recalculate) {
+        m_partsChanged = false;
         m_recalculate = true;
         RecalculateData();
     }

@@ -163,12 +163,13 @@ void CEngine::computeDerivedValues()
         m_peakThrust = 0;
         for (const CEngineDataPoint *point : qAsConst(m_points))
             m_peakThrust = std::max(m_peakThrust, point->thrust());
-        // The integral starts at the origin; the first point's own values do not enter it.
+        // The curve rises from the origin (ignition) to the first point, as thrustAt and
+        // impulseBetween see it; the running impulse of each point is what ignition to it gave.
         m_itot = 0;
-        QVector<double> runningImpulse{0};
+        QVector<double> runningImpulse;
         double previousT = 0;
         double previousF = 0;
-        for (int i = 1; i < m_points.size(); ++i) {
+        for (int i = 0; i < m_points.size(); ++i) {
             const CEngineDataPoint *point = m_points.at(i);
             m_itot += (previousF + point->thrust()) * (point->time() - previousT) * 0.5;
             runningImpulse.append(m_itot);

@@ -1,5 +1,6 @@
 #include "motors/COXDatabase.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
@@ -10,11 +11,12 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -139,19 +141,23 @@ bool endsWithoutLineFeed(const QString &path)
 
 bool writeAll(QFile &file, const QByteArray &bytes, QString &error)
 {
-    if (file.write(bytes) == bytes.size())
+    QString reason;
+    if (writeWhole(file, bytes, &reason))
         return true;
-    error = translated(kTempWriteFailure).arg(file.fileName(), file.errorString());
+    error = translated(kTempWriteFailure).arg(file.fileName(), reason);
     return false;
 }
 
+// Flushes and syncs the temporary file before it may take the file's place.
 bool closeWritten(QFile &file, QString &error)
 {
-    const bool flushed = file.flush();
+    if (file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    error = translated(kTempWriteFailure).arg(file.fileName(), failedWriteReason(file));
     file.close();
-    if (flushed && file.error() == QFileDevice::NoError)
-        return true;
-    error = translated(kTempWriteFailure).arg(file.fileName(), file.errorString());
     return false;
 }
 
@@ -386,7 +392,9 @@ bool COXDatabase::open(bool forReading)
     if (!forReading)
         repairClosingQuotes();
     m_file.setFileName(m_fileName);
-    const QIODevice::OpenMode mode = forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append;
+    // Appends go straight to the file: a failed one leaves nothing in a buffer that a later close would write.
+    const QIODevice::OpenMode mode =
+        forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     m_currentRecord = 0;
     if (!m_file.open(mode)) {
         showMessage(tr(kOpenFailure).arg(m_fileName, m_file.errorString()));
@@ -447,10 +455,9 @@ bool COXDatabase::create()
         return false;
     }
     joinFields();
-    const QByteArray header = m_line.toUtf8();
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.commit()) {
-        showMessage(tr(kCreateFailure).arg(m_fileName, file.errorString()));
+    QString reason;
+    if (!saveWholeFile(m_fileName, m_line.toUtf8(), &reason)) {
+        showMessage(tr(kCreateFailure).arg(m_fileName, reason));
         return false;
     }
     m_indexValid = false;
@@ -695,7 +702,7 @@ bool COXDatabase::appendRecord()
     const qint64 sizeBefore = m_file.size();
     if (m_file.write(bytes) == bytes.size() && m_file.flush())
         return true;
-    const QString error = m_file.errorString();
+    const QString error = failedWriteReason(m_file);
     if (!m_file.isSequential())
         m_file.resize(sizeBefore);
     showMessage(tr(kAppendFailure).arg(m_fileName, error));
@@ -864,9 +871,9 @@ void COXDatabase::repairClosingQuotes() const
     if (!content.contains(kClosingQuote))
         return;
     content.replace(kClosingQuote, "\"");
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-        qWarning().noquote() << "Cannot replace curly quotes in" << m_fileName << ":" << out.errorString();
+    QString reason;
+    if (!saveWholeFile(m_fileName, content, &reason))
+        qWarning().noquote() << "Cannot replace curly quotes in" << m_fileName << ":" << reason;
 }
 
 bool COXDatabase::densityUnitOfKind(int field, int wantedKind, int &unit, const char *unknownText)

@@ -49,7 +49,9 @@ double azimuthDegrees(double azimuthRad)
 
 } // namespace
 
-GeodeticPosition cartesianToGeodetic(const Vector3 &positionM)
+namespace {
+
+GeodeticPosition solveGeodetic(const Vector3 &positionM)
 {
     using namespace Wgs84;
     const double x = positionM.x;
@@ -73,6 +75,26 @@ GeodeticPosition cartesianToGeodetic(const Vector3 &positionM)
     result.latitudeDeg = 2 * std::atan2(z, d + dz) * KernelConst::radToDeg;
     result.heightM = (k + eccentricitySquared - 1) / k * dz;
     return result;
+}
+
+// The last position converted on this thread and its result. A time step asks for the altitude,
+// latitude and local vertical of one position many times (atmosphere, wind, apogee, maxima).
+struct LastGeodetic
+{
+    Vector3 positionM{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    GeodeticPosition result;
+};
+
+} // namespace
+
+GeodeticPosition cartesianToGeodetic(const Vector3 &positionM)
+{
+    thread_local LastGeodetic last;
+    if (positionM.x != last.positionM.x || positionM.y != last.positionM.y || positionM.z != last.positionM.z) {
+        last.result = solveGeodetic(positionM);
+        last.positionM = positionM;
+    }
+    return last.result;
 }
 
 double altitudeOf(const Vector3 &positionM)

@@ -32,7 +32,7 @@ struct GeodeticPosition
     double heightM = 0;
 };
 
-// Vermeille's closed form, on every call.
+// Vermeille's closed form; the last position's result is kept, so asking again costs a comparison.
 GeodeticPosition cartesianToGeodetic(const Vector3 &positionM);
 double altitudeOf(const Vector3 &positionM);
 double latitudeOf(const Vector3 &positionM);

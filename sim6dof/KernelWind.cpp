@@ -3,6 +3,32 @@
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelGeodesy.h"
 
+#include <limits>
+
+namespace {
+
+// The last wind built on this thread: the forces, the moments and the step choice of one time step
+// each ask for the wind at the same position.
+struct LastWind
+{
+    Vector3 positionM{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    double directionDeg = 0;
+    double speedMs = 0;
+    Vector3 windMs;
+};
+
+Vector3 buildWind(const Vector3 &positionM, double directionDeg, double speedMs)
+{
+    const Vector3 up = localUp(positionM);
+    const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, positionM));
+    const Vector3 north = rotateAboutAxis(east, up, QzanConst::halfPi);
+    // Clockwise from north seen from above.
+    const Vector3 heading = rotateAboutAxis(north, up, -directionDeg * KernelConst::degToRad);
+    return vectorScaledTo(heading, -speedMs);
+}
+
+} // namespace
+
 Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
 {
     const double heightM = altitudeOf(positionM);
@@ -10,12 +36,15 @@ Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
     const double speedMs = lookupLinear(conditions.windSpeedTable, heightM);
     if (speedMs == 0)
         return {};
-    const Vector3 up = localUp(positionM);
-    const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, positionM));
-    const Vector3 north = rotateAboutAxis(east, up, QzanConst::halfPi);
-    // Clockwise from north seen from above.
-    const Vector3 heading = rotateAboutAxis(north, up, -directionDeg * KernelConst::degToRad);
-    return vectorScaledTo(heading, -speedMs);
+    thread_local LastWind last;
+    if (positionM.x != last.positionM.x || positionM.y != last.positionM.y || positionM.z != last.positionM.z
+        || directionDeg != last.directionDeg || speedMs != last.speedMs) {
+        last.windMs = buildWind(positionM, directionDeg, speedMs);
+        last.positionM = positionM;
+        last.directionDeg = directionDeg;
+        last.speedMs = speedMs;
+    }
+    return last.windMs;
 }
 
 double foldedAngle(double angleOfAttackDeg)

@@ -2,6 +2,7 @@
 
 #include "simulation/CSimulation.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -86,7 +87,7 @@ bool writeMergedSamples(const QString &path, const Samples &first, const Samples
         convertSampleByteOrder(records.data(), int64_t(records.size()));
         file.write(reinterpret_cast<const char *>(records.data()), qint64(records.size()) * kRecordBytes);
     }
-    return file.commit();
+    return commitSaveFile(file);
 }
 
 } // namespace

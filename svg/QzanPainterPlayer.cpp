@@ -36,7 +36,6 @@ namespace {
 
 namespace ElementKind = QzanSvgElementKind;
 using QzanPathGeometry::roundToInt;
-using QzanPathGeometry::roundedRect;
 
 bool s_antialiasing = false;
 
@@ -279,13 +278,13 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
         const double cx = toUserX(circle->getCx());
         const double cy = toUserY(circle->getCy());
         const double r = toUserLength(circle->getR());
-        m_painter->drawEllipse(roundedRect(cx - r, cy - r, 2 * r, 2 * r));
+        m_painter->drawEllipse(QzanPathGeometry::roundedBox(cx - r, cy - r, 2 * r, 2 * r));
     } else if (auto *ellipse = dynamic_cast<const QzanEllipse *>(&element)) {
         const double cx = toUserX(ellipse->getCx());
         const double cy = toUserY(ellipse->getCy());
         const double rx = toUserLength(ellipse->getRx());
         const double ry = toUserY(ellipse->getRy());
-        m_painter->drawEllipse(roundedRect(cx - rx, cy - ry, 2 * rx, 2 * ry));
+        m_painter->drawEllipse(QzanPathGeometry::roundedBox(cx - rx, cy - ry, 2 * rx, 2 * ry));
     } else if (auto *line = dynamic_cast<const QzanLine *>(&element)) {
         m_painter->drawLine(QPoint(roundToInt(toUserX(line->getX1())), roundToInt(toUserY(line->getY1()))),
                             QPoint(roundToInt(toUserX(line->getX2())), roundToInt(toUserY(line->getY2()))));
@@ -300,7 +299,7 @@ int32_t QzanPainterPlayer::paintShape(QzanSvgBase &element)
         const double width = toUserLength(rect->getWidth());
         const double height = toUserY(rect->getHeight());
         if (width > 0 && height > 0) {
-            const QRect box = roundedRect(x, y, width, height);
+            const QRect box = QzanPathGeometry::roundedBox(x, y, width, height);
             // A new rect holds rx and ry of 0: a radius of 0 counts as not given, and takes the other.
             const double rx = rect->getRx().hasValue() ? toUserLength(rect->getRx()) : 0;
             const double ry = rect->getRy().hasValue() ? toUserY(rect->getRy()) : 0;
@@ -849,10 +848,14 @@ void QzanPainterPlayer::drawRun(const QString &run, double x, double y)
 
 namespace {
 
+// More tiles than this are no drawing to print: the page is far too small for it.
+constexpr double kMaxPrintPages = 10000;
+
 // Tiles of the given size that cover the extent; a size that divides it exactly adds no sliver.
-int tileCount(double extent, double size)
+// Kept as a double: a drawing far larger than the page needs more tiles than an int counts.
+double tileCount(double extent, double size)
 {
-    return std::max(1, int(std::ceil(extent / size - 1e-9)));
+    return std::max(1.0, std::ceil(extent / size - 1e-9));
 }
 
 } // namespace
@@ -948,8 +951,12 @@ int QzanPainterPlayer::layoutPages(const QzanSvg &root)
         m_pages.push_back({vx, vy, vw, vh, 1, 1});
         return 1;
     }
-    const int rows = tileCount(vh, m_pageHeight);
-    const int columns = tileCount(vw, m_pageWidth);
+    const double rowCount = tileCount(vh, m_pageHeight);
+    const double columnCount = tileCount(vw, m_pageWidth);
+    if (!(rowCount * columnCount <= kMaxPrintPages))
+        return 0;
+    const int rows = int(rowCount);
+    const int columns = int(columnCount);
     for (int row = 1; row <= rows; ++row) {
         const double y = vy + (row - 1) * m_pageHeight;
         for (int column = 1; column <= columns; ++column) {

@@ -61,7 +61,7 @@ public:
     // Prints the document on the printer, tiled at full scale when it does not fit one page, each page
     // with its caption and, when there are several, corner registration marks. The painter the print
     // begins is ended before the call returns, so the printed file is complete. Returns the number of
-    // pages, 0 when nothing could be printed.
+    // pages, 0 when nothing could be printed (also for a drawing that would take more than 10000 pages).
     int print(QPrinter *printer, QzanSvg *root, double marginMm);
     void setPrintPageCaption(bool on) { m_captionsOn = on; }
     // The tiles of the last print; the printable page in viewBox units and the mark length.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace QzanPathGeometry {
 
@@ -191,26 +190,38 @@ private:
 
 } // namespace
 
-int roundToInt(double x)
+namespace {
+
+// Rounded and held within [low, high]; NaN (from a broken file) gives 0.
+int roundWithin(double x, double low, double high)
 {
-    // Coordinates beyond the int range (or not numbers at all, from a broken file) are held at its ends.
     const double rounded = std::floor(x + 0.5);
     if (std::isnan(rounded))
         return 0;
-    return static_cast<int>(std::clamp(rounded, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::clamp(rounded, low, high));
 }
 
-QRect roundedRect(double x, double y, double width, double height)
+// The extent from the rounded start to a far edge held within the range. A start within the range
+// keeps the extent's own rounding; a start held at the range's end measures to the held far edge.
+int roundedExtent(double start, int roundedStart, double extent)
 {
-    // The far edge is summed in 64 bits, then held in range like the near one.
-    const auto farEdge = [](int nearEdge, double size) {
-        const int64_t edge = int64_t(nearEdge) + roundToInt(size) - 1;
-        return int(std::clamp<int64_t>(edge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
+    if (std::floor(start + 0.5) == roundedStart)
+        return roundWithin(extent, -double(CoordinateLimit) - roundedStart, double(CoordinateLimit) - roundedStart);
+    return roundToInt(start + extent) - roundedStart;
+}
+
+} // namespace
+
+int roundToInt(double x)
+{
+    return roundWithin(x, -double(CoordinateLimit), double(CoordinateLimit));
+}
+
+QRect roundedBox(double x, double y, double width, double height)
+{
     const int left = roundToInt(x);
     const int top = roundToInt(y);
-    return QRect(QPoint(left, top), QPoint(farEdge(left, width), farEdge(top, height)));
+    return QRect(left, top, roundedExtent(x, left, width), roundedExtent(y, top, height));
 }
 
 int32_t flattenPath(const QzanPathData &data, QzanPathPoints &out)
@@ -308,7 +319,7 @@ double lineAngleDegrees(const QPoint &a, const QPoint &b)
 double bisectorAngle(const QPoint &a, const QPoint &b, const QPoint &c)
 {
     const auto unit = [](const QPoint &from, const QPoint &to) {
-        const QPointF d = to - from;
+        const QPointF d = QPointF(to) - QPointF(from);
         const double length = std::hypot(d.x(), d.y());
         return length > 0 ? d / length : QPointF();
     };
@@ -328,7 +339,7 @@ bool computePathDistances(const QVector<QPoint> &points, int n, QVector<double> 
     n = std::clamp(n, 0, int(points.size()));
     distances.resize(n);
     for (int i = 0; i < n; ++i) {
-        const QPointF step = i == 0 ? QPointF() : QPointF(points[i] - points[i - 1]);
+        const QPointF step = i == 0 ? QPointF() : QPointF(points[i]) - QPointF(points[i - 1]);
         distances[i] = i == 0 ? 0 : distances[i - 1] + std::hypot(step.x(), step.y());
     }
     return n > 1;

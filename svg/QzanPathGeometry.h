@@ -23,10 +23,15 @@ constexpr int CurveSamples = 300;
 constexpr double DegreesToRadians = 0.017453293;
 constexpr double RadiansToDegrees = 57.29577951308232;
 
-// Halves round up: 2.5 gives 3, -2.5 gives -2. Values beyond the int range give its ends, NaN 0.
+// Drawing coordinates are held within plus or minus this bound, so that the sum or difference of two
+// of them (a box's far edge, a step along a path) is still an int.
+constexpr int CoordinateLimit = (1 << 30) - 1;
+
+// Halves round up: 2.5 gives 3, -2.5 gives -2. Values beyond CoordinateLimit give it, NaN 0.
 int roundToInt(double x);
-// The rectangle of the rounded corner and size; edges beyond the int range are held at its ends.
-QRect roundedRect(double x, double y, double width, double height);
+// The box at (x, y) of the given size, each value rounded as by roundToInt, both edges held within
+// CoordinateLimit: a box larger than the range covers all of it, one beyond it shrinks to its end.
+QRect roundedBox(double x, double y, double width, double height);
 
 // Flattens path data into out (cleared first): every command's end point rounded, arcs as ArcPoints
 // points, curves as their samples with consecutive repeats dropped. Returns 0.

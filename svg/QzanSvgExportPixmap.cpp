@@ -1,5 +1,6 @@
 #include "svg/QzanSvgExportPixmap.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanSvg.h"
@@ -74,9 +75,10 @@ int32_t QzanSvgExportPixmap::exportFile()
         }
     }
 
-    const auto writeFailure = [this, &file] {
+    // The system's reason when it gave one.
+    const auto writeFailure = [this, &file](const QString &reason = QString()) {
         setErrorText(QObject::tr("The image file cannot be written.\nFile: %1\nError: %2")
-                         .arg(file, QzanErrors::message(QzanResult::FileIO)));
+                         .arg(file, reason.isEmpty() ? QzanErrors::message(QzanResult::FileIO) : reason));
         return QzanResult::FileIO;
     };
     if (m_width <= 0 || m_height <= 0)
@@ -95,7 +97,13 @@ int32_t QzanSvgExportPixmap::exportFile()
     }
 
     QSaveFile target(file);
-    const bool saved = target.open(QIODevice::WriteOnly)
-        && image.save(&target, writerFormat(format).constData(), m_quality) && target.commit();
-    return saved ? int32_t(QzanResult::Ok) : writeFailure();
+    if (!target.open(QIODevice::WriteOnly))
+        return writeFailure();
+    if (!image.save(&target, writerFormat(format).constData(), m_quality)) {
+        const QString reason = target.error() != QFileDevice::NoError ? target.errorString() : QString();
+        target.cancelWriting();
+        return writeFailure(reason);
+    }
+    QString reason;
+    return commitSaveFile(target, &reason) ? int32_t(QzanResult::Ok) : writeFailure(reason);
 }

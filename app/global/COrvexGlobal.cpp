@@ -1,6 +1,7 @@
 #include "app/global/COrvexGlobal.h"
 
 #include "app/global/OrvexPaths.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
 #include "simulation/CSimulationPresets.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 COrvexGlobal *theOrvexGlobal = nullptr;
 
@@ -108,11 +108,10 @@ bool COrvexGlobal::readSettings()
 void COrvexGlobal::keepDamagedSettingsFile() const
 {
     QFile damaged(m_settingsPath);
-    QSaveFile backup(m_settingsPath + kBackupSuffix);
-    const bool kept = damaged.open(QIODevice::ReadOnly) && backup.open(QIODevice::WriteOnly)
-                      && backup.write(damaged.readAll()) == damaged.size() && backup.commit();
+    const QString backupPath = m_settingsPath + kBackupSuffix;
+    const bool kept = damaged.open(QIODevice::ReadOnly) && saveWholeFile(backupPath, damaged.readAll());
     if (kept)
-        qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backup.fileName());
+        qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backupPath);
     else
         qWarning().noquote() << QStringLiteral("Unable to keep a copy of the damaged settings file %1").arg(m_settingsPath);
 }

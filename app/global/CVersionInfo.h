@@ -11,6 +11,7 @@ public:
     QString fullName;    // "Ambrix Components Orvex"
     QString versionText; // "11.0.1f7"
     QString year;        // of the release, four digits
+    QString companyName; // "Ambrix Components"
     QString buildText;   // "Production release, Build: 7"
 
     // "Orvex_" followed by the first two characters of the version text: the application name, which

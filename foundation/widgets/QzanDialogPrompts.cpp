@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 
 namespace {
@@ -80,6 +81,22 @@ QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QSt
     if (button != NoButton)
         return button;
     return buttons & Cancel ? Cancel : defaultButton;
+}
+
+int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
+                              int defaultIndex, int escapeIndex)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, widgetOf(parent));
+    QList<QAbstractButton *> added;
+    for (const QString &label : buttons)
+        added.append(box.addButton(label, QMessageBox::ActionRole));
+    if (defaultIndex >= 0 && defaultIndex < added.size())
+        box.setDefaultButton(static_cast<QPushButton *>(added.at(defaultIndex)));
+    if (escapeIndex >= 0 && escapeIndex < added.size())
+        box.setEscapeButton(added.at(escapeIndex));
+    box.exec();
+    const int chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? chosen : escapeIndex;
 }
 
 QString QzanDialogPrompts::openFileName(QObject *parent, const QString &title, const QString &directory,

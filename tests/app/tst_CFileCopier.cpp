@@ -1,6 +1,7 @@
 #include "UpdateFixture.h"
 #include "app/CFileCopier.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,25 @@ private slots:
         QCOMPARE(lines[3], QString("File creation failure."));
         QCOMPARE(lines[4], to + "/busy.dat");
         QCOMPARE(copier.processedPaths(), QStringList({to + "/absent.dat", to + "/busy.dat"}));
+    }
+
+    void aCopyThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aCopyThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        folder.fileHolding("motors.oxe", "old motors");
+        writeFile(m_dir->path() + "/motors.oxe", "new motors");
+        CFileCopier copier;
+        QCOMPARE(folder.whileFailing([&] { return copier.copyFile(m_dir->path() + "/motors.oxe", folder.path()); }),
+                 CFileCopier::Failed);
+        QCOMPARE(copier.lastFailure(), orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "app/global/GraphCurveStyle.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "simulation/SimulationDefinition.h"
 #include "simulation/SimulationVariables.h"
@@ -294,6 +295,26 @@ private slots:
         f.global->writeSettings();
         QVERIFY(f.global->closeSettingsFile());
         QCOMPARE(readKeyTexts(f.path(), {"MRU"}).value({"MRU", "MRULimit"}), QString("10"));
+    }
+
+    void aCopyOfADamagedFileThatCannotBeWrittenLeavesNone_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aCopyOfADamagedFileThatCannotBeWrittenLeavesNone()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        folder.fileHolding("OrvexSettings.dat", "not xml at all");
+        COrvexGlobal global;
+        global.userDataFolder = folder.path() + "/";
+        global.installRoot = folder.path() + "/install/";
+        global.setSettingsFile("OrvexSettings.dat");
+        folder.whileFailing([&global] { return global.readSettings(); });
+        QVERIFY(global.settingsLoadFailed());
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void declinedResetOverwritesOnlyAfterTheCopy()

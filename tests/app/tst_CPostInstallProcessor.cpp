@@ -4,6 +4,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -262,6 +263,21 @@ private slots:
                                        "data/Kestrel.oxe", "data/nosecones.csv", "data/oxsites.dat"}));
         const QFileDevice::Permissions ownerGroupOther(0x7077);
         QCOMPARE(QFile::permissions(m_root + "DS.oxa") & ownerGroupOther, QFileDevice::Permissions(0x7055));
+    }
+
+    void aBundleThatCannotReachTheDiskKeepsTheOldOne_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aBundleThatCannotReachTheDiskKeepsTheOldOne()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        folder.fileHolding("DS.oxa", "the bundle of the last install");
+        QVERIFY(!folder.whileFailing([&folder] { return CDataBundle(folder.path() + "/").pack(); }));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void bundleOf200EntriesRestoresThemAll()

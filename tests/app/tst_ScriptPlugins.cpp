@@ -132,21 +132,18 @@ class TestScriptPlugins : public QObject
     void showSimulations(const QList<int> &selectedRows)
     {
         COrvexDoc &document = *m_f->controller->document();
+        QList<CSimulation *> shown;
         for (const char *altitude : {"100", "250"}) {
             auto *simulation = new CSimulation;
             simulation->setElementTextByName("MaxAltitude", QString::fromLatin1(altitude));
             document.addSimulation(simulation);
+            shown.append(simulation);
         }
         CSimulationTable *table = m_f->window().simulation_list;
-        table->setColumnCount(2);
-        table->setRowCount(2);
-        for (int row = 0; row < 2; ++row) {
-            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("simulation %1").arg(row)));
-            table->setItem(row, 1, new QTableWidgetItem(QString::number(row)));
-        }
+        table->loadSimulations(shown);
         table->clearSelection();
         for (int row : selectedRows)
-            table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, 1), true);
+            table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
     }
 
 private slots:

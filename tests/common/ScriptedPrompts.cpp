@@ -46,6 +46,13 @@ QzanPromptService::Button ScriptedPrompts::question(QObject *parent, const QStri
     return answer.isValid() ? static_cast<Button>(answer.toInt()) : Cancel;
 }
 
+int ScriptedPrompts::choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
+                            int, int escapeIndex)
+{
+    const QVariant answer = take(QStringLiteral("choice"), parent, title, text, buttons);
+    return answer.isValid() ? answer.toInt() : escapeIndex;
+}
+
 QString ScriptedPrompts::openFileName(QObject *parent, const QString &title, const QString &directory,
                                       const QString &filter)
 {

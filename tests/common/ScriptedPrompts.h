@@ -16,8 +16,8 @@ class ScriptedPrompts : public QzanPromptService
 public:
     struct Call
     {
-        QString kind; // "message", "question", "openFileName", "openFileNames", "saveFileName", "existingDirectory",
-                      // "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont"
+        QString kind; // "message", "question", "choice", "openFileName", "openFileNames", "saveFileName",
+                      // "existingDirectory", "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont"
         QObject *parent;
         QString title;
         QString text;    // message text, input label, directory or path
@@ -46,6 +46,10 @@ public:
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
     Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                     Button defaultButton) override;
+    // Takes an int answer, the index of the button; a cancel chooses escapeIndex. Kind "choice",
+    // the button texts as the initial value.
+    int choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
+               int defaultIndex, int escapeIndex) override;
     QString openFileName(QObject *parent, const QString &title, const QString &directory,
                          const QString &filter) override;
     QString saveFileName(QObject *parent, const QString &title, const QString &path,

@@ -90,10 +90,10 @@ private slots:
         QVERIFY(saved.contains("<PointList>0,0|90,15.25|180,20.8|</PointList>"));
 
         COrvexDoc loaded;
-        QCOMPARE(loaded.loadFile(path, errorText), QzanResult::Ok);
-        // After reading, the rocket owns the parts and recomputes them and itself; its results and
-        // the stations, which are not read, come out as for the saved design.
-        loaded.rocket().updateParts(UpdateStep::AssignOwner);
+        QCOMPARE(loaded.openFile(path, errorText), QzanResult::Ok);
+        // Opened, the rocket owns the parts and has recomputed them and itself; its results and the
+        // stations, which are not read, come out as for the saved design, the radii of gyration
+        // once asked for as they were.
         loaded.rocket().updateParts(UpdateStep::Recalculate | UpdateStep::WithInertia);
         QVERIFY(loaded.isEqual(document));
         const CRocketPartList &stage3 = loaded.rocket().stage3Parts();

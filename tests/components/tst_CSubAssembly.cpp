@@ -1,5 +1,7 @@
 #include "common/ObjectXml.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
@@ -207,6 +209,12 @@ private slots:
                           "<Wing/></AttachedParts></SubAssembly>")
             << QStringLiteral("Failed to parse the XML content:\nError: 1016 Unknown element \"Wing\". Parse state "
                               "element \"AttachedParts\".\n");
+        QTest::newRow("parts nested deep enough to break the stack")
+            << orvextest::nestedXml("<SubAssembly><AttachedParts>", "<MassObject><AttachedParts>",
+                                    "</AttachedParts></MassObject>", orvextest::kStackBreakingDepth / 2,
+                                    "</AttachedParts></SubAssembly>")
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
         QTest::newRow("cut short") << QByteArray("<SubAssembly><AttachedParts><Streamer><Len>5</Le") << QString();
         QTest::newRow("missing file") << QByteArray() << QString();
     }
@@ -308,6 +316,26 @@ private slots:
         QCOMPARE(fromTip->xb(), 397.5);
         QCOMPARE(base->xb(), -4.5);
         QCOMPARE(CSubAssembly().moveAttachedParts(10), 0);
+    }
+
+    void aSmallSubAssemblyThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aSmallSubAssemblyThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        CSubAssembly group;
+        group.setName(QStringLiteral("Bay"));
+        group.attachedParts() << numbered(new CMassObject, 4, QStringLiteral("Ballast"));
+        group.setDiskFileName(folder.fileHolding(QStringLiteral("bay.oxa"), "old parts"));
+        QString errorText;
+        QVERIFY(!folder.whileFailing([&] { return group.saveToFile(errorText); }));
+        QCOMPARE(errorText, orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 };
 

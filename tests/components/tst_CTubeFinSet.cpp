@@ -12,11 +12,19 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
+
+QStringList g_messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages.append(text);
+}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -363,13 +371,22 @@ private slots:
         std::unique_ptr<CTubeFinSet> tubes(tubeFins(3, 20, 18, 60));
         CRocket rocket;
         tubes->setRocket(&rocket);
+        double xn = 0;
+        double cna = 0;
+        // Off unless the user asks for it: a recalculation writes nothing.
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        tubes->barrowmanCP(xn, cna, LengthUnit::Millimeter);
+        qInstallMessageHandler(previous);
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+
+        QLoggingCategory::setFilterRules(QStringLiteral("orvex.components.tubefins.debug=true"));
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("^3 Tube fins \\(mm\\) lTube=60, dLbody=0, dXCP_4fin=-?0, .*"));
         QTest::ignoreMessage(QtDebugMsg, "dCN_afin=7.22034, dCN_nfins=21.661");
         QTest::ignoreMessage(QtDebugMsg, "Fin set equivalent: (mm) CNa=0, XN=0");
-        double xn = 0;
-        double cna = 0;
         tubes->barrowmanCP(xn, cna, LengthUnit::Millimeter);
+        QLoggingCategory::setFilterRules(QString());
     }
 
     void logsTheCorrelationOverTheStage()
@@ -405,7 +422,9 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Fin set equivalent: \\(mm\\) CNa=.*"));
         double xn = 0;
         double cna = 0;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvex.components.tubefins.debug=true"));
         design.tubes->barrowmanCP(xn, cna, LengthUnit::Millimeter);
+        QLoggingCategory::setFilterRules(QString());
         QVERIFY_ABSOLUTE(d4, 303.424922, 1e-6);
     }
 

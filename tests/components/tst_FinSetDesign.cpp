@@ -91,11 +91,9 @@ private slots:
         QVERIFY(saved.contains("<PointList>30,0|30,20|10,25|0,0|</PointList>"));
         QVERIFY(saved.contains("<AutoCalcGridStepX>1,0,0,0,0,0,0</AutoCalcGridStepX>"));
 
-        // Read as the controller reads a design: owners, then one recalculation.
+        // Opened as the program opens a design: owners, then one recalculation.
         COrvexDoc loaded;
-        QCOMPARE(loaded.loadFile(path, errorText), QzanResult::Ok);
-        loaded.rocket().updateParts(UpdateStep::AssignOwner);
-        loaded.rocket().updateParts(UpdateStep::Recalculate);
+        QCOMPARE(loaded.openFile(path, errorText), QzanResult::Ok);
         QVERIFY(loaded.isEqual(document));
         const CRocketPartList &attached = loaded.rocket().stage3Parts()[1]->attachedParts();
         QCOMPARE(attached.size(), 2);

@@ -91,9 +91,8 @@ private slots:
         QVERIFY(saved.contains("<UsageCode>3</UsageCode>"));
 
         COrvexDoc loaded;
-        QCOMPARE(loaded.loadFile(path, errorText), QzanResult::Ok);
-        // As after opening a design: owners first, then one recalculation.
-        loaded.rocket().updateParts(UpdateStep::AssignOwner);
+        QCOMPARE(loaded.openFile(path, errorText), QzanResult::Ok);
+        // The radii of gyration as the saved design was recalculated.
         loaded.rocket().updateParts(UpdateStep::Recalculate | UpdateStep::WithInertia);
         QVERIFY(loaded.isEqual(document));
         const CRocketPartList &parts = loaded.rocket().stage3Parts()[1]->attachedParts();

@@ -1,4 +1,7 @@
+#include "common/NestedXml.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QColor>
@@ -6,10 +9,9 @@
 #include <QFont>
 #include <QTest>
 
+#include <cerrno>
 #include <climits>
-
-#include <signal.h>
-#include <sys/resource.h>
+#include <cstring>
 
 namespace {
 
@@ -235,9 +237,6 @@ private slots:
                                      << QByteArray("<OrvexSettings>\n<UI>\n<LastFile>x</LastFile>\n<Other>")
                                      << "ConfigFile - Could not parse the input file.";
         QTest::newRow("empty file") << "empty.dat" << QByteArray("") << "ConfigFile - Could not parse the input file.";
-        QTest::newRow("nested a hundred thousand deep")
-            << "deep.dat" << QByteArray("<A>").repeated(100000) + QByteArray("</A>").repeated(100000)
-            << "ConfigFile - Could not parse the input file.";
     }
     void loadFailuresKeepTheSections()
     {
@@ -311,19 +310,47 @@ private slots:
         config.setString("S", "K", QString(100000, 'x'));
         bool saved = true;
         {
-            rlimit saved_limit{};
-            getrlimit(RLIMIT_FSIZE, &saved_limit);
-            const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
-            rlimit limited = saved_limit;
-            limited.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &limited);
+            const FileSizeLimit limit(4096);
             saved = config.save();
-            setrlimit(RLIMIT_FSIZE, &saved_limit);
-            signal(SIGXFSZ, previous);
         }
         QVERIFY(!saved);
-        QCOMPARE(config.errorString(), "Unable to write file: " + path);
+        QCOMPARE(config.errorString(),
+                 "Unable to write file: " + path + "\n" + QString::fromLocal8Bit(strerror(EFBIG)));
         QCOMPARE(readFile(path), QByteArray("old settings"));
+    }
+
+    void smallFileThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void smallFileThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding("settings.dat", "old settings");
+        QzanConfigFile config(path);
+        config.setString("Window", "Width", "800");
+        QVERIFY(!folder.whileFailing([&config] { return config.save(); }));
+        QCOMPARE(config.errorString(), "Unable to write file: " + path + "\n" + orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
+    void deeplyNestedFileIsRefused()
+    {
+        const QString path = scratchFile("deep.dat");
+        writeFile(path, orvextest::nestedXml("<OrvexSettings><S><K>", "<x>", "</x>", orvextest::kStackBreakingDepth,
+                                             "</K></S></OrvexSettings>"));
+        QzanConfigFile config(path);
+        config.setString("Kept", "Key", "value");
+        QVERIFY(!config.load());
+        QCOMPARE(config.errorString(),
+                 QString("ConfigFile - Could not parse the input file.\nElements are nested deeper than 4000 levels."));
+        QString value;
+        QVERIFY(config.getString("Kept", "Key", QString(), value));
+        QCOMPARE(value, QString("value"));
+        QVERIFY(!config.hasSection("S"));
     }
 
     void windowGeometry_data()
@@ -343,6 +370,13 @@ private slots:
         QTest::newRow("negative size gets the minimum") << "100,100,-5,-5" << hd << true << QRect(100, 100, 320, 200);
         QTest::newRow("desktop smaller than the minimum")
             << "0,0,100,100" << QSize(300, 150) << true << QRect(0, 0, 299, 149);
+        // Edges beyond the int range: the window keeps its size and moves to the desktop's far corner.
+        QTest::newRow("at the end of the int range")
+            << "2147483000,2147483000,1000,1000" << hd << true << QRect(919, 79, 1000, 1000);
+        QTest::newRow("largest size") << "100,100,2147483647,2147483647" << hd << true << QRect(0, 0, 1919, 1079);
+        QTest::newRow("most negative place, largest size")
+            << "-2147483648,-2147483648,2147483647,2147483647" << hd << true << QRect(0, 0, 1919, 1079);
+        QTest::newRow("beyond the int range") << "99999999999,0,400,300" << hd << false << QRect(7, 7, 7, 7);
         QTest::newRow("three parts") << "1,2,3" << hd << true << QRect(0, 0, 0, 0);
         QTest::newRow("not a number") << "1,2,three,4" << hd << false << QRect(7, 7, 7, 7);
         QTest::newRow("no desktop") << "1,2,300,400" << QSize() << false << QRect(7, 7, 7, 7);

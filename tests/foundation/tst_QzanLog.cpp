@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
@@ -226,6 +227,34 @@ private slots:
             QVERIFY2(match.hasMatch(), qPrintable(text));
             QCOMPARE(match.captured(1).toInt(), expected++);
         }
+    }
+
+    void fullLogThatCannotBeShortenedStaysAsItWas_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void fullLogThatCannotBeShortenedStaysAsItWas()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        QzanConfigFile settings(folder.filePath("logsettings.cfg"), "LogSettings");
+        settings.setString("config", "maxLogFileSize", "400");
+        QVERIFY(settings.save());
+        QzanLog log(folder.path(), "unused", "", true);
+        const QString path = folder.filePath("logdata.log");
+        for (int i = 0; QFileInfo(path).size() < 300; ++i)
+            log.logTrace(QString("line %1").arg(i));
+        const QByteArray before = orvextest::fileBytes(path);
+        // Over the limit: the older half would go, the newer half be written anew.
+        folder.whileFailing([&log] {
+            log.logTrace(QString(100, 'x'));
+            return true;
+        });
+        // The new line may still fit into the last block of the file; no old line is lost.
+        const QByteArray after = orvextest::fileBytes(path);
+        QVERIFY2(after.startsWith(before), after.constData());
     }
 
     void unopenableLogKeepsTheReason()

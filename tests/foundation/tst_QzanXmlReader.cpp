@@ -1,3 +1,4 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
@@ -133,29 +134,6 @@ private slots:
         QVERIFY(!manager.calls.contains("root|v2=never"));
     }
 
-    void nestingIsLimited_data()
-    {
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("result");
-        QTest::newRow("at the limit") << 1000 << int(QzanResult::Ok);
-        QTest::newRow("one beyond") << 1001 << int(QzanResult::XmlParse);
-        // Deep enough to exhaust the stack of the recursive SAX reader.
-        QTest::newRow("a hundred thousand") << 100000 << int(QzanResult::XmlParse);
-    }
-    void nestingIsLimited()
-    {
-        QFETCH(int, depth);
-        QFETCH(int, result);
-        const QByteArray xml = "<root>" + QByteArray("<skip>").repeated(depth - 1) +
-                               QByteArray("</skip>").repeated(depth - 1) + "</root>";
-        RecordingManager manager;
-        QString report;
-        QCOMPARE(manager.parseText(xml, report), result);
-        if (result != QzanResult::Ok)
-            QCOMPARE(report, QString("Failed to parse the XML content:\n"
-                                     "Error: 1015 Element \"skip\" is nested deeper than 1000 elements.\n"));
-    }
-
     void malformedDocumentReportsWhereAndWhat()
     {
         RecordingManager manager;
@@ -178,6 +156,34 @@ private slots:
         QCOMPARE(report, QString("Failed to parse the XML content:\n"
                                  "Error: 1014 on Element: Length\nContent: abc\n"
                                  "Error: 1016 Unknown element Foo for class CRocketPart.\n"));
+    }
+
+    void nestingDepthIsLimited_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        // The depth counts the root.
+        QTest::newRow("at the limit") << 4000 << true;
+        QTest::newRow("one beyond") << 4001 << false;
+        QTest::newRow("deep enough to break the stack") << orvextest::kStackBreakingDepth << false;
+    }
+    void nestingDepthIsLimited()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        RecordingManager manager;
+        QString report;
+        const QByteArray xml = orvextest::nestedXml("<root>", "<c>", "</c>", depth - 1, "</root>");
+        const int32_t result = manager.parseText(xml, report);
+        if (accepted) {
+            QCOMPARE(result, QzanResult::Ok);
+            QVERIFY(manager.errors().isEmpty());
+            QCOMPARE(manager.calls.last(), QString("root|end"));
+        } else {
+            QCOMPARE(result, QzanResult::XmlParse);
+            QCOMPARE(report, QString("Failed to parse the XML content:\n"
+                                     "Error: 1015 Elements are nested deeper than 4000 levels.\n"));
+        }
     }
 
     void statesLeftOpenAreDeleted()

@@ -1,4 +1,6 @@
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
 #include "foundation/QzanXmlStream.h"
@@ -7,9 +9,6 @@
 #include <QTest>
 
 #include <functional>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 using WriterScript = std::function<void(QzanXmlWriter &)>;
 Q_DECLARE_METATYPE(WriterScript)
@@ -61,28 +60,6 @@ WriterScript textElement(const QString &value)
 {
     return [value](QzanXmlWriter &w) { w.writeTextElement("t", value); };
 }
-
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_previousSignal);
-    }
-
-private:
-    rlimit m_saved{};
-    sighandler_t m_previousSignal;
-};
 
 } // namespace
 
@@ -289,7 +266,7 @@ private slots:
         QzanXmlFile file(path);
         int32_t result = QzanResult::Ok;
         {
-            FileSizeLimit limit(4096);
+            const FileSizeLimit limit(4096);
             result = file.writeDocument([&file] {
                 file.writeStartTag("Root", 1);
                 for (int i = 0; i < 2000 && file.writeTextElement("Line", QString(40, 'x')) == QzanResult::Ok; ++i) {
@@ -300,6 +277,53 @@ private slots:
         QCOMPARE(result, QzanResult::FileIO);
         QVERIFY(!file.errorString().isEmpty());
         QCOMPARE(readFile(path), QByteArray("old design"));
+    }
+
+    void failedWritesAreReported_data()
+    {
+        QTest::addColumn<WriterScript>("script");
+        QTest::newRow("indent") << WriterScript([](QzanXmlWriter &w) {
+            w.setDepth(2);
+            QCOMPARE(w.writeIndent(), QzanResult::FileIO);
+        });
+        QTest::newRow("start tag") << WriterScript([](QzanXmlWriter &w) {
+            QCOMPARE(w.writeStartTag("e", 1), QzanResult::FileIO);
+        });
+        QTest::newRow("indented end tag") << WriterScript([](QzanXmlWriter &w) {
+            w.setDepth(2);
+            QCOMPARE(w.writeEndTag("e", 1), QzanResult::FileIO);
+        });
+        QTest::newRow("text") << WriterScript([](QzanXmlWriter &w) {
+            QCOMPARE(w.writeText("v"), QzanResult::FileIO);
+        });
+    }
+    void failedWritesAreReported()
+    {
+        QFETCH(WriterScript, script);
+        // A stream over an array opened for reading refuses every write.
+        QByteArray bytes;
+        QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
+        script(stream);
+        QVERIFY(bytes.isEmpty());
+    }
+
+    void smallDocumentKeepsTheOldFileWhenItsBytesCannotReachTheDisk_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void smallDocumentKeepsTheOldFileWhenItsBytesCannotReachTheDisk()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        QzanXmlFile file(folder.fileHolding("small.xml", "old design"));
+        // A few hundred bytes stay in the file's buffer until the commit.
+        const int32_t result = folder.whileFailing(
+            [&file] { return file.writeDocument([&file] { return file.writeTextElement("Root", QString(300, 'v')); }); });
+        QCOMPARE(result, QzanResult::FileIO);
+        QCOMPARE(file.errorString(), orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
 private:

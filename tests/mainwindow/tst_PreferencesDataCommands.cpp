@@ -1,5 +1,6 @@
 #include "PreferencesFixture.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QDateTime>
@@ -146,6 +147,33 @@ private slots:
         QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
         QCOMPARE(f.prompts.titles(), QStringList({"Warning", "Backup of Old Data"}));
         QVERIFY(!f.prompts.texts("message").first().contains("safely stored"));
+    }
+
+    void motorResetOnADiskThatCannotTakeTheBytesKeepsTheUsersMotors_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void motorResetOnADiskThatCannotTakeTheBytesKeepsTheUsersMotors()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        PreferencesFixture f;
+        f.global->userDataFolder = folder.path() + "/";
+        const QString data = f.global->userDataFolder + "Data";
+        fillDataFolder(data);
+        writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
+        f.prompts.answer(QzanPromptService::Yes);
+        folder.whileFailing([&f] {
+            return f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+                dialog.aeu_tcoResetEngineDatabaseButton->click();
+            });
+        });
+        QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QVERIFY(!f.prompts.texts("message").join('\n').contains("safely stored"));
+        QVERIFY2(f.prompts.texts("message").join('\n').contains(orvextest::systemReason(failure)),
+                 qPrintable(f.prompts.texts("message").join('\n')));
     }
 
     void motorResetWithoutShippedMotorsChangesNothing()

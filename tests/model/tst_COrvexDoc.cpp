@@ -1,7 +1,10 @@
 #include "common/ObjectXml.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CMassObject.h"
 #include "foundation/QzanErrors.h"
+#include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_File.h"
 #include "model/CRocket_ParseState.h"
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -141,6 +145,16 @@ QByteArray designWithRocket(const QByteArray &rocketContent)
         + "</RocketDesign></DesignInformation><SimulationResultsList/></OrvexDocument>";
 }
 
+// A paper body tube of OD 41.6 mm, ID 40.5 mm and 400 mm, density 700 kg/m³, without its end tag.
+const QByteArray kPaperTubeOpen = "<BodyTube><Material>Paper</Material><Density>700</Density><OD>41.6</OD>"
+                                  "<ID>40.5</ID><Len>400</Len>";
+const QByteArray kPaperTube = kPaperTubeOpen + "</BodyTube>";
+
+double paperTubeMassG(double lenMm)
+{
+    return 700 * M_PI / 4 * (0.0416 * 0.0416 - 0.0405 * 0.0405) * (lenMm / 1000) * 1000;
+}
+
 // A part whose writer fails as a full disk would make it.
 class UnwritablePart : public CRocketPart
 {
@@ -246,15 +260,21 @@ private slots:
                           "</OrvexDocument>")
             << int(QzanResult::XmlParse)
             << report.arg("Unknown element \"Simulation\". Parse state element \"SimulationResultsList\".");
-        QTest::newRow("elements nested a hundred thousand deep")
-            << "<OrvexDocument>" + QByteArray("<X>").repeated(100000) + QByteArray("</X>").repeated(100000) +
-                   "</OrvexDocument>"
-            << int(QzanResult::XmlParse)
-            << QString("Failed to parse the XML content:\nError: 1015 Element \"X\" is nested deeper than 1000 "
-                       "elements.\n");
         QTest::newRow("file cut short")
             << designWithRocket("<Stage3Parts><MassObject><Name>Cut</Name></MassObject></Stage3Parts>").left(150)
             << int(QzanResult::XmlParse) << QString();
+        QTest::newRow("parts nested too deep")
+            << designWithRocket(orvextest::nestedXml("<Stage3Parts>", "<BodyTube><AttachedParts>",
+                                                     "</AttachedParts></BodyTube>", 2100, "</Stage3Parts>"))
+            << int(QzanResult::XmlParse)
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
+        QTest::newRow("values nested deep enough to break the stack")
+            << designWithRocket(orvextest::nestedXml("<Name>", "<Name>", "</Name>", orvextest::kStackBreakingDepth,
+                                                     "</Name>"))
+            << int(QzanResult::XmlParse)
+            << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
+                              "levels.\n");
         QTest::newRow("missing file") << QByteArray() << int(QzanResult::FileIO) << QString();
     }
 
@@ -285,6 +305,87 @@ private slots:
         } else {
             QVERIFY(errorText.startsWith("Failed to parse the XML content:\n"));
         }
+    }
+
+    void openingGivesADesignReadyToUse()
+    {
+        // StageCount 7 is out of range; the tube weighs rho x pi/4 x (OD² - ID²) x Len.
+        const QString path = scratchFile(QStringLiteral("ready.rkt"));
+        writeFile(path, designWithRocket("<StageCount>7</StageCount><Stage3Parts>" + kPaperTube + "</Stage3Parts>"));
+        COrvexDoc document;
+        QString errorText;
+        bool repaired = false;
+        QCOMPARE(document.openFile(path, errorText, &repaired), QzanResult::Ok);
+        QVERIFY(repaired);
+        CRocket &rocket = document.rocket();
+        QCOMPARE(rocket.stageCount(), 3);
+        CRocketPart *tube = rocket.stage3Parts().value(0);
+        QVERIFY(tube);
+        QCOMPARE(tube->rocket(), &rocket);
+        QVERIFY(qAbs(rocket.calculatedMass(1) - paperTubeMassG(400)) < 1e-9);
+        QVERIFY(qAbs(rocket.calculatedCG(1) - 200) < 1e-9);
+        QCOMPARE(rocket.fileName(), path);
+
+        // A file that does not read leaves the open design as it was.
+        QCOMPARE(document.openFile(scratchFile(QStringLiteral("missing.rkt")), errorText), QzanResult::FileIO);
+        QCOMPARE(rocket.stage3Parts().value(0), tube);
+        QCOMPARE(rocket.fileName(), path);
+    }
+
+    void editingAPartRecalculatesTheResults()
+    {
+        const QString path = scratchFile(QStringLiteral("edited.rkt"));
+        writeFile(path, designWithRocket("<Stage3Parts>" + kPaperTube + "</Stage3Parts>"));
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(path, errorText), QzanResult::Ok);
+        CRocket &rocket = document.rocket();
+        QVERIFY(qAbs(rocket.calculatedMass(1) - paperTubeMassG(400)) < 1e-9);
+
+        auto *tube = dynamic_cast<CBodyTube *>(rocket.stage3Parts().value(0));
+        QVERIFY(tube);
+        tube->setLen(800);
+        QVERIFY(qAbs(rocket.calculatedMass(1) - paperTubeMassG(800)) < 1e-9);
+        QVERIFY(qAbs(rocket.calculatedCG(1) - 400) < 1e-9);
+
+        // A value written by its element name counts as an edit too.
+        QCOMPARE(tube->setElementTextByName("Len", QStringLiteral("200")), QzanResult::Ok);
+        QVERIFY(qAbs(rocket.calculatedMass(1) - paperTubeMassG(200)) < 1e-9);
+
+        // A part added to the tree weighs in once it changes.
+        auto *payload = massObject(QStringLiteral("Payload"), 0);
+        tube->attachedParts().append(payload);
+        rocket.updateParts(UpdateStep::AssignOwner);
+        payload->setKnownMass(50);
+        payload->setUseKnownCG(true);
+        QVERIFY(qAbs(rocket.calculatedMass(1) - paperTubeMassG(200) - 50) < 1e-9);
+    }
+
+    void theDeepestDesignTheReaderTakesOpens()
+    {
+        // Four levels above the parts and two per nested tube: 4000 levels in all, the readers' limit.
+        const int depth = 1998;
+        const QString path = scratchFile(QStringLiteral("deepest.rkt"));
+        writeFile(path, designWithRocket("<Stage3Parts>"
+                                         + orvextest::nestedXml("", kPaperTubeOpen + "<AttachedParts>",
+                                                                "</AttachedParts></BodyTube>", depth, "")
+                                         + "</Stage3Parts>"));
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(path, errorText), QzanResult::Ok);
+        CRocket &rocket = document.rocket();
+        int count = 0;
+        rocket.countParts(rocket.stage3Parts(), count, PartSelection::All);
+        QCOMPARE(count, depth);
+        const CRocketPart *parent = nullptr;
+        const CRocketPart *deepest = rocket.stage3Parts().value(0);
+        while (deepest && !deepest->attachedParts().isEmpty()) {
+            parent = deepest;
+            deepest = deepest->attachedParts().first();
+        }
+        QCOMPARE(rocket.parentOf(deepest, false), parent);
+        const double expectedMassG = depth * paperTubeMassG(400);
+        QVERIFY(qAbs(rocket.calculatedMass(1) - expectedMassG) < 1e-9 * expectedMassG);
     }
 
     void readerFailureCodes()
@@ -409,6 +510,27 @@ private slots:
         QCOMPARE(document.saveFile(path, errorText), QzanResult::FileIO);
         QVERIFY(!errorText.isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(QStringLiteral("design.rkt"), "old design");
+        COrvexDoc document;
+        document.rocket().stage3Parts().append(massObject(QStringLiteral("Payload"), 12));
+        document.rocket().setFileName(QStringLiteral("/designs/before.rkt"));
+        QString errorText;
+        QCOMPARE(folder.whileFailing([&] { return document.saveFile(path, errorText); }), QzanResult::FileIO);
+        QCOMPARE(errorText, orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(document.rocket().fileName(), QStringLiteral("/designs/before.rkt"));
     }
 };
 

@@ -528,19 +528,6 @@ CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
     return nullptr;
 }
 
-// The controller's way of opening a design.
-int32_t openDesign(COrvexDoc &document, const QString &path, QString &errorText)
-{
-    const int32_t result = document.loadFile(path, errorText);
-    if (result != QzanResult::Ok)
-        return result;
-    CRocket &rocket = document.rocket();
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::Recalculate);
-    rocket.repairLoadedValues();
-    return result;
-}
-
 } // namespace
 
 class TestReferenceDesigns : public QObject
@@ -553,7 +540,7 @@ class TestReferenceDesigns : public QObject
     void openWithMotors(COrvexDoc &document, const QString &fileName)
     {
         QString errorText;
-        QCOMPARE(openDesign(document, dataFolder() + "/" + fileName, errorText), QzanResult::Ok);
+        QCOMPARE(document.openFile(dataFolder() + "/" + fileName, errorText), QzanResult::Ok);
         CRocket &rocket = document.rocket();
         for (const Loadout &loadout : designNamed(fileName)->loadouts) {
             CBodyTube *mount = nullptr;
@@ -641,7 +628,7 @@ private slots:
         const QString committed = dataFolder() + "/" + fileName;
         COrvexDoc document;
         QString errorText;
-        QCOMPARE(openDesign(document, committed, errorText), QzanResult::Ok);
+        QCOMPARE(document.openFile(committed, errorText), QzanResult::Ok);
         QCOMPARE(document.rocket().fileName(), committed);
         const QString again = orvextest::scratchDir("saved-again") + "/" + fileName;
         QCOMPARE(document.saveFile(again, errorText), QzanResult::Ok);

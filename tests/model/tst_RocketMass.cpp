@@ -5,11 +5,20 @@
 #include "model/CMotorMountCursor.h"
 #include "model/CRocket.h"
 
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
+
+QStringList g_messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages.append(text);
+}
 
 // Mass (g) of a tube of bulk density rho (kg/m³) with dimensions in mm.
 double tubeMassG(double odMm, double idMm, double lenMm, double rho)
@@ -482,6 +491,29 @@ private slots:
         QCOMPARE(rocket.calculatedMass(1), 0.0);
         rocket.setRecalculate(true);
         QCOMPARE(rocket.calculatedMass(1), 50.0);
+    }
+
+    void recalculationTimeGoesToTheLogOnlyWhenAskedFor()
+    {
+        CRocket rocket;
+        add(rocket.stage3Parts(), bodyTube(41.6, 40.5, 300));
+        rocket.updateParts(UpdateStep::AssignOwner);
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        rocket.updateParts(UpdateStep::Recalculate);
+        const QStringList quiet = g_messages;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvex.model.recalculation.debug=true"));
+        rocket.updateParts(UpdateStep::Recalculate);
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+
+        QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join('\n')));
+        QCOMPARE(g_messages.size(), 1);
+        const QRegularExpressionMatch line =
+            QRegularExpression(R"(^CRocket::RecalculateData\(\) - (\d+\.\d{6}) s$)").match(g_messages.first());
+        QVERIFY2(line.hasMatch(), qPrintable(g_messages.first()));
+        // A clock finer than a millisecond: even this small design takes a measurable time.
+        QVERIFY(line.captured(1).toDouble() > 0);
     }
 
     void combinationsAboveTheStageCountKeepTheirValues()

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 #include <cmath>
 
 namespace {
@@ -186,6 +188,36 @@ private slots:
         QCOMPARE(rocket.listContaining(forest.chute, &rocket.stage3Parts()), &forest.group->attachedParts());
         QCOMPARE(rocket.listContaining(forest.chute, &rocket.stage2Parts()), nullptr);
         QVERIFY(rocket.listContainsPart(rocket.stage3Parts(), forest.chute));
+    }
+
+    void deepTreesAreSearchedWithoutRecursion()
+    {
+        // Deeper than the call stack could follow one call per part.
+        constexpr int depth = 50000;
+        CRocket rocket;
+        std::vector<CRocketPart *> chain;
+        CRocketPartList *list = &rocket.stage3Parts();
+        for (int i = 1; i <= depth; ++i) {
+            auto *part = new TestPart(PartType::MassObject);
+            part->setSerialNo(i);
+            list->append(part);
+            chain.push_back(part);
+            list = &part->attachedParts();
+        }
+        CRocketPart *deepest = chain.back();
+        QCOMPARE(rocket.parentOf(deepest, false), chain[depth - 2]);
+        QCOMPARE(rocket.parentOf(chain.front(), false), nullptr);
+        QVERIFY(rocket.listContainsPart(rocket.stage3Parts(), deepest));
+        QCOMPARE(rocket.findBySerialNo(depth), deepest);
+        QCOMPARE(rocket.listContaining(deepest), &chain[depth - 2]->attachedParts());
+        int count = 0;
+        rocket.countParts(rocket.stage3Parts(), count, PartSelection::All);
+        QCOMPARE(count, depth);
+        rocket.updateParts(UpdateStep::AssignOwner);
+        QCOMPARE(deepest->rocket(), &rocket);
+        // Within a pass the parents come from the index.
+        const CRocket::ParentIndexScope parents(rocket);
+        QCOMPARE(rocket.parentOf(deepest, false), chain[depth - 2]);
     }
 
     void firstPartLooksIntoSubAssemblies()

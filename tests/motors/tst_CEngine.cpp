@@ -84,9 +84,11 @@ private slots:
         // Areas of the triangles and trapezoids added by hand.
         QTest::newRow("triangle") << kTriangle << 10.0 << 2.0 << 10.0;
         QTest::newRow("spike and sustain") << kSpikeCurve << 1.4 + 2.0 + 6.6 + 0.5 << 1.8 << 14.0;
-        // The integral starts at the origin, not at the first point: 0..1 s rises from 0 to 10 N.
-        QTest::newRow("first point after ignition") << QList<QPointF>{{0.1, 5}, {1, 10}, {2, 0}} << 10.0 << 2.0
+        // Thrust rises from the origin to the first point: 0.1 x 5 / 2 + 0.9 x (5 + 10) / 2 + 1 x 10 / 2.
+        QTest::newRow("first point after ignition") << QList<QPointF>{{0.1, 5}, {1, 10}, {2, 0}} << 12.0 << 2.0
                                                     << 10.0;
+        QTest::newRow("first point at its peak") << QList<QPointF>{{0.5, 20}, {1, 10}, {1.5, 0}} << 15.0 << 1.5
+                                                 << 20.0;
         QTest::newRow("negative thrust is not counted as positive")
             << QList<QPointF>{{0, 0}, {1, 10}, {2, 0}, {3, -2}} << 9.0 << 3.0 << 10.0;
     }
@@ -223,6 +225,33 @@ private slots:
         const double got = motor.impulseBetween(t1, t2);
         // The rule stops once two refinements agree within 0.001 N·s.
         QVERIFY_ABSOLUTE(got, expected, 0.002);
+    }
+
+    void totalImpulseAgreesWithTheIntegralFromIgnition_data()
+    {
+        QTest::addColumn<QList<QPointF>>("curve");
+        QTest::newRow("first point at its peak") << QList<QPointF>{{0.5, 20}, {1, 10}, {1.5, 0}};
+        QTest::newRow("first point after ignition") << QList<QPointF>{{0.1, 5}, {1, 10}, {2, 0}};
+        QTest::newRow("curve from the origin") << kSpikeCurve;
+    }
+    void totalImpulseAgreesWithTheIntegralFromIgnition()
+    {
+        QFETCH(QList<QPointF>, curve);
+        CEngine motor;
+        fillMotor(motor, curve);
+        QList<QPointF> fromIgnition = curve;
+        if (curve.first().x() > 0)
+            fromIgnition.prepend(QPointF(0, 0));
+        const double burnTime = curve.last().x();
+        const double expected = exactImpulse(fromIgnition, 0, burnTime);
+        QVERIFY2(qAbs(motor.totalImpulseIn() - expected) < 1e-9,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(motor.totalImpulseIn()).arg(expected)));
+        QVERIFY(qAbs(motor.impulseBetween(0, burnTime) - motor.totalImpulseIn()) < 0.002);
+        // The propellant left at each point follows the impulse spent since ignition.
+        for (int i = 0; i < curve.size(); ++i) {
+            const double spent = exactImpulse(fromIgnition, 0, curve.at(i).x()) / expected;
+            QVERIFY(qAbs(motor.pointAt(i)->mass() - 10 * (1 - spent)) < 1e-9);
+        }
     }
 
     void addingAndEditingPointsKeepsTimeOrder()

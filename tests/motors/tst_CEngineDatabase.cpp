@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/WriteFailure.h"
 #include "common/NumericCheck.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
@@ -59,6 +60,32 @@ class TestCEngineDatabase : public QObject
     }
 
 private slots:
+    void motorFilesThatCannotReachTheDiskKeepTheOldFile_data()
+    {
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"motors.eng", "motors.oxe"}) {
+            QTest::addRow("%s, file-size limit", name) << orvextest::WriteFailure::FileSizeLimit << name;
+            QTest::addRow("%s, full file system", name) << orvextest::WriteFailure::FullFileSystem << name;
+        }
+    }
+    void motorFilesThatCannotReachTheDiskKeepTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        QFETCH(QString, name);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(name, "old motors");
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("C6", "Maker_X"));
+        collection.setFileName(path);
+        QVERIFY(!folder.whileFailing([&collection] { return collection.save(); }));
+        QCOMPARE(collection.lastError(), QString("Unable to write engine data file:\n%1\nError: %2")
+                                             .arg(path, orvextest::systemReason(failure)));
+        QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
     void elementTable()
     {
         const QzanElementSpecTable &table = CEngineDatabase::specTable();

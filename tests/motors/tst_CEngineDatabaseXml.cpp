@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/NestedXml.h"
 #include "MotorTestSupport.h"
 #include "common/OutsideTools.h"
 #include "motors/CEngineDatabase.h"
@@ -256,6 +257,10 @@ private slots:
                           "</engine-list></engine-database>")
             << "Failed to parse the XML content:\nError: 1016 Unknown element \"point\". Parse state element "
                "\"data\".\n";
+        QTest::newRow("nested too deep")
+            << orvextest::nestedXml("<engine-database><engine-list><engine code=\"A8\">", "<comments>", "</comments>",
+                                    orvextest::kStackBreakingDepth, "</engine></engine-list></engine-database>")
+            << "Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 levels.\n";
         QTest::newRow("cut off") << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\">")
                                  << "Failed to parse the XML content:\n";
     }

@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanColor.h"
 #include "motors/COXDatabase.h"
 
@@ -295,6 +296,73 @@ private slots:
         db.setFieldText(0, "z");
         QVERIFY(db.WriteRecord(1, true));
         QCOMPARE(dbtest::readBytes(path), QByteArray("H\nz\nb\nc\n"));
+    }
+
+    // A file of whole blocks, so that even an append needs a block of the disk; the last record may
+    // hold a closing curly quote, which the first write repairs in a rewrite of its own.
+    static QByteArray blockSizedDatabase(bool closingQuote)
+    {
+        QByteArray bytes = "H1,H2\n";
+        for (int i = 0; bytes.size() < 4000; ++i)
+            bytes += "r" + QByteArray::number(i) + ",value\n";
+        const QByteArray last = closingQuote ? QByteArray("12\xE2\x80\x9D tube") : QByteArray("last");
+        bytes += "end," + QByteArray(4096 - bytes.size() - 5 - last.size(), 'z') + last + "\n";
+        return bytes;
+    }
+
+    void writesThatCannotReachTheDiskKeepTheFile_data()
+    {
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        QTest::addColumn<int>("operation"); // 0 create, 1 replace, 2 insert, 3 delete, 4 append
+        QTest::addColumn<bool>("closingQuote");
+        const struct
+        {
+            const char *name;
+            int operation;
+            bool closingQuote;
+        } operations[] = {{"create", 0, false},  {"replace", 1, false}, {"insert", 2, false},
+                          {"delete", 3, false},  {"append", 4, false},  {"append after the quote repair", 4, true}};
+        const struct
+        {
+            const char *name;
+            orvextest::WriteFailure failure;
+        } failures[] = {{"file-size limit", orvextest::WriteFailure::FileSizeLimit},
+                        {"full file system", orvextest::WriteFailure::FullFileSystem}};
+        for (const auto &failure : failures) {
+            for (const auto &operation : operations) {
+                QTest::addRow("%s, %s", operation.name, failure.name)
+                    << failure.failure << operation.operation << operation.closingQuote;
+            }
+        }
+    }
+    void writesThatCannotReachTheDiskKeepTheFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        QFETCH(int, operation);
+        QFETCH(bool, closingQuote);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QByteArray original = blockSizedDatabase(closingQuote);
+        QCOMPARE(original.size(), 4096);
+        ScriptedPrompts prompt;
+        COXDatabase db(folder.fileHolding("DATA.CSV", original));
+        QVERIFY(operation == 0 || operation == 4 || db.open(true));
+        db.setFieldText(0, "new");
+        db.setFieldText(1, "x");
+        const bool written = folder.whileFailing([&db, operation] {
+            return operation == 0 ? db.create()
+                : operation == 1  ? db.WriteRecord(3, true)
+                : operation == 2  ? db.WriteRecord(3, false)
+                : operation == 3  ? db.deleteRecord(3)
+                                  : db.appendRecord();
+        });
+        db.close();
+        QVERIFY(!written);
+        QCOMPARE(folder.changesToTheFile(), QString());
+        const QStringList messages = prompt.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(orvextest::systemReason(failure)), qPrintable(messages.first()));
     }
 
     void namesTheTemporaryAndBackupFiles_data()

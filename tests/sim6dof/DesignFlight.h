@@ -90,13 +90,10 @@ struct DesignFlight
         design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
         loaded = design.engineDatabase()->load(false);
         QString errorText;
-        loaded = loaded && document.loadFile(designFolder() + QLatin1Char('/') + fileName, errorText) == QzanResult::Ok;
+        loaded = loaded && document.openFile(designFolder() + QLatin1Char('/') + fileName, errorText) == QzanResult::Ok;
         if (!loaded)
             return;
         CRocket &rocket = document.rocket();
-        rocket.updateParts(UpdateStep::AssignOwner);
-        rocket.updateParts(UpdateStep::Recalculate);
-        rocket.repairLoadedValues();
         if (alter)
             alter(rocket);
         for (const MountLoadout &loadout : loadouts) {

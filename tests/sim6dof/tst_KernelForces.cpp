@@ -71,6 +71,23 @@ private slots:
         verifyVector(windAt(positionAt(kLat, kLon, 5000), conditions), f.east * -10.0, 1e-6);
     }
 
+    // A perturbed flight changes the tables of the same conditions in place and starts from the
+    // same position: the wind there follows the new table.
+    void windAtOnePositionFollowsATableChangedInPlace()
+    {
+        LaunchConditions conditions;
+        setConstantWind(conditions, 90, 5);
+        const LocalFrame f = localFrame(kLat, kLon);
+        const Vector3 position = positionAt(kLat, kLon, 1000);
+        verifyVector(windAt(position, conditions), f.east * -5.0, 1e-6);
+        conditions.windSpeedTable.values[0][0] = 8;
+        conditions.windSpeedTable.values[0][1] = 8;
+        verifyVector(windAt(position, conditions), f.east * -8.0, 1e-6);
+        conditions.windDirectionTable.values[0][0] = 0;
+        conditions.windDirectionTable.values[0][1] = 0;
+        verifyVector(windAt(position, conditions), f.north * -8.0, 1e-6);
+    }
+
     void emptyWindTablesGiveNoWind()
     {
         LaunchConditions conditions;

@@ -8,20 +8,13 @@
 
 #include <memory>
 
-// A reference design of tests/data/designs, opened as the program opens a design and
-// recalculated; null when it does not read.
+// A reference design of tests/data/designs, opened ready to use; null when it does not read.
 inline std::unique_ptr<COrvexDoc> openReferenceDesign(const QString &fileName)
 {
     auto document = std::make_unique<COrvexDoc>();
     QString errorText;
-    if (document->loadFile(QStringLiteral(ORVEX_TEST_DATA "/designs/") + fileName, errorText) != QzanResult::Ok)
+    if (document->openFile(QStringLiteral(ORVEX_TEST_DATA "/designs/") + fileName, errorText) != QzanResult::Ok)
         return nullptr;
-    CRocket &rocket = document->rocket();
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::Recalculate);
-    rocket.repairLoadedValues();
-    rocket.setRecalculate(true);
-    rocket.RecalculateData();
     return document;
 }
 

@@ -208,6 +208,34 @@ private slots:
             << QByteArray("<polyline points='50,100 100,50 150,100' fill='none' stroke='black' stroke-width='10' "
                           "stroke-linejoin='miter'/>")
             << QPoint(100, 44) << QColor(Qt::black);
+        // Numbers beyond int: boxes keep their edges in range, steps along paths never overflow.
+        QTest::newRow("circle far larger than the canvas")
+            << QByteArray("<circle cx='100' cy='60' r='1e10' fill='red'/>") << QPoint(100, 60) << QColor(Qt::red);
+        QTest::newRow("circle whose box passes the int range")
+            << QByteArray("<circle cx='2e9' cy='60' r='1e9' fill='red'/>") << QPoint(100, 60) << QColor(Qt::white);
+        QTest::newRow("ellipse whose box passes the int range")
+            << QByteArray("<ellipse cx='2e9' cy='60' rx='1e9' ry='10' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::white);
+        QTest::newRow("rect covering the canvas from far away")
+            << QByteArray("<rect x='-1e10' y='-1e10' width='2e10' height='2e10' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::red);
+        QTest::newRow("rect passing the int range")
+            << QByteArray("<rect x='2e9' y='0' width='2e9' height='100' fill='red'/>") << QPoint(100, 60)
+            << QColor(Qt::white);
+        QTest::newRow("line across the int range")
+            << QByteArray("<line x1='-3e9' y1='60' x2='3e9' y2='60' stroke='black' stroke-width='4'/>")
+            << QPoint(100, 60) << QColor(Qt::black);
+        QTest::newRow("marker between segments across the int range")
+            << QByteArray("<defs><marker id='m' markerWidth='10' markerHeight='10' markerUnits='userSpaceOnUse' "
+                          "orient='auto'><rect width='10' height='10' fill='red'/></marker></defs>"
+                          "<path d='M -3e9 60 L 100 60 L 3e9 60' fill='none' stroke='black' marker-mid='url(#m)'/>")
+            << QPoint(105, 65) << QColor(Qt::red);
+        QTest::newRow("text along a path across the int range")
+            << QByteArray("<defs><path id='p' d='M -3e9 60 L 3e9 60'/></defs><text font-size='16'>"
+                          "<textPath xlink:href='#p'>Path</textPath></text>")
+            << QPoint(100, 60) << QColor(Qt::white);
+        QTest::newRow("font size beyond the int range")
+            << QByteArray("<text x='10' y='60' font-size='1e12'>A</text>") << QPoint(5, 5) << QColor(Qt::white);
     }
 
     void pixelProbes()
@@ -223,25 +251,6 @@ private slots:
     {
         const QImage image = render("<rect x='10' y='10' width='0' height='20' fill='red' stroke='red'/>");
         QVERIFY(inkBounds(image, painted).isNull());
-    }
-
-    // Coordinates far outside the int range (a broken or hostile file) draw nothing and stop nothing.
-    void shapesBeyondTheIntRange_data()
-    {
-        QTest::addColumn<QByteArray>("shape");
-        QTest::newRow("circle") << QByteArray("<circle cx='1e308' cy='5' r='2'/>");
-        QTest::newRow("circle far left") << QByteArray("<circle cx='-1e308' cy='5' r='2'/>");
-        QTest::newRow("ellipse") << QByteArray("<ellipse cx='5' cy='2147483648' rx='3' ry='4'/>");
-        QTest::newRow("rect") << QByteArray("<rect x='1e308' y='1e308' width='40' height='10'/>");
-        QTest::newRow("rect wider than the range") << QByteArray("<rect x='300' y='300' width='1e308' height='1e308'/>");
-    }
-
-    void shapesBeyondTheIntRange()
-    {
-        QFETCH(QByteArray, shape);
-        const QImage image = render("<g fill='red' stroke='none'>" + shape +
-                                    "<rect x='10' y='10' width='20' height='20'/></g>");
-        QCOMPARE(inkBounds(image, painted), QRect(10, 10, 20, 20));
     }
 
     void theDefaultPenIsOnePixelWide()

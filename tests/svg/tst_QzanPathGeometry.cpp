@@ -110,8 +110,10 @@ private slots:
         QTest::newRow("-0.5") << -0.5 << 0;
         QTest::newRow("-0.51") << -0.51 << -1;
         QTest::newRow("-3") << -3.0 << -3;
-        QTest::newRow("beyond the int range") << 1e12 << std::numeric_limits<int>::max();
-        QTest::newRow("below the int range") << -1e12 << std::numeric_limits<int>::min();
+        // Held within 2^30 - 1, so that two coordinates add and subtract within int.
+        QTest::newRow("beyond the drawable range") << 1e12 << (1 << 30) - 1;
+        QTest::newRow("below the drawable range") << -1e12 << -(1 << 30) + 1;
+        QTest::newRow("largest drawable") << 1073741823.0 << 1073741823;
         QTest::newRow("not a number") << std::nan("") << 0;
     }
 
@@ -122,28 +124,23 @@ private slots:
         QCOMPARE(roundToInt(x), expected);
     }
 
-    void roundedRectangles_data()
+    void boxesStayWithinTheDrawableRange_data()
     {
-        const int most = std::numeric_limits<int>::max();
-        const int least = std::numeric_limits<int>::min();
-        QTest::addColumn<QList<double>>("box");
+        QTest::addColumn<QRectF>("box");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("inside the range") << QList<double>{9.5, -2.5, 40.4, 10.5} << QRect(10, -2, 40, 11);
-        // The near edge held at the end of the range would put the far one past it.
-        QTest::newRow("near edge beyond") << QList<double>{1e308, 3, 4, 4} << QRect(QPoint(most, 3), QPoint(most, 6));
-        QTest::newRow("size beyond") << QList<double>{1000, 0, 1e12, 1} << QRect(QPoint(1000, 0), QPoint(most, 0));
-        QTest::newRow("below the range") << QList<double>{-1e308, -1e308, -4, -1e12}
-                                         << QRect(QPoint(least, least), QPoint(least, least));
-        QTest::newRow("not numbers") << QList<double>{std::nan(""), 0, std::nan(""), 2} << QRect(QPoint(0, 0), QPoint(-1, 1));
+        const int limit = (1 << 30) - 1;
+        QTest::newRow("ordinary box, each value rounded") << QRectF(10.4, 20.6, 30.2, 5.5) << QRect(10, 21, 30, 6);
+        QTest::newRow("larger than the range on every side")
+            << QRectF(-1e10, -1e10, 2e10, 2e10) << QRect(-limit, -limit, 2 * limit, 2 * limit);
+        QTest::newRow("far edge beyond the range")
+            << QRectF(1e9, 0, 2e9, 100) << QRect(1000000000, 0, limit - 1000000000, 100);
+        QTest::newRow("starting beyond the range") << QRectF(3e9, -3e9, 1e9, 1e9) << QRect(limit, -limit, 0, 0);
     }
-
-    void roundedRectangles()
+    void boxesStayWithinTheDrawableRange()
     {
-        QFETCH(QList<double>, box);
+        QFETCH(QRectF, box);
         QFETCH(QRect, expected);
-        const QRect rect = roundedRect(box[0], box[1], box[2], box[3]);
-        QCOMPARE(QList<int>({rect.left(), rect.top(), rect.right(), rect.bottom()}),
-                 QList<int>({expected.left(), expected.top(), expected.right(), expected.bottom()}));
+        QCOMPARE(QzanPathGeometry::roundedBox(box.x(), box.y(), box.width(), box.height()), expected);
     }
 
     void linesAndMoves_data()

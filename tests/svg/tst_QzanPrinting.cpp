@@ -288,6 +288,10 @@ private slots:
         QTest::newRow("2.5 by 1.2") << QRectF(0, 0, 0, 0) << 2.5 << 1.2 << 6;
         QTest::newRow("exact multiple") << QRectF(0, 0, 0, 0) << 3.0 << 1.0 << 3;
         QTest::newRow("origin away from 0") << QRectF(1000, -500, 0, 0) << 2.5 << 1.2 << 6;
+        // More than 10000 tiles are no print.
+        QTest::newRow("100 by 100") << QRectF(0, 0, 0, 0) << 100.0 << 100.0 << 10000;
+        QTest::newRow("101 by 100") << QRectF(0, 0, 0, 0) << 101.0 << 100.0 << 0;
+        QTest::newRow("beyond the int range") << QRectF(0, 0, 0, 0) << 1e12 << 1.0 << 0;
     }
 
     void tiling()
@@ -312,6 +316,8 @@ private slots:
         QCOMPARE(player.pageHeight(), ph);
         const auto &tiles = player.pages();
         QCOMPARE(int(tiles.size()), pages);
+        if (pages == 0)
+            return;
         double area = 0;
         for (const QzanPrintPage &tile : tiles) {
             QVERIFY(tile.width > 0 && tile.height > 0);

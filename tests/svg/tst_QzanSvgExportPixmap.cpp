@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
@@ -145,6 +146,27 @@ private slots:
         exporter.setImageOptions(0, 0, 32, QString(), -1);
         QCOMPARE(exporter.exportFile(), int(QzanResult::FileIO));
         QCOMPARE(head(file, 10), QByteArray("old"));
+    }
+
+    void anImageThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void anImageThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString file = folder.fileHolding("kept.png", "old");
+        QzanSvg root;
+        drawSquare(root);
+        QzanSvgExportPixmap exporter(&root, file);
+        exporter.setImageOptions(16, 16, 32, QString(), -1);
+        QCOMPARE(folder.whileFailing([&exporter] { return exporter.exportFile(); }), int32_t(QzanResult::FileIO));
+        QCOMPARE(exporter.errorText(),
+                 "The image file cannot be written.\nFile: " + file + "\nError: " + orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void theBaseExportsNothing()

@@ -1,5 +1,7 @@
+#include "common/NestedXml.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
@@ -259,6 +261,9 @@ private slots:
         QTest::newRow("bad value element")
             << QByteArray("<svg><desc>new</desc><circle/><transform>spin(1)</transform></svg>")
             << int(QzanResult::XmlParse) << "Error: 1014 on Element: transform";
+        QTest::newRow("nested too deep")
+            << orvextest::nestedXml("<svg>", "<g>", "</g>", orvextest::kStackBreakingDepth, "</svg>")
+            << int(QzanResult::XmlParse) << "Error: 1015 Elements are nested deeper than 4000 levels.";
         QTest::newRow("missing file") << QByteArray() << int(QzanResult::FileIO) << "No such file";
     }
     void failedReadLeavesTheRootUnchanged()
@@ -321,6 +326,25 @@ private slots:
         QCOMPARE(file.write(orvextest::scratchDir("missing") + "/no/such/folder/drawing.svg", &root),
                  int(QzanResult::FileIO));
         QVERIFY(!file.errorString().isEmpty());
+    }
+
+    void aDrawingThatCannotReachTheDiskKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aDrawingThatCannotReachTheDiskKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding("drawing.svg", "old drawing");
+        QzanSvg root;
+        composeDrawing(root);
+        QzanSvg_File file;
+        QCOMPARE(folder.whileFailing([&] { return file.write(path, &root); }), int32_t(QzanResult::FileIO));
+        QCOMPARE(file.errorString(), orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     void anyElementCanBeWritten()

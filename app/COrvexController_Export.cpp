@@ -1,0 +1,276 @@
+// COrvexController: the File menu's exports, imports and printing, and the lighting command.
+
+#include "app/COrvexController.h"
+
+#include "app/CImportEnginesController.h"
+#include "app/global/COrvexGlobal.h"
+#include "design/CRocketDesignController.h"
+#include "drawing/CPrintQueue.h"
+#include "foundation/QzanPromptService.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/OrvexRefresh.h"
+#include "model/CRocket.h"
+#include "results/CSimulationTable.h"
+#include "simulation/CSimulation.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexController", text);
+}
+
+} // namespace
+
+// --- Exports (their dialogs come with the 2-D drawing and export)
+
+void COrvexController::fileExport2DModel()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::fileExport2DModelRealScale()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::fileExport2DImage()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::fileExport3DModel()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::fileExport3DImage()
+{
+    commandNotAvailable();
+}
+
+void COrvexController::fileExportSimulationData()
+{
+    QList<CSimulation *> selected;
+    CSimulationTable *table = currentSimulationTable();
+    const int n = table ? table->selectedSimulations(selected) : 0;
+    if (n > 1) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, translated("Orvex"),
+                                              translated("You can only export data from one simulation at a time."));
+        return;
+    }
+    if (n == 0) {
+        QzanPromptService::current()->message(
+            nullptr, QzanPromptService::Warning, translated("Orvex"),
+            translated("Please select the simulation that you export.\nClick on the Flight simulations tab, and then "
+                       "on a simulation."));
+        return;
+    }
+    if (ensureSimulationData(selected.first()))
+        commandNotAvailable();
+}
+
+// --- Imports and motors
+
+namespace {
+
+// The commands that change global data wait until no component is edited.
+bool refusedWhileEditing(CRocketDesignController *design, QWidget *window, QzanPromptService::Severity severity,
+                         const char *text)
+{
+    if (!design || !design->isEditingComponent())
+        return false;
+    QzanPromptService::current()->message(window, severity, translated("Orvex"), translated(text));
+    return true;
+}
+
+} // namespace
+
+void COrvexController::fileImportEngineFiles()
+{
+    if (refuseWhileBusy()
+        || refusedWhileEditing(m_designController.get(), m_mainWindow.get(), QzanPromptService::Warning,
+                               "You cannot import engine files while a component is being edited.\nPlease close "
+                               "the component editor and then try again."))
+        return;
+    CImportEnginesController import;
+    if (import.importFiles(m_mainWindow.get()) > 0)
+        fileReloadEngines();
+}
+
+void COrvexController::fileReloadEngines()
+{
+    if (refuseWhileBusy()
+        || refusedWhileEditing(m_designController.get(), m_mainWindow.get(), QzanPromptService::Information,
+                               "You cannot reload the engine database while a component is being edited.\nPlease "
+                               "close the component editor and then try again."))
+        return;
+    commandNotAvailable(); // the motor file selection comes with the database tools
+}
+
+void COrvexController::fileImportDatabaseFiles()
+{
+    commandNotAvailable(); // the database merge comes with the database tools
+}
+
+void COrvexController::editLighting()
+{
+    if (refusedWhileEditing(m_designController.get(), m_mainWindow.get(), QzanPromptService::Information,
+                            "You cannot edit the global lighting settings while a component is being edited.\nPlease "
+                            "close the component editor and then try again."))
+        return;
+    commandNotAvailable(); // the light manager comes with the 3-D view
+}
+
+// --- Printing
+
+QPrinter *COrvexController::printer()
+{
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+void COrvexController::filePrinterSetup()
+{
+    printer();
+}
+
+int COrvexController::runPrintSelection()
+{
+    commandNotAvailable(); // the print selection dialog comes with the 2-D drawing and printing
+    return 0;
+}
+
+void COrvexController::filePrint()
+{
+    if (runPrintSelection() != 1)
+        return;
+    if (theOrvexGlobal)
+        theOrvexGlobal->writePrintOptions();
+    const std::unique_ptr<CPrintQueue> queue = buildPrintQueue();
+    if (queue->jobCount() == 0) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, translated("Orvex printing"),
+                                              translated("There is nothing to print."));
+        return;
+    }
+    if (!queue->print(m_mainWindow.get()))
+        commandNotAvailable();
+}
+
+namespace {
+
+bool printOption(int index)
+{
+    return theOrvexGlobal && theOrvexGlobal->option(index);
+}
+
+// The printable parts of a stage (stage number 1 the upper stage): its structural parts, depth first.
+CRocketPartList printableParts(const CRocket &rocket, int stageNumber)
+{
+    CRocketPartList parts;
+    rocket.collectStagePartsToList(stageNumber, parts, PartSelection::StructuralParts, true);
+    return parts;
+}
+
+// The template option of each part type that has a template.
+struct TemplateOption
+{
+    int32_t partTypes;
+    int option;
+};
+const TemplateOption kTemplateOptions[] = {
+    {PartType::NoseCone, OrvexOption::PrintTempNose},
+    {PartType::FinSet | PartType::CustomFinSet, OrvexOption::PrintTempFins},
+    {PartType::Ring, OrvexOption::PrintTempRings},
+    {PartType::Transition, OrvexOption::PrintTempTans},
+    {PartType::BodyTube, OrvexOption::PrintTempTubes},
+};
+
+bool templateWanted(const CRocketPart &part)
+{
+    for (const TemplateOption &entry : kTemplateOptions)
+        if (part.partType() & entry.partTypes)
+            return printOption(entry.option);
+    return false;
+}
+
+// A body tube whose own parts include fins, a launch lug or a pod gets a placement guide.
+bool needsPlacementGuide(const CRocketPart &part)
+{
+    if (part.partType() != PartType::BodyTube)
+        return false;
+    for (const CRocketPart *attached : part.attachedParts())
+        if (attached->partType()
+            & (PartType::FinSet | PartType::CustomFinSet | PartType::LaunchLug | PartType::ExternalPod))
+            return true;
+    return false;
+}
+
+// The simulations of a table to print: every row, or the selected ones.
+QList<CSimulation *> simulationsToPrint(const CSimulationTable &table)
+{
+    if (printOption(OrvexOption::PrintSimAll))
+        return table.allSimulations();
+    QList<CSimulation *> selected;
+    table.selectedSimulations(selected);
+    return selected;
+}
+
+} // namespace
+
+std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
+{
+    auto queue = std::make_unique<CPrintQueue>(printer());
+    const CRocket *design = rocket();
+    if (design && printOption(OrvexOption::PrintRocket)) {
+        const int stages = design->stageCount();
+        if (printOption(OrvexOption::PrintRocketDrawing)) {
+            const struct
+            {
+                int option;
+                int view;
+            } views[] = {{OrvexOption::PrintDrawingSide, OX::ViewSide},
+                         {OrvexOption::PrintDrawingBase, OX::ViewBase},
+                         {OrvexOption::PrintDrawingTop, OX::ViewTop}};
+            for (const auto &view : views)
+                if (printOption(view.option))
+                    for (int count = stages; count >= 1; --count)
+                        queue->addJob(std::make_unique<CPrintJob_Drawing>(count, view.view));
+        }
+        if (printOption(OrvexOption::PrintFinPlacementGuideGroup)
+            && (printOption(OrvexOption::PrintPlacementDrawingFins)
+                || printOption(OrvexOption::PrintPlacementDrawingLaunchLugs)
+                || printOption(OrvexOption::PrintPlacementDrawingPods)
+                || printOption(OrvexOption::PrintPlacementDrawingTubeFinsAndRingTails)))
+            for (int stage = stages; stage >= 1; --stage)
+                for (CRocketPart *part : printableParts(*design, stage))
+                    if (needsPlacementGuide(*part))
+                        queue->addJob(std::make_unique<CPrintJob_Template>(part));
+        if (printOption(OrvexOption::PrintRocketPartsList))
+            queue->addJob(std::make_unique<CPrintJob_PartsList>());
+        if (printOption(OrvexOption::PrintRocketTemplates))
+            for (int stage = stages; stage >= 1; --stage)
+                for (CRocketPart *part : printableParts(*design, stage))
+                    if (templateWanted(*part))
+                        queue->addJob(std::make_unique<CPrintJob_Template>(part));
+    }
+    if (m_mainWindow && printOption(OrvexOption::PrintSimulations)) {
+        CSimulationTable *simulations = m_mainWindow->simulation_list;
+        if (printOption(OrvexOption::PrintSimSummary))
+            queue->addJob(std::make_unique<CPrintJob_SimSummary>(simulations));
+        for (CSimulation *simulation : simulationsToPrint(*simulations)) {
+            if (printOption(OrvexOption::PrintSimDetails))
+                queue->addJob(std::make_unique<CPrintJob_SimDetails>(simulation));
+            if (printOption(OrvexOption::PrintSimGraphs))
+                queue->addJob(std::make_unique<CPrintJob_SimGraph>(simulation));
+        }
+        if (printOption(OrvexOption::PrintRecSims)) {
+            CSimulationTable *recommended = m_mainWindow->recommended_motors_list;
+            queue->addJob(std::make_unique<CPrintJob_SimSummary>(recommended));
+        }
+    }
+    return queue;
+}

@@ -1,0 +1,630 @@
+// COrvexController: the simulation commands, the runs with their progress window and the flight
+// replay in the outside visualiser.
+
+#include "app/COrvexController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanPlatformServices.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitFormat.h"
+#include "foundation/UnitNames.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "mainwindow/OrvexRefresh.h"
+#include "model/COrvexDoc.h"
+#include "motors/CEngineDatabase.h"
+#include "results/CSimulationTable.h"
+#include "simsetup/CSimulationProgressController.h"
+#include "simsetup/csimulationprogressdlg.h"
+#include "simulation/CFlightEngine.h"
+#include "simulation/CSimulation.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexController", text);
+}
+
+void warn(const char *text, QzanPromptService::Severity severity = QzanPromptService::Warning)
+{
+    QzanPromptService::current()->message(nullptr, severity, translated("Orvex"), translated(text));
+}
+
+const char *const kSelectHint = "\nClick on the Flight simulations tab, and then on a simulation.";
+
+// The refusal texts of a command that works on one simulation.
+struct OneSimulationTexts
+{
+    const char *tooMany;
+    const char *none;
+    QzanPromptService::Severity severity = QzanPromptService::Warning;
+};
+
+const OneSimulationTexts kEditTexts{"You can only edit one simulation at a time.",
+                                    "Please select the simulation that you wish to edit."};
+const OneSimulationTexts kLoadEnginesTexts{"You can only load the engines from one simulation at a time.",
+                                           "Please select the simulation from which you want to load engines.",
+                                           QzanPromptService::Information};
+const OneSimulationTexts kDetailsTexts{"You can only view details for one simulation at a time.",
+                                       "Please select the simulation that you wish to view."};
+const OneSimulationTexts kGraphTexts{"You can only graph one simulation at a time.",
+                                     "Please select the simulation that you wish to graph."};
+const OneSimulationTexts kOptimalMassTexts{
+    "You can only perform optimal mass prediction on one simulation at a time.",
+    "Please select the simulation for optimal mass prediction."};
+const OneSimulationTexts kFlightProfileTexts{"You can only view the flight profile of one simulation at a time.",
+                                             "Please select the simulation that you wish to view."};
+
+// The status line of a flight state.
+struct FlightStateText
+{
+    int state;
+    const char *text;
+};
+const FlightStateText kFlightStateTexts[] = {
+    {1, "Ignition of first engine(s)"}, {2, "Liftoff"}, {4, "Cleared launch guide"}, {8, "Apogee reached"},
+    {16, "Descent started"},           {32, "Landed"},  {64, "Crash"},
+};
+
+// Seconds of the flights of the uncertainty series flown so far.
+double accumulatedRunTimeS = 0;
+
+bool sampleFilesExist(CSimulation &simulation)
+{
+    const SIM_DATA_File &samples = simulation.outputFiles().nominalSamples;
+    return samples.isNamed() && QFileInfo::exists(samples.fileName());
+}
+
+} // namespace
+
+// --- Selection
+
+namespace {
+
+// The selected simulations of the table; with texts, null after the refusal unless exactly one.
+CSimulation *oneSelected(CSimulationTable *table, const OneSimulationTexts &texts, int *count = nullptr)
+{
+    QList<CSimulation *> selected;
+    const int n = table ? table->selectedSimulations(selected) : 0;
+    if (count)
+        *count = n;
+    if (n > 1) {
+        warn(texts.tooMany, texts.severity);
+        return nullptr;
+    }
+    if (n == 0) {
+        QzanPromptService::current()->message(nullptr, texts.severity, translated("Orvex"),
+                                              translated(texts.none) + translated(kSelectHint));
+        return nullptr;
+    }
+    return selected.first();
+}
+
+} // namespace
+
+QList<CSimulation *> COrvexController::designSimulations() const
+{
+    QList<CSimulation *> simulations;
+    if (!m_document)
+        return simulations;
+    for (CDesignSimulation *entry : m_document->simulations())
+        if (auto *simulation = dynamic_cast<CSimulation *>(entry))
+            simulations.append(simulation);
+    return simulations;
+}
+
+void COrvexController::showSimulations(const QList<CSimulation *> &simulations)
+{
+    if (!m_mainWindow)
+        return;
+    if (m_mainWindow->mainTabForm->currentWidget() != m_mainWindow->simulations)
+        m_mainWindow->mainTabForm->setCurrentWidget(m_mainWindow->simulations);
+    CSimulationTable *table = m_mainWindow->simulation_list;
+    table->clearSelection();
+    for (CSimulation *simulation : simulations)
+        if (simulation)
+            table->selectSimulation(simulation);
+}
+
+void COrvexController::showRecommendedMotors(const QList<CSimulation *> &simulations)
+{
+    if (!m_mainWindow)
+        return;
+    if (m_mainWindow->mainTabForm->currentWidget() != m_mainWindow->recommended_motors)
+        m_mainWindow->mainTabForm->setCurrentWidget(m_mainWindow->recommended_motors);
+    CSimulationTable *table = m_mainWindow->recommended_motors_list;
+    table->clearSelection();
+    for (CSimulation *simulation : simulations)
+        if (simulation)
+            table->selectSimulation(simulation);
+}
+
+// --- Checks
+
+bool COrvexController::motorsLoadedCheck()
+{
+    if (!theOrvexGlobal)
+        return false;
+    const auto motorsLoaded = [] {
+        const CEngineDatabase *motors = theOrvexGlobal->engineDatabase();
+        return motors && !motors->engines().isEmpty();
+    };
+    // A missing collection is no collection of motors: it is offered the same remedies.
+    if (motorsLoaded())
+        return true;
+    const int choice = QzanPromptService::current()->choice(
+        m_mainWindow.get(), translated("Orvex"),
+        translated("Warning: No engine data was loaded from disk.\nEngine data is required in order to run "
+                   "simulations.\n\nClick <b>Restore defaults</b> to restore the default engines.\nClick "
+                   "<b>Manual selection</b> to specify your own engine data files.\n\n"),
+        {translated("Restore defaults"), translated("Manual selection"), translated("Cancel")}, 0, 2);
+    if (choice != 0 && choice != 1)
+        return false;
+    theOrvexGlobal->engineFileList.clear();
+    theOrvexGlobal->engineFilePath = theOrvexGlobal->userDataFolder + QStringLiteral("Data");
+    if (!theOrvexGlobal->engineDatabase())
+        theOrvexGlobal->setEngineDatabase(std::make_unique<CEngineDatabase>());
+    if (choice == 0)
+        theOrvexGlobal->reloadEngines();
+    else
+        fileReloadEngines();
+    return motorsLoaded();
+}
+
+bool COrvexController::motorMountsCheck()
+{
+    CRocket *current = rocket();
+    if (!current)
+        return false;
+    if (current->everyStageHasMotorMount())
+        return true;
+    // Stage numbers of the part lists: 1 the upper stage, 2 and 3 the boosters.
+    const auto bodyTubeCount = [current](int stageNumber) {
+        CRocketPartList tubes;
+        current->collectStagePartsToList(stageNumber, tubes, PartSelection::BodyTubes, true);
+        return tubes.size();
+    };
+    bool tubesMissing = bodyTubeCount(1) == 0;
+    for (int stageNumber = 2; stageNumber <= current->stageCount(); ++stageNumber)
+        tubesMissing = tubesMissing || bodyTubeCount(stageNumber) == 0;
+    if (tubesMissing) {
+        CRocketPartList upperStage;
+        current->collectStagePartsToList(1, upperStage, PartSelection::All, true);
+        if (!upperStage.isEmpty())
+            QzanPromptService::current()->message(
+                m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex motor mounts"),
+                translated("In order to run simulations, at least one body tube in each\nrocket stage needs to be "
+                           "designated as a motor mount.\n\nYour current design contains no body tubes.\n"));
+        else
+            QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                                                  translated("No rocket design has been loaded or created."));
+        return false;
+    }
+    const auto answer = QzanPromptService::current()->question(
+        m_mainWindow.get(), translated("Orvex motor mounts"),
+        translated("In order to run simulations, at least one body tube in each\nrocket stage needs to be designated "
+                   "as a motor mount.\n\nThis is normally accomplished on the body tube and\ninside tube editor "
+                   "screens.\n\nYou can select the motor mount tubes now if you wish.\nDo you want to designate "
+                   "motor mount tubes now ?"),
+        QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+    if (answer == QzanPromptService::Yes)
+        commandNotAvailable(); // the motor mount selection comes with the design editors
+    return false;
+}
+
+// --- Runs
+
+QString COrvexController::durationText(double seconds)
+{
+    const qint64 totalMs = std::llround(std::max(0.0, seconds) * 1000.0);
+    const qint64 hours = totalMs / 3600000;
+    const qint64 minutes = totalMs / 60000 % 60;
+    const qint64 wholeSeconds = totalMs / 1000 % 60;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(wholeSeconds, 2, 10, QLatin1Char('0'))
+        .arg(totalMs % 1000, 3, 10, QLatin1Char('0'));
+}
+
+int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title)
+{
+    if (simulations.isEmpty() || !m_document)
+        return 0;
+    if (!motorsLoadedCheck())
+        return CSimulation::MotorNotFound;
+    LongOperation busy(*this, translated("a simulation run"));
+    CRocket &design = m_document->rocket();
+
+    QString partsWithoutMaterial;
+    for (int stage = 1; stage <= design.stageCount(); ++stage) {
+        CRocketPartList parts;
+        design.collectStagePartsToList(stage, parts, PartSelection::All, true);
+        for (const CRocketPart *part : qAsConst(parts)) {
+            const bool needsMaterial =
+                !(part->partType() & (PartType::MassObject | PartType::ExternalPod | PartType::SubAssembly));
+            if (needsMaterial && part->material().isEmpty())
+                partsWithoutMaterial += part->name() + QLatin1Char('\n');
+        }
+    }
+    if (!partsWithoutMaterial.isEmpty())
+        QzanPromptService::current()->message(
+            nullptr, QzanPromptService::Warning, QString(),
+            translated("Attention! The following parts do not have materials listed. This can return unexpected "
+                       "results. \n\n")
+                + partsWithoutMaterial);
+
+    auto progress = std::make_unique<CSimulationProgressController>(
+        parent ? parent : static_cast<QWidget *>(m_mainWindow.get()), "simprogress");
+    m_progress = progress.get();
+    csimulationprogressdlg *dialog = progress->dialog();
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    progress->setSimCountMax(simulations.size());
+    progress->setSimCount(1);
+    QString unitName;
+    progress->setVelocityUnits(velocityUnitName(unitName, theOrvexGlobal ? theOrvexGlobal->velocityUnit : 0, true));
+    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : 0;
+    progress->setAltitudeUnits(lengthUnitName(unitName, lengthUnit, true));
+    progress->setRangeUnits(lengthUnitName(unitName, lengthUnit, true));
+    connect(progress.get(), &CSimulationProgressController::abortRequested, this,
+            &COrvexController::abortSimulationRequested);
+    connect(this, &COrvexController::simulationsComplete, dialog, &QDialog::reject);
+    progress->show();
+    m_abortRequested = false;
+
+    int result = 0;
+    int number = 1;
+    for (CSimulation *simulation : simulations) {
+        if (m_abortRequested)
+            break;
+        design.updateParts(UpdateStep::UnloadMotors);
+        design.setRecalculate(true);
+        design.RecalculateData();
+        m_runningSimulation = simulation;
+        simulation->setUserAbort(false);
+        if (CFlightEngine *engine = simulation->ensureSixDofController()) {
+            connect(engine, &CFlightEngine::simProgress, this, &COrvexController::simProgress, Qt::UniqueConnection);
+            connect(engine, &CFlightEngine::simProgressCounters, this, &COrvexController::simProgressCounters,
+                    Qt::UniqueConnection);
+            connect(engine, &CFlightEngine::simProgressRunsCompleted, this, &COrvexController::simProgreessRunNumber,
+                    Qt::UniqueConnection);
+        }
+        simulation->releaseDataFiles(true);
+        if (m_progress)
+            m_progress->setUncertaintyRunMax(simulation->definition().nsims);
+        const SimulationRunContext context{simulation, &design, theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr};
+        result = simulation->run(context);
+        if (result != 0) {
+            QString text = translated("The simulation failed (error %1).").arg(result);
+            simulation->errorText(result, text);
+            // The next simulation does not wait for the box.
+            QTimer::singleShot(100, [text] {
+                QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"), text);
+            });
+        }
+        if (CSimulationTable *table = currentSimulationTable())
+            table->updateSimulationRow(simulation);
+        if (m_progress)
+            m_progress->setSimCount(std::min(++number, int(simulations.size())));
+    }
+
+    m_progress = nullptr;
+    emit simulationsComplete();
+    design.updateParts(UpdateStep::RestoreMotors);
+    design.setRecalculate(true);
+    design.RecalculateData();
+    m_runningSimulation = nullptr;
+    return result;
+}
+
+int COrvexController::runSimulation(CSimulation *simulation, bool generateSprite, QWidget *parent)
+{
+    if (!simulation)
+        return 0;
+    if (generateSprite)
+        simulation->setGenerateSpriteData(true);
+    const int result = runSimulations({simulation}, parent, QString());
+    if (generateSprite)
+        simulation->setGenerateSpriteData(false);
+    return result;
+}
+
+bool COrvexController::ensureSimulationData(CSimulation *simulation)
+{
+    if (!simulation)
+        return false;
+    for (CSimulation *other : designSimulations())
+        if (other != simulation)
+            other->releaseDataFiles(false);
+    if (sampleFilesExist(*simulation))
+        return true;
+    if (runSimulations({simulation}, nullptr, QString()) != 0) {
+        simulation->releaseDataFiles(false);
+        return false;
+    }
+    return true;
+}
+
+void COrvexController::abortSimulationRequested()
+{
+    m_abortRequested = true;
+    if (!m_runningSimulation)
+        return;
+    if (CFlightEngine *engine = m_runningSimulation->flightEngine())
+        engine->setCancelled(true);
+    else
+        m_runningSimulation->setUserAbort(true);
+}
+
+void COrvexController::simProgress(int nState)
+{
+    if (!m_progress)
+        return;
+    QString status;
+    for (const FlightStateText &entry : kFlightStateTexts)
+        if (entry.state == nState)
+            status = translated(entry.text);
+    m_progress->setStatus(status);
+}
+
+void COrvexController::simProgressCounters(double dTime, double dVelocity, double dAltitude, double dRange)
+{
+    if (!m_progress)
+        return;
+    // Lets Cancel be pressed while the flight goes on.
+    QCoreApplication::processEvents();
+    if (!m_progress)
+        return;
+    const int velocityUnit = theOrvexGlobal ? theOrvexGlobal->velocityUnit : VelocityUnit::MeterPerSecond;
+    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Meter;
+    QString velocity;
+    QString altitude;
+    QString range;
+    formatVelocity(velocity, dVelocity, VelocityUnit::MeterPerSecond, velocityUnit, QString(), false);
+    formatLength(altitude, dAltitude, LengthUnit::Meter, lengthUnit, QString(), false);
+    formatLength(range, dRange, LengthUnit::Meter, lengthUnit, QString(), false);
+    m_progress->setValues(QString::number(dTime, 'f', 4), velocity, altitude, range);
+}
+
+void COrvexController::simProgreessRunNumber(int n)
+{
+    if (!m_progress)
+        return;
+    if (n <= 0) {
+        m_progress->setUncertaintyCount(n);
+        m_progress->setEstimatedTime(QStringLiteral("..."));
+        return;
+    }
+    const double flightS = m_runningSimulation ? m_runningSimulation->executionTime() : 0;
+    accumulatedRunTimeS = n == 1 ? flightS : accumulatedRunTimeS + flightS;
+    const double remainingS = (m_progress->uncertaintyRunMax() - n) * accumulatedRunTimeS / n;
+    m_progress->setUncertaintyCount(n);
+    m_progress->setEstimatedTime(durationText(remainingS));
+}
+
+// --- Commands
+
+void COrvexController::prepareNewSimulation()
+{
+    if (refuseWhileBusy() || !motorsLoadedCheck() || !motorMountsCheck())
+        return;
+    commandNotAvailable(); // the launch preparation dialog comes with the simulation set-up
+}
+
+void COrvexController::editSelectedSimulation()
+{
+    if (refuseWhileBusy() || !oneSelected(currentSimulationTable(), kEditTexts))
+        return;
+    if (!motorsLoadedCheck() || !motorMountsCheck())
+        return;
+    commandNotAvailable(); // the launch preparation dialog comes with the simulation set-up
+}
+
+void COrvexController::loadSelectedSimulationEngines()
+{
+    if (refuseWhileBusy())
+        return;
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kLoadEnginesTexts);
+    if (!simulation || !motorsLoadedCheck())
+        return;
+    CRocket &design = m_document->rocket();
+    QString message;
+    if (!simulation->definition().reconcileEngineSets(design, message)) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
+                                              translated("Orvex - load simulation engines"), message);
+        qDebug() << "Called return - Orvex - load simulation engines ";
+        return;
+    }
+    simulation->definition().loadEnginesIntoRocket(design, -1);
+    forceRefresh(OX::Refresh_RocketChanged);
+}
+
+void COrvexController::runSelectedSimulation()
+{
+    if (refuseWhileBusy())
+        return;
+    QList<CSimulation *> selected;
+    CSimulationTable *table = currentSimulationTable();
+    if (table && table->selectedSimulations(selected) > 0)
+        runSimulations(selected, nullptr, QString());
+}
+
+void COrvexController::runAllSimulations()
+{
+    if (refuseWhileBusy())
+        return;
+    runSimulations(designSimulations(), nullptr, QString());
+}
+
+void COrvexController::simulationLaunch()
+{
+    if (refuseWhileBusy() || !m_document)
+        return;
+    std::unique_ptr<CSimulation> simulation(createSimulationForRocket(m_document->rocket()));
+    if (!simulation)
+        return;
+    runSimulations({simulation.get()}, nullptr, QString());
+    CSimulation *added = simulation.get();
+    m_document->addSimulation(simulation.release());
+    forceRefresh(OX::Refresh_SimData);
+    QCoreApplication::processEvents();
+    showSimulations({added});
+}
+
+void COrvexController::simulationDeleteSelected()
+{
+    if (refuseWhileBusy() || !m_document)
+        return;
+    QList<CSimulation *> selected;
+    CSimulationTable *table = currentSimulationTable();
+    const int n = table ? table->selectedSimulations(selected) : 0;
+    if (n > 0 && theOrvexGlobal && theOrvexGlobal->option(OrvexOption::PromptOnDelete)) {
+        const auto answer = QzanPromptService::current()->question(
+            nullptr, translated("Orvex - Confirm delete"),
+            n == 1 ? translated("Do you wish to delete the selected simulation?")
+                   : translated("Do you wish to delete the selected simulations?"),
+            QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
+        if (answer != QzanPromptService::Yes)
+            return;
+    }
+    CSimulationList kept;
+    for (CDesignSimulation *entry : m_document->simulations())
+        if (!selected.contains(dynamic_cast<CSimulation *>(entry)))
+            kept.append(entry);
+    m_document->setSimulations(kept);
+    forceRefresh(OX::Refresh_SimData);
+}
+
+void COrvexController::simulationDetailsReport()
+{
+    if (oneSelected(currentSimulationTable(), kDetailsTexts))
+        commandNotAvailable(); // the report viewer comes with the results
+}
+
+void COrvexController::simDoubleClick(int simIndex)
+{
+    const QList<CSimulation *> simulations = designSimulations();
+    if (simIndex >= 0 && simIndex < simulations.size())
+        commandNotAvailable(); // the report viewer comes with the results
+}
+
+void COrvexController::simulationPlotSelect()
+{
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
+    if (simulation && ensureSimulationData(simulation))
+        commandNotAvailable(); // the plots come with the results
+}
+
+void COrvexController::simulationPlotLandingSelect()
+{
+    if (oneSelected(currentSimulationTable(), kGraphTexts))
+        commandNotAvailable(); // the landing-point reports come with the flight-data exports
+}
+
+void COrvexController::simulationOptimalMass()
+{
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kOptimalMassTexts);
+    if (simulation && ensureSimulationData(simulation))
+        commandNotAvailable(); // the optimal mass dialog comes with the results
+}
+
+QString COrvexController::exportFlightData(CSimulation &)
+{
+    commandNotAvailable(); // the flight-data export comes with the landing-point reports
+    return QString();
+}
+
+QString COrvexController::visualiserProgram() const
+{
+    return QStringLiteral("./visualizer/Skytrace.exe");
+}
+
+void COrvexController::simulationFlightProfile()
+{
+    if (refuseWhileBusy())
+        return;
+    partLostFocus();
+    if (m_designFileName.isEmpty()) {
+        QzanPromptService::current()->message(
+            m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+            translated("You must save your design file before running the\nflight profile."));
+        fileSave();
+        if (m_designFileName.isEmpty())
+            return;
+    }
+    QList<CSimulation *> selected;
+    CSimulationTable *table = currentSimulationTable();
+    const int n = table ? table->selectedSimulations(selected) : 0;
+    if (n == 0) {
+        oneSelected(table, kFlightProfileTexts);
+        return;
+    }
+    if (n > 1) {
+        warn(kFlightProfileTexts.tooMany);
+    } else {
+        CSimulation *simulation = selected.first();
+        simulation->setGenerateSpriteData(true);
+        if (!ensureSimulationData(simulation)) {
+            // Falls through to showing the simulation.
+        } else if (sampleFilesExist(*simulation)) {
+            const QString dataFile = exportFlightData(*simulation);
+            if (dataFile.isEmpty())
+                return;
+            forceRefresh(OX::Refresh_SimData);
+            QCoreApplication::processEvents();
+            const QString program = visualiserProgram();
+            const QStringList arguments{QStringLiteral("-jsonData"), dataFile,
+                                        QStringLiteral("--enable-webgl-software-rendering")};
+            if (!QFileInfo::exists(program)) {
+                QzanPromptService::current()->message(
+                    m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                    translated("The flight visualiser Skytrace is not installed:\n%1").arg(program));
+                return;
+            }
+            if (QzanPlatformServices::current()->execute(program, arguments) == -2)
+                QzanPromptService::current()->message(
+                    m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                    translated("The flight visualiser Skytrace could not be started:\n%1").arg(program));
+            return;
+        } else {
+            return;
+        }
+    }
+    forceRefresh(OX::Refresh_SimData);
+    if (m_mainWindow && m_mainWindow->mainTabForm->currentWidget() == m_mainWindow->simulations)
+        showSimulations({selected.first()});
+    else
+        showRecommendedMotors({selected.first()});
+}
+
+void COrvexController::simContextMenuSelection(int opCode)
+{
+    switch (opCode) {
+    case 1: editSelectedSimulation(); break;
+    case 2: loadSelectedSimulationEngines(); break;
+    case 3: simulationPlotSelect(); break;
+    case 4: simulationDetailsReport(); break;
+    case 5: simulationFlightProfile(); break;
+    case 6: simulationOptimalMass(); break;
+    case 7: simulationDeleteSelected(); break;
+    case 8: runSelectedSimulation(); break;
+    case 9:  // the CSV exports of the two tables
+    case 10:
+    case 11: // the column organizer
+        commandNotAvailable();
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,42 @@
+// Speed of the flight engine on the one-stage reference design: one nominal flight to its landing
+// under the canopy with its sample files (goal under 5 ms), and the dispersion series of the
+// nominal flight and 100 perturbed ones (goal under 0.5 s on one core).
+
+#include "BenchFlight.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void flySeries(benchmark::State &state, int perturbedFlights)
+{
+    BenchFlight flight(perturbedFlights);
+    if (!flight.problem().isEmpty()) {
+        state.SkipWithError(qPrintable(flight.problem()));
+        return;
+    }
+    for (auto _ : state) {
+        const int result = flight.run();
+        if (result != 0) {
+            state.SkipWithError("the simulation did not fly");
+            return;
+        }
+    }
+    const CSimulation &s = flight.simulation();
+    state.counters["flight_s"] = s.timeToLanding();
+    state.counters["apogee_m"] = s.altitudeAtApogee();
+}
+
+void nominalFlightToLandingWithSampleFiles(benchmark::State &state)
+{
+    flySeries(state, 0);
+}
+BENCHMARK(nominalFlightToLandingWithSampleFiles)->Unit(benchmark::kMillisecond);
+
+void dispersionSeriesOfNominalAnd100PerturbedFlights(benchmark::State &state)
+{
+    flySeries(state, 100);
+}
+BENCHMARK(dispersionSeriesOfNominalAnd100PerturbedFlights)->Unit(benchmark::kMillisecond);
+
+} // namespace

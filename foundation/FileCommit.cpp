@@ -1,0 +1,79 @@
+#include "foundation/FileCommit.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+// Flushes the buffer and forces the temporary file to the disk; the failure's text, or null.
+QString writeFailure(QSaveFile &file)
+{
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        return failedWriteReason(file);
+    if (::fsync(file.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+void setReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
+
+} // namespace
+
+QString failedWriteReason(QFileDevice &file)
+{
+    if (file.handle() >= 0 && ::write(file.handle(), "\n", 1) < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return file.errorString();
+}
+
+bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            setReason(reason, device.errorString());
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
+
+bool commitSaveFile(QSaveFile &file, QString *reason)
+{
+    if (!file.isOpen()) {
+        setReason(reason, file.errorString());
+        return false;
+    }
+    const QString failure = writeFailure(file);
+    if (!failure.isNull()) {
+        setReason(reason, failure);
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        return false;
+    }
+    if (!file.commit()) {
+        setReason(reason, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setReason(reason, file.errorString());
+        return false;
+    }
+    return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+class QIODevice;
+class QSaveFile;
+
+// Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
+// so the rest is written again, which fails at once and names it.
+bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
+
+// The system's text for a write that failed. A short write sets none, so one more byte is written
+// straight to the file: it fails at once and names the reason. Only for a file being given up.
+QString failedWriteReason(QFileDevice &file);
+
+// Commits a QSaveFile only when every byte reached the disk. QSaveFile::commit() alone renames the
+// temporary file over the old one even when the flush of its buffer fails, which leaves a truncated
+// file in place of the old one; here the buffer is flushed and synced first, and a failure cancels
+// the write: the temporary file is removed, the old file stays byte for byte, and reason (when
+// given) holds the operating system's text.
+bool commitSaveFile(QSaveFile &file, QString *reason = nullptr);
+
+// Writes the bytes in place of the named file through writeWhole and commitSaveFile.
+bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);

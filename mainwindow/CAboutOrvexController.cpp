@@ -1,0 +1,52 @@
+#include "mainwindow/CAboutOrvexController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "app/global/CVersionInfo.h"
+#include "mainwindow/CAboutOrvexDlg.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CAboutOrvexController", text);
+}
+
+} // namespace
+
+CAboutOrvexController::CAboutOrvexController()
+    : QWidget(nullptr)
+{
+}
+
+CAboutOrvexController::~CAboutOrvexController() = default;
+
+QString CAboutOrvexController::aboutText(const CVersionInfo &version, const QString &installRoot,
+                                         const QString &userDataFolder)
+{
+    QString text = QStringLiteral("<p><b>%1</b><br>").arg(version.fullName.toHtmlEscaped());
+    text += translated("Version %1").arg(version.versionText.toHtmlEscaped()) + QStringLiteral("<br>");
+    text += translated("Copyright &copy; %1 %2").arg(version.year.toHtmlEscaped(), version.companyName.toHtmlEscaped());
+    if (!version.buildText.isEmpty())
+        text += QStringLiteral("<br>") + version.buildText.toHtmlEscaped();
+    text += QStringLiteral("</p><p>");
+    text += translated("Program folder: %1").arg(installRoot.toHtmlEscaped()) + QStringLiteral("<br>");
+    text += translated("Data folder: %1").arg(userDataFolder.toHtmlEscaped()) + QStringLiteral("</p>");
+    return text;
+}
+
+int CAboutOrvexController::exec(QWidget *parent)
+{
+    auto dialog = std::make_unique<CAboutOrvexDlg>(parent);
+    connect(dialog->okButton, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    const CVersionInfo version;
+    dialog->aboutInfo->setHtml(aboutText(version, theOrvexGlobal ? theOrvexGlobal->installRoot : QString(),
+                                         theOrvexGlobal ? theOrvexGlobal->userDataFolder : QString()));
+    m_dialog = dialog.get();
+    const int result = dialog->exec();
+    m_dialog = nullptr;
+    return result;
+}

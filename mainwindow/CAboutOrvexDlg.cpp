@@ -1,0 +1,7 @@
+#include "mainwindow/CAboutOrvexDlg.h"
+
+CAboutOrvexDlg::CAboutOrvexDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/CRocketPart.h"
+
+#include <utility>
+#include <vector>
+
+// Depth-first walks over trees of parts, a part before its attached parts and lists in order, on a
+// stack of their own: no tree depth reaches the call stack.
+namespace parttree {
+
+// Calls visit(part, parent) for the parts of the list's trees, the list's own parts with the given
+// owner as their parent, until a visit returns true; returns that part, else null. The walk enters
+// a part's attached parts when enter(part) is true.
+template <typename Visit, typename Enter>
+CRocketPart *find(const CRocketPartList &list, CRocketPart *owner, Visit visit, Enter enter)
+{
+    struct Level
+    {
+        const CRocketPartList *parts;
+        CRocketPart *owner;
+        int next;
+    };
+    std::vector<Level> levels{{&list, owner, 0}};
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next >= level.parts->size()) {
+            levels.pop_back();
+            continue;
+        }
+        CRocketPart *part = level.parts->at(level.next++);
+        if (visit(part, level.owner))
+            return part;
+        const CRocketPartList &attached = std::as_const(*part).attachedParts();
+        if (!attached.isEmpty() && enter(part))
+            levels.push_back({&attached, part, 0});
+    }
+    return nullptr;
+}
+
+template <typename Visit> CRocketPart *find(const CRocketPartList &list, Visit visit)
+{
+    return find(list, nullptr, [&visit](CRocketPart *part, CRocketPart *) { return visit(part); },
+                [](CRocketPart *) { return true; });
+}
+
+// Calls visit(part) for every part of the list's trees.
+template <typename Visit> void forEach(const CRocketPartList &list, Visit visit)
+{
+    find(list, [&visit](CRocketPart *part) {
+        visit(part);
+        return false;
+    });
+}
+
+} // namespace parttree

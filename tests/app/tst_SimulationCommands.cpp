@@ -1,0 +1,266 @@
+#include "SimulationFixture.h"
+
+#include "simsetup/CSimulationProgressController.h"
+#include "simsetup/csimulationprogressdlg.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// What the progress window showed while a series ran, sampled whenever the run lets events through.
+struct ProgressWatch
+{
+    explicit ProgressWatch(COrvexController &controller)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &controller] {
+            CSimulationProgressController *progress = controller.progressDialog();
+            if (!progress)
+                return;
+            csimulationprogressdlg *dialog = progress->dialog();
+            visible = visible || dialog->isVisible();
+            simCountMax = dialog->simCountMax->text();
+            units = QStringList{dialog->velocityUnits->text(), dialog->altitudeUnits->text(), dialog->rangeUnits->text()};
+            if (!dialog->timeEdit->text().isEmpty())
+                times.insert(dialog->timeEdit->text());
+            if (!dialog->statusEdit->toPlainText().isEmpty())
+                statuses.insert(dialog->statusEdit->toPlainText());
+            estimates.insert(dialog->timeRemainingEdit->text());
+            if (onSample)
+                onSample(*progress);
+        });
+        timer.start();
+    }
+
+    QTimer timer;
+    bool visible = false;
+    QString simCountMax;
+    QStringList units;
+    QSet<QString> times;
+    QSet<QString> statuses;
+    QSet<QString> estimates;
+    std::function<void(CSimulationProgressController &)> onSample;
+};
+
+void trigger(OrvexMainWindow &window, const char *action)
+{
+    window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
+}
+
+QStringList criticalTexts(const ScriptedPrompts &prompts)
+{
+    QStringList texts;
+    for (const ScriptedPrompts::Call &call : prompts.calls())
+        if (call.kind == QLatin1String("message") && call.initial.toInt() == QzanPromptService::Critical)
+            texts.append(call.text);
+    return texts;
+}
+
+} // namespace
+
+// The Simulation menu's runs: the real flight engine, the progress window, the table rows, Cancel
+// and failures.
+class TestSimulationCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("D6 on a calm day"), 2);
+        QVERIFY(simulation);
+        QCOMPARE(f.table().rowCount(), 1);
+        const auto rowText = [&f] {
+            QStringList cells;
+            for (int column = 0; column < f.table().columnCount(); ++column)
+                cells.append(f.table().item(0, column)->text());
+            return cells;
+        };
+        const QStringList before = rowText();
+        f.table().selectSimulation(simulation);
+        f.global->velocityUnit = VelocityUnit::MeterPerSecond;
+        f.global->lengthUnit = LengthUnit::Meter;
+        ProgressWatch watch(*f.controller);
+
+        trigger(f.window(), "simulationRerun_selected_simulationsAction");
+
+        QVERIFY(watch.visible);
+        QCOMPARE(watch.simCountMax, QString("1"));
+        QString velocityName;
+        QString lengthName;
+        velocityUnitName(velocityName, VelocityUnit::MeterPerSecond, true);
+        lengthUnitName(lengthName, LengthUnit::Meter, true);
+        QCOMPARE(watch.units, (QStringList{velocityName, lengthName, lengthName}));
+        // The engine reports its counters every 2 s of flight.
+        QVERIFY(watch.times.size() >= 5);
+        QVERIFY(watch.statuses.contains("Apogee reached"));
+        QVERIFY(watch.estimates.contains("..."));
+        bool estimated = false;
+        for (const QString &text : qAsConst(watch.estimates))
+            estimated = estimated || QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$").match(text).hasMatch();
+        QVERIFY(estimated);
+        QVERIFY(!f.controller->progressDialog());
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(simulation->finalState() != CSimulation::NotFlown);
+        QVERIFY(simulation->maxAltitude() > 10);
+        QCOMPARE(f.table().rowCount(), 1);
+        QVERIFY(rowText() != before);
+    }
+
+    void cancelStopsTheSeriesAfterTheCurrentFlight()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *first = f.addSimulation(QStringLiteral("first"), 3);
+        CSimulation *second = f.addSimulation(QStringLiteral("second"));
+        ProgressWatch watch(*f.controller);
+        bool pressed = false;
+        watch.onSample = [&pressed](CSimulationProgressController &progress) {
+            if (!pressed && !progress.dialog()->timeEdit->text().isEmpty()) {
+                pressed = true;
+                QTest::mouseClick(progress.dialog()->cancelSimulation, Qt::LeftButton);
+            }
+        };
+
+        trigger(f.window(), "simulationRerun_all_simulationsAction");
+
+        QVERIFY(pressed);
+        QCOMPARE(second->finalState(), int(CSimulation::NotFlown));
+        QCOMPARE(first->executionTime() > 0 || first->finalState() != CSimulation::NotFlown, true);
+        QVERIFY(!f.controller->progressDialog());
+        QString stopped;
+        QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
+        QTest::qWait(200);
+        QCOMPARE(criticalTexts(f.prompts), QStringList{stopped});
+    }
+
+    void aFailedSimulationIsReportedLaterAndTheNextStillFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *broken = f.addSimulation(QStringLiteral("lost motor"));
+        broken->stage3Engines().first()->setEngineCode(QStringLiteral("Z-missing"));
+        CSimulation *good = f.addSimulation(QStringLiteral("good"));
+
+        const int result = f.controller->runSimulations({broken, good}, nullptr, QStringLiteral("Two runs"));
+
+        QCOMPARE(result, 0);
+        QVERIFY(good->maxAltitude() > 10);
+        QTest::qWait(200);
+        QString expected;
+        QVERIFY(broken->errorText(CSimulation::MotorNotFound, expected));
+        QCOMPARE(criticalTexts(f.prompts), QStringList{expected});
+    }
+
+    void runningNothingShowsNoWindow()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        ProgressWatch watch(*f.controller);
+        trigger(f.window(), "simulationRerun_all_simulationsAction");
+        QCoreApplication::processEvents();
+        QVERIFY(!watch.visible);
+        QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    // A missing motor collection is offered the remedies of an empty one; Cancel runs nothing.
+    void withoutAMotorCollectionNothingFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("no motors"));
+        f.global->setEngineDatabase(nullptr);
+        f.prompts.cancel();
+
+        QCOMPARE(f.controller->runSimulations({simulation}, nullptr, QString()), int(CSimulation::MotorNotFound));
+
+        QCOMPARE(f.prompts.calls().size(), 1);
+        const ScriptedPrompts::Call &call = f.prompts.calls().first();
+        QCOMPARE(call.kind, QString("choice"));
+        QCOMPARE(call.title, QString("Orvex"));
+        QVERIFY(call.text.startsWith("Warning: No engine data was loaded from disk.\n"));
+        QCOMPARE(call.initial.toStringList(), (QStringList{"Restore defaults", "Manual selection", "Cancel"}));
+        QCOMPARE(simulation->finalState(), int(CSimulation::NotFlown));
+    }
+
+    void partsWithoutMaterialAreListedOnce()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("bare"));
+        CRocketPartList parts;
+        f.rocket().collectStagePartsToList(1, parts, PartSelection::All, true);
+        QString expected = "Attention! The following parts do not have materials listed. This can return unexpected "
+                           "results. \n\n";
+        for (CRocketPart *part : parts) {
+            if (part->name() == QLatin1String("Nose cone") || part->name() == QLatin1String("Fins")) {
+                part->setMaterial(QString());
+                expected += part->name() + "\n";
+            }
+        }
+        for (CRocketPart *part : parts)
+            QVERIFY(part->name() == QLatin1String("Nose cone") || part->name() == QLatin1String("Fins")
+                    || !part->material().isEmpty() || part->partType() == PartType::MassObject);
+        f.controller->runSimulations({simulation}, nullptr, QString());
+        QCOMPARE(f.prompts.texts("message").filter("Attention!"), QStringList{expected});
+    }
+
+    void theEstimatedTimeText_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        // Ten uncertainty runs, one flown of 2 s: nine left.
+        QTest::newRow("nine flights of 2 s") << 9 * 2.0 << "00:00:18.000";
+        QTest::newRow("hours") << 3600.0 + 2 * 60 + 5.5 << "01:02:05.500";
+        QTest::newRow("rounds to the next second") << 59.9996 << "00:01:00.000";
+        QTest::newRow("nothing left") << 0.0 << "00:00:00.000";
+    }
+    void theEstimatedTimeText()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(COrvexController::durationText(seconds), text);
+    }
+
+    void theProgressWindowShowsWhatItIsGiven()
+    {
+        QWidget parent;
+        CSimulationProgressController progress(&parent, "simprogress");
+        QSignalSpy aborts(&progress, &CSimulationProgressController::abortRequested);
+        progress.setSimCountMax(10);
+        progress.setSimCount(3);
+        progress.setUncertaintyRunMax(0);
+        progress.setValues("1.2500", "30.5", "120", "4");
+        progress.setStatus("Liftoff");
+        progress.setVelocityUnits("Meters per second");
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(progress.dialog()));
+        csimulationprogressdlg &dialog = *progress.dialog();
+        QCOMPARE(dialog.simCountEdit->text(), QString("3"));
+        QCOMPARE(dialog.simCountMax->text(), QString("10"));
+        QCOMPARE(dialog.uncertaintyRunMax->text(), QString("0"));
+        QCOMPARE(dialog.timeEdit->text(), QString("1.2500"));
+        QCOMPARE(dialog.windowTitle(), QString("Orvex - simulation progress"));
+        QTest::mouseClick(dialog.cancelSimulation, Qt::LeftButton);
+        QTest::mouseClick(dialog.cancelSimulation, Qt::LeftButton);
+        QCOMPARE(aborts.count(), 2);
+        QVERIFY(dialog.isVisible());
+        const QString shot = QStringLiteral("%1/csimulationprogressdlg-%2.png")
+                                 .arg(QCoreApplication::applicationDirPath(), QGuiApplication::platformName());
+        QVERIFY(dialog.grab().save(shot));
+    }
+};
+
+ORVEX_TEST(TestSimulationCommands)
+#include "tst_SimulationCommands.moc"

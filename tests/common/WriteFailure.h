@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/FileSizeLimit.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orvextest {
+
+// Two ways a write fails only when its bytes reach the disk.
+enum class WriteFailure { FileSizeLimit, FullFileSystem };
+
+// Adds the column "failure" with one row per way a write can fail.
+void addWriteFailureRows();
+// The operating system's text for the failure: that of EFBIG or of ENOSPC.
+QString systemReason(WriteFailure failure);
+
+// A folder where writes fail the chosen way between arm() and disarm(): the process may grow no file
+// beyond a few bytes, or the folder is a small file system that a filler file has made full. The file
+// system is mounted in a mount namespace of the test's own thread; where none can be made (a user
+// without the right to mount), the folder is unavailable and says why.
+class FailingFolder
+{
+public:
+    explicit FailingFolder(WriteFailure kind);
+    ~FailingFolder();
+
+    FailingFolder(const FailingFolder &) = delete;
+    FailingFolder &operator=(const FailingFolder &) = delete;
+
+    bool isAvailable() const { return m_unavailable.isEmpty(); }
+    QString whyUnavailable() const { return m_unavailable; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const;
+
+    void arm();
+    void disarm();
+    // Runs the write while writes fail and returns what it returned.
+    template <typename Write> auto whileFailing(Write write)
+    {
+        arm();
+        const auto result = write();
+        disarm();
+        return result;
+    }
+    // Names of the files in the folder, sorted; the filler is not among them.
+    QStringList fileNames() const;
+
+    // Writes the bytes into the named file of the folder, before any write fails; its path.
+    QString fileHolding(const QString &name, const QByteArray &bytes);
+    // Empty while that file holds its bytes and is the folder's only file; else what changed.
+    QString changesToTheFile() const;
+
+private:
+    WriteFailure m_kind;
+    QTemporaryDir m_dir;
+    QString m_keptName;
+    QByteArray m_keptBytes;
+    bool m_keptWritten = false;
+    QString m_unavailable;
+    bool m_mounted = false;
+    std::unique_ptr<::FileSizeLimit> m_limit;
+};
+
+// The bytes of a file, or "<missing>".
+QByteArray fileBytes(const QString &path);
+// Writes the bytes into the file, replacing what it held; false when that failed.
+bool putFileBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace orvextest
+
+Q_DECLARE_METATYPE(orvextest::WriteFailure)
