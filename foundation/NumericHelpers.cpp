@@ -17,7 +17,11 @@ double roundToDecimals(double x, int decimals)
     const double scale = kDecimalScales[decimals > kMaxDecimals ? kMaxDecimals : decimals];
     const double bias = kRoundingBias / scale;
     const double shifted = x >= 0 ? x + bias : x - bias;
-    return std::trunc(shifted * scale) / scale;
+    const double scaled = shifted * scale;
+    // So large that it has no decimals: scaling it would only overflow.
+    if (!std::isfinite(scaled))
+        return x;
+    return std::trunc(scaled) / scale;
 }
 
 bool compareRounded(double a, int flags, double b, int decimals)

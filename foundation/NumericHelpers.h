@@ -21,7 +21,7 @@ enum : int { OrEqual = 1, NotEqual = 2, Greater = 4, Less = 8 };
 }
 
 // Rounds half away from zero with a bias of 0.5555555 of the last kept unit; counts above 7 act as 7,
-// negative counts leave x unchanged.
+// negative counts leave x unchanged, and so does a value too large to have decimals.
 double roundToDecimals(double x, int decimals);
 
 // Compares a and b after rounding both to the given decimals; flags of CompareFlag

@@ -28,7 +28,7 @@ struct StateTag
     const char *text;
 };
 
-const StateTag kStateTags[] = {
+constexpr StateTag kStateTags[] = {
     {0x01, "S|"}, {0x02, "B2|"}, {0x04, "B1|"}, {0x08, "F|"}, {0x10, "Str|"}, {0x20, "Par|"}, {0x40, "Smk"},
 };
 

@@ -39,10 +39,14 @@ using QzanPathGeometry::roundToInt;
 
 bool s_antialiasing = false;
 
-// Alpha of an opacity found, else opaque.
+// Alpha of an opacity found, else opaque. A parsed opacity keeps its text's value, so it is held
+// in 0..1 here (NaN as 0).
 int alphaOf(bool found, const QzanRangedNumber &opacity)
 {
-    return found ? int(opacity.value() * 255 + 0.5) : 255;
+    if (!found)
+        return 255;
+    const double value = std::isnan(opacity.value()) ? 0 : std::clamp(opacity.value(), 0.0, 1.0);
+    return int(value * 255 + 0.5);
 }
 
 QColor colorOf(const QzanColor &color, int alpha)

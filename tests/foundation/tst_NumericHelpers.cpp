@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 class TestNumericHelpers : public QObject
 {
@@ -31,6 +32,11 @@ private slots:
         QTest::newRow("beyond 32-bit") << 3.0e9 + 0.7 << 0 << 3.0e9 + 1;
         QTest::newRow("beyond 32-bit negative") << -3.0e9 - 0.2 << 0 << -3.0e9;
         QTest::newRow("beyond 64-bit scaled") << 1.0e15 << 7 << 1.0e15;
+        // Above 2^53 every double is whole: rounding leaves it, even where scaling would overflow.
+        QTest::newRow("1e308 with 3 decimals") << 1e308 << 3 << 1e308;
+        QTest::newRow("-1e308 with 7 decimals") << -1e308 << 7 << -1e308;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << 1
+                                        << std::numeric_limits<double>::max();
     }
     void roundToDecimals()
     {

@@ -163,6 +163,16 @@ private slots:
             << rect + "fill='none' stroke='blue' stroke-width='4'/>" << QPoint(10, 20) << QColor(Qt::blue);
         QTest::newRow("half opaque fill") << rect + "fill='red' fill-opacity='0.5'/>" << QPoint(30, 20)
                                           << QColor(255, 127, 127);
+        // Opacities outside 0..1 in a file are held at its ends.
+        QTest::newRow("fill opacity beyond one") << rect + "fill='red' fill-opacity='1e308'/>" << QPoint(30, 20)
+                                                 << QColor(Qt::red);
+        QTest::newRow("negative fill opacity") << rect + "fill='red' fill-opacity='-1'/>" << QPoint(30, 20)
+                                               << QColor(Qt::white);
+        QTest::newRow("stop opacity beyond one")
+            << "<defs><linearGradient id='g'><stop offset='0' stop-color='red' stop-opacity='1e308'/>"
+               "<stop offset='1' stop-color='red' stop-opacity='2147483648'/></linearGradient></defs>" +
+                   rect + "fill='url(#g)'/>"
+            << QPoint(30, 20) << QColor(Qt::red);
         QTest::newRow("missing gradient falls back to black")
             << rect + "fill='url(#nothing)'/>" << QPoint(30, 20) << QColor(Qt::black);
         // A corner rounded by 5 (ry taken from rx) leaves the corner pixel out.

@@ -1,0 +1,1 @@
+<OrvexDocument><FileVersion>4</FileVersion><DesignInformation><RocketDesign><Name>Half</Name><SideViewDims><Other/></SideViewDims></RocketDesign></DesignInformation><SimulationResultsList/></OrvexDocument>

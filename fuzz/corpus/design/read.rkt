@@ -1,0 +1,1 @@
+<OrvexDocument><FileVersion>4</FileVersion><DesignInformation><RocketDesign><Recalculate>0</Recalculate></RocketDesign></DesignInformation><SimulationResultsList/></OrvexDocument>

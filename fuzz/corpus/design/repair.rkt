@@ -1,0 +1,1 @@
+<OrvexDocument><FileVersion>4</FileVersion><DesignInformation><RocketDesign><StageCount>5</StageCount><ViewStageCount>4</ViewStageCount><ViewStageCountEdit>0</ViewStageCountEdit><CPCalcFlags>3</CPCalcFlags></RocketDesign></DesignInformation><SimulationResultsList/></OrvexDocument>

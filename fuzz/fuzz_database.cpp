@@ -1,0 +1,120 @@
+// Record databases (line-record CSV files): read field by field and unit by unit, as the materials,
+// the motor makers and the parts catalogues, whose records every component class reads.
+#include "fuzz/FuzzSupport.h"
+#include "foundation/QzanColor.h"
+#include "foundation/UnitConversion.h"
+#include "model/CRocket.h"
+#include "model/CRocketPart.h"
+#include "motors/CEngineVendorDatabase.h"
+#include "motors/CMaterialDatabase.h"
+#include "motors/CPartsDatabase.h"
+
+#include <memory>
+
+namespace {
+
+// A record holds at most this many fields the readers look at; the rest only cost time.
+constexpr int kFieldsRead = 40;
+
+const int32_t kPartTypes[] = {PartType::NoseCone,   PartType::BodyTube,  PartType::Transition,
+                              PartType::FinSet,     PartType::LaunchLug, PartType::Ring,
+                              PartType::Parachute,  PartType::Streamer,  PartType::MassObject,
+                              PartType::CustomFinSet, PartType::TubeFinSet, PartType::RingTail};
+
+// Every typed read of every field of every record.
+void readEveryField(COXDatabase &database)
+{
+    database.open(true);
+    for (int n = 0; n < database.recordCount(); ++n) {
+        if (!database.ReadRecord(n, true))
+            continue;
+        const int fields = qMin(database.fieldCount(), kFieldsRead);
+        for (int field = 0; field < fields; ++field) {
+            QString text;
+            double first = 0, second = 0, value = 0;
+            bool flag = false;
+            int number = 0, unit = 0;
+            char buffer[16];
+            QzanColor color;
+            database.fieldText(field, text);
+            database.fieldPair(field, first, second);
+            database.fieldDouble(field, value);
+            database.fieldBool(field, flag);
+            database.fieldInt(field, number);
+            database.fieldFlag(field);
+            database.fieldChars(field, buffer, sizeof buffer);
+            database.fieldColor(field, color);
+            database.massUnits(field, unit);
+            database.densityUnits(field, unit);
+            database.linearDensityUnits(field, unit);
+            database.dimensionUnits(field, unit);
+            if (field + 1 < fields) {
+                database.dimensionPair(field, field + 1, first, second, 3, LengthUnit::Inch);
+                database.dimensionValue(field, field + 1, value, -1, LengthUnit::Millimeter);
+                database.massValue(field, field + 1, value, 2, MassUnit::Ounce);
+            }
+        }
+    }
+    database.findRecord(0, QStringLiteral("Balsa"));
+}
+
+void readMaterials(const QString &path)
+{
+    CMaterialDatabase materials;
+    materials.setFileName(path);
+    readEveryField(materials);
+    for (int field : {-1, int(CMaterialDatabase::BodyTubeField), int(CMaterialDatabase::ShockCordField)}) {
+        for (int n = materials.beginScan(field, field == CMaterialDatabase::ShockCordField); n >= 0;
+             n = materials.nextMatch()) {
+            int kind = 0;
+            double value = 0;
+            materials.density(kind, value);
+            materials.fixedDimension(kind, value, LengthUnit::Inch);
+        }
+    }
+    int kind = 0;
+    double value = 0;
+    materials.densityOf(QStringLiteral("Cardboard"), kind, value);
+}
+
+void readVendors(const QString &path)
+{
+    CEngineVendorDatabase vendors;
+    vendors.setFileName(path);
+    vendors.buildVendorMap();
+    vendors.vendorsMatch(QStringLiteral("Maker X"), QStringLiteral("MX"), false);
+}
+
+// Each part record read into a part of every kind, whose mass is then computed from it.
+void readPartRecords(const QString &path)
+{
+    CPartsDatabase parts(path);
+    parts.open(true);
+    CRocket rocket;
+    for (int n = parts.beginScan(); n >= 0; n = parts.nextMatch()) {
+        parts.partDescription();
+        for (int32_t type : kPartTypes) {
+            std::unique_ptr<CRocketPart> part(rocket.createPart(type, false));
+            if (part && part->readDatabaseRecord(parts, true))
+                rocket.updatePart(part.get(), UpdateStep::Recalculate);
+        }
+    }
+    parts.findPart(QStringLiteral("Acme"), QStringLiteral("BT-20"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    orvexfuzz::initialise();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = orvexfuzz::inputFile(data, size, QStringLiteral("DATA.CSV"));
+    readMaterials(path);
+    readVendors(path);
+    readPartRecords(path);
+    return 0;
+}
