@@ -551,12 +551,18 @@ void ox6dof_Controller::chooseTimeStep()
             return;
         }
         // Short steps right after an event and under a high dynamic pressure at an angle.
-        const Airflow flow = airflowAt(stage.body, m_pass.conditions);
         const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
-        const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
         double dtS = std::min(kMaxTimeStepS, kMinTimeStepS + 0.00225 * sinceEventS * sinceEventS);
-        if (pressureAngle > 0)
-            dtS = std::min(dtS, 25 / pressureAngle);
+        if (stage.body.state.recoveryDeployed) {
+            // Under a recovery device the body does not turn: the angle of attack says nothing about
+            // the step, the settling of the descent does.
+            dtS = std::min(dtS, descentTimeStepS(stage.body, m_pass.conditions));
+        } else {
+            const Airflow flow = airflowAt(stage.body, m_pass.conditions);
+            const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
+            if (pressureAngle > 0)
+                dtS = std::min(dtS, 25 / pressureAngle);
+        }
         dtS = std::max(dtS, kMinTimeStepS);
         // Never longer than the step that keeps the body's rotation stable: a step that only follows
         // the angle of attack grows past it each time the angle passes through zero.
@@ -649,7 +655,8 @@ void ox6dof_Controller::updateSummaryMaxima()
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
-    m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
+    if (GeodesyState::rangeBoundFromSite(body, conditions) > m.maxRangeM)
+        m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).
