@@ -175,17 +175,6 @@ double stableTimeStepS(const FlightBody &body, const LaunchConditions &condition
     return dtS;
 }
 
-double descentTimeStepS(const FlightBody &body, const LaunchConditions &conditions)
-{
-    const FlightBodyState &s = body.state;
-    const double coefficient = std::fabs(s.lastDragCoefficient) + std::fabs(s.lastNormalForceCoefficient);
-    const double ratePerS = s.airDensityKgM3 * body.referenceAreaM2 * coefficient
-                            * airflowAt(body, conditions).airspeedMs / s.massKg;
-    if (!(ratePerS > 0) || !std::isfinite(ratePerS))
-        return std::numeric_limits<double>::infinity();
-    return kDampingStepFraction / ratePerS;
-}
-
 void burnPropellant(FlightBody &body, double durationS)
 {
     double burntKg = 0;

@@ -35,14 +35,6 @@ BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchCondi
 // step. +infinity when nothing turns the body (at rest in the air, under a recovery device).
 double stableTimeStepS(const FlightBody &body, const LaunchConditions &conditions, int flightState);
 
-// The longest step with which the update above follows the settling of a body under its recovery
-// device toward its descent speed: the drag along the vertical and the normal force across the
-// hanging axis, both quadratic in the airspeed, pull the air-relative velocity back at a rate of at
-// most λ = ρ·A·(Cd + CN)·|v_air|/m, and a step of 0.5/λ follows that decay as the rotation bound
-// does. Uses the coefficients and air of the body's last force evaluation; +infinity for a body
-// that nothing slows.
-double descentTimeStepS(const FlightBody &body, const LaunchConditions &conditions);
-
 // Removes propellant burnt over durationS; never more than a motor holds.
 void burnPropellant(FlightBody &body, double durationS);
 

@@ -551,18 +551,12 @@ void ox6dof_Controller::chooseTimeStep()
             return;
         }
         // Short steps right after an event and under a high dynamic pressure at an angle.
+        const Airflow flow = airflowAt(stage.body, m_pass.conditions);
         const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
+        const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
         double dtS = std::min(kMaxTimeStepS, kMinTimeStepS + 0.00225 * sinceEventS * sinceEventS);
-        if (stage.body.state.recoveryDeployed) {
-            // Under a recovery device the body does not turn: the angle of attack says nothing about
-            // the step, the settling of the descent does.
-            dtS = std::min(dtS, descentTimeStepS(stage.body, m_pass.conditions));
-        } else {
-            const Airflow flow = airflowAt(stage.body, m_pass.conditions);
-            const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
-            if (pressureAngle > 0)
-                dtS = std::min(dtS, 25 / pressureAngle);
-        }
+        if (pressureAngle > 0)
+            dtS = std::min(dtS, 25 / pressureAngle);
         dtS = std::max(dtS, kMinTimeStepS);
         // Never longer than the step that keeps the body's rotation stable: a step that only follows
         // the angle of attack grows past it each time the angle passes through zero.

@@ -7,8 +7,8 @@
 
 using namespace designflight;
 
-// The descent under a canopy flown with the adaptive step (long steps: the hanging body does not
-// turn) against the terminal-velocity closed form and against a fine fixed step.
+// The descent under a canopy flown with the adaptive step against the terminal-velocity closed
+// form and against a fine fixed step.
 namespace {
 
 constexpr double kGasConstant = 287.05287; // J/(kg·K), dry air
@@ -89,6 +89,7 @@ private slots:
         QTest::addColumn<double>("windMs");
         QTest::addColumn<double>("canopyMm");
         QTest::newRow("450 mm canopy, calm") << 0.0 << 450.0;
+        QTest::newRow("250 mm canopy, calm") << 0.0 << 250.0;
         QTest::newRow("450 mm canopy, breeze") << 3.0 << 450.0;
         QTest::newRow("250 mm canopy, strong breeze") << 6.0 << 250.0;
     }
@@ -127,11 +128,14 @@ private slots:
             const double step = adaptive ? kLongestStepS : 0.001;
             const double toleranceS = terminalMs / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
             const double flownS = descent.landingTimeS - descent.deployTimeS;
-            QVERIFY2(std::fabs(flownS - expectedS) < toleranceS,
-                     qPrintable(QStringLiteral("%1: descent %2 s, terminal velocity gives %3 s")
-                                    .arg(adaptive ? "adaptive" : "fixed")
-                                    .arg(flownS)
-                                    .arg(expectedS)));
+            // In a wind the descent drag takes the vertical share of the airspeed by the angle of the
+            // path over the ground, so the closed form holds in calm air only.
+            if (windMs == 0)
+                QVERIFY2(std::fabs(flownS - expectedS) < toleranceS,
+                         qPrintable(QStringLiteral("%1: descent %2 s, terminal velocity gives %3 s")
+                                        .arg(adaptive ? "adaptive" : "fixed")
+                                        .arg(flownS)
+                                        .arg(expectedS)));
             descents[adaptive ? 0 : 1] = descent;
             residualS[adaptive ? 0 : 1] = flownS - expectedS;
         }
