@@ -649,8 +649,7 @@ void ox6dof_Controller::updateSummaryMaxima()
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
-    if (GeodesyState::rangeBoundFromSite(body, conditions) > m.maxRangeM)
-        m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
+    m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).
