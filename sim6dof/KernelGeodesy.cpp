@@ -300,37 +300,6 @@ double GeodesyState::rangeFromSite(const FlightBody &body, const LaunchCondition
     return siteToBody(body, conditions).distanceM;
 }
 
-namespace {
-
-Vector3 pointOnEllipsoid(double latitudeDeg, double longitudeDeg)
-{
-    const double phi = latitudeDeg * KernelConst::degToRad;
-    const double lambda = longitudeDeg * KernelConst::degToRad;
-    const double sinPhi = std::sin(phi);
-    const double n = Wgs84::semiMajorAxisM / std::sqrt(1 - Wgs84::eccentricitySquared * sinPhi * sinPhi);
-    const double across = n * std::cos(phi);
-    return {across * std::cos(lambda), across * std::sin(lambda), n * (1 - Wgs84::eccentricitySquared) * sinPhi};
-}
-
-} // namespace
-
-double GeodesyState::rangeBoundFromSite(const FlightBody &body, const LaunchConditions &conditions)
-{
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
-    constexpr double kFarestChordM = 100e3;
-    // The smallest radius of curvature, b²/a, less a thousandth for a section plane tilted against
-    // the normal by up to a degree (100 km) and for rounding.
-    constexpr double kBendRadiusM = 0.999 * Wgs84::semiMinorSquaredM2 / Wgs84::semiMajorAxisM;
-    const GeodeticPosition point = cartesianToGeodetic(body.state.positionM);
-    const double chordM = vectorLength(pointOnEllipsoid(point.latitudeDeg, point.longitudeDeg)
-                                       - pointOnEllipsoid(conditions.latitudeDeg, conditions.longitudeDeg));
-    if (!(chordM <= kFarestChordM))
-        return unbounded;
-    // An arc of radius R over the chord c is 2R·asin(c/2R) long; a millimetre covers the iteration's
-    // own error.
-    return 2 * kBendRadiusM * std::asin(chordM / (2 * kBendRadiusM)) + 1e-3;
-}
-
 double GeodesyState::bearingFromSite(const FlightBody &body, const LaunchConditions &conditions)
 {
     return siteToBody(body, conditions).forwardAzimuthDeg;

@@ -78,10 +78,6 @@ public:
     // Ground distance (m) and forward azimuth (deg) from the launch site to the body.
     double rangeFromSite(const FlightBody &body, const LaunchConditions &conditions);
     double bearingFromSite(const FlightBody &body, const LaunchConditions &conditions);
-    // Never less than rangeFromSite, without its iteration and without touching the caches: the arc
-    // over the straight distance of the two points on the ellipsoid, bent no more than the
-    // ellipsoid's sharpest curvature allows. +infinity beyond 100 km.
-    static double rangeBoundFromSite(const FlightBody &body, const LaunchConditions &conditions);
 
 private:
     GeodesicResult solveInverse(double latitude1Deg, double longitude1Deg, double latitude2Deg,
