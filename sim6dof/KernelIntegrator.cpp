@@ -122,7 +122,7 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     LinearMatrix matrix;
     LinearVector rightHandSide;
     LinearVector solution;
-    clearLinearSystem(matrix, rightHandSide);
+    endLinearSystem(matrix, rightHandSide, 3);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             matrix[i][j] = inertia[i][j];
@@ -158,11 +158,13 @@ double stableTimeStepS(const FlightBody &body, const LaunchConditions &condition
         return std::fabs(vectorDot(angularAccelerationFrom(body, momentNm) - still, axis));
     };
     const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
+    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
+    const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
+    Vector3 moments[3];
+    dampingMomentsAt(body, conditions, probes, moments, 3);
     double dampingPerS = 0;
-    for (const Vector3 &axis : {s.axisDirection, s.lateralAxis, s.normalAxis}) {
-        const Vector3 moment = dampingMomentAt(body, conditions, axis * probeRadS);
-        dampingPerS = std::max(dampingPerS, turnAbout(moment, axis) / probeRadS);
-    }
+    for (int i = 0; i < 3; ++i)
+        dampingPerS = std::max(dampingPerS, turnAbout(moments[i], axes[i]) / probeRadS);
     const double stiffness = std::fabs(restoringMomentPerRad(body, conditions, flightState));
     const double frequencyRadS = std::sqrt(turnAbout(s.normalAxis * stiffness, s.normalAxis));
     double dtS = unbounded;

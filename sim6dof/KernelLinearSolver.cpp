@@ -21,6 +21,16 @@ void clearLinearSystem(LinearMatrix &matrix, LinearVector &rhs)
     }
 }
 
+void endLinearSystem(LinearMatrix &matrix, LinearVector &rhs, int n)
+{
+    if (n < 0 || n >= kLinearSystemSize)
+        return;
+    for (int row = 0; row < n; ++row)
+        matrix[row][n] = kInfinity;
+    matrix[n][0] = kInfinity;
+    rhs[n] = kInfinity;
+}
+
 int solveLinearSystem(const LinearMatrix &matrix, const LinearVector &rhs, LinearVector &solution)
 {
     int n = 0;

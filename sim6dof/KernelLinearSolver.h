@@ -19,3 +19,7 @@ int solveLinearSystem(const LinearMatrix &matrix, const LinearVector &rhs, Linea
 // Fills a matrix and right-hand side with +infinity, so that writing the leading n×n block and n
 // right-hand entries makes an n-unknown system.
 void clearLinearSystem(LinearMatrix &matrix, LinearVector &rhs);
+
+// Ends an n-unknown system whose leading n×n block and n right-hand entries are written, without
+// filling the rest: what the solver reads past the block is the +infinity that ends it.
+void endLinearSystem(LinearMatrix &matrix, LinearVector &rhs, int n);

@@ -52,13 +52,17 @@ Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
     return vectorScaledTo(direction, d * d * q * body.bodyLengthCal);
 }
 
-Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 &omega)
+// The fins' damping moment for each of count angular velocities: the geometry of a fin and its
+// force in the flow without rotation are formed once for all of them.
+void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
+                int count)
 {
     const FlightBodyState &s = body.state;
     const Vector3 &axis = s.axisDirection;
     const double d = body.referenceDiameterM;
     const double cg = centerOfGravityNow(body);
-    Vector3 moment;
+    for (int k = 0; k < count; ++k)
+        moments[k] = Vector3();
     for (const FinSet &set : body.finSets) {
         if (!isPresent(set))
             continue;
@@ -69,18 +73,20 @@ Vector3 finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const V
                 rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad), axis, turnRad);
             const Vector3 span = rotateAboutAxis(s.normalAxis, axis, turnRad) * (set.radialStationCal * d);
             const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
+            const bool alongSpan = !isZero(span);
             Vector3 u = airVelocityMs;
-            Vector3 w = airVelocityMs + vectorCross(finPoint, omega);
-            if (!isZero(span)) {
+            if (alongSpan)
                 u = withoutComponentAlong(u, span);
-                w = withoutComponentAlong(w, span);
-            }
             const Vector3 forceU = finForce(s, set, finAreaM2, chord, u);
-            const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
-            moment += vectorCross(finPoint, forceW - forceU);
+            for (int k = 0; k < count; ++k) {
+                Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
+                if (alongSpan)
+                    w = withoutComponentAlong(w, span);
+                const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
+                moments[k] += vectorCross(finPoint, forceW - forceU);
+            }
         }
     }
-    return moment;
 }
 
 // Cross-flow damping of the body, formed at o, half the body's length ahead of the centre of
@@ -146,8 +152,18 @@ Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions
 
 Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS)
 {
+    Vector3 moment;
+    dampingMomentsAt(body, conditions, &omegaRadS, &moment, 1);
+    return moment;
+}
+
+void dampingMomentsAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 *omegasRadS,
+                      Vector3 *momentsNm, int count)
+{
     const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
-    return finDamping(body, airVelocityMs, omegaRadS) + bodyDamping(body, airVelocityMs, omegaRadS);
+    finDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
+    for (int k = 0; k < count; ++k)
+        momentsNm[k] = momentsNm[k] + bodyDamping(body, airVelocityMs, omegasRadS[k]);
 }
 
 double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState)
@@ -175,8 +191,9 @@ Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, 
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
-    moment += finDamping(body, flow.airVelocityMs, s.angularVelocityRadS)
-              + bodyDamping(body, flow.airVelocityMs, s.angularVelocityRadS);
+    Vector3 finMoment;
+    finDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &finMoment, 1);
+    moment += finMoment + bodyDamping(body, flow.airVelocityMs, s.angularVelocityRadS);
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)
             moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);

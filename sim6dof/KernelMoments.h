@@ -17,6 +17,10 @@ void computeCantForcing(FlightBody &body, const LaunchConditions &conditions);
 Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions);
 // The same moment for another angular velocity (rad/s, earth-fixed) of the body.
 Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS);
+// The same for count angular velocities at once (momentsNm[k] for omegasRadS[k]), sharing the work
+// that does not depend on the rotation.
+void dampingMomentsAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 *omegasRadS,
+                      Vector3 *momentsNm, int count);
 // How fast the normal force turns the body back into the air-relative velocity: the growth of its
 // moment with the angle of attack (N·m per rad; negative for a body that turns away).
 double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState);
