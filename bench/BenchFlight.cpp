@@ -3,6 +3,7 @@
 #include "components/CParachute.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
+#include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 
@@ -22,14 +23,7 @@ QString designPath(const char *fileName)
 
 CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
 {
-    for (CRocketPart *part : parts) {
-        auto *tube = dynamic_cast<CBodyTube *>(part);
-        if (tube && tube->name() == name)
-            return tube;
-        if (CBodyTube *found = tubeNamed(part->attachedParts(), name))
-            return found;
-    }
-    return nullptr;
+    return parttree::findNamed<CBodyTube>(parts, name);
 }
 
 } // namespace

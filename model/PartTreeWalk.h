@@ -53,4 +53,13 @@ template <typename Visit> void forEach(const CRocketPartList &list, Visit visit)
     });
 }
 
+// The first part of the type and name in the list's trees, in walk order; null when there is none.
+template <typename Part> Part *findNamed(const CRocketPartList &list, const QString &name)
+{
+    return static_cast<Part *>(find(list, [&name](CRocketPart *part) {
+        const auto *typed = dynamic_cast<Part *>(part);
+        return typed && typed->name() == name;
+    }));
+}
+
 } // namespace parttree

@@ -3,6 +3,7 @@
 #include "ControllerFixture.h"
 
 #include "model/CBodyTube.h"
+#include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "results/CSimulationTable.h"
@@ -34,14 +35,7 @@ struct SimulationFixture : ControllerFixture
 
     static CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
     {
-        for (CRocketPart *part : parts) {
-            auto *tube = dynamic_cast<CBodyTube *>(part);
-            if (tube && tube->name() == name)
-                return tube;
-            if (CBodyTube *found = tubeNamed(part->attachedParts(), name))
-                return found;
-        }
-        return nullptr;
+        return parttree::findNamed<CBodyTube>(parts, name);
     }
 
     // The design with the motor in its mount.

@@ -11,6 +11,7 @@
 #include "model/CCoefficientServer.h"
 #include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
+#include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "simulation/CSimulationAeroServer.h"
 
@@ -518,14 +519,7 @@ const Design *designNamed(const QString &fileName)
 
 CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
 {
-    for (CRocketPart *part : parts) {
-        auto *tube = dynamic_cast<CBodyTube *>(part);
-        if (tube && tube->name() == name)
-            return tube;
-        if (CBodyTube *found = tubeNamed(part->attachedParts(), name))
-            return found;
-    }
-    return nullptr;
+    return parttree::findNamed<CBodyTube>(parts, name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/CBodyTube.h"
 #include "model/CDesignSettings.h"
 #include "model/COrvexDoc.h"
+#include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "sim6dof/ox6dof_Controller.h"
 #include "simulation/CSimulation.h"
@@ -29,14 +30,7 @@ inline QString designFolder()
 
 inline CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
 {
-    for (CRocketPart *part : parts) {
-        auto *tube = dynamic_cast<CBodyTube *>(part);
-        if (tube && tube->name() == name)
-            return tube;
-        if (CBodyTube *found = tubeNamed(part->attachedParts(), name))
-            return found;
-    }
-    return nullptr;
+    return parttree::findNamed<CBodyTube>(parts, name);
 }
 
 struct MountLoadout
