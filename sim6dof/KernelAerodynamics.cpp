@@ -36,7 +36,11 @@ void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, in
     const Airflow flow = airflowAt(body, conditions);
     const AeroCoefficients c =
         aeroCoefficients(body, flow.machNumber, flow.foldedAngleDeg * KernelConst::degToRad, flightState);
-    const double cn = std::min(std::max(c.normalForceCoefficient, 0.0), normalForceCoefficientCap(body));
+    // Under a recovery device the drag acts along the whole air-relative flow and so already carries
+    // its cross-flow share: a normal force on top would count that share twice.
+    const double cn = s.recoveryDeployed
+                          ? 0
+                          : std::min(std::max(c.normalForceCoefficient, 0.0), normalForceCoefficientCap(body));
     const double magnitudeN = cn * flow.dynamicPressurePa * body.referenceAreaM2;
     const Vector3 crossFlow = vectorCross(s.axisDirection, vectorCross(s.axisDirection, flow.airVelocityMs));
     s.normalForceN = magnitudeN == 0 ? Vector3() : vectorScaledTo(crossFlow, magnitudeN);

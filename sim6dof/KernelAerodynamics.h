@@ -17,7 +17,8 @@ struct AeroCoefficients
 // At a Mach number and angle of attack (rad); angle 0 until the guide is cleared.
 AeroCoefficients aeroCoefficients(const FlightBody &body, double mach, double angleRad, int flightState);
 
-// Writes normalForceN (across the axis, against the cross-flow) and the last coefficients.
+// Writes normalForceN (across the axis, against the cross-flow; none under a recovery device) and
+// the last coefficients.
 void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState);
 // Writes appliedNormalForceN: the normal force acts on the path only off the guide, and only in
 // wind or under a recovery device.

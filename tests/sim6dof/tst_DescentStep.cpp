@@ -24,6 +24,8 @@ struct Descent
     double landingTimeS = 0;
     double landingRangeM = 0;
     double massKg = 0;
+    double deployAirspeedMs = 0;
+    QVector<Step> steps;
 };
 
 Descent flyDescent(DesignFlight &flight, bool adaptive, double windMs, double canopyMm)
@@ -48,11 +50,13 @@ Descent flyDescent(DesignFlight &flight, bool adaptive, double windMs, double ca
         descent.deployTimeS = event->deployedAtTime();
         descent.deployAltitudeM = event->deployedAtAltitude();
         descent.deployRangeM = event->deployedAtRange();
+        descent.deployAirspeedMs = event->deployedAtVelocity();
     }
     descent.landingTimeS = flight.simulation->timeToLanding();
     descent.landingRangeM = flight.simulation->rangeAtLanding();
-    if (!flight.recorder->steps.isEmpty())
-        descent.massKg = flight.recorder->steps.last().massKg;
+    descent.steps = flight.recorder->steps;
+    if (!descent.steps.isEmpty())
+        descent.massKg = descent.steps.last().massKg;
     return descent;
 }
 
@@ -82,6 +86,45 @@ double terminalDescentTimeS(double heightM, double massKg, double dragAreaM2, do
 class TestDescentStep : public QObject
 {
     Q_OBJECT
+
+    // Once the canopy has settled, the body sinks at the terminal velocity of the air it is in and
+    // moves sideways with the wind: from there to the ground it drifts wind × the closed-form time.
+    static void verifySettledDrift(const Descent &descent, double windMs, double terminalMs, double dragAreaM2,
+                                   double stepS, double pressurePa, double temperatureK)
+    {
+        // The horizontal airspeed decays at g·|v_air|/v_t² or faster, at least g/(2·v_t) once the body
+        // sinks at v_t/2 or more (within v_t/g of the opening): 12·v_t/g later at most e^-5 of the
+        // airspeed at the opening is left, and it adds at most 2·v_t/g times that to the drift.
+        const double settleS = 12 * terminalMs / kGravityMs2;
+        const Step *settled = nullptr;
+        for (const Step &step : descent.steps)
+            if (!settled && step.timeS >= descent.deployTimeS + settleS)
+                settled = &step;
+        QVERIFY(settled);
+        const Step &landed = descent.steps.last();
+        QVERIFY(landed.timeS - settled->timeS > 20);
+        const double sinkS =
+            terminalDescentTimeS(settled->altitudeM, descent.massKg, dragAreaM2, pressurePa, temperatureK);
+        // The weight points to the earth's centre: the canopy sinks along that line.
+        const Vector3 up = vectorScaledTo(settled->positionM, 1);
+        const Vector3 east = vectorScaledTo(vectorCross({0, 0, 1}, settled->positionM), 1);
+        const Vector3 moved = landed.positionM - settled->positionM;
+        const Vector3 horizontal = moved - up * vectorDot(moved, up);
+        // The wind blows from the west: the drift points east.
+        const Vector3 miss = horizontal - east * (windMs * sinkS);
+        // The ground is found up to two steps late; the air and gravity models differ by a few parts
+        // in a thousand; the transient above.
+        const double toleranceM = windMs * (2 * stepS + 0.005 * sinkS)
+                                  + descent.deployAirspeedMs * std::exp(-5.0) * 2 * terminalMs / kGravityMs2
+                                  + 0.01;
+        QVERIFY2(vectorLength(miss) < toleranceM,
+                 qPrintable(QStringLiteral("drifted %1 m east, %2 m north-south in %3 s; wind × %4 s gives %5 m")
+                                .arg(vectorDot(horizontal, east))
+                                .arg(vectorLength(horizontal - east * vectorDot(horizontal, east)))
+                                .arg(landed.timeS - settled->timeS)
+                                .arg(sinkS)
+                                .arg(windMs * sinkS)));
+    }
 
 private slots:
     void descentAgreesWithTerminalVelocityAndAFineStep_data()
@@ -123,19 +166,23 @@ private slots:
             const double terminalMs = std::sqrt(2 * descent.massKg * kGravityMs2
                                                 / (densityAt(0, pressurePa, temperatureK) * dragAreaM2));
             // Opening at rest or falling slower than v_t costs at most (v_t/g)·ln 2 against a
-            // descent at v_t all the way; the ground is found up to two steps late; the air and
-            // gravity models differ by a few parts in a thousand.
+            // descent at v_t all the way. A sideways airspeed u at the opening adds to the vertical
+            // drag at most what it takes to stop u (the sideways drag is never smaller), a further
+            // loss of at most u sinking speed: at most (u/g)·ln 2 more, with the wind's share of u
+            // here. The ground is found up to two steps late; the air and gravity models differ by
+            // a few parts in a thousand.
             const double step = adaptive ? kLongestStepS : 0.001;
-            const double toleranceS = terminalMs / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
+            const double toleranceS =
+                (terminalMs + windMs) / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
             const double flownS = descent.landingTimeS - descent.deployTimeS;
-            // In a wind the descent drag takes the vertical share of the airspeed by the angle of the
-            // path over the ground, so the closed form holds in calm air only.
-            if (windMs == 0)
-                QVERIFY2(std::fabs(flownS - expectedS) < toleranceS,
-                         qPrintable(QStringLiteral("%1: descent %2 s, terminal velocity gives %3 s")
-                                        .arg(adaptive ? "adaptive" : "fixed")
-                                        .arg(flownS)
-                                        .arg(expectedS)));
+            verifySettledDrift(descent, windMs, terminalMs, dragAreaM2, step, pressurePa, temperatureK);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(std::fabs(flownS - expectedS) < toleranceS,
+                     qPrintable(QStringLiteral("%1: descent %2 s, terminal velocity gives %3 s")
+                                    .arg(adaptive ? "adaptive" : "fixed")
+                                    .arg(flownS)
+                                    .arg(expectedS)));
             descents[adaptive ? 0 : 1] = descent;
             residualS[adaptive ? 0 : 1] = flownS - expectedS;
         }

@@ -158,6 +158,49 @@ private slots:
         QCOMPARE(body.state.lastDragCoefficient, 1.5);
     }
 
+    void descentDragAgainstTheAirflow_data()
+    {
+        // Wind 5 m/s from the west (blowing east); velocities over the ground in east, north, up.
+        QTest::addColumn<double>("eastMs");
+        QTest::addColumn<double>("northMs");
+        QTest::addColumn<double>("upMs");
+        QTest::newRow("drifting with the wind: drag straight up") << 5.0 << 0.0 << -8.0;
+        QTest::newRow("held still: drag downwind") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("falling straight down through the wind") << 0.0 << 0.0 << -8.0;
+        QTest::newRow("faster than the wind, rising") << 9.0 << -2.0 << 3.0;
+    }
+    void descentDragAgainstTheAirflow()
+    {
+        QFETCH(double, eastMs);
+        QFETCH(double, northMs);
+        QFETCH(double, upMs);
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        body.state.recoveryDeployed = true;
+        setConstantTable(body.dragTable, 1.5, 3, 2);
+        body.state.velocityMs = f.east * eastMs + f.north * northMs + f.up * upMs;
+        LaunchConditions conditions;
+        setConstantWind(conditions, 270, 5);
+        computeDrag(body, conditions, kFlying);
+        // ½·ρ·|v_air|²·Cd·A against v_air = v − wind.
+        const Vector3 air = f.east * (eastMs - 5) + f.north * northMs + f.up * upMs;
+        const Vector3 expected = air * (-0.5 * 1.225 * vectorLength(air) * 1.5 * body.referenceAreaM2);
+        verifyVector(body.state.dragForceN, expected, 1e-9 + 1e-6 * vectorLength(expected));
+    }
+
+    void noNormalForceUnderTheDevice()
+    {
+        const LocalFrame f = localFrame(kLat, kLon);
+        FlightBody body = uprightBody(kLat, kLon, 1000);
+        body.state.recoveryDeployed = true;
+        setConstantTable(body.normalForceTable, 2.0);
+        setConstantTable(body.centerOfPressureTable, 14);
+        body.state.velocityMs = f.up * -6 + f.east * 0.01;
+        LaunchConditions conditions;
+        computeNormalForce(body, conditions, kFlying);
+        QVERIFY(isZero(body.state.normalForceN));
+    }
+
     void baseDragReductionUsesTheNozzlesThatThrust()
     {
         FlightBody body = uprightBody();
