@@ -163,6 +163,38 @@ private slots:
         QCOMPARE(criticalTexts(f.prompts), QStringList{expected});
     }
 
+    // The run lets events through: commands chosen meanwhile are refused, and the flown
+    // simulation is neither deleted nor flown a second time inside the first run.
+    void commandsChosenDuringARunAreRefused()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("busy"));
+        f.table().selectSimulation(simulation);
+        ProgressWatch watch(*f.controller);
+        const char *const chosenDuringTheRun[] = {"simulationDeleteSelectedAction",
+                                                  "simulationRerun_all_simulationsAction", "simulationLaunchAction",
+                                                  "rocket_scale_ByScaleFactor_Action"};
+        bool chosen = false;
+        watch.onSample = [&](CSimulationProgressController &) {
+            if (chosen)
+                return;
+            chosen = true;
+            for (const char *action : chosenDuringTheRun)
+                trigger(f.window(), action);
+        };
+
+        trigger(f.window(), "simulationRerun_selected_simulationsAction");
+
+        QVERIFY(chosen);
+        const QString refusal("Orvex is busy with a simulation run.\n"
+                              "Please wait until it has finished and try again.");
+        QCOMPARE(f.prompts.texts("message"), QVector<QString>(int(std::size(chosenDuringTheRun)), refusal).toList());
+        QCOMPARE(f.controller->document()->simulations().size(), 1);
+        QVERIFY(simulation->maxAltitude() > 10);
+        QVERIFY(!f.controller->isBusy());
+    }
+
     void runningNothingShowsNoWindow()
     {
         SimulationFixture f;
