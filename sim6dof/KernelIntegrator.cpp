@@ -37,7 +37,7 @@ bool hasMass(const FlightBody &body)
 }
 
 // The inertia tensor in earth-fixed axes: R·I·Rᵀ, the columns of R being the body axes.
-void earthInertia(const FlightBody &body, double (&inertia)[3][3])
+void earthInertia(const FlightBody &body, Matrix3 &inertia)
 {
     const FlightBodyState &s = body.state;
     const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
@@ -59,6 +59,12 @@ void earthInertia(const FlightBody &body, double (&inertia)[3][3])
                     sum += r[i][k] * bodyTensor[k][l] * r[j][l];
             inertia[i][j] = sum;
         }
+}
+
+Vector3 product(const Matrix3 &m, const Vector3 &v)
+{
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
 } // namespace
@@ -110,12 +116,10 @@ FlightBodyState integrateState(const FlightBodyState &start, const BodyAccelerat
 
 Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
 {
-    double inertia[3][3];
+    Matrix3 inertia;
     earthInertia(body, inertia);
     const Vector3 &omega = body.state.angularVelocityRadS;
-    const Vector3 momentum{inertia[0][0] * omega.x + inertia[0][1] * omega.y + inertia[0][2] * omega.z,
-                           inertia[1][0] * omega.x + inertia[1][1] * omega.y + inertia[1][2] * omega.z,
-                           inertia[2][0] * omega.x + inertia[2][1] * omega.y + inertia[2][2] * omega.z};
+    const Vector3 momentum = product(inertia, omega);
     // Euler's equation in fixed axes: I·α = M − ω × (I·ω).
     const Vector3 rhs = momentNm - vectorCross(omega, momentum);
 
@@ -152,10 +156,14 @@ double stableTimeStepS(const FlightBody &body, const LaunchConditions &condition
     const double airspeedMs = airflowAt(body, conditions).airspeedMs;
     if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
         return unbounded;
-    // Angular accelerations per moment, without the part that the rotation itself gives.
-    const Vector3 still = angularAccelerationFrom(body, {});
-    const auto turnAbout = [&body, &still](const Vector3 &momentNm, const Vector3 &axis) {
-        return std::fabs(vectorDot(angularAccelerationFrom(body, momentNm) - still, axis));
+    // Angular accelerations per moment, without the part that the rotation itself gives: I⁻¹·M.
+    Matrix3 inertia;
+    earthInertia(body, inertia);
+    Matrix3 inverseInertia;
+    if (!invertMatrix3(inertia, inverseInertia))
+        return unbounded;
+    const auto turnAbout = [&inverseInertia](const Vector3 &momentNm, const Vector3 &axis) {
+        return std::fabs(vectorDot(product(inverseInertia, momentNm), axis));
     };
     const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
     const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};

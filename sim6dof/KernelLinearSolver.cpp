@@ -109,3 +109,22 @@ int solveLinearSystem(const LinearMatrix &matrix, const LinearVector &rhs, Linea
         solution[i] = kInfinity;
     return n;
 }
+
+bool invertMatrix3(const Matrix3 &matrix, Matrix3 &inverse)
+{
+    const Matrix3 &m = matrix;
+    const double cofactors[3][3] = {
+        {m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2], m[1][0] * m[2][1] - m[1][1] * m[2][0]},
+        {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][1] * m[2][0] - m[0][0] * m[2][1]},
+        {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2], m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
+    const double determinant = m[0][0] * cofactors[0][0] + m[0][1] * cofactors[0][1] + m[0][2] * cofactors[0][2];
+    double rowLengths = 1;
+    for (const auto &row : m)
+        rowLengths *= std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+    if (!(std::fabs(determinant) > kPivotTolerance * rowLengths) || !std::isfinite(determinant))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            inverse[i][j] = cofactors[j][i] / determinant;
+    return true;
+}

@@ -23,3 +23,11 @@ void clearLinearSystem(LinearMatrix &matrix, LinearVector &rhs);
 // Ends an n-unknown system whose leading n×n block and n right-hand entries are written, without
 // filling the rest: what the solver reads past the block is the +infinity that ends it.
 void endLinearSystem(LinearMatrix &matrix, LinearVector &rhs, int n);
+
+// A 3×3 matrix, rows first (the inertia tensor of a body).
+using Matrix3 = double[3][3];
+
+// The inverse of a 3×3 matrix from its cofactors over the determinant. False, inverse untouched,
+// for a matrix singular within rounding: a determinant no larger than 1e-14 of the product of the
+// rows' lengths (its largest possible size).
+bool invertMatrix3(const Matrix3 &matrix, Matrix3 &inverse);

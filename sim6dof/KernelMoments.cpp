@@ -13,9 +13,8 @@ bool isPresent(const FinSet &set)
     return set.finCount > 0;
 }
 
-Vector3 withoutComponentAlong(const Vector3 &v, const Vector3 &direction)
+Vector3 withoutComponentAlongUnit(const Vector3 &v, const Vector3 &unit)
 {
-    const Vector3 unit = vectorNormalised(direction);
     return v - unit * vectorDot(v, unit);
 }
 
@@ -67,21 +66,22 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
         if (!isPresent(set))
             continue;
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
+        const Vector3 cantedChord = rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad);
         for (int i = 0; i < set.finCount; ++i) {
             const double turnRad = 2 * i * QzanConst::pi / set.finCount;
-            const Vector3 chord = rotateAboutAxis(
-                rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad), axis, turnRad);
+            const Vector3 chord = rotateAboutAxis(cantedChord, axis, turnRad);
             const Vector3 span = rotateAboutAxis(s.normalAxis, axis, turnRad) * (set.radialStationCal * d);
             const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
             const bool alongSpan = !isZero(span);
+            const Vector3 spanUnit = alongSpan ? vectorNormalised(span) : Vector3();
             Vector3 u = airVelocityMs;
             if (alongSpan)
-                u = withoutComponentAlong(u, span);
+                u = withoutComponentAlongUnit(u, spanUnit);
             const Vector3 forceU = finForce(s, set, finAreaM2, chord, u);
             for (int k = 0; k < count; ++k) {
                 Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
                 if (alongSpan)
-                    w = withoutComponentAlong(w, span);
+                    w = withoutComponentAlongUnit(w, spanUnit);
                 const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
                 moments[k] += vectorCross(finPoint, forceW - forceU);
             }
@@ -93,13 +93,18 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
 // gravity. The flow w = v_air + o × ω with the force along (w × â) × â points along the motion of
 // o; the air pushes o the other way, so the moment is o × (F_u − F_w): the arm is o itself, half
 // the body's length forward of the centre of gravity, with the force against the point's motion.
-Vector3 bodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 &omega)
+// Added to moments[k] for each of count angular velocities; the force without rotation is formed once.
+void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
+                    int count)
 {
     const FlightBodyState &s = body.state;
     const Vector3 o = s.axisDirection * (body.referenceDiameterM * body.bodyLengthCal * 0.5);
-    const Vector3 u = withoutComponentAlong(airVelocityMs, s.axisDirection);
-    const Vector3 w = withoutComponentAlong(airVelocityMs + vectorCross(o, omega), s.axisDirection);
-    return vectorCross(o, crossFlowForce(body, u) - crossFlowForce(body, w));
+    const Vector3 axisUnit = vectorNormalised(s.axisDirection);
+    const Vector3 forceU = crossFlowForce(body, withoutComponentAlongUnit(airVelocityMs, axisUnit));
+    for (int k = 0; k < count; ++k) {
+        const Vector3 w = withoutComponentAlongUnit(airVelocityMs + vectorCross(o, omegas[k]), axisUnit);
+        moments[k] = moments[k] + vectorCross(o, forceU - crossFlowForce(body, w));
+    }
 }
 
 Vector3 normalForceMoment(const FlightBody &body, double centerOfPressureCal)
@@ -162,8 +167,7 @@ void dampingMomentsAt(const FlightBody &body, const LaunchConditions &conditions
 {
     const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
     finDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
-    for (int k = 0; k < count; ++k)
-        momentsNm[k] = momentsNm[k] + bodyDamping(body, airVelocityMs, omegasRadS[k]);
+    addBodyDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
 }
 
 double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState)
@@ -191,9 +195,10 @@ Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, 
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
-    Vector3 finMoment;
-    finDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &finMoment, 1);
-    moment += finMoment + bodyDamping(body, flow.airVelocityMs, s.angularVelocityRadS);
+    Vector3 dampingNm;
+    finDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
+    addBodyDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
+    moment += dampingNm;
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)
             moment += set.cantForceN * (set.radialStationCal * body.referenceDiameterM);

@@ -3,6 +3,7 @@
 #include "sim6dof/KernelLinearSolver.h"
 
 #include <QTest>
+#include <QVector>
 
 #include <cmath>
 
@@ -97,6 +98,51 @@ private slots:
         LinearVector solution;
         clearLinearSystem(matrix, rhs);
         QCOMPARE(solveLinearSystem(matrix, rhs, solution), -1);
+    }
+    // Inverses written by hand as adjugate over determinant.
+    void invertsAThreeByThreeMatrix_data()
+    {
+        QTest::addColumn<QVector<double>>("matrix");
+        QTest::addColumn<QVector<double>>("adjugate");
+        QTest::addColumn<double>("determinant");
+        QTest::addColumn<double>("scale");
+        const QVector<double> tensor{4, 1, 0, 1, 3, 1, 0, 1, 2};
+        const QVector<double> tensorAdjugate{5, -2, 1, -2, 8, -4, 1, -4, 11};
+        QTest::newRow("inertia tensor") << tensor << tensorAdjugate << 18.0 << 1.0;
+        QTest::newRow("inertia tensor of a small rocket, kg·m²") << tensor << tensorAdjugate << 18.0 << 1e-4;
+        QTest::newRow("inertia tensor, large") << tensor << tensorAdjugate << 18.0 << 1e3;
+        QTest::newRow("unsymmetric") << QVector<double>{2, 0, 1, 1, 1, 0, 0, 3, 1}
+                                     << QVector<double>{1, 3, -1, -1, 2, 1, 3, -6, 2} << 5.0 << 1.0;
+    }
+
+    void invertsAThreeByThreeMatrix()
+    {
+        QFETCH(QVector<double>, matrix);
+        QFETCH(QVector<double>, adjugate);
+        QFETCH(double, determinant);
+        QFETCH(double, scale);
+        Matrix3 m;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m[i][j] = matrix[3 * i + j] * scale;
+        Matrix3 inverse;
+        QVERIFY(invertMatrix3(m, inverse));
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const double expected = adjugate[3 * i + j] / (determinant * scale);
+                QVERIFY2(numericcheck::withinRelative(inverse[i][j], expected, 1e-14),
+                         numericcheck::describe(inverse[i][j], expected));
+            }
+    }
+
+    void singularTensorsAreRefused()
+    {
+        const Matrix3 dependent = {{1, 2, 3}, {2, 4, 6}, {0, 1, 1}}; // second row twice the first
+        const Matrix3 zero = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        Matrix3 inverse = {{42, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        QVERIFY(!invertMatrix3(dependent, inverse));
+        QVERIFY(!invertMatrix3(zero, inverse));
+        QCOMPARE(inverse[0][0], 42.0);
     }
 };
 
