@@ -11,17 +11,6 @@
 
 namespace {
 
-SimulationDisplayUnits metricUnits()
-{
-    SimulationDisplayUnits units;
-    units.length = LengthUnit::Millimeter;
-    units.altitude = LengthUnit::Meter;
-    units.velocity = VelocityUnit::MeterPerSecond;
-    units.acceleration = LengthUnit::Meter;
-    units.mass = MassUnit::Gram;
-    return units;
-}
-
 SimulationDisplayUnits imperialUnits()
 {
     SimulationDisplayUnits units;
@@ -136,7 +125,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, item);
         QFETCH(QString, expected);
-        FixedUnits units(imperial ? imperialUnits() : metricUnits());
+        FixedUnits units(imperial ? imperialUnits() : metricDisplayUnits());
         Design design;
         QCOMPARE(substitute(design, source, item, QStringLiteral("f"), 2), expected);
     }
@@ -167,7 +156,7 @@ private slots:
         QFETCH(bool, value);
         QFETCH(bool, units);
         QFETCH(QString, expected);
-        FixedUnits chosen(metricUnits());
+        FixedUnits chosen(metricDisplayUnits());
         Design design;
         QCOMPARE(substitute(design, "rocket", item, "f", 2, true, value, units), expected);
     }
@@ -190,7 +179,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(int, precision);
         QFETCH(QString, expected);
-        FixedUnits units(metricUnits());
+        FixedUnits units(metricDisplayUnits());
         Design design;
         QCOMPARE(substitute(design, "simulation", "MaxAltitude", format, precision), expected);
     }
@@ -239,7 +228,7 @@ private slots:
         QFETCH(QString, arguments);
         QFETCH(bool, parsed);
         QFETCH(QString, expected);
-        FixedUnits units(metricUnits());
+        FixedUnits units(metricDisplayUnits());
         Design design;
         bool result = false;
         QCOMPARE(scriptCall(design, arguments, result), expected);

@@ -22,3 +22,16 @@ public:
 private:
     const SimulationDisplayUnitsSource *m_previous;
 };
+
+// Millimetres for lengths, metres for altitude and acceleration, metres per second, grams, newtons.
+inline SimulationDisplayUnits metricDisplayUnits()
+{
+    SimulationDisplayUnits units;
+    units.length = LengthUnit::Millimeter;
+    units.altitude = LengthUnit::Meter;
+    units.velocity = VelocityUnit::MeterPerSecond;
+    units.acceleration = LengthUnit::Meter;
+    units.mass = MassUnit::Gram;
+    units.force = ForceUnit::Newton;
+    return units;
+}

@@ -16,18 +16,6 @@ namespace {
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kMetresPerMile = 1609.344;
 
-SimulationDisplayUnits metric()
-{
-    SimulationDisplayUnits units;
-    units.length = LengthUnit::Millimeter;
-    units.altitude = LengthUnit::Meter;
-    units.velocity = VelocityUnit::MeterPerSecond;
-    units.acceleration = LengthUnit::Meter;
-    units.mass = MassUnit::Gram;
-    units.force = ForceUnit::Newton;
-    return units;
-}
-
 QStringList shortHeaders(const SimListColumnList &columns)
 {
     QStringList headers;
@@ -295,7 +283,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, cellType);
         FlightFixture flight(1);
-        SimulationDisplayUnits units = metric();
+        SimulationDisplayUnits units = metricDisplayUnits();
         if (QByteArray(QTest::currentDataTag()).contains("feet"))
             units.altitude = LengthUnit::Foot;
         if (QByteArray(QTest::currentDataTag()).contains("miles"))
@@ -399,7 +387,7 @@ private slots:
         SimulationDefaults defaults;
         defaults.settings.simDisplayList = QStringLiteral("4|5");
         defaults.settings.recMotorsDisplayList = QStringLiteral("4|5");
-        FixedUnits fixed(metric());
+        FixedUnits fixed(metricDisplayUnits());
         CSimListColumn columns;
         bool changed = false;
         SimListColumnList &displayed = columns.refresh(&changed);
