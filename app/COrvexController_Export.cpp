@@ -8,7 +8,7 @@
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"

@@ -11,7 +11,7 @@
 #include "foundation/RecentList.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"

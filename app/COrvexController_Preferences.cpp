@@ -4,7 +4,7 @@
 
 #include "app/HelpPages.h"
 #include "app/global/COrvexGlobal.h"
-#include "drawing/CRender.h"
+#include "drawing/render/CRender.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsController.h"

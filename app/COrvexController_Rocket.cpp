@@ -6,7 +6,7 @@
 #include "design/CRocketDesignController.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
 
 #include <QApplication>

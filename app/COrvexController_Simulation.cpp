@@ -10,7 +10,7 @@
 #include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
 #include "results/CSimulationTable.h"

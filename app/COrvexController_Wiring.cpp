@@ -4,7 +4,7 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
-#include "drawing/CRender.h"
+#include "drawing/render/CRender.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "results/CSimulationTable.h"

@@ -16,16 +16,23 @@ set(ORVEX_LAYERS
   "app_global: sim6dof"
   # The widgets that forms of every window subsystem place (mainwindow/widgets).
   "mainwindow_widgets: app_global svg_widgets"
-  # The window libraries, in the order of their subsystems; the main window places widgets of them all.
-  "design: mainwindow_widgets"
-  "editors: design"
-  "simsetup: editors"
+  # The window libraries. The lowest serve several others: the 2-D drawing with its outlines,
+  # markers and picking and the file writers shared from below (drawing/render/), the 3-D view with
+  # its widget factory and model exporters, the database tools and the component editor forms.
+  "drawing_render: mainwindow_widgets"
+  "view3d: mainwindow_widgets"
+  "dbtools: mainwindow_widgets"
+  "editors: mainwindow_widgets"
+  # Simulation set-up draws rear views, takes presets and places the editor widgets; the design
+  # controllers and the results windows open set-up dialogs.
+  "simsetup: editors dbtools drawing_render view3d"
+  "design: simsetup"
   "results: simsetup"
-  "drawing: results"
-  "view3d: drawing"
-  "reports: view3d"
-  "dbtools: reports"
-  "mainwindow: dbtools"
+  # Landing reports and flight-data exports read results and 3-D scenes; exports and printing
+  # (drawing/) print reports and plots.
+  "reports: results view3d"
+  "drawing: reports"
+  "mainwindow: drawing design"
   "app: mainwindow"
   # The motor file editor shares only the toolkit, the SVG views and the motors.
   "tarvel: motors svg_widgets")

@@ -1,6 +1,6 @@
 #include "mainwindow/MainForm.h"
 
-#include "mainwindow/View3DWidgets.h"
+#include "view3d/View3DWidgets.h"
 #include "mainwindow/widgets/OrvexImages.h"
 
 MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)

@@ -9,7 +9,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/View3DWidgets.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QAction>
 #include <QDebug>

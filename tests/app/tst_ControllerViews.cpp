@@ -2,7 +2,7 @@
 
 #include "foundation/QzanConfigFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>

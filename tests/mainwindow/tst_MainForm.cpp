@@ -3,7 +3,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/View3DWidgets.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>

@@ -1,7 +1,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/View3DWidgets.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/View3DWidgets.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QLayout>
 #include <QSplitter>

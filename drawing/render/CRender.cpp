@@ -1,4 +1,4 @@
-#include "drawing/CRender.h"
+#include "drawing/render/CRender.h"
 
 CRender::CRender(CRocket *rocket, const CRenderOptions &options, int32_t lengthUnit, int32_t massUnit)
     : m_rocket(rocket)

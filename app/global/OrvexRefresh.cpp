@@ -1,4 +1,4 @@
-#include "mainwindow/OrvexRefresh.h"
+#include "app/global/OrvexRefresh.h"
 
 #include "model/CRocket.h"
 
