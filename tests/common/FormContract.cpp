@@ -133,11 +133,15 @@ void FormContractTest::absentObjects_data()
     QTest::addColumn<QString>("name");
     for (const QString &name : contract().absent)
         QTest::newRow(qPrintable(name)) << name;
+    if (contract().absent.isEmpty())
+        QTest::newRow("none") << QString();
 }
 
 void FormContractTest::absentObjects()
 {
     QFETCH(QString, name);
+    if (name.isEmpty())
+        QSKIP("The form lists no absent names.");
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
     QVERIFY(dialog->findChildren<QObject *>(name).isEmpty());
 }
@@ -184,7 +188,7 @@ void FormContractTest::pagesInOrder()
     QVERIFY(!tabs->documentMode());
 }
 
-void FormContractTest::opensOnItsLastPage()
+void FormContractTest::pageCurrentAfterBuilding()
 {
     const FormContract form = contract();
     if (form.tabWidget.isEmpty())

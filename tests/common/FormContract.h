@@ -61,7 +61,7 @@ struct FormContract
     QSize size;
     QString tabWidget;                       // empty: the form has no pages
     QList<QPair<QString, QString>> pages;    // page object name, tab text, in order
-    int currentPage = 0;                     // the page current after construction
+    int currentPage = 0;                     // the page current after construction (the last, in editors)
     std::vector<FormObject> objects;
     QStringList absent;                      // names no object of the form carries
     QStringList tabOrder;
@@ -87,7 +87,7 @@ private slots:
     void nameSetBeforeIsKept();
     void sizeAndTitle();
     void pagesInOrder();
-    void opensOnItsLastPage();
+    void pageCurrentAfterBuilding();
     void tabOrderChain();
     void textsPassThroughTheFormContext();
     void okButton();
