@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
@@ -186,6 +187,22 @@ void FormContractTest::pagesInOrder()
         QCOMPARE(tabs->tabText(i), form.pages[i].second);
     }
     QVERIFY(!tabs->documentMode());
+}
+
+void FormContractTest::pageLayouts()
+{
+    const FormContract form = contract();
+    if (form.tabWidget.isEmpty())
+        QSKIP("The form has no pages.");
+    std::unique_ptr<QDialog> dialog(createForm(nullptr));
+    QCOMPARE(dialog->layout()->contentsMargins(), QMargins(11, 11, 11, 11));
+    QCOMPARE(dialog->layout()->spacing(), 6);
+    for (const auto &page : form.pages) {
+        QLayout *layout = dialog->findChild<QWidget *>(page.first)->layout();
+        QVERIFY2(layout, qPrintable(page.first));
+        QCOMPARE(layout->contentsMargins(), QMargins(11, 11, 11, 11));
+        QCOMPARE(layout->spacing(), 6);
+    }
 }
 
 void FormContractTest::pageCurrentAfterBuilding()

@@ -87,6 +87,7 @@ private slots:
     void nameSetBeforeIsKept();
     void sizeAndTitle();
     void pagesInOrder();
+    void pageLayouts();
     void pageCurrentAfterBuilding();
     void tabOrderChain();
     void textsPassThroughTheFormContext();
