@@ -2,6 +2,7 @@
 
 #include "common/NoseProfiles.h"
 #include "common/TestMain.h"
+#include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
@@ -35,6 +36,7 @@ struct OutlineCase
 {
     CRocketPart *part = nullptr;
     bool topView = false;
+    bool selected = false;
     double tolerance = 1e-6;
     QList<QList<PathCommand>> paths;
     int outlines = 1;
@@ -323,6 +325,32 @@ OutlineCase tubeFins(int count, CRocket &rocket)
     return outlineCase(fins, false, 0.03, {path});
 }
 
+// A selected pod shows where it hangs: a circle of 10 mm and a cross over its axis.
+OutlineCase selectedPod(CRocket &rocket)
+{
+    CBodyTube *body = referenceBody(rocket);
+    auto *pod = attach(body, new CExternalPod, "Pod");
+    pod->setAutoCalcRadialDistance(false);
+    pod->setAutoCalcRadialAngle(false);
+    pod->setRadialLoc(15);
+    pod->setXb(50);
+    settle(rocket);
+    const Frame f(40);
+    OutlineCase expected = outlineCase(pod, false, 1e-6, {{f.M(0, -10), f.L(0, -20), f.M(5, -15), f.L(-5, -15), f.Z()}}, 0);
+    expected.selected = true;
+    expected.circles = {{0, 100 * (f.halfHeight - 15), 100 * 5.0}};
+    return expected;
+}
+
+OutlineCase unselectedPod(CRocket &rocket)
+{
+    OutlineCase expected = selectedPod(rocket);
+    expected.selected = false;
+    expected.paths = {{}};
+    expected.circles.clear();
+    return expected;
+}
+
 OutlineCase tubeFins128(CRocket &rocket)
 {
     return tubeFins(128, rocket);
@@ -359,6 +387,8 @@ private slots:
         QTest::newRow("parachute held to 0.8 of the tube") << &parachuteAtTheTubeLimit;
         QTest::newRow("three streamers") << &streamer;
         QTest::newRow("128 tube fins") << &tubeFins128;
+        QTest::newRow("selected pod") << &selectedPod;
+        QTest::newRow("pod") << &unselectedPod;
         QTest::newRow("129 tube fins") << &tubeFins129;
     }
     void outlines()
@@ -367,6 +397,8 @@ private slots:
         CRocket rocket;
         const OutlineCase expected = build(rocket);
         CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
+        if (expected.selected)
+            render.selectPart(expected.part);
         QzanSvg root;
         if (expected.topView)
             render.renderTopView(false, &root);

@@ -289,6 +289,58 @@ private slots:
         QVERIFY(findById(&root, QStringLiteral("_%1").arg(unnamed->serialNo())));
     }
 
+    void aPartSelectedInThe3DViewIsDrawnWideInTheMainDrawing_data()
+    {
+        QTest::addColumn<bool>("enable2DSelect");
+        QTest::addColumn<int>("state3D");
+        QTest::addColumn<QString>("renderName");
+        QTest::addColumn<bool>("defaultPen");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("default pen") << true << 1 << "main" << true << true;
+        QTest::newRow("own pen") << true << 1 << "main" << false << true;
+        QTest::newRow("picking off") << false << 1 << "main" << true << false;
+        QTest::newRow("another part selected in 3-D") << true << 2 << "main" << true << false;
+        QTest::newRow("an editor's drawing") << true << 1 << "editor" << true << false;
+    }
+    void aPartSelectedInThe3DViewIsDrawnWideInTheMainDrawing()
+    {
+        QFETCH(bool, enable2DSelect);
+        QFETCH(int, state3D);
+        QFETCH(QString, renderName);
+        QFETCH(bool, defaultPen);
+        QFETCH(bool, wide);
+        COrvexGlobal global;
+        global.setOption(OrvexOption::Enable2DSelect, enable2DSelect);
+        CRocket rocket;
+        buildFinnedTube(rocket);
+        rocket.stage3Parts().first()->setHighlight(state3D);
+        CRenderOptions options;
+        options.useDefaultPen = defaultPen;
+        options.penWidth = QzanLength(0.5, QzanCoordinate::UnitMm);
+        CRender render(&rocket, options, LengthUnit::Millimeter, MassUnit::Gram);
+        render.setObjectName(renderName);
+        QzanSvg root;
+        render.renderSideView(false, &root);
+
+        QzanSvgBase *body = findById(&root, QStringLiteral("Body"));
+        QzanSvgBase *drawing = findById(&root, QStringLiteral("Lark"));
+        if (defaultPen) {
+            QVERIFY(!drawing->getStrokeWidth().hasValue());
+            QCOMPARE(body->getRuntimeFlag(), wide);
+            QVERIFY(!body->getStrokeWidth().hasValue());
+        } else {
+            // The drawing's pen is ten times the option's, a wide part's ten times that.
+            QCOMPARE(drawing->getStrokeWidth().doubleValue(), 5.0);
+            QCOMPARE(drawing->getStrokeWidth().unit(), int(QzanCoordinate::UnitMm));
+            QVERIFY(!body->getRuntimeFlag());
+            QCOMPARE(body->getStrokeWidth().hasValue(), wide);
+            if (wide) {
+                QCOMPARE(body->getStrokeWidth().doubleValue(), 50.0);
+                QCOMPARE(body->getStrokeWidth().unit(), int(QzanCoordinate::UnitMm));
+            }
+        }
+    }
+
     void constructorsAndSettings()
     {
         CRender bare;
