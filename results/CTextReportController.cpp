@@ -44,8 +44,8 @@ QString withHtmlExtension(const QString &path)
     return path;
 }
 
-// Paints the document page by page inside the printer's page rectangle; false when the printer
-// cannot be painted on.
+// Paints the document page by page inside the printer's margins; false when the printer cannot be
+// painted on.
 bool printDocument(const QTextDocument &source, QPrinter &printer)
 {
     QPainter painter;
@@ -53,7 +53,9 @@ bool printDocument(const QTextDocument &source, QPrinter &printer)
         return false;
     const std::unique_ptr<QTextDocument> document(source.clone());
     document->documentLayout()->setPaintDevice(&printer);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    // Full-page mode: the painter's origin is the paper's corner, the margins are ours to keep.
+    const QRectF page =
+        printer.paperRect(QPrinter::DevicePixel).marginsRemoved(printer.pageLayout().marginsPixels(printer.resolution()));
     document->setPageSize(page.size());
     const int pages = document->pageCount();
     for (int i = 0; i < pages; ++i) {
