@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Debug lines of the lights of the 3-D views (added, removed, deleted); they reach the log at level
+// Trace when the category is enabled.
+Q_DECLARE_LOGGING_CATEGORY(lcLights)
