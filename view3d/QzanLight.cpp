@@ -2,7 +2,7 @@
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/UnitConversion.h"
-#include "view3d/LightLog.h"
+#include "view3d/View3DLog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "view3d/QzanLightKit.h"
 
-#include "view3d/LightLog.h"
+#include "view3d/View3DLog.h"
 
 #include <vtkLightKit.h>
 #include <vtkRenderer.h>
