@@ -42,9 +42,11 @@ function(orvex_test folder)
   add_executable(${exe} ${sources})
   orvex_autogen_follows_sources(${exe} "${sources}")
   target_link_libraries(${exe} PRIVATE orvex_testmain ${ARG_LINKS} Qt5::Test)
-  target_compile_definitions(${exe} PRIVATE
-    ORVEX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    ORVEX_TEST_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Relative to the test program's folder, where the test main starts: the same text in every clone,
+  # so the compiler cache serves a fresh clone.
+  file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
+  file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${exe} PRIVATE ORVEX_TEST_DATA="${data}" ORVEX_TEST_SOURCE="${source}")
   add_test(NAME ${folder} COMMAND ${exe})
   set_tests_properties(${folder} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

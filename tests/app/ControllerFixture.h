@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <memory>
@@ -59,7 +60,10 @@ struct ControllerFixture
     OrvexMainWindow &window() { return *controller->mainWindow(); }
     CRocket &rocket() { return *controller->rocket(); }
 
-    static QString design(const QString &name) { return QStringLiteral(ORVEX_TEST_DATA "/designs/") + name; }
+    static QString design(const QString &name)
+    {
+        return QFileInfo(QStringLiteral(ORVEX_TEST_DATA "/designs/") + name).absoluteFilePath();
+    }
 
     ScriptedPrompts prompts;
     RecordingPlatform platform;

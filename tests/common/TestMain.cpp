@@ -115,6 +115,8 @@ int main(int argc, char **argv)
 
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The test data paths are relative to the test program's folder, where CTest starts it too.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     for (void (*setUp)() : setUps())
         setUp();
 
