@@ -218,20 +218,22 @@ void FormContractTest::tabOrderChain()
 {
     const FormContract form = contract();
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
+    for (const QString &name : form.tabOrder)
+        QVERIFY2(dialog->findChild<QWidget *>(name), qPrintable(name));
+    const QStringList walk = form.tabWalk.isEmpty() ? form.tabOrder : form.tabWalk;
+    QCOMPARE(QSet<QString>(walk.begin(), walk.end()), QSet<QString>(form.tabOrder.begin(), form.tabOrder.end()));
     QList<QWidget *> chain;
-    for (const QString &name : form.tabOrder) {
-        QWidget *widget = dialog->findChild<QWidget *>(name);
-        QVERIFY2(widget, qPrintable(name));
-        chain << widget;
-    }
+    for (const QString &name : walk)
+        chain << dialog->findChild<QWidget *>(name);
     const QSet<QWidget *> members(chain.begin(), chain.end());
     QCOMPARE(members.size(), chain.size());
+    // Widgets the list leaves out are passed over.
     const int widgetCount = dialog->findChildren<QWidget *>().size();
-    for (int i = 0; i + 1 < chain.size(); ++i) {
+    for (int i = 0; i < chain.size(); ++i) {
         QWidget *next = chain[i]->nextInFocusChain();
         for (int steps = 0; !members.contains(next) && steps <= widgetCount; ++steps)
             next = next->nextInFocusChain();
-        QCOMPARE(nameOf(next), form.tabOrder[i + 1]);
+        QCOMPARE(nameOf(next), walk[(i + 1) % walk.size()]);
     }
 }
 

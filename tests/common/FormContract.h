@@ -64,7 +64,12 @@ struct FormContract
     int currentPage = 0;                     // the page current after construction (the last, in editors)
     std::vector<FormObject> objects;
     QStringList absent;                      // names no object of the form carries
-    QStringList tabOrder;
+    QStringList tabOrder;  // as the form sets it
+    // The order Tab walks them, where it differs from tabOrder. A tab widget passes its focus to its
+    // tab bar, so Qt moves it together with every tab stop of its pages that follows it; a widget
+    // ordered after the tab widget lands behind the last of those. A list that names the tab widget
+    // before other widgets therefore walks differently from the list.
+    QStringList tabWalk;
     Buttons buttons = Buttons::Request;
 };
 

@@ -26,7 +26,10 @@ struct EditorFrameNames
     const char *textureHeadings[3] = {"R", "S", "T"};
     const char *singleColorText = "Use \"Color\" for \"Ambient color\" and \"Specular color\".";
     const char *calcMassText = "Calculated component mass:";
+    const char *noticeToolTip = nullptr;
     bool exportTemplate = true;
+    bool finish = true;
+    bool massOverride = true;
 };
 
 // The names of the nose cone form, which the other forms of its kind vary.
@@ -43,10 +46,26 @@ inline EditorFrameNames noseConeFrameNames()
     return names;
 }
 
-inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
+// The names of the parachute, ring, mass object and streamer forms.
+inline EditorFrameNames internalPartFrameNames()
 {
-    std::vector<FormObject> rows{
-        // The frame.
+    EditorFrameNames names;
+    names.specularPowerLabel = "compSpecularPowerLabel_2";
+    names.colorHeader = "colorHdrColor";
+    names.valueHeader = "colorHdrValue";
+    names.levelHeader = "colorHdrLevel";
+    names.textureXLabel = "compTextureXLabel";
+    names.textureYLabel = "compTextureYLabel";
+    names.noticeToolTip = "Mass overide is currently selected.";
+    return names;
+}
+
+// The splitter, the calculated-mass line and the view pane with OK, Cancel and Help.
+inline std::vector<FormObject> editorPaneRows(const EditorFrameNames &names)
+{
+    FormObject notice = formText("massOverrideNotice", "QLabel", "NOTE: Mass override is ON for this component.");
+    notice.toolTip = names.noticeToolTip ? names.noticeToolTip : "";
+    return {
         formWidget("theSplitter", "QSplitter"),
         formWidget("compEditTabs", "AmbrixTabWidget"),
         formWidget("viewButtonBar", "ViewControlButtonBar"),
@@ -56,20 +75,40 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
         fieldLabel("compCalcMassLabel", names.calcMassText),
         formWidget("compCalcMassEdit", "QLineEdit"),
         formWidget("compCalcMassUnits", "QComboBox"),
-        formText("massOverrideNotice", "QLabel", "NOTE: Mass override is ON for this component."),
+        notice,
         formText("helpButton", "QPushButton", "Help...").tip("Display help."),
+        formText("okButton", "QPushButton", "OK").tip("Save changes."),
+        formText("cancelButton", "QPushButton", "Cancel").tip("Discard changes."),
+        fieldLabel("compNameLabel", "Name:"),
+        formWidget("compNameEdit", "QLineEdit"),
+    };
+}
+
+// Sets the tool tip and the what's-this heading of a row.
+inline void giveHelp(std::vector<FormObject> &rows, const QString &name, const char *toolTip,
+                     const char *whatsThisHeading)
+{
+    for (FormObject &row : rows) {
+        if (row.name == name) {
+            row.toolTip = toolTip;
+            row.whatsThisHeading = whatsThisHeading;
+            return;
+        }
+    }
+    rows.push_back(FormObject{name, "", nullptr, toolTip, 0, whatsThisHeading});
+}
+
+inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
+{
+    std::vector<FormObject> rows = editorPaneRows(names);
+    std::vector<FormObject> more{
+        // The frame.
         formText("whatsThisButton", "QToolButton", "")
             .tip("Begin what's this help mode.")
             .whatsThis("Begin what's this help mode"),
-        formText("okButton", "QPushButton", "OK").tip("Save changes."),
-        formText("cancelButton", "QPushButton", "Cancel").tip("Discard changes."),
         // General page, common rows.
-        fieldLabel("compNameLabel", "Name:"),
-        formWidget("compNameEdit", "QLineEdit"),
         fieldLabel("compMaterialLabel", "Material:"),
         formWidget("compMaterialCombo", "QComboBox"),
-        fieldLabel("compFinishCodeLabel", "Finish:"),
-        formWidget("compFinishCodeCombo", "QComboBox"),
         // Database page.
         fieldLabel("compPartMfgLabel", "Manufacturer:"),
         formWidget("compPartMfgEdit", "QLineEdit"),
@@ -86,15 +125,6 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
         formText("markAsCustom", "QPushButton", "Mark as custom")
             .tip("Mark this component as custom.")
             .whatsThis("Mark as custom"),
-        // Mass override page.
-        formText("compUseKnownCGCheck", "QCheckBox",
-                 "Use the mass and CG information below. (Ignore calculated mass and CG information.)"),
-        fieldLabel("compKnownMassLabel", "Mass:"),
-        formWidget("compKnownMassEdit", "QLineEdit"),
-        formWidget("compKnownMassUnits", "QComboBox"),
-        fieldLabel("compKnownCGLabel", "CG:"),
-        formWidget("compKnownCGEdit", "QLineEdit"),
-        formWidget("compKnownCGUnits", "QComboBox"),
         // Color page.
         fieldLabel("compColorLabel", "2D Color:"),
         formWidget("compColorBtn", "StyledButton"),
@@ -135,6 +165,22 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
         formText("compTextureInterpolate", "QCheckBox", "Use linear interpolation."),
         formText("compTexturePreventSeam", "QCheckBox", "Prevent seams."),
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    if (names.finish) {
+        rows.push_back(fieldLabel("compFinishCodeLabel", "Finish:"));
+        rows.push_back(formWidget("compFinishCodeCombo", "QComboBox"));
+    }
+    if (names.massOverride) {
+        rows.push_back(formText("compUseKnownCGCheck", "QCheckBox",
+                                "Use the mass and CG information below. (Ignore calculated mass and CG "
+                                "information.)"));
+        rows.push_back(fieldLabel("compKnownMassLabel", "Mass:"));
+        rows.push_back(formWidget("compKnownMassEdit", "QLineEdit"));
+        rows.push_back(formWidget("compKnownMassUnits", "QComboBox"));
+        rows.push_back(fieldLabel("compKnownCGLabel", "CG:"));
+        rows.push_back(formWidget("compKnownCGEdit", "QLineEdit"));
+        rows.push_back(formWidget("compKnownCGUnits", "QComboBox"));
+    }
     for (const char *axis : {"X", "Y", "Z"}) {
         for (const char *kind : {"Position", "Scale"})
             rows.push_back(formWidget(QStringLiteral("compTexture%1%2Edit").arg(kind, axis), "QLineEdit"));
@@ -149,13 +195,34 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
 }
 
 // The pages every full form opens and closes with.
-inline QList<QPair<QString, QString>> editorPages(const QList<QPair<QString, QString>> &ownPages)
+inline QList<QPair<QString, QString>> editorPages(const QList<QPair<QString, QString>> &ownPages,
+                                                  bool massOverride = true)
 {
     QList<QPair<QString, QString>> pages{{"general", "General"}, {"database", "Database"}};
     pages << ownPages;
-    pages << qMakePair(QString("massOverride"), QString("Mass override"))
-          << qMakePair(QString("color"), QString("Color")) << qMakePair(QString("texture"), QString("Texture"));
+    if (massOverride)
+        pages << qMakePair(QString("massOverride"), QString("Mass override"));
+    pages << qMakePair(QString("color"), QString("Color")) << qMakePair(QString("texture"), QString("Texture"));
     return pages;
+}
+
+// The names of the common pages that a form without them must not carry.
+inline QStringList massOverrideNames()
+{
+    return {"massOverride", "compUseKnownCGCheck", "compKnownMassLabel", "compKnownMassEdit",
+            "compKnownMassUnits", "compKnownCGLabel", "compKnownCGEdit", "compKnownCGUnits"};
+}
+
+inline QStringList finishNames()
+{
+    return {"compFinishCodeLabel", "compFinishCodeCombo"};
+}
+
+inline QStringList radialPositionNames()
+{
+    return {"radialPosition", "radialposition", "RadialPos", "compRadialAngleLabel", "compRadialAngleEdit",
+            "compRadialAngleUnits", "compRadialAngleDial", "compRadialLocLabel", "compRadialLocEdit",
+            "compRadialLocUnits", "compRadialLocSlider"};
 }
 
 inline void appendRows(std::vector<FormObject> &rows, const std::vector<FormObject> &more)

@@ -42,12 +42,15 @@ protected:
                                  "globalGridColor", "globalPointColor", "globalSelectedPointColor",
                                  "globalLineColor", "globalSelectedLineColor"})
             form.objects.push_back(formWidget(name, "StyledButton"));
-        // The form orders finXAxis ... cancelButton, tabWidget, yAxisGroup; a widget is placed after the
-        // last widget inside the one before it, so the Y axis group follows the tab widget's last button.
         form.tabOrder = QStringList{"finXAxis", "finYAxis", "globalBackgroundColor", "globalGridLabelFont",
                                     "globalGridLabelColor", "globalGridColor", "globalPointColor",
                                     "globalSelectedPointColor", "globalLineColor", "globalSelectedLineColor",
-                                    "yAxisGroup", "okButton", "cancelButton", "tabWidget"};
+                                    "okButton", "cancelButton", "tabWidget", "yAxisGroup"};
+        // The Y axis group sits inside the tab widget, so it follows the tab widget's last button.
+        form.tabWalk = QStringList{"finXAxis", "finYAxis", "globalBackgroundColor", "globalGridLabelFont",
+                                   "globalGridLabelColor", "globalGridColor", "globalPointColor",
+                                   "globalSelectedPointColor", "globalLineColor", "globalSelectedLineColor",
+                                   "yAxisGroup", "okButton", "cancelButton", "tabWidget"};
         form.buttons = FormContract::Buttons::Nothing;
         return form;
     }
