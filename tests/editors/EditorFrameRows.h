@@ -23,6 +23,8 @@ struct EditorFrameNames
     const char *textureYLabel = "compTextureYLabel_2";
     const char *texturePositionLabel = "compTexturePositionLabel";
     const char *textureScaleLabel = "compTextureScaleLabel";
+    const char *colorLabel = "compColorLabel";
+    const char *textureFileLabel = "compTextureFileLabel";
     const char *textureHeadings[3] = {"R", "S", "T"};
     const char *singleColorText = "Use \"Color\" for \"Ambient color\" and \"Specular color\".";
     const char *calcMassText = "Calculated component mass:";
@@ -30,6 +32,7 @@ struct EditorFrameNames
     bool exportTemplate = true;
     bool finish = true;
     bool massOverride = true;
+    bool databaseHelp = true;
 };
 
 // The names of the nose cone form, which the other forms of its kind vary.
@@ -57,6 +60,16 @@ inline EditorFrameNames internalPartFrameNames()
     names.textureXLabel = "compTextureXLabel";
     names.textureYLabel = "compTextureYLabel";
     names.noticeToolTip = "Mass overide is currently selected.";
+    return names;
+}
+
+// The names of the forms of the parts outside the airframe (body tube, fin set, transition, ring tail,
+// launch lug, tube fin).
+inline EditorFrameNames externalPartFrameNames()
+{
+    EditorFrameNames names = internalPartFrameNames();
+    names.specularPowerLabel = "compSpecularPowerLabel";
+    names.noticeToolTip = nullptr;
     return names;
 }
 
@@ -117,16 +130,16 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
         fieldLabel(names.partDescLabel, "Part description:"),
         formWidget("compPartDescEdit", "QLineEdit"),
         formText("chooseFromDatabase", "QPushButton", "Choose from database...")
-            .tip("Display the database selection dialog.")
-            .whatsThis("Choose from database..."),
+            .tip(names.databaseHelp ? "Display the database selection dialog." : "")
+            .whatsThis(names.databaseHelp ? "Choose from database..." : nullptr),
         formText("saveToDatabase", "QPushButton", "Save to database...")
-            .tip("Save this component in the database.")
-            .whatsThis("Save to database..."),
+            .tip(names.databaseHelp ? "Save this component in the database." : "")
+            .whatsThis(names.databaseHelp ? "Save to database..." : nullptr),
         formText("markAsCustom", "QPushButton", "Mark as custom")
-            .tip("Mark this component as custom.")
-            .whatsThis("Mark as custom"),
+            .tip(names.databaseHelp ? "Mark this component as custom." : "")
+            .whatsThis(names.databaseHelp ? "Mark as custom" : nullptr),
         // Color page.
-        fieldLabel("compColorLabel", "2D Color:"),
+        fieldLabel(names.colorLabel, "2D Color:"),
         formWidget("compColorBtn", "StyledButton"),
         formText("compSimpleColorModel", "QCheckBox", "Use simple 3D color model."),
         formText("compUseSingleColor", "QCheckBox", names.singleColorText),
@@ -148,7 +161,7 @@ inline std::vector<FormObject> editorFrameRows(const EditorFrameNames &names)
         formWidget("compOpacityEdit", "QLineEdit"),
         formWidget("compOpacitySlider", "QSlider"),
         // Texture page.
-        fieldLabel("compTextureFileLabel", "File:"),
+        fieldLabel(names.textureFileLabel, "File:"),
         formWidget("compTextureFileEdit", "QLineEdit"),
         formText("compTextureBrowse", "QPushButton", "Choose file..."),
         headingLabel(names.textureXLabel, names.textureHeadings[0]),
