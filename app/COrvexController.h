@@ -297,6 +297,8 @@ private:
     bool refuseWhileBusy();
     // Tells the user that a command is not available in this version.
     void commandNotAvailable();
+    // The details report of the simulation in the report viewer.
+    void showSimulationDetails(CSimulation *simulation);
     void setupMainWindow();
     void createViews();
     void connectRefreshReceivers();
