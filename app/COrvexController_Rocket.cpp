@@ -4,6 +4,7 @@
 #include "app/COrvexController.h"
 
 #include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
@@ -38,19 +39,19 @@ bool componentTreeHasFocus()
 void COrvexController::editCopy()
 {
     if (componentTreeHasFocus())
-        commandNotAvailable(); // copying parts comes with the design editors
+        m_mainWindow->rocket_comp_tree->copy();
 }
 
 void COrvexController::editCut()
 {
-    if (componentTreeHasFocus())
-        commandNotAvailable();
+    if (componentTreeHasFocus() && !refuseWhileBusy())
+        m_mainWindow->rocket_comp_tree->cut();
 }
 
 void COrvexController::editPaste()
 {
-    if (componentTreeHasFocus())
-        commandNotAvailable();
+    if (componentTreeHasFocus() && !refuseWhileBusy())
+        m_mainWindow->rocket_comp_tree->paste();
 }
 
 // --- Reports and analyses (the analysis windows come with the results)

@@ -207,14 +207,23 @@ CRocketPartTree *CRocketDesignController::partTree() const
 
 void CRocketDesignController::initialise()
 {
-    if (CRocketPartTree *tree = partTree())
+    if (CRocketPartTree *tree = partTree()) {
+        tree->setDesignController(this);
+        connect(tree, &QTreeWidget::itemExpanded, this, &CRocketDesignController::nodeExpanded);
+        connect(tree, &QTreeWidget::itemCollapsed, this, &CRocketDesignController::nodeCollapsed);
         connect(tree, &CRocketPartTree::stateChanged, this, &CRocketDesignController::stateChanged);
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, &CRocketDesignController::nodeDoubleClicked);
+        connect(tree, &CRocketPartTree::displayContextMenu, this, &CRocketDesignController::nodeContextMenu);
+    }
     connect(this, &CRocketDesignController::componentTreeChanged, this, &CRocketDesignController::postDropProcess);
+    connectButtons();
     refreshUIFeedback();
     if (auto *stages = widget<QComboBox>("rocket_stages_combo"))
         connect(stages, QOverload<int>::of(&QComboBox::activated), this, &CRocketDesignController::stageCountChanged);
     if (auto *useKnownMass = widget<QAbstractButton>("rocket_useknownmass"))
         connect(useKnownMass, &QAbstractButton::toggled, this, &CRocketDesignController::useKnownMassChanged);
+    if (CRocketPartTree *tree = partTree())
+        connect(tree, &CRocketPartTree::editSelected, this, &CRocketDesignController::nodeDoubleClicked);
     bindDesignAttributes();
     if (!m_partDefaults) {
         m_partDefaults = std::make_unique<CRocketPartDefaults>();

@@ -18,7 +18,9 @@ class CRocketDesignHost;
 class CRocketPartDefaults;
 class CRocketPartNode;
 class CRocketPartTree;
+class CRocketStageParts;
 class CSimulationAeroServer;
+class QMenu;
 class QTreeWidgetItem;
 class UIComboBoxValue;
 
@@ -61,12 +63,44 @@ public:
     CRocketPartDefaults *partDefaults() const { return m_partDefaults.get(); }
     const UIDataMapList &boundValues() const { return m_binders; }
 
+    // Adds a new part of the type (a ring's usage code) where the selection of info implies and
+    // opens its editor; false, with a message, while an editor is open or for an unknown type.
+    bool createEditor(int type, int code, SelectionInfo &info);
+    // A new part of the type with the open rocket and the next serial number, held by no list.
+    CRocketPart *createPart(int type, int code, SelectionInfo &info);
+    // The list a new part goes into; may ask whether it belongs to a selected sub-assembly.
+    CRocketPartList *targetListFor(SelectionInfo &info, CRocketPart *newPart);
+    // Puts the part into its list by the placement rules.
+    void insertNewPart(CRocketPart *part, SelectionInfo &info);
     // Makes the editor of the part's kind the open one; false, with a message, for a kind without
     // an editor.
     bool createEditor(CRocketPart *part, SelectionInfo &info);
     // Runs the editor just created: its dialog opens on the main window, its end comes through
     // changesSaved or changesDiscarded.
     void startEditor();
+
+    // Whether the part, and a sub-assembly's parts, may go to the selection; in paste mode also
+    // not onto itself, its own parts or the part it is attached to already.
+    virtual bool canInsertParts(SelectionInfo &info, const CRocketPartList &parts);
+    virtual bool canInsertPart(SelectionInfo &info, CRocketPart *part);
+    // Paste mode, then canInsertParts of the record's parts; false without a record.
+    virtual bool canPasteParts(CRocketStageParts *parts);
+    // Inserts the record's parts at the selection when every one may go there; true when any part
+    // was placed. Parts that are not placed stay the caller's.
+    virtual bool pasteParts(CRocketStageParts *parts);
+    virtual bool pastePartCopies(CRocketStageParts *parts);
+    // Places one part: a copy, the design's part moved, or a part new to the design.
+    virtual bool insertPart(SelectionInfo &info, CRocketPart *part);
+    // The node that received a part shows expanded after the rebuild.
+    virtual void expandInsertTarget(SelectionInfo &info);
+    virtual bool movePartInList(CRocketPartList &list, CRocketPart *part, bool up);
+    virtual bool movePart(SelectionInfo &info, bool up);
+    // The selected fin set becomes single fins spread evenly round the body.
+    virtual void splitFinSet();
+
+    // The context menu of the selection: clipboard, delete and show/hide by the action mask; the
+    // caller owns it.
+    QMenu *buildContextMenu();
 
 signals:
     // Closes the editor's dialog: 1 after saving, 0 after discarding.
@@ -83,7 +117,13 @@ public slots:
     void rocketDesignChanged();
     // The tree's selection changed.
     void stateChanged();
+    // Rebuilds the tree from the design, keeping the selected part and the expanded nodes.
     void refreshComponentTree();
+    void refreshComponentName();
+    void nodeExpanded(QTreeWidgetItem *pItem);
+    void nodeCollapsed(QTreeWidgetItem *pItem);
+    void nodeDoubleClicked(QTreeWidgetItem *pItem, int column);
+    void nodeContextMenu();
     void refreshUIFeedback();
     // The pages of the stage combinations present are enabled.
     void refreshStageCountFeedback();
@@ -93,6 +133,32 @@ public slots:
     void calculateProCNChanged();
     void populateCNaData();
     void populateCPData();
+    void editSelected();
+    void delSelected();
+    void moveUp();
+    void moveDown();
+    void showhideComponent();
+    void splitComponent();
+    void addBodyTube();
+    void addBulkhead();
+    void addCenteringRing();
+    void selectFinType();
+    void addEngineBlock();
+    void addFinSet();
+    void addCustomFinSet();
+    void addRingTail();
+    void addTubeFinSet();
+    void addInsideTube();
+    void addLaunchLug();
+    void addMassObject();
+    void addNoseCone();
+    void addParachute();
+    void addSleeve();
+    void addStreamer();
+    void addSubassembly();
+    void addTransition();
+    void addTubeCoupler();
+    void addExternalPod();
     void changesSaved();
     void changesDiscarded();
     void postDropProcess();
@@ -127,6 +193,17 @@ private:
     int32_t maskOfType(SelectionInfo &info, int32_t type) const;
     // The sustainer's list does not begin with a nose cone.
     bool sustainerAcceptsNoseCone() const;
+    // Pastes the record's parts as themselves or as copies.
+    bool pasteRecord(CRocketStageParts *parts, bool copies);
+    // An add slot: a copy of the selection at the tree's current node, with the insert mode.
+    void addPartFromSelection(int type, int code, int insertMode);
+    void connectButtons();
+    // The stage list the selection's stage flags name.
+    CRocketPartList &stageListOf(const SelectionInfo &info);
+    // Part nodes of the list and everything attached, under the parent.
+    void addPartNodes(CRocketPartNode *parent, CRocketPartList &list);
+    // The rocket's DisplayFlags bit of a stage node's value.
+    static int32_t stageExpansionBit(int stageValue);
     // Restores the stage count after a refusal.
     void keepStageCount(int32_t count);
     // Forgets the editor after its end, later deleting it with its dialog.

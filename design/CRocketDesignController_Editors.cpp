@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -70,6 +71,7 @@ void CRocketDesignController::startEditor()
     editor->restoreScreenMetrics();
     connect(editor, &CComponentEditor::changesSaved, this, &CRocketDesignController::changesSaved);
     connect(editor, &CComponentEditor::changesDiscarded, this, &CRocketDesignController::changesDiscarded);
+    connect(editor, &CComponentEditor::refreshName, this, &CRocketDesignController::refreshComponentName);
     connect(this, &CRocketDesignController::stopEditor, editor->dialog(), &QDialog::done);
     editor->saveOriginalValues();
     editor->loadValues();
@@ -104,6 +106,7 @@ void CRocketDesignController::forgetPart(CRocketPart *part)
     if (!tree)
         return;
     if (!part) {
+        const QSignalBlocker quiet(tree);
         tree->forgetCurrentNode();
         tree->clear();
     } else if (CRocketPartNode *node = tree->findPartItem(part)) {
@@ -172,15 +175,6 @@ void CRocketDesignController::changesDiscarded()
     selectPartOrStage(show);
     if (m_host)
         m_host->restore3DViewAfterEditor();
-}
-
-void CRocketDesignController::refreshComponentTree()
-{
-    SelInfo.node = nullptr;
-    SelInfo.actionMask = 0;
-    if (CRocketPartTree *tree = partTree())
-        tree->forgetCurrentNode();
-    refreshUIFeedback();
 }
 
 void CRocketDesignController::postDropProcess()

@@ -1,7 +1,14 @@
 #include "design/CRocketPartTree.h"
 
+#include "design/CRocketDesignController.h"
 #include "design/CRocketPartNode.h"
+#include "design/CRocketStageParts.h"
+#include "foundation/QzanPromptService.h"
+#include "model/CRocket.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
 #include <QEvent>
 
 CRocketPartTree::CRocketPartTree(QWidget *parent)
@@ -84,4 +91,65 @@ void CRocketPartTree::renderPartSelected(CRocketPart *pPart, bool fEditWindow)
     }
     if (fEditWindow)
         emit editSelected(currentItem(), 0);
+}
+
+void CRocketPartTree::copy()
+{
+    CRocketStageParts record;
+    record.setFromLocalInstance(false);
+    m_copyDone = false;
+    auto *node = static_cast<CRocketPartNode *>(currentItem());
+    if (!node)
+        return;
+    if (node->isStageNode()) {
+        if (node->stageList())
+            record.setParts(*node->stageList());
+    } else if (node->part()) {
+        record.setParts({node->part()});
+    }
+    QByteArray bytes;
+    CRocketStageParts_Stream stream(&bytes, QIODevice::WriteOnly);
+    if (stream.writeTo(record) != 0) {
+        // Nothing half-written reaches the clipboard, and a cut keeps the part.
+        QzanPromptService::current()->message(
+            window(), QzanPromptService::Warning, tr("Orvex"),
+            tr("The components could not be copied to the clipboard:\n%1").arg(stream.errorString()));
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(bytes), QClipboard::Clipboard);
+    m_copyDone = true;
+}
+
+void CRocketPartTree::cut()
+{
+    if (!currentItem())
+        return;
+    copy();
+    if (m_copyDone && m_controller)
+        m_controller->delSelected();
+}
+
+void CRocketPartTree::paste()
+{
+    const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    if (!m_controller || text.isEmpty() || !text.contains(QLatin1String("<StageParts>")))
+        return;
+    QByteArray bytes = text.toUtf8();
+    CRocketStageParts record;
+    CRocketStageParts_Stream stream(&bytes, QIODevice::ReadOnly);
+    const int32_t result = stream.readFrom(&record);
+    CRocket *rocket = m_controller->rocket();
+    if (result != 0 || !rocket) {
+        qDebug().noquote() << QString::asprintf("CRocketPartTree::paste() - Error %d\n", result);
+        qDeleteAll(record.parts());
+        return;
+    }
+    rocket->updatePartList(record.parts(), 0x40);
+    if (m_controller->canPasteParts(&record))
+        m_controller->pasteParts(&record);
+    // The parts read are new objects: those the design did not take are freed.
+    for (CRocketPart *part : record.parts()) {
+        if (!rocket->listContaining(part))
+            delete part;
+    }
 }

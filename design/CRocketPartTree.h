@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QTreeWidget>
 
+class CRocketDesignController;
 class CRocketPart;
 class CRocketPartNode;
 
@@ -15,6 +16,9 @@ class CRocketPartTree : public QTreeWidget
 public:
     explicit CRocketPartTree(QWidget *parent = nullptr);
 
+    // The controller that carries out the tree's commands; not owned.
+    void setDesignController(CRocketDesignController *controller) { m_controller = controller; }
+
     // The node that trackSelectionChange saw current last; null when none.
     CRocketPartNode *currentNode() const { return m_currentNode; }
     // Forgets the current node and the context-menu position (before the tree is cleared).
@@ -24,6 +28,9 @@ public:
     // which 0: the part's node becomes current (false without a part or node); 1, 2, 3: that
     // top-level node (false when there is none).
     bool selectNode(int which, const CRocketPart *part = nullptr);
+
+    // The last copy put its text on the clipboard.
+    bool copyDone() const { return m_copyDone; }
 
     QPoint contextPosition() const { return m_contextPosition; }
     int contextColumn() const { return m_contextColumn; }
@@ -39,6 +46,12 @@ signals:
     void editSelected(QTreeWidgetItem *item, int column);
 
 public slots:
+    // Copies, then deletes the selected part when the copy reached the clipboard.
+    virtual void cut();
+    // Puts the selected part with its attached parts, or a stage's parts, on the clipboard as text.
+    virtual void copy();
+    // Inserts the parts of the clipboard's text at the selection, when all of them may go there.
+    virtual void paste();
     void trackSelectionChange(QTreeWidgetItem *item, int col);
     void trackSelectionChange();
     void contextMenuRequested(const QPoint &pos);
@@ -49,4 +62,6 @@ private:
     CRocketPartNode *m_currentNode = nullptr;
     QPoint m_contextPosition;
     int m_contextColumn = 0;
+    bool m_copyDone = false;
+    CRocketDesignController *m_controller = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "design/CRocketPartTree.h"
 #include "mainwindow/widgets/CPolynomialTable.h"
 
 #include <QComboBox>
@@ -80,6 +81,47 @@ private slots:
         QVERIFY(QFile::exists(defaults));
         QVERIFY(f.prompts.texts("message").isEmpty());
         QFile::remove(defaults);
+        f.removeSettings();
+    }
+
+    // Edit > Copy and Edit > Paste on the tree duplicate the selected part.
+    void copyAndPasteThroughTheEditMenu()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("two_stage_boattail.rkt"));
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 900);
+        window.show();
+        window.mainTabForm->setCurrentWidget(window.components);
+        CRocket &rocket = f.rocket();
+        CRocketPart *tube = nullptr;
+        for (CRocketPart *part : rocket.stage3Parts()) {
+            if (part->partType() == PartType::BodyTube)
+                tube = part;
+        }
+        QVERIFY(tube);
+        const int before = rocket.stage3Parts().size();
+        CRocketPartTree *tree = window.rocket_comp_tree;
+        QVERIFY(tree->topLevelItemCount() == 2);
+        QVERIFY(tree->selectNode(0, tube));
+        QApplication::setActiveWindow(&window);
+        tree->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
+        QVERIFY(window.grab().save(screenshotPath("ComponentsTab")));
+
+        window.editCopyAction->trigger();
+        window.editPasteAction->trigger();
+        QVERIFY(f.prompts.texts("message").isEmpty());
+        QCOMPARE(rocket.stage3Parts().size(), before + 1);
+        const int at = rocket.stage3Parts().indexOf(tube);
+        QCOMPARE(rocket.stage3Parts()[at + 1]->name(), tube->name());
+        QVERIFY(rocket.stage3Parts()[at + 1] != tube);
+        QVERIFY(tree->findPartItem(rocket.stage3Parts()[at + 1]));
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
         f.removeSettings();
     }
 };

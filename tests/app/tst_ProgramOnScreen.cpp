@@ -1,9 +1,11 @@
 #include "ControllerFixture.h"
 #include "XWindows.h"
 
+#include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QDeadlineTimer>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -109,6 +111,56 @@ private slots:
             QVERIFY(settings.getString("UI", "LastFileOpenPath", QString(), folder));
             QCOMPARE(folder, home + "/designs");
         }
+    }
+
+    // A part copied in one program pastes in another through the X clipboard: this program copies,
+    // a second one (TestClipboardPeer) pastes and lists its parts.
+    void aCopyPastesInAnotherProgram()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("The clipboard between programs is the X server's (the app_onscreen test).");
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("two_stage_boattail.rkt"));
+        OrvexMainWindow &window = f.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.mainTabForm->setCurrentWidget(window.components);
+        CRocketPart *tube = nullptr;
+        for (CRocketPart *part : f.rocket().stage3Parts()) {
+            if (part->partType() == PartType::BodyTube)
+                tube = part;
+        }
+        QVERIFY(tube);
+        QVERIFY(window.rocket_comp_tree->selectNode(0, tube));
+        QApplication::setActiveWindow(&window);
+        window.rocket_comp_tree->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.rocket_comp_tree));
+        window.editCopyAction->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("<StageParts>"));
+
+        // This program keeps serving the clipboard while the other one pastes.
+        const QString output = orvextest::scratchDir("clipboard-peer") + "/parts.txt";
+        QFile::remove(output);
+        QProcess peer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEX_CLIPBOARD_PEER_OUT", output);
+        peer.setProcessEnvironment(environment);
+        peer.setProcessChannelMode(QProcess::MergedChannels);
+        peer.start(QCoreApplication::applicationFilePath(), {"--class", "TestClipboardPeer"});
+        QVERIFY2(peer.waitForStarted(), qPrintable(peer.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.state() == QProcess::NotRunning, kStartTimeoutMs);
+        const QString log = QString::fromLocal8Bit(peer.readAll());
+        QVERIFY2(peer.exitStatus() == QProcess::NormalExit && peer.exitCode() == 0, qPrintable(log));
+        QFile file(output);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(log));
+        const QStringList names = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(names.contains(tube->name()), qPrintable(names.join(" | ")));
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
     }
 
     void aReferenceDesignOnScreen()

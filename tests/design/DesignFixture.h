@@ -5,6 +5,7 @@
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketDesignHost.h"
+#include "design/CRocketPartTree.h"
 #include "mainwindow/MainForm.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
@@ -22,7 +23,13 @@
 class RecordingDesignHost : public CRocketDesignHost
 {
 public:
-    void forceRefresh(int nMask) override { refreshes.append(nMask); }
+    // Recorded, then passed to the design controller as the program's broadcast does.
+    void forceRefresh(int nMask) override
+    {
+        refreshes.append(nMask);
+        if (controller)
+            controller->handleRefresh(nMask);
+    }
     void showHelpPage(const QString &topic) override { helpTopics.append(topic); }
     QWidget *mainWindow() override { return window; }
     void leave3DViewForEditor() override { ++leftFor3D; }
@@ -31,6 +38,7 @@ public:
     QList<int> refreshes;
     QStringList helpTopics;
     QWidget *window = nullptr;
+    CRocketDesignController *controller = nullptr;
     int leftFor3D = 0;
     int restoredFrom3D = 0;
 };
@@ -78,10 +86,12 @@ struct DesignFixture
         controller = std::make_unique<TestDesignController>(form.get(), &document);
         controller->setHost(&host);
         controller->initialise();
+        host.controller = controller.get();
     }
 
     ~DesignFixture()
     {
+        host.controller = nullptr;
         controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form.reset();
@@ -89,6 +99,24 @@ struct DesignFixture
     }
 
     CRocket &rocket() { return document.rocket(); }
+    CRocketPartTree &tree() { return *controller->partTree(); }
+
+    // Rebuilds the tree and makes the part's node (the stage node of the number for none) current.
+    void select(CRocketPart *part, int stage = 1)
+    {
+        controller->refreshComponentTree();
+        if (part)
+            tree().selectNode(0, part);
+        else
+            tree().selectNode(stage);
+    }
+
+    // Closes the open editor with OK.
+    void saveEditor()
+    {
+        if (CComponentEditor *editor = controller->editor())
+            emit editor->changesSaved();
+    }
 
     ScriptedPrompts prompts;
     RecordingDesignHost host;

@@ -1,9 +1,7 @@
+#include "DesignBuilder.h"
 #include "DesignFixture.h"
 #include "common/TestMain.h"
-#include "components/CFinSet.h"
 #include "design/CRocketPartNode.h"
-#include "model/CBodyTube.h"
-#include "model/CRocketPartClasses.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -25,17 +23,6 @@ constexpr int32_t kPod = 0x2000000;
 constexpr int32_t kSplit = 0x4000000;
 constexpr int32_t kShowHide = 0x8000000;
 constexpr int32_t kOnPod = 0x800000f;
-
-CRocketPart *addPart(CRocket &rocket, CRocketPartList &list, int32_t type, const QString &name)
-{
-    // Pods are made by the class table: the rocket itself makes none.
-    CRocketPart *part = rocketPartClassOfType(type)->create(&rocket);
-    part->setRocket(&rocket);
-    rocket.assignSerialNumbers(part);
-    part->setName(name);
-    list.append(part);
-    return part;
-}
 
 // Part nodes of the list under the parent, as the tree shows them.
 void addNodes(QTreeWidgetItem *parent, const CRocketPartList &list)

@@ -1,0 +1,91 @@
+// CRocketDesignController: parts pasted from the clipboard.
+
+#include "design/CRocketDesignController.h"
+
+#include "design/CRocketDesignHost.h"
+#include "design/CRocketStageParts.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t highestSerialNo(const CRocketPart &part)
+{
+    int32_t highest = part.serialNo();
+    for (const CRocketPart *attached : part.attachedParts())
+        highest = std::max(highest, highestSerialNo(*attached));
+    return highest;
+}
+
+} // namespace
+
+bool CRocketDesignController::canPasteParts(CRocketStageParts *parts)
+{
+    if (!parts)
+        return false;
+    SelInfo.insertMode = InsertMode::Paste;
+    return canInsertParts(SelInfo, parts->parts());
+}
+
+bool CRocketDesignController::pasteParts(CRocketStageParts *parts)
+{
+    return pasteRecord(parts, false);
+}
+
+bool CRocketDesignController::pastePartCopies(CRocketStageParts *parts)
+{
+    return pasteRecord(parts, true);
+}
+
+bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
+{
+    CRocket *design = rocket();
+    if (!parts || !design)
+        return false;
+    SelInfo.insertMode = InsertMode::Paste;
+    SelInfo.insertCopies = copies;
+    SelInfo.fromLocalInstance = parts->fromLocalInstance();
+    // Every part is checked before any is moved or placed.
+    if (!canInsertParts(SelInfo, parts->parts()))
+        return false;
+    if (!parts->fromLocalInstance()) {
+        design->updatePartList(parts->parts(), UpdateStep::AssignOwner);
+        design->renumberDuplicates(parts->parts());
+        // Numbers kept from another design stay ahead of the numbers given to new parts.
+        for (const CRocketPart *part : parts->parts())
+            design->setLastSerialNumber(std::max(design->lastSerialNumber(), highestSerialNo(*part)));
+    }
+    bool placed = false;
+    for (CRocketPart *part : parts->parts())
+        placed = insertPart(SelInfo, part) || placed;
+    if (placed) {
+        expandInsertTarget(SelInfo);
+        if (m_host)
+            m_host->forceRefresh(0x0FFFFFFF);
+    }
+    return placed;
+}
+
+bool CRocketDesignController::insertPart(SelectionInfo &info, CRocketPart *part)
+{
+    CRocket *design = rocket();
+    if (!part || !design)
+        return false;
+    CRocketPart *placed = part;
+    if (info.insertCopies && info.fromLocalInstance) {
+        placed = part->clone();
+        design->updatePart(placed, UpdateStep::AssignOwner);
+        design->updatePartList(placed->attachedParts(), UpdateStep::AssignOwner);
+        design->renumberIfDuplicate(placed);
+    } else if (info.fromLocalInstance) {
+        CRocketPartList *list = design->listContaining(part);
+        if (!list)
+            return false;
+        list->removeOne(part);
+    }
+    insertNewPart(placed, info);
+    m_partToSelect = part;
+    return true;
+}

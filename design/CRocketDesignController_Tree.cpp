@@ -1,0 +1,349 @@
+// CRocketDesignController: the component tree, its rebuild and its commands.
+
+#include "design/CRocketDesignController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "components/CFinSet.h"
+#include "design/CRocketDesignHost.h"
+#include "design/CRocketPartNode.h"
+#include "design/CRocketPartTree.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CRocketDesignController", text);
+}
+
+// The stage nodes' texts by the number of stages: the sustainer, then the boosters from the top.
+const char *const kStageTexts[3][3] = {
+    {QT_TRANSLATE_NOOP("CRocketDesignController", "Sustainer"), nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("CRocketDesignController", "Sustainer"), QT_TRANSLATE_NOOP("CRocketDesignController", "Booster"),
+     nullptr},
+    {QT_TRANSLATE_NOOP("CRocketDesignController", "Sustainer"),
+     QT_TRANSLATE_NOOP("CRocketDesignController", "Booster 2"),
+     QT_TRANSLATE_NOOP("CRocketDesignController", "Booster 1")},
+};
+
+constexpr int32_t kExpandedPart = 0x1;
+constexpr double kTwoPi = 6.2831853071796;
+
+// How the tree shows masses: in the preferred unit, 2 decimals for ounces and grams, 3 for pounds
+// and kilograms.
+struct MassDisplay
+{
+    bool shown = false;
+    int unit = MassUnit::Gram;
+    int decimals = 2;
+    QString unitText;
+
+    MassDisplay()
+    {
+        if (theOrvexGlobal) {
+            shown = theOrvexGlobal->showMassesInCompTree;
+            unit = theOrvexGlobal->massUnit;
+        }
+        decimals = unit == MassUnit::Ounce || unit == MassUnit::Gram ? 2 : 3;
+        massUnitName(unitText, unit, true);
+    }
+
+    QString text(double grams) const
+    {
+        return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, unit, -1), decimals), 'g', 6);
+    }
+};
+
+double assemblyGrams(const CRocketPart &part)
+{
+    double grams = part.mass(MassUnit::Gram);
+    for (const CRocketPart *attached : part.attachedParts())
+        grams += assemblyGrams(*attached);
+    return grams;
+}
+
+// Every node under the node whose part has the serial number becomes current in turn.
+void selectNodesBySerialNo(QTreeWidget &tree, QTreeWidgetItem *node, int32_t serialNo)
+{
+    for (int child = 0; child < node->childCount(); ++child) {
+        auto *partNode = static_cast<CRocketPartNode *>(node->child(child));
+        if (partNode->part() && partNode->part()->serialNo() == serialNo)
+            tree.setCurrentItem(partNode);
+        selectNodesBySerialNo(tree, partNode, serialNo);
+    }
+}
+
+bool isFinSet(const CRocketPart *part)
+{
+    return part && (part->partType() == PartType::FinSet || part->partType() == PartType::CustomFinSet);
+}
+
+} // namespace
+
+int32_t CRocketDesignController::stageExpansionBit(int stageValue)
+{
+    return stageValue == 1 ? 0x1 : stageValue == 2 ? 0x2 : stageValue == 3 ? 0x4 : 0;
+}
+
+CRocketPartList &CRocketDesignController::stageListOf(const SelectionInfo &info)
+{
+    CRocket *design = rocket();
+    if (info.sustainer)
+        return design->stage3Parts();
+    if (info.secondStage)
+        return design->stage2Parts();
+    return design->stage1Parts();
+}
+
+void CRocketDesignController::addPartNodes(CRocketPartNode *parent, CRocketPartList &list)
+{
+    if (parent->isStageNode())
+        parent->setStageList(&list);
+    const MassDisplay masses;
+    for (CRocketPart *part : list) {
+        QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
+        QString text = part->name();
+        if (masses.shown)
+            text += QStringLiteral(" [%1 %2]").arg(masses.text(part->mass(MassUnit::Gram)), masses.unitText);
+        auto *node = new CRocketPartNode(parent, part, text);
+        if (!part->attachedParts().isEmpty())
+            tip += translated("\nTotal mass of Assembly (including this part): ") + masses.text(assemblyGrams(*part))
+                   + QLatin1Char(' ') + masses.unitText;
+        node->setToolTip(0, tip);
+        node->setExpanded(part->displayFlags() & kExpandedPart);
+        addPartNodes(node, part->attachedParts());
+    }
+}
+
+void CRocketDesignController::refreshComponentTree()
+{
+    CRocketPartTree *tree = partTree();
+    CRocket *design = rocket();
+    SelInfo.node = nullptr;
+    SelInfo.part = nullptr;
+    SelInfo.actionMask = 0;
+    refreshUIFeedback();
+    if (!tree || !design)
+        return;
+    {
+        // The old nodes may point at parts that are gone: no selection signal reports them.
+        const QSignalBlocker quiet(tree);
+        tree->forgetCurrentNode();
+        tree->clear();
+        const int stages = qBound(1, int(design->stageCount()), 3);
+        for (int stage = 1; stage <= stages; ++stage) {
+            auto *node = new CRocketPartNode(tree, stage, translated(kStageTexts[stages - 1][stage - 1]));
+            node->setExpanded(design->displayFlags() & stageExpansionBit(stage));
+            addPartNodes(node, design->stagePartsByNumber(stage));
+        }
+    }
+    emit componentTreeChanged();
+    for (int top = 0; top < tree->topLevelItemCount(); ++top)
+        selectNodesBySerialNo(*tree, tree->topLevelItem(top), SelInfo.m_nSelectedSerialNo);
+    const bool empty =
+        design->stage3Parts().isEmpty() && design->stage2Parts().isEmpty() && design->stage1Parts().isEmpty();
+    if (empty || !tree->currentItem())
+        tree->selectNode(1);
+}
+
+void CRocketDesignController::refreshComponentName()
+{
+    CRocketPartTree *tree = partTree();
+    if (!tree || !m_editor || !m_editor->part())
+        return;
+    if (CRocketPartNode *node = tree->findPartItem(m_editor->part()))
+        node->setText(0, m_editor->part()->name());
+}
+
+void CRocketDesignController::nodeExpanded(QTreeWidgetItem *pItem)
+{
+    auto *node = static_cast<CRocketPartNode *>(pItem);
+    if (!node || !rocket())
+        return;
+    if (node->isStageNode())
+        rocket()->setDisplayFlags(rocket()->displayFlags() | stageExpansionBit(node->stageValue()));
+    else if (node->part())
+        node->part()->setDisplayFlag(kExpandedPart, true);
+}
+
+void CRocketDesignController::nodeCollapsed(QTreeWidgetItem *pItem)
+{
+    auto *node = static_cast<CRocketPartNode *>(pItem);
+    if (!node || !rocket())
+        return;
+    if (node->isStageNode())
+        rocket()->setDisplayFlags(rocket()->displayFlags() & ~stageExpansionBit(node->stageValue()));
+    else if (node->part())
+        node->part()->setDisplayFlag(kExpandedPart, false);
+}
+
+void CRocketDesignController::nodeDoubleClicked(QTreeWidgetItem *pItem, int)
+{
+    auto *node = static_cast<CRocketPartNode *>(pItem);
+    if (!node || node->isStageNode() || !node->part() || !SelInfo.part)
+        return;
+    if (createEditor(SelInfo.part, SelInfo))
+        startEditor();
+}
+
+QMenu *CRocketDesignController::buildContextMenu()
+{
+    auto *menu = new QMenu(m_mainWindow);
+    CRocketPartTree *tree = partTree();
+    if (SelInfo.allows(SelectionAction::Clipboard) && tree) {
+        menu->addAction(translated("Cut"), tree, &CRocketPartTree::cut, QKeySequence::Cut);
+        menu->addAction(translated("Copy"), tree, &CRocketPartTree::copy, QKeySequence::Copy);
+        menu->addAction(translated("Paste"), tree, &CRocketPartTree::paste, QKeySequence::Paste);
+        menu->addSeparator();
+    }
+    if (SelInfo.allows(SelectionAction::Delete)) {
+        menu->addAction(translated("Delete"), this, &CRocketDesignController::delSelected,
+                        QKeySequence(Qt::Key_Delete));
+        menu->addSeparator();
+    }
+    if (SelInfo.allows(SelectionAction::ShowHide)) {
+        menu->addAction(translated("Show/hide"), this, &CRocketDesignController::showhideComponent);
+        menu->addSeparator();
+    }
+    return menu;
+}
+
+void CRocketDesignController::nodeContextMenu()
+{
+    const CRocketPartTree *tree = partTree();
+    if (tree)
+        qDebug().noquote() << QString::asprintf("nodeContextMenu recquested Pos (%d, %d) , Col %d",
+                                                tree->contextPosition().x(), tree->contextPosition().y(),
+                                                tree->contextColumn());
+    QMenu *menu = buildContextMenu();
+    menu->exec(QCursor::pos());
+    delete menu;
+}
+
+bool CRocketDesignController::movePartInList(CRocketPartList &list, CRocketPart *part, bool up)
+{
+    const int index = list.indexOf(part);
+    if (list.size() < 2 || index < 0)
+        return false;
+    if ((up && index == 0) || (!up && index == list.size() - 1))
+        return false;
+    list.swapItemsAt(index, up ? index - 1 : index + 1);
+    return true;
+}
+
+bool CRocketDesignController::movePart(SelectionInfo &info, bool up)
+{
+    CRocket *design = rocket();
+    if (!info.partSelected || !info.part || !design)
+        return false;
+    CRocketPart *parent = design->parentOf(info.part, false);
+    CRocketPartList &list = parent ? parent->attachedParts() : stageListOf(info);
+    if (!movePartInList(list, info.part, up))
+        return false;
+    m_partToSelect = info.part;
+    emit componentTreeChanged();
+    if (m_host)
+        m_host->forceRefresh(-1);
+    return true;
+}
+
+void CRocketDesignController::moveUp()
+{
+    movePart(SelInfo, true);
+}
+
+void CRocketDesignController::moveDown()
+{
+    movePart(SelInfo, false);
+}
+
+void CRocketDesignController::delSelected()
+{
+    CRocket *design = rocket();
+    if (!design)
+        return;
+    if (theOrvexGlobal && theOrvexGlobal->option(OrvexOption::PromptOnDelete)) {
+        const QzanPromptService::Button answer = QzanPromptService::current()->question(
+            nullptr, translated("Orvex - Confirm delete"), translated("Really delete this component ?"),
+            QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
+        if (answer != QzanPromptService::Yes)
+            return;
+    }
+    CRocketPart *part = SelInfo.partSelected ? SelInfo.part : nullptr;
+    CRocketPartList *list = part ? design->listContaining(part) : nullptr;
+    if (!list)
+        return;
+    // Nothing keeps pointing at the part: the selection and its nodes go first.
+    CRocketPart *parent = design->parentOf(part, false);
+    const SelectionInfo before = SelInfo;
+    forgetPart(part);
+    list->removeOne(part);
+    delete part;
+    SelInfo.sustainer = before.sustainer;
+    SelInfo.secondStage = before.secondStage;
+    SelInfo.firstStage = before.firstStage;
+    selectPartOrStage(parent);
+    if (m_host)
+        m_host->forceRefresh(-1);
+}
+
+void CRocketDesignController::showhideComponent()
+{
+    if (!SelInfo.part)
+        return;
+    SelInfo.part->setRemoved(!SelInfo.part->removed());
+    if (m_host)
+        m_host->forceRefresh(0x0FFFFFFF);
+}
+
+void CRocketDesignController::splitComponent()
+{
+    CRocketPart *part = SelInfo.part;
+    if (!part || !rocket() || !rocket()->parentOf(part, false) || !isFinSet(part) || part->finCount() <= 1)
+        return;
+    const QzanPromptService::Button answer = QzanPromptService::current()->question(
+        m_host ? m_host->mainWindow() : m_mainWindow, translated("Orvex"),
+        translated("The Split operation will split the selected fin set into an equivalent set of single "
+                   "fins.\nThis operation cannot be undone.\nWould you like to split up the selected fin set ?"),
+        QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No);
+    if (answer == QzanPromptService::Yes)
+        splitFinSet();
+}
+
+void CRocketDesignController::splitFinSet()
+{
+    CRocket *design = rocket();
+    auto *fins = dynamic_cast<CFinSet *>(SelInfo.part);
+    CRocketPart *parent = design && fins ? design->parentOf(fins, false) : nullptr;
+    if (!parent || !isFinSet(fins))
+        return;
+    const int count = fins->finCount();
+    const QString base = fins->name();
+    const double angle = fins->radialAngle(AngleUnit::Radian);
+    const double step = kTwoPi / count;
+    fins->setFinCount(1);
+    fins->setName(QStringLiteral("%1-%2").arg(base).arg(1));
+    for (int k = 2; k <= count; ++k) {
+        CRocketPart *copy = fins->clone();
+        design->updatePart(copy, UpdateStep::AssignOwner);
+        design->updatePartList(copy->attachedParts(), UpdateStep::AssignOwner);
+        // The copy and every part on it are new to the design.
+        design->assignSerialNumbers(copy);
+        copy->setRadialAngle(angle + (k - 1) * step, AngleUnit::Radian);
+        copy->setName(QStringLiteral("%1-%2").arg(base).arg(k));
+        parent->attachedParts().append(copy);
+    }
+    if (m_host)
+        m_host->forceRefresh(-1);
+}

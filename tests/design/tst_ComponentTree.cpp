@@ -1,0 +1,366 @@
+#include "DesignBuilder.h"
+#include "DesignFixture.h"
+#include "common/TestMain.h"
+#include "design/CRocketPartNode.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+QStringList topTexts(QTreeWidget &tree)
+{
+    QStringList texts;
+    for (int top = 0; top < tree.topLevelItemCount(); ++top)
+        texts << tree.topLevelItem(top)->text(0);
+    return texts;
+}
+
+QStringList menuEntries(QMenu &menu)
+{
+    QStringList entries;
+    for (QAction *action : menu.actions())
+        entries << (action->isSeparator() ? QString("-") : action->text());
+    return entries;
+}
+
+} // namespace
+
+class TestComponentTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theStageNodes_data()
+    {
+        QTest::addColumn<int>("stages");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("one") << 1 << QStringList{"Sustainer"};
+        QTest::newRow("two") << 2 << QStringList{"Sustainer", "Booster"};
+        QTest::newRow("three") << 3 << QStringList{"Sustainer", "Booster 2", "Booster 1"};
+    }
+    void theStageNodes()
+    {
+        QFETCH(int, stages);
+        QFETCH(QStringList, texts);
+        DesignFixture f;
+        f.rocket().setStageCount(stages);
+        f.controller->refreshComponentTree();
+        QCOMPARE(topTexts(f.tree()), texts);
+        // An empty design selects the sustainer.
+        QCOMPARE(f.tree().currentItem(), f.tree().topLevelItem(0));
+        QCOMPARE(f.controller->selection().stageNumber, 1);
+        for (int top = 0; top < stages; ++top)
+            QCOMPARE(static_cast<CRocketPartNode *>(f.tree().topLevelItem(top))->stageValue(), top + 1);
+    }
+
+    // With masses shown in grams: two decimals, rounded up from 0.4444445 of the last one.
+    void theNodeTextsAndTips_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("grams") << int(MassUnit::Gram) << true << 12.345 << "Body tube [12.35 Grams]";
+        QTest::newRow("grams rounded down") << int(MassUnit::Gram) << true << 12.344 << "Body tube [12.34 Grams]";
+        QTest::newRow("grams, the bias") << int(MassUnit::Gram) << true << 12.3445 << "Body tube [12.35 Grams]";
+        QTest::newRow("kilograms") << int(MassUnit::Kilogram) << true << 1234.5 << "Body tube [1.235 Kilograms]";
+        QTest::newRow("ounces") << int(MassUnit::Ounce) << true << 28.349523125 << "Body tube [1 Ounces]";
+        QTest::newRow("not shown") << int(MassUnit::Gram) << false << 12.345 << "Body tube";
+    }
+    void theNodeTextsAndTips()
+    {
+        QFETCH(int, unit);
+        QFETCH(bool, shown);
+        QFETCH(double, grams);
+        QFETCH(QString, text);
+        DesignFixture f;
+        f.global->massUnit = unit;
+        f.global->showMassesInCompTree = shown;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "Body tube");
+        tube->setUseKnownCG(true);
+        tube->setKnownMass(grams);
+        f.controller->refreshComponentTree();
+        CRocketPartNode *node = f.tree().findPartItem(tube);
+        QCOMPARE(node->text(0), text);
+        QCOMPARE(node->toolTip(0), QString("Mass override is ON."));
+    }
+
+    // A part with attached parts adds the total of its assembly to the tip.
+    void theAssemblyTotal()
+    {
+        DesignFixture f;
+        f.global->massUnit = MassUnit::Gram;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        CBodyTube *inner = addTube(rocket, tube->attachedParts(), "mmt", true);
+        CRocketPart *ring = addPart(rocket, inner->attachedParts(), PartType::Ring, "ring");
+        for (auto [part, grams] : {std::pair<CRocketPart *, double>{tube, 40.25}, {inner, 10.5}, {ring, 2.004}}) {
+            part->setUseKnownCG(true);
+            part->setKnownMass(grams);
+        }
+        tube->setUseKnownCG(false);
+        tube->setCalcMass(40.25);
+        f.controller->refreshComponentTree();
+        QCOMPARE(f.tree().findPartItem(tube)->toolTip(0),
+                 QString("Mass override is OFF.\nTotal mass of Assembly (including this part): 52.75 Grams"));
+        QCOMPARE(f.tree().findPartItem(inner)->toolTip(0),
+                 QString("Mass override is ON.\nTotal mass of Assembly (including this part): 12.5 Grams"));
+        QCOMPARE(f.tree().findPartItem(ring)->toolTip(0), QString("Mass override is ON."));
+    }
+
+    void aHiddenPartSaysSo()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        addTube(rocket, rocket.stage3Parts(), "first")->setRemoved(true);
+        CRocketPart *mass = addPart(rocket, rocket.stage3Parts()[0]->attachedParts(), PartType::MassObject, "payload");
+        mass->setRemoved(true);
+        f.controller->refreshComponentTree();
+        QCOMPARE(f.tree().findPartItem(rocket.stage3Parts()[0])->text(0), QString("first(Hidden)"));
+        QCOMPARE(f.tree().findPartItem(mass)->text(0), QString("payload(Hidden)"));
+        QCOMPARE(f.tree().findPartItem(mass)->foreground(0).color(), QColor(Qt::gray));
+    }
+
+    // Expanded and collapsed nodes stay so across a rebuild and a save and reload of the design.
+    void expansionIsRemembered()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        rocket.setStageCount(3);
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        addTube(rocket, tube->attachedParts(), "mmt", true);
+        addTube(rocket, rocket.stage2Parts(), "upper booster");
+        addTube(rocket, rocket.stage1Parts(), "lower booster");
+        f.controller->refreshComponentTree();
+        for (int top = 0; top < 3; ++top)
+            f.tree().topLevelItem(top)->setExpanded(true);
+        f.tree().topLevelItem(1)->setExpanded(false);
+        f.tree().findPartItem(tube)->setExpanded(true);
+        QCOMPARE(rocket.displayFlags(), 0x1 | 0x4);
+        QCOMPARE(tube->displayFlags() & 0x1, 0x1);
+
+        f.controller->refreshComponentTree();
+        QVERIFY(f.tree().topLevelItem(0)->isExpanded());
+        QVERIFY(!f.tree().topLevelItem(1)->isExpanded());
+        QVERIFY(f.tree().topLevelItem(2)->isExpanded());
+        QVERIFY(f.tree().findPartItem(tube)->isExpanded());
+
+        QTemporaryDir dir;
+        QString error;
+        QCOMPARE(f.document.saveFile(dir.filePath("expanded.rkt"), error), 0);
+        f.document.rocket().resetToDefaults();
+        f.controller->refreshComponentTree();
+        QCOMPARE(f.document.loadFile(dir.filePath("expanded.rkt"), error), 0);
+        f.controller->refreshComponentTree();
+        QVERIFY(f.tree().topLevelItem(0)->isExpanded());
+        QVERIFY(!f.tree().topLevelItem(1)->isExpanded());
+        QVERIFY(f.tree().topLevelItem(2)->isExpanded());
+        QVERIFY(f.tree().findPartItem(partNamed(f.rocket(), "airframe"))->isExpanded());
+    }
+
+    // The selected part stays selected across a rebuild.
+    void theSelectionSurvivesARebuild()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        addTube(rocket, rocket.stage3Parts(), "airframe");
+        CBodyTube *second = addTube(rocket, rocket.stage3Parts(), "second");
+        f.select(second);
+        f.controller->refreshComponentTree();
+        QCOMPARE(f.controller->selection().part, second);
+        QCOMPARE(static_cast<CRocketPartNode *>(f.tree().currentItem())->part(), second);
+    }
+
+    // A fin set of four at angle 0 splits into four single fins spread evenly; the copies and the
+    // parts on them get new serial numbers.
+    void splittingAFinSet()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        CFinSet *fins = addFins(rocket, tube->attachedParts(), "Fin set", 4);
+        addPart(rocket, fins->attachedParts(), PartType::ExternalPod, "pod");
+        addTube(rocket, tube->attachedParts(), "mmt", true);
+        f.select(fins);
+        f.prompts.answer(QzanPromptService::Yes);
+        f.form->findChild<QAbstractButton *>("comp_split")->click();
+        QCOMPARE(f.prompts.calls().first().title, QString("Orvex"));
+        QCOMPARE(f.prompts.calls().first().parent, f.form.get());
+
+        const CRocketPartList &attached = tube->attachedParts();
+        QCOMPARE(attached.size(), 5);
+        QCOMPARE(attached[0], fins);
+        const QList<int> order = {0, 2, 3, 4};
+        for (int k = 0; k < 4; ++k) {
+            CRocketPart *single = attached[order[k]];
+            QCOMPARE(single->name(), QString("Fin set-%1").arg(k + 1));
+            QCOMPARE(single->finCount(), 1);
+            QVERIFY(std::abs(single->radialAngle() - k * kPi / 2) < 1e-9);
+            QCOMPARE(single->attachedParts().size(), 1);
+            QCOMPARE(single->rocket(), &rocket);
+            QCOMPARE(single->attachedParts().first()->rocket(), &rocket);
+        }
+        QList<int> serials;
+        collectSerials(rocket.stage3Parts(), serials);
+        QCOMPARE(QSet<int>(serials.begin(), serials.end()).size(), serials.size());
+        QCOMPARE(f.host.refreshes, QList<int>{-1});
+    }
+
+    void splittingAsksFirst()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        CFinSet *fins = addFins(rocket, tube->attachedParts(), "Fin set", 3);
+        f.select(fins);
+        f.prompts.answer(QzanPromptService::No);
+        f.controller->splitComponent();
+        QCOMPARE(tube->attachedParts().size(), 1);
+        QCOMPARE(fins->finCount(), 3);
+        QVERIFY(f.host.refreshes.isEmpty());
+    }
+
+    // Moving the first part up or the last down changes nothing; other moves swap neighbours.
+    void movingParts_data()
+    {
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("first up") << "a" << true << QStringList{"a", "b", "c"};
+        QTest::newRow("last down") << "c" << false << QStringList{"a", "b", "c"};
+        QTest::newRow("middle up") << "b" << true << QStringList{"b", "a", "c"};
+        QTest::newRow("middle down") << "b" << false << QStringList{"a", "c", "b"};
+        QTest::newRow("attached part down") << "ring 1" << false << QStringList{"a", "b", "c"};
+    }
+    void movingParts()
+    {
+        QFETCH(QString, moved);
+        QFETCH(bool, up);
+        QFETCH(QStringList, order);
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        for (const char *name : {"a", "b", "c"})
+            addTube(rocket, rocket.stage3Parts(), name);
+        addPart(rocket, rocket.stage3Parts()[0]->attachedParts(), PartType::Ring, "ring 1");
+        addPart(rocket, rocket.stage3Parts()[0]->attachedParts(), PartType::Ring, "ring 2");
+        f.select(partNamed(rocket, moved));
+        if (up)
+            f.controller->moveUp();
+        else
+            f.controller->moveDown();
+        QStringList names;
+        for (CRocketPart *part : rocket.stage3Parts())
+            names << part->name();
+        QCOMPARE(names, order);
+        const bool movedSomething = (moved == "b") || moved.startsWith("ring");
+        QCOMPARE(f.host.refreshes, movedSomething ? QList<int>{-1} : QList<int>());
+        if (moved.startsWith("ring"))
+            QCOMPARE(rocket.stage3Parts()[0]->attachedParts()[1]->name(), moved);
+        if (movedSomething)
+            QCOMPARE(f.controller->selection().part, partNamed(rocket, moved));
+    }
+
+    // Delete asks first when the preference says so; the parent's node becomes current.
+    void deleting_data()
+    {
+        QTest::addColumn<bool>("prompt");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("no question") << false << int(QzanPromptService::NoButton) << true;
+        QTest::newRow("yes") << true << int(QzanPromptService::Yes) << true;
+        QTest::newRow("no") << true << int(QzanPromptService::No) << false;
+        QTest::newRow("cancel") << true << int(QzanPromptService::Cancel) << false;
+    }
+    void deleting()
+    {
+        QFETCH(bool, prompt);
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        DesignFixture f;
+        f.global->setOption(OrvexOption::PromptOnDelete, prompt);
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        CBodyTube *inner = addTube(rocket, tube->attachedParts(), "mmt", true);
+        addPart(rocket, inner->attachedParts(), PartType::Ring, "ring");
+        f.select(inner);
+        if (answer != QzanPromptService::NoButton)
+            f.prompts.answer(answer);
+        f.form->findChild<QAbstractButton *>("comp_delete")->click();
+        if (prompt) {
+            QCOMPARE(f.prompts.texts("question"), QStringList{"Really delete this component ?"});
+            QCOMPARE(f.prompts.calls().first().title, QString("Orvex - Confirm delete"));
+        } else {
+            QVERIFY(f.prompts.calls().isEmpty());
+        }
+        QCOMPARE(tube->attachedParts().isEmpty(), deleted);
+        QCOMPARE(f.host.refreshes, deleted ? QList<int>{-1} : QList<int>());
+        QCOMPARE(f.controller->selection().part, deleted ? static_cast<CRocketPart *>(tube) : inner);
+    }
+
+    void showAndHide()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        CRocketPart *mass = addPart(rocket, tube->attachedParts(), PartType::MassObject, "payload");
+        f.select(mass);
+        f.controller->showhideComponent();
+        QVERIFY(mass->removed());
+        QCOMPARE(f.host.refreshes, QList<int>{0x0FFFFFFF});
+        QCOMPARE(f.tree().findPartItem(mass)->text(0), QString("payload(Hidden)"));
+        f.controller->showhideComponent();
+        QVERIFY(!mass->removed());
+    }
+
+    // The context menu offers what the selection's mask allows.
+    void theContextMenu_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("stage node") << "" << QStringList{};
+        QTest::newRow("tube") << "airframe" << QStringList{"Cut", "Copy", "Paste", "-", "Delete", "-"};
+        QTest::newRow("mass object") << "payload"
+                                     << QStringList{"Cut", "Copy", "Paste", "-", "Delete", "-", "Show/hide", "-"};
+    }
+    void theContextMenu()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QStringList, entries);
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        addPart(rocket, tube->attachedParts(), PartType::MassObject, "payload");
+        f.select(selected.isEmpty() ? nullptr : partNamed(rocket, selected));
+        std::unique_ptr<QMenu> menu(f.controller->buildContextMenu());
+        QCOMPARE(menuEntries(*menu), entries);
+        QCOMPARE(menu->parent(), f.form.get());
+        if (!entries.isEmpty()) {
+            QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Cut));
+            QCOMPARE(menu->actions()[4]->shortcut(), QKeySequence(Qt::Key_Delete));
+        }
+    }
+
+    // A part picked in a drawing becomes current; with the editor flag its editor opens.
+    void aPartPickedInADrawing()
+    {
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        addTube(rocket, rocket.stage3Parts(), "airframe");
+        CBodyTube *second = addTube(rocket, rocket.stage3Parts(), "second");
+        f.controller->refreshComponentTree();
+        f.tree().renderPartSelected(second, true);
+        QCOMPARE(f.controller->selection().part, second);
+        QVERIFY(f.controller->isEditingComponent());
+        QCOMPARE(f.controller->editor()->part(), second);
+    }
+};
+
+ORVEX_TEST(TestComponentTree)
+#include "tst_ComponentTree.moc"
