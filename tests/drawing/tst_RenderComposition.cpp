@@ -272,7 +272,9 @@ private slots:
         CBodyTube *marker = tube(20, 19, 50, QStringLiteral("CG"));
         CBodyTube *unnamed = tube(20, 19, 50);
         unnamed->setName(QString());
-        first->attachedParts() << marker << unnamed;
+        CBodyTube *grid = tube(20, 19, 50, QStringLiteral("guideGrid"));
+        first->attachedParts() << marker << unnamed << grid;
+        rocket.setShowGridTypeSide(1);
         rocket.stage3Parts() << first << second;
         settle(rocket);
         CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
@@ -291,6 +293,8 @@ private slots:
         QCOMPARE(ids.count(QStringLiteral("CG")), 1);
         QCOMPARE(childElements(findById(&root, QStringLiteral("DrawingGroup"))).last()->getId(), QStringLiteral("CG"));
         QVERIFY(findById(&root, QStringLiteral("_%1").arg(unnamed->serialNo())));
+        QVERIFY(findById(&root, QStringLiteral("guideGrid_%1").arg(grid->serialNo())));
+        QCOMPARE(ids.count(QStringLiteral("guideGrid")), 1);
     }
 
     void aPartSelectedInThe3DViewIsDrawnWideInTheMainDrawing_data()
