@@ -18,8 +18,10 @@ constexpr double kMargin = 1.05;
 constexpr double kLeftMarginMm = 2;
 
 // Ids the composition gives itself; a part group never takes one of them.
-const char *const kFixedIds[] = {"CG",     "barrowmanCP",     "orvexCP",    "cuoutCP",
-                                 "CPWorstCase", "CPCGdecorations", "textBlock1", "DrawingGroup"};
+const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       "cuoutCP",     "CPWorstCase",
+                                 "CPCGdecorations", "textBlock1", "DrawingGroup", "header",     "icon",
+                                 "norocket",   "guideGrid",    "stabilityGrid", "gridLabels",  "CGReference",
+                                 "StabilityPlot"};
 
 } // namespace
 

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
+class CFinSet;
 class CRocket;
 class CRocketPart;
 class QzanGroup;
+class QzanRangedNumber;
 class QzanPath;
 class QzanSvg;
 class QzanSvgBase;
@@ -64,6 +66,17 @@ public:
     // The selection, else the rocket's stage count of the editors' or of the main views.
     virtual int stagesToDraw() const;
     void setTitleText(const QString &text) { m_titleText = text; }
+    // The picture of the icon item and where it goes; an empty path removes it.
+    void setIcon(const QString &path, const QzanLength &x, const QzanLength &y, const QzanLength &height,
+                 const QzanLength &width);
+
+    // The text block: the title and, as the view's items ask, the dimension, mass, stability and
+    // loadout lines, one per line.
+    virtual void composeTextBlock(QString &text);
+    // The stability line by the rocket's CP method; empty unless the view shows stability data.
+    virtual void stabilityText(QString &text);
+    // Appends the CG, the CP and, with a reference length, the margin in calibres and its verdict.
+    virtual void stabilityMarginText(QString &text, double cg, double cp, double cna, int flag);
 
     // Selection: parts drawn in their own colour while the others take the highlight colour.
     virtual bool isPartSelected(const CRocketPart *part) const;
@@ -138,12 +151,24 @@ protected:
     virtual void drawStabilityGraph();
     virtual void drawGuideGrid();
     virtual void collectStabilityData();
+    virtual void drawCGMarker(double x);
+    virtual void drawCPMarker(double x, const QzanColor &color);
+    virtual void drawCP90Marker(double cp, double cp90, const QzanColor &color);
 
     // The part walk and the outlines of each kind of part.
     virtual void drawPartList(const CRocketPartList &parts);
     virtual void drawPartSideOrTop(CRocketPart *part);
     virtual void drawPartBase(CRocketPart *part);
     virtual void drawFinSetSide(CRocketPart *part);
+    virtual void drawFinSetBase(CRocketPart *part);
+    virtual void drawTransitionBase(CRocketPart *part);
+    virtual void drawBodyTubeBase(CRocketPart *part);
+    virtual void drawPodBase(CRocketPart *part);
+    virtual void drawNoseConeBase(CRocketPart *part);
+    virtual void drawRingBase(CRocketPart *part);
+    virtual void drawLaunchLugBase(CRocketPart *part);
+    virtual void drawRingTailBase(CRocketPart *part);
+    virtual void drawTubeFinsBase(CRocketPart *part);
     virtual void drawTransitionSide(CRocketPart *part);
     virtual void drawBodyTubeSide(CRocketPart *part);
     virtual void drawPodSide(CRocketPart *part);
@@ -159,6 +184,9 @@ protected:
     virtual void drawTubeFinsSide(CRocketPart *part);
     // Marker size of the view (mm) and its half.
     virtual void markerSize(double &size, double &half) const;
+    // One fin of a set in the side or top view, at its roll angle; its path, null when it has none.
+    struct FinSetView;
+    virtual QzanPath *drawFinView(const FinSetView &view, double angleDegrees);
 
     // The part's offset from the axis in the cross-section plane (mm), turned by -90 degrees in the
     // top view.
@@ -222,6 +250,8 @@ protected:
     QzanGroup *m_drawingGroup = nullptr;
     QzanText *m_currentText = nullptr;
     QzanPath *m_currentPath = nullptr;
+    // The group of the CP method whose marker is being drawn.
+    QzanGroup *m_methodGroup = nullptr;
     // The ids given in the document so far.
     QSet<QString> m_usedIds;
 
@@ -242,4 +272,14 @@ private:
     void registerTubeOrPartOutline(CRocketPart *part);
     // The open rectangle of a tube, lug or ring from the part's front, centred at v.
     void drawTubeOutline(double len, double diameter, double v);
+    // The fin edge-on: the strip, its section's ends and its tab.
+    void drawFinEdgeOn(const FinSetView &view, bool withTab, double theta, double pivot);
+    // The outline index of the fins' root leading edge.
+    static int rootLeadingEdgeIndex(const CFinSet &fins, int count);
+    // The spokes and labels of the stability graph.
+    void drawStabilityGrid(double radius, const QzanRangedNumber &opacity);
+    QString titleLine() const;
+    QString dimensionLine() const;
+    QString massLine() const;
+    QString loadoutLine() const;
 };

@@ -96,14 +96,6 @@ void CRender::registerTubeOrPartOutline(CRocketPart *part)
     registerOutline(part, m_currentPath);
 }
 
-void CRender::drawPartBase(CRocketPart *)
-{
-}
-
-void CRender::drawFinSetSide(CRocketPart *)
-{
-}
-
 void CRender::drawNoseConeSide(CRocketPart *part)
 {
     const auto *nose = static_cast<const CNoseCone *>(part);
@@ -403,36 +395,3 @@ void CRender::addCentredTextSpan(double x, double y, const QString &text)
     span->setContent(text);
 }
 
-// --- Hooks of the annotations and decorations
-
-void CRender::drawHeader()
-{
-}
-
-void CRender::drawIcon()
-{
-}
-
-void CRender::drawNoRocket()
-{
-}
-
-void CRender::drawCGIfEnabled()
-{
-}
-
-void CRender::drawCPMarkers()
-{
-}
-
-void CRender::drawStabilityGraph()
-{
-}
-
-void CRender::drawGuideGrid()
-{
-}
-
-void CRender::collectStabilityData()
-{
-}

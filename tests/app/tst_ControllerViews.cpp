@@ -71,6 +71,9 @@ private slots:
         ControllerFixture f;
         COrvexController &controller = f.start();
         controller.fileRead(designPath("tube_fins.rkt"));
+        // The 2-D drawing reads the CG and CP, which brings the rocket up to date: the 3-D view
+        // shows the refresh alone.
+        f.rocket().setViewType(OX::View3D);
         f.rocket().setRecalculate(true);
         controller.forceRefresh(OX::Refresh_Redraw);
         QVERIFY(f.rocket().recalculate());

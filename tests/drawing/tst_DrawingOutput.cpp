@@ -64,6 +64,7 @@ private slots:
         for (const QString &design : designs) {
             QTest::addRow("%s side", qPrintable(design)) << design << int(Side);
             QTest::addRow("%s top", qPrintable(design)) << design << int(Top);
+            QTest::addRow("%s base", qPrintable(design)) << design << int(Base);
         }
     }
     void everyReferenceDesignGivesAValidPicture()
@@ -78,7 +79,7 @@ private slots:
         CRender render(&document.rocket(), CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
         std::unique_ptr<QzanSvg> root(draw(render, View(view), nullptr));
         QVERIFY(!render.hasNoRocket());
-        QVERIFY(!render.partOutlines().isEmpty());
+        QVERIFY(!render.partOutlines().isEmpty() || !render.partCircles().isEmpty());
 
         const QString folder = orvextest::scratchDir(QStringLiteral("svg"));
         const QString svgFile = QStringLiteral("%1/%2-%3.svg").arg(folder, design).arg(view);
@@ -100,24 +101,38 @@ private slots:
         QTest::addColumn<QString>("design");
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("side") << "three_stage_pod_ring_tail.rkt" << int(Side) << "drawing-side.png";
-        QTest::newRow("top") << "three_stage_pod_ring_tail.rkt" << int(Top) << "drawing-top.png";
-        QTest::newRow("cluster side") << "cluster_mount.rkt" << int(Side) << "drawing-cluster-side.png";
+        QTest::addColumn<bool>("graph");
+        QTest::newRow("side") << "three_stage_pod_ring_tail.rkt" << int(Side) << "drawing-side.png" << false;
+        QTest::newRow("top") << "three_stage_pod_ring_tail.rkt" << int(Top) << "drawing-top.png" << false;
+        QTest::newRow("cluster side") << "cluster_mount.rkt" << int(Side) << "drawing-cluster-side.png" << false;
+        QTest::newRow("base") << "three_stage_pod_ring_tail.rkt" << int(Base) << "drawing-base.png" << false;
+        QTest::newRow("base with graph and grid")
+            << "three_stage_pod_ring_tail.rkt" << int(Base) << "drawing-base-stability.png" << true;
+        QTest::newRow("cluster base") << "cluster_mount.rkt" << int(Base) << "drawing-cluster-base.png" << false;
+        QTest::newRow("custom fins side") << "custom_fins_tab.rkt" << int(Side) << "drawing-custom-fins-side.png" << false;
+        QTest::newRow("tube fins base") << "tube_fins.rkt" << int(Base) << "drawing-tube-fins-base.png" << false;
     }
     void screenshotsOfTheViews()
     {
         QFETCH(QString, design);
         QFETCH(int, view);
         QFETCH(QString, picture);
+        QFETCH(bool, graph);
         COrvexDoc document;
         QString errorText;
         QCOMPARE(document.openFile(designPath(design), errorText), 0);
         document.rocket().setViewStageCount(document.rocket().stageCount());
+        CRenderOptions options;
+        if (graph) {
+            options.baseViewItems |= CRenderOptions::StabilityGraph | CRenderOptions::StabilityGraphGrid;
+            document.rocket().setShowGridTypeBase(1);
+        }
         QzanView widget;
         widget.resize(1200, 420);
         widget.newDocument();
-        CRender render(&document.rocket(), CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
+        CRender render(&document.rocket(), options, LengthUnit::Millimeter, MassUnit::Gram);
         draw(render, View(view), widget.document());
+        QCOMPARE(findById(widget.document(), QStringLiteral("StabilityPlot")) != nullptr, graph);
         widget.redraw();
         const QImage image = widget.grab().toImage();
         QVERIFY(colourCount(image, 3) >= 3);

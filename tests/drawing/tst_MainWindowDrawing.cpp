@@ -20,13 +20,18 @@ QString screenshot(const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// The names of the part groups the document's drawing group holds, in order.
+// The names of the part groups the document's drawing group holds, in order, without the groups of
+// the markers and grids.
 QStringList drawnParts(QzanSvg *document)
 {
+    static const QStringList decorations{"guideGrid", "stabilityGrid", "gridLabels", "CGReference", "StabilityPlot",
+                                         "barrowmanCP", "orvexCP", "cuoutCP", "CPWorstCase", "CG"};
     QStringList names;
     if (QzanSvgBase *group = findById(document, QStringLiteral("DrawingGroup"))) {
-        for (QzanSvgBase *part : childElements(group))
-            names << part->getId();
+        for (QzanSvgBase *part : childElements(group)) {
+            if (!decorations.contains(part->getId()))
+                names << part->getId();
+        }
     }
     return names;
 }
@@ -99,6 +104,16 @@ private slots:
         QVERIFY(controller.render2D()->isTopView());
         QVERIFY2(drawsParts(drawnParts(view->document()), expected, message), qPrintable(message));
         QVERIFY(view->grab().save(screenshot(QStringLiteral("top-view.png"))));
+
+        // The base view, with the stability graph when the options ask for it.
+        CRenderOptions options = controller.render2D()->options();
+        options.baseViewItems |= CRenderOptions::StabilityGraph | CRenderOptions::StabilityGraphGrid;
+        controller.render2D()->setOptions(options);
+        controller.viewAs_2Dbase();
+        QVERIFY(controller.render2D()->isBaseView());
+        QVERIFY(findById(view->document(), QStringLiteral("StabilityPlot")));
+        QVERIFY(!controller.render2D()->partOutlines().isEmpty());
+        QVERIFY(view->grab().save(screenshot(QStringLiteral("base-view.png"))));
 
         // The split screen draws the three views of its own.
         f.rocket().setViewType(OX::ViewSplit);

@@ -178,7 +178,9 @@ private slots:
         rocket.stage2Parts().append(tube(40, 39, 150, QStringLiteral("Middle")));
         rocket.stage1Parts().append(tube(40, 39, 100, QStringLiteral("Lower")));
         settle(rocket);
-        CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
+        CRenderOptions options;
+        options.sideViewItems &= ~uint32_t(CRenderOptions::CGMarker | CRenderOptions::CPMarker);
+        CRender render(&rocket, options, LengthUnit::Millimeter, MassUnit::Gram);
         render.setStageSelection(selection);
         QzanSvg root;
         render.renderSideView(editWindow, &root);
@@ -219,11 +221,12 @@ private slots:
         const QList<QzanSvgBase *> inRocket = childElements(top[2]);
         QCOMPARE(inRocket.size(), 1);
         QCOMPARE(inRocket[0]->getId(), QStringLiteral("DrawingGroup"));
-        // Depth first: a part, then its attached parts.
+        // Depth first: a part, then its attached parts; the markers of the own CP method and the CG
+        // after them.
         QStringList walk;
         for (QzanSvgBase *group : childElements(inRocket[0]))
             walk << group->getId();
-        QCOMPARE(walk, (QStringList{"Nose", "Body", "Fins", "Mount"}));
+        QCOMPARE(walk, (QStringList{"Nose", "Body", "Fins", "Mount", "orvexCP", "CG"}));
 
         // A selected part comes after all others; the others take the highlight colour.
         render.selectPart(body);
@@ -231,7 +234,7 @@ private slots:
         walk.clear();
         for (QzanSvgBase *group : childElements(findById(&root, QStringLiteral("DrawingGroup"))))
             walk << group->getId();
-        QCOMPARE(walk, (QStringList{"Nose", "Fins", "Mount", "Body"}));
+        QCOMPARE(walk, (QStringList{"Nose", "Fins", "Mount", "Body", "orvexCP", "CG"}));
     }
 
     void selectionColoursTheGroups()
@@ -269,7 +272,9 @@ private slots:
         CBodyTube *marker = tube(20, 19, 50, QStringLiteral("CG"));
         CBodyTube *unnamed = tube(20, 19, 50);
         unnamed->setName(QString());
-        first->attachedParts() << marker << unnamed;
+        CBodyTube *grid = tube(20, 19, 50, QStringLiteral("guideGrid"));
+        first->attachedParts() << marker << unnamed << grid;
+        rocket.setShowGridTypeSide(1);
         rocket.stage3Parts() << first << second;
         settle(rocket);
         CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
@@ -285,8 +290,11 @@ private slots:
         QVERIFY(findById(&root, QStringLiteral("Body_tube_%1").arg(second->serialNo())));
         // The drawing's own ids are never a part's.
         QVERIFY(findById(&root, QStringLiteral("CG_%1").arg(marker->serialNo())));
-        QVERIFY(!findById(&root, QStringLiteral("CG")));
+        QCOMPARE(ids.count(QStringLiteral("CG")), 1);
+        QCOMPARE(childElements(findById(&root, QStringLiteral("DrawingGroup"))).last()->getId(), QStringLiteral("CG"));
         QVERIFY(findById(&root, QStringLiteral("_%1").arg(unnamed->serialNo())));
+        QVERIFY(findById(&root, QStringLiteral("guideGrid_%1").arg(grid->serialNo())));
+        QCOMPARE(ids.count(QStringLiteral("guideGrid")), 1);
     }
 
     void aPartSelectedInThe3DViewIsDrawnWideInTheMainDrawing_data()
