@@ -58,6 +58,14 @@ void CRender::reset()
     m_deferredParts.clear();
     m_partOutlines.clear();
     m_partCircles.clear();
+    m_regionReset = m_zoomLevelSet = false;
+    m_regionStartFraction = 0;
+    m_regionEndFraction = 1;
+    std::fill(std::begin(m_pickValues), std::end(m_pickValues), 0);
+    m_clickX = m_clickY = 0;
+    m_measureFirst = m_measureSecond = QPointF();
+    if (theOrvexGlobal)
+        theOrvexGlobal->measureMode = false;
 }
 
 // --- Settings

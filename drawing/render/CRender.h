@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 
@@ -113,13 +115,34 @@ public:
     const QMap<CRocketPart *, QList<QzanPath *>> &partOutlines() const { return m_partOutlines; }
     const QMap<CRocketPart *, QList<QzanSvgBase *>> &partCircles() const { return m_partCircles; }
 
+    // The region of the ejection charge over the picked tube: shares of its length and the x of its
+    // two lines in view pixels.
+    double regionStartFraction() const { return m_regionStartFraction; }
+    double regionEndFraction() const { return m_regionEndFraction; }
+    double regionStartPx() const { return m_regionStartPx; }
+    double regionEndPx() const { return m_regionEndPx; }
+    bool regionReset() const { return m_regionReset; }
+    // The part the last click picked while the calculator is open.
+    CRocketPart *selectedPart() const { return m_selectedPart; }
+
 public slots:
-    // A click at view pixels.
+    // A click at view pixels picks the part under it (the body tube to measure in measuring mode);
+    // nothing happens while picking in the 2-D drawing is off.
     void viewClicked(double x, double y, bool fEditWindow);
+    // A drag of the view ended; the next drawing applies it to the region.
+    void dragCompleted(QPoint startPoint, QPoint endPoint);
+    // Which handle of the region the pointer is over, while the calculator tracks the mouse.
+    void mouseMoved(QPoint currentPoint);
+    void refreshForZoomLevels();
+    void ejectCCzoomLevelChanged(int zoomLevel);
+    // The view's width in pixels.
+    void lastSize(int width);
 
 signals:
     void render2DPartSelected(CRocketPart *pPart, bool fEditWindow);
     void render2DNoPartSelected();
+    // The region of the ejection charge was drawn anew.
+    void refreshForEjectCC();
 
 protected:
     virtual void compose();
@@ -258,6 +281,35 @@ protected:
     QMap<CRocketPart *, QList<QzanPath *>> m_partOutlines;
     QMap<CRocketPart *, QList<QzanSvgBase *>> m_partCircles;
 
+    // Interaction state (view pixels unless said otherwise).
+    int m_dragStartX = 0;
+    int m_dragStartY = 0;
+    int m_dragEndX = 0;
+    int m_dragEndY = 0;
+    double m_regionStartPx = 0;
+    double m_regionEndPx = 0;
+    CRocketPart *m_selectedPart = nullptr; // not owned
+    bool m_regionReset = false;
+    int m_zoomLevel = 0;
+    bool m_zoomChangedSinceClick = false;
+    int m_pickClickX = 0;
+    int m_pickClickY = 0;
+    int m_lastViewWidth = 0;
+    bool m_zoomLevelSet = false;
+    // The measured tube: left, top, right, bottom of its outline; in the base view the centre of
+    // its circle, the centre's x and the circle's radius.
+    int m_pickValues[4] = {0, 0, 0, 0};
+    int m_clickX = 0;
+    int m_clickY = 0;
+    // The region as shares of the tube's length and in millimetres from its front.
+    double m_regionStartFraction = 0;
+    double m_regionEndFraction = 1;
+    double m_regionStartMm = 0;
+    double m_regionEndMm = 0;
+    // The measured points: shares of the tube's length and diameter (side view) or millimetres.
+    QPointF m_measureFirst;
+    QPointF m_measureSecond;
+
 private:
     void reset();
     QzanSvg *render(bool editWindow, QzanSvg *document);
@@ -278,6 +330,18 @@ private:
     static int rootLeadingEdgeIndex(const CFinSet &fins, int count);
     // The spokes and labels of the stability graph.
     void drawStabilityGrid(double radius, const QzanRangedNumber &opacity);
+    // Picking and measuring.
+    CRocketPart *pickAt(QPointF click) const;
+    static bool paintedCircle(const QzanSvgBase &element, QPointF &centre, double &radius);
+    bool tubeEnds(CRocketPart *part, double &left, double &right) const;
+    void takeMeasuringClick(QPointF click);
+    // The overlays of a body tube.
+    void drawPressurizedRegion(CRocketPart *part);
+    void applyRegionDrag(double tubePixels);
+    bool measuredShares(QPointF &shares) const;
+    void drawMeasuringMark(QPointF point);
+    void drawSideMeasurement(CRocketPart *part);
+    void drawBaseMeasurement(CRocketPart *part);
     QString titleLine() const;
     QString dimensionLine() const;
     QString massLine() const;

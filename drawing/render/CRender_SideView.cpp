@@ -189,10 +189,6 @@ void CRender::drawBodyTubeSide(CRocketPart *part)
     drawBodyTubeOverlays(part);
 }
 
-void CRender::drawBodyTubeOverlays(CRocketPart *)
-{
-}
-
 void CRender::drawTransitionSide(CRocketPart *part)
 {
     const auto *transition = static_cast<const CTransition *>(part);

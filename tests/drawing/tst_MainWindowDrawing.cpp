@@ -2,12 +2,18 @@
 
 #include "app/ControllerFixture.h"
 #include "app/global/OrvexRefresh.h"
+#include "design/CRocketPartNode.h"
+#include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
 #include "svg/QzanSvg.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QTreeWidgetItem>
 #include <QTest>
+
+#include <cmath>
 
 using namespace drawingtest;
 
@@ -70,7 +76,25 @@ bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &par
     return true;
 }
 
+// The pixel of a model point of the side view in a view of the given size: the drawing's view box,
+// 1.05 times the rocket's length and diameter at 100 units per millimetre, fitted into the view and
+// centred, and the drawing group's 2 mm margin.
+QPoint sidePixel(const QSize &view, const CRocket &rocket, double x, double y)
+{
+    const double length = rocket.maxXExtent() - rocket.minXExtent();
+    const double diameter = rocket.maxDiaWithFins();
+    const double boxWidth = 105 * length;
+    const double boxHeight = 105 * diameter;
+    const double scale = std::min(view.width() / boxWidth, view.height() / boxHeight);
+    const double left = (view.width() - scale * boxWidth) / 2;
+    const double top = (view.height() - scale * boxHeight) / 2;
+    return QPoint(int(std::lround(left + scale * 100 * (2 + x))),
+                  int(std::lround(top + scale * 100 * (y + 1.05 * diameter / 2))));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CRocketPart *)
 
 // The design drawn in the main window's 2-D view and in the split screen, as the user opens it.
 class TestMainWindowDrawing : public QObject
@@ -121,6 +145,54 @@ private slots:
         for (QzanView *split : {f.window().splitSideWidget, f.window().splitTopWidget})
             QVERIFY2(drawsParts(drawnParts(split->document()), expected, message), qPrintable(message));
         QVERIFY(f.window().mainViewStack->currentWidget()->grab().save(screenshot(QStringLiteral("split-view.png"))));
+
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
+    }
+
+    void clicksInTheMainViewSelectAndMeasure()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design(QStringLiteral("two_stage_boattail.rkt")));
+        f.window().resize(1280, 800);
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QzanView *view = f.window().view2DWidget;
+        view->grab();
+        CRocketPart *nose = f.rocket().stage3Parts().first();
+        QCOMPARE(nose->partType(), int(PartType::NoseCone));
+
+        // Halfway along the 120 mm nose, on the axis: the nose is the part selected everywhere.
+        qRegisterMetaType<CRocketPart *>();
+        QSignalSpy picked(controller.render2D(), &CRender::render2DPartSelected);
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 60, 0));
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked[0][0].value<CRocketPart *>(), nose);
+        QCOMPARE(nose->highlight(), 1);
+        QCOMPARE(f.rocket().stage3Parts()[1]->highlight(), 2);
+        // The component tree makes the nose's node current once the design controller has filled it.
+        CRocketPartTree *tree = f.window().rocket_comp_tree;
+        if (CRocketPartNode *node = tree->findPartItem(nose))
+            QCOMPARE(tree->currentItem(), static_cast<QTreeWidgetItem *>(node));
+
+        // Two points 50 mm apart on the body tube behind the nose, shown in millimetres.
+        controller.measureDimensions();
+        ViewControlButtonBar *bar = f.window().viewButtonBar;
+        QVERIFY(bar->measureUnitComboBox->isVisible());
+        bar->measureUnitComboBox->setCurrentIndex(1);
+        view->grab();
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 200, 5));
+        view->grab();
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 250, 5));
+        QVERIFY(view->grab().save(screenshot(QStringLiteral("main-measuring.png"))));
+        const QString prefix = QStringLiteral("Measured Distance: ");
+        QVERIFY2(bar->measureLabel->text().startsWith(prefix), qPrintable(bar->measureLabel->text()));
+        // Within a pixel of the view, here about 0.7 mm.
+        const double shown = bar->measureLabel->text().mid(prefix.size()).toDouble();
+        QVERIFY2(std::abs(shown - 50) < 1.5, qPrintable(bar->measureLabel->text()));
 
         f.prompts.answer(QzanPromptService::No);
         controller.fileExit();
