@@ -4,6 +4,7 @@
 #include "app/COrvexController.h"
 
 #include "design/CRocketDesignController.h"
+#include "design/cEjectionChargeCalculatorDlgController.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
@@ -90,7 +91,11 @@ void COrvexController::rocketGuideSettings()
 
 void COrvexController::ejectionChargeCalculatorDlg()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    cEjectionChargeCalculatorDlgController calculator;
+    calculator.OpenDialogue(current);
 }
 
 void COrvexController::rocketScaleByScaleFactor()
