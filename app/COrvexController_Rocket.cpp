@@ -5,6 +5,7 @@
 
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
+#include "design/cEjectionChargeCalculatorDlgController.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
@@ -91,7 +92,11 @@ void COrvexController::rocketGuideSettings()
 
 void COrvexController::ejectionChargeCalculatorDlg()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    cEjectionChargeCalculatorDlgController calculator;
+    calculator.OpenDialogue(current);
 }
 
 void COrvexController::rocketScaleByScaleFactor()

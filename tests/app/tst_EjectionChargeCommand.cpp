@@ -1,0 +1,45 @@
+#include "ControllerFixture.h"
+
+#include "design/cEjectionChargeCalculatorDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+// Rocket > Ejection Charge Calculator opens the calculator on the open design.
+class TestEjectionChargeCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theMenuCommandOpensTheCalculator()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
+        auto *action = f.window().findChild<QAction *>(QStringLiteral("actionEjection_Charge_Calculator"));
+        QVERIFY(action);
+        QString shown;
+        bool modeWhileShown = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<cEjectionChargeCalculatorDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->windowTitle();
+            modeWhileShown = theOrvexGlobal->ejectionChargeMode;
+            dialog->buttonBox->button(QDialogButtonBox::Close)->click();
+        });
+        action->trigger();
+        QCOMPARE(shown, QStringLiteral("Ejection Charge Calculator"));
+        QVERIFY(modeWhileShown);
+        QVERIFY(!theOrvexGlobal->ejectionChargeMode);
+        QVERIFY(f.prompts.texts("message").isEmpty());
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
+    }
+};
+
+ORVEX_TEST(TestEjectionChargeCommand)
+#include "tst_EjectionChargeCommand.moc"

@@ -1,0 +1,573 @@
+#include "app/global/COrvexGlobal.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "components/CNoseCone.h"
+#include "design/cEjectionChargeCalculatorDlg.h"
+#include "design/cEjectionChargeCalculatorDlgController.h"
+#include "drawing/render/CRender.h"
+#include "foundation/NoseShapeProfiles.h"
+#include "model/CBodyTube.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+#include "svg/widgets/QzanView.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The ideal-gas charge: R = 266 in·lbf/(lbm·°R), T = 3307 °R, 454 g per lbm.
+constexpr double kR = 266;
+constexpr double kT = 3307;
+constexpr double kGramsPerLbm = 454;
+constexpr double kNewtonsPerLbf = 4.44822;
+constexpr double kPin2 = 21.413;
+constexpr double kPin4 = 39.733;
+// Pressure units in pascals.
+constexpr double kPaPerPsi = 6894.757;
+constexpr double kPaPerBar = 1e5;
+constexpr double kPaPerMmHg = 133.322387;
+constexpr double kPaPerInHg = 3386.389;
+
+// A calculator whose modal run is the test's script, with the dialog shown.
+class ScriptedCalculator : public cEjectionChargeCalculatorDlgController
+{
+public:
+    std::function<void(ScriptedCalculator &)> script;
+    bool ran = false;
+    bool modeWhileRunning = false;
+
+protected:
+    int runDialog() override
+    {
+        ran = true;
+        modeWhileRunning = theOrvexGlobal->ejectionChargeMode;
+        dialog()->resize(1283, 659);
+        dialog()->show();
+        if (script)
+            script(*this);
+        dialog()->close();
+        return 0;
+    }
+};
+
+CBodyTube *tube(double od, double id, double len, const QString &name)
+{
+    auto *part = new CBodyTube;
+    part->setOD(od);
+    part->setID(id);
+    part->setLen(len);
+    part->setName(name);
+    return part;
+}
+
+void settle(CRocket &rocket)
+{
+    rocket.updateParts(UpdateStep::AssignOwner);
+    for (CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()}) {
+        for (CRocketPart *part : std::as_const(*list))
+            rocket.assignSerialNumbers(part);
+    }
+    rocket.updateParts(UpdateStep::Recalculate);
+}
+
+// A nose and one body tube of inside diameter id and length 254 mm, no motor mount.
+CBodyTube *oneTube(CRocket &rocket, double id = 50.8)
+{
+    rocket.setName(QStringLiteral("Charge test"));
+    auto *tip = new CNoseCone;
+    tip->setShapeCode(NoseShape::Conical);
+    tip->setLen(100);
+    tip->setBaseDia(id + 2);
+    tip->setName(QStringLiteral("Nose"));
+    CBodyTube *body = tube(id + 2, id, 254, QStringLiteral("Body"));
+    rocket.stage3Parts() << tip << body;
+    settle(rocket);
+    return body;
+}
+
+// The application-wide object with a metric display and the calculator's text shown.
+struct Global
+{
+    COrvexGlobal global;
+    ScriptedPrompts prompts;
+    Global()
+    {
+        global.lengthUnit = LengthUnit::Millimeter;
+        global.massUnit = MassUnit::Gram;
+        global.ejectCCShowText = true;
+        global.setOption(OrvexOption::Enable2DSelect, true);
+    }
+};
+
+// The tube chosen as the drawing would choose it, with a share of its length.
+void choose(ScriptedCalculator &calculator, const CBodyTube *body, double fraction)
+{
+    theOrvexGlobal->pressurizedTubeSerial = body->serialNo();
+    theOrvexGlobal->pressurizedFraction = fraction;
+    calculator.partLostFocus();
+}
+
+double shownValue(QLineEdit *edit)
+{
+    return edit->text().toDouble();
+}
+
+bool labelIsValid(const cEjectionChargeCalculatorDlg &d)
+{
+    return d.ejectCCdesiredIntPressureLabel->text() == QLatin1String("Desired Internal Pressure:")
+        && d.ejectCCdesiredIntPressureLabel->palette().color(QPalette::WindowText) == QColor(Qt::black);
+}
+
+} // namespace
+
+class TestEjectionChargeCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chargeAndForce_data()
+    {
+        QTest::addColumn<double>("id");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("psi");
+        QTest::addColumn<int>("pins");
+        QTest::addColumn<int>("pinType");
+        QTest::addColumn<QString>("shownCharge");
+        QTest::addColumn<QString>("shownForce");
+        QTest::newRow("whole tube, 10 psi") << 50.8 << 1.0 << 10.0 << 0 << 0 << "0.162" << "139.745";
+        QTest::newRow("two #2 pins") << 50.8 << 1.0 << 10.0 << 2 << 0 << "0.383" << "139.745";
+        QTest::newRow("half the tube") << 50.8 << 0.5 << 12.0 << 0 << 0 << "" << "";
+        QTest::newRow("three #4 pins") << 50.8 << 0.75 << 15.0 << 3 << 1 << "" << "";
+        QTest::newRow("a narrow tube") << 24.1 << 1.0 << 9.0 << 1 << 0 << "" << "";
+    }
+    void chargeAndForce()
+    {
+        QFETCH(double, id);
+        QFETCH(double, fraction);
+        QFETCH(double, psi);
+        QFETCH(int, pins);
+        QFETCH(int, pinType);
+        QFETCH(QString, shownCharge);
+        QFETCH(QString, shownForce);
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket, id);
+        // m = (P + n·F/A)·V/(R·T) × 454 g/lbm, in inches and pounds.
+        const double d = id / 25.4;
+        const double A = kPi * d * d / 4;
+        const double V = A * 254 / 25.4 * fraction;
+        const double F = pinType == 0 ? kPin2 : kPin4;
+        const double grams = (psi + pins * F / A) * V / (kR * kT) * kGramsPerLbm;
+        const double newtons = A * psi * kNewtonsPerLbf;
+
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            dlg.ejectCCdesiredIntPressureLineEdit->setText(QString::number(psi));
+            dlg.ejectCCShearPinsDiameterComboBox->setCurrentIndex(pinType);
+            dlg.ejectCCNoOfShearPinsSpinBox->setValue(pins);
+            choose(c, body, fraction);
+            QVERIFY(std::abs(c.blackPowderGrams() - grams) < 1e-6);
+            QVERIFY(std::abs(c.bulkheadForce() - newtons) < 1e-6);
+            // Shown to the 3 decimals of the display rounding, and to 6 digits.
+            QVERIFY2(std::abs(shownValue(dlg.ejectCCBPreqEdit) - grams) < 0.0006, qPrintable(dlg.ejectCCBPreqEdit->text()));
+            QCOMPARE(dlg.ejectCCforceOnBHEdit->text(), QString::number(newtons, 'g', 6));
+            if (!shownCharge.isEmpty()) {
+                QCOMPARE(dlg.ejectCCBPreqEdit->text(), shownCharge);
+                QCOMPARE(dlg.ejectCCforceOnBHEdit->text(), shownForce);
+            }
+            // The tube in millimetres: its bore, the pressurized length and the volume in mm³.
+            QCOMPARE(dlg.ejectCCBodyTubeDiameterLineEdit->text(), QString::number(id, 'g', 6));
+            QCOMPARE(dlg.ejectCCBodyTubeLenLineEdit->text(), QString::number(254 * fraction, 'g', 6));
+            QVERIFY(std::abs(c.volume() - kPi * id * id / 4 * 254 * fraction) < 1e-6 * c.volume());
+            QCOMPARE(dlg.ejectCCShearPinsDiameterComboBox->isEnabled(), pins > 0);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void aTubeWithoutBoreShowsNoCharge()
+    {
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket, 0);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            choose(c, body, 1);
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            for (QLineEdit *edit : {dlg.ejectCCBPreqEdit, dlg.ejectCCforceOnBHEdit, dlg.ejectCCBodyTubeDiameterLineEdit,
+                                    dlg.ejectCCBodyTubeLenLineEdit, dlg.ejectCCBodyTubeVolLineEdit})
+                QCOMPARE(edit->text(), QStringLiteral("0.0"));
+            QVERIFY(std::isfinite(c.blackPowderGrams()));
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void noTubeChosenShowsNoCharge()
+    {
+        Global g;
+        CRocket rocket;
+        oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            // Nothing picked: the drawing says no tube is pressurized.
+            QCOMPARE(theOrvexGlobal->pressurizedTubeSerial, 999999.999999);
+            QCOMPARE(c.dialog()->ejectCCBPreqEdit->text(), QStringLiteral("0.0"));
+            QCOMPARE(c.instruction(), QStringLiteral("Please select bodytube to be pressurized."));
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void pressureRangesInEveryUnit_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("pascalsPerUnit");
+        QTest::newRow("bar") << 0 << kPaPerBar;
+        QTest::newRow("mbar") << 1 << kPaPerBar / 1000;
+        QTest::newRow("Pa") << 2 << 1.0;
+        QTest::newRow("mm Hg") << 3 << kPaPerMmHg;
+        QTest::newRow("in Hg") << 4 << kPaPerInHg;
+        QTest::newRow("psi") << 5 << kPaPerPsi;
+    }
+    void pressureRangesInEveryUnit()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, pascalsPerUnit);
+        Global g;
+        CRocket rocket;
+        oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            // Through another unit first, so that every unit is reached by a change.
+            dlg.ejectCCdesiredIntPressureUnit->setCurrentIndex(unit == 0 ? 1 : 0);
+            dlg.ejectCCdesiredIntPressureUnit->setCurrentIndex(unit);
+            QCOMPARE(c.pressureUnit(), unit);
+            const double low = 8 * kPaPerPsi / pascalsPerUnit;
+            const double high = 15 * kPaPerPsi / pascalsPerUnit;
+            const double shownLow = dlg.ejectCCminPSIValueLabel->text().toDouble();
+            const double shownHigh = dlg.ejectCCmaxPSIValueLabel->text().toDouble();
+            QVERIFY2(std::abs(shownLow - low) < 0.001 * low, qPrintable(dlg.ejectCCminPSIValueLabel->text()));
+            QVERIFY2(std::abs(shownHigh - high) < 0.001 * high, qPrintable(dlg.ejectCCmaxPSIValueLabel->text()));
+            // Both ends of the slider are valid pressures.
+            for (int psi : {15, 8, 15}) {
+                dlg.ejectCCdesiredIntPressureSlider->setValue(psi);
+                QVERIFY2(labelIsValid(dlg), qPrintable(QStringLiteral("%1 psi").arg(psi)));
+                const double typed = dlg.ejectCCdesiredIntPressureLineEdit->text().toDouble();
+                QVERIFY(std::abs(typed - psi * kPaPerPsi / pascalsPerUnit) < 0.001 * typed);
+                QVERIFY(std::abs(c.getDesiredInternalPressure() - psi) < 0.002 * psi);
+            }
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void typedPressures()
+    {
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            QLineEdit *edit = dlg.ejectCCdesiredIntPressureLineEdit;
+            choose(c, body, 1);
+            dlg.ejectCCdesiredIntPressureSlider->setValue(12);
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            // In psi, 1 moves the slider to its lowest 8, which it writes back.
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("1"));
+            QCOMPARE(dlg.ejectCCdesiredIntPressureSlider->value(), 8);
+            QCOMPARE(edit->text(), QStringLiteral("8"));
+            QVERIFY(labelIsValid(dlg));
+            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+            // An empty edit is out of range: the label turns red and the results stay.
+            const QString charge = dlg.ejectCCBPreqEdit->text();
+            edit->clear();
+            QCOMPARE(dlg.ejectCCdesiredIntPressureLabel->text(),
+                     QStringLiteral("Desired Internal Pressure (Enter pressure within valid range):"));
+            QCOMPARE(dlg.ejectCCdesiredIntPressureLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
+            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+            edit->setText(QStringLiteral("20"));
+            QVERIFY(!labelIsValid(dlg));
+            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void resultUnits_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<double>("mmPerUnit");
+        QTest::newRow("inches") << 0 << 25.4;
+        QTest::newRow("millimetres") << 1 << 1.0;
+        QTest::newRow("feet") << 2 << 304.8;
+        QTest::newRow("centimetres") << 3 << 10.0;
+    }
+    void resultUnits()
+    {
+        QFETCH(int, item);
+        QFETCH(double, mmPerUnit);
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            choose(c, body, 1);
+            // Starting from millimetres.
+            dlg.ejectCCBodyTubeDiaUnit->setCurrentIndex(item);
+            dlg.ejectCCBodyTubeLenUnit->setCurrentIndex(item);
+            dlg.ejectCCBodyTubeVolUnit->setCurrentIndex(item);
+            QVERIFY(std::abs(shownValue(dlg.ejectCCBodyTubeDiameterLineEdit) - 50.8 / mmPerUnit) < 1e-5 * 50.8 / mmPerUnit);
+            QVERIFY(std::abs(shownValue(dlg.ejectCCBodyTubeLenLineEdit) - 254 / mmPerUnit) < 1e-5 * 254 / mmPerUnit);
+            const double volume = kPi * 50.8 * 50.8 / 4 * 254 / std::pow(mmPerUnit, 3);
+            QVERIFY2(std::abs(shownValue(dlg.ejectCCBodyTubeVolLineEdit) - volume) < 1e-5 * volume,
+                     qPrintable(dlg.ejectCCBodyTubeVolLineEdit->text()));
+            // A recalculation shows the same in the chosen units (the unit table keeps 6 digits of
+            // the inch in feet, cubed here).
+            c.partLostFocus();
+            QVERIFY(std::abs(shownValue(dlg.ejectCCBodyTubeDiameterLineEdit) - 50.8 / mmPerUnit) < 1e-5 * 50.8 / mmPerUnit);
+            QVERIFY(std::abs(c.volume() - volume) < 2e-5 * volume);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void blackPowderUnits_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<double>("gramsPerUnit");
+        QTest::newRow("ounces") << 0 << 28.349523;
+        QTest::newRow("pounds") << 1 << 453.59237;
+        QTest::newRow("grams") << 2 << 1.0;
+        QTest::newRow("kilograms") << 3 << 1000.0;
+    }
+    void blackPowderUnits()
+    {
+        QFETCH(int, item);
+        QFETCH(double, gramsPerUnit);
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            dlg.ejectCCdesiredIntPressureSlider->setValue(15);
+            dlg.ejectCCNoOfShearPinsSpinBox->setValue(6);
+            choose(c, body, 1);
+            const double grams = c.blackPowderGrams();
+            dlg.ejectCCBPreqUnit->setCurrentIndex(item);
+            // The shown grams (3 decimals) converted.
+            const double shownGrams = std::round(grams * 1000) / 1000;
+            QVERIFY2(std::abs(shownValue(dlg.ejectCCBPreqEdit) - shownGrams / gramsPerUnit) < 1e-4 * shownGrams / gramsPerUnit,
+                     qPrintable(dlg.ejectCCBPreqEdit->text()));
+            c.partLostFocus();
+            QVERIFY(std::abs(shownValue(dlg.ejectCCBPreqEdit) - grams / gramsPerUnit) < 0.0006 + 1e-3 * grams / gramsPerUnit);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void lengthPreferencesChooseTheResultUnits_data()
+    {
+        QTest::addColumn<int>("preference");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<double>("diameter");
+        QTest::newRow("metres show centimetres") << int(LengthUnit::Meter) << 3 << 5.08;
+        QTest::newRow("centimetres") << int(LengthUnit::Centimeter) << 3 << 5.08;
+        QTest::newRow("feet") << int(LengthUnit::Foot) << 2 << 50.8 / 304.8;
+        QTest::newRow("miles leave inches") << int(LengthUnit::Mile) << -1 << 2.0;
+        QTest::newRow("kilometres leave inches") << int(LengthUnit::Kilometer) << -1 << 2.0;
+    }
+    void lengthPreferencesChooseTheResultUnits()
+    {
+        QFETCH(int, preference);
+        QFETCH(int, item);
+        QFETCH(double, diameter);
+        Global g;
+        g.global.lengthUnit = preference;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            choose(c, body, 1);
+            for (QComboBox *combo : {dlg.ejectCCBodyTubeDiaUnit, dlg.ejectCCBodyTubeLenUnit, dlg.ejectCCBodyTubeVolUnit})
+                QCOMPARE(combo->currentIndex(), item);
+            QVERIFY(std::abs(shownValue(dlg.ejectCCBodyTubeDiameterLineEdit) - diameter) < 1e-5 * diameter);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void theDesignMustHoldATubeInEveryStage_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty design") << 0 << "Orvex" << "No rocket design has been loaded or created.";
+        QTest::newRow("booster without a tube")
+            << 1 << "Orvex motor mounts"
+            << "In order to calculate ejection charge, at least one body tube in each\nrocket stage needs to be "
+               "designated as a motor mount.\n\nYour current design contains no body tubes.\n";
+        QTest::newRow("tubes, no motor mount") << 2 << "" << "";
+    }
+    void theDesignMustHoldATubeInEveryStage()
+    {
+        QFETCH(int, design);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        Global g;
+        CRocket rocket;
+        if (design == 1) {
+            rocket.setStageCount(2);
+            rocket.stage3Parts() << tube(40, 39, 200, QStringLiteral("Sustainer"));
+            auto *nose = new CNoseCone;
+            nose->setName(QStringLiteral("Booster nose"));
+            rocket.stage2Parts() << nose;
+            settle(rocket);
+        } else if (design == 2) {
+            rocket.setStageCount(2);
+            rocket.stage3Parts() << tube(40, 39, 200, QStringLiteral("Sustainer"));
+            rocket.stage2Parts() << tube(40, 39, 150, QStringLiteral("Booster"));
+            settle(rocket);
+        }
+        ScriptedCalculator calculator;
+        QCOMPARE(calculator.OpenDialogue(&rocket), 0);
+        QVERIFY(!g.global.ejectionChargeMode);
+        QCOMPARE(calculator.ran, message.isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY(calculator.modeWhileRunning);
+            QVERIFY(g.prompts.calls().isEmpty());
+            return;
+        }
+        QCOMPARE(g.prompts.calls().size(), 1);
+        QCOMPARE(g.prompts.calls().first().title, title);
+        QCOMPARE(g.prompts.calls().first().text, message);
+        QCOMPARE(g.prompts.calls().first().initial.toInt(), int(QzanPromptService::Warning));
+    }
+
+    void theStageSelectorRaisesOnlyToStagesTheDesignHas()
+    {
+        Global g;
+        CRocket rocket;
+        rocket.setStageCount(2);
+        rocket.stage3Parts() << tube(40, 39, 200, QStringLiteral("Sustainer"));
+        rocket.stage2Parts() << tube(40, 39, 150, QStringLiteral("Booster"));
+        settle(rocket);
+        rocket.setViewStageCountEdit(1);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            c.viewStages3();
+            QCOMPARE(rocket.viewStageCountEdit(), 1);
+            c.viewStages2();
+            QCOMPARE(rocket.viewStageCountEdit(), 2);
+            QCOMPARE(c.drawing()->stagesToDraw(), 2);
+            c.viewStages1();
+            QCOMPARE(rocket.viewStageCountEdit(), 1);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    // The user clicks a tube in the calculator's view; its region and results follow.
+    void pickingATubeInTheView()
+    {
+        Global g;
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(QStringLiteral(ORVEX_TEST_DATA "/designs/single_stage_three_fins.rkt"), errorText), 0);
+        CRocket &rocket = document.rocket();
+        CRocketPart *body = rocket.stage3Parts().value(1);
+        QVERIFY(dynamic_cast<CBodyTube *>(body));
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            QzanView *view = dlg.viewStages1;
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            view->grab();
+            // Just inside the body tube's wall, halfway along it: the drawing's view box, 1.05 times
+            // the rocket, fitted into the view, with the 2 mm margin of the drawing group.
+            const double length = rocket.maxXExtent() - rocket.minXExtent();
+            const double across = rocket.maxDiaWithFins();
+            const double scale = std::min(view->width() / (105 * length), view->height() / (105 * across));
+            const double left = (view->width() - scale * 105 * length) / 2;
+            const double top = (view->height() - scale * 105 * across) / 2;
+            const double x = body->station() + 200;
+            const double y = -static_cast<CBodyTube *>(body)->od() / 2 + 1;
+            const QPoint pixel(int(std::lround(left + scale * 100 * (2 + x))),
+                               int(std::lround(top + scale * 100 * (y + 1.05 * across / 2))));
+            QTest::mouseClick(view, Qt::LeftButton, {}, pixel);
+            QCOMPARE(g.global.pressurizedTubeSerial, double(body->serialNo()));
+            QCOMPARE(g.global.pressurizedFraction, 1.0);
+            QCOMPARE(c.instruction(), QStringLiteral("The drawn rectangle depicts the volume to be pressurized. \n Now, "
+                                                     "grab either end of the rectangle to change its dimensions."));
+            QVERIFY(dlg.ejectCCBPreqEdit->text() != QLatin1String("0.0"));
+            // The drawing shows the new instruction.
+            QCOMPARE(g.global.calculatorPrompt, c.instruction());
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(folder);
+            QVERIFY(dlg.grab().save(folder + QStringLiteral("/cEjectionChargeCalculatorDlg.png")));
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    void stateSharedWithTheDrawing()
+    {
+        Global g;
+        CRocket rocket;
+        oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            QVERIFY(!g.global.panZoomEnabled);
+            c.enablePANZOOM(true);
+            QVERIFY(g.global.panZoomEnabled);
+            c.enablePANZOOM(false);
+            QVERIFY(!g.global.panZoomEnabled);
+            c.isMouseTrackingOn(true);
+            QVERIFY(g.global.mouseTracking);
+            QVERIFY(c.dialog()->viewStages1->hasMouseTracking());
+            c.isMouseTrackingOn(false);
+            QVERIFY(!g.global.mouseTracking);
+            // The instruction shows in the drawing only while the help text is on.
+            QCOMPARE(g.global.calculatorPrompt, c.instruction());
+            c.dialog()->ejectCCcheckBox->click();
+            QVERIFY(!g.global.ejectCCShowText);
+            QVERIFY(g.global.calculatorPrompt.isEmpty());
+            c.dialog()->ejectCCcheckBox->click();
+            QVERIFY(g.global.ejectCCShowText);
+            QCOMPARE(g.global.calculatorPrompt, c.instruction());
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+        QVERIFY(!g.global.ejectionChargeMode);
+        QVERIFY(!calculator.drawing());
+    }
+
+    void theFormsNameAndControls()
+    {
+        cEjectionChargeCalculatorDlg unnamed;
+        QCOMPARE(unnamed.objectName(), QStringLiteral("cEjectionChargeCalculatorDlg"));
+        QCOMPARE(unnamed.windowTitle(), QStringLiteral("Ejection Charge Calculator"));
+        QVERIFY(!unnamed.windowIcon().isNull());
+        QCOMPARE(unnamed.ejectCCdesiredIntPressureUnit->count(), 6);
+        QCOMPARE(unnamed.ejectCCdesiredIntPressureUnit->itemText(5), QStringLiteral("psi"));
+        QCOMPARE(unnamed.ejectCCBodyTubeVolUnit->itemText(3), QStringLiteral("cubic cm"));
+        QCOMPARE(unnamed.ejectCCdesiredIntPressureSlider->minimum(), 8);
+        QCOMPARE(unnamed.ejectCCdesiredIntPressureSlider->maximum(), 15);
+    }
+};
+
+ORVEX_TEST(TestEjectionChargeCalculator)
+#include "tst_EjectionChargeCalculator.moc"
