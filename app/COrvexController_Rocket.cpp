@@ -11,6 +11,8 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "results/CRocketPartsList.h"
+#include "results/CTextReportController.h"
 
 #include <QApplication>
 
@@ -54,11 +56,17 @@ void COrvexController::editPaste()
         commandNotAvailable();
 }
 
-// --- Reports and analyses (their windows come with the results)
+// --- Reports and analyses (the analysis windows come with the results)
 
 void COrvexController::rocketPartsListReport()
 {
-    commandNotAvailable();
+    CRocketPartsList partsList;
+    partsList.setRocket(rocket());
+    QString text;
+    partsList.generateReport(&text);
+    CTextReportController viewer(m_mainWindow.get(), "partslistreport", true);
+    viewer.setReportText(text);
+    viewer.exec();
 }
 
 void COrvexController::rocketStabilityPlot()
