@@ -3,6 +3,8 @@
 
 #include "app/COrvexController.h"
 
+#include "app/global/COrvexGlobal.h"
+#include "dbtools/COXDatabaseEditController.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "design/cEjectionChargeCalculatorDlgController.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
+#include "motors/CPartsDatabase.h"
 #include "results/CRocketPartsList.h"
 #include "results/CTextReportController.h"
 
@@ -136,7 +139,38 @@ void COrvexController::rocketReloadEngines()
 
 // --- Parts databases
 
-bool COrvexController::editPartsDatabase(const QString &)
+namespace {
+
+// The parts database each Rocket > Edit database command edits, by its setting of section "Databases".
+struct PartsDatabaseCommand
+{
+    const char *name;
+    const char *settingKey;
+};
+
+const PartsDatabaseCommand kPartsDatabaseCommands[] = {
+    {"BodyTubeDBEdit", "BodyTubeDatabase"},       {"BulkheadDBEdit", "BulkheadDatabase"},
+    {"CRingDBEdit", "CRingDatabase"},             {"EngineBlockDBEdit", "EngineBlockDatabase"},
+    {"FinDBEdit", "FinSetDatabase"},              {"LaunchLugDBEdit", "LaunchLugDatabase"},
+    {"NoseConeDBEdit", "NoseConeDatabase"},       {"ParachuteDBEdit", "ParachuteDatabase"},
+    {"RingTailDBEdit", "RingTailDatabase"},       {"SleeveDBEdit", "SleeveDatabase"},
+    {"StreamerDBEdit", "StreamerDatabase"},       {"TransitionDBEdit", "TransitionDatabase"},
+    {"TubeCouplerDBEdit", "TubeCouplerDatabase"}, {"TubeFinDBEdit", "TubeFinDatabase"},
+};
+
+// The database file a command edits: the file its setting names in the data folder.
+QString partsDatabasePath(const QString &name)
+{
+    for (const PartsDatabaseCommand &command : kPartsDatabaseCommands) {
+        if (name == QLatin1String(command.name))
+            return theOrvexGlobal->dataFilePath(theOrvexGlobal->databaseName(QLatin1String(command.settingKey)));
+    }
+    return theOrvexGlobal->dataFilePath(name);
+}
+
+} // namespace
+
+bool COrvexController::editPartsDatabase(const QString &name)
 {
     if (m_designController && m_designController->isEditingComponent()) {
         QzanPromptService::current()->message(
@@ -145,13 +179,25 @@ bool COrvexController::editPartsDatabase(const QString &)
                        "component editor and then try again."));
         return false;
     }
-    commandNotAvailable(); // the database editor comes with the database tools
-    return false;
+    if (!theOrvexGlobal)
+        return false;
+    theOrvexGlobal->reopenMaterialsDatabase(); // the material choices of the grid
+    CPartsDatabase database(partsDatabasePath(name));
+    database.setParentWidget(m_mainWindow.get());
+    COXDatabaseEditController editor;
+    const int result = editor.editPartsDatabase(m_mainWindow.get(), &database);
+    database.close();
+    return result == 1;
 }
 
 void COrvexController::rocketMaterialsEdit()
 {
-    commandNotAvailable(); // the database editor comes with the database tools
+    if (!theOrvexGlobal)
+        return;
+    theOrvexGlobal->reopenMaterialsDatabase();
+    COXDatabaseEditController editor;
+    editor.editMaterialDatabase(m_mainWindow.get(), &theOrvexGlobal->materialDatabase);
+    theOrvexGlobal->materialDatabase.close();
 }
 
 void COrvexController::rocketBodyTubeDBEdit()

@@ -593,12 +593,17 @@ bool COXDatabase::setFieldText(int field, const QString &text)
         return false;
     while (m_writeFields.size() <= field)
         m_writeFields.append(QString());
+    m_writeFields[field] = storedFieldText(text);
+    return true;
+}
+
+QString COXDatabase::storedFieldText(const QString &text)
+{
     QString clean = text.trimmed();
     clean.replace(QLatin1Char(','), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_writeFields[field] = clean;
-    return true;
+    return clean;
 }
 
 bool COXDatabase::setFieldPair(int field, double first, double second)

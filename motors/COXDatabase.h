@@ -101,6 +101,8 @@ public:
     // Write fields of the outgoing record; earlier missing fields are added empty.
     // The text is trimmed; commas and line breaks become blanks.
     virtual bool setFieldText(int field, const QString &text);
+    // The text as setFieldText stores it.
+    static QString storedFieldText(const QString &text);
     virtual bool setFieldPair(int field, double first, double second);
     // Rounded to decimals (negative: unrounded), written with six decimals.
     virtual bool setFieldDouble(int field, double value, int decimals);

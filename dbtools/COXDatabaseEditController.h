@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dbtools/COXDatabaseEditDlg.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class COXDatabase;
+
+// Edits the material database or one parts database as a table: records are added, edited and
+// deleted in the grid, and OK writes the whole table back to the file. A failed write leaves the file
+// as it was and the dialog open with the edits. The grid's sort and column widths and the dialog's
+// geometry are kept in the settings file under the grid's settings name.
+class COXDatabaseEditController : public QWidget
+{
+    Q_OBJECT
+public:
+    COXDatabaseEditController();
+    ~COXDatabaseEditController() override;
+
+    // 1 when the edits were saved, 0 when cancelled.
+    virtual int editMaterialDatabase(QWidget *parent, COXDatabase *database);
+    virtual int editPartsDatabase(QWidget *parent, COXDatabase *database);
+    virtual void prepareTable();
+    virtual void saveTableSettings();
+    virtual void restoreTableSettings();
+
+    // The running dialog; null outside a run.
+    COXDatabaseEditDlg *dialog() const { return m_dialog; }
+
+signals:
+    void editsSaved();
+    void editsCanceled();
+
+public slots:
+    virtual void okClicked();
+    virtual void cancelClicked();
+    virtual void deleteSelected();
+    virtual void editSelected();
+    virtual void doneSelected();
+    virtual void addNew();
+
+private:
+    int run(QWidget *parent, COXDatabase *database, bool material);
+    void setEditing(bool editing);
+
+    QPointer<COXDatabaseEditDlg> m_dialog;
+};

@@ -1,0 +1,672 @@
+#include "dbtools/COXDatabaseTable.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "dbtools/COXDatabaseLayouts.h"
+#include "foundation/FileCommit.h"
+#include "foundation/KeywordNames.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+#include "motors/CGraphDatabase.h"
+#include "motors/CMaterialDatabase.h"
+#include "motors/COXDatabase.h"
+#include "motors/COXDatabaseColumn.h"
+#include "motors/CPresetsDatabase.h"
+#include "simulation/SimulationVariables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+#include <unistd.h>
+
+using namespace COXDatabaseLayouts;
+
+namespace {
+
+const int kFirstColumnWidth = 250;
+const int kDimensionUnitsField = 3;
+const int kUserRecord = Qt::UserRole;
+
+const char kDeleteOne[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to delete the selected row?");
+const char kDeleteMany[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to delete the %1 selected rows?");
+const char kDeleteTitle[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Orvex database");
+const char kWriteFailure[] =
+    QT_TRANSLATE_NOOP("COXDatabaseTable", "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: %3.\n");
+const char *const kFixedDimensionNames[] = {
+    QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
+    QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
+    QT_TRANSLATE_NOOP("COXDatabaseTable", "Diameter"),
+};
+
+// Short names of the length units in the order the grid offers them.
+const int kOfferedLengthUnits[] = {LengthUnit::Inch, LengthUnit::Foot, LengthUnit::Mile, LengthUnit::Millimeter,
+                                   LengthUnit::Centimeter, LengthUnit::Meter, LengthUnit::Kilometer};
+const int kNoseShapeCount = 8;
+const int kMassUnitCount = 4;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COXDatabaseTable", text);
+}
+
+QStringList unitNames(UnitNameFunction name, const int *units, int count, bool longName)
+{
+    QStringList names;
+    QString text;
+    for (int i = 0; i < count; ++i)
+        names << name(text, units ? units[i] : i, longName);
+    return names;
+}
+
+// The keyword lists: name function, number of names, parser and the code the parser falls back to.
+struct Keyword
+{
+    int kind;
+    UnitNameFunction name;
+    int count;
+    int (*parse)(const QString &);
+    int fallback;
+};
+
+const Keyword kKeywords[] = {
+    {ShapeKind, noseShapeName, kNoseShapeCount, parseNoseShape, 0},
+    {ConstructionKind, solidHollowName, 2, parseSolidHollow, SolidHollow::Solid},
+    {PlanShapeKind, finShapeName, 2, parseFinShape, FinShape::Trapezoid},
+    {TipShapeKind, finEdgeName, 4, parseFinEdge, FinEdge::Unspecified},
+    {SweepModeKind, measureTypeName, 2, parseMeasureType, MeasureType::Distance},
+    {MassObjectKind, massObjectTypeName, 2, parseMassObjectType, MassObjectType::General},
+};
+
+const Keyword *keywordOf(int kind)
+{
+    for (const Keyword &keyword : kKeywords) {
+        if (keyword.kind == kind)
+            return &keyword;
+    }
+    return nullptr;
+}
+
+// The keyword's code of a text; -1 when the parser only fell back to its default.
+int keywordCode(const Keyword &keyword, const QString &text)
+{
+    const int code = keyword.parse(text);
+    if (code != keyword.fallback)
+        return code;
+    QString longName;
+    QString shortName;
+    keyword.name(longName, code, true);
+    keyword.name(shortName, code, false);
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    if ((isNumber && number == code) || text.compare(longName, Qt::CaseInsensitive) == 0
+        || text.compare(shortName, Qt::CaseInsensitive) == 0)
+        return code;
+    return -1;
+}
+
+int integerBelow(const QString &text, int count)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    return isNumber && number >= 0 && number < count ? number : -1;
+}
+
+int indexIgnoringCase(const QComboBox &combo, const QString &text)
+{
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// A cell text read the way a database flag is read: "Y"/"y" or an integer other than 0.
+bool readsAsYes(const QString &text)
+{
+    if (text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        return true;
+    return text.toInt() != 0;
+}
+
+bool closeTempFile(QFile &file, QString &reason)
+{
+    if (file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    reason = failedWriteReason(file);
+    file.close();
+    return false;
+}
+
+} // namespace
+
+COXDatabaseTable::COXDatabaseTable(QWidget *parent) : QzanTable(parent)
+{
+}
+
+COXDatabaseTable::~COXDatabaseTable()
+{
+    qDeleteAll(m_columns);
+}
+
+COXDatabase *COXDatabaseTable::attachedDatabase() const
+{
+    if (m_partsDatabase)
+        return m_partsDatabase;
+    if (m_materialDatabase)
+        return m_materialDatabase;
+    if (m_graphDatabase)
+        return m_graphDatabase;
+    return m_presetsDatabase;
+}
+
+bool COXDatabaseTable::isDatabaseOf(const char *settingKey) const
+{
+    const COXDatabase *database = attachedDatabase();
+    if (!database || !settingKey || !theOrvexGlobal)
+        return false;
+    const QString path = theOrvexGlobal->dataFilePath(theOrvexGlobal->databaseName(QLatin1String(settingKey)));
+    return database->fileName() == path;
+}
+
+void COXDatabaseTable::settingsName(QString &name)
+{
+    name.clear();
+    if (const COXDatabase *database = attachedDatabase())
+        database->fileTitle(name);
+    setSettingsSection(name);
+}
+
+void COXDatabaseTable::clearColumns()
+{
+    qDeleteAll(m_columns);
+    m_columns.clear();
+}
+
+void COXDatabaseTable::addColumns(const Layout &layout)
+{
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const ColumnSpec &spec = layout.columns[i];
+        m_columns.append(new COXDatabaseColumn(spec.field, translated(spec.title), spec.cellKind, spec.valueType,
+                                               spec.valueKind, choicesOf(spec.valueKind, spec.sideChoices), false));
+    }
+}
+
+void COXDatabaseTable::buildColumns()
+{
+    m_editable = false;
+    if (m_partsDatabase) {
+        addColumns(summaryHeadColumns());
+        std::size_t count = 0;
+        const Layout *layouts = summaryLayouts(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (isDatabaseOf(layouts[i].settingKey)) {
+                addColumns(layouts[i]);
+                break;
+            }
+        }
+    } else if (m_graphDatabase) {
+        addColumns(graphLayout());
+    } else if (!m_materialDatabase && m_presetsDatabase) {
+        std::size_t count = 0;
+        const PresetsKind *kinds = presetsKinds(count);
+        QString title;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (isDatabaseOf(kinds[i].settingKey)) {
+                title = translated(kinds[i].title);
+                break;
+            }
+        }
+        m_columns.append(new COXDatabaseColumn(0, title, COXDatabaseColumn::TextCell, TextValue, NoKind, {}, false));
+    }
+    setUpHeader();
+    fillRows();
+}
+
+void COXDatabaseTable::buildEditableColumns()
+{
+    m_editable = true;
+    clearColumns();
+    if (isDatabaseOf(materialLayout().settingKey)) {
+        addColumns(materialLayout());
+    } else {
+        std::size_t count = 0;
+        const Layout *layouts = partsLayouts(count);
+        const Layout *kind = nullptr;
+        for (std::size_t i = 0; i < count && !kind; ++i) {
+            if (isDatabaseOf(layouts[i].settingKey))
+                kind = &layouts[i];
+        }
+        if (kind)
+            m_materialUseField = kind->materialUseField;
+        addColumns(partsHeadColumns());
+        if (kind)
+            addColumns(*kind);
+    }
+    setUpHeader();
+    fillRows();
+}
+
+void COXDatabaseTable::setUpHeader()
+{
+    setColumnCount(m_columns.size());
+    QString unit;
+    if (!m_editable)
+        lengthUnitName(unit, theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Inch, false);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QString label = m_columns.at(i)->title;
+        if (!m_editable && m_columns.at(i)->secondParameter == LengthKind)
+            label += QLatin1Char('\n') + unit;
+        setHeaderLabel(i, label);
+    }
+    if (!m_columns.isEmpty())
+        setColumnWidth(0, kFirstColumnWidth);
+    const QList<int> widths = restoredWidths();
+    for (int i = 0; i < widths.size() && i < m_columns.size(); ++i) {
+        if (widths.at(i) >= 0)
+            setColumnWidth(i, widths.at(i));
+    }
+    horizontalHeader()->show();
+    verticalHeader()->show();
+}
+
+void COXDatabaseTable::fillRows()
+{
+    COXDatabase *database = attachedDatabase();
+    if (!database)
+        return;
+    setSortingEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (!database->open(true))
+        return;
+    const int records = database->recordCount();
+    setRowCount(qMax(records - 1, 0));
+    if (m_editable)
+        setSelectionMode(QAbstractItemView::MultiSelection);
+    QString field;
+    for (int record = 1; record < records; ++record) {
+        database->ReadRecord(record, true);
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const COXDatabaseColumn &spec = *m_columns.at(column);
+            field.clear();
+            database->fieldText(spec.fieldNumber, field);
+            const QString text = m_editable ? editableCellText(spec, field) : readOnlyCellText(spec, field);
+            setItem(record - 1, column, plainCell(text, record - 1));
+        }
+    }
+    setSortingEnabled(true);
+    applyRestoredSort();
+    fitColumns();
+}
+
+void COXDatabaseTable::fitColumns()
+{
+    const QList<int> widths = restoredWidths();
+    for (int column = 1; column < m_columns.size(); ++column) {
+        if (column < widths.size() && widths.at(column) >= 0)
+            continue;
+        resizeColumnToContents(column);
+        setColumnWidth(column, qMin(columnWidth(column), kFirstColumnWidth));
+    }
+}
+
+QTableWidgetItem *COXDatabaseTable::plainCell(const QString &text, int record) const
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(kUserRecord, record);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString COXDatabaseTable::readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const
+{
+    if (column.secondParameter == LengthKind) {
+        bool isNumber = false;
+        const double value = field.toDouble(&isNumber);
+        int unit = -1;
+        if (!isNumber || !attachedDatabase()->dimensionUnits(kDimensionUnitsField, unit))
+            return QStringLiteral("?");
+        const int shownUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Inch;
+        return QStringLiteral("%1").arg(convertLength(value, unit, shownUnit, -1), 8, 'f', 3);
+    }
+    if (column.secondParameter == NoKind && m_graphDatabase && isGraphVariableField(column.fieldNumber)) {
+        int index = -1;
+        attachedDatabase()->fieldInt(column.fieldNumber, index);
+        if (index >= 0 && index < simulationVariableCount())
+            return simulationVariable(index).longName;
+        return QString();
+    }
+    return field;
+}
+
+QString COXDatabaseTable::editableCellText(const COXDatabaseColumn &column, const QString &field) const
+{
+    if (column.cellKind != COXDatabaseColumn::ChoiceCell)
+        return field;
+    const int code = integerBelow(field, column.choices.size());
+    if (code < 0)
+        return field;
+    QString name;
+    switch (column.secondParameter) {
+    case LengthKind:
+        return lengthUnitName(name, code, false);
+    case MassKind:
+        return massUnitName(name, code, false);
+    case ShapeKind:
+        return noseShapeName(name, code, false);
+    default:
+        if (keywordOf(column.secondParameter))
+            return column.choices.at(code);
+        return field;
+    }
+}
+
+QStringList COXDatabaseTable::choicesOf(int valueKind, bool sideChoices) const
+{
+    if (sideChoices) {
+        QStringList sides{QStringLiteral("0")};
+        for (int n = 3; n <= 24; ++n)
+            sides << QString::number(n);
+        return sides;
+    }
+    switch (valueKind) {
+    case LengthKind:
+        return unitNames(lengthUnitName, kOfferedLengthUnits, int(std::size(kOfferedLengthUnits)), false);
+    case MassKind:
+        return unitNames(massUnitName, nullptr, kMassUnitCount, false);
+    case DensityUnitKind:
+        return unitNames(densityUnitName, nullptr, 3, false) + unitNames(linearDensityUnitName, nullptr, 3, false)
+            + unitNames(surfaceDensityUnitName, nullptr, 2, false);
+    case FixedDimensionKind: {
+        QStringList names;
+        for (const char *name : kFixedDimensionNames)
+            names << translated(name);
+        return names;
+    }
+    case MaterialKind:
+        return materialChoices();
+    default:
+        if (const Keyword *keyword = keywordOf(valueKind))
+            return unitNames(keyword->name, nullptr, keyword->count, valueKind != ShapeKind);
+        return {};
+    }
+}
+
+QStringList COXDatabaseTable::materialChoices() const
+{
+    QStringList names;
+    if (!theOrvexGlobal)
+        return names;
+    CMaterialDatabase &materials = theOrvexGlobal->materialDatabase;
+    if (!materials.hasFileName() || !materials.open(true))
+        return names;
+    QString name;
+    for (int n = materials.beginScan(m_materialUseField, false); n > 0; n = materials.nextMatch()) {
+        if (materials.fieldText(CMaterialDatabase::NameField, name))
+            names << name;
+    }
+    materials.close();
+    return names;
+}
+
+int COXDatabaseTable::choiceCode(const COXDatabaseColumn &column, const QString &text) const
+{
+    const int code = integerBelow(text, column.choices.size());
+    if (code >= 0)
+        return code;
+    switch (column.secondParameter) {
+    case LengthKind:
+        return parseLengthUnit(text.toUtf8());
+    case MassKind:
+        return parseMassUnit(text.toUtf8());
+    default:
+        if (const Keyword *keyword = keywordOf(column.secondParameter))
+            return keywordCode(*keyword, text);
+        return -1;
+    }
+}
+
+bool COXDatabaseTable::selectChoice(QComboBox &combo, const COXDatabaseColumn &column, const QString &text) const
+{
+    const int code = choiceCode(column, text);
+    if (code < 0) {
+        combo.setCurrentIndex(indexIgnoringCase(combo, text));
+        return false;
+    }
+    QString name;
+    switch (column.secondParameter) {
+    case LengthKind:
+        combo.setCurrentIndex(indexIgnoringCase(combo, lengthUnitName(name, code, false)));
+        break;
+    case MassKind:
+        combo.setCurrentIndex(indexIgnoringCase(combo, massUnitName(name, code, false)));
+        break;
+    case ShapeKind:
+        combo.setCurrentIndex(indexIgnoringCase(combo, noseShapeName(name, code, false)));
+        break;
+    default:
+        if (keywordOf(column.secondParameter))
+            combo.setCurrentIndex(code < combo.count() ? code : -1);
+        break;
+    }
+    return true;
+}
+
+QWidget *COXDatabaseTable::makeEditor(const COXDatabaseColumn &column, const QString &text, bool forNewRow) const
+{
+    switch (column.cellKind) {
+    case COXDatabaseColumn::NumberCell: {
+        const bool number = column.firstParameter == RealValue || column.firstParameter == IntegerValue
+            || column.firstParameter == 4;
+        auto *edit = new QLineEdit(forNewRow ? (number ? QStringLiteral("0") : QString()) : text);
+        edit->setCursorPosition(0);
+        return edit;
+    }
+    case COXDatabaseColumn::ChoiceCell: {
+        auto *combo = new QComboBox;
+        combo->addItems(column.choices);
+        combo->setCurrentIndex(-1);
+        if (!forNewRow) {
+            combo->setCurrentIndex(indexIgnoringCase(*combo, text));
+            selectChoice(*combo, column, text);
+        }
+        return combo;
+    }
+    case COXDatabaseColumn::FlagCell: {
+        auto *box = new QCheckBox;
+        box->setChecked(!forNewRow && readsAsYes(text));
+        return box;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool COXDatabaseTable::addRow()
+{
+    clearSelection();
+    const int row = rowCount();
+    insertRow(row);
+    makeRowEditors(row);
+    selectRow(row);
+    return true;
+}
+
+void COXDatabaseTable::makeRowEditors(int row)
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (QWidget *editor = makeEditor(*m_columns.at(column), QString(), true))
+            setCellWidget(row, column, editor);
+    }
+}
+
+QList<int> COXDatabaseTable::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    return rows;
+}
+
+bool COXDatabaseTable::deleteSelectedRows()
+{
+    QList<int> rows = selectedRowNumbers();
+    const QString question =
+        rows.size() == 1 ? translated(kDeleteOne) : translated(kDeleteMany).arg(rows.size());
+    const QzanPromptService::Button answer = QzanPromptService::current()->question(
+        this, translated(kDeleteTitle), question,
+        QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::No);
+    if (answer != QzanPromptService::Yes)
+        return true;
+    const bool many = rows.size() > 1;
+    if (many)
+        setUpdatesEnabled(false);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows)
+        removeRow(row);
+    if (many)
+        setUpdatesEnabled(true);
+    viewport()->update();
+    return true;
+}
+
+bool COXDatabaseTable::editSelectedRows()
+{
+    const QList<int> rows = selectedRowNumbers();
+    for (int row : rows) {
+        if (rowHasEditors(row))
+            continue; // a new row, or one being edited, keeps its editors
+        m_rowsBeingEdited << QPersistentModelIndex(model()->index(row, 0));
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const QTableWidgetItem *cell = item(row, column);
+            if (QWidget *editor = makeEditor(*m_columns.at(column), cell ? cell->text() : QString(), false))
+                setCellWidget(row, column, editor);
+        }
+    }
+    return !rows.isEmpty();
+}
+
+bool COXDatabaseTable::commitEdits()
+{
+    for (const QPersistentModelIndex &index : qAsConst(m_rowsBeingEdited)) {
+        if (!index.isValid())
+            continue;
+        const int row = index.row();
+        const int record = rowRecord(row);
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const QString value = cellValue(row, column);
+            removeCellWidget(row, column);
+            setItem(row, column, plainCell(value, record));
+        }
+    }
+    m_rowsBeingEdited.clear();
+    clearSelection();
+    return true;
+}
+
+bool COXDatabaseTable::rowHasEditors(int row) const
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (cellWidget(row, column))
+            return true;
+    }
+    return false;
+}
+
+int COXDatabaseTable::rowRecord(int row) const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (const QTableWidgetItem *cell = item(row, column))
+            return cell->data(kUserRecord).toInt();
+    }
+    return -1;
+}
+
+QString COXDatabaseTable::cellValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    const QString text = cell ? cell->text() : QString();
+    QWidget *editor = cellWidget(row, column);
+    switch (m_columns.at(column)->cellKind) {
+    case COXDatabaseColumn::NumberCell:
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            return edit->text();
+        return text;
+    case COXDatabaseColumn::ChoiceCell:
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->currentText();
+        return text;
+    case COXDatabaseColumn::FlagCell:
+        if (auto *box = qobject_cast<QCheckBox *>(editor))
+            return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        return text;
+    default:
+        return text;
+    }
+}
+
+QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
+{
+    QStringList fields = stored;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const int field = m_columns.at(column)->fieldNumber;
+        while (fields.size() <= field)
+            fields << QString();
+        fields[field] = COXDatabase::storedFieldText(cellValue(row, column));
+    }
+    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+bool COXDatabaseTable::saveAll()
+{
+    COXDatabase *database = attachedDatabase();
+    if (!database)
+        return false;
+    database->close();
+    if (!database->ReadRecord(0, true))
+        return false;
+    QStringList header;
+    for (int i = 0; i < database->fieldCount(); ++i) {
+        header << QString();
+        database->fieldText(i, header.last());
+    }
+    QString backupName;
+    QString tempName;
+    QFile temp;
+    if (!database->openTempFile(backupName, tempName, temp))
+        return false;
+
+    QString lines = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    const int records = database->recordCount();
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList stored;
+        const int record = rowRecord(row) + 1;
+        if (record > 0 && record < records && database->ReadRecord(record, true)) {
+            for (int i = 0; i < database->fieldCount(); ++i) {
+                stored << QString();
+                database->fieldText(i, stored.last());
+            }
+        }
+        lines += rowLine(row, stored);
+    }
+
+    QString reason;
+    if (!writeWhole(temp, lines.toUtf8(), &reason) || !closeTempFile(temp, reason)) {
+        temp.close();
+        QFile::remove(tempName);
+        database->close();
+        database->showMessage(translated(kWriteFailure).arg(database->fileName(), tempName, reason));
+        return false;
+    }
+    return database->replaceWithTemp(backupName, tempName);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "foundation/widgets/QzanTable.h"
+
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QStringList>
+
+class CGraphDatabase;
+class COXDatabase;
+class CPresetsDatabase;
+class QComboBox;
+struct COXDatabaseColumn;
+namespace COXDatabaseLayouts {
+struct Layout;
+}
+
+// The grid of one line-record database: a row per record, a column per field the layout shows.
+// Read-only it lists parts, graphs or presets, lengths in the user's unit; editable it shows every
+// field of the material database or of one parts database as stored, with cell editors, and writes
+// the whole file back. Each row's cells carry the record number minus 1 as user data, so a choice
+// survives sorting; a row added in the grid carries -1.
+//
+// The databases are not owned; the columns are.
+class COXDatabaseTable : public QzanTable
+{
+    Q_OBJECT
+public:
+    explicit COXDatabaseTable(QWidget *parent = nullptr);
+    ~COXDatabaseTable() override;
+
+    void setPartsDatabase(COXDatabase *database) { m_partsDatabase = database; }
+    void setMaterialDatabase(COXDatabase *database) { m_materialDatabase = database; }
+    void setGraphDatabase(CGraphDatabase *database) { m_graphDatabase = database; }
+    void setPresetsDatabase(CPresetsDatabase *database) { m_presetsDatabase = database; }
+    // The first of the parts, material, graph and presets databases that is set.
+    COXDatabase *attachedDatabase() const;
+
+    // The read-only layout of the attached database, its header and rows.
+    void buildColumns();
+    // The editable layout (material or parts), its header and rows.
+    void buildEditableColumns();
+    // The attached database's file name after its last "/", "." replaced by "_"; it also becomes the
+    // settings section of the grid.
+    void settingsName(QString &name);
+
+    virtual bool addRow();
+    virtual void makeRowEditors(int row);
+    // Asks, then removes the selected rows from the grid.
+    virtual bool deleteSelectedRows();
+    // Editors holding the cells' texts over the selected rows; false when no row is selected.
+    virtual bool editSelectedRows();
+    // The rows being edited get plain cells holding the edited values again.
+    virtual bool commitEdits();
+    // Rewrites the attached database from the grid in its row order, through a temporary file and a
+    // backup; a row's fields that no column shows keep the stored record's text. False, with the file
+    // unchanged and the reason shown, when the file could not be replaced.
+    bool saveAll();
+
+    bool isEditable() const { return m_editable; }
+    int materialUseField() const { return m_materialUseField; }
+    const QList<COXDatabaseColumn *> &columns() const { return m_columns; }
+    // The value a row's cell saves: the editor's, or the cell's text.
+    QString cellValue(int row, int column) const;
+    // The record number of a row minus 1; -1 for a row added in the grid.
+    int rowRecord(int row) const;
+    // The choice code of a text in a column: an integer below the number of choices, else what the
+    // kind's parser reads; -1 for neither.
+    int choiceCode(const COXDatabaseColumn &column, const QString &text) const;
+    // Selects the combo box entry for a text; true when the text has a choice code.
+    bool selectChoice(QComboBox &combo, const COXDatabaseColumn &column, const QString &text) const;
+
+private:
+    void clearColumns();
+    void addColumns(const COXDatabaseLayouts::Layout &layout);
+    void setUpHeader();
+    void fillRows();
+    // Columns after the first that have no stored width fit their titles and texts.
+    void fitColumns();
+    QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;
+    QString editableCellText(const COXDatabaseColumn &column, const QString &field) const;
+    QTableWidgetItem *plainCell(const QString &text, int record) const;
+    QWidget *makeEditor(const COXDatabaseColumn &column, const QString &text, bool forNewRow) const;
+    QStringList choicesOf(int valueKind, bool sideChoices) const;
+    QStringList materialChoices() const;
+    // The layout kind's setting key matches the attached database's file.
+    bool isDatabaseOf(const char *settingKey) const;
+    QList<int> selectedRowNumbers() const;
+    bool rowHasEditors(int row) const;
+    QString rowLine(int row, const QStringList &stored) const;
+
+    COXDatabase *m_partsDatabase = nullptr;
+    COXDatabase *m_materialDatabase = nullptr;
+    CGraphDatabase *m_graphDatabase = nullptr;
+    CPresetsDatabase *m_presetsDatabase = nullptr;
+    QList<COXDatabaseColumn *> m_columns; // owned
+    bool m_editable = false;
+    int m_materialUseField = 6;
+    QList<QPersistentModelIndex> m_rowsBeingEdited;
+};

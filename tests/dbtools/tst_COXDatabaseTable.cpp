@@ -1,0 +1,536 @@
+#include "DatabaseFixture.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include "dbtools/COXDatabaseTable.h"
+#include "motors/CGraphDatabase.h"
+#include "motors/CMaterialDatabase.h"
+#include "motors/COXDatabaseColumn.h"
+#include "motors/CPartsDatabase.h"
+#include "motors/CPresetsDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+enum Attach { Parts, Graph, Presets };
+
+// The header labels of the grid.
+QStringList headerLabels(const QTableWidget &table)
+{
+    QStringList labels;
+    for (int column = 0; column < table.columnCount(); ++column)
+        labels << table.horizontalHeaderItem(column)->text();
+    return labels;
+}
+
+// The rows' cell texts joined with "|", in record order.
+QStringList rowsByRecord(const COXDatabaseTable &table)
+{
+    std::map<int, QString> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << table.item(row, column)->text();
+        rows[table.rowRecord(row)] = cells.join('|');
+    }
+    QStringList ordered;
+    for (const auto &entry : rows)
+        ordered << entry.second;
+    return ordered;
+}
+
+const QByteArray kBodyTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
+                              "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,keep me,g,12.5,tail\n"
+                              "Pebble Works,PW-7,Tube seven,in,0.95,abc,18,Kraft paper,x,oz,0.4\n"
+                              "Zephyr Hobby,ZH-3,Tube three,furlong,1,1.1,12,Phenolic, spaced note ,g,3\n";
+
+const QByteArray kNoseCones = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,ShDia,Wall,Shape,Constr,Material,"
+                              "MassC,MassU,Mass,BaseExt\n"
+                              "Skyward,NC-1,Ogive nose,1,100,25.4,0,20,24,1,1,1,Spruce,50,g,4,0\n"
+                              "Skyward,NC-2,Cone nose,Inches,4,1,0,1,0.9,0.05,0,2,Spruce,2,oz,0.2,0\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attach)
+
+// The database grid: read-only summaries, editable layouts, choice cells, editing and saving.
+class TestCOXDatabaseTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readOnlyLayouts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Attach>("attach");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("body tubes in inches")
+            << "BTDATA.CSV" << kBodyTubes << Parts
+            << QStringList{"Mfg.", "Part No.", "Description", "ID\nIn.", "OD\nIn.", "Material"}
+            << QStringList{"Skyward|ST-10|Tube ten|   0.949|   1.000|Kraft paper",
+                           "Pebble Works|PW-7|Tube seven|   0.950|?|Kraft paper",
+                           "Zephyr Hobby|ZH-3|Tube three|?|?|Phenolic"};
+        QTest::newRow("nose cones show the shape as stored")
+            << "NCDATA.CSV" << kNoseCones << Parts
+            << QStringList{"Mfg.", "Part No.", "Description", "Len\nIn.", "Dia\nIn.", "Shape", "Material"}
+            << QStringList{"Skyward|NC-1|Ogive nose|   3.937|   1.000|1|Spruce",
+                           "Skyward|NC-2|Cone nose|   4.000|   1.000|0|Spruce"};
+        QTest::newRow("transitions")
+            << "TRDATA.CSV"
+            << QByteArray("Mfg,PartNo,Desc,Units,a,b,Front,Length,Rear,c,d,e,f,g,Material\n"
+                          "Zephyr Hobby,TR-1,Reducer,mm,0,0,50.8,76.2,25.4,0,0,0,0,0,Balsa\n")
+            << Parts
+            << QStringList{"Mfg.", "Part No.", "Description", "Front Dia.\nIn.", "Length\nIn.", "Rear Dia.\nIn.",
+                           "Material"}
+            << QStringList{"Zephyr Hobby|TR-1|Reducer|   2.000|   3.000|   1.000|Balsa"};
+        QTest::newRow("launch lugs")
+            << "LLDATA.CSV"
+            << QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material\nSkyward,LL-2,Lug,cm,0.4,0.5,5,Paper\n")
+            << Parts << QStringList{"Mfg.", "Part No.", "Description", "Innder Dia.\nIn.", "Outer Dia.\nIn.", "Material"}
+            << QStringList{"Skyward|LL-2|Lug|   0.157|   0.197|Paper"};
+        QTest::newRow("other parts: the three common columns")
+            << "MMDATA.CSV" << QByteArray("Mfg,PartNo,Desc,Units\nSkyward,MM-18,Mount,mm\n") << Parts
+            << QStringList{"Mfg.", "Part No.", "Description"} << QStringList{"Skyward|MM-18|Mount"};
+        QTest::newRow("header only") << "BTDATA.CSV" << QByteArray("Mfg,PartNo,Desc,Units,ID,OD\n") << Parts
+                                     << QStringList{"Mfg.", "Part No.", "Description", "ID\nIn.", "OD\nIn.", "Material"}
+                                     << QStringList{};
+        QTest::newRow("graphs name their variables")
+            << "GRAPHS.CSV"
+            << QByteArray("Name,X,a,Y1,b,c,Y2,d,e,Y3,f,g,Y4\nClimb,0,0,4,0,0,10,0,0,-1,0,0,44\n"
+                          "Spin,y,0,N,0,0,x,0,0,3,0,0,2\n")
+            << Graph << QStringList{"Graph name", "X axis", "Y 1", "Y 2", "Y 3", "Y 4"}
+            << QStringList{"Climb|Time|Distance|Absolute velocity||", "Spin|Longitude|Time|Time|Alt ASL|Latitude"};
+        QTest::newRow("wind presets") << "WINDDATA.CSV" << QByteArray("Name,Data\nCalm,0\nBreezy,1|0|3|90\n")
+                                      << Presets << QStringList{"Wind preset name"} << QStringList{"Calm", "Breezy"};
+        QTest::newRow("launch site presets") << "SITEDATA.CSV" << QByteArray("Name,Data\nHome field,0|0\n") << Presets
+                                             << QStringList{"Launch site name"} << QStringList{"Home field"};
+        QTest::newRow("uncertainty presets") << "UNCDATA.CSV" << QByteArray("Name,Data\nGusty,0.1\n") << Presets
+                                             << QStringList{"Uncertainty name"} << QStringList{"Gusty"};
+        QTest::newRow("presets of another file") << "OTHER.CSV" << QByteArray("Name,Data\nOdd,1\n") << Presets
+                                                 << QStringList{""} << QStringList{"Odd"};
+    }
+
+    void readOnlyLayouts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Attach, attach);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, rows);
+        DatabaseFixture f;
+        f.write(file, bytes);
+        CPartsDatabase parts(f.path(file));
+        CGraphDatabase graphs;
+        graphs.setFileName(f.path(file));
+        CPresetsDatabase presets;
+        presets.setFileName(f.path(file));
+        COXDatabaseTable table;
+        if (attach == Parts)
+            table.setPartsDatabase(&parts);
+        else if (attach == Graph)
+            table.setGraphDatabase(&graphs);
+        else
+            table.setPresetsDatabase(&presets);
+        table.buildColumns();
+        QVERIFY(!table.isEditable());
+        QCOMPARE(headerLabels(table), header);
+        QCOMPARE(rowsByRecord(table), rows);
+        QCOMPARE(table.columnWidth(0), 250);
+        for (int row = 0; row < table.rowCount(); ++row)
+            QVERIFY(!(table.item(row, 0)->flags() & Qt::ItemIsEditable));
+    }
+
+    void millimetresShownInMillimetres()
+    {
+        DatabaseFixture f;
+        f.global.lengthUnit = 1;
+        f.write("BTDATA.CSV", kBodyTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildColumns();
+        QCOMPARE(table.horizontalHeaderItem(4)->text(), QString("OD\nmm"));
+        QCOMPARE(rowsByRecord(table).first(), QString("Skyward|ST-10|Tube ten|  24.100|  25.400|Kraft paper"));
+    }
+
+    void settingsNameOfTheFile()
+    {
+        DatabaseFixture f;
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        QString name;
+        table.settingsName(name);
+        QCOMPARE(name, QString("BTDATA_CSV"));
+        QCOMPARE(table.settingsSection(), name);
+    }
+
+    void editableLayoutsPerKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("useField");
+        QTest::newRow("materials") << "MATERIAL.CSV" << 20 << "Tube\ncoupler" << 6;
+        QTest::newRow("body tubes") << "BTDATA.CSV" << 10 << "Mass" << 7;
+        QTest::newRow("nose cones") << "NCDATA.CSV" << 17 << "CG" << 6;
+        QTest::newRow("transitions") << "TRDATA.CSV" << 20 << "CG" << 6;
+        QTest::newRow("launch lugs") << "LLDATA.CSV" << 11 << "CG" << 6;
+        QTest::newRow("fin sets") << "FSDATA.CSV" << 13 << "Sweep\nmode" << 6;
+        QTest::newRow("custom fin sets") << "CFDATA.CSV" << 4 << "Dimension\nunits" << 6;
+        QTest::newRow("bulkheads") << "BHDATA.CSV" << 12 << "Auto\nsize" << 6;
+        QTest::newRow("centering rings") << "CRDATA.CSV" << 12 << "Auto\nsize" << 6;
+        QTest::newRow("engine blocks") << "EBDATA.CSV" << 12 << "Auto\nsize" << 6;
+        QTest::newRow("mass objects") << "MODATA.CSV" << 10 << "Mass" << 6;
+        QTest::newRow("parachutes") << "PCDATA.CSV" << 16 << "CG" << 6;
+        QTest::newRow("streamers") << "STDATA.CSV" << 12 << "CG" << 6;
+        QTest::newRow("sleeves") << "SLDATA.CSV" << 12 << "Auto\nsize" << 6;
+        QTest::newRow("tube fins") << "TFDATA.CSV" << 12 << "CG" << 6;
+        QTest::newRow("ring tails") << "RTDATA.CSV" << 14 << "CG" << 6;
+        QTest::newRow("tube couplers") << "TCDATA.CSV" << 12 << "Auto\nsize" << 6;
+        QTest::newRow("motor mounts") << "MMDATA.CSV" << 4 << "Dimension\nunits" << 6;
+    }
+
+    void editableLayoutsPerKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, columns);
+        QFETCH(QString, last);
+        QFETCH(int, useField);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write(file, "a,b,c,d\n");
+        CPartsDatabase parts(f.path(file));
+        COXDatabaseTable table;
+        if (file == "MATERIAL.CSV")
+            table.setMaterialDatabase(&f.global.materialDatabase);
+        else
+            table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        QVERIFY(table.isEditable());
+        QCOMPARE(table.columnCount(), columns);
+        QCOMPARE(table.horizontalHeaderItem(columns - 1)->text(), last);
+        QCOMPARE(table.materialUseField(), useField);
+        QCOMPARE(table.selectionMode(), QAbstractItemView::MultiSelection);
+    }
+
+    void materialChoicesFollowTheUseField_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("materials");
+        QTest::newRow("body tubes: body tube flag") << "BTDATA.CSV" << QStringList{"Kraft paper", "Phenolic"};
+        QTest::newRow("launch lugs: rocketry flag") << "LLDATA.CSV"
+                                                    << QStringList{"Kraft paper", "Phenolic", "Spruce"};
+    }
+
+    void materialChoicesFollowTheUseField()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, materials);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write(file, "a,b,c,d\n");
+        CPartsDatabase parts(f.path(file));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        QCOMPARE(table.columns().at(7)->choices, materials);
+    }
+
+    void choiceCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("selected");
+
+        const QByteArray body = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        QTest::newRow("unit code 1 is mm") << "BTDATA.CSV" << body + "S,1,d,1,1,2,3,m,,2,5\n" << 3 << "mm" << "mm";
+        QTest::newRow("unit name kept, In. selected")
+            << "BTDATA.CSV" << body + "S,1,d,Inches,1,2,3,m,,g,5\n" << 3 << "Inches" << "In.";
+        QTest::newRow("mass code 2 is g") << "BTDATA.CSV" << body + "S,1,d,1,1,2,3,m,,2,5\n" << 8 << "g" << "g";
+        QTest::newRow("unknown unit selects nothing")
+            << "BTDATA.CSV" << body + "S,1,d,furlong,1,2,3,m,,2,5\n" << 3 << "furlong" << "";
+        const QByteArray nose = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,ShDia,Wall,Shape,Constr\n";
+        QTest::newRow("construction 1 is Hollow")
+            << "NCDATA.CSV" << nose + "S,1,d,mm,1,2,0,1,1,1,1,1\n" << 11 << "Hollow" << "Hollow";
+        QTest::newRow("construction 2 stays 2")
+            << "NCDATA.CSV" << nose + "S,1,d,mm,1,2,0,1,1,1,1,2\n" << 11 << "2" << "";
+        QTest::newRow("shape code 1 is Ogive")
+            << "NCDATA.CSV" << nose + "S,1,d,mm,1,2,0,1,1,1,1,0\n" << 9 << "Ogive" << "Ogive";
+        QTest::newRow("construction by name")
+            << "NCDATA.CSV" << nose + "S,1,d,mm,1,2,0,1,1,1,1,solid\n" << 11 << "solid" << "Solid";
+        const QByteArray chute = "Mfg,PartNo,Desc,Units,Sides\n";
+        QTest::newRow("eight sides") << "PCDATA.CSV" << chute + "S,1,d,mm,8\n" << 4 << "8" << "8";
+        QTest::newRow("sides code 1 is not a name") << "PCDATA.CSV" << chute + "S,1,d,mm,1\n" << 4 << "1" << "";
+    }
+
+    void choiceCells()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        QFETCH(QString, selected);
+        DatabaseFixture f;
+        f.write(file, bytes);
+        CPartsDatabase parts(f.path(file));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        QCOMPARE(table.item(0, column)->text(), shown);
+        table.selectRow(0);
+        QVERIFY(table.editSelectedRows());
+        auto *combo = qobject_cast<QComboBox *>(table.cellWidget(0, column));
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), selected);
+    }
+
+    void newRowEditors()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BHDATA.CSV", "Mfg,PartNo,Desc,Units\n");
+        CPartsDatabase parts(f.path("BHDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(table.addRow());
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(qobject_cast<QLineEdit *>(table.cellWidget(0, 0))->text(), QString());
+        QCOMPARE(qobject_cast<QLineEdit *>(table.cellWidget(0, 4))->text(), QString("0"));
+        QCOMPARE(qobject_cast<QComboBox *>(table.cellWidget(0, 3))->currentIndex(), -1);
+        QVERIFY(!qobject_cast<QCheckBox *>(table.cellWidget(0, 11))->isChecked());
+        QVERIFY(!table.item(0, 0));
+        QCOMPARE(table.rowRecord(0), -1);
+        QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
+    }
+
+    void checkBoxesCommitOneAndZero()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        COXDatabaseTable table;
+        table.setMaterialDatabase(&f.global.materialDatabase);
+        table.buildEditableColumns();
+        table.sortItems(0, Qt::AscendingOrder);
+        QCOMPARE(table.item(0, 6)->text(), QString("Y"));
+        QCOMPARE(table.item(0, 8)->text(), QString("N"));
+        table.selectRow(0);
+        QVERIFY(table.editSelectedRows());
+        QVERIFY(table.commitEdits());
+        QCOMPARE(table.item(0, 0)->text(), QString("Kraft paper"));
+        QCOMPARE(table.item(0, 6)->text(), QString("1"));
+        QCOMPARE(table.item(0, 8)->text(), QString("0"));
+        QCOMPARE(table.item(0, 1)->text(), QString("g/cm3"));
+        QCOMPARE(table.rowRecord(0), 0);
+        QVERIFY(!table.cellWidget(0, 6));
+    }
+
+    void editWithNothingSelected()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        COXDatabaseTable table;
+        table.setMaterialDatabase(&f.global.materialDatabase);
+        table.buildEditableColumns();
+        QVERIFY(!table.editSelectedRows());
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("yes") << int(QzanPromptService::Yes) << 1;
+        QTest::newRow("no") << int(QzanPromptService::No) << 3;
+        QTest::newRow("cancel") << int(QzanPromptService::Cancel) << 3;
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, rowsLeft);
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kBodyTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.sortItems(0, Qt::AscendingOrder);
+        ScriptedPrompts prompts;
+        prompts.answer(answer);
+        table.selectRow(2);
+        table.selectRow(0);
+        QVERIFY(table.deleteSelectedRows());
+        QCOMPARE(prompts.titles(), QStringList{"Orvex database"});
+        QCOMPARE(prompts.texts("question"), QStringList{"Do you wish to delete the 2 selected rows?"});
+        QCOMPARE(table.rowCount(), rowsLeft);
+        if (rowsLeft == 1)
+            QCOMPARE(table.item(0, 0)->text(), QString("Skyward"));
+        QCOMPARE(f.read("BTDATA.CSV"), kBodyTubes);
+    }
+
+    void editableRoundTrip()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", kBodyTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.sortItems(0, Qt::DescendingOrder); // Zephyr, Skyward, Pebble
+
+        ScriptedPrompts prompts;
+        prompts.answer(QzanPromptService::Yes);
+        table.selectRow(2);
+        QVERIFY(table.deleteSelectedRows());
+        table.clearSelection();
+        table.selectRow(1);
+        QVERIFY(table.editSelectedRows());
+        qobject_cast<QLineEdit *>(table.cellWidget(1, 6))->setText(" 460, 5 ");
+        QVERIFY(table.commitEdits());
+
+        QVERIFY(table.addRow());
+        const int added = table.rowCount() - 1;
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 0))->setText("Aero Nimbus");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 1))->setText("AN-1");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 2))->setText("New tube");
+        qobject_cast<QComboBox *>(table.cellWidget(added, 3))->setCurrentText("mm");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 4))->setText("18");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 5))->setText("19.2");
+        qobject_cast<QComboBox *>(table.cellWidget(added, 7))->setCurrentText("Phenolic");
+        qobject_cast<QComboBox *>(table.cellWidget(added, 8))->setCurrentText("g");
+
+        QVERIFY(table.saveAll());
+        QCOMPARE(f.read("BTDATA.CSV"),
+                 QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
+                            "Zephyr Hobby,ZH-3,Tube three,furlong,1,1.1,12,Phenolic, spaced note ,g,3\n"
+                            "Skyward,ST-10,Tube ten,mm,24.1,25.4,460  5,Kraft paper,keep me,g,12.5,tail\n"
+                            "Aero Nimbus,AN-1,New tube,mm,18,19.2,0,Phenolic,,g,0\n"));
+        QCOMPARE(f.read("BTDATA.BAK"), kBodyTubes);
+        QVERIFY(!QFile::exists(f.path("BTDATA.TMP")));
+    }
+
+    void hiddenFieldsSurviveASave_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("saved");
+
+        QTest::newRow("custom fin set outlines")
+            << "CFDATA.CSV"
+            << QByteArray("Mfg,PartNo,Desc,Units,Count,Points,Thickness\n"
+                          "Skyward,CF-1,Swept fin,mm,3,0|0;40|60;70|60;90|0,3.2\n"
+                          "Skyward,CF-2,Clipped fin,in,4, 0|0;2|3 ,0.125,extra\n")
+            << 2 << "Swept fin" << "Swept fin set"
+            << QByteArray("Mfg,PartNo,Desc,Units,Count,Points,Thickness\n"
+                          "Skyward,CF-1,Swept fin set,mm,3,0|0;40|60;70|60;90|0,3.2\n"
+                          "Skyward,CF-2,Clipped fin,in,4, 0|0;2|3 ,0.125,extra\n");
+        QTest::newRow("materials")
+            << "MATERIAL.CSV" << kMaterialFile << 2 << "0.7" << "0.75"
+            << QByteArray("Name,DensityUnits,Density,f3,f4,f5,Rocketry,BT,Fin,LL,SC,NC,Chute,Str,Tr,Ring,BH,EB,Sl,TC,"
+                          "f20,f21,f22,f23,f24,f25,f26,FixedType,FixedUnits,FixedValue\n"
+                          "Kraft paper,g/cm3,0.75,a3,a4,a5,1,1,0,1,0,0,0,0,0,1,0,0,0,0,b20,b21, b22 ,b23,b24,b25,b26,"
+                          "None,In.,0\n"
+                          "Phenolic,g/cm3,1.3,c3,,c5,1,1,0,0,0,0,0,0,0,0,0,0,0,0,d20,,d22,,,,d26,Thickness,mm,1.5\n"
+                          "Spruce,g/cm3,0.45,e3,e4,e5,Y,N,Y,N,N,N,N,N,N,N,N,N,N,N,,,,,,,,None,In.,0\n");
+    }
+
+    void hiddenFieldsSurviveASave()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, column);
+        QFETCH(QString, before);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, saved);
+        DatabaseFixture f;
+        if (file != "MATERIAL.CSV")
+            f.write("MATERIAL.CSV", kMaterialFile);
+        f.write(file, bytes);
+        CPartsDatabase parts(f.path(file));
+        COXDatabaseTable table;
+        if (file == "MATERIAL.CSV")
+            table.setMaterialDatabase(&f.global.materialDatabase);
+        else
+            table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        int row = 0;
+        while (row < table.rowCount() && table.item(row, column)->text() != before)
+            ++row;
+        QVERIFY(row < table.rowCount());
+        table.selectRow(row);
+        QVERIFY(table.editSelectedRows());
+        qobject_cast<QLineEdit *>(table.cellWidget(row, column))->setText(value);
+        QVERIFY(table.commitEdits());
+        table.sortItems(0, Qt::AscendingOrder);
+        QVERIFY(table.saveAll());
+        QCOMPARE(f.read(file), saved);
+    }
+
+    void aRewriteOfTheSameSizeReadsAfresh()
+    {
+        DatabaseFixture f;
+        f.write("MMDATA.CSV", "H,P,D,U\nAAAA,1,d,mm\nBB,2,d,mm\n");
+        CPartsDatabase parts(f.path("MMDATA.CSV"));
+        COXDatabaseTable first;
+        first.setPartsDatabase(&parts);
+        first.buildEditableColumns();
+        first.sortItems(0, Qt::DescendingOrder); // BB first: the same bytes, lines of other lengths
+        QVERIFY(first.saveAll());
+        QCOMPARE(f.read("MMDATA.CSV"), QByteArray("H,P,D,U\nBB,2,d,mm\nAAAA,1,d,mm\n"));
+        COXDatabaseTable second;
+        second.setPartsDatabase(&parts);
+        second.buildEditableColumns();
+        QCOMPARE(rowsByRecord(second), (QStringList{"BB|2|d|mm", "AAAA|1|d|mm"}));
+    }
+
+    void failingSaveKeepsTheFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+
+    void failingSaveKeepsTheFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        QByteArray original = "Mfg,PartNo,Desc,Units\n";
+        while (original.size() < 4096)
+            original += "Skyward,P,Tube,mm\n";
+        CPartsDatabase parts(folder.fileHolding("BTDATA.CSV", original));
+        DatabaseFixture f;
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.addRow();
+        ScriptedPrompts prompts;
+        QVERIFY(!folder.whileFailing([&table] { return table.saveAll(); }));
+        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(prompts.texts("message").size(), 1);
+        QVERIFY2(prompts.texts("message").first().contains(orvextest::systemReason(failure)),
+                 qPrintable(prompts.texts("message").first()));
+        QVERIFY(table.saveAll());
+    }
+};
+
+ORVEX_TEST(TestCOXDatabaseTable)
+#include "tst_COXDatabaseTable.moc"

@@ -1,0 +1,349 @@
+#include "DatabaseFixture.h"
+#include "common/ModalDriver.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include "dbtools/COXDatabaseEditController.h"
+#include "dbtools/COXDatabaseEditDlg.h"
+#include "dbtools/COXDatabaseTable.h"
+#include "dbtools/OXDatabaseSaveController.h"
+#include "dbtools/OXDatabaseSelectController.h"
+#include "foundation/QzanConfigFile.h"
+#include "model/CBodyTube.h"
+#include "motors/CPartsDatabase.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QByteArray kTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n"
+                          "Bravo Rockets,BR-2,Bravo body,mm,24.1,25.4,457,Kraft paper\n"
+                          "Delta Works,DW-4,Delta body,in,0.95,1,18,Kraft paper\n"
+                          "Alpha Hobby,AH-1,Alpha body,mm,18,19,300,Phenolic\n"
+                          "Charlie Parts,CP-3,Charlie body,mm,40,41.6,600,Kraft paper\n";
+
+void clickRow(QTableWidget &table, int row, bool twice = false)
+{
+    const QPoint centre = table.visualItemRect(table.item(row, 0)).center();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, centre);
+    if (twice)
+        QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, centre);
+}
+
+// Field 0 of a record of the database.
+QString manufacturerOf(COXDatabase &database, int record)
+{
+    QString text;
+    database.ReadRecord(record, true);
+    database.fieldText(0, text);
+    return text;
+}
+
+} // namespace
+
+// The select, save and editor dialogs of the databases.
+class TestDatabaseDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void selectTakesTheRecordOfTheClickedRow_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("manufacturer");
+        QTest::newRow("third row, reverse sort, OK") << QList<int>{2} << false << "Bravo Rockets";
+        QTest::newRow("second click wins") << QList<int>{0, 3} << false << "Alpha Hobby";
+        QTest::newRow("double click accepts") << QList<int>{1} << true << "Charlie Parts";
+    }
+
+    void selectTakesTheRecordOfTheClickedRow()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, manufacturer);
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        OXDatabaseSelectController select;
+        select.dialog()->table->setPartsDatabase(&parts);
+        select.dialog()->table->buildColumns();
+        bool okEnabledAtStart = true;
+        whenModal([&](QDialog &) {
+            COXDatabaseTable &table = *select.dialog()->table;
+            okEnabledAtStart = select.dialog()->okButton->isEnabled();
+            table.sortItems(0, Qt::DescendingOrder);
+            for (int row : clicks)
+                clickRow(table, row, doubleClick);
+            if (!doubleClick) {
+                QVERIFY(select.dialog()->okButton->isEnabled());
+                QTest::mouseClick(select.dialog()->okButton, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(select.execDialog(), 1);
+        QVERIFY(!okEnabledAtStart);
+        QCOMPARE(manufacturerOf(parts, select.selection() + 1), manufacturer);
+    }
+
+    void cancelGivesZero()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        OXDatabaseSelectController select;
+        select.dialog()->table->setPartsDatabase(&parts);
+        select.dialog()->table->buildColumns();
+        whenModal([&](QDialog &) {
+            clickRow(*select.dialog()->table, 1);
+            QTest::mouseClick(select.dialog()->cancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(select.execDialog(), 0);
+    }
+
+    void selectDialogScreenshot()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        OXDatabaseSelectController select;
+        QCOMPARE(select.dialog()->windowTitle(), QString("Orvex - Select from database"));
+        select.dialog()->table->setPartsDatabase(&parts);
+        select.dialog()->table->buildColumns();
+        select.dialog()->DBSelectOnNewCheck->setChecked(true);
+        whenModal([&](QDialog &dialog) {
+            select.dialog()->table->sortItems(0, Qt::AscendingOrder);
+            clickRow(*select.dialog()->table, 1);
+            QVERIFY(saveScreenshot(dialog, "select-dialog"));
+            dialog.reject();
+        });
+        select.execDialog();
+        QVERIFY(select.dialog()->DBSelectOnNewCheck->isChecked());
+        select.hideOption();
+        QVERIFY(select.dialog()->DBSelectOnNewCheck->isHidden());
+    }
+
+    void saveDialogCopiesFromTheClickedRecord()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        CBodyTube tube;
+        tube.setPartMfg("Own make");
+        tube.setPartNo("OM-1");
+        tube.setPartDesc("My tube");
+        OXDatabaseSaveController save;
+        QCOMPARE(save.dialog()->windowTitle(), QString("Orvex - Save to database"));
+        save.dialog()->table->setPartsDatabase(&parts);
+        save.dialog()->table->buildColumns();
+        bool copiesDisabled = false;
+        whenModal([&](QDialog &dialog) {
+            OXDatabaseSave &form = *save.dialog();
+            copiesDisabled = !form.copyPartMfg->isEnabled() && !form.copyPartNo->isEnabled()
+                && !form.copyPartDesc->isEnabled();
+            QCOMPARE(form.compPartMfgEdit->text(), QString("Own make"));
+            form.table->sortItems(0, Qt::AscendingOrder);
+            clickRow(*form.table, 0); // Alpha
+            clickRow(*form.table, 3); // Delta
+            QVERIFY(form.copyPartNo->isEnabled());
+            QTest::mouseClick(form.copyPartNo, Qt::LeftButton);
+            QCOMPARE(form.compPartMfgEdit->text(), QString("Own make"));
+            QCOMPARE(form.compPartNoEdit->text(), QString("DW-4"));
+            QVERIFY(saveScreenshot(dialog, "save-dialog"));
+            QTest::mouseClick(form.copyPartMfg, Qt::LeftButton);
+            QTest::mouseClick(form.copyPartDesc, Qt::LeftButton);
+            QTest::mouseClick(form.okButton, Qt::LeftButton);
+        });
+        QCOMPARE(save.execDialog(&tube), 1);
+        QVERIFY(copiesDisabled);
+        QCOMPARE(save.manufacturer(), QString("Delta Works"));
+        QCOMPARE(save.partNumber(), QString("DW-4"));
+        QCOMPARE(save.description(), QString("Delta body"));
+    }
+
+    void saveDialogOkAtOnceAndCancel()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        CBodyTube tube;
+        tube.setPartMfg("Own make");
+        tube.setPartNo("OM-1");
+        tube.setPartDesc("My tube");
+        OXDatabaseSaveController save;
+        save.dialog()->table->setPartsDatabase(&parts);
+        save.dialog()->table->buildColumns();
+        whenModal([&](QDialog &) { QTest::mouseClick(save.dialog()->okButton, Qt::LeftButton); });
+        QCOMPARE(save.execDialog(&tube), 1);
+        QCOMPARE(save.manufacturer() + "|" + save.partNumber() + "|" + save.description(),
+                 QString("Own make|OM-1|My tube"));
+        whenModal([&](QDialog &) { QTest::mouseClick(save.dialog()->cancelButton, Qt::LeftButton); });
+        QCOMPARE(save.execDialog(&tube), 0);
+    }
+
+    void editorModes()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        QStringList states;
+        whenModal([&](QDialog &dialog) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            const auto state = [&] {
+                return QStringLiteral("edit %1 done %2 add %3 delete %4 ok %5")
+                    .arg(form.buttonEdit->isVisible())
+                    .arg(form.buttonDone->isVisible())
+                    .arg(form.buttonAdd->isEnabled())
+                    .arg(form.buttonDelete->isEnabled())
+                    .arg(form.buttonOk->isEnabled());
+            };
+            states << state();
+            QTest::mouseClick(form.buttonEdit, Qt::LeftButton);
+            states << state();
+            form.databaseTable->selectRow(1);
+            QTest::mouseClick(form.buttonEdit, Qt::LeftButton);
+            states << state();
+            QTest::mouseClick(form.buttonDone, Qt::LeftButton);
+            states << state();
+            dialog.reject();
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        QCOMPARE(states, (QStringList{"edit 1 done 0 add 1 delete 1 ok 1", "edit 1 done 0 add 1 delete 1 ok 1",
+                                      "edit 0 done 1 add 0 delete 0 ok 0", "edit 1 done 0 add 1 delete 1 ok 1"}));
+        QCOMPARE(prompts.texts("message"), QStringList{"Please select at least one row to edit"});
+        QCOMPARE(prompts.titles(), QStringList{"Orvex"});
+    }
+
+    void editorOkSavesAndCancelLeavesTheFile()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        prompts.answer(QzanPromptService::Yes);
+        whenModal([&](QDialog &) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            QCOMPARE(form.windowTitle(), QString("Database editor"));
+            form.databaseTable->sortItems(0, Qt::AscendingOrder);
+            form.databaseTable->selectRow(0);
+            QTest::mouseClick(form.buttonDelete, Qt::LeftButton);
+            QTest::mouseClick(form.buttonCancel, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubes);
+        QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
+
+        prompts.answer(QzanPromptService::Yes);
+        whenModal([&](QDialog &) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            form.databaseTable->sortItems(0, Qt::AscendingOrder);
+            form.databaseTable->selectRow(0);
+            QTest::mouseClick(form.buttonDelete, Qt::LeftButton);
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        const QByteArray saved = f.read("BTDATA.CSV");
+        QVERIFY2(!saved.contains("Alpha"), saved.constData());
+        QCOMPARE(saved.count('\n'), 4);
+    }
+
+    void editorKeepsGeometryAndSort()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        {
+            COXDatabaseEditController editor;
+            whenModal([&](QDialog &dialog) {
+                dialog.resize(700, 520);
+                dialog.move(40, 50);
+                editor.dialog()->databaseTable->columnClicked(1);
+                editor.dialog()->databaseTable->columnClicked(1); // descending
+                editor.dialog()->databaseTable->setColumnWidth(2, 133);
+                QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            });
+            QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        }
+        QPoint position;
+        QSize size;
+        QVERIFY(f.global.settings()->getWindowGeometry("BTDATA_CSV", position, size));
+        QCOMPARE(size, QSize(700, 520));
+        COXDatabaseEditController editor;
+        QString state;
+        whenModal([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            state = QStringLiteral("%1x%2 at %3,%4 sort %5 %6 width %7 first %8")
+                        .arg(dialog.width())
+                        .arg(dialog.height())
+                        .arg(dialog.x())
+                        .arg(dialog.y())
+                        .arg(table.sortColumn())
+                        .arg(table.isAscending())
+                        .arg(table.columnWidth(2))
+                        .arg(table.item(0, 1)->text());
+            dialog.reject();
+        });
+        editor.editPartsDatabase(nullptr, &parts);
+        QCOMPARE(state, QString("700x520 at 40,50 sort 1 0 width 133 first DW-4"));
+    }
+
+    void editorScreenshot()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        whenModal([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            table.sortItems(0, Qt::AscendingOrder);
+            table.selectRow(1);
+            QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            QTest::mouseClick(editor.dialog()->buttonAdd, Qt::LeftButton);
+            QVERIFY(saveScreenshot(dialog, "database-editor"));
+            dialog.reject();
+        });
+        editor.editPartsDatabase(nullptr, &parts);
+    }
+
+    void editorStaysOpenWhenTheSaveFails_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+
+    void editorStaysOpenWhenTheSaveFails()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        QByteArray original = kTubes;
+        while (original.size() < 4096)
+            original += "Echo Kits,EK-5,Echo body,mm,30,31,200,Kraft paper\n";
+        CPartsDatabase parts(folder.fileHolding("BTDATA.CSV", original));
+        DatabaseFixture f;
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        QString afterFailure;
+        whenModal([&](QDialog &dialog) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            QTest::mouseClick(form.buttonAdd, Qt::LeftButton);
+            folder.arm();
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+            folder.disarm();
+            afterFailure = QStringLiteral("%1 %2").arg(dialog.isVisible()).arg(form.databaseTable->rowCount());
+            QTest::mouseClick(form.buttonCancel, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        const int rows = original.count('\n') - 1 + 1;
+        QCOMPARE(afterFailure, QStringLiteral("1 %1").arg(rows));
+        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(prompts.texts("message").size(), 1);
+    }
+};
+
+ORVEX_TEST(TestDatabaseDialogs)
+#include "tst_DatabaseDialogs.moc"
