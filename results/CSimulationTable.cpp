@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -39,11 +40,14 @@ QString widthKey(int column)
     return QStringLiteral("Col%1Width").arg(column);
 }
 
-// "[C6-5]" shows as "[C6]": from the first "-" on the text becomes "]".
+// "[C6-5]" shows as "[C6]": each motor loses its ejection (and ignition) delay; a motor code that
+// holds a dash itself ("OX-D6-5") keeps it.
 QString withoutDelay(const QString &motors)
 {
-    const int dash = motors.indexOf(QLatin1Char('-'));
-    return dash < 0 ? motors : motors.left(dash) + QLatin1Char(']');
+    static const QRegularExpression delay(
+        QStringLiteral("-(\\d+(\\.\\d+)?|\\*|Plugged)(-\\d+(\\.\\d+)?)?(?=[\\],])"));
+    QString shown = motors;
+    return shown.remove(delay);
 }
 
 } // namespace
@@ -67,6 +71,8 @@ CSimulationTable::CSimulationTable(QWidget *page)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Sorting is on once rows are shown: header-sized columns leave room for the sort mark.
+    horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->installEventFilter(this);
     connect(this, &QTableWidget::cellDoubleClicked, this, &CSimulationTable::handleDoubleClick);
     connect(this, &QWidget::customContextMenuRequested, this, &CSimulationTable::displayContextMenu);
