@@ -299,6 +299,8 @@ private:
     void commandNotAvailable();
     // The details report of the simulation in the report viewer.
     void showSimulationDetails(CSimulation *simulation);
+    // The table as a CSV file the user names.
+    void exportSimulationTable(CSimulationTable *table);
     void setupMainWindow();
     void createViews();
     void connectRefreshReceivers();

@@ -212,11 +212,12 @@ bool needsPlacementGuide(const CRocketPart &part)
 // The simulations of a table to print: every row, or the selected ones.
 QList<CSimulation *> simulationsToPrint(const CSimulationTable &table)
 {
+    QList<CSimulation *> simulations;
     if (printOption(OrvexOption::PrintSimAll))
-        return table.allSimulations();
-    QList<CSimulation *> selected;
-    table.selectedSimulations(selected);
-    return selected;
+        table.allSimulations(simulations);
+    else
+        table.selectedSimulations(simulations);
+    return simulations;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "results/CColumnOrganizerController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationTable.h"
 #include "results/CTextReportController.h"
@@ -622,6 +623,12 @@ void COrvexController::simulationFlightProfile()
         showRecommendedMotors({selected.first()});
 }
 
+void COrvexController::exportSimulationTable(CSimulationTable *table)
+{
+    QString text;
+    table->exportCsv(text);
+}
+
 void COrvexController::simContextMenuSelection(int opCode)
 {
     switch (opCode) {
@@ -633,11 +640,12 @@ void COrvexController::simContextMenuSelection(int opCode)
     case 6: simulationOptimalMass(); break;
     case 7: simulationDeleteSelected(); break;
     case 8: runSelectedSimulation(); break;
-    case 9:  // the CSV exports of the two tables
-    case 10:
-    case 11: // the column organizer
-        commandNotAvailable();
+    case 9: exportSimulationTable(m_mainWindow->simulation_list); break;
+    case 10: exportSimulationTable(m_mainWindow->recommended_motors_list); break;
+    case 11: {
+        const CColumnOrganizerController organizer(m_mainWindow->simulation_list, m_mainWindow.get());
         break;
+    }
     default: break;
     }
 }

@@ -228,7 +228,10 @@ void COrvexController::wireActions()
     m_opacityButtonIcon = toggleIcon(":/images/Opacity_Off.png", ":/images/Opacity_On.png");
     window->viewButtonBar->viewOpacityToggle->setIcon(m_opacityButtonIcon);
 
-    window->simulation_list->setSource([this] { return designSimulations(); });
+    for (CSimulationTable *table : {window->simulation_list, window->recommended_motors_list}) {
+        table->setSource([this] { return designSimulations(); });
+        table->setRocketSource([this] { return rocket(); });
+    }
 
     m_page2D = window->mainViewStack->indexOf(window->page2D);
     m_page3D = window->mainViewStack->indexOf(window->page3D);

@@ -167,15 +167,18 @@ void CSimulationDetails::writeSafety()
 {
     const CSimulation &s = *m_simulation;
     const bool fastEnough = s.velocityAtLaunchGuideEnd() >= kSafeGuideEndVelocityMs;
+    // The flight marks a turn of more than 90 degrees in TrueIndex; NinetyDegDanger holds the
+    // overall verdict built from it.
+    const bool turnedOver = s.trueIndex();
     const bool stableMargin = s.sm0() >= 0;
     const int deployVerdict = s.velocityDeploySafe();
-    const bool safe = s.weatherCocking() == 1 && fastEnough && !s.ninetyDegDanger() && stableMargin
+    const bool safe = s.weatherCocking() == 1 && fastEnough && !turnedOver && stableMargin
                       && deployVerdict != 2;
     QStringList items{weathercockingText()};
     items << (fastEnough ? tr("The rocket exceeded the minimum velocity threshold.")
                          : tr("The rocket failed to exceed the minimum lift-off velocity threshold for the fins to be "
                               "effective. Try using a longer launch guide."));
-    items << (s.ninetyDegDanger() ? tr("The rocket unsafetly turned more than 90 degrees before deployment.")
+    items << (turnedOver ? tr("The rocket unsafetly turned more than 90 degrees before deployment.")
                                   : tr("The rocket never rotated more than 90 degrees before deployment."));
     items << (stableMargin ? tr("The rocket has a safe static margin prior to lift-off")
                            : tr("The rocket has an unsafe static margin prior to lift-off"));

@@ -381,6 +381,7 @@ public:
     int32_t templateOutlineWidth = 0;      // "nTemplateOutlineWidth"
     QzanColor templateRegistrationColor;   // "rgbTemplateRegistration"
     double marginSize = 0;                 // "dMarginSize", mm
+    QString tableFontSize;                 // CSS size name of printed tables; not stored, empty: "medium"
 
     // --- Option records of their own sections
     FlightProfileOptions flightProfile; // "FlightProfile"

@@ -262,7 +262,7 @@ private slots:
         f.addRow("B");
         CSimulation *c = f.addRow("C");
         f.table().selectSimulation(a);
-        f.table().selectionModel()->select(f.table().model()->index(f.table().rowOf(c), 0),
+        f.table().selectionModel()->select(f.table().model()->index(f.table().rowOfSimulation(c), 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (answer >= 0)
             f.prompts.answer(answer);

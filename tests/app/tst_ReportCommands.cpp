@@ -117,7 +117,7 @@ private slots:
         f.addRow(QStringLiteral("Alder flight"));
         CSimulation *second = f.addRow(QStringLiteral("Birch flight"));
         CSimulationTable &table = f.table();
-        const int row = table.rowOf(second);
+        const int row = table.rowOfSimulation(second);
         QVERIFY(row >= 0);
         ShownReport shown;
         closeNextViewer(shown);

@@ -140,7 +140,7 @@ class TestScriptPlugins : public QObject
             shown.append(simulation);
         }
         CSimulationTable *table = m_f->window().simulation_list;
-        table->loadSimulations(shown);
+        m_f->controller->forceRefresh(0x20);
         table->clearSelection();
         for (int row : selectedRows)
             table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);

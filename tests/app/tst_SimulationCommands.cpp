@@ -83,8 +83,11 @@ private slots:
         QCOMPARE(f.table().rowCount(), 1);
         const auto rowText = [&f] {
             QStringList cells;
-            for (int column = 0; column < f.table().columnCount(); ++column)
-                cells.append(f.table().item(0, column)->text());
+            // The final state is a picture, not an item.
+            for (int column = 0; column < f.table().columnCount(); ++column) {
+                const QTableWidgetItem *cell = f.table().item(0, column);
+                cells.append(cell ? cell->text() : QString());
+            }
             return cells;
         };
         const QStringList before = rowText();

@@ -38,7 +38,7 @@ void safeFlight(ReportFixture &f)
     f.simulation.setRecommendedMotor(true);
     f.simulation.setWeatherCocking(1);
     f.simulation.setVelocityAtLaunchGuideEnd(30 * kMph);
-    f.simulation.setNinetyDegDanger(false);
+    f.simulation.setTrueIndex(false); // the flight's mark of a turn past 90 degrees
     f.simulation.setSM0(0);
     f.simulation.setVelocityDeploySafe(0);
 }
@@ -242,6 +242,10 @@ private slots:
                              "greater than 50 mph (22.3 m/s), which is considered unsafe";
         QTest::newRow("exactly 30 mph, no deployment verdict")
             << Setup(safeFlight) << "Safe Flight" << QStringList{inside, exceeded, never, margin};
+        QTest::newRow("the overall verdict set by the flight") << Setup([](ReportFixture &f) {
+            safeFlight(f);
+            f.simulation.setNinetyDegDanger(true);
+        }) << "Safe Flight" << QStringList{inside, exceeded, never, margin};
         QTest::newRow("safe deployment") << Setup([](ReportFixture &f) {
             safeFlight(f);
             f.simulation.setVelocityDeploySafe(1);
@@ -260,7 +264,7 @@ private slots:
         }) << "Unsafe Flight" << QStringList{inside, failed, never, margin};
         QTest::newRow("turned over") << Setup([](ReportFixture &f) {
             safeFlight(f);
-            f.simulation.setNinetyDegDanger(true);
+            f.simulation.setTrueIndex(true);
         }) << "Unsafe Flight" << QStringList{inside, exceeded, turned, margin};
         QTest::newRow("negative margin") << Setup([](ReportFixture &f) {
             safeFlight(f);
