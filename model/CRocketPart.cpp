@@ -893,9 +893,11 @@ bool CRocketPart::findTextureFile(QString &path) const
 {
     if (!theDesignSettings || !theDesignSettings->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
         return false;
-    QString bareName;
-    m_texture.fileName(bareName);
-    QStringList candidates{m_texture.file()};
+    // Names saved on another system may separate folders with backslashes.
+    QString stored = m_texture.file();
+    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString bareName = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
+    QStringList candidates{stored};
     QString folder;
     if (m_rocket)
         m_rocket->designFolder(folder);

@@ -1,0 +1,236 @@
+#include "PartDesigns.h"
+#include "common/TestMain.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanTexture.h"
+#include "view3d/RktBodyActors.h"
+#include "view3d/RktConsRender.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vtkActor.h>
+#include <vtkAssembly.h>
+#include <vtkImageData.h>
+#include <vtkMapper.h>
+#include <vtkNew.h>
+#include <vtkProperty.h>
+#include <vtkTexture.h>
+#include <vtkTextureMapToCylinder.h>
+#include <vtkTransformTextureCoords.h>
+
+#include <memory>
+
+using namespace partdesign;
+
+namespace {
+
+const QColor kPartColour(51, 102, 153); // the tube's diffuse colour rgb(51,102,153)
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+
+// A 4 × 2 picture, every pixel different or transparent, so that a turn or a mirror shows:
+//   red   -     blue  green
+//   -     yellow -    white
+QImage asymmetricImage()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setPixelColor(0, 0, kRed);
+    image.setPixelColor(2, 0, kBlue);
+    image.setPixelColor(3, 0, kGreen);
+    image.setPixelColor(1, 1, kYellow);
+    image.setPixelColor(3, 1, Qt::white);
+    return image;
+}
+
+// Transparent on the left half, red on the right half.
+QImage halfRedImage()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 2; ++y) {
+        image.setPixelColor(2, y, kRed);
+        image.setPixelColor(3, y, kRed);
+    }
+    return image;
+}
+
+// A body tube with the texture in a design of its own folder.
+struct TexturedTube
+{
+    QTemporaryDir dir;
+    CRocket rocket;
+    RktConsRender builder;
+    CRender3DOptions options;
+    vtkNew<vtkAssembly> assembly;
+    CBodyTube *body = tube(41.6, 40.5, 300);
+    std::unique_ptr<RktBodyTubeActor> actor;
+
+    TexturedTube()
+    {
+        rocket.setFileName(dir.filePath("design.rkt"));
+        body->setSimpleColorModel(true);
+        body->setDiffuseColor(QzanColor("rgb(51,102,153)"));
+        rocket.stage3Parts() << body;
+        settle(rocket);
+    }
+
+    void setTexture(const QString &file, double rotate = 0)
+    {
+        QzanTexture texture;
+        texture.setFile(file);
+        texture.rotate = rotate;
+        body->setTexture(texture);
+    }
+
+    void build()
+    {
+        actor = std::make_unique<RktBodyTubeActor>(body, &builder);
+        actor->build(assembly, options);
+    }
+
+    // The pixel of the texture image; row 0 is the picture's top row.
+    QColor texel(int x, int y) const
+    {
+        vtkImageData *image = vtkImageData::SafeDownCast(actor->texture()->GetInput());
+        const auto *rgba = static_cast<const unsigned char *>(image->GetScalarPointer(x, y, 0));
+        return QColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+};
+
+} // namespace
+
+class TestPartTextures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->setOption(OrvexOption::EnableTexture, true);
+    }
+    void cleanup() { m_global.reset(); }
+
+    void imageOverThePartColour()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        t.build();
+        QVERIFY(t.actor->isBuilt());
+        QVERIFY(t.actor->texture());
+        vtkImageData *image = vtkImageData::SafeDownCast(t.actor->texture()->GetInput());
+        int dims[3];
+        image->GetDimensions(dims);
+        QCOMPARE(dims[0], 4);
+        QCOMPARE(dims[1], 2);
+        QCOMPARE(image->GetNumberOfScalarComponents(), 4);
+        // The canvas rows go in top row first; the coordinates are flipped in s to match.
+        const QColor expected[2][4] = {{kRed, kPartColour, kBlue, kGreen}, {kPartColour, kYellow, kPartColour, Qt::white}};
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x)
+                QCOMPARE(t.texel(x, y), expected[y][x]);
+        }
+        QCOMPARE(t.actor->textureCoordinates()->GetFlipS(), 1);
+        QCOMPARE(t.actor->actor()->GetProperty()->GetTexture("mytexture"), t.actor->texture());
+        // Under the simple colour model a textured part is white, so the picture shows unchanged.
+        const double *colour = t.actor->actor()->GetProperty()->GetDiffuseColor();
+        QCOMPARE(colour[0], 1.0);
+        QCOMPARE(colour[2], 1.0);
+    }
+
+    // Turned clockwise by 90 degrees the picture stands 2 wide and 4 high, scales into 1 × 2 and is
+    // drawn one row up: only the red of its lower half, the right half of the picture, is left on the
+    // canvas, in the top left corner.
+    void turnedImage()
+    {
+        TexturedTube t;
+        QVERIFY(halfRedImage().save(t.dir.filePath("half.png")));
+        t.setTexture(t.dir.filePath("half.png"), 90);
+        t.build();
+        QVERIFY(t.actor->texture());
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x)
+                QCOMPARE(t.texel(x, y), x == 0 && y == 0 ? kRed : kPartColour);
+        }
+    }
+
+    void undecodableImageLeavesThePartUntextured()
+    {
+        TexturedTube t;
+        QFile file(t.dir.filePath("broken.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no picture");
+        file.close();
+        t.setTexture(file.fileName());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("broken.png .* cannot be read"));
+        t.build();
+        QVERIFY(t.actor->isBuilt());
+        QVERIFY(!t.actor->texture());
+        QVERIFY(t.actor->actor()->GetMapper());
+    }
+
+    void backslashesSeparateFolders()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        // Saved on another system, found by its name in the design's folder.
+        t.setTexture("textures\\stripes.png");
+        t.build();
+        QVERIFY(t.actor->texture());
+    }
+
+    void texturesOffDrawsNone()
+    {
+        m_global->setOption(OrvexOption::EnableTexture, false);
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        t.build();
+        QVERIFY(!t.actor->texture());
+        QCOMPARE(t.actor->actor()->GetProperty()->GetDiffuseColor()[0], 0.2);
+    }
+
+    void refreshAppliesTheSettings()
+    {
+        TexturedTube t;
+        QVERIFY(asymmetricImage().save(t.dir.filePath("stripes.png")));
+        t.setTexture(t.dir.filePath("stripes.png"));
+        t.build();
+        QCOMPARE(t.actor->texture()->GetRepeat(), 1);
+        QCOMPARE(t.actor->texture()->GetEdgeClamp(), 0);
+
+        QzanTexture texture = t.body->texture();
+        texture.repeat = 0;
+        texture.flips = 1;
+        texture.preventseam = 0;
+        texture.scale[0] = 0;
+        texture.scale[1] = 4;
+        texture.position[2] = 0.25;
+        texture.setFile("elsewhere.png");
+        t.body->setTexture(texture);
+        vtkImageData *image = vtkImageData::SafeDownCast(t.actor->texture()->GetInput());
+        t.actor->refresh();
+        QCOMPARE(t.actor->texture()->GetRepeat(), 0);
+        QCOMPARE(t.actor->texture()->GetEdgeClamp(), 1);
+        QCOMPARE(t.actor->textureMap()->GetPreventSeam(), 0);
+        QCOMPARE(t.actor->textureCoordinates()->GetFlipS(), 0);
+        QCOMPARE(t.actor->textureCoordinates()->GetScale()[0], 0.0);
+        QCOMPARE(t.actor->textureCoordinates()->GetScale()[1], 0.25);
+        QCOMPARE(t.actor->textureCoordinates()->GetPosition()[2], 0.25);
+        // The image is not loaded again.
+        QCOMPARE(vtkImageData::SafeDownCast(t.actor->texture()->GetInput()), image);
+    }
+
+private:
+    std::unique_ptr<COrvexGlobal> m_global;
+};
+
+ORVEX_TEST(TestPartTextures)
+#include "tst_PartTextures.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+class QzanLight;
+class QzanLightSet;
+
+// A row of the light tree: the light it shows (owned by the set) and child rows for its children.
+class QzanLightTreeNode : public QTreeWidgetItem
+{
+public:
+    // Column texts from the labels (the light's name first), the icon and the child rows.
+    QzanLightTreeNode(QTreeWidget *tree, QzanLight *light, const QStringList &labels);
+    QzanLightTreeNode(QTreeWidgetItem *parent, QzanLight *light, const QStringList &labels);
+
+    QzanLight *light() const { return m_light; }
+    // The icon of a junction, a switch, a spot light or a bulb, by the light's own values.
+    void updateIcon();
+    // A child row for each light, with its icon, its own child rows and its status, expanded.
+    void addChildRows(const QList<QzanLight *> &lights);
+
+private:
+    QzanLight *m_light;
+};
+
+// The standard lights of a light set as a tree of rows with the columns "Light" and "Status".
+// Rows hold plain pointers to lights: after a light leaves the set, fill the tree again before a
+// row is used. A light is copied to the clipboard as its XML text; a pasted light joins the set
+// below the current row's light.
+class QzanLightTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit QzanLightTree(QWidget *parent = nullptr);
+
+    // Rebuilds every row from the set's lights; the set is also where paste and cut change lights.
+    void fill(QzanLightSet *set);
+    QzanLightSet *lightSet() const { return m_set; }
+
+    // The first row, in item order, that shows the light; null for none.
+    QzanLightTreeNode *findItem(const QzanLight *light) const;
+    // Refreshes icon, name and status of the light's row and of the rows below it.
+    void updateLight(QzanLight *light);
+    // The light of the current row; null without one.
+    QzanLight *currentLight() const;
+
+public slots:
+    void trackSelectionChange(QTreeWidgetItem *item);
+    virtual void cut();
+    virtual void copy();
+    virtual void paste();
+
+signals:
+    void stateChanged();
+    // A row's light dragged onto the current row: moved, or copied with the control key.
+    void itemMoved(void *pItem);
+    void itemCopied(void *pItem);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool acceptsDropAt(const QPoint &position) const;
+
+    QzanLightSet *m_set = nullptr;
+    QzanLight *m_dragged = nullptr;
+};
