@@ -393,6 +393,8 @@ public:
     bool forceEngineUpdate = false;              // the next autoEngineUpdate runs whatever its date
 
     // --- Runtime state, never stored
+    // The motor chooser's code search text.
+    QString engineSearchCode;
     // Colours of the 2-D drawing.
     QzanColor drawingColors[16];
     // The 2-D measuring tool.

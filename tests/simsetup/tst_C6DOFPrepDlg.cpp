@@ -44,8 +44,8 @@ private slots:
             listed.insert(container);
         QStringList others;
         for (QWidget *widget : m_dialog->findChildren<QWidget *>()) {
-            if (widget->parentWidget() == m_dialog->tabWidget->tabBar())
-                continue; // the tab bar's own scroll buttons
+            if (widget->parentWidget() == m_dialog->tabWidget->tabBar() || widget->window() != m_dialog.get())
+                continue; // the tab bar's own scroll buttons, and the tables' own dialogs
             const QString name = widget->objectName();
             if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !listed.contains(name))
                 others << name;

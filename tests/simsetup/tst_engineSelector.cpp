@@ -1,0 +1,423 @@
+#include "FormContract.h"
+#include "MotorFixture.h"
+#include "common/TestMain.h"
+#include "foundation/QzanConfigFile.h"
+#include "model/CBodyTube.h"
+#include "simsetup/CEngineTable.h"
+#include "simsetup/CSimulationDelayDlg.h"
+#include "simsetup/engineSelectionDlg.h"
+#include "simsetup/engineSelector.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(CEngineSet *)
+
+namespace {
+
+int rowOf(const CEngineTable *table, const QString &code)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, CEngineTable::CodeColumn)->text() == code)
+            return row;
+    }
+    return -1;
+}
+
+void clickRow(CEngineTable *table, const QString &code, bool twice)
+{
+    const int row = rowOf(table, code);
+    QVERIFY(row >= 0);
+    QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+    table->scrollToItem(table->item(row, 1));
+    const QPoint at = table->visualItemRect(table->item(row, 1)).center();
+    // A double click is a click followed by the double-click press.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+}
+
+void chooseIndex(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int index = 0; index < box->count(); ++index)
+        items << box->itemText(index);
+    return items;
+}
+
+} // namespace
+
+class TestEngineSelector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<CEngineSet *>(); }
+    void init()
+    {
+        m_fixture = std::make_unique<MotorFixture>();
+        m_fixture->global->engineDiameterFilter = 2;
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // A single run opens on the loadout's motor with OK enabled; a double click on another motor
+    // accepts at once and the loadout takes it.
+    void aDoubleClickChoosesAnotherMotor()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        bool openedOnC6 = false;
+        bool okEnabled = false;
+        whenModal([&](QWidget *) {
+            engineSelectionDlg *d = chooser.dialog();
+            openedOnC6 = d->table->currentRow() == rowOf(d->table, "C6");
+            okEnabled = d->okButton->isEnabled();
+            clickRow(d->table, "A10", true);
+        });
+        QSignalSpy updates(&chooser, &engineSelector::updateEngines);
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QVERIFY(openedOnC6);
+        QVERIFY(okEnabled);
+        QCOMPARE(loadout->engineCode(), QString("A10"));
+        QCOMPARE(loadout->engineManufacturer(), QString("Korvo"));
+        QCOMPARE(updates.count(), 1);
+        QVERIFY(chooser.copiesEngine() && chooser.copiesDelay() && chooser.copiesAxis2());
+    }
+
+    // OK only while a motor row is selected, also when an earlier run chose one.
+    void okNeedsASelectedMotor()
+    {
+        QWidget parent;
+        engineSelector chooser;
+        auto first = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        whenModal([&](QWidget *) { QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton); });
+        QVERIFY(chooser.chooseEngine(&parent, first.get(), false));
+        auto unlisted = fixtureLoadout(8, 18, "Nowhere", "Z1", 5);
+        bool okEnabled = true;
+        bool okAfterClick = false;
+        whenModal([&](QWidget *) {
+            okEnabled = chooser.dialog()->okButton->isEnabled();
+            clickRow(chooser.dialog()->table, "T2", false);
+            okAfterClick = chooser.dialog()->okButton->isEnabled();
+            QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
+        });
+        QVERIFY(!chooser.chooseEngine(&parent, unlisted.get(), false));
+        QVERIFY(!okEnabled);
+        QVERIFY(okAfterClick);
+        QCOMPARE(unlisted->engineCode(), QString("Z1"));
+    }
+
+    // Cancel puts back the whole loadout as the run found it, and the filters.
+    void cancelPutsEverythingBack()
+    {
+        QWidget parent;
+        m_fixture->global->engineTypeFilter = 2;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", -1);
+        loadout->setMountDescription("18.0 mm - Main tube");
+        loadout->setIgnitionDelay(0.5);
+        engineSelector chooser;
+        whenModal([&](QWidget *) {
+            engineSelectionDlg *d = chooser.dialog();
+            chooseIndex(d->engselEngineTypeFilterCombo, 4);
+            chooseIndex(d->engselDiaFilterCombo, 2);
+            QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+        });
+        QVERIFY(!chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(m_fixture->global->engineTypeFilter, 2);
+        QCOMPARE(loadout->engineCode(), QString("C6"));
+        QCOMPARE(loadout->ejectionDelay(), -1.0);
+        QCOMPARE(loadout->mountDescription(), QString("18.0 mm - Main tube"));
+
+        whenModal([&](QWidget *) {
+            engineSelectionDlg *d = chooser.dialog();
+            chooseIndex(d->engselEngineTypeFilterCombo, 0);
+            clickRow(d->table, "D12", false);
+            d->engselIDelayEdit->setText("2");
+            emit d->engselIDelayEdit->editingFinished();
+            QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+        });
+        QVERIFY(!chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(loadout->engineCode(), QString("C6"));
+        QCOMPARE(loadout->ignitionDelay(), 0.5);
+    }
+
+    void theBodyTubeKeepsItsLoadoutOnCancel()
+    {
+        QWidget parent;
+        CBodyTube tube;
+        tube.setMotorDia(24);
+        CEngineSet original;
+        original.setEngineManufacturer("Lindel");
+        original.setEngineCode("E30");
+        original.setEjectionDelay(7);
+        original.setMountDescription("before");
+        original.setEngineDiameter(29);
+        tube.setEngineSet(original);
+        engineSelector chooser;
+        QString shownMount;
+        whenModal([&](QWidget *) {
+            shownMount = chooser.dialog()->engselMotorMountEdit->text();
+            clickRow(chooser.dialog()->table, "D12", false);
+            QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
+        });
+        QVERIFY(!chooser.selectForMount(&parent, &tube));
+        QVERIFY(tube.engineSet()->equals(original));
+        QCOMPARE(shownMount, tube.mountDescription());
+
+        whenModal([&](QWidget *) {
+            clickRow(chooser.dialog()->table, "D12", true);
+        });
+        QVERIFY(chooser.selectForMount(&parent, &tube));
+        QCOMPARE(tube.engineSet()->engineCode(), QString("D12"));
+        QCOMPARE(tube.engineSet()->engineDiameterIn(), 24.0);
+    }
+
+    // "Custom", 4.5, "Use": the box lists and shows 4.5, the loadout holds it.
+    void aCustomDelay()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        QString shown;
+        QStringList items;
+        whenModal([&](QWidget *) {
+            QComboBox *delays = chooser.dialog()->engselDelayCombo;
+            whenModal([&](QWidget *) {
+                CSimulationDelayDlg *custom = chooser.delayDialog();
+                custom->doubleSpinBox->setValue(4.5);
+                QTest::mouseClick(custom->useCustomDelay, Qt::LeftButton);
+            });
+            chooseIndex(delays, 1);
+            shown = delays->currentText();
+            items = itemsOf(delays);
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(shown, QString("4.5"));
+        QCOMPARE(items, QStringList({"Plugged", "Custom", "3", "5", "7", "4.5"}));
+        QCOMPARE(loadout->ejectionDelay(), 4.5);
+    }
+
+    // Cancelling the custom delay leaves the delay as it was.
+    void aCancelledCustomDelayChangesNothing()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        QString shown;
+        whenModal([&](QWidget *) {
+            QComboBox *delays = chooser.dialog()->engselDelayCombo;
+            whenModal([&](QWidget *) {
+                chooser.delayDialog()->doubleSpinBox->setValue(9);
+                QTest::mouseClick(chooser.delayDialog()->cancelCustomDelay, Qt::LeftButton);
+            });
+            chooseIndex(delays, 1);
+            shown = delays->currentText();
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(shown, QString("5"));
+        QCOMPARE(loadout->ejectionDelay(), 5.0);
+    }
+
+    // What the delay box offers and shows for a motor and a loadout delay, and the delay accepted.
+    void theDelayBox_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("accepted");
+        QTest::newRow("a listed delay") << "C6" << 5.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "5" << 5.0;
+        QTest::newRow("another delay") << "C6" << 6.0 << QStringList({"Plugged", "Custom", "3", "5", "7", "6"}) << "6"
+                                       << 6.0;
+        QTest::newRow("plugged") << "C6" << -2.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "Plugged"
+                                 << -2.0;
+        QTest::newRow("not set becomes plugged") << "C6" << -1.0 << QStringList({"Plugged", "Custom", "3", "5", "7"})
+                                                 << "Plugged" << -2.0;
+        QTest::newRow("1000 s is never listed") << "T2" << 2.0 << QStringList({"Plugged", "Custom", "2"}) << "2" << 2.0;
+    }
+    void theDelayBox()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, delay);
+        QFETCH(QStringList, items);
+        QFETCH(QString, shown);
+        QFETCH(double, accepted);
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, code == "T2" ? "Lindel" : "Korvo", code, delay);
+        engineSelector chooser;
+        QStringList listed;
+        QString current;
+        whenModal([&](QWidget *) {
+            listed = itemsOf(chooser.dialog()->engselDelayCombo);
+            current = chooser.dialog()->engselDelayCombo->currentText();
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(listed, items);
+        QCOMPARE(current, shown);
+        QCOMPARE(loadout->ejectionDelay(), accepted);
+    }
+
+    // A typed delay that is no delay is refused; the previous one stays.
+    void aTypedDelayIsChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("delay");
+        QTest::newRow("a number") << "6.5" << 6.5;
+        QTest::newRow("letters") << "5s" << 5.0;
+        QTest::newRow("negative") << "-3" << 5.0;
+        QTest::newRow("plugged") << "plugged" << -2.0;
+    }
+    void aTypedDelayIsChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, delay);
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        whenModal([&](QWidget *) {
+            QLineEdit *edit = chooser.dialog()->engselDelayCombo->lineEdit();
+            edit->setText(typed);
+            edit->setModified(true);
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(loadout->ejectionDelay(), delay);
+    }
+
+    void anIgnitionDelayThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("a number") << "1.5" << 1.5;
+        QTest::newRow("letters") << "1s" << 0.25;
+        QTest::newRow("negative") << "-2" << 0.25;
+    }
+    void anIgnitionDelayThatIsNoNumberIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, seconds);
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        loadout->setIgnitionDelay(0.25);
+        engineSelector chooser;
+        whenModal([&](QWidget *) {
+            chooser.dialog()->engselIDelayEdit->setText(typed);
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(loadout->ignitionDelay(), seconds);
+    }
+
+    // A run for several mounts shows the copy boxes unchecked and keeps what the user ticks.
+    void aMultipleRunAsksWhatToCopy()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        QList<bool> checked;
+        whenModal([&](QWidget *) {
+            engineSelectionDlg *d = chooser.dialog();
+            for (QCheckBox *box : {d->tableCheck, d->engselDelayCheck, d->engselIDelayCheck, d->engselOverhangCheck,
+                                   d->engselRotateXAboutYCheck, d->engselRotateEAboutXCheck})
+                checked << (box->isVisibleTo(d) && box->isChecked());
+            QTest::mouseClick(d->engselDelayCheck, Qt::LeftButton);
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), true));
+        QCOMPARE(checked, QList<bool>({false, false, false, false, false, false}));
+        QVERIFY(chooser.wasMultiple());
+        QVERIFY(chooser.copiesDelay());
+        QVERIFY(!chooser.copiesEngine() && !chooser.copiesIgnitionDelay() && !chooser.copiesOverhang());
+        QVERIFY(!chooser.copiesAxis1() && !chooser.copiesAxis2());
+    }
+
+    // The filters, the list's columns and the dialog's place survive in the settings file.
+    void theSettingsPersist()
+    {
+        COrvexGlobal &global = *m_fixture->global;
+        QCOMPARE(global.engineMfgFilter, QString("All"));
+        QCOMPARE(global.engineTypeFilter, 0);
+        QCOMPARE(global.engineMfgFilterExact, false);
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        QRect geometry;
+        whenModal([&](QWidget *) {
+            engineSelectionDlg *d = chooser.dialog();
+            d->setGeometry(40, 60, 700, 640);
+            d->table->setColumnWidth(1, 123);
+            chooseIndex(d->engselEngineTypeFilterCombo, 2);
+            chooseIndex(d->engselDiaFilterCombo, 1);
+            QTest::mouseClick(d->engselEngineMfgFilterExact, Qt::LeftButton);
+            geometry = QRect(d->pos(), d->size());
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QString stored;
+        QVERIFY(global.settings()->getString("ApplicationScreens", "engineSelectionDlg", QString(), stored));
+        QCOMPARE(stored, QString("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width())
+                             .arg(geometry.height()));
+
+        m_fixture->reopen();
+        COrvexGlobal &fresh = *m_fixture->global;
+        QCOMPARE(fresh.engineTypeFilter, 2);
+        QCOMPARE(fresh.engineDiameterFilter, 1);
+        QCOMPARE(fresh.engineMfgFilterExact, true);
+        QString widths;
+        QVERIFY(fresh.settings()->getString("CEngineTable", "ColWidth", QString(), widths));
+        QCOMPARE(widths.split(',').value(1), QString("123"));
+        // The next run opens where the settings file says (as fitted to the screen).
+        QPoint storedPosition;
+        QSize storedSize;
+        QVERIFY(fresh.settings()->getWindowGeometry("engineSelectionDlg", storedPosition, storedSize));
+        QRect opened;
+        QSize smallest;
+        whenModal([&](QWidget *) {
+            opened = QRect(chooser.dialog()->pos(), chooser.dialog()->size());
+            smallest = chooser.dialog()->minimumSizeHint();
+            QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
+        });
+        chooser.chooseEngine(&parent, loadout.get(), false);
+        QCOMPARE(opened.topLeft(), storedPosition);
+        QCOMPARE(opened.size(), storedSize.expandedTo(smallest));
+        QVERIFY(opened.size() != QSize(676, 616));
+    }
+
+    void screenshots()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        loadout->setMountDescription("18.0 mm - Sustainer mount");
+        engineSelector chooser;
+        whenModal([&](QWidget *modal) {
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            modal->grab().save(screenshotFolder() + "/engineSelector-chooser.png");
+            whenModal([&](QWidget *custom) {
+                chooser.delayDialog()->doubleSpinBox->setValue(4.5);
+                QVERIFY(QTest::qWaitForWindowExposed(custom));
+                custom->grab().save(screenshotFolder() + "/engineSelector-customDelay.png");
+                QTest::mouseClick(chooser.delayDialog()->cancelCustomDelay, Qt::LeftButton);
+            });
+            chooseIndex(chooser.dialog()->engselDelayCombo, 1);
+            QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
+        });
+        chooser.chooseEngine(&parent, loadout.get(), false);
+        QVERIFY(QFile::exists(screenshotFolder() + "/engineSelector-chooser.png"));
+        QVERIFY(QFile::exists(screenshotFolder() + "/engineSelector-customDelay.png"));
+    }
+
+private:
+    std::unique_ptr<MotorFixture> m_fixture;
+};
+
+ORVEX_TEST(TestEngineSelector)
+#include "tst_engineSelector.moc"
