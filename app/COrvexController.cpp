@@ -3,6 +3,7 @@
 #include "app/CPluginController.h"
 #include "app/global/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
+#include "design/CRocketDesignHost.h"
 #include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
 #include "foundation/QzanPromptService.h"

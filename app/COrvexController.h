@@ -13,6 +13,7 @@ class CPrintQueue;
 class CRender;
 class CRocket;
 class CRocketDesignController;
+class CRocketDesignHost;
 class CRocketPart;
 class CRocketSplitViewController;
 class COrvexDoc;
@@ -60,6 +61,8 @@ public:
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
     // The main 2-D drawing, with the drawing options and units it composes with.
     CRender *render2D() const { return m_render2D.get(); }
+    // The controller of the design pages, valid from initialise to the destructor.
+    CRocketDesignController *designController() const { return m_designController.get(); }
     // The simulation table the simulation commands work on: recommended_motors_list when it had
     // the focus last, otherwise simulation_list.
     CSimulationTable *currentSimulationTable();
@@ -294,6 +297,8 @@ private:
     bool refuseWhileBusy();
     // Tells the user that a command is not available in this version.
     void commandNotAvailable();
+    // The details report of the simulation in the report viewer.
+    void showSimulationDetails(CSimulation *simulation);
     void setupMainWindow();
     void createViews();
     void connectRefreshReceivers();
@@ -337,6 +342,7 @@ private:
     QzanView *m_view2DWidget = nullptr; // the window's; not owned
     int m_page2D = -1;
     int m_pageSplit = -1;
+    std::unique_ptr<CRocketDesignHost> m_designHost;
     std::unique_ptr<CRocketDesignController> m_designController;
     bool m_editorSwitchedView = false;
     QIcon m_cameraButtonIcon;

@@ -5,6 +5,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "app/global/OrvexPaths.h"
 #include "design/CRocketDesignController.h"
+#include "design/CRocketPartDefaults.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -361,8 +362,15 @@ void COrvexController::fileExit()
                 translated("The settings could not be written to the file:\n%1\n%2")
                     .arg(theOrvexGlobal->settingsPath(), theOrvexGlobal->settings()->errorString()));
     }
-    if (m_designController)
+    if (m_designController) {
+        CRocketPartDefaults *defaults = m_designController->partDefaults();
+        if (defaults && !defaults->saveSettings())
+            QzanPromptService::current()->message(
+                m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                translated("The component defaults could not be written to the file:\n%1\n%2")
+                    .arg(defaults->filePath(), defaults->file() ? defaults->file()->errorString() : QString()));
         m_designController->deleteBoundValues();
+    }
     // The 3-D view goes before the windows it renders into.
     m_view3D.reset();
     QzanPlatformServices::current()->exitEventLoop(0);

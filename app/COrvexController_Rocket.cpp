@@ -8,6 +8,8 @@
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
+#include "results/CRocketPartsList.h"
+#include "results/CTextReportController.h"
 
 #include <QApplication>
 
@@ -51,11 +53,17 @@ void COrvexController::editPaste()
         commandNotAvailable();
 }
 
-// --- Reports and analyses (their windows come with the results)
+// --- Reports and analyses (the analysis windows come with the results)
 
 void COrvexController::rocketPartsListReport()
 {
-    commandNotAvailable();
+    CRocketPartsList partsList;
+    partsList.setRocket(rocket());
+    QString text;
+    partsList.generateReport(&text);
+    CTextReportController viewer(m_mainWindow.get(), "partslistreport", true);
+    viewer.setReportText(text);
+    viewer.exec();
 }
 
 void COrvexController::rocketStabilityPlot()

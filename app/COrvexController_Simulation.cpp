@@ -13,7 +13,9 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "results/CSimulationDetails.h"
 #include "results/CSimulationTable.h"
+#include "results/CTextReportController.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
@@ -507,17 +509,28 @@ void COrvexController::simulationDeleteSelected()
     forceRefresh(OX::Refresh_SimData);
 }
 
+void COrvexController::showSimulationDetails(CSimulation *simulation)
+{
+    CSimulationDetails details;
+    details.setSimulation(simulation);
+    QString text;
+    details.generateReport(rocket(), &text);
+    CTextReportController viewer(m_mainWindow.get(), "CTRPT", true);
+    viewer.setReportText(text);
+    viewer.exec();
+}
+
 void COrvexController::simulationDetailsReport()
 {
-    if (oneSelected(currentSimulationTable(), kDetailsTexts))
-        commandNotAvailable(); // the report viewer comes with the results
+    if (CSimulation *simulation = oneSelected(currentSimulationTable(), kDetailsTexts))
+        showSimulationDetails(simulation);
 }
 
 void COrvexController::simDoubleClick(int simIndex)
 {
     const QList<CSimulation *> simulations = designSimulations();
     if (simIndex >= 0 && simIndex < simulations.size())
-        commandNotAvailable(); // the report viewer comes with the results
+        showSimulationDetails(simulations.at(simIndex));
 }
 
 void COrvexController::simulationPlotSelect()

@@ -5,6 +5,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "app/global/CVersionInfo.h"
 #include "app/global/OrvexPaths.h"
+#include "app/DesignHost.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
@@ -121,7 +122,9 @@ void COrvexController::initialise()
     createViews();
 
     qDebug() << "Orvex - Initializing design controller";
+    m_designHost = std::make_unique<DesignHost>(*this);
     m_designController = std::make_unique<CRocketDesignController>(m_mainWindow.get(), m_document.get());
+    m_designController->setHost(m_designHost.get());
     m_designController->initialise();
     CRocketPartTree *tree = m_mainWindow->rocket_comp_tree;
     tree->setSortingEnabled(false);

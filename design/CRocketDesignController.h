@@ -1,42 +1,150 @@
 #pragma once
 
-#include <QObject>
+#include "design/CComponentEditor.h"
+#include "design/SelectionInfo.h"
+#include "foundation/widgets/UIDataMapBase.h"
+#include "model/CRocketPart.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
 
 class COrvexDoc;
-class QWidget;
+class CPolynomialData;
+class CPolynomialTable;
+class CRocket;
+class CRocketDesignHost;
+class CRocketPartDefaults;
+class CRocketPartNode;
+class CRocketPartTree;
+class CSimulationAeroServer;
+class QTreeWidgetItem;
+class UIComboBoxValue;
 
-// The controller of the main window's design pages: the component tree, the design attribute tabs,
-// the stage count and the coefficient override tables of the open design. The main controller
-// creates it after the window, tells it when the design was replaced and passes the refresh
-// broadcast on. The pages are not bound to the design yet: that comes with the design editing
-// commands; until then the calls change nothing and no component editor is ever open.
-class CRocketDesignController : public QObject
+// The controller of the main window's design pages: the design attributes, the component tree
+// with its buttons, the known masses and the coefficient override tables of the open design's one
+// rocket. It keeps the tree's selection with what may be done with it, changes the stage count,
+// owns the part defaults and the one open component editor. Never shown; its binders are its
+// children. Widgets of the window are found by their object names. GUI thread only.
+class CRocketDesignController : public QWidget
 {
     Q_OBJECT
 public:
     // The window holds the design pages; neither it nor the document is owned.
-    CRocketDesignController(QWidget *mainWindow, COrvexDoc *document, QObject *parent = nullptr);
+    CRocketDesignController(QWidget *mainWindow, COrvexDoc *document, QWidget *parent = nullptr);
     ~CRocketDesignController() override;
 
+    // The program around the pages; set before initialise, not owned.
+    void setHost(CRocketDesignHost *host) { m_host = host; }
+    CRocketDesignHost *host() const { return m_host; }
+
+    // Wires the tree and the buttons, binds the design pages to the rocket and loads the part
+    // defaults. Once, after the window exists.
     void initialise();
-    // Shows the design's values in the value widgets again.
+    // Every binder shows its value again (after a design was read or begun).
     void refreshBoundValues();
-    // Releases the value binders (at exit).
+    // Deletes every binder (at exit).
     void deleteBoundValues();
-    // The widgets that depend on the number of stages.
-    void refreshStageCountFeedback();
-    void refreshComponentTree();
     // True while a component editor is open.
-    bool isEditingComponent() const { return false; }
+    bool isEditingComponent() const { return m_editor != nullptr; }
+    CComponentEditor *editor() const { return m_editor; }
+
+    // Fills the record for the node: what is selected and what may be done with it.
+    void analyseSelection(SelectionInfo &info, CRocketPartNode *node);
+    const SelectionInfo &selection() const { return SelInfo; }
 
     QWidget *mainWindow() const { return m_mainWindow; }
     COrvexDoc *document() const { return m_document; }
+    CRocket *rocket() const;
+    CRocketPartTree *partTree() const;
+    CRocketPartDefaults *partDefaults() const { return m_partDefaults.get(); }
+    const UIDataMapList &boundValues() const { return m_binders; }
+
+    // Makes the editor of the part's kind the open one; false, with a message, for a kind without
+    // an editor.
+    bool createEditor(CRocketPart *part, SelectionInfo &info);
+    // Runs the editor just created: its dialog opens on the main window, its end comes through
+    // changesSaved or changesDiscarded.
+    void startEditor();
+
+signals:
+    // Closes the editor's dialog: 1 after saving, 0 after discarding.
+    void stopEditor(int r);
+    void componentTreeChanged();
 
 public slots:
-    // 0x0080 rebuilds the component tree, 0x0001 refreshes the coefficient override tables.
+    // 0x80 rebuilds the component tree, 0x1 refreshes the coefficient override tables.
     void handleRefresh(int nMask);
+    // nSelection is the index of the stages combo.
+    void stageCountChanged(int nSelection);
+    void useKnownMassChanged(bool fUseKnownMass);
+    // Every binder writes its widget into the rocket; the views refresh.
+    void rocketDesignChanged();
+    // The tree's selection changed.
+    void stateChanged();
+    void refreshComponentTree();
+    void refreshUIFeedback();
+    // The pages of the stage combinations present are enabled.
+    void refreshStageCountFeedback();
+    void calculateProCDChanged();
+    void populateCDData();
+    void populateCBData();
+    void calculateProCNChanged();
+    void populateCNaData();
+    void populateCPData();
+    void changesSaved();
+    void changesDiscarded();
+    void postDropProcess();
+
+protected:
+    // A new editor controller of the part's kind; null for a kind without one.
+    virtual CComponentEditor *makeEditor(CRocketPart *part);
 
 private:
+    // The coefficient override grids of one coefficient.
+    enum class Coefficient { Cd, Cb, CNa, CP };
+
+    // The window's widget of that object name; null when there is none.
+    template <class T> T *widget(const char *name) const
+    {
+        return m_mainWindow ? m_mainWindow->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+    void bindDesignAttributes();
+    void bindCoefficientGrids(Coefficient coefficient);
+    // The grid and the rocket table of a coefficient and stage combination (0 "3", 1 "32", 2 "321").
+    CPolynomialTable *grid(Coefficient coefficient, int combination) const;
+    CPolynomialData *table(Coefficient coefficient, int combination) const;
+    // Fills the table of the current page of the coefficient's tab widget.
+    void populateCurrentGrid(Coefficient coefficient);
+    // The automatic fills of the empty tables of both coefficients of a tab widget.
+    void fillEmptyTables(Coefficient first, Coefficient second);
+    void fillTable(CSimulationAeroServer &server, Coefficient coefficient, int combination);
+    void refreshGridRows(int combination);
+    // The record's stage flags and the stage number from the node's stage node.
+    void setStageOfNode(SelectionInfo &info, CRocketPartNode *node) const;
+    // The selection's mask bits of a part of the type.
+    int32_t maskOfType(SelectionInfo &info, int32_t type) const;
+    // The sustainer's list does not begin with a nose cone.
+    bool sustainerAcceptsNoseCone() const;
+    // Restores the stage count after a refusal.
+    void keepStageCount(int32_t count);
+    // Forgets the editor after its end, later deleting it with its dialog.
+    void releaseEditor();
+    // Nothing points at the part or a part below it any more: the selection and the tree's nodes
+    // forget them (before the part is deleted).
+    void forgetPart(CRocketPart *part);
+    // The node of the part becomes current; else the stage node of the selection's stage.
+    void selectPartOrStage(CRocketPart *part);
+
     QWidget *m_mainWindow;
     COrvexDoc *m_document;
+    CRocketDesignHost *m_host = nullptr;
+    SelectionInfo SelInfo;
+    UIDataMapList m_binders; // children of the controller, in the order made
+    UIComboBoxValue *m_stageCountBinder = nullptr;
+    QPointer<CComponentEditor> m_editor; // owned
+    std::unique_ptr<CRocketPartDefaults> m_partDefaults;
+    CRocketPart *m_partToSelect = nullptr; // not owned
+    CRocketPart *m_partBeforeEditor = nullptr; // the selection's part when the editor was made
 };

@@ -1,21 +1,52 @@
 #pragma once
 
+#include <QPoint>
 #include <QTreeWidget>
 
 class CRocketPart;
+class CRocketPartNode;
 
 // The component tree of the design window: one node per stage and per part of the open design.
-// The design window controller fills it and carries out its commands.
+// The design window controller fills it and carries out its commands; the tree reports what the
+// user selects.
 class CRocketPartTree : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit CRocketPartTree(QWidget *parent = nullptr);
 
-    // Selects the node of a part that was picked in a drawing; the tree has no part nodes yet.
-    void renderPartSelected(CRocketPart *part, bool fEditWindow);
+    // The node that trackSelectionChange saw current last; null when none.
+    CRocketPartNode *currentNode() const { return m_currentNode; }
+    // Forgets the current node and the context-menu position (before the tree is cleared).
+    void forgetCurrentNode();
+    // The first node, in display order, of the part; null when none.
+    CRocketPartNode *findPartItem(const CRocketPart *part) const;
+    // which 0: the part's node becomes current (false without a part or node); 1, 2, 3: that
+    // top-level node (false when there is none).
+    bool selectNode(int which, const CRocketPart *part = nullptr);
+
+    QPoint contextPosition() const { return m_contextPosition; }
+    int contextColumn() const { return m_contextColumn; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
+    void stateChanged();
+    void displayContextMenu();
     // A part was chosen in the tree; with fEditWindow its editor is to open.
-    void partSelected(CRocketPart *part, bool fEditWindow);
+    void partSelected(CRocketPart *pPart, bool fEditWindow);
+    void partTreeLostFocus();
+    void editSelected(QTreeWidgetItem *item, int column);
+
+public slots:
+    void trackSelectionChange(QTreeWidgetItem *item, int col);
+    void trackSelectionChange();
+    void contextMenuRequested(const QPoint &pos);
+    // Makes the node of a part picked in a drawing current; with fEditWindow its editor opens.
+    void renderPartSelected(CRocketPart *pPart, bool fEditWindow);
+
+private:
+    CRocketPartNode *m_currentNode = nullptr;
+    QPoint m_contextPosition;
+    int m_contextColumn = 0;
 };

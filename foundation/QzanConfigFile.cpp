@@ -104,6 +104,14 @@ bool QzanConfigFile::hasSection(const QString &name) const
     return findSection(name) != nullptr;
 }
 
+QStringList QzanConfigFile::sectionNames() const
+{
+    QStringList names;
+    for (const auto &entry : m_sections)
+        names.append(entry.first);
+    return names;
+}
+
 QStringList QzanConfigFile::keys(const QString &sectionName) const
 {
     const QzanConfigFileSection *found = findSection(sectionName);

@@ -53,6 +53,8 @@ public:
     void clearSection(const QString &name);
     QzanConfigFileSection *findSection(const QString &name) const;
     bool hasSection(const QString &name) const;
+    // In name order.
+    QStringList sectionNames() const;
     QStringList keys(const QString &sectionName) const;
 
     // Each getter returns whether the key was found (and converted); otherwise it gives the default.

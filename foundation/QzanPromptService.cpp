@@ -50,6 +50,11 @@ QString QzanPromptService::existingDirectory(QObject *, const QString &, const Q
     return QString();
 }
 
+bool QzanPromptService::printSetup(QObject *, QPrinter *, const QString &)
+{
+    return false;
+}
+
 void QzanDefaultPrompts::message(QObject *, Severity, const QString &, const QString &) {}
 
 QzanPromptService::Button QzanDefaultPrompts::question(QObject *, const QString &, const QString &, Buttons,

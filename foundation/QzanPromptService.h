@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QObject;
+class QPrinter;
 
 // Every message box, question, file, input, colour and font dialog that program code opens goes
 // through the current prompt service, so that a headless run never blocks and tests script the
@@ -63,6 +64,9 @@ public:
     // The chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QObject *parent, const QColor &initial, const QString &title) = 0;
     virtual bool chooseFont(QObject *parent, QFont &font, const QString &title) = 0;
+    // Lets the user choose the printer and its settings for the caller's printer; true when accepted
+    // (the printer then holds the choices), false when cancelled. By default nothing is chosen.
+    virtual bool printSetup(QObject *parent, QPrinter *printer, const QString &title);
 
     // The service in use: the installed one, or the default one.
     static QzanPromptService *current();

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
-// The report viewer's dialog: one text page and an OK button.
+// The report viewer's dialog: one text page with the Export..., Print... and OK buttons.
 class CTextReport : public QDialog, public Ui_CTextReport_gui
 {
     Q_OBJECT
@@ -16,8 +16,8 @@ public:
                 Qt::WindowFlags flags = {});
 };
 
-// Shows one report in a modal viewer: created for one report, filled, run and deleted. A QWidget
-// that is never shown; it owns the dialog.
+// Shows one report in a modal viewer that prints it and saves it as HTML: created for one report,
+// filled, run and deleted. A QWidget that is never shown; it owns the dialog.
 class CTextReportController : public QWidget
 {
     Q_OBJECT
@@ -33,4 +33,10 @@ public:
     int exec();
 
     CTextReport *dialog; // owned; callers may set its title
+
+public slots:
+    // Prints the shown report on the printer the user chooses, with half-inch margins.
+    void print();
+    // Saves the shown report as an HTML file the user names; the folder is remembered.
+    void saveReport();
 };

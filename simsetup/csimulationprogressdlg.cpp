@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 
+// A tool window of its parent: it stays above the main window without being forced above other
+// programs, and focus changes never touch its flags.
 csimulationprogressdlg::csimulationprogressdlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : QDialog(parent, (flags & ~Qt::WindowType_Mask) | Qt::Tool)
 {
     setupUi(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -15,9 +17,7 @@ void csimulationprogressdlg::doStaysOnTopFlagProcessing(Qt::ApplicationState)
 {
 }
 
-// Setting a window flag hides the window, so it is shown again at once.
+// Setting a flag on a visible window re-creates it hidden; the window type already keeps it on top.
 void csimulationprogressdlg::windowFocusChanged(QWindow *)
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
 }

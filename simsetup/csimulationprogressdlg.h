@@ -7,8 +7,7 @@
 
 
 // The window that shows the progress of a series of simulation runs; CSimulationProgressController
-// writes every value into it. Once the focus moves anywhere in the program it stays above the
-// other windows.
+// writes every value into it. A tool window of its parent, it stays above the main window.
 class csimulationprogressdlg : public QDialog, public Ui_csimulationprogressdlg_gui
 {
     Q_OBJECT
@@ -18,6 +17,7 @@ public:
                                     Qt::WindowFlags flags = Qt::WindowFlags());
 
 public slots:
+    // Both do nothing: the window type alone keeps the window above its parent.
     void doStaysOnTopFlagProcessing(Qt::ApplicationState state);
     void windowFocusChanged(QWindow *window);
 };

@@ -292,6 +292,7 @@ public:
     QString engineMfgFilter;
     int32_t engineTypeFilter = 0;
     bool engineMfgFilterExact = false;
+    QString onlineMotorDatabaseURL; // the online motor database: scheme and host, no trailing "/"
 
     // --- Section "Reporting"
     QFont titleFont;

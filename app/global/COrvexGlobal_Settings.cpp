@@ -233,6 +233,9 @@ const SettingKey<COrvexGlobal> kEngineDatabaseKeys[] = {
     {"EngineDatabase", "EngineMfgFilter", "All", &COrvexGlobal::engineMfgFilter},
     {"EngineDatabase", "EngineTypeFilter", "0", &COrvexGlobal::engineTypeFilter},
     {"EngineDatabase", "EngineMfgFilterExact", "false", &COrvexGlobal::engineMfgFilterExact},
+    // Under the reserved ".invalid" domain: an unconfigured program fails at once instead of reaching
+    // an unknown host.
+    {"EngineDatabase", "OnlineMotorDatabaseURL", "http://motors.orvex.invalid", &COrvexGlobal::onlineMotorDatabaseURL},
 };
 
 // Sections "Reporting", "Plotting", the component defaults, "Export", "Render3D", "STL", "Render2D" and "LaunchLocation".

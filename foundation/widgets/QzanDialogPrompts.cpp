@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 
@@ -170,4 +171,14 @@ bool QzanDialogPrompts::chooseFont(QObject *parent, QFont &font, const QString &
     if (accepted)
         font = answer;
     return accepted;
+}
+
+bool QzanDialogPrompts::printSetup(QObject *parent, QPrinter *printer, const QString &title)
+{
+    if (!printer)
+        return false;
+    QPrintDialog dialog(printer, widgetOf(parent));
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
 }

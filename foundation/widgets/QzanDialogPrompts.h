@@ -28,4 +28,6 @@ public:
     // Qt's own colour dialog, not the platform's.
     QColor chooseColor(QObject *parent, const QColor &initial, const QString &title) override;
     bool chooseFont(QObject *parent, QFont &font, const QString &title) override;
+    // Qt's print dialog on the printer.
+    bool printSetup(QObject *parent, QPrinter *printer, const QString &title) override;
 };

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(f.global->settings(), nullptr);
 
         const KeyTexts expected = expectedDefaults();
-        QCOMPARE(expected.size(), 392);
+        QCOMPARE(expected.size(), 393);
         KeyTexts written = readKeyTexts(f.path(), sectionsOf(expected));
         QCOMPARE(written.take({"EngineDatabase", "EngineFilePath"}), f.folder.path() + "/Data");
 

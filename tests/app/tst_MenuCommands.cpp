@@ -172,7 +172,6 @@ private slots:
     void oneSelectedSimulationPassesTheSelection_data()
     {
         QTest::addColumn<QString>("slot");
-        QTest::newRow("details") << "simulationDetailsReport";
         QTest::newRow("landing points") << "simulationPlotLandingSelect";
     }
     void oneSelectedSimulationPassesTheSelection()

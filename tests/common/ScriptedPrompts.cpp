@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include <QPrinter>
+
 ScriptedPrompts::ScriptedPrompts()
     : m_previous(QzanPromptService::install(this))
 {
@@ -123,4 +125,14 @@ bool ScriptedPrompts::chooseFont(QObject *parent, QFont &font, const QString &ti
     if (answer.isValid())
         font = answer.value<QFont>();
     return answer.isValid();
+}
+
+bool ScriptedPrompts::printSetup(QObject *parent, QPrinter *printer, const QString &title)
+{
+    const QVariant answer = take(QStringLiteral("printSetup"), parent, title, QString(), QVariant());
+    if (!answer.isValid() || !printer)
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(answer.toString());
+    return true;
 }

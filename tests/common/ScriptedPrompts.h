@@ -17,7 +17,8 @@ public:
     struct Call
     {
         QString kind; // "message", "question", "choice", "openFileName", "openFileNames", "saveFileName",
-                      // "existingDirectory", "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont"
+                      // "existingDirectory", "textInput", "numberInput", "integerInput", "chooseColor", "chooseFont",
+                      // "printSetup"
         QObject *parent;
         QString title;
         QString text;    // message text, input label, directory or path
@@ -32,7 +33,7 @@ public:
 
     // Queues the next answer: a Button for a question, a QString for a file or folder name or text (for a save
     // dialog with filters also a QStringList of the name and the chosen filter), a double or int for
-    // a number, a QColor or a QFont.
+    // a number, a QColor or a QFont; for a print dialog the path of the PDF file the printer then writes.
     void answer(const QVariant &value) { m_answers.append(value); }
     // Queues a cancel.
     void cancel() { m_answers.append(QVariant()); }
@@ -67,6 +68,8 @@ public:
                       int maximum) override;
     QColor chooseColor(QObject *parent, const QColor &initial, const QString &title) override;
     bool chooseFont(QObject *parent, QFont &font, const QString &title) override;
+    // Takes a QString answer: the printer is set to write a PDF file of that path.
+    bool printSetup(QObject *parent, QPrinter *printer, const QString &title) override;
 
 private:
     QVariant take(const QString &kind, QObject *parent, const QString &title, const QString &text,

@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +53,51 @@ private slots:
         QString filter;
         QVERIFY(prompts->saveFileNameAndFilter(nullptr, "Save", "/tmp/a", "A (*.a);;B (*.b)", filter).isEmpty());
         QCOMPARE(filter, QString("A (*.a)"));
+        QPrinter printer;
+        QVERIFY(!prompts->printSetup(nullptr, &printer, "Print"));
+    }
+
+    void scriptedPrintWritesAPdfFileOrIsCancelled()
+    {
+        ScriptedPrompts scripted;
+        scripted.answer(QString("/tmp/report.pdf"));
+        QPrinter printer;
+        QVERIFY(scripted.printSetup(nullptr, &printer, "Print"));
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer.outputFileName(), QString("/tmp/report.pdf"));
+        QPrinter other;
+        QVERIFY(!scripted.printSetup(nullptr, &other, "Print"));
+        QVERIFY(other.outputFileName().isEmpty());
+        QCOMPARE(scripted.titles(), QStringList({"Print", "Print"}));
+        QCOMPARE(scripted.calls().first().kind, QString("printSetup"));
+    }
+
+    void dialogPrintSetupRunsOnTheCallersPrinter_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void dialogPrintSetupRunsOnTheCallersPrinter()
+    {
+        QFETCH(bool, accept);
+        QzanDialogPrompts prompts;
+        QPrinter printer;
+        QPrinter *seen = nullptr;
+        QString title;
+        onNextModal([&seen, &title, accept](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            seen = print->printer();
+            title = print->windowTitle();
+            if (accept)
+                print->accept();
+            else
+                print->reject();
+        });
+        QCOMPARE(prompts.printSetup(nullptr, &printer, "Print report"), accept);
+        QCOMPARE(seen, &printer);
+        QCOMPARE(title, QString("Print report"));
     }
 
     void scriptedSaveTakesTheChosenFilter()

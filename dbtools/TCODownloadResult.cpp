@@ -1,0 +1,98 @@
+#include "dbtools/TCODownloadResult.h"
+
+#include "foundation/QzanElementSpecTable.h"
+
+#include <iterator>
+
+namespace {
+
+const QzanElementSpec kElements[] = {
+    {"motor-id", QzanElementKind::Element, QzanValueType::Integer},
+    {"simfile-id", QzanElementKind::Element, QzanValueType::Integer},
+    {"format", QzanElementKind::Element, QzanValueType::Text},
+    {"source", QzanElementKind::Element, QzanValueType::Text},
+    {"data", QzanElementKind::Element, QzanValueType::Text},
+    {"info-url", QzanElementKind::Element, QzanValueType::Text},
+    {"data-url", QzanElementKind::Element, QzanValueType::Text},
+};
+static_assert(std::size(kElements) == TCODownloadResult::ElementCount, "one row per element");
+
+struct FormatExtension
+{
+    const char *format;
+    const char *extension;
+};
+
+// In the order they are tried.
+const FormatExtension kFormatExtensions[] = {
+    {"CompuRoc", ".compuroc"},
+    {"ALT4", ".edx"},
+    {"RASP", ".eng"},
+    {"Orvex", ".oxe"},
+};
+
+const char kUnknownExtension[] = ".unknown_engine_type";
+
+} // namespace
+
+const char *const TCODownloadResult::kXmlName = "result";
+
+const QzanElementSpecTable &TCODownloadResult::specTable()
+{
+    static const QzanElementSpecTable table(kElements);
+    return table;
+}
+
+TCODownloadResult::TCODownloadResult() = default;
+
+TCODownloadResult::~TCODownloadResult() = default;
+
+QzanElementMember TCODownloadResult::ownMember(int index) const
+{
+    auto *self = const_cast<TCODownloadResult *>(this);
+    if (index == MotorId)
+        return &self->m_motorId;
+    if (index == SimfileId)
+        return &self->m_simfileId;
+    if (index < 0 || index >= ElementCount)
+        return {};
+    return &self->m_texts[index];
+}
+
+void TCODownloadResult::reset()
+{
+    for (QString &text : m_texts)
+        text.clear();
+    m_motorId = 0;
+    m_simfileId = 0;
+}
+
+TCODownloadResult *TCODownloadResult::clone(TCODownloadResult *target) const
+{
+    if (!target)
+        target = new TCODownloadResult;
+    copyOwnElements(*target);
+    return target;
+}
+
+bool TCODownloadResult::equals(const TCODownloadResult &other) const
+{
+    return ownElementsEqual(other);
+}
+
+void TCODownloadResult::fileExtension(QString &extension) const
+{
+    for (const FormatExtension &entry : kFormatExtensions) {
+        if (m_texts[Format] == QLatin1String(entry.format)) {
+            extension = QLatin1String(entry.extension);
+            return;
+        }
+    }
+    extension = QLatin1String(kUnknownExtension);
+}
+
+bool TCODownloadResult::decodedData(QByteArray &bytes) const
+{
+    bytes = QByteArray::fromBase64(m_texts[Data].toUtf8());
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "dbtools/TCOInterface.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "dbtools/TCODownloadRequest.h"
+#include "dbtools/TCODownloadResponse.h"
+#include "dbtools/TCORequestStream.h"
+#include "dbtools/TCOResponse_Stream.h"
+#include "dbtools/TCOSearchRequest.h"
+#include "dbtools/TCOSearchResponse.h"
+#include "foundation/FileCommit.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const char kSearchRequestCopy[] = "TCO_SEARCH_REQUEST.xml";
+const char kSearchResponseCopy[] = "TCO_SEARCH_RESPONSE.xml";
+const char kDownloadRequestCopy[] = "TCO_DOWNLOAD_REQUEST.xml";
+const char kDownloadResponseCopy[] = "TCO_DOWNLOAD_RESPONSE.xml";
+const int kDefaultPort = 80;
+
+} // namespace
+
+TCOInterface::TCOInterface(QObject *parent) : QObject(parent)
+{
+    if (theOrvexGlobal)
+        m_server = theOrvexGlobal->onlineMotorDatabaseURL;
+    m_port = QUrl(m_server).port(kDefaultPort);
+}
+
+TCOInterface::~TCOInterface()
+{
+    // Ends a running exchange; its caller returns at once without touching this object.
+    if (m_reply)
+        m_reply->abort();
+    if (m_loop)
+        m_loop->quit();
+}
+
+bool TCOInterface::mayStart()
+{
+    if (!m_loop)
+        return true;
+    emit logError(tr("An exchange with the online motor database is still running."));
+    return false;
+}
+
+bool TCOInterface::search(TCOSearchRequest &request)
+{
+    if (!mayStart())
+        return false;
+    emit logInformation(tr("Searching for engine data..."));
+    if (!m_pendingRequest)
+        m_pendingRequest = std::make_unique<QByteArray>();
+    {
+        TCORequestStream stream(m_pendingRequest.get());
+        stream.writeSearchRequest(request);
+    }
+    m_requestKind = SearchRequest;
+    QPointer<TCOInterface> alive(this);
+    const bool sent = sendRequest();
+    if (!alive)
+        return sent;
+    emit logInformation(QStringLiteral("Connecting to Host: %1, Port: %3").arg(m_server).arg(m_port));
+    return sent;
+}
+
+bool TCOInterface::download(TCODownloadRequest &request)
+{
+    if (!mayStart())
+        return false;
+    emit logInformation(tr("Downloading engine data..."));
+    if (!m_pendingRequest)
+        m_pendingRequest = std::make_unique<QByteArray>();
+    {
+        TCORequestStream stream(m_pendingRequest.get());
+        stream.writeDownloadRequest(request);
+    }
+    m_requestKind = DownloadRequest;
+    QPointer<TCOInterface> alive(this);
+    const bool sent = sendRequest();
+    if (!alive)
+        return sent;
+    emit logInformation(QStringLiteral("Connecting to Host: %1, Port: %3").arg(m_server).arg(m_port));
+    return sent;
+}
+
+void TCOInterface::abort()
+{
+    emit cancelRequest();
+}
+
+void TCOInterface::keepCopy(const char *fileName, const QByteArray &bytes) const
+{
+    if (m_copyFolder.isEmpty())
+        return;
+    saveWholeFile(m_copyFolder + QLatin1Char('/') + QLatin1String(fileName), bytes);
+}
+
+bool TCOInterface::sendRequest()
+{
+    if (!m_pendingRequest || m_pendingRequest->isEmpty()) {
+        emit logError(tr("No pending request - aborting connection"));
+        return false;
+    }
+    const bool searching = m_requestKind == SearchRequest;
+    keepCopy(searching ? kSearchRequestCopy : kDownloadRequestCopy, *m_pendingRequest);
+    emit logInformation(tr("Sending request"));
+
+    const QUrl url(m_server + (searching ? m_searchPath : m_downloadPath), QUrl::StrictMode);
+    emit logInformation(tr("QUrl: %1").arg(url.toString()));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    emit logInformation(tr("Request XML: %1").arg(QString::fromUtf8(*m_pendingRequest)));
+
+    QNetworkReply *reply = manager->post(request, *m_pendingRequest);
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    m_timedOut = false;
+    connect(&idle, &QTimer::timeout, reply, [this, reply] {
+        m_timedOut = true;
+        reply->abort();
+    });
+    const auto received = [this, &idle] { idle.start(m_timeoutMs); };
+    connect(reply, &QNetworkReply::downloadProgress, &idle, received);
+    connect(reply, &QNetworkReply::uploadProgress, &idle, received);
+    connect(this, &TCOInterface::cancelRequest, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QPointer<TCOInterface> alive(this);
+    m_loop = &loop;
+    m_reply = reply;
+    idle.start(m_timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::AllEvents);
+    if (!alive)
+        return true;
+    m_loop = nullptr;
+    m_reply = nullptr;
+    idle.stop();
+
+    if (const int failure = replyFailure(*reply)) {
+        emit logInformation(tr("Error Code:%1").arg(failure));
+        requestFinished(0, true);
+    } else {
+        m_replyBytes = reply->readAll();
+        requestFinished(0, false);
+    }
+    delete reply;
+    manager.reset();
+    m_pendingRequest.reset();
+    return true;
+}
+
+int TCOInterface::replyFailure(QNetworkReply &reply) const
+{
+    if (m_timedOut)
+        return QNetworkReply::TimeoutError;
+    if (reply.error() != QNetworkReply::NoError)
+        return reply.error();
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return QNetworkReply::UnknownContentError;
+    return QNetworkReply::NoError;
+}
+
+void TCOInterface::requestFinished(int id, bool error)
+{
+    emit logInformation(tr("requestFinished id = %1, error = %2").arg(id).arg(error ? 1 : 0));
+    if (!error)
+        readReply();
+    done(error);
+}
+
+void TCOInterface::readReply()
+{
+    if (m_requestKind == SearchRequest) {
+        keepCopy(kSearchResponseCopy, m_replyBytes);
+        TCOSearchResponse_Stream stream(&m_replyBytes, QIODevice::ReadOnly);
+        m_searchResponse = std::make_unique<TCOSearchResponse>();
+        if (stream.read(m_searchResponse.get()) == 0)
+            emit searchResponseReady();
+    } else if (m_requestKind == DownloadRequest) {
+        keepCopy(kDownloadResponseCopy, m_replyBytes);
+        TCODownloadResponse_Stream stream(&m_replyBytes, QIODevice::ReadOnly);
+        m_downloadResponse = std::make_unique<TCODownloadResponse>();
+        if (stream.read(m_downloadResponse.get()) == 0)
+            emit downloadResponseReady();
+    }
+}
+
+void TCOInterface::done(bool error)
+{
+    emit logInformation(tr("done error = %1").arg(error ? 1 : 0));
+    emit downloadEnded();
+}
+
+void TCOInterface::stateChanged(int)
+{
+}
+
+void TCOInterface::requestStarted(int id)
+{
+    emit logInformation(tr("requestStarted id = %1").arg(id));
+}
+
+void TCOInterface::dataReadProgress(int done, int total)
+{
+    emit logInformation(tr("Downloaded %1 bytes of %2 bytes.").arg(done).arg(total));
+}

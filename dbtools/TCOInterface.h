@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QEventLoop;
+class QNetworkReply;
+class TCODownloadRequest;
+class TCODownloadResponse;
+class TCOSearchRequest;
+class TCOSearchResponse;
+
+// The client of the online motor database: posts a search or download request over HTTP, waits for
+// the reply in a local event loop (the window stays live and a Cancel can reach abort), parses it into
+// the response record it owns, and reports each step as a log line.
+//
+// One exchange at a time: a search or download asked for while one runs is refused. An exchange
+// that receives nothing for the time-out, or whose reply has an HTTP status outside 2xx, ends as a
+// failure; a failure never replaces the current responses.
+class TCOInterface : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    // The server is the setting "OnlineMotorDatabaseURL" of the application as it is now.
+    explicit TCOInterface(QObject *parent = nullptr);
+    ~TCOInterface() override;
+
+    TCOInterface(const TCOInterface &) = delete;
+    TCOInterface &operator=(const TCOInterface &) = delete;
+
+    // Writes the request document and runs the exchange; true when a request was sent, whatever
+    // came of it.
+    bool search(TCOSearchRequest &request);
+    bool download(TCODownloadRequest &request);
+    // Aborts the reply of the running exchange; nothing without one.
+    void abort();
+    // Copies of every request and response go there; empty: none.
+    void setCopyFolder(const QString &folder) { m_copyFolder = folder; }
+    QString copyFolder() const { return m_copyFolder; }
+
+    // The last responses received; null before the first. Replaced by the next reply of their kind.
+    TCOSearchResponse *searchResponse() const { return m_searchResponse.get(); }
+    TCODownloadResponse *downloadResponse() const { return m_downloadResponse.get(); }
+
+    QString server() const { return m_server; }
+    int port() const { return m_port; }
+    bool isExchangeRunning() const { return m_loop != nullptr; }
+    // Milliseconds without any byte received after which an exchange is given up.
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    int timeout() const { return m_timeoutMs; }
+
+signals:
+    void logInformation(QString strInfo);
+    void logError(QString strError);
+    void searchResponseReady();
+    void downloadResponseReady();
+    void downloadEnded();
+    void cancelRequest();
+
+public slots:
+    void stateChanged(int state);
+    void requestFinished(int id, bool error);
+    void requestStarted(int id);
+    void done(bool error);
+    void dataReadProgress(int done, int total);
+
+private:
+    enum RequestKind { NoRequest = 0, SearchRequest = 1, DownloadRequest = 2 };
+
+    // False, with a log line, while an exchange runs.
+    bool mayStart();
+    bool sendRequest();
+    // Writes the bytes into the copy folder under the name; a failure is skipped.
+    void keepCopy(const char *fileName, const QByteArray &bytes) const;
+    void readReply();
+    // The reason an ended reply failed, as the network layer numbers it; 0 for a complete one.
+    int replyFailure(QNetworkReply &reply) const;
+
+    QString m_copyFolder;
+    QString m_server;
+    QString m_searchPath = QStringLiteral("/servlets/search");
+    QString m_downloadPath = QStringLiteral("/servlets/download");
+    int m_port = 80;
+    int m_requestKind = NoRequest;
+    std::unique_ptr<QByteArray> m_pendingRequest;
+    QByteArray m_replyBytes;
+    std::unique_ptr<TCOSearchResponse> m_searchResponse;
+    std::unique_ptr<TCODownloadResponse> m_downloadResponse;
+    int m_timeoutMs = DefaultTimeoutMs;
+    bool m_timedOut = false;
+    QEventLoop *m_loop = nullptr;
+    QNetworkReply *m_reply = nullptr;
+};

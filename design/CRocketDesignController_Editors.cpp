@@ -1,0 +1,193 @@
+// CRocketDesignController: the one open component editor, from its creation to its end.
+
+#include "design/CRocketDesignController.h"
+
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignHost.h"
+#include "design/CRocketPartDefaults.h"
+#include "design/CRocketPartNode.h"
+#include "design/CRocketPartTree.h"
+#include "foundation/QzanPromptService.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CRocketDesignController", text);
+}
+
+bool isInTree(const CRocketPart *root, const CRocketPart *part)
+{
+    if (root == part)
+        return true;
+    for (const CRocketPart *attached : root->attachedParts()) {
+        if (isInTree(attached, part))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *)
+{
+    return nullptr;
+}
+
+bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
+{
+    CComponentEditor *made = part ? makeEditor(part) : nullptr;
+    if (!made) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, translated("Orvex - Debug"),
+                                              translated("CRocketDesingController::createEditor - unknown "
+                                                         "RKT_OBJ_XXX ID!!!!"));
+        return false;
+    }
+    delete m_editor;
+    m_editor = made;
+    m_partBeforeEditor = SelInfo.part;
+    return true;
+}
+
+void CRocketDesignController::startEditor()
+{
+    CComponentEditor *editor = m_editor;
+    if (!editor)
+        return;
+    if (m_host)
+        m_host->leave3DViewForEditor();
+    editor->findOwningPod();
+    if (!editor->buildDialog(m_mainWindow) || !editor->dialog()) {
+        // Nothing to show: the editor ends as if discarded.
+        changesDiscarded();
+        return;
+    }
+    editor->restoreScreenMetrics();
+    connect(editor, &CComponentEditor::changesSaved, this, &CRocketDesignController::changesSaved);
+    connect(editor, &CComponentEditor::changesDiscarded, this, &CRocketDesignController::changesDiscarded);
+    connect(this, &CRocketDesignController::stopEditor, editor->dialog(), &QDialog::done);
+    editor->saveOriginalValues();
+    editor->loadValues();
+    editor->setUIFeedback();
+    editor->dialog()->show();
+}
+
+void CRocketDesignController::releaseEditor()
+{
+    CComponentEditor *editor = m_editor;
+    m_editor = nullptr;
+    if (!editor)
+        return;
+    editor->disconnect(this);
+    disconnect(this, &CRocketDesignController::stopEditor, nullptr, nullptr);
+    // The editor may still be on the stack that signalled its end.
+    editor->deleteLater();
+}
+
+void CRocketDesignController::forgetPart(CRocketPart *part)
+{
+    if (!part || (SelInfo.part && isInTree(part, SelInfo.part))) {
+        SelInfo.node = nullptr;
+        SelInfo.part = nullptr;
+        SelInfo.actionMask = 0;
+    }
+    if (m_partToSelect && (!part || isInTree(part, m_partToSelect)))
+        m_partToSelect = nullptr;
+    if (m_partBeforeEditor && (!part || isInTree(part, m_partBeforeEditor)))
+        m_partBeforeEditor = nullptr;
+    CRocketPartTree *tree = partTree();
+    if (!tree)
+        return;
+    if (!part) {
+        tree->forgetCurrentNode();
+        tree->clear();
+    } else if (CRocketPartNode *node = tree->findPartItem(part)) {
+        delete node;
+    }
+}
+
+void CRocketDesignController::selectPartOrStage(CRocketPart *part)
+{
+    CRocketPartTree *tree = partTree();
+    if (!tree || (part && tree->selectNode(0, part)))
+        return;
+    if (SelInfo.sustainer)
+        tree->selectNode(1);
+    else if (SelInfo.secondStage)
+        tree->selectNode(2);
+    else if (SelInfo.firstStage)
+        tree->selectNode(3);
+}
+
+void CRocketDesignController::changesSaved()
+{
+    if (!m_editor) {
+        if (m_host)
+            m_host->restore3DViewAfterEditor();
+        return;
+    }
+    CRocketPart *part = m_editor->part();
+    if (m_partDefaults)
+        m_partDefaults->saveDefaults(part);
+    emit stopEditor(1);
+    releaseEditor();
+    if (CRocketPartTree *tree = partTree())
+        tree->selectNode(0, part);
+    if (m_host)
+        m_host->restore3DViewAfterEditor();
+}
+
+void CRocketDesignController::changesDiscarded()
+{
+    if (!m_editor) {
+        if (m_host)
+            m_host->restore3DViewAfterEditor();
+        return;
+    }
+    CRocketPart *part = m_editor->part();
+    if (m_partDefaults)
+        m_partDefaults->saveDefaults(part);
+    emit stopEditor(0);
+    CRocketPart *show = m_partBeforeEditor;
+    CRocket *design = rocket();
+    if (m_editor->isNewComponent() && design) {
+        if (CRocketPart *parent = design->parentOf(part, false))
+            show = parent;
+        forgetPart(part);
+        if (CRocketPartList *list = design->listContaining(part))
+            list->removeOne(part);
+        delete part;
+    } else if (part) {
+        part->setRecalculate(true);
+        part->calculateMass(false);
+    }
+    if (m_host)
+        m_host->forceRefresh(-1);
+    releaseEditor();
+    selectPartOrStage(show);
+    if (m_host)
+        m_host->restore3DViewAfterEditor();
+}
+
+void CRocketDesignController::refreshComponentTree()
+{
+    SelInfo.node = nullptr;
+    SelInfo.actionMask = 0;
+    if (CRocketPartTree *tree = partTree())
+        tree->forgetCurrentNode();
+    refreshUIFeedback();
+}
+
+void CRocketDesignController::postDropProcess()
+{
+    if (!m_partToSelect)
+        return;
+    if (CRocketPartTree *tree = partTree())
+        tree->selectNode(0, m_partToSelect);
+    m_partToSelect = nullptr;
+}

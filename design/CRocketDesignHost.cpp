@@ -1,0 +1,3 @@
+#include "design/CRocketDesignHost.h"
+
+CRocketDesignHost::~CRocketDesignHost() = default;

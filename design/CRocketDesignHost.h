@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the design pages and the component editors ask of the program around them; the main
+// controller serves it, tests replace it with a recording double.
+class CRocketDesignHost
+{
+public:
+    virtual ~CRocketDesignHost();
+
+    // Broadcasts a refresh of the views (OX::Refresh bits).
+    virtual void forceRefresh(int nMask) = 0;
+    virtual void showHelpPage(const QString &topic) = 0;
+    // The window that holds the design pages, parent of the design questions.
+    virtual QWidget *mainWindow() = 0;
+    // An editor opens while the main view may show the 3-D view: the main view moves to the side
+    // view, and moves back when the editor has closed.
+    virtual void leave3DViewForEditor() = 0;
+    virtual void restore3DViewAfterEditor() = 0;
+};

@@ -1,0 +1,106 @@
+#include "design/CRocketPartNode.h"
+
+#include <QBrush>
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <iterator>
+
+namespace {
+
+const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
+                                   ":/images/camera_stages_3.png"};
+
+struct PartIcon
+{
+    int32_t type;
+    const char *image;
+};
+
+// Kinds with one picture; body tubes, transitions and rings choose theirs by their values.
+const PartIcon kPartIcons[] = {
+    {PartType::NoseCone, ":/images/tree_nosecone.png"},
+    {PartType::FinSet, ":/images/tree_finset_simple.png"},
+    {PartType::CustomFinSet, ":/images/tree_finset_custom.png"},
+    {PartType::LaunchLug, ":/images/tree_lug_simple.png"},
+    {PartType::Parachute, ":/images/tree_parachute_simple.png"},
+    {PartType::Streamer, ":/images/tree_streamer_simple.png"},
+    {PartType::MassObject, ":/images/tree_massobject_simple.png"},
+    {PartType::SubAssembly, ":/images/tree_subassembly_simple.png"},
+    {PartType::TubeFinSet, ":/images/tree_tubefins_simple.png"},
+    {PartType::RingTail, ":/images/tree_ringtail_simple.png"},
+    {PartType::ExternalPod, ":/images/tree_pod_simple.png"},
+};
+
+// By usage code: centering ring, bulkhead, engine block, sleeve, tube coupler.
+const char *const kRingIcons[] = {":/images/tree_center_ring.png", ":/images/tree_ring_simple.png",
+                                  ":/images/tree_ring_simple.png", ":/images/tree_sleeve_simple.png",
+                                  ":/images/tree_tubecoupler_simple.png"};
+
+const char *partImage(const CRocketPart &part)
+{
+    switch (part.partType()) {
+    case PartType::BodyTube:
+        return part.isInsideTube() ? ":/images/tree_inside_bodytube.png" : ":/images/tree_bodytube.png";
+    case PartType::Transition:
+        return part.frontDiameter() > part.rearDiameter() ? ":/images/tree_transition_reduce.png"
+                                                          : ":/images/tree_transition_expand.png";
+    case PartType::Ring: {
+        const int usage = part.usageCode();
+        return usage >= 0 && usage < int(std::size(kRingIcons)) ? kRingIcons[usage] : nullptr;
+    }
+    default:
+        for (const PartIcon &icon : kPartIcons) {
+            if (icon.type == part.partType())
+                return icon.image;
+        }
+        return nullptr;
+    }
+}
+
+QString nodeText(const CRocketPart *part, const QString &text)
+{
+    return part && part->removed() ? text + QStringLiteral("(Hidden)") : text;
+}
+
+} // namespace
+
+CRocketPartNode::CRocketPartNode(QTreeWidgetItem *parent, CRocketPart *part, const QString &text)
+    : QTreeWidgetItem(parent, QStringList{nodeText(part, text)})
+    , m_pCRocketPart(part)
+{
+    updateIcon();
+}
+
+CRocketPartNode::CRocketPartNode(QTreeWidget *tree, int stageValue, const QString &text)
+    : QTreeWidgetItem(tree, QStringList{text})
+    , m_stageValue(stageValue)
+{
+    updateIcon();
+}
+
+void CRocketPartNode::clearNode()
+{
+}
+
+void CRocketPartNode::updateIcon()
+{
+    if (m_stageValue >= 1 && m_stageValue <= 3) {
+        setIcon(0, QIcon(QString::fromLatin1(kStageIcons[m_stageValue - 1])));
+        return;
+    }
+    if (!m_pCRocketPart)
+        return;
+    if (const char *image = partImage(*m_pCRocketPart))
+        setIcon(0, QIcon(QString::fromLatin1(image)));
+    if (m_pCRocketPart->partType() == PartType::MassObject && m_pCRocketPart->removed())
+        setForeground(0, QBrush(Qt::gray, Qt::SolidPattern));
+}
+
+CRocketPartNode *CRocketPartNode::stageNode()
+{
+    QTreeWidgetItem *top = this;
+    while (top->parent())
+        top = top->parent();
+    return static_cast<CRocketPartNode *>(top);
+}

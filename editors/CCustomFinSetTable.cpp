@@ -1,0 +1,6 @@
+#include "editors/CCustomFinSetTable.h"
+
+CCustomFinSetTable::CCustomFinSetTable(QWidget *parent, Qt::WindowFlags)
+    : QTableWidget(parent)
+{
+}

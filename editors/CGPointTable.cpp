@@ -1,0 +1,6 @@
+#include "editors/CGPointTable.h"
+
+CGPointTable::CGPointTable(QWidget *parent, Qt::WindowFlags)
+    : QzanTable(parent)
+{
+}

@@ -1,0 +1,10 @@
+#include "simsetup/engineSelectionDlg.h"
+
+#include "mainwindow/widgets/OrvexImages.h"
+
+engineSelectionDlg::engineSelectionDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    initOrvexImages();
+    setupUi(this);
+}

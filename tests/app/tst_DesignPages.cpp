@@ -1,0 +1,88 @@
+#include "ControllerFixture.h"
+#include "mainwindow/widgets/CPolynomialTable.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    return QStringLiteral("%1/%2-%3.png").arg(folder, name, QGuiApplication::platformName());
+}
+
+QString cellText(CPolynomialTable *grid, int row, int column)
+{
+    return qobject_cast<QLineEdit *>(grid->cellWidget(row, column))->text();
+}
+
+} // namespace
+
+// The design pages of the main window with a reference design open.
+class TestDesignPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theDesignPagesShowTheOpenDesign()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("two_stage_boattail.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 900);
+        window.show();
+        QTabWidget *tabs = window.mainTabForm;
+
+        tabs->setCurrentWidget(window.design);
+        QCOMPARE(window.rocket_Name_edit->text(), QString("Two stages with a boattail"));
+        QCOMPARE(window.rocket_stages_combo->currentText(), QString("Two stage rocket."));
+        QCOMPARE(window.rocket_cpcalc_combo->currentText(),
+                 QString("Use the orvex stability equations in 2D drawings."));
+        // 10 mm in inches, the length preference of a fresh home.
+        const double shownInches = window.rocket_SideMarkerHeight_edit->text().toDouble();
+        QVERIFY2(std::abs(shownInches * 25.4 - 10) < 0.05, qPrintable(window.rocket_SideMarkerHeight_edit->text()));
+        QVERIFY(window.grab().save(screenshotPath("DesignAttributes")));
+
+        tabs->setCurrentWidget(window.massOverride);
+        QVERIFY(!window.rocket_useknownmass->isChecked());
+        QVERIFY(window.grab().save(screenshotPath("MassOverride")));
+
+        tabs->setCurrentWidget(window.proCdOverride);
+        QVERIFY(window.cdTabWidget->isTabEnabled(window.cdTabWidget->indexOf(window.cdTabPage32)));
+        QVERIFY(!window.cdTabWidget->isTabEnabled(window.cdTabWidget->indexOf(window.cdTabPage321)));
+        QVERIFY(window.grab().save(screenshotPath("DragOverride")));
+
+        tabs->setCurrentWidget(window.proCNaOverride);
+        CRocket &rocket = f.rocket();
+        double x = 0, a = 0, b = 0, c = 0;
+        QVERIFY(rocket.cna3().count() > 0);
+        rocket.cna3().row(0, x, a, b, c);
+        QCOMPARE(cellText(window.rocket_cnatable3, 0, 0).toDouble(), x);
+        QVERIFY(b > 0);
+        QVERIFY(std::abs(cellText(window.rocket_cnatable3, 0, 2).toDouble() - b) < 0.0005);
+        QVERIFY(window.grab().save(screenshotPath("NormalForceOverride")));
+
+        // The exit writes the part defaults into the data folder.
+        const QString defaults = f.global->userDataFolder + "RocketPartDefaults.dat";
+        QFile::remove(defaults);
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        QVERIFY(QFile::exists(defaults));
+        QVERIFY(f.prompts.texts("message").isEmpty());
+        QFile::remove(defaults);
+        f.removeSettings();
+    }
+};
+
+ORVEX_TEST(TestDesignPages)
+#include "tst_DesignPages.moc"

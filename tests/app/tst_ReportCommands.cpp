@@ -1,0 +1,132 @@
+#include "SimulationFixture.h"
+
+#include "results/CTextReportController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What the report viewer showed: its title and plain text; empty when no viewer opened.
+struct ShownReport
+{
+    QString title;
+    QString text;
+};
+
+// Closes the viewer the next command opens, after keeping what it showed and, with a name, a
+// screenshot of it in the results tests' screenshot folder.
+void closeNextViewer(ShownReport &shown, const QString &screenshot = QString())
+{
+    QTimer::singleShot(0, [&shown, screenshot] {
+        auto *viewer = qobject_cast<CTextReport *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        shown.title = viewer->windowTitle();
+        shown.text = viewer->reportText->toPlainText();
+        if (!screenshot.isEmpty()) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../results/screenshots");
+            QDir().mkpath(folder);
+            viewer->grab().save(QStringLiteral("%1/%2.png").arg(folder, screenshot));
+        }
+        viewer->accept();
+    });
+}
+
+void trigger(OrvexMainWindow &window, const char *action)
+{
+    window.findChild<QAction *>(QLatin1String(action))->trigger();
+}
+
+// The two-stage reference design with a motor in each mount.
+bool openTwoStage(SimulationFixture &f)
+{
+    if (!f.openDesign(QStringLiteral("two_stage_boattail.rkt"), "Sustainer mount", "OX-D6"))
+        return false;
+    CBodyTube *booster = SimulationFixture::tubeNamed(f.rocket().stage2Parts(), QStringLiteral("Booster mount"));
+    if (!booster)
+        return false;
+    const CEngine *motor = nullptr;
+    for (const CEngine *entry : f.global->engineDatabase()->engines())
+        motor = entry->code() == QLatin1String("OX-C5") ? entry : motor;
+    if (!motor)
+        return false;
+    CEngineSet set;
+    set.setEngineCode(motor->code());
+    set.setEngineManufacturer(motor->manufacturer());
+    set.setOverhang(booster->engineOverhang());
+    set.setEjectionDelay(0);
+    booster->applyLoadout(set);
+    f.rocket().setRecalculate(true);
+    f.rocket().RecalculateData();
+    return true;
+}
+
+} // namespace
+
+// The report commands of the Rocket and Simulation menus and the simulation tables show their
+// reports in the report viewer.
+class TestReportCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void thePartsListOfTheDesign()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("two_stage_boattail.rkt")));
+        ShownReport shown;
+        closeNextViewer(shown, QStringLiteral("CTextReport-parts-list"));
+        trigger(f.window(), "rocketParts_listAction");
+        QVERIFY(f.prompts.calls().isEmpty());
+        QCOMPARE(shown.title, QString("Orvex - simulation details."));
+        QVERIFY(shown.text.contains("Sustainer parts"));
+        QVERIFY(shown.text.contains("Booster parts"));
+        for (const char *name : {"Nose cone", "Sustainer tube", "Parachute", "Booster tube", "Boattail"})
+            QVERIFY2(shown.text.contains(QLatin1String(name)), name);
+        QVERIFY(shown.text.indexOf("Sustainer tube") < shown.text.indexOf("Booster parts"));
+        QVERIFY(shown.text.indexOf("Booster parts") < shown.text.indexOf("Boattail"));
+    }
+
+    void theDetailsOfTheSelectedSimulation()
+    {
+        SimulationFixture f;
+        QVERIFY(openTwoStage(f));
+        CSimulation *simulation = f.addSimulation(QStringLiteral("two motors"));
+        QVERIFY(simulation);
+        QCOMPARE(f.controller->runSimulations({simulation}, nullptr, QString()), 0);
+        QVERIFY(simulation->maxAltitude() > 10);
+        f.table().selectSimulation(simulation);
+        const int calls = f.prompts.calls().size();
+        ShownReport shown;
+        closeNextViewer(shown, QStringLiteral("CTextReport-simulation-details"));
+        trigger(f.window(), "simulationDisplay_detailsAction");
+        QCOMPARE(f.prompts.calls().size(), calls);
+        QVERIFY(shown.text.startsWith("Two stages with a boattail - Simulation results"));
+        QVERIFY(shown.text.contains("two motors"));
+        QVERIFY(shown.text.contains("Recovery system data"));
+        QVERIFY(shown.text.contains("Sustainer"));
+        QVERIFY(shown.text.contains("Uncertainties"));
+    }
+
+    void aDoubleClickedRowShowsItsSimulation()
+    {
+        SimulationFixture f;
+        f.addRow(QStringLiteral("Alder flight"));
+        CSimulation *second = f.addRow(QStringLiteral("Birch flight"));
+        CSimulationTable &table = f.table();
+        const int row = table.rowOf(second);
+        QVERIFY(row >= 0);
+        ShownReport shown;
+        closeNextViewer(shown);
+        emit table.cellDoubleClicked(row, 1);
+        QVERIFY(shown.text.contains("Birch flight"));
+        QVERIFY(!shown.text.contains("Alder flight"));
+        QCOMPARE(f.prompts.texts("message"), QStringList());
+    }
+};
+
+ORVEX_TEST(TestReportCommands)
+#include "tst_ReportCommands.moc"

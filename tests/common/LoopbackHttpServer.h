@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A plain HTTP server on 127.0.0.1 for the clients of outside services: it answers each request path
+// with the replies it was given, in turn (the last one again once the others are used), 404 for a
+// path it was given nothing for, and records the method, path and body of every request.
+class LoopbackHttpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    enum Behaviour {
+        Complete, // the whole body, then the connection closes
+        Slow,     // the head and half the body, then a byte every 100 ms, never the last one
+        Silent,   // reads the request and answers nothing
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QByteArray body;
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer() override;
+
+    void serve(const QString &path, const QByteArray &body, int status = 200, Behaviour behaviour = Complete);
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    QString url() const;
+    const QList<Request> &requests() const { return m_requests; }
+    // Runs the event loop until that many requests arrived (at most timeoutMs).
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    struct Route
+    {
+        QByteArray body;
+        int status;
+        Behaviour behaviour;
+    };
+
+    void receive(QTcpSocket *socket);
+    Route nextRoute(const QString &path);
+
+    QHash<QString, QList<Route>> m_routes;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};

@@ -1,0 +1,316 @@
+#include "common/TestMain.h"
+#include "common/LoopbackHttpServer.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "dbtools/TCODownloadRequest.h"
+#include "dbtools/TCODownloadResponse.h"
+#include "dbtools/TCOInterface.h"
+#include "dbtools/TCORequestStream.h"
+#include "dbtools/TCOSearchRequest.h"
+#include "dbtools/TCOSearchResponse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kSearchReply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<search-response><results><result><motor-id>11</motor-id>"
+                                "<designation>F10-4</designation></result></results></search-response>\n";
+const QByteArray kSecondSearchReply = "<search-response><results><result><motor-id>12</motor-id></result>"
+                                      "<result><motor-id>13</motor-id></result></results></search-response>";
+const QByteArray kDownloadReply = "<download-response><results><result><motor-id>11</motor-id>"
+                                  "<format>RASP</format><data>Zm9v</data></result></results></download-response>";
+
+// Everything the client reports, in order: log lines as they are, signals by name.
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(TCOInterface &client)
+    {
+        connect(&client, &TCOInterface::logInformation, this, [this](const QString &text) { events << text; });
+        connect(&client, &TCOInterface::logError, this, [this](const QString &text) { events << "ERROR " + text; });
+        connect(&client, &TCOInterface::searchResponseReady, this, [this] { events << "<searchResponseReady>"; });
+        connect(&client, &TCOInterface::downloadResponseReady, this, [this] { events << "<downloadResponseReady>"; });
+        connect(&client, &TCOInterface::downloadEnded, this, [this] { events << "<downloadEnded>"; });
+    }
+    QStringList events;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray requestBytes(const TCOSearchRequest &request)
+{
+    QByteArray bytes;
+    TCORequestStream stream(&bytes);
+    stream.writeSearchRequest(request);
+    return bytes;
+}
+
+// A server, the application's setting pointing at it, and a client made after that.
+struct ClientFixture
+{
+    LoopbackHttpServer server;
+    COrvexGlobal global;
+    std::unique_ptr<TCOInterface> client;
+    std::unique_ptr<Recorder> recorder;
+
+    ClientFixture()
+    {
+        global.onlineMotorDatabaseURL = server.url();
+        client = std::make_unique<TCOInterface>();
+        recorder = std::make_unique<Recorder>(*client);
+    }
+
+    QStringList failureLog(int code) const
+    {
+        return {"Searching for engine data...", "Sending request",
+                "QUrl: " + server.url() + "/servlets/search",
+                "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest())),
+                QString("Error Code:%1").arg(code), "requestFinished id = 0, error = 1", "done error = 1",
+                "<downloadEnded>",
+                QString("Connecting to Host: %1, Port: %2").arg(server.url()).arg(server.serverPort())};
+    }
+};
+
+} // namespace
+
+// The online motor database client against a server of the test on 127.0.0.1.
+class TestTCOInterface : public QObject
+{
+    Q_OBJECT
+private slots:
+    void searchPostsTheRequestAndReadsTheReply()
+    {
+        ClientFixture f;
+        QTemporaryDir copies;
+        f.client->setCopyFolder(copies.path());
+        f.server.serve("/servlets/search", kSearchReply);
+        TCOSearchRequest request;
+        request.setManufacturer("Skyward");
+        request.setDiameter(29, 1);
+
+        QVERIFY(f.client->search(request));
+
+        QCOMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.requests().at(0).method, QByteArray("POST"));
+        QCOMPARE(f.server.requests().at(0).path, QString("/servlets/search"));
+        const QByteArray sent = requestBytes(request);
+        QCOMPARE(f.server.requests().at(0).body, sent);
+        QCOMPARE(fileBytes(copies.filePath("TCO_SEARCH_REQUEST.xml")), sent);
+        QCOMPARE(fileBytes(copies.filePath("TCO_SEARCH_RESPONSE.xml")), kSearchReply);
+
+        const QStringList expected{"Searching for engine data...", "Sending request",
+                                   "QUrl: " + f.server.url() + "/servlets/search",
+                                   "Request XML: " + QString::fromUtf8(sent), "requestFinished id = 0, error = 0",
+                                   "<searchResponseReady>", "done error = 0", "<downloadEnded>",
+                                   QString("Connecting to Host: %1, Port: %2").arg(f.server.url()).arg(f.server.serverPort())};
+        QCOMPARE(f.recorder->events, expected);
+        QVERIFY(f.client->searchResponse());
+        QCOMPARE(f.client->searchResponse()->results().size(), 1);
+        QCOMPARE(f.client->searchResponse()->results().at(0)->designation(), QString("F10-4"));
+        QVERIFY(!f.client->downloadResponse());
+    }
+
+    void withoutCopyFolderNoFilesAreWritten()
+    {
+        ClientFixture f;
+        QTemporaryDir folder;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        f.server.serve("/servlets/search", kSearchReply);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(f.client->searchResponse());
+    }
+
+    void downloadPostsTheListForm()
+    {
+        ClientFixture f;
+        QTemporaryDir copies;
+        f.client->setCopyFolder(copies.path());
+        f.server.serve("/servlets/download", kDownloadReply);
+        TCODownloadRequest request;
+        request.motorIds().append(new TCOMotorID(11));
+        request.motorIds().append(new TCOMotorID(14));
+
+        QVERIFY(f.client->download(request));
+
+        QCOMPARE(f.server.requests().at(0).path, QString("/servlets/download"));
+        const QByteArray expectedBody = "<?xml version=\"1.0\" encoding=\"ascii\"?>\n<download-request>\n<motor-ids>\n"
+                                        "<id>11</id>\n<id>14</id>\n</motor-ids>\n</download-request>\n";
+        QCOMPARE(f.server.requests().at(0).body, expectedBody);
+        QCOMPARE(fileBytes(copies.filePath("TCO_DOWNLOAD_REQUEST.xml")), expectedBody);
+        QCOMPARE(fileBytes(copies.filePath("TCO_DOWNLOAD_RESPONSE.xml")), kDownloadReply);
+        QCOMPARE(f.recorder->events.first(), QString("Downloading engine data..."));
+        QVERIFY(f.recorder->events.contains("<downloadResponseReady>"));
+        QCOMPARE(f.client->downloadResponse()->results().size(), 1);
+    }
+
+    void twoSearchesReplaceTheFirstResponse()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply);
+        f.server.serve("/servlets/search", kSecondSearchReply);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.client->searchResponse()->results().size(), 1);
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.client->searchResponse()->results().size(), 2);
+        QCOMPARE(f.client->searchResponse()->results().at(1)->motorId(), 13);
+    }
+
+    void downloadReplyOfTheWrongKind()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/download", kSearchReply);
+        TCODownloadRequest request;
+        request.setMotorId(11);
+        QVERIFY(f.client->download(request));
+        QVERIFY(!f.recorder->events.contains("<downloadResponseReady>"));
+        QVERIFY(f.recorder->events.contains("<downloadEnded>"));
+        QVERIFY(f.client->downloadResponse());
+        QVERIFY(f.client->downloadResponse()->results().isEmpty());
+    }
+
+    void abortDuringASlowReplyKeepsThePreviousResponse()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply);
+        f.server.serve("/servlets/search", kSecondSearchReply, 200, LoopbackHttpServer::Slow);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        TCOSearchResponse *previous = f.client->searchResponse();
+        f.recorder->events.clear();
+
+        // The abort comes while the client waits: after the server received the request.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (f.server.requests().size() == 2)
+                f.client->abort();
+        });
+        poll.start(20);
+        QVERIFY(f.client->search(request));
+
+        QCOMPARE(f.recorder->events, f.failureLog(5));
+        QCOMPARE(f.client->searchResponse(), previous);
+        QCOMPARE(previous->results().size(), 1);
+    }
+
+    void silentServerEndsAfterTheTimeOut()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", QByteArray(), 200, LoopbackHttpServer::Silent);
+        f.client->setTimeout(300);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.recorder->events, f.failureLog(4));
+        QVERIFY(!f.client->searchResponse());
+    }
+
+    void errorStatusIsAFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("code");
+        QTest::newRow("404") << 404 << 203;
+        QTest::newRow("500") << 500 << 401;
+    }
+
+    void errorStatusIsAFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(int, code);
+        ClientFixture f;
+        QTemporaryDir copies;
+        f.client->setCopyFolder(copies.path());
+        f.server.serve("/servlets/search", kSearchReply, status);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.recorder->events, f.failureLog(code));
+        QVERIFY(!f.client->searchResponse());
+        QVERIFY(!QFile::exists(copies.filePath("TCO_SEARCH_RESPONSE.xml")));
+    }
+
+    void secondSearchDuringAnExchangeIsRefused()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply, 200, LoopbackHttpServer::Slow);
+        TCOSearchRequest request;
+        bool secondResult = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (f.server.requests().size() != 1 || !poll.isActive())
+                return;
+            poll.stop();
+            secondResult = f.client->search(request);
+            f.client->abort();
+        });
+        poll.start(20);
+        QVERIFY(f.client->search(request));
+        QVERIFY(!secondResult);
+        QCOMPARE(f.server.requests().size(), 1);
+        QVERIFY(f.recorder->events.contains("ERROR An exchange with the online motor database is still running."));
+        QCOMPARE(f.recorder->events.count("<downloadEnded>"), 1);
+    }
+
+    void abortWithoutAnExchangeDoesNothing()
+    {
+        ClientFixture f;
+        f.client->abort();
+        QVERIFY(f.recorder->events.isEmpty());
+    }
+
+    void unconfiguredServerFailsAtOnce()
+    {
+        COrvexGlobal global;
+        global.onlineMotorDatabaseURL = "http://motors.orvex.invalid";
+        TCOInterface client;
+        client.setTimeout(5000);
+        Recorder recorder(client);
+        TCOSearchRequest request;
+        QVERIFY(client.search(request));
+        QVERIFY(recorder.events.contains("done error = 1"));
+        QCOMPARE(recorder.events.last(), QString("Connecting to Host: http://motors.orvex.invalid, Port: 80"));
+    }
+
+    void portOfTheSetting()
+    {
+        COrvexGlobal global;
+        global.onlineMotorDatabaseURL = "http://127.0.0.1:8123";
+        TCOInterface client;
+        QCOMPARE(client.port(), 8123);
+        QCOMPARE(client.server(), QString("http://127.0.0.1:8123"));
+    }
+
+    void destroyedDuringAnExchange()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply, 200, LoopbackHttpServer::Slow);
+        TCOSearchRequest request;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (f.server.requests().size() == 1 && f.client) {
+                f.recorder.reset();
+                f.client.reset();
+            }
+        });
+        poll.start(20);
+        TCOInterface *client = f.client.get();
+        QVERIFY(client->search(request));
+        QVERIFY(!f.client);
+    }
+};
+
+ORVEX_TEST(TestTCOInterface)
+#include "tst_TCOInterface.moc"
