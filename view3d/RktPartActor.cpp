@@ -5,10 +5,14 @@
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "view3d/RktConsRender.h"
+#include "view3d/View3DLog.h"
 
 #include <vtkActor.h>
 #include <vtkLODActor.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
+#include <vtkSTLWriter.h>
+#include <vtkSmartPointer.h>
 
 #include <cmath>
 
@@ -158,7 +162,19 @@ void RktPartActor::radialPosition(double &y, double &z) const
     z = turnedU;
 }
 
-bool RktPartActor::writeStlMesh(vtkPolyData *)
+bool RktPartActor::writeStlMesh(vtkPolyData *mesh) const
 {
+    auto writer = vtkSmartPointer<vtkSTLWriter>::New();
+    writer->SetFileName(m_stlFileName.toUtf8().constData());
+    if (m_stlBinary)
+        writer->SetFileTypeToBinary();
+    else
+        writer->SetFileTypeToASCII();
+    writer->SetInputData(mesh);
+    if (writer->Write() == 1 && writer->GetErrorCode() == 0)
+        return true;
+    qCWarning(lcView3d).noquote() << QStringLiteral("The STL file %1 could not be written (error %2).")
+                                         .arg(m_stlFileName)
+                                         .arg(writer->GetErrorCode());
     return false;
 }

@@ -55,12 +55,13 @@ public:
     void setStlBinary(bool binary) { m_stlBinary = binary; }
     bool stlBinary() const { return m_stlBinary; }
     bool isStlMode() const { return m_stlFileName.size() >= 2; }
+    // Writes the mesh to the STL file, binary or ASCII by the binary flag; false when the write
+    // failed, with a log line naming the file.
+    bool writeStlMesh(vtkPolyData *mesh) const;
 
 protected:
     // The part's radial offset turned by 180 degrees: the y and z of its actors.
     void radialPosition(double &y, double &z) const;
-    // Writes the mesh in STL mode; false until the STL export provides the writer.
-    virtual bool writeStlMesh(vtkPolyData *mesh);
 
 private:
     CRocketPart *m_part;

@@ -9,6 +9,7 @@
 #include "view3d/RktRecoveryActors.h"
 
 #include <QPointF>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <vtkActor.h>
@@ -679,6 +680,7 @@ private slots:
         QVERIFY(!actor.addProfilePoint(600, 1));
         QCOMPARE(actor.profileCount(), RktExtrusionActor::MaxProfilePoints);
         CRender3DOptions options;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("holds more than 512 points"));
         QVERIFY(!actor.extrudeProfile(options));
         QVERIFY(!actor.mainActor());
         actor.clearProfile();

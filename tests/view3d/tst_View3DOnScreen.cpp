@@ -3,10 +3,14 @@
 #include "common/TestMain.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "components/CFinSet.h"
+#include "components/CRingTail.h"
+#include "components/CTubeFinSet.h"
 #include "foundation/QzanTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktDrilledDiscActor.h"
+#include "view3d/RktFinActors.h"
 #include "view3d/RktRecoveryActors.h"
 
 #include <QGuiApplication>
@@ -186,6 +190,96 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
         view.renderer->AddViewProp(assembly);
         const QImage picture = view.picture("bodies");
+        QVERIFY(colourCount(picture) > 50);
+    }
+
+    void finsOfADesign()
+    {
+        CRocket rocket;
+        CNoseCone *nose = cone(50, 150);
+        nose->setDiffuseColor(QzanColor("rgb(235,235,235)"));
+        CBodyTube *front = tube(50, 49, 250);
+        front->setDiffuseColor(QzanColor("rgb(60,110,200)"));
+        auto *canards = new CFinSet;
+        canards->setFinCount(4);
+        canards->setShapeCode(1);
+        canards->setTipShapeCode(1);
+        canards->setRootChord(60);
+        canards->setSemiSpan(35);
+        canards->setThickness(3);
+        canards->setXb(30);
+        canards->setRadialAngle(45, AngleUnit::Degree);
+        canards->setDiffuseColor(QzanColor("rgb(230,120,40)"));
+        front->attachedParts() << canards;
+        CBodyTube *rear = tube(50, 49, 300);
+        rear->setDiffuseColor(QzanColor("rgb(240,240,240)"));
+        auto *fins = new CFinSet;
+        fins->setFinCount(3);
+        fins->setShapeCode(0);
+        fins->setTipShapeCode(2);
+        fins->setRootChord(110);
+        fins->setTipChord(45);
+        fins->setSemiSpan(70);
+        fins->setSweepDistance(55);
+        fins->setThickness(5);
+        fins->setLocMaxThick(0.35);
+        fins->setTabLength(60);
+        fins->setTabDepth(12);
+        fins->setTabOffset(25);
+        fins->setCantAngle(4, AngleUnit::Degree);
+        fins->setCantPivotPoint(55);
+        fins->setXb(180);
+        fins->setDiffuseColor(QzanColor("rgb(200,40,40)"));
+        auto *tubes = new CTubeFinSet;
+        tubes->setOD(20);
+        tubes->setID(18.5);
+        tubes->setLen(70);
+        tubes->setTubeCount(6);
+        tubes->setRadialLoc(35);
+        tubes->setXb(60);
+        tubes->setDiffuseColor(QzanColor("rgb(90,180,90)"));
+        rear->attachedParts() << fins << tubes;
+        CBodyTube *tailTube = tube(50, 49, 120);
+        auto *tail = new CRingTail;
+        tail->setFinCount(4);
+        tail->setRootChord(60);
+        tail->setTipChord(60);
+        tail->setSemiSpan(25);
+        tail->setThickness(2.5);
+        tail->setOD(104);
+        tail->setID(100);
+        tail->setLen(50);
+        tail->setXb(60);
+        tail->setDiffuseColor(QzanColor("rgb(120,60,160)"));
+        tailTube->attachedParts() << tail;
+        rocket.stage3Parts() << nose << front << rear << tailTube;
+        settle(rocket);
+        tubes->setTubeCount(6);
+
+        RktConsRender builder;
+        builder.setSceneName("main");
+        CRender3DOptions options;
+        options.extrusionFilterResolution = 48;
+        options.extrusionCurveResolution = 30;
+        vtkNew<vtkAssembly> assembly;
+        std::vector<std::unique_ptr<RktPartActor>> actors;
+        actors.push_back(std::make_unique<RktNoseConeActor>(nose, &builder));
+        actors.push_back(std::make_unique<RktBodyTubeActor>(front, &builder));
+        actors.push_back(std::make_unique<RktFinSetActor>(canards, &builder));
+        actors.push_back(std::make_unique<RktBodyTubeActor>(rear, &builder));
+        actors.push_back(std::make_unique<RktFinSetActor>(fins, &builder));
+        actors.push_back(std::make_unique<RktTubeFinSetActor>(tubes, &builder));
+        actors.push_back(std::make_unique<RktBodyTubeActor>(tailTube, &builder));
+        actors.push_back(std::make_unique<RktRingTailActor>(tail, &builder));
+        for (auto &actor : actors) {
+            actor->build(assembly, options);
+            QVERIFY2(actor->isBuilt(), qPrintable(actor->part()->name()));
+        }
+
+        View view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
+        view.renderer->AddViewProp(assembly);
+        const QImage picture = view.picture("fins");
         QVERIFY(colourCount(picture) > 50);
     }
 
