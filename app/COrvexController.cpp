@@ -267,7 +267,7 @@ void COrvexController::viewAs_3D()
     if (!current || current->viewType() == OX::View3D)
         return;
     current->setViewType(OX::View3D);
-    if (m_view3D && m_view3D->isCameraControllerVisible())
+    if (m_view3D && m_view3D->wasCameraControllerHidden())
         m_view3D->showCameraController();
     emit refresh(OX::Refresh_All);
 }
@@ -343,7 +343,7 @@ void COrvexController::restore3DViewAfterEditor()
     CRocket *current = rocket();
     if (!current || current->viewType() == OX::View3D)
         return;
-    if (m_view3D && m_view3D->isCameraControllerVisible())
+    if (m_view3D && m_view3D->wasCameraControllerHidden())
         m_view3D->showCameraController();
     current->setViewType(OX::View3D);
     emit refresh(OX::Refresh_All);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view3d/View3DHost.h"
+
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -38,7 +40,7 @@ class RktRender3D;
 //
 // The design's saved state is a copy of the whole document (rocket and simulations) taken after
 // every successful read or save; the design has unsaved changes when it differs from that copy.
-class COrvexController : public QObject
+class COrvexController : public QObject, public View3DHost
 {
     Q_OBJECT
 public:
@@ -184,7 +186,7 @@ public slots:
     void viewStages2();
     void viewStages3();
     void measureDimensions();
-    void handleRefresh(int nMask);
+    void handleRefresh(int nMask) override;
     void handle2DZoom();
 
     // Menu commands. Where a command needs a window that later parts of the program bring, it checks

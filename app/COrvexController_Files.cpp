@@ -146,8 +146,15 @@ bool COrvexController::hasUnsavedChanges() const
 {
     if (!m_document)
         return false;
-    if (m_savedState)
-        return !m_document->isEqual(*m_savedState);
+    if (m_savedState) {
+        // A camera move alone is no change: the saved copy is compared with the view's camera.
+        CRocket &saved = m_savedState->rocket();
+        const QString savedCamera = saved.cameraState();
+        saved.setCameraState(m_document->rocket().cameraState());
+        const bool changed = !m_document->isEqual(*m_savedState);
+        saved.setCameraState(savedCamera);
+        return changed;
+    }
     return !isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty();
 }
 

@@ -81,6 +81,7 @@ void COrvexController::showApplicationSettings()
         return;
     m_render2D->setOptions(theOrvexGlobal->renderOptions);
     m_render2D->setUnits(theOrvexGlobal->lengthUnit, theOrvexGlobal->massUnit);
+    m_view3D->setDisplayOptions(theOrvexGlobal->render3DOptions);
     m_view3D->refreshDisplayAttributes();
     theOrvexGlobal->reopenMaterialsDatabase();
     emit refresh(kRefreshAll);

@@ -198,7 +198,8 @@ void COrvexController::createViews()
 
     qDebug() << "Orvex - Initializing 3D graphics";
     m_view3D = std::make_unique<RktRender3D>();
-    m_view3D->setName(QStringLiteral("main"));
+    m_view3D->setSceneName(QStringLiteral("main"));
+    m_view3D->setHost(this);
     m_view3D->setMainWindow(window);
     m_view3D->setRocket(designRocket);
     m_view3D->attachToWidget(window->view3DWidget);
@@ -216,6 +217,7 @@ void COrvexController::createViews()
     m_splitView->baseView = window->splitBaseWidget;
     m_splitView->setMainWindow(window);
     m_splitView->setRocket(designRocket);
+    m_splitView->setHost(this);
     m_splitView->createViews();
 
     m_view2DWidget = window->view2DWidget;

@@ -27,10 +27,11 @@ void CRocketSplitViewController::createViews()
         m_render3D = new RktRender3D;
         m_render3D->setMainWindow(m_mainWindow);
         m_render3D->setRocket(m_rocket);
+        m_render3D->setHost(m_host);
         m_render3D->attachToWidget(view3DWidget);
         if (m_mainWindow)
-            m_render3D->connectToggles(m_mainWindow->viewButtonBar->cameraTrackballToggle,
-                                       m_mainWindow->viewButtonBar->viewOpacityToggle);
+            m_render3D->setControlButtons(m_mainWindow->viewButtonBar->cameraTrackballToggle,
+                                          m_mainWindow->viewButtonBar->viewOpacityToggle);
     }
     if (!m_render) {
         m_render = theOrvexGlobal ? new CRender(m_rocket, theOrvexGlobal->renderOptions, theOrvexGlobal->lengthUnit,

@@ -7,6 +7,7 @@ class CRocket;
 class MainForm;
 class QzanView;
 class RktRender3D;
+class View3DHost;
 
 // Drives the split-screen page of the main window: a 2-D drawing of its own draws the side, top and
 // base views of the rocket into the page's three 2-D views, and a 3-D view of its own shows the
@@ -29,6 +30,8 @@ public:
     // The window whose tool bar and widgets the views use, and the rocket they show; not owned.
     void setMainWindow(MainForm *window) { m_mainWindow = window; }
     void setRocket(CRocket *rocket) { m_rocket = rocket; }
+    // The controller that the 3-D view asks for a refresh after its options changed; not owned.
+    void setHost(View3DHost *host) { m_host = host; }
 
     // Creates the owned views that do not exist yet.
     void createViews();
@@ -47,5 +50,6 @@ private:
     CRocket *m_rocket = nullptr;
     CRender *m_render = nullptr;       // owned
     RktRender3D *m_render3D = nullptr; // owned
+    View3DHost *m_host = nullptr;
     bool m_refreshing = false;
 };

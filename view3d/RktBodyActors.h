@@ -55,6 +55,7 @@ public:
     void detach(vtkAssembly *assembly) override;
     vtkActor *actor() const override;
     void refresh() override;
+    bool showsProp(const vtkProp *prop) const override { return RktPartActor::showsProp(prop); }
     // The sphere's radius (mm) for the part's parent.
     double sphereRadius() const;
 

@@ -156,6 +156,11 @@ void RktExtrusionActor::refresh()
         applyMaterial(m_pipeline->secondActor);
 }
 
+bool RktExtrusionActor::showsProp(const vtkProp *prop) const
+{
+    return prop && (prop == m_pipeline->mainActor.Get() || prop == m_pipeline->secondActor.Get());
+}
+
 bool RktExtrusionActor::addProfilePoint(double x, double r)
 {
     if (m_count >= MaxProfilePoints) {

@@ -26,6 +26,7 @@ public:
     void detach(vtkAssembly *assembly) override;
     // The material again, and the texture's settings (not its image).
     void refresh() override;
+    bool showsProp(const vtkProp *prop) const override;
 
     // Appends a point; false, adding nothing, when the profile is full. A profile that lost a point
     // is not extruded.

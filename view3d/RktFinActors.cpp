@@ -139,6 +139,15 @@ void RktFinSetActor::detach(vtkAssembly *assembly)
     }
 }
 
+bool RktFinSetActor::showsProp(const vtkProp *prop) const
+{
+    for (int i = 0; i < m_finCount; ++i) {
+        if (prop && (prop == m_fins[i]->actor() || prop == m_fins[i]->lodActor()))
+            return true;
+    }
+    return false;
+}
+
 void RktFinSetActor::refresh()
 {
     for (int i = 0; i < m_finCount; ++i) {
@@ -222,6 +231,15 @@ void RktRingTailActor::detach(vtkAssembly *assembly)
     m_ring->detach(assembly);
 }
 
+bool RktRingTailActor::showsProp(const vtkProp *prop) const
+{
+    for (int i = 0; i < m_finCount; ++i) {
+        if (prop && (prop == m_fins[i]->actor() || prop == m_fins[i]->lodActor()))
+            return true;
+    }
+    return m_ring->showsProp(prop);
+}
+
 void RktRingTailActor::refresh()
 {
     for (int i = 0; i < m_finCount; ++i)
@@ -286,6 +304,15 @@ void RktTubeFinSetActor::detach(vtkAssembly *assembly)
         return;
     for (int i = 0; i < m_tubeCount; ++i)
         m_tubes[i]->detach(assembly);
+}
+
+bool RktTubeFinSetActor::showsProp(const vtkProp *prop) const
+{
+    for (int i = 0; i < m_tubeCount; ++i) {
+        if (m_tubes[i]->showsProp(prop))
+            return true;
+    }
+    return false;
 }
 
 void RktTubeFinSetActor::refresh()

@@ -28,6 +28,7 @@ public:
     void build(vtkAssembly *assembly, const CRender3DOptions &options) override;
     void detach(vtkAssembly *assembly) override;
     void refresh() override;
+    bool showsProp(const vtkProp *prop) const override;
     // False when the build wrote no STL file it was asked to write.
     bool stlWritten() const { return m_stlWritten; }
 
@@ -54,6 +55,7 @@ public:
     void build(vtkAssembly *assembly, const CRender3DOptions &options) override;
     void detach(vtkAssembly *assembly) override;
     void refresh() override;
+    bool showsProp(const vtkProp *prop) const override;
 
     int finCount() const { return m_finCount; }
     RktWing &fin(int index) const { return *m_fins[index]; }
@@ -78,6 +80,7 @@ public:
     void build(vtkAssembly *assembly, const CRender3DOptions &options) override;
     void detach(vtkAssembly *assembly) override;
     void refresh() override;
+    bool showsProp(const vtkProp *prop) const override;
     // One tube about the centre (x, y) of the cross-section; nothing for impossible tube dimensions.
     virtual void addTube(double x, double y, const CRender3DOptions &options);
 

@@ -146,6 +146,11 @@ void RktPartActor::refresh()
     applyMaterial(actor());
 }
 
+bool RktPartActor::showsProp(const vtkProp *prop) const
+{
+    return prop && prop == actor();
+}
+
 void RktPartActor::radialPosition(double &y, double &z) const
 {
     y = z = 0;

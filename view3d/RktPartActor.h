@@ -11,6 +11,7 @@ class RktConsRender;
 class vtkActor;
 class vtkAssembly;
 class vtkPolyData;
+class vtkProp;
 
 // The unit normal of the plane through three points: (u × v) / |u × v| with u = p2 − p1, v = p3 − p1.
 std::array<double, 3> planeNormal(const double p1[3], const double p2[3], const double p3[3]);
@@ -42,6 +43,8 @@ public:
     // Colour, lighting coefficients and opacity of the actor from the part and the view's modes.
     virtual void applyMaterial(vtkActor *actor);
     virtual void refresh();
+    // The prop is one of the actors this part shows (the pick of the 3-D view asks).
+    virtual bool showsProp(const vtkProp *prop) const;
 
     RktConsRender *scene() const { return m_scene; }
     // A new displayed actor: a level-of-detail actor when the options ask for one. The caller

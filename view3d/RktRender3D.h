@@ -1,68 +1,91 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "view3d/Render3D.h"
+#include "view3d/RktConsRender.h"
 
-#include <memory>
+#include <QTimer>
 
-class CRocket;
 class CRocketPart;
-class QAbstractButton;
-class QWidget;
+class View3DHost;
+class vtkObject;
+class vtkProp;
 
-// The 3-D view of a rocket in a VTK widget of a window: a renderer with the background colour of
-// the 3-D options, whose scene is rebuilt from the rocket on request. The scene holds no part actors
-// yet (they come with the scene builder), and there is no camera controller window yet.
-class RktRender3D : public QObject
+// The 3-D view of a design: the view of Render3D with the scene of RktConsRender. A click on a part
+// reports it (a second click within 200 ms asks for its editor), the selection is highlighted, the
+// see-through mode and the trackball option switch, and the camera is kept in the design's CameraState
+// after every move, so that it survives a rebuild of the scene.
+class RktRender3D : public Render3D, public RktConsRender
 {
     Q_OBJECT
 public:
-    RktRender3D();
+    static constexpr int PickDelayMs = 200;
+
+    // The view filters the events of the watched object, or its own without one.
+    explicit RktRender3D(QObject *watched = nullptr);
     ~RktRender3D() override;
 
-    void setName(const QString &name) { setObjectName(name); }
-    // The window whose widgets the view consults; not owned.
-    void setMainWindow(QWidget *window) { m_mainWindow = window; }
-    QWidget *mainWindow() const { return m_mainWindow; }
-    // The rocket the scene shows; not owned.
-    void setRocket(CRocket *rocket) { m_rocket = rocket; }
-    CRocket *rocket() const { return m_rocket; }
+    // The controller that the view asks for a refresh; not owned, may be null.
+    void setHost(View3DHost *host) { m_host = host; }
+    // Connects the tool buttons' toggled() to trackball and opacity; either may be null.
+    virtual void setControlButtons(QAbstractButton *trackballButton, QAbstractButton *opacityButton);
+    virtual bool spareFlag() const { return m_spareFlag; }
+    virtual void setSpareFlag(bool flag) { m_spareFlag = flag; }
+    // ThreeDFlagsEdit of the rocket in editor mode, else its ThreeDFlags.
+    virtual int threeDFlags() const;
+    virtual bool blocksWireframeButton() const { return false; }
 
-    // Renders into the widget from now on and shows it; false, changing nothing, when the widget is
-    // no VTK widget (the 3-D views are disabled).
-    bool attachToWidget(QWidget *widget);
-    bool isAttached() const;
-    // Connects toggled(bool) of the buttons to trackball and opacity; a null button is skipped.
-    void connectToggles(QAbstractButton *trackballButton, QAbstractButton *opacityButton);
-    // Applies colours, opacity and selection again and renders, without rebuilding the scene.
-    void refreshDisplayAttributes();
-    void render();
+    void createRenderer() override;
+    // The off-screen window's renderer becomes the scene's.
+    void rendererCreated() override;
+    bool saveCamera() override;
+    bool restoreCamera() override;
+    bool usesTrackballStyle() const override;
+    vtkRenderer *renderer() const override { return Render3D::renderer(); }
+    vtkRenderWindow *renderWindow() const override { return Render3D::renderWindow(); }
+    void setDisplayOptions(const CRender3DOptions &options) override;
 
-    // The camera controller window; there is none yet, so it is never visible.
-    void showCameraController();
-    void hideCameraController();
-    bool isCameraControllerVisible() const { return false; }
-
-    bool trackballMode() const { return m_trackball; }
-    bool opaque() const { return m_opaque; }
+    // The pending pick: its timer (single shot, 200 ms) and the presses counted since it started.
+    const QTimer &pickTimer() const { return m_pickTimer; }
+    int clickCount() const { return m_clickCount; }
 
 public slots:
-    // Clears the scene and builds it again from the rocket; with fAttachToRenderer it is rendered.
-    void regenerateScene(bool fAttachToRenderer);
-    void trackball(bool on);
+    void partTreeLostFocus();
+    void partSelected(CRocketPart *part);
+    void refreshDisplayAttributes();
+    void setToWireFrame();
+    void trackWireframeMode() override {}
+    void trackSolidMode() override;
+    void trackJoystickMode() override;
+    void trackTrackballMode() override;
+    void regenerateScene(bool fAttachToRenderer) override;
+    void regenerateScene() { regenerateScene(true); }
+    void toggleOpacityMode() {}
     void opacity(bool on);
+    void trackball(bool on);
 
 signals:
-    void render3DPartSelected(CRocketPart *part, bool fEditWindow);
+    void render3DPartSelected(CRocketPart *pPart, bool fEditWindow);
     void render3DNoPartSelected();
 
-private:
-    struct Pipeline;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    std::unique_ptr<Pipeline> m_pipeline;
-    QPointer<QWidget> m_widget;
-    QWidget *m_mainWindow = nullptr;
-    CRocket *m_rocket = nullptr;
-    bool m_trackball = true;
-    bool m_opaque = true;
+private:
+    static void interactorCallback(vtkObject *caller, unsigned long eventId, void *clientData, void *callData);
+    void startClickTimer();
+    void pickAfterClick();
+    // The actor whose part shows the prop, in view stages 1 to 3; null for none.
+    RktPartActor *actorShowing(const vtkProp *prop) const;
+    void refreshActors(int highlightFor, const CRocketPart *selected);
+    void askForRefresh();
+
+    struct Picking;
+    std::unique_ptr<Picking> m_picking;
+    QTimer m_pickTimer;
+    int m_clickCount = 0;
+    bool m_pickPending = false;
+    bool m_buttonDown = false;
+    bool m_spareFlag = false;
+    QAbstractButton *m_opacityButton = nullptr;
+    View3DHost *m_host = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "view3d/View3DWidgets.h"
 
+#include "view3d/View3DWidget.h"
+
 #include <QLayout>
 #include <QSplitter>
 #include <QSurfaceFormat>
-#include <QVTKOpenGLNativeWidget.h>
 
 namespace View3DWidgets {
 
@@ -26,7 +27,7 @@ void setDefaultFormat()
 
 QWidget *create()
 {
-    return new QVTKOpenGLNativeWidget;
+    return new View3DWidget;
 }
 
 QWidget *replace(QWidget *placeholder)

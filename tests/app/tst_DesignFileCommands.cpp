@@ -91,6 +91,23 @@ private slots:
         QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
     }
 
+    // The 3-D view writes its camera into the design after every move; that alone asks nothing.
+    void aCameraMoveIsNoUnsavedChange()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        controller.fileRead(copyOfDesign("two_stage_boattail.rkt", "camera.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        const QString before = f.rocket().cameraState();
+        f.rocket().setCameraState("CSV1|1|150,0,0|150,0,900|0,1,0|1,2000|30|2|900|0|1|1|1|1");
+        QVERIFY(!controller.hasUnsavedChanges());
+        QCOMPARE(controller.askToSaveChanges(), int(QzanPromptService::Yes));
+        QVERIFY(f.prompts.calls().isEmpty());
+        f.rocket().stage3Parts().first()->setName("Renamed");
+        QVERIFY(controller.hasUnsavedChanges());
+        QVERIFY(f.rocket().cameraState() != before);
+    }
+
     void theOpenDialogStartsInTheDesignsFolder()
     {
         ControllerFixture f;

@@ -4,8 +4,12 @@
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
 
+#include "app/global/OrvexRefresh.h"
+
 #include <QDeadlineTimer>
 #include <QClipboard>
+#include <QOpenGLWidget>
+#include <QSet>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -14,6 +18,17 @@ namespace {
 
 constexpr int kStartTimeoutMs = 120000;
 constexpr int kExitTimeoutMs = 120000;
+
+// Distinct colours of the picture, sampled every third pixel; a blank view has one.
+int colourCount(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    return colours.size();
+}
 
 QString screenshotPath(const QString &name)
 {
@@ -177,6 +192,42 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(design));
         QVERIFY(f.window().grab().save(screenshotPath("OrvexWithDesign")));
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
+    }
+
+    // A reference design in the main window's 3-D view and in the split view, left as screenshots.
+    void aReferenceDesignIn3D()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("The 3-D views need the X server (the app_onscreen test).");
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("two_stage_boattail.rkt"));
+        controller.startupProcess();
+        f.window().resize(1280, 800);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        controller.viewAs_3D();
+        QCoreApplication::processEvents();
+        auto *view = qobject_cast<QOpenGLWidget *>(f.window().view3DWidget);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
+        QVERIFY(!f.rocket().cameraState().isEmpty());
+        const QImage picture = view->grabFramebuffer();
+        QVERIFY(colourCount(picture) > 20);
+        QVERIFY(f.window().grab().save(screenshotPath("Orvex3DView")));
+
+        f.rocket().setViewType(OX::ViewSplit);
+        controller.forceRefresh(OX::Refresh_Redraw);
+        QCoreApplication::processEvents();
+        auto *split = qobject_cast<QOpenGLWidget *>(f.window().split3DWidget);
+        QVERIFY(split);
+        QTRY_VERIFY_WITH_TIMEOUT(split->isVisible(), 5000);
+        QVERIFY(colourCount(split->grabFramebuffer()) > 20);
+        QVERIFY(f.window().grab().save(screenshotPath("OrvexSplitView")));
         f.prompts.answer(QzanPromptService::No);
         controller.fileExit();
         f.removeSettings();

@@ -1,0 +1,352 @@
+#include "LightFixtures.h"
+#include "PartDesigns.h"
+#include "common/NumericCheck.h"
+#include "common/TestMain.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "components/CFinSet.h"
+#include "view3d/RktFinActors.h"
+#include "view3d/RktPartActor.h"
+#include "view3d/RktRender3D.h"
+#include "view3d/View3DHost.h"
+#include "view3d/View3DWidgets.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QSet>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkInteractorObserver.h>
+#include <vtkLightCollection.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace partdesign;
+
+namespace {
+
+// Counts the refreshes the view asks for.
+class RecordingHost : public View3DHost
+{
+public:
+    void handleRefresh(int nMask) override { masks << nMask; }
+    QList<int> masks;
+};
+
+// A rocket view on the screen showing a design of a nose cone and a tube (and what a row adds).
+struct ShownDesign
+{
+    CRocket rocket;
+    CBodyTube *body = tube(40, 39, 300);
+    std::unique_ptr<QWidget> widget;
+    std::unique_ptr<RktRender3D> view;
+    RecordingHost host;
+
+    explicit ShownDesign(const CRocketPartList &attached = {})
+    {
+        body->attachedParts() << attached;
+        rocket.stage3Parts() << body;
+        settle(rocket);
+        widget.reset(View3DWidgets::create());
+        widget->resize(640, 360);
+        widget->show();
+        view = std::make_unique<RktRender3D>();
+        view->setSceneName("main");
+        view->setRocket(&rocket);
+        view->setHost(&host);
+        view->attachToWidget(widget.get());
+    }
+
+    bool exposed() { return QTest::qWaitForWindowExposed(widget.get()); }
+    QPoint centre() const { return QPoint(widget->width() / 2, widget->height() / 2); }
+
+    // Waits for the pending pick to end; false when no pick was pending.
+    bool waitForPick()
+    {
+        QSignalSpy fired(&view->pickTimer(), &QTimer::timeout);
+        return view->pickTimer().isActive() && fired.wait(2000);
+    }
+};
+
+const char *styleOf(vtkRenderWindowInteractor *interactor)
+{
+    return interactor->GetInteractorStyle()->GetClassName();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CRocketPart *)
+
+// The rocket view on the X server (xvfb-run): picking, camera and options; skipped elsewhere.
+class TestRocketViewOnScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<CRocketPart *>(); }
+
+    void init()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("OpenGL views need the X server (xvfb-run)");
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->setOption(OrvexOption::Enable3DSelect, true);
+        m_global->cameraTrackBall = true;
+        m_global->isOpaque = false;
+    }
+    void cleanup() { m_global.reset(); }
+
+    void picking_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<bool>("selectionOn");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("editWindow");
+        QTest::addColumn<int>("nothingSelected");
+        QTest::newRow("one press: the tube") << 1 << false << false << true << 1 << false << 0;
+        QTest::newRow("two presses: the tube's editor") << 2 << false << false << true << 1 << true << 0;
+        QTest::newRow("press and move: nothing") << 1 << true << false << true << 0 << false << 0;
+        QTest::newRow("background: no part") << 1 << false << true << true << 0 << false << 1;
+        QTest::newRow("selection switched off: nothing") << 1 << false << false << false << 0 << false << 0;
+    }
+
+    void picking()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, moved);
+        QFETCH(bool, background);
+        QFETCH(bool, selectionOn);
+        QFETCH(int, selected);
+        QFETCH(bool, editWindow);
+        QFETCH(int, nothingSelected);
+        m_global->setOption(OrvexOption::Enable3DSelect, selectionOn);
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        QSignalSpy parts(shown.view.get(), &RktRender3D::render3DPartSelected);
+        QSignalSpy none(shown.view.get(), &RktRender3D::render3DNoPartSelected);
+        const QPoint at = background ? QPoint(10, 10) : shown.centre();
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(shown.widget.get(), Qt::LeftButton, Qt::NoModifier, at);
+        if (moved)
+            QTest::mouseMove(shown.widget.get(), at + QPoint(30, 5));
+        QCOMPARE(shown.waitForPick(), selectionOn);
+        QCOMPARE(parts.count(), selected);
+        if (selected) {
+            QCOMPARE(parts[0][0].value<CRocketPart *>(), static_cast<CRocketPart *>(shown.body));
+            QCOMPARE(parts[0][1].toBool(), editWindow);
+        }
+        QCOMPARE(none.count(), nothingSelected);
+        QCOMPARE(shown.view->clickCount(), 0);
+    }
+
+    void aFinReportsItsFinSet()
+    {
+        auto *fins = new CFinSet;
+        fins->setFinCount(4);
+        fins->setRootChord(80);
+        fins->setTipChord(60);
+        fins->setSemiSpan(150);
+        fins->setSweepDistance(20);
+        fins->setThickness(4);
+        fins->setXb(100);
+        ShownDesign shown({fins});
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        // The middle of the first fin, projected by the camera onto the widget.
+        vtkActor *fin = nullptr;
+        for (const auto &actor : shown.view->stageActors(1)) {
+            if (actor->part() == fins)
+                fin = static_cast<RktFinSetActor *>(actor.get())->finActor(0);
+        }
+        QVERIFY(fin);
+        double bounds[6];
+        fin->GetBounds(bounds);
+        vtkRenderer *renderer = shown.view->renderer();
+        shown.view->reRender();
+        QCoreApplication::processEvents();
+        renderer->SetWorldPoint((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2, 1);
+        renderer->WorldToDisplay();
+        const double *display = renderer->GetDisplayPoint();
+        const double scale = shown.widget->devicePixelRatioF();
+        const QPoint at(int(display[0] / scale), shown.widget->height() - int(display[1] / scale));
+        QSignalSpy parts(shown.view.get(), &RktRender3D::render3DPartSelected);
+        QTest::mouseClick(shown.widget.get(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(shown.waitForPick());
+        QCOMPARE(parts.count(), 1);
+        QCOMPARE(parts[0][0].value<CRocketPart *>(), static_cast<CRocketPart *>(fins));
+    }
+
+    // A design without a camera is framed whole: focal point in the middle of what shows, looking
+    // along −z with y up; the camera goes into CameraState.
+    void newDesignIsFramed()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        QVERIFY(shown.rocket.cameraState().isEmpty());
+        shown.view->regenerateScene(true);
+        vtkCamera *camera = shown.view->activeCamera();
+        double bounds[6];
+        shown.view->renderer()->ComputeVisiblePropBounds(bounds);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY_ABSOLUTE(camera->GetFocalPoint()[i], (bounds[2 * i] + bounds[2 * i + 1]) / 2, 1e-6);
+        const double *direction = camera->GetDirectionOfProjection();
+        QVERIFY_ABSOLUTE(direction[2], -1.0, 1e-9);
+        QVERIFY_ABSOLUTE(camera->GetViewUp()[1], 1.0, 1e-9);
+        QVERIFY(shown.rocket.cameraState().startsWith("CSV1|1|"));
+    }
+
+    void movedCameraSurvivesARebuild()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        vtkCamera *camera = shown.view->activeCamera();
+        camera->Azimuth(40);
+        camera->Elevation(15);
+        double moved[3];
+        camera->GetPosition(moved);
+        QVERIFY(shown.view->saveCamera());
+        shown.view->regenerateScene(true);
+        camera = shown.view->activeCamera();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY_ABSOLUTE(camera->GetPosition()[i], moved[i], 1e-3 * std::max(1.0, std::fabs(moved[i])));
+    }
+
+    void restoreLeavesDistanceAndRoll()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.rocket.setCameraState("CSV1|1|100,0,0|100,0,800|0,1,0|1,5000|25|3|9999|45|1|1|1|1");
+        QVERIFY(shown.view->restoreCamera());
+        vtkCamera *camera = shown.view->activeCamera();
+        QCOMPARE(camera->GetPosition()[2], 800.0);
+        QCOMPARE(camera->GetFocalPoint()[0], 100.0);
+        QCOMPARE(camera->GetViewAngle(), 25.0);
+        QCOMPARE(camera->GetEyeAngle(), 3.0);
+        QVERIFY_ABSOLUTE(camera->GetDistance(), 800.0, 1e-9);
+        QVERIFY_ABSOLUTE(camera->GetRoll(), 0.0, 1e-9);
+    }
+
+    void cameraToDefault()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->activeCamera()->Azimuth(70);
+        shown.view->cameraToDefault();
+        vtkCamera *camera = shown.view->activeCamera();
+        double bounds[6];
+        shown.view->renderer()->ComputeVisiblePropBounds(bounds);
+        QVERIFY_ABSOLUTE(camera->GetFocalPoint()[0], (bounds[0] + bounds[1]) / 2, 1e-6);
+        QVERIFY(camera->GetPosition()[2] > camera->GetFocalPoint()[2]);
+        QVERIFY_ABSOLUTE(camera->GetDirectionOfProjection()[2], -1.0, 1e-9);
+        QVERIFY_ABSOLUTE(camera->GetViewUp()[1], 1.0, 1e-9);
+
+        // Without an interactor the camera stays where the default puts it.
+        RktRender3D offscreen;
+        offscreen.setRocket(&shown.rocket);
+        QVERIFY(offscreen.setupOffscreen(320, 200));
+        offscreen.regenerateScene(true);
+        offscreen.cameraToDefault();
+        double offBounds[6];
+        offscreen.renderer()->ComputeVisiblePropBounds(offBounds);
+        const double xc = offBounds[0] + (offBounds[1] - offBounds[0]) * 0.5;
+        vtkCamera *plain = offscreen.activeCamera();
+        QCOMPARE(plain->GetFocalPoint()[0], xc);
+        QCOMPARE(plain->GetFocalPoint()[1], 0.0);
+        QCOMPARE(plain->GetPosition()[2], 1000.0);
+        QCOMPARE(plain->GetViewUp()[1], 1.0);
+    }
+
+    void trackballOptionSwitchesTheStyle()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->trackball(false);
+        QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleJoystickCamera");
+        QVERIFY(!m_global->cameraTrackBall);
+        shown.view->trackball(true);
+        QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleTrackballCamera");
+        QCOMPARE(shown.host.masks, (QList<int>{1, 1}));
+    }
+
+    void seeThroughSwitch()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        QToolButton trackballButton, opacityButton;
+        trackballButton.setCheckable(true);
+        opacityButton.setCheckable(true);
+        shown.view->setControlButtons(&trackballButton, &opacityButton);
+        shown.view->regenerateScene(true);
+        QVERIFY(!opacityButton.isChecked());
+        opacityButton.setChecked(true);
+        QVERIFY(m_global->isOpaque);
+        QCOMPARE(shown.view->actorForPart(shown.body)->actor()->GetProperty()->GetOpacity(), 0.2);
+        QCOMPARE(shown.host.masks, QList<int>{1});
+    }
+
+    void lightsHook()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        vtkRenderer *renderer = shown.view->renderer();
+        // The default studio light: key, fill, head and two back lights.
+        QCOMPARE(renderer->GetLights()->GetNumberOfItems(), 5);
+        QzanLightSet *set = shown.view->lightSet();
+        QVERIFY(set);
+        shown.view->removeLights(false);
+        QCOMPARE(renderer->GetLights()->GetNumberOfItems(), 0);
+        QCOMPARE(shown.view->lightSet(), set);
+        set->addLight(nullptr)->setIntensity(0.5);
+        shown.view->addLights();
+        QCOMPARE(renderer->GetLights()->GetNumberOfItems(), 1);
+        shown.view->removeLights(true);
+        QVERIFY(!shown.view->lightSet());
+        QCOMPARE(renderer->GetLights()->GetNumberOfItems(), 0);
+    }
+
+    void aRocketOnScreen()
+    {
+        auto *fins = new CFinSet;
+        fins->setFinCount(3);
+        fins->setRootChord(70);
+        fins->setTipChord(35);
+        fins->setSemiSpan(45);
+        fins->setSweepDistance(30);
+        fins->setThickness(3);
+        fins->setXb(220);
+        ShownDesign shown({fins});
+        shown.rocket.stage3Parts().prepend(cone(40, 120));
+        settle(shown.rocket);
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->activeCamera()->Azimuth(-30);
+        shown.view->activeCamera()->Elevation(20);
+        shown.view->reRender();
+        auto *vtkWidget = static_cast<QVTKOpenGLNativeWidget *>(shown.widget.get());
+        const QImage picture = vtkWidget->grabFramebuffer();
+        QVERIFY(picture.save(lightfixture::screenshotFolder() + "/rocket-view.png"));
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY(colours.size() > 20);
+    }
+
+private:
+    std::unique_ptr<COrvexGlobal> m_global;
+};
+
+ORVEX_TEST(TestRocketViewOnScreen)
+#include "tst_RocketViewOnScreen.moc"

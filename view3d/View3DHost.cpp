@@ -1,0 +1,3 @@
+#include "view3d/View3DHost.h"
+
+View3DHost::~View3DHost() = default;
