@@ -114,6 +114,7 @@ void bindLaunchConditions(const SimulationDefinition &definition, LaunchConditio
     conditions.landingAltitudeM = definition.launchLandingAltitudeM;
     conditions.barometerMmHg = definition.launchBarometerMmHg;
     conditions.temperatureC = definition.launchTemperatureC;
+    conditions.humidityPercent = definition.launchHumidityPercent;
     conditions.guideType = definition.launchGuideType;
     // One row holds at every altitude: the look-up keeps a single point's value.
     const WindTable &wind = definition.windTable;

@@ -3,12 +3,13 @@
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelGeodesy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace {
 
-enum class Law { Power, Isothermal, Upper, None };
+enum class Law { Isothermal, Upper, None };
 
 struct Layer
 {
@@ -20,15 +21,8 @@ struct Layer
     double upperGradient; // the second gradient of the upper layers' pressure exponent
 };
 
+// The upper layers, above the standard's isothermal layer that ends at 88.74 km.
 const Layer kLayers[] = {
-    {-2, -6.5, 301.15, 127774, Law::Power, 0},
-    {11, 0, 216.65, 22632, Law::Isothermal, 0},
-    {20, 1, 216.65, 5474.87, Law::Power, 0},
-    {32, 2.8, 228.65, 868.014, Law::Power, 0},
-    {47, 0, 270.65, 110.906, Law::Isothermal, 0},
-    {52, -2, 270.65, 59.002, Law::Power, 0},
-    {61, -4, 252.65, 18.208, Law::Power, 0},
-    {79, 0, 180.65, 1.03757, Law::Isothermal, 0},
     {88.74, 3.0506, 180.65, 0.16435, Law::Upper, 3.059},
     {90.143, 3.8458, 184.93, 0.126524, Law::Upper, 3.7975},
     {104.919, 9.76151, 241.76, 0.011357, Law::Upper, 9.528},
@@ -53,23 +47,18 @@ const Layer kLayers[] = {
     {631.407, 0, 1500, 0, Law::None, 0},
 };
 constexpr int kLayerCount = int(std::size(kLayers));
-static_assert(kLayerCount == 30, "the table has 30 layers");
+static_assert(kLayerCount == 22, "the table has 22 upper layers");
 
-constexpr double kLowestKm = -2.0006280412209203;
 constexpr double kGravityKmScaled = 9806.65; // 9.80665 m/s² per metre, times 1000 per km
 constexpr double kSpeedOfSoundFactor = 20.0468268704; // sqrt(1.4 · gas constant)
-// Secant steps of the offset search are bounded: the density curve is smooth and monotonic, so
-// a handful of steps settle; the bound only guards against absurd inputs.
-constexpr int kMaxSecantSteps = 100;
+// g₀ M₀ / R* of the standard's layers, K per km.
+constexpr double kHydrostaticKPerKm = LayeredAtmosphere::kStandardGravity * LayeredAtmosphere::kMolarMass
+                                      / LayeredAtmosphere::kGasConstant * 1000;
 
 double layerPressure(const Layer &layer, double deltaKm, double temperatureK)
 {
     using AtmosphereConst::gasConstantJKgK;
     switch (layer.law) {
-    case Law::Power:
-        return layer.basePa
-               * std::pow(1 + layer.gradientKKm * deltaKm / layer.baseK,
-                          -kGravityKmScaled / (layer.gradientKKm * gasConstantJKgK));
     case Law::Isothermal:
         return layer.basePa * std::exp(-9.80665 * 1000 * deltaKm / (gasConstantJKgK * temperatureK));
     case Law::Upper:
@@ -82,80 +71,66 @@ double layerPressure(const Layer &layer, double deltaKm, double temperatureK)
     return 0;
 }
 
-} // namespace
-
-AtmosphereSample atmosphereAt(double heightM)
+AtmosphereSample withSpeedOfSound(double temperatureK, double pressurePa, double densityKgM3)
 {
-    const double radius = AtmosphereConst::geopotentialRadiusM;
-    double geopotentialKm = heightM * radius / (heightM + radius) / 1000;
-    int index = 0;
-    if (geopotentialKm < -2) {
-        geopotentialKm = kLowestKm;
-    } else {
-        while (index + 1 < kLayerCount && geopotentialKm >= kLayers[index + 1].baseKm)
-            ++index;
-    }
-    const Layer &layer = kLayers[index];
-    const double deltaKm = geopotentialKm - layer.baseKm;
-
     AtmosphereSample air;
-    air.temperatureK = layer.baseK + layer.gradientKKm * deltaKm;
-    air.pressurePa = std::max(0.0, layerPressure(layer, deltaKm, air.temperatureK));
-    air.densityKgM3 = air.pressurePa / AtmosphereConst::gasConstantJKgK / air.temperatureK;
-    air.speedOfSoundMs = std::sqrt(air.temperatureK) * kSpeedOfSoundFactor;
+    air.temperatureK = temperatureK;
+    air.pressurePa = std::max(0.0, pressurePa);
+    air.densityKgM3 = std::max(0.0, densityKgM3);
+    air.speedOfSoundMs = std::sqrt(temperatureK) * kSpeedOfSoundFactor;
     return air;
 }
 
-double modelDensity(double h)
+// The engine's table above 88.74 km, entered at its own geopotential height.
+AtmosphereSample upperAtmosphereAt(double geopotentialKm)
 {
-    return 1
-           / (0.816329267409428 + 7.89656837331484e-05 * h + 4.70772116155895e-09 * h * h
-              + 1.53644444040785e-13 * h * h * h + 4.51715967589257e-18 * h * h * h * h
-              + 1.63058118831337e-21 * h * h * h * h * h);
-}
-
-namespace {
-
-// The secant search over 1 m steps for the height whose model density is the target; at least one
-// step is taken, and the search ends once the step started within 0.5 % of the target.
-double densityHeightM(double targetKgM3)
-{
-    double h = 0;
-    for (int step = 0; step < kMaxSecantSteps; ++step) {
-        const double c = modelDensity(h) - targetKgM3;
-        h -= c / (modelDensity(h + 1) - targetKgM3 - c);
-        if (!(c / targetKgM3 >= 0.005))
-            break;
-    }
-    return h;
+    int index = 0;
+    while (index + 1 < kLayerCount && geopotentialKm >= kLayers[index + 1].baseKm)
+        ++index;
+    const Layer &layer = kLayers[index];
+    const double deltaKm = geopotentialKm - layer.baseKm;
+    const double temperatureK = layer.baseK + layer.gradientKKm * deltaKm;
+    const double pressurePa = layerPressure(layer, deltaKm, temperatureK);
+    return withSpeedOfSound(temperatureK, pressurePa, pressurePa / AtmosphereConst::gasConstantJKgK / temperatureK);
 }
 
 } // namespace
 
-double DensityAltitude::offsetM(const LaunchConditions &conditions)
+LayeredAtmosphere::Anchor siteAtmosphere(const LaunchConditions &conditions)
 {
-    if (conditions.barometerMmHg <= 0)
-        return 0;
-    if (m_valid && conditions.barometerMmHg == m_barometerMmHg
-        && conditions.temperatureC == m_temperatureC
-        && conditions.landingAltitudeM == m_landingAltitudeM)
-        return m_offsetM;
-
-    const double target = conditions.barometerMmHg * AtmosphereConst::pascalPerMmHg
-                          / (conditions.temperatureC + 273.15) / AtmosphereConst::gasConstantJKgK;
-    // A temperature at or below absolute zero measures nothing: the table is used unshifted.
-    const bool measurable = std::isfinite(target) && target > 0;
-    m_valid = true;
-    m_barometerMmHg = conditions.barometerMmHg;
-    m_temperatureC = conditions.temperatureC;
-    m_landingAltitudeM = conditions.landingAltitudeM;
-    m_offsetM = measurable ? densityHeightM(target) - conditions.landingAltitudeM : 0;
-    return m_offsetM;
+    const LayeredAtmosphere::Anchor standard;
+    if (!(conditions.barometerMmHg > 0))
+        return standard;
+    const LayeredAtmosphere::Anchor site =
+        LayeredAtmosphere::siteAnchor(conditions.launchAltitudeM, conditions.temperatureC,
+                                      conditions.barometerMmHg * AtmosphereConst::pascalPerMmHg,
+                                      conditions.humidityPercent);
+    LayeredAtmosphere::Air top;
+    return LayeredAtmosphere::airAt(site, LayeredAtmosphere::kTopKm, top) ? site : standard;
 }
 
-void updateAtmosphere(FlightBody &body, double densityAltitudeOffsetM)
+AtmosphereSample atmosphereAt(const LayeredAtmosphere::Anchor &site, double heightM)
 {
-    const AtmosphereSample air = atmosphereAt(altitudeOf(body.state.positionM) + densityAltitudeOffsetM);
+    const double radius = AtmosphereConst::geopotentialRadiusM;
+    const double tableKm = heightM * radius / (heightM + radius) / 1000;
+    if (tableKm >= kLayers[0].baseKm)
+        return upperAtmosphereAt(tableKm);
+    const double standardKm = LayeredAtmosphere::geopotentialKm(heightM);
+    LayeredAtmosphere::Air air;
+    if (!LayeredAtmosphere::airAt(site, std::min(standardKm, LayeredAtmosphere::kTopKm), air))
+        return AtmosphereSample();
+    using namespace LayeredAtmosphere;
+    if (standardKm > kTopKm) {
+        // The standard's isothermal layer above its top.
+        air.pressurePa *= std::exp(-kHydrostaticKPerKm * (standardKm - kTopKm) / air.temperatureK);
+        air.densityKgM3 = air.pressurePa * kMolarMass / (kGasConstant * air.temperatureK);
+    }
+    return withSpeedOfSound(air.temperatureK, air.pressurePa, air.densityKgM3);
+}
+
+void updateAtmosphere(FlightBody &body, const LayeredAtmosphere::Anchor &site)
+{
+    const AtmosphereSample air = atmosphereAt(site, altitudeOf(body.state.positionM));
     body.state.airTemperatureK = air.temperatureK;
     body.state.airPressurePa = air.pressurePa;
     body.state.airDensityKgM3 = air.densityKgM3;

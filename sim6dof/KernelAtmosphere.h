@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/LayeredAtmosphere.h"
+
 struct FlightBody;
 struct LaunchConditions;
 
-// The flight engine's layered atmosphere: 30 layers of geopotential height from −2 km to beyond
-// 631 km, entered at the body's geodetic height plus the density-altitude offset of the site.
+// The flight engine's atmosphere: up to 84.852 km of geopotential height the layers of the 1976
+// standard anchored at the launch site (LayeredAtmosphere, the same air the drag tables are built
+// in), then the standard's isothermal layer up to 88.74 km, and above that the engine's own table
+// of upper layers up to beyond 631 km.
 
 struct AtmosphereSample
 {
@@ -20,27 +24,13 @@ constexpr double pascalPerMmHg = 133.322;
 constexpr double geopotentialRadiusM = 6371008.7;
 } // namespace AtmosphereConst
 
-// The air at a height (m) in the table, offset already added.
-AtmosphereSample atmosphereAt(double heightM);
+// The profile through the site's barometer (the pressure at the launch altitude), temperature and
+// humidity; the standard atmosphere without a barometer (0 or less), or when the site's values give
+// no air up to the top of the layers.
+LayeredAtmosphere::Anchor siteAtmosphere(const LaunchConditions &conditions);
 
-// The model's sea-level-referenced density (kg/m³) at a height (m), the curve the offset is fitted on.
-double modelDensity(double heightM);
-
-// Height shift (m) that makes the density at the site match its measured barometer and
-// temperature. Computed again whenever barometer, temperature or site altitude differ from the
-// last call; one per flight engine.
-class DensityAltitude
-{
-public:
-    double offsetM(const LaunchConditions &conditions);
-
-private:
-    bool m_valid = false;
-    double m_barometerMmHg = 0;
-    double m_temperatureC = 0;
-    double m_landingAltitudeM = 0;
-    double m_offsetM = 0;
-};
+// The air at a height above sea level (m) of the profile through the anchor.
+AtmosphereSample atmosphereAt(const LayeredAtmosphere::Anchor &site, double heightM);
 
 // Writes the body's air temperature, pressure, density and speed of sound.
-void updateAtmosphere(FlightBody &body, double densityAltitudeOffsetM);
+void updateAtmosphere(FlightBody &body, const LayeredAtmosphere::Anchor &site);

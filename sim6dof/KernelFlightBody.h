@@ -184,8 +184,9 @@ struct LaunchConditions
     double guideLengthM = 0;
     double startVelocityMs = 0;
     double landingAltitudeM = 0; // ground level for altitudes above ground and for landing
-    double barometerMmHg = 760;
+    double barometerMmHg = 760; // at the launch altitude; 0 for the standard atmosphere
     double temperatureC = 25;
+    double humidityPercent = 0;
     // Wind over geodetic height (m): the direction it blows from (degrees clockwise from north) and
     // its speed (m/s). The two tables share their grid.
     GridTable1 windDirectionTable;

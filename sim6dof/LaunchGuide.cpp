@@ -9,7 +9,7 @@
 
 namespace {
 
-// A rocket that has not moved this far feels neither drag nor weight on the guide.
+// A rocket that has not moved this far feels no drag on the guide.
 constexpr double kGuideRestM = 0.01;
 // The guide holds a rocket no longer than this.
 constexpr double kGuideTimeLimitS = 5.0;
@@ -63,15 +63,8 @@ double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const Lau
     FlightBodyState &s = body.state;
     vectorZero(s.normalForceN);
     vectorZero(s.appliedNormalForceN);
-    vectorZero(s.gravityForceN);
-    if (travelledM < kGuideRestM) {
+    if (travelledM < kGuideRestM)
         vectorZero(s.dragForceN);
-    } else {
-        // The weight's component along the guide: negative, down the guide.
-        const double alongGuideN = -s.massKg * UnitConstant::standardGravity
-                                   * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
-        s.gravityForceN = guide.direction * alongGuideN;
-    }
 
     Vector3 total;
     for (int i = 0; i < body.motorCount; ++i) {
@@ -80,9 +73,16 @@ double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const Lau
         motor.thrustPointM = s.positionM;
         vectorZero(motor.thrustN);
     }
-    if (body.motorCount == 0)
-        return 0;
-    const double alignedN = vectorLength(total) * std::cos(vectorAngle(total, s.axisDirection));
-    body.motors[0].thrustN = s.axisDirection * alignedN;
+    const double alignedN =
+        body.motorCount > 0 ? vectorLength(total) * std::cos(vectorAngle(total, s.axisDirection)) : 0;
+    if (body.motorCount > 0)
+        body.motors[0].thrustN = s.axisDirection * alignedN;
+
+    // The weight's component along the guide: negative, down the guide.
+    double alongGuideN =
+        -s.massKg * UnitConstant::standardGravity * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
+    if (travelledM == 0 && alignedN + alongGuideN < 0)
+        alongGuideN = -alignedN;
+    s.gravityForceN = guide.direction * alongGuideN;
     return std::fabs(alignedN);
 }

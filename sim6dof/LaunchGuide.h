@@ -32,8 +32,9 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
 // Replaces the forces by their guided form: no normal force; the weight's component along the
-// guide once the rocket has moved 1 cm (before that neither weight nor drag); the thrust of all
-// motors as the first motor's thrust along the axis, acting at the centre of gravity. Returns that
-// aligned thrust (N).
+// guide from the first step; no drag before the rocket has moved 1 cm; the thrust of all motors as
+// the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
+// moved at all, the pad carries the weight the thrust does not lift: the force along the guide is
+// never below 0. Returns the aligned thrust (N).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM);

@@ -144,7 +144,7 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
     m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
     const LaunchConditions &conditions = m_binding.conditions;
     const GuideGeometry guide = guideGeometry(m_geodesy, conditions, 0);
-    const double densityOffsetM = m_densityAltitude.offsetM(conditions);
+    const LayeredAtmosphere::Anchor siteAir = siteAtmosphere(conditions);
     for (int k = 0; k < kMaxFlightBodies; ++k) {
         StageBody &stage = m_bodies[k];
         stage = m_binding.bodies[k];
@@ -152,7 +152,7 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
         stage.body.state.rollAngleDeg = m_binding.settings.initialRollAngleDeg;
         if (k == 0 && isContinued() && m_hasContinuation)
             copyMotion(stage.body.state, m_continuationState);
-        updateAtmosphere(stage.body, densityOffsetM);
+        updateAtmosphere(stage.body, siteAir);
     }
 }
 
@@ -261,7 +261,7 @@ void ox6dof_Controller::startFlight()
             m_recorder->perturbBody(*this, k, m_bodies[k]);
         m_recorder->perturbConditions(*this, m_pass.conditions);
     }
-    m_pass.densityOffsetM = m_densityAltitude.offsetM(m_pass.conditions);
+    m_pass.siteAir = siteAtmosphere(m_pass.conditions);
 
     m_deployedCount = 0;
     m_results = FlightResults();
@@ -279,7 +279,7 @@ void ox6dof_Controller::startFlight()
     if (!continued) {
         placeOnGuide(first.body, guideAt(m_pass.conditions), m_pass.conditions, m_binding.settings.startRollRateDegS);
     }
-    updateAtmosphere(first.body, m_pass.densityOffsetM);
+    updateAtmosphere(first.body, m_pass.siteAir);
     first.active = true;
     first.startTimeS = m_flightTimeS;
     if (isNominal() && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples))
@@ -393,7 +393,8 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
 
 void ox6dof_Controller::trackFlightMaxima(const StageBody &stage)
 {
-    if (stage.body.state.separated)
+    // Maxima count from lift-off: on the pad the rocket rests.
+    if (stage.body.state.separated || !(m_flightState & FlightFlag::LiftedOff))
         return;
     const FlightBodyState &s = stage.body.state;
     m_results.maxAccelerationMs2 = std::max(m_results.maxAccelerationMs2, vectorLength(s.accelerationMs2));
@@ -461,7 +462,7 @@ void ox6dof_Controller::computeForces(StageBody &stage)
 {
     FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
-    updateAtmosphere(body, m_pass.densityOffsetM);
+    updateAtmosphere(body, m_pass.siteAir);
     computeGravityForce(body);
     computeThrust(body, m_flightTimeS);
     computeNormalForce(body, conditions, m_flightState);
@@ -628,6 +629,8 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs)
 
 void ox6dof_Controller::updateSummaryMaxima()
 {
+    if (!(m_flightState & FlightFlag::LiftedOff))
+        return;
     int k = 0;
     while (k < m_bodyCount - 1 && m_bodies[k].body.state.landed)
         ++k;

@@ -108,7 +108,7 @@ private:
     struct FlightPass
     {
         LaunchConditions conditions;
-        double densityOffsetM = 0;
+        LayeredAtmosphere::Anchor siteAir;
         double lastOutputTimeS = -1;
         double dtS = 0.1;
         double lastCounterTimeS = -4;
@@ -171,7 +171,6 @@ private:
     int m_runResult = Success;
 
     GeodesyState m_geodesy;
-    DensityAltitude m_densityAltitude;
     std::unique_ptr<FlightRecorder> m_recorder;
 
     // A continued flight's start: the parent's body and clock.

@@ -191,7 +191,8 @@ public:
     // block CurStage and the air of the location data server.
 
     // The component build-up: body, base, fins and lugs written out, their sum returned; the
-    // velocity raised to MinCdVelocity, the friction terms at no more than the speed of sound.
+    // velocity raised to MinCdVelocity, the friction terms at no more than the speed of sound. The
+    // fins term holds the square edges' pressure drag at the raised velocity's Mach number.
     // 0, after a log line, without air or reference area; never a value that is not finite.
     virtual double totalDragCoefficient(int block, double velocity, double angle, double *body, double *base,
                                         double *fins, double *lugs);
@@ -220,6 +221,9 @@ public:
     virtual double ringTailDrag(double velocity, RingTailCdData *ringTail, double angle);
     // The compressibility factor of the block's stack at the velocity (ft/s).
     double machDragFactor(int block, double velocity, bool baseTerm) const;
+    // The pressure drag of the current block's square fin edges at the velocity (ft/s), against the
+    // reference area; it carries its own Mach dependence and takes no compressibility factor.
+    double squareFinEdgesDrag(double velocity) const;
 
     // Stage preparation.
 

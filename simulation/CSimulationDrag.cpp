@@ -93,12 +93,17 @@ std::shared_ptr<FinCdData> finRecord(const CRocket &rocket, const CFinSet &fins)
         record->averageChordFt = custom->averageChord(kFt);
         record->tipChordFt = custom->effectiveTipChord(kFt);
         record->semiSpanFt = convertLength(outlineSpanMm(*custom), LengthUnit::Millimeter, kFt, -1);
+        // The sweep of its equivalent trapezoid.
+        record->leadingEdgeSweepRad = std::atan2(custom->sweepDistance(kFt), custom->semiSpan(kFt));
     } else {
         record->tipChordFt = fins.tipChord(kFt);
         record->semiSpanFt = fins.semiSpan(kFt);
         // The mean chord of a trapezoid, or of an ellipse (π/4 of its root chord).
         record->averageChordFt = record->planformShape == 0 ? (record->rootChordFt + record->tipChordFt) / 2
                                                             : QzanConst::quarterPi * record->rootChordFt;
+        record->leadingEdgeSweepRad = record->planformShape == 0
+            ? std::atan2(fins.sweepDistance(kFt), record->semiSpanFt)
+            : DragBuildUp::ellipticalLeadingEdgeSweep(record->rootChordFt, record->semiSpanFt);
     }
     record->bodyDiameterFt = 2 * rocket.bodyRadiusAtPart(&fins, kFt);
     record->planformReferenceFt2 = 0.5 * record->bodyDiameterFt * record->rootChordFt
@@ -250,7 +255,8 @@ double CSimulation::totalDragCoefficient(int block, double velocity, double angl
         const double bodyTerm = bodyDrag(frictionVelocity, angle);
         terms[0] = bodyTerm * factor;
         terms[1] = baseDrag(bodyTerm, frictionVelocity, angle) * machDragFactor(block, raised, true);
-        terms[2] = allFinsDrag(frictionVelocity, angle) * factor;
+        // Blunt fin edges carry their own Mach dependence.
+        terms[2] = allFinsDrag(frictionVelocity, angle) * factor + squareFinEdgesDrag(raised);
         terms[3] = launchLugsDrag(frictionVelocity, 0) * factor;
         if (!std::isfinite(terms[0] + terms[1] + terms[2] + terms[3])) {
             qWarning("Drag model: a build-up term is not finite; the drag coefficient is 0.");
@@ -288,6 +294,17 @@ double CSimulation::machDragFactor(int block, double velocity, bool baseTerm) co
     const double speedOfSound = airOf(m_locationDataServer.get()).speedOfSoundFtS;
     const double mach = speedOfSound > 0 ? velocity / speedOfSound : 0;
     return DragBuildUp::machDragFactor(mach, stageBlock(block).dragData.conicalNose, baseTerm);
+}
+
+double CSimulation::squareFinEdgesDrag(double velocity) const
+{
+    const StageDragData &data = currentDragData();
+    const double speedOfSound = airOf(m_locationDataServer.get()).speedOfSoundFtS;
+    const double mach = speedOfSound > 0 ? velocity / speedOfSound : 0;
+    double sum = 0;
+    for (const std::shared_ptr<FinCdData> &fins : data.fins)
+        sum += DragBuildUp::squareFinEdgesDrag(mach, *fins, data.refAreaFt2);
+    return sum;
 }
 
 double CSimulation::roughSurfaceFriction(double length, double roughness)

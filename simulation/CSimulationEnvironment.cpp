@@ -17,10 +17,6 @@ namespace {
 
 // Time step of the wind model's samples (s).
 constexpr double kWindStepS = 0.1;
-// A site without a barometric pressure lies in the standard atmosphere, as the flight engine takes
-// it: 15 °C and 760 mm Hg at sea level.
-constexpr double kStandardTemperatureC = 15;
-constexpr double kStandardBarometerMmHg = 760;
 
 bool isUsable(double value)
 {
@@ -65,10 +61,11 @@ bool CSimulation::createLocationDataServer()
     const bool barometerGiven = m_definition.launchBarometerMmHg > 0;
     if (!barometerGiven)
         qDebug("Launch site without a barometric pressure: the standard atmosphere is used.");
-    m_locationDataServer->setSiteConditions(
-        m_definition.launchLatitudeDeg, m_definition.launchAltitudeM,
-        barometerGiven ? m_definition.launchTemperatureC : kStandardTemperatureC,
-        barometerGiven ? m_definition.launchBarometerMmHg : kStandardBarometerMmHg, m_definition.launchHumidityPercent);
+    // The barometer reads the pressure at the site; 0 leaves the standard atmosphere, as in flight.
+    m_locationDataServer->setSiteConditions(m_definition.launchLatitudeDeg, m_definition.launchAltitudeM,
+                                            m_definition.launchTemperatureC,
+                                            barometerGiven ? m_definition.launchBarometerMmHg : 0,
+                                            m_definition.launchHumidityPercent);
     m_locationDataServer->computeAtHeight(0);
     if (!isUsable(m_locationDataServer->density()) || !isUsable(m_locationDataServer->speedOfSound())) {
         qWarning("The launch site's conditions (%g °C, %g mm Hg) give no air to fly in.",

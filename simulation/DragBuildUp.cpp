@@ -159,12 +159,63 @@ double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm)
 
 double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, double tipChordFt)
 {
-    static constexpr double kEdgeCoefficient[] = {0.055, -0.002, -0.0015};
+    // Square edges have a drag of their own, on their frontal area.
+    static constexpr double kEdgeCoefficient[] = {0, -0.002, -0.0015};
     if (edgeShape < 0 || edgeShape >= static_cast<int>(std::size(kEdgeCoefficient)) || !(averageChordFt > 0))
         return 0;
     const double thickness = thicknessFt / averageChordFt;
     const double tip = tipChordFt / averageChordFt;
     return kEdgeCoefficient[edgeShape] * thickness * thickness * tip * tip;
+}
+
+double stagnationPressureRatio(double mach)
+{
+    if (!(mach > 0))
+        return 1;
+    const double m2 = mach * mach;
+    if (m2 < 1e-6)
+        return 1 + m2 / 4;
+    double stagnationOverStatic = std::pow(1 + 0.2 * m2, 3.5);
+    if (mach > 1) {
+        // Rayleigh's pitot formula: the total pressure behind the normal shock.
+        stagnationOverStatic = std::pow(1.2 * m2, 3.5) * std::pow(2.4 / (2.8 * m2 - 0.4), 2.5);
+    }
+    return (stagnationOverStatic - 1) / (0.7 * m2);
+}
+
+double bluntEdgeDrag(double mach, double leadingEdgeSweepRad)
+{
+    const double cosine = std::cos(leadingEdgeSweepRad);
+    const double leading = 0.85 * stagnationPressureRatio(mach) * cosine * cosine;
+    double trailing = 0.12 + 0.13 * mach * mach;
+    if (mach > 0)
+        trailing = std::min(trailing, 1 / (0.7 * mach * mach));
+    return leading + trailing;
+}
+
+double squareFinEdgesDrag(double mach, const FinCdData &fins, double refAreaFt2)
+{
+    if (fins.edgeShape != 0 || !(refAreaFt2 > 0))
+        return 0;
+    const double frontalAreaFt2 = fins.finCount * fins.thicknessFt * fins.semiSpanFt;
+    return frontalAreaFt2 * bluntEdgeDrag(mach, fins.leadingEdgeSweepRad) / refAreaFt2;
+}
+
+double ellipticalLeadingEdgeSweep(double rootChordFt, double semiSpanFt)
+{
+    if (!(rootChordFt > 0) || !(semiSpanFt > 0))
+        return 0;
+    // With u = y / S and k = Cr / 2S the edge's cos² is (1 - u²) / (1 - m u²), m = 1 - k²; its
+    // mean over u from 0 to 1 is 1/m - (1 - m)/m × I, I = ∫ du / (1 - m u²).
+    const double k = rootChordFt / (2 * semiSpanFt);
+    const double m = 1 - k * k;
+    double meanCos2 = 2.0 / 3 + 2 * m / 15;
+    if (std::fabs(m) >= 1e-4) {
+        const double root = std::sqrt(std::fabs(m));
+        const double integral = m > 0 ? std::atanh(root) / root : std::atan(root) / root;
+        meanCos2 = 1 / m - (1 - m) / m * integral;
+    }
+    return std::acos(std::sqrt(std::clamp(meanCos2, 0.0, 1.0)));
 }
 
 double finSetDrag(const Air &air, double velocityFtS, const FinCdData &fins, double refAreaFt2)

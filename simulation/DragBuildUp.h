@@ -60,12 +60,26 @@ double bodyDrag(double skinFrictionCf, double refDiameterFt, double stackLengthF
 // 0.029 (db / D)³ / √Cb, from the body term Cb; 0 when Cb is not above 0 or D is 0.
 double baseDrag(double baseDiameterFt, double refDiameterFt, double bodyTerm);
 
-// Drag of a fin set's edges, per unit of its planform reference: C (t / c̄)² (Ct / c̄)² with C by
-// edge shape (0 square, 1 rounded, 2 airfoil); 0 for any other shape or a mean chord of 0.
+// Drag of rounded (1) or airfoiled (2) fin edges, per unit of the planform reference:
+// C (t / c̄)² (Ct / c̄)²; 0 for square edges (see squareFinEdgesDrag), any other shape or a mean
+// chord of 0.
 double finEdgeDrag(int edgeShape, double thicknessFt, double averageChordFt, double tipChordFt);
+// The stagnation pressure rise over the dynamic pressure, (p0 - p) / q, of air (γ 1.4) at the Mach
+// number: isentropic below Mach 1, behind a normal shock above; 1 at rest.
+double stagnationPressureRatio(double mach);
+// Pressure drag of a blunt fin edge pair per unit of its frontal area: the leading edge
+// 0.85 (p0 - p) / q cos²Γ and the trailing edge 0.12 + 0.13 M², the latter no more than a vacuum
+// behind the edge, 1 / (0.7 M²).
+double bluntEdgeDrag(double mach, double leadingEdgeSweepRad);
+// Square-edged fins (edge shape 0) against the reference area: their frontal area N t S with the
+// blunt-edge drag; 0 for other edge shapes or a reference area not above 0.
+double squareFinEdgesDrag(double mach, const FinCdData &fins, double refAreaFt2);
+// The sweep of equal span-mean cos² of an elliptical fin's leading edge; the ellipse spans the root
+// chord and reaches the semi-span. 0 for a fin of no span or no chord.
+double ellipticalLeadingEdgeSweep(double rootChordFt, double semiSpanFt);
 // A fin set against the reference area: the friction of its fins (a tapered fin split where its
-// chord equals the run at which the flow turns turbulent) and their edges over N planform
-// references, plus the cant drag.
+// chord equals the run at which the flow turns turbulent) and their rounded or airfoiled edges over
+// N planform references, plus the cant drag. Square edges are not in it: see squareFinEdgesDrag.
 double finSetDrag(const Air &air, double velocityFtS, const FinCdData &fins, double refAreaFt2);
 // Drag of fins canted by the angle (rad), by their span over the root chord; 0 without cant.
 double finCantDrag(double cantAngleRad, double semiSpanFt, double rootChordFt);

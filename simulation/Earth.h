@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
-// The standard earth atmosphere (U.S. Standard Atmosphere 1976 up to 84.852 km geopotential
-// altitude). The site's temperature and pressure are the sea-level values of the lowest layer,
-// raised to the virtual temperature when the humidity is not 0; the upper layers keep the
-// standard's temperatures and its pressure ratios, scaled by the site pressure.
+// The earth atmosphere of the layers of the U.S. Standard Atmosphere 1976 up to 84.852 km
+// geopotential altitude (LayeredAtmosphere), anchored at the site: its temperature (raised to the
+// virtual temperature when the humidity is above 0) and its pressure hold at the site's altitude.
+// A site pressure of 0 means no barometer: the standard atmosphere itself.
 class Earth : public LocationDataServer
 {
     Q_DECLARE_TR_FUNCTIONS(Earth)
@@ -20,7 +20,8 @@ public:
     Earth();
     ~Earth() override;
 
-    // Above kTopKm only altitude, geopotential altitude, gravity and base temperature change.
+    // Above kTopKm only altitude, geopotential altitude, gravity and base temperature (the site's
+    // temperature, or virtual temperature, of the profile) change.
     void computeAtHeight(double heightM) override;
 
     // Temperature of moist air that gives dry air's density: the site temperature raised by the

@@ -26,6 +26,8 @@ public:
     double bodyDiameterFt = 0;
     double planformReferenceFt2 = 0;
     double cantAngleRad = 0;
+    // The sweep of the leading edge; for a curved edge the sweep of equal span-mean cos².
+    double leadingEdgeSweepRad = 0;
 };
 
 // A launch lug.

@@ -24,32 +24,23 @@ struct Air
     double speedOfSoundMs;
 };
 
-// U.S. Standard Atmosphere 1976 up to 20 km, at a geometric altitude above sea level.
-Air standardAtmosphere(double altitudeM)
+// The troposphere of the 1976 standard (−6.5 K per km of geopotential height) through a site's
+// temperature and pressure at its altitude, at a geometric altitude above sea level (m).
+struct Troposphere
 {
-    const double h = kEarthRadiusM * altitudeM / (kEarthRadiusM + altitudeM); // geopotential
-    double temperatureK = 216.65;
-    double pressurePa = 0;
-    if (h <= 11000) {
-        temperatureK = 288.15 - 0.0065 * h;
-        pressurePa = 101325 * std::pow(temperatureK / 288.15, kStandardGravity / (kGasConstant * 0.0065));
-    } else {
-        pressurePa = 22632.06 * std::exp(-kStandardGravity * (h - 11000) / (kGasConstant * temperatureK));
-    }
-    return {pressurePa / (kGasConstant * temperatureK), std::sqrt(1.4 * kGasConstant * temperatureK)};
-}
+    double siteAltitudeM = 0;
+    double temperatureK = 288.15;
+    double pressurePa = 101325;
 
-// The altitude of the standard atmosphere whose density is the site's (bisection).
-double densityAltitudeM(double densityKgM3)
-{
-    double low = -2000;
-    double high = 20000;
-    for (int i = 0; i < 100; ++i) {
-        const double middle = (low + high) / 2;
-        (standardAtmosphere(middle).densityKgM3 > densityKgM3 ? low : high) = middle;
+    Air at(double altitudeM) const
+    {
+        const auto geopotential = [](double z) { return kEarthRadiusM * z / (kEarthRadiusM + z); };
+        const double temperature = temperatureK - 0.0065 * (geopotential(altitudeM) - geopotential(siteAltitudeM));
+        const double pressure =
+            pressurePa * std::pow(temperature / temperatureK, kStandardGravity / (kGasConstant * 0.0065));
+        return {pressure / (kGasConstant * temperature), std::sqrt(1.4 * kGasConstant * temperature)};
     }
-    return (low + high) / 2;
-}
+};
 
 double interpolate(const QVector<double> &x, const QVector<double> &y, double at)
 {
@@ -81,7 +72,8 @@ struct PointMassRocket
     double referenceAreaM2 = 0;
     QVector<double> cdMach;
     QVector<double> cd;
-    double siteAltitudeM = 0; // the altitude of the standard atmosphere the pad stands in
+    double siteAltitudeM = 0;
+    Troposphere air; // the standard's at sea level without a barometer
 
     double thrustAt(double t) const { return t > thrustTimeS.last() ? 0 : interpolate(thrustTimeS, thrustN, t); }
 
@@ -90,7 +82,7 @@ struct PointMassRocket
     {
         const double thrust = thrustAt(t);
         const double massKg = liftoffMassKg - propellantMassKg * std::min(y[2] / totalImpulseNs, 1.0);
-        const Air air = standardAtmosphere(siteAltitudeM + y[0]);
+        const Air air = this->air.at(siteAltitudeM + y[0]);
         const double cdNow = interpolate(cdMach, cd, std::fabs(y[1]) / air.speedOfSoundMs);
         const double dragN = 0.5 * air.densityKgM3 * y[1] * std::fabs(y[1]) * cdNow * referenceAreaM2;
         dy[0] = y[1];
@@ -192,7 +184,7 @@ private slots:
     // Apogee, time to apogee and maximum speed of the program's flight against the point mass. The
     // point mass leaves out what a vertical calm flight barely feels: the guide's friction-free rail
     // (the same start), the latitude and height of gravity (< 0.3 %), the base-drag relief while the
-    // motor burns and the nozzle's pressure thrust (< 1 %), the 0.24 % of the engine's mm Hg; 3 %
+    // motor burns and the nozzle's pressure thrust (< 1 %); 3 %
     // holds all of them with room, while a flight without drag (or with a table built in vacuum)
     // climbs 20 % higher and a coarse step tumbling the rocket loses more.
     void flightAgreesWithAPointMassIntegration()
@@ -226,10 +218,10 @@ private slots:
         // The design's mass holds its loaded motor.
         reference.liftoffMassKg = rocket.calculatedMass(1, MassUnit::Kilogram);
         reference.referenceAreaM2 = rocket.referenceArea(1, LengthUnit::Meter);
-        // The site's air: its density from barometer and temperature, the standard profile above.
-        reference.siteAltitudeM = barometerMmHg > 0
-                                      ? densityAltitudeM(barometerMmHg * 133.322 / (kGasConstant * (temperatureC + 273.15)))
-                                      : siteAltitudeM;
+        // The site's air: its barometer and temperature at the launch altitude, the standard's gradient above.
+        reference.siteAltitudeM = siteAltitudeM;
+        if (barometerMmHg > 0)
+            reference.air = {siteAltitudeM, temperatureC + 273.15, barometerMmHg * 133.322};
         // The drag coefficient is the input: the table of the design at this flight's site.
         CSimulationAeroServer server;
         server.setRocket(&rocket, s.definition());

@@ -19,9 +19,9 @@ constexpr double kLoadedMotorKg = 0.036;
 constexpr double kCd = 0.5;
 
 // The flight of a point mass straight up its guide and back, integrated by the classic fourth-order
-// Runge-Kutta scheme: thrust along the path, drag Cd·q·A against the motion in the engine's
-// atmosphere, central gravity (off the guide) or standard gravity along the guide (once it has
-// moved 1 cm), mass flowing at thrust / (Isp·g0).
+// Runge-Kutta scheme: thrust along the path, drag Cd·q·A against the motion (once it has moved
+// 1 cm) in the engine's standard atmosphere, central gravity (off the guide) or standard gravity
+// along the guide, on the pad until the thrust beats the weight, mass flowing at thrust / (Isp·g0).
 struct PointMassFlight
 {
     double burnoutTimeS = 0;
@@ -56,11 +56,13 @@ PointMassFlight integratePointMass(const MotorCurve &motor, double massKg, doubl
     const auto rates = [&](double t, const State &x) {
         const bool onGuide = x.s < guideM && t <= 5;
         const bool resting = onGuide && x.s < 0.01;
-        const double g = onGuide ? (resting ? 0 : kStandardGravity) : gm / ((r0 + x.s) * (r0 + x.s));
-        const double rho = atmosphereAt(kSiteAltitudeM + x.s).densityKgM3;
+        const double g = onGuide ? kStandardGravity : gm / ((r0 + x.s) * (r0 + x.s));
+        const double rho = atmosphereAt(LayeredAtmosphere::Anchor(), kSiteAltitudeM + x.s).densityKgM3;
         const double drag = resting ? 0 : cd * 0.5 * rho * x.v * std::fabs(x.v) * area;
         const double thrust = motor.thrustAt(t);
-        return State{x.v, (thrust - drag) / x.m - g, -thrust / (isp * kStandardGravity)};
+        const double acceleration = (thrust - drag) / x.m - g;
+        const bool onPad = x.s <= 0 && x.v <= 0;
+        return State{x.v, onPad ? std::max(acceleration, 0.0) : acceleration, -thrust / (isp * kStandardGravity)};
     };
     const auto advance = [](const State &x, const State &k, double h) {
         return State{x.s + h * k.s, x.v + h * k.v, x.m + h * k.m};

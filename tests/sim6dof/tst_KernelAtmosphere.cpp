@@ -1,6 +1,8 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAtmosphere.h"
+#include "sim6dof/KernelFlightBody.h"
+#include "sim6dof/KernelGeodesy.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
@@ -11,18 +13,23 @@ using namespace kernelfixture;
 
 namespace {
 
-// Geodetic height (m) whose geopotential height in the table's conversion is h km.
+using LayeredAtmosphere::Anchor;
+
+constexpr double kR0 = 6356766;          // m, the standard's earth radius
+constexpr double kTableRadius = 6371008.7; // m, the upper table's
+
+// Height above sea level (m) of a geopotential height (km) in the standard's conversion.
 double heightForGeopotentialKm(double hKm)
 {
-    const double r = 6371008.7;
     const double h = hKm * 1000;
-    return h * r / (r - h);
+    return h * kR0 / (kR0 - h);
 }
 
-// The standard atmosphere's troposphere in closed form, for a site's barometer and temperature.
-double standardPressurePa(double geopotentialM)
+// The same in the upper table's conversion.
+double tableHeightForGeopotentialKm(double hKm)
 {
-    return 101325 * std::pow(1 - 0.0065 * geopotentialM / 288.15, 9.80665 / (287.05287 * 0.0065));
+    const double h = hKm * 1000;
+    return h * kTableRadius / (kTableRadius - h);
 }
 
 } // namespace
@@ -33,9 +40,9 @@ class TestKernelAtmosphere : public QObject
 private slots:
     void seaLevel()
     {
-        const AtmosphereSample air = atmosphereAt(0);
+        const AtmosphereSample air = atmosphereAt(Anchor(), 0);
         QVERIFY_ABSOLUTE(air.temperatureK, 288.15, 1e-9);
-        QVERIFY_RELATIVE(air.pressurePa, 101325, 1e-5);
+        QVERIFY_RELATIVE(air.pressurePa, 101325, 1e-9);
         QVERIFY_RELATIVE(air.densityKgM3, 1.2250, 1e-4);
         QVERIFY_ABSOLUTE(air.speedOfSoundMs, 340.29, 0.005);
     }
@@ -48,6 +55,7 @@ private slots:
         QTest::addColumn<double>("temperatureK");
         QTest::addColumn<double>("pressurePa");
         QTest::addColumn<double>("densityKgM3");
+        QTest::newRow("-2 km") << -2.0 << 301.15 << 127774.0 << 1.47808;
         QTest::newRow("11 km") << 11.0 << 216.65 << 22632.06 << 0.3639176;
         QTest::newRow("20 km") << 20.0 << 216.65 << 5474.889 << 0.08803471;
         QTest::newRow("32 km") << 32.0 << 228.65 << 868.0187 << 0.01322500;
@@ -60,125 +68,109 @@ private slots:
         QFETCH(double, pressurePa);
         QFETCH(double, densityKgM3);
         for (double side : {-1e-7, 1e-7}) {
-            const AtmosphereSample air = atmosphereAt(heightForGeopotentialKm(hKm + side));
+            const AtmosphereSample air = atmosphereAt(Anchor(), heightForGeopotentialKm(hKm + side));
             QVERIFY_ABSOLUTE(air.temperatureK, temperatureK, 1e-5);
             QVERIFY_RELATIVE(air.pressurePa, pressurePa, 1e-4);
             QVERIFY_RELATIVE(air.densityKgM3, densityKgM3, 1e-4);
         }
     }
 
-    void upperLayerIsContinuousWithTheNextBase()
+    void theStandardsIsothermalLayerReachesTheUpperTable()
     {
-        const AtmosphereSample below = atmosphereAt(heightForGeopotentialKm(90.143 - 1e-7));
-        QVERIFY_RELATIVE(below.pressurePa, 0.126524, 1e-3);
+        // 186.946 K at the top of the standard's layers, then the hydrostatic law at that temperature.
+        const double topK = 214.65 - 2 * (84.852 - 71);
+        const AtmosphereSample top = atmosphereAt(Anchor(), heightForGeopotentialKm(84.852));
+        QVERIFY_ABSOLUTE(top.temperatureK, topK, 1e-6);
+        QVERIFY_RELATIVE(top.pressurePa, 0.3734, 1e-3);
+        const double hKm = 87;
+        const AtmosphereSample air = atmosphereAt(Anchor(), heightForGeopotentialKm(hKm));
+        QVERIFY_ABSOLUTE(air.temperatureK, topK, 1e-6);
+        const double scaleKm = 8314.32 / 28.9644 * topK / 9.80665 / 1000;
+        QVERIFY_RELATIVE(air.pressurePa, top.pressurePa * std::exp(-(hKm - 84.852) / scaleKm), 1e-6);
+        // From 88.74 km the engine's own table: a step in temperature there.
+        const AtmosphereSample table = atmosphereAt(Anchor(), tableHeightForGeopotentialKm(88.74 + 1e-7));
+        QVERIFY_ABSOLUTE(table.temperatureK, 180.65, 1e-4);
+        QVERIFY_RELATIVE(table.pressurePa, 0.16435, 1e-4);
     }
 
-    void belowTheTable()
+    void upperLayerIsContinuousWithTheNextBase()
     {
-        const AtmosphereSample air = atmosphereAt(-5000);
-        QVERIFY_ABSOLUTE(air.temperatureK, 301.15 + 6.5 * 0.0006280412209203, 1e-9);
-        const AtmosphereSample edge = atmosphereAt(heightForGeopotentialKm(-2.0006280412209203));
-        QVERIFY_RELATIVE(air.pressurePa, edge.pressurePa, 1e-9);
+        const AtmosphereSample below = atmosphereAt(Anchor(), tableHeightForGeopotentialKm(90.143 - 1e-7));
+        QVERIFY_RELATIVE(below.pressurePa, 0.126524, 1e-3);
     }
 
     void aboveTheTable()
     {
-        const AtmosphereSample air = atmosphereAt(heightForGeopotentialKm(700));
+        const AtmosphereSample air = atmosphereAt(Anchor(), tableHeightForGeopotentialKm(700));
         QCOMPARE(air.pressurePa, 0.0);
         QCOMPARE(air.densityKgM3, 0.0);
         QCOMPARE(air.temperatureK, 1500.0);
     }
 
-    void noBarometerMeansNoOffset()
+    void noBarometerMeansTheStandard()
     {
         LaunchConditions conditions;
         conditions.barometerMmHg = 0;
-        conditions.landingAltitudeM = 1500;
-        DensityAltitude density;
-        QCOMPARE(density.offsetM(conditions), 0.0);
+        conditions.launchAltitudeM = 1500;
+        conditions.temperatureC = 35;
+        const Anchor site = siteAtmosphere(conditions);
+        QCOMPARE(site.geopotentialKm, 0.0);
+        QCOMPARE(site.temperatureK, 288.15);
+        QCOMPARE(site.pressurePa, 101325.0);
     }
 
-    // A site whose barometer and temperature are those of the standard atmosphere at its own
-    // altitude has a density altitude equal to that altitude.
-    void standardDayNeedsNoOffset_data()
+    // The barometer is the pressure at the launch altitude, the temperature the air's there.
+    void theSiteHoldsItsBarometerAndTemperature_data()
     {
         QTest::addColumn<double>("siteM");
-        QTest::newRow("sea level") << 0.0;
-        QTest::newRow("800 m") << 800.0;
-        QTest::newRow("1500 m") << 1500.0;
-        QTest::newRow("3000 m") << 3000.0;
+        QTest::addColumn<double>("barometerMmHg");
+        QTest::addColumn<double>("temperatureC");
+        QTest::newRow("sea level, standard day") << 0.0 << 760.0 << 15.0;
+        QTest::newRow("1000 m, 680 mm Hg") << 1000.0 << 680.0 << 15.0;
+        QTest::newRow("2500 m, hot") << 2500.0 << 560.0 << 35.0;
+        QTest::newRow("cold and dense") << 0.0 << 780.0 << -10.0;
     }
-    void standardDayNeedsNoOffset()
+    void theSiteHoldsItsBarometerAndTemperature()
     {
         QFETCH(double, siteM);
+        QFETCH(double, barometerMmHg);
+        QFETCH(double, temperatureC);
         LaunchConditions conditions;
-        conditions.landingAltitudeM = siteM;
-        conditions.barometerMmHg = standardPressurePa(siteM) / 133.322;
-        conditions.temperatureC = 15 - 0.0065 * siteM;
-        DensityAltitude density;
-        QVERIFY_ABSOLUTE(density.offsetM(conditions), 0, 10);
+        conditions.launchAltitudeM = siteM;
+        conditions.landingAltitudeM = siteM + 300; // the ground of the landing plays no part
+        conditions.barometerMmHg = barometerMmHg;
+        conditions.temperatureC = temperatureC;
+        const AtmosphereSample air = atmosphereAt(siteAtmosphere(conditions), siteM);
+        const double pressurePa = barometerMmHg * 133.322;
+        QVERIFY_RELATIVE(air.pressurePa, pressurePa, 1e-12);
+        QVERIFY_ABSOLUTE(air.temperatureK, temperatureC + 273.15, 1e-9);
+        QVERIFY_RELATIVE(air.densityKgM3, pressurePa / (8314.32 / 28.9644 * (temperatureC + 273.15)), 1e-12);
     }
 
-    void offsetFollowsTheSiteConditions()
-    {
-        LaunchConditions standard;
-        standard.barometerMmHg = 760;
-        standard.temperatureC = 15;
-        DensityAltitude density;
-        const double first = density.offsetM(standard);
-        QVERIFY_ABSOLUTE(first, 0, 1);
-
-        // A hot day: the air is thinner, the density altitude higher. Roughly 36 m per kelvin near
-        // sea level (the density scale height over the temperature).
-        LaunchConditions hot = standard;
-        hot.temperatureC = 35;
-        const double hotOffset = density.offsetM(hot);
-        QVERIFY(hotOffset > 500 && hotOffset < 900);
-
-        LaunchConditions higherSite = hot;
-        higherSite.landingAltitudeM = 200;
-        QVERIFY_ABSOLUTE(density.offsetM(higherSite), hotOffset - 200, 1e-9);
-
-        LaunchConditions lowPressure = standard;
-        lowPressure.barometerMmHg = 700;
-        QVERIFY(density.offsetM(lowPressure) > 500);
-
-        QCOMPARE(density.offsetM(standard), first);
-    }
-
-    void unboundConditionsHoldAStandardBarometer()
-    {
-        // 760 mmHg at 25 °C: a warm day near sea level, a few hundred metres of density altitude.
-        DensityAltitude density;
-        QVERIFY_ABSOLUTE(density.offsetM(LaunchConditions()), 0, 1000);
-    }
-
-    void aTemperatureAtAbsoluteZeroLeavesTheTableUnshifted()
+    void aTemperatureAtAbsoluteZeroLeavesTheStandard()
     {
         LaunchConditions frozen;
         frozen.temperatureC = -273.15;
-        DensityAltitude density;
-        QCOMPARE(density.offsetM(frozen), 0.0);
+        const Anchor site = siteAtmosphere(frozen);
+        QCOMPARE(site.temperatureK, 288.15);
+        QCOMPARE(site.pressurePa, 101325.0);
     }
 
-    void denseSiteGivesANegativeOffset()
-    {
-        LaunchConditions cold;
-        cold.barometerMmHg = 780;
-        cold.temperatureC = -10;
-        DensityAltitude density;
-        QVERIFY(density.offsetM(cold) < -500);
-    }
-
-    void bodyAirComesFromItsHeightPlusTheOffset()
+    void bodyAirComesFromItsHeight()
     {
         FlightBody body = uprightBody(35, -106, 1200);
-        updateAtmosphere(body, 300);
-        const AtmosphereSample expected = atmosphereAt(1500);
+        LaunchConditions conditions;
+        conditions.launchAltitudeM = 1200;
+        conditions.barometerMmHg = 650;
+        conditions.temperatureC = 20;
+        const Anchor site = siteAtmosphere(conditions);
+        updateAtmosphere(body, site);
+        const AtmosphereSample expected = atmosphereAt(site, altitudeOf(body.state.positionM));
         QVERIFY_RELATIVE(body.state.airTemperatureK, expected.temperatureK, 1e-9);
         QVERIFY_RELATIVE(body.state.airPressurePa, expected.pressurePa, 1e-9);
         QVERIFY_RELATIVE(body.state.airDensityKgM3, expected.densityKgM3, 1e-9);
         QVERIFY_RELATIVE(body.state.speedOfSoundMs, expected.speedOfSoundMs, 1e-9);
+        QVERIFY_RELATIVE(body.state.airPressurePa, 650 * 133.322, 1e-6);
     }
 };
 

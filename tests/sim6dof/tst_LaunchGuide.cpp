@@ -128,22 +128,53 @@ private slots:
         straight.thrustN = guide.direction * 4;
         body.addMotor(straight);
 
-        // Before it has moved a centimetre: neither weight nor drag.
+        // The weight's part along a guide 30 degrees from the vertical, from the first step; no drag
+        // before the rocket has moved a centimetre.
+        const Vector3 weight = guide.direction * (-0.5 * kStandardGravity * std::cos(30 * kDeg));
         double alignedN = applyGuidedForces(body, guide, conditions, 0.005);
         QVERIFY(std::fabs(alignedN - (10 * 0.5 + 4)) < 1e-9);
-        QVERIFY(isZero(body.state.gravityForceN));
+        QVERIFY(vectorLength(body.state.gravityForceN - weight) < 1e-9);
         QVERIFY(isZero(body.state.dragForceN));
         QVERIFY(isZero(body.state.normalForceN));
         QVERIFY(vectorLength(body.motors[0].thrustN - guide.direction * 9) < 1e-9);
         QVERIFY(isZero(body.motors[1].thrustN));
         QVERIFY(vectorLength(body.motors[0].thrustPointM - body.state.positionM) == 0);
 
-        // Then the weight's part along a guide 30 degrees from the vertical.
         body.motors[0].thrustN = guide.direction * 3;
         alignedN = applyGuidedForces(body, guide, conditions, 0.5);
         QCOMPARE(alignedN, 3.0);
-        const Vector3 expected = guide.direction * (-0.5 * kStandardGravity * std::cos(30 * kDeg));
-        QVERIFY(vectorLength(body.state.gravityForceN - expected) < 1e-9);
+        QVERIFY(vectorLength(body.state.gravityForceN - weight) < 1e-9);
+    }
+
+    void thePadCarriesTheWeightTheThrustDoesNotLift_data()
+    {
+        QTest::addColumn<double>("thrustN");
+        QTest::addColumn<double>("travelledM");
+        QTest::addColumn<double>("alongGuideN");
+        const double weightN = 0.5 * kStandardGravity * std::cos(30 * kDeg); // 4.25 N
+        QTest::newRow("no thrust on the pad") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("less than the weight on the pad") << 3.0 << 0.0 << 0.0;
+        QTest::newRow("more than the weight on the pad") << 6.0 << 0.0 << 6.0 - weightN;
+        QTest::newRow("less than the weight once moved") << 3.0 << 0.001 << 3.0 - weightN;
+    }
+    void thePadCarriesTheWeightTheThrustDoesNotLift()
+    {
+        QFETCH(double, thrustN);
+        QFETCH(double, travelledM);
+        QFETCH(double, alongGuideN);
+        LaunchConditions conditions = site(30, 0);
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, conditions, 0);
+        FlightBody body;
+        placeOnGuide(body, guide, conditions, 0);
+        body.state.massKg = 0.5;
+        FlightMotor motor;
+        motor.thrustN = guide.direction * thrustN;
+        body.addMotor(motor);
+        applyGuidedForces(body, guide, conditions, travelledM);
+        const Vector3 net = body.state.gravityForceN + body.motors[0].thrustN + body.state.dragForceN;
+        QVERIFY2(vectorLength(net - guide.direction * alongGuideN) < 1e-9,
+                 qPrintable(QString::number(vectorDot(net, guide.direction))));
     }
 
     void theGuideHoldsUntilItsEndOrFiveSeconds_data()

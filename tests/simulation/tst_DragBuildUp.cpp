@@ -2,6 +2,7 @@
 #include "common/NumericCheck.h"
 #include "foundation/NumericHelpers.h"
 #include "simulation/DragBuildUp.h"
+#include "simulation/StageDragData.h"
 
 #include <QTest>
 
@@ -10,6 +11,8 @@
 using namespace DragBuildUp;
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // Air in which a run of L feet at v ft/s has the Reynolds number v L 10^6 and whose admissible
 // roughness is 10^-4 / v ft: ρ 1, μ = ν 10^-6.
@@ -209,7 +212,8 @@ private slots:
     {
         QTest::addColumn<int>("edge");
         QTest::addColumn<double>("coefficient");
-        QTest::newRow("square") << 0 << 0.055;
+        // Square edges have their own term on their frontal area.
+        QTest::newRow("square") << 0 << 0.0;
         QTest::newRow("rounded") << 1 << -0.002;
         QTest::newRow("airfoil") << 2 << -0.0015;
         QTest::newRow("unknown") << 3 << 0.0;
@@ -221,6 +225,111 @@ private slots:
         // t / c̄ = 0.05, Ct / c̄ = 0.6.
         QVERIFY_ABSOLUTE(finEdgeDrag(edge, 0.01, 0.2, 0.12), coefficient * 0.0025 * 0.36, 1e-15);
         QCOMPARE(finEdgeDrag(edge, 0.01, 0, 0.12), 0.0);
+    }
+
+    void squareEdgesOnTheirFrontalArea_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("thicknessMm");
+        QTest::addColumn<double>("spanMm");
+        QTest::addColumn<double>("sweepDeg");
+        QTest::addColumn<double>("mach");
+        for (int count : {3, 4}) {
+            for (double thickness : {1.6, 3.2}) {
+                for (double span : {50.0, 120.0}) {
+                    for (double sweep : {0.0, 45.0}) {
+                        for (double mach : {0.1, 0.3, 0.6}) {
+                            QTest::addRow("N%d t%g S%g sweep%g M%g", count, thickness, span, sweep, mach)
+                                << count << thickness << span << sweep << mach;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    void squareEdgesOnTheirFrontalArea()
+    {
+        QFETCH(int, count);
+        QFETCH(double, thicknessMm);
+        QFETCH(double, spanMm);
+        QFETCH(double, sweepDeg);
+        QFETCH(double, mach);
+        const double mmPerFt = 304.8;
+        const double refAreaMm2 = kPi * 56.6 * 56.6 / 4;
+        FinCdData fins;
+        fins.edgeShape = 0;
+        fins.finCount = count;
+        fins.thicknessFt = thicknessMm / mmPerFt;
+        fins.semiSpanFt = spanMm / mmPerFt;
+        fins.rootChordFt = 100 / mmPerFt;
+        fins.tipChordFt = 50 / mmPerFt;
+        fins.averageChordFt = 75 / mmPerFt;
+        fins.leadingEdgeSweepRad = sweepDeg * kPi / 180;
+
+        // Stagnation over static pressure from the stagnation temperature, γ = 1.4.
+        const double gamma = 1.4;
+        const double temperatureRatio = 1 + (gamma - 1) / 2 * mach * mach;
+        const double pressureRatio = std::pow(temperatureRatio, gamma / (gamma - 1));
+        const double q0OverQ = (pressureRatio - 1) / (gamma / 2 * mach * mach);
+        const double cosine = std::cos(sweepDeg * kPi / 180);
+        const double perFrontalArea = 0.85 * q0OverQ * cosine * cosine + 0.12 + 0.13 * mach * mach;
+        const double expected = count * thicknessMm * spanMm * perFrontalArea / refAreaMm2;
+        QVERIFY_RELATIVE(squareFinEdgesDrag(mach, fins, refAreaMm2 / (mmPerFt * mmPerFt)), expected, 0.005);
+
+        // Rounded and airfoiled fins keep the planform term and have no frontal-area term.
+        for (int edge : {1, 2}) {
+            fins.edgeShape = edge;
+            QCOMPARE(squareFinEdgesDrag(mach, fins, 1.0), 0.0);
+        }
+    }
+
+    void bluntEdgesBeyondTheSpeedOfSound_data()
+    {
+        QTest::addColumn<double>("mach");
+        QTest::addColumn<double>("pitotRatio");
+        QTest::addColumn<double>("trailing");
+        // Total pressure behind a normal shock over the static pressure before it (NACA 1135 tables).
+        QTest::newRow("1.0") << 1.0 << 1.8929 << 0.25;
+        QTest::newRow("1.5") << 1.5 << 3.4133 << 0.12 + 0.13 * 2.25;
+        QTest::newRow("2.0") << 2.0 << 5.6404 << 1 / (0.7 * 4);
+        QTest::newRow("3.0") << 3.0 << 12.061 << 1 / (0.7 * 9);
+    }
+    void bluntEdgesBeyondTheSpeedOfSound()
+    {
+        QFETCH(double, mach);
+        QFETCH(double, pitotRatio);
+        QFETCH(double, trailing);
+        const double q0OverQ = (pitotRatio - 1) / (0.7 * mach * mach);
+        QVERIFY_RELATIVE(stagnationPressureRatio(mach), q0OverQ, 2e-4);
+        // The trailing edge's base drag stops at a vacuum behind it, -Cp = 2 / (γ M²).
+        QVERIFY_RELATIVE(bluntEdgeDrag(mach, 0), 0.85 * q0OverQ + trailing, 2e-4);
+        QVERIFY_RELATIVE(stagnationPressureRatio(1e-4), 1.0, 1e-7);
+    }
+
+    void sweepOfAnEllipticalLeadingEdge_data()
+    {
+        QTest::addColumn<double>("rootChord");
+        QTest::addColumn<double>("span");
+        QTest::newRow("tall") << 0.5 << 2.0;
+        QTest::newRow("circle") << 2.0 << 1.0;
+        QTest::newRow("near circle") << 2.0001 << 1.0;
+        QTest::newRow("stubby") << 4.0 << 0.5;
+    }
+    void sweepOfAnEllipticalLeadingEdge()
+    {
+        QFETCH(double, rootChord);
+        QFETCH(double, span);
+        // The mean of cos² of the edge x = c/2 (1 - √(1 - (y/S)²)) over the span, by the midpoint rule.
+        const int steps = 200000;
+        double sum = 0;
+        for (int i = 0; i < steps; ++i) {
+            const double y = (i + 0.5) / steps * span;
+            const double slope = rootChord / 2 * y / (span * span) / std::sqrt(1 - y * y / (span * span));
+            sum += 1 / (1 + slope * slope);
+        }
+        const double cosine = std::cos(ellipticalLeadingEdgeSweep(rootChord, span));
+        QVERIFY_RELATIVE(cosine * cosine, sum / steps, 1e-5);
+        QCOMPARE(ellipticalLeadingEdgeSweep(rootChord, 0), 0.0);
     }
 
     void finCant_data()

@@ -99,11 +99,11 @@ private slots:
         QVERIFY_RELATIVE(earth.kinematicViscosityImperial(), 1.5723e-4, 1e-4);
     }
 
-    // The standard at 1000 m geometric altitude: the site's own altitude counts like a height.
-    void siteAltitudeRaisesTheAir()
+    // Without a site pressure: the standard at 1000 m geometric altitude, whatever the temperature.
+    void withoutABarometerTheSiteLiesInTheStandard()
     {
         Earth earth;
-        earth.setSiteConditions(0, 1000, 15, 101324.762863023 / 133.322, 0);
+        earth.setSiteConditions(0, 1000, 35, 0, 50);
         earth.computeAtHeight(0);
         QCOMPARE(earth.altitude(), 1000.0);
         QVERIFY(earth.geopotentialAltitude() < 1);
@@ -112,6 +112,26 @@ private slots:
         QVERIFY_RELATIVE(earth.pressure(), 89876.3, 1e-4);
         QVERIFY_RELATIVE(earth.density(), 1.11166, 1e-4);
         QVERIFY_RELATIVE(earth.dynamicViscosity(), 1.7579e-5, 1e-4);
+    }
+
+    // The barometer and the temperature are the air's at the site; above it the standard's gradient.
+    void theSiteConditionsHoldAtTheSite()
+    {
+        Earth earth;
+        earth.setSiteConditions(0, 1000, 15, 680, 0);
+        earth.computeAtHeight(0);
+        const double pressurePa = 680 * 133.322;
+        const double gasConstant = 8314.32 / 28.9644;
+        QVERIFY_RELATIVE(earth.pressure(), pressurePa, 1e-12);
+        QVERIFY_RELATIVE(earth.temperature(), 288.15, 1e-12);
+        QVERIFY_RELATIVE(earth.density(), pressurePa / (gasConstant * 288.15), 1e-12);
+        earth.computeAtHeight(500);
+        const auto geopotentialM = [](double z) { return z * 6356766 / (6356766 + z); };
+        const double riseM = geopotentialM(1500) - geopotentialM(1000);
+        const double temperatureK = 288.15 - 0.0065 * riseM;
+        QVERIFY_RELATIVE(earth.temperature(), temperatureK, 1e-9);
+        QVERIFY_RELATIVE(earth.pressure(),
+                         pressurePa * std::pow(temperatureK / 288.15, 9.80665 / (gasConstant * 0.0065)), 1e-9);
     }
 
     // Speed of sound sqrt(gamma R T) with the gas constant of air, 287.05287 J/(kg K).
@@ -154,52 +174,53 @@ private slots:
         QCOMPARE(earth.baseTemperature(), 298.15);
     }
 
-    void humidityPlaysNoPartAboveTheLowestLayer()
+    // The virtual temperature of the site carries through every layer above it.
+    void humidityWarmsTheWholeProfile()
     {
-        Earth dry;
         Earth moist;
         moist.setHumidity(80);
-        dry.computeAtHeight(12000);
         moist.computeAtHeight(12000);
         QVERIFY(moist.geopotentialAltitude() > 11);
-        QCOMPARE(moist.baseTemperature(), moist.siteTemperatureK());
-        QCOMPARE(moist.temperature(), dry.temperature());
-        QCOMPARE(moist.pressure(), dry.pressure());
+        const double vapourHpa = 0.8 * 6.11 * std::pow(10.0, 7.5 * 15 / (15 + 237.7));
+        const double virtualK = 288.15 / (1 - 0.378 * vapourHpa / 1013.24762863023);
+        QVERIFY_RELATIVE(moist.baseTemperature(), virtualK, 1e-12);
+        QVERIFY_RELATIVE(moist.temperature(), virtualK - 6.5 * 11, 1e-12);
     }
 
-    // At a layer boundary the lower layer's formulas hold: the state there lies next to the state
-    // just below and apart from the state just above (the layers meet only to about 1e-5).
-    void boundariesBelongToTheLowerLayer_data()
+    // The layers meet at their bases: temperature and pressure are continuous there, and a base
+    // belongs to the layer below it.
+    void layersMeetAtTheirBases_data()
     {
         QTest::addColumn<double>("boundaryKm");
         for (double km : {11.0, 20.0, 32.0, 47.0, 51.0, 71.0})
             QTest::newRow(qPrintable(QString::number(km))) << km;
     }
 
-    void boundariesBelongToTheLowerLayer()
+    void layersMeetAtTheirBases()
     {
         QFETCH(double, boundaryKm);
         Earth earth;
+        earth.setSiteConditions(0, 0, 28, 700, 0);
         earth.computeAtHeight(heightFor(earth, boundaryKm));
         QCOMPARE(earth.geopotentialAltitude(), boundaryKm);
-        const double atBoundary = earth.pressure();
-        earth.computeAtHeight(heightFor(earth, boundaryKm - 1e-9));
-        const double below = earth.pressure();
-        earth.computeAtHeight(heightFor(earth, boundaryKm + 1e-9));
-        const double above = earth.pressure();
-        QVERIFY_ABSOLUTE(atBoundary, below, 1e-8 * atBoundary);
-        QVERIFY(std::fabs(atBoundary - above) > 1e-6 * atBoundary);
+        const double pressure = earth.pressure();
+        const double temperature = earth.temperature();
+        for (double side : {-1e-9, 1e-9}) {
+            earth.computeAtHeight(heightFor(earth, boundaryKm + side));
+            QVERIFY_RELATIVE(earth.pressure(), pressure, 1e-8);
+            QVERIFY_RELATIVE(earth.temperature(), temperature, 1e-8);
+        }
     }
 
-    // A warm site makes the lowest layer end at 221.65 K, above the 216.65 K of the next one.
-    void elevenKilometresBelongToTheSiteLayer()
+    // A warm site makes the lowest layer end at 221.65 K, and the isothermal layer above keeps it.
+    void aWarmSiteWarmsTheLayersAbove()
     {
         Earth earth;
         earth.setTemperature(20);
         earth.computeAtHeight(heightFor(earth, 11));
         QVERIFY_RELATIVE(earth.temperature(), 293.15 - 6.5 * 11, 1e-12);
-        earth.computeAtHeight(heightFor(earth, 11.001));
-        QCOMPARE(earth.temperature(), 216.65);
+        earth.computeAtHeight(heightFor(earth, 15));
+        QVERIFY_RELATIVE(earth.temperature(), 293.15 - 6.5 * 11, 1e-12);
     }
 
     void aboveTheTopNothingChanges()

@@ -58,6 +58,29 @@ double turbulent(double reynolds)
     return 1 / (root * root);
 }
 
+// Total over static pressure at the nose of a blunt face, γ = 1.4: isentropic below Mach 1,
+// Rayleigh's pitot formula behind a normal shock above.
+double stagnationOverStatic(double mach)
+{
+    const double m2 = mach * mach;
+    if (mach <= 1)
+        return std::pow(1 + 0.2 * m2, 3.5);
+    return std::pow(1.2 * m2, 3.5) * std::pow(2.4 / (2.8 * m2 - 0.4), 2.5);
+}
+
+// The square edges of the fins: the blunt-face drag on their frontal area N t S, against the
+// body's cross-section; the trailing edge's base drag no more than a vacuum behind it.
+double bluntFinEdges(double mach)
+{
+    using namespace single;
+    const double m2 = mach * mach;
+    const double q0OverQ = (stagnationOverStatic(mach) - 1) / (0.7 * m2);
+    const double sweep = std::atan(kFins.sweep / kFins.span);
+    const double leading = 0.85 * q0OverQ * std::pow(std::cos(sweep), 2);
+    const double trailing = std::min(0.12 + 0.13 * m2, 1 / (0.7 * m2));
+    return kFins.count * kFins.thickness * kFins.span * (leading + trailing) / circle(kBody.od);
+}
+
 Recomputed recompute(double mach)
 {
     using namespace single;
@@ -114,9 +137,8 @@ Recomputed recompute(double mach)
         friction = (finFriction((root + transition) / 2) * innerArea + finFriction((transition + tip) / 2) * outerArea)
             / (innerArea + outerArea);
     }
-    const double edges = 0.055 * std::pow(t / mean, 2) * std::pow(tip / mean, 2);
     const double planform = ft2(0.5 * kBody.od * kFins.root + (kFins.root + kFins.tip) / 2 * kFins.span);
-    out.fins = (edges + friction) * kFins.count * planform / reference * factor;
+    out.fins = friction * kFins.count * planform / reference * factor + bluntFinEdges(velocity / air.speedOfSound);
 
     const double lugWetted = ft2(kPi * kLug.len * (kLug.od + kLug.id) + circle(kLug.od) - circle(kLug.id));
     const double lugFront = ft2(circle(kLug.od) - circle(kLug.id));
@@ -201,11 +223,12 @@ private slots:
         server.setRocket(&m_document->rocket());
         server.setConditions(1.0, 0);
         const double bodyAtSound = server.bodyDragTerm() / 1.355;
-        const double finsAtSound = server.finDragTerm() / 1.355;
+        // The blunt fin edges take no Mach factor.
+        const double finsAtSound = (server.finDragTerm() - bluntFinEdges(1.0)) / 1.355;
         server.setConditions(2.5, 0);
         const double factor = 1.27 + 0.53 * std::exp(-5.2 * 1.45);
         QVERIFY_RELATIVE(server.bodyDragTerm() / factor, bodyAtSound, 1e-12);
-        QVERIFY_RELATIVE(server.finDragTerm() / factor, finsAtSound, 1e-12);
+        QVERIFY_RELATIVE((server.finDragTerm() - bluntFinEdges(2.5)) / factor, finsAtSound, 1e-9);
         // Above Mach 2 the base of a conical-nosed body falls off as 2 / (0.391 M²).
         const double cb = bodyAtSound;
         QVERIFY_RELATIVE(server.baseDragTerm(), 0.029 / std::sqrt(cb) * 2 / (0.391 * 6.25), 1e-12);

@@ -145,9 +145,23 @@ private slots:
         CRocketPart *body = fixture.document->rocket().stage3Parts()[1];
         auto *fins = dynamic_cast<CFinSet *>(body->attachedParts()[0]);
         QVERIFY(fins);
+        // The trapezoid's leading edge runs over the sweep distance along the span.
+        QVERIFY_RELATIVE(fixture.block(2).fins.front()->leadingEdgeSweepRad,
+                         std::atan(single::kFins.sweep / single::kFins.span), 1e-8);
         fins->setShapeCode(1);
         fixture.rebuild();
         QVERIFY_RELATIVE(fixture.block(2).fins.front()->averageChordFt, ft(kPi / 4 * single::kFins.root), 1e-8);
+        // The ellipse's edge x = c/2 (1 - √(1 - (y/S)²)): the span-mean of its cos², by the midpoint rule.
+        const double c = single::kFins.root;
+        const double S = single::kFins.span;
+        const int steps = 100000;
+        double meanCos2 = 0;
+        for (int i = 0; i < steps; ++i) {
+            const double u = (i + 0.5) / steps;
+            const double slope = c / (2 * S) * u / std::sqrt(1 - u * u);
+            meanCos2 += 1 / (1 + slope * slope) / steps;
+        }
+        QVERIFY_RELATIVE(std::pow(std::cos(fixture.block(2).fins.front()->leadingEdgeSweepRad), 2), meanCos2, 1e-5);
     }
 
     void twoStagesAndTheDroppedBooster()

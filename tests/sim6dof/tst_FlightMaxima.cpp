@@ -1,0 +1,129 @@
+#include "common/NumericCheck.h"
+#include "common/TestMain.h"
+#include "sim6dof/ox6dof_Controller.h"
+#include "simulation/CSimulation.h"
+#include "tests/sim6dof/FlightFixtures.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace flightfixture;
+
+namespace {
+
+constexpr double kMassKg = 1.0;
+constexpr double kCd = 0.5;
+
+// A motor whose thrust spikes to 70 N in its first 5 ms, while the rocket has moved no more than a
+// few millimetres, then burns at 30 N.
+MotorCurve spikingMotor()
+{
+    return {{0.005, 0.01, 1.5, 1.55}, {70.0, 30.0, 30.0, 0.0}, 0.05};
+}
+
+// The largest acceleration after lift-off of a point mass flown straight up a vertical guide by
+// fourth-order Runge-Kutta: (thrust − drag − weight) / mass, the pad holding the rocket until its
+// thrust beats its weight, mass flowing at thrust / (Isp g0), drag Cd·q·A in sea-level-standard air
+// lapsed to the site (the standard atmosphere, no barometer).
+double peakAccelerationAfterLiftOff(const MotorCurve &motor)
+{
+    const double isp = motor.specificImpulseS();
+    const double area = circleArea(kDiameterM);
+    const auto density = [](double altitudeM) {
+        const double h = 6356766 * altitudeM / (6356766 + altitudeM);
+        const double t = 288.15 - 0.0065 * h;
+        return 101325 * std::pow(t / 288.15, 9.80665 / (287.05287 * 0.0065)) / (287.05287 * t);
+    };
+    struct State
+    {
+        double s, v, m;
+    };
+    const auto acceleration = [&](double t, const State &x) {
+        const double drag = kCd * 0.5 * density(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
+        const double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
+        return x.s <= 0 && x.v <= 0 ? std::max(a, 0.0) : a;
+    };
+    const auto rates = [&](double t, const State &x) {
+        return State{x.v, acceleration(t, x), -motor.thrustAt(t) / (isp * kStandardGravity)};
+    };
+    const auto advance = [](const State &x, const State &k, double h) {
+        return State{x.s + h * k.s, x.v + h * k.v, x.m + h * k.m};
+    };
+    State x{0, 0, kMassKg};
+    double peak = 0;
+    const double dt = 1e-5;
+    for (int i = 0; i * dt < motor.burnTimeS() + 0.1; ++i) {
+        const double t = i * dt;
+        if (x.s > 0)
+            peak = std::max(peak, std::fabs(acceleration(t, x)));
+        const State k1 = rates(t, x);
+        const State k2 = rates(t + dt / 2, advance(x, k1, dt / 2));
+        const State k3 = rates(t + dt / 2, advance(x, k2, dt / 2));
+        const State k4 = rates(t + dt, advance(x, k3, dt));
+        x = State{x.s + dt / 6 * (k1.s + 2 * k2.s + 2 * k3.s + k4.s),
+                  x.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v),
+                  x.m + dt / 6 * (k1.m + 2 * k2.m + 2 * k3.m + k4.m)};
+    }
+    return peak;
+}
+
+FlightBinding bindingFor(const ThrustCurve &curve, const MotorCurve &motor)
+{
+    FlightBinding binding = stillDayBinding();
+    binding.bodies[0] = pointMassBody(kMassKg, kCd, &curve, motor);
+    binding.bodyCount = 1;
+    binding.settings.outputAtMaxRes = true;
+    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+    return binding;
+}
+
+} // namespace
+
+class TestFlightMaxima : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theMaximumAccelerationCountsTheWeightFromLiftOff()
+    {
+        const MotorCurve motor = spikingMotor();
+        const ThrustCurve curve = motor.curve();
+        Flight flight(bindingFor(curve, motor));
+        QCOMPARE(flight.engine.run(2), 0);
+        const double expected = peakAccelerationAfterLiftOff(motor);
+        // About 60 m/s²: the spike less the weight; the thrust alone would give 70.
+        QVERIFY(expected > 59 && expected < 61);
+        QVERIFY_RELATIVE(flight.simulation.maxAcceleration(), expected, 0.01);
+        QCOMPARE(flight.recorder->flights.size(), 2);
+        for (const RecordingRecorder::Flight &each : qAsConst(flight.recorder->flights))
+            QVERIFY_RELATIVE(each.results.maxAccelerationMs2, expected, 0.01);
+    }
+
+    void theRocketRestsUntilItsThrustBeatsItsWeight()
+    {
+        // 20 N after a second: the thrust passes the weight of 9.81 N at 0.49 s.
+        const MotorCurve motor{{1.0, 1.5, 1.55}, {20.0, 20.0, 0.0}, 0.03};
+        const ThrustCurve curve = motor.curve();
+        Flight flight(bindingFor(curve, motor));
+        QCOMPARE(flight.engine.run(1), 0);
+        bool sawRest = false;
+        bool sawClimb = false;
+        for (const Step &step : qAsConst(flight.recorder->steps)) {
+            if (step.timeS > 0.05 && step.timeS < 0.48) {
+                QVERIFY(std::fabs(step.altitudeM) < 1e-6);
+                sawRest = true;
+            }
+            if (step.timeS > 0.6 && step.timeS < 0.7) {
+                QVERIFY(step.altitudeM > 0);
+                sawClimb = true;
+            }
+        }
+        QVERIFY(sawRest && sawClimb);
+        // Nothing of the rest on the pad counts among the maxima.
+        QVERIFY_RELATIVE(flight.simulation.maxAcceleration(), peakAccelerationAfterLiftOff(motor), 0.01);
+    }
+};
+
+ORVEX_TEST(TestFlightMaxima)
+#include "tst_FlightMaxima.moc"
