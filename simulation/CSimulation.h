@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -299,6 +300,9 @@ public:
     // the run's loadouts. 0.
     virtual int setUpRandomConditions();
     virtual int applyRandomMotorFailures();
+    // The seed of every run's random conditions: the clock's seconds, or what the source gives
+    // (an empty source goes back to the clock).
+    static void setRandomSeedSource(std::function<uint32_t()> source);
 
     // Output files.
 

@@ -180,12 +180,26 @@ int CSimulation::resolveMotorMounts()
     return RunSucceeded;
 }
 
+namespace {
+std::function<uint32_t()> &randomSeedSource()
+{
+    static std::function<uint32_t()> source;
+    return source;
+}
+} // namespace
+
+void CSimulation::setRandomSeedSource(std::function<uint32_t()> source)
+{
+    randomSeedSource() = std::move(source);
+}
+
 int CSimulation::setUpRandomConditions()
 {
     m_own.compStateMask &= ~(kSomeMotorMisfires | kEveryMotorMisfires);
     if (!m_definition.launchUseRandomConditions)
         return RunSucceeded;
-    const auto seed = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+    const auto seed = randomSeedSource() ? randomSeedSource()()
+                                         : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
     m_random.seed(seed);
     m_own.compRandSeed = static_cast<int32_t>(seed);
     return applyRandomMotorFailures();

@@ -431,6 +431,8 @@ private slots:
     void theUpdateCheckAndTheMotorImportAreOnTheirMenus()
     {
         MenuFixture f;
+        // The start-up's own check may fire while a slow machine runs the menus.
+        theOrvexGlobal->daysBetweenUpdateChecks = -1;
         f.window().findChild<QAction *>("helpCheckForUpdatesAction")->trigger();
         QCOMPARE(f.menu->updateChecks, 1);
         const int calls = f.prompts.calls().size();

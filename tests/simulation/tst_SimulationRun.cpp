@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -500,6 +501,9 @@ private slots:
         definition.launchEngineMisfirePercent = 1;
         definition.launchVariableIgnitionDelay = true;
         definition.launchVariableIgnitionDelaySec = 2;
+        // Both runs draw from one seed, whatever the clock says between them.
+        CSimulation::setRandomSeedSource([] { return 4711u; });
+        const auto clockSeed = qScopeGuard([] { CSimulation::setRandomSeedSource({}); });
         const SimulationRunContext context{simulation, &document.rocket(), flight.motors.get()};
         bool misfired = false;
         FlightEngineDouble::of(*simulation)->flights = [&misfired](CSimulation &flown) {
