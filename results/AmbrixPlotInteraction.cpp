@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 
 namespace {
@@ -110,27 +112,63 @@ void AmbrixPlotPanner::moveCanvas(int dx, int dy)
         return;
     m_totalX += m_scale * dx;
     m_totalY += m_scale * dy;
-    auto *owner = qobject_cast<AmbrixPlot *>(plot());
-    if (owner && isAxisEnabled(QwtPlot::yLeft)) {
-        const bool autoReplot = owner->autoReplot();
-        owner->setAutoReplot(false);
-        for (int index = 1; index < AmbrixPlot::LeftAxisCount; ++index) {
-            const QwtScaleMap map = owner->leftAxisMap(index);
-            const QwtInterval interval = owner->leftAxisInterval(index);
-            const double p1 = map.transform(interval.minValue());
-            const double p2 = map.transform(interval.maxValue());
-            owner->setLeftAxisScale(index, map.invTransform(p1 - dy), map.invTransform(p2 - dy));
-        }
-        owner->setAutoReplot(autoReplot);
+    QwtPlot *owner = plot();
+    if (!owner)
+        return;
+    double shift[7] = {};
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        if (!isAxisEnabled(axis))
+            continue;
+        const QwtScaleMap map = owner->canvasMap(axis);
+        const double lower = owner->axisScaleDiv(axis).lowerBound();
+        const int pixels = axis == QwtPlot::xBottom || axis == QwtPlot::xTop ? dx : dy;
+        shift[axis] = map.invTransform(map.transform(lower) - pixels) - lower;
     }
-    QwtPlotPanner::moveCanvas(dx, dy);
+    auto *ambrix = qobject_cast<AmbrixPlot *>(owner);
+    for (int index = 1; ambrix && isAxisEnabled(QwtPlot::yLeft) && index < AmbrixPlot::LeftAxisCount; ++index) {
+        const QwtScaleMap map = ambrix->leftAxisMap(index);
+        const double lower = ambrix->leftAxisInterval(index).minValue();
+        shift[QwtPlot::axisCnt + index - 1] = map.invTransform(map.transform(lower) - dy) - lower;
+    }
+    for (int i = 0; i < 7; ++i)
+        m_moved[i] += shift[i];
+    shiftAxes(shift);
+}
+
+void AmbrixPlotPanner::shiftAxes(const double (&shift)[7])
+{
+    QwtPlot *owner = plot();
+    const bool autoReplot = owner->autoReplot();
+    owner->setAutoReplot(false);
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        if (shift[axis] == 0.0)
+            continue;
+        const QwtScaleDiv &div = owner->axisScaleDiv(axis);
+        owner->setAxisScale(axis, div.lowerBound() + shift[axis], div.upperBound() + shift[axis]);
+    }
+    if (auto *ambrix = qobject_cast<AmbrixPlot *>(owner)) {
+        for (int index = 1; index < AmbrixPlot::LeftAxisCount; ++index) {
+            const double by = shift[QwtPlot::axisCnt + index - 1];
+            if (by == 0.0)
+                continue;
+            const QwtInterval interval = ambrix->leftAxisInterval(index);
+            ambrix->setLeftAxisScale(index, interval.minValue() + by, interval.maxValue() + by);
+        }
+    }
+    owner->setAutoReplot(autoReplot);
+    owner->replot();
 }
 
 void AmbrixPlotPanner::restore(int flag)
 {
     if (flag != 0)
         return;
-    moveCanvas(static_cast<int>(-m_totalX), static_cast<int>(-m_totalY));
+    double back[7];
+    for (int i = 0; i < 7; ++i)
+        back[i] = -m_moved[i];
+    if (plot())
+        shiftAxes(back);
+    std::fill(std::begin(m_moved), std::end(m_moved), 0.0);
     m_totalX = 0.0;
     m_totalY = 0.0;
     m_scale = 1.0;

@@ -36,8 +36,9 @@ private:
     double m_scale = 1.0;
 };
 
-// Drags the view with any held mouse button, following the pointer live; keeps the pan totals so
-// that a return to the base zoom also undoes the pans.
+// Drags the view with any held mouse button, following the pointer live; keeps what the pans moved
+// on every axis so that a return to the base zoom also undoes them, whatever the canvas size is by
+// then (tick labels of another width resize it).
 class AmbrixPlotPanner : public QwtPlotPanner
 {
     Q_OBJECT
@@ -57,9 +58,13 @@ public slots:
     void moveCanvas(int dx, int dy) override;
 
 private:
-    double m_totalX = 0.0;
+    // Shifts every axis by value, the built-in axes first, then left axes 1-3.
+    void shiftAxes(const double (&shift)[7]);
+
+    double m_totalX = 0.0; // pixels times the scale of each pan step
     double m_totalY = 0.0;
     double m_scale = 1.0;
+    double m_moved[7] = {}; // scale values the pans moved each axis by
 };
 
 // Selects the curve point nearest to a click on the canvas, within 10 pixels.
