@@ -318,6 +318,7 @@ void CSimulationPlotSelectController::chooseSavedGraph()
     if (record < 1)
         return;
     guiToValueAll(m_binders);
+    m_graphDatabase.open(true);
     m_graphDatabase.ReadRecord(record, true);
     for (int n = 0; n < 5; ++n)
         readAxisFromRecord(kAxisColumns[n], &m_axes[size_t(n)]);
@@ -334,6 +335,7 @@ void CSimulationPlotSelectController::chooseSavedGraph()
 
 int CSimulationPlotSelectController::findGraph()
 {
+    m_graphDatabase.open(true);
     return m_graphDatabase.findRecord(NameColumn, m_graphName);
 }
 

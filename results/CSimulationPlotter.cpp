@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kPlotSampleLimit = 1500;
 constexpr double kEndOfData = 1e12;
+constexpr int kCanvasRoom = 450; // pixels of canvas width beyond the plot's own minimum
 const char kGeometryKey[] = "SimPlotDialog";
 
 // Sample flags: the main file converted into display units, or a dropped booster's file.
@@ -118,14 +119,17 @@ bool CSimulationPlotter::plotSimulation(CSimulation *simulation)
     connect(m_window->preferencesButton, &QPushButton::clicked, this, &CSimulationPlotter::preferences);
     connect(m_window->okButton, &QPushButton::clicked, this, &CSimulationPlotter::okOnPlotScreen);
     connect(this, &CSimulationPlotter::closePlotScreen, m_window.data(), &QDialog::accept);
+    m_manager.attachToPlot(m_window->qwtPlot0);
     QPoint position;
     QSize size;
     if (theOrvexGlobal && theOrvexGlobal->settings()
         && theOrvexGlobal->settings()->getWindowGeometry(QLatin1String(kGeometryKey), position, size)) {
         m_window->move(position);
         m_window->resize(size);
+    } else {
+        // Room for every axis and the legend next to a canvas of a useful size.
+        m_window->resize(m_window->size().expandedTo(m_window->sizeHint() + QSize(kCanvasRoom, 0)));
     }
-    m_manager.attachToPlot(m_window->qwtPlot0);
     m_window->exec();
     delete m_window;
     return true;
