@@ -284,8 +284,18 @@ private slots:
         const QVector<double> zoomed = spans(f.plot);
         for (int i = 0; i < zoomed.size(); ++i)
             QVERIFY_RELATIVE(zoomed.at(i), attached.at(i).width() * 0.64, 1e-9);
+        // A pan moves every axis by its pixels: the bottom one by 25, the left ones by 50.
+        const QVector<QwtInterval> before = intervals(f.plot);
+        QVector<double> pixelSpans{std::abs(f.plot.canvasMap(QwtPlot::xBottom).pDist())};
+        for (int i = 0; i < AmbrixPlot::LeftAxisCount; ++i)
+            pixelSpans.append(std::abs(f.plot.leftAxisMap(i).pDist()));
         panner->moveCanvas(25, -50); // 16 and 32 pixels at scale 0.64
-        QVERIFY(intervals(f.plot).at(1).minValue() != attached.at(1).minValue() * 0.64);
+        const QVector<QwtInterval> panned = intervals(f.plot);
+        for (int i = 0; i < panned.size(); ++i) {
+            const double pixels = i == 0 ? 25 : 50;
+            QVERIFY_RELATIVE(std::abs(panned.at(i).minValue() - before.at(i).minValue()),
+                             pixels * before.at(i).width() / pixelSpans.at(i), 1e-6, QStringLiteral("axis %1").arg(i));
+        }
         QVERIFY_ABSOLUTE(panner->totalX(), 16.0, 1e-12);
         f.plot.zoomBase();
         const QVector<QwtInterval> back = intervals(f.plot);
