@@ -148,7 +148,8 @@ void QwtPlotManager::attachToPlot(AmbrixPlot *plot)
         return;
     }
     m_plot = plot;
-    const bool firstAttach = plot->title().isEmpty();
+    // A plot keeps the zoom and pan helpers of its first attach.
+    const bool firstAttach = !plot->canvas()->findChild<AmbrixPlotMagnifier *>();
     if (firstAttach)
         plot->canvas()->installEventFilter(this);
     disconnect(m_plotDestroyed);

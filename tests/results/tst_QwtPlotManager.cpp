@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
     }
 
+    void attachingAgainKeepsOneMagnifierAndOnePanner()
+    {
+        AmbrixPlot plot;
+        QwtPlotManager manager; // no title
+        const PointsData data = parabola(5, 1.0);
+        manager.setCurveData(0, &data);
+        manager.attachToPlot(&plot);
+        manager.clearCurves();
+        manager.setCurveData(0, &data);
+        manager.attachToPlot(&plot);
+        QCOMPARE(plot.canvas()->findChildren<AmbrixPlotMagnifier *>().size(), 1);
+        QCOMPARE(plot.canvas()->findChildren<AmbrixPlotPanner *>().size(), 1);
+        QCOMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
+    }
+
     void legendPosition_data()
     {
         QTest::addColumn<int>("position");
