@@ -73,8 +73,11 @@ QwtPlotManager::~QwtPlotManager()
     for (; m_overrideCursors > 0; --m_overrideCursors)
         QApplication::restoreOverrideCursor();
     QApplication::processEvents();
-    if (!m_plot)
+    if (!m_plot) {
+        for (PlotAxisCurveSet &set : m_sets)
+            removeCurves(set);
         deleteMarkers();
+    }
 }
 
 PlotCurveSpec *QwtPlotManager::spec(int set, int curve)
@@ -253,13 +256,11 @@ void QwtPlotManager::deleteMarkers()
 
 void QwtPlotManager::clearCurves()
 {
-    if (!m_plot) {
-        deleteMarkers();
-        return;
-    }
     for (PlotAxisCurveSet &set : m_sets)
         removeCurves(set);
     deleteMarkers();
+    if (!m_plot)
+        return;
     m_plot->detachItems(QwtPlotItem::Rtti_PlotItem, true);
     m_grid = nullptr;
 }

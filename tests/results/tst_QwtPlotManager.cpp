@@ -7,6 +7,7 @@
 #include "results/QwtPlotManager.h"
 
 #include <qwt_legend.h>
+#include <qwt_plot_curve.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
@@ -178,6 +179,22 @@ private slots:
         QCOMPARE(plot.canvas()->findChildren<AmbrixPlotMagnifier *>().size(), 1);
         QCOMPARE(plot.canvas()->findChildren<AmbrixPlotPanner *>().size(), 1);
         QCOMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
+    }
+
+    void clearingBeforeAnyPlotLetsTheNextDataIn()
+    {
+        QwtPlotManager manager;
+        const PointsData first = parabola(5, 1.0);
+        const PointsData second = parabola(3, 2.0);
+        manager.setCurveData(0, &first);
+        manager.clearCurves();
+        QVERIFY(!manager.curveSet(0).curves[0].curve);
+        manager.setCurveData(0, &second);
+        AmbrixPlot plot;
+        manager.attachToPlot(&plot);
+        const QwtPlotCurve *curve = manager.curveSet(0).curves[0].curve;
+        QCOMPARE(int(curve->dataSize()), 3);
+        QCOMPARE(curve->sample(2), QPointF(2, 8));
     }
 
     void legendPosition_data()
