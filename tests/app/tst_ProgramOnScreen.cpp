@@ -77,7 +77,7 @@ private slots:
         environment.insert("XDG_RUNTIME_DIR", home + "/runtime");
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("ORVEX_NO_3D_VIEW");
-        environment.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0");
         environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
 
         QStringList arguments;
