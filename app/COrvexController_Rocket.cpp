@@ -14,6 +14,7 @@
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 #include "results/CRocketPartsList.h"
+#include "results/CRocketStabilityPlotter.h"
 #include "results/CTextReportController.h"
 
 #include <QApplication>
@@ -73,7 +74,10 @@ void COrvexController::rocketPartsListReport()
 
 void COrvexController::rocketStabilityPlot()
 {
-    commandNotAvailable();
+    if (!rocket())
+        return;
+    CRocketStabilityPlotter plotter(m_mainWindow.get());
+    plotter.exec(rocket());
 }
 
 void COrvexController::rocketCDAnalysis()
