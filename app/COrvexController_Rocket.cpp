@@ -13,6 +13,7 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "results/CDragAnalysisController.h"
 #include "results/CRocketPartsList.h"
 #include "results/CRocketStabilityPlotter.h"
 #include "results/CTextReportController.h"
@@ -82,7 +83,8 @@ void COrvexController::rocketStabilityPlot()
 
 void COrvexController::rocketCDAnalysis()
 {
-    commandNotAvailable();
+    CDragAnalysisController analysis;
+    analysis.exec(m_mainWindow.get(), rocket());
 }
 
 // --- Design tools (their dialogs come with the design editors)

@@ -32,6 +32,16 @@ public:
     double cgAtLaunch(int) const override { return cgLaunchMm; }
     double cgAtBurnout(int) const override { return cgBurnoutMm; }
     double refLength() const override { return referenceMm; }
+    // Drag terms of the velocity (m/s) the server stands at.
+    void recalculate() override {}
+    double bodyDragTerm() const override { return 0.3 + velocity() / 10000; }
+    double lugDragTerm() const override { return 0.02; }
+    double finDragTerm() const override { return 0.1 + velocity() / 20000; }
+    double baseDragTerm() const override { return 0.12; }
+    double currentDragCoefficient() const override
+    {
+        return bodyDragTerm() + lugDragTerm() + finDragTerm() + baseDragTerm();
+    }
     void fillNormalForceTable(int, CPolynomialData *, bool) override {}
     void fillCenterOfPressureTable(int, CPolynomialData *) override {}
 
