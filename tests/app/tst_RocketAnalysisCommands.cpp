@@ -40,7 +40,7 @@ double largestValue(const QwtPlot &plot)
 } // namespace
 
 // Rocket > Stability analysis ... and Rocket > CD Analysis ... on a reference design.
-class TestAnalysisCommands : public QObject
+class TestRocketAnalysisCommands : public QObject
 {
     Q_OBJECT
 private slots:
@@ -87,5 +87,5 @@ private slots:
     }
 };
 
-ORVEX_TEST(TestAnalysisCommands)
-#include "tst_AnalysisCommands.moc"
+ORVEX_TEST(TestRocketAnalysisCommands)
+#include "tst_RocketAnalysisCommands.moc"
