@@ -13,7 +13,9 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "results/CDragAnalysisController.h"
 #include "results/CRocketPartsList.h"
+#include "results/CRocketStabilityPlotter.h"
 #include "results/CTextReportController.h"
 
 #include <QApplication>
@@ -73,12 +75,16 @@ void COrvexController::rocketPartsListReport()
 
 void COrvexController::rocketStabilityPlot()
 {
-    commandNotAvailable();
+    if (!rocket())
+        return;
+    CRocketStabilityPlotter plotter(m_mainWindow.get());
+    plotter.exec(rocket());
 }
 
 void COrvexController::rocketCDAnalysis()
 {
-    commandNotAvailable();
+    CDragAnalysisController analysis;
+    analysis.exec(m_mainWindow.get(), rocket());
 }
 
 // --- Design tools (their dialogs come with the design editors)

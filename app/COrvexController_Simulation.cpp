@@ -15,8 +15,10 @@
 #include "motors/CEngineDatabase.h"
 #include "results/CColumnOrganizerController.h"
 #include "results/CSimulationDetails.h"
+#include "results/CSimulationPlotSelectHost.h"
 #include "results/CSimulationTable.h"
 #include "results/CTextReportController.h"
+#include "results/SimulationPlotCommand.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
@@ -534,11 +536,33 @@ void COrvexController::simDoubleClick(int simIndex)
         showSimulationDetails(simulations.at(simIndex));
 }
 
+namespace {
+
+// The help pages for one run of the plot command.
+class PlotSelectHost : public CSimulationPlotSelectHost
+{
+public:
+    explicit PlotSelectHost(COrvexController &controller)
+        : m_controller(controller)
+    {
+    }
+    void showHelpPage(const QString &page) override { m_controller.showHelpPage(page); }
+
+private:
+    COrvexController &m_controller;
+};
+
+} // namespace
+
 void COrvexController::simulationPlotSelect()
 {
     CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
-    if (simulation && ensureSimulationData(simulation))
-        commandNotAvailable(); // the plots come with the results
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    PlotSelectHost host(*this);
+    runSimulationPlotCommand(host, m_mainWindow.get(), simulation);
 }
 
 void COrvexController::simulationPlotLandingSelect()

@@ -261,6 +261,43 @@ double CSimulationAeroServer::stackCG(int units) const
     return m_rocket->calculatedCG(m_stageCombo + 1, units);
 }
 
+double CSimulationAeroServer::cgAtLaunch(int units) const
+{
+    return stackCG(units);
+}
+
+// The stages of the combination, each with burnt-out motors, weighted by their masses.
+double CSimulationAeroServer::cgAtBurnout(int units) const
+{
+    if (!hasRocket("cgAtBurnout"))
+        return 0;
+    const CRocketPartList *stages[] = {&m_rocket->stage3Parts(), &m_rocket->stage2Parts(), &m_rocket->stage1Parts()};
+    double moment = 0;
+    double totalG = 0;
+    for (int i = 0; i <= m_stageCombo && i < 3; ++i) {
+        double cgMm = 0;
+        double massG = 0;
+        m_rocket->massAndCGOfList(*stages[i], cgMm, massG, MassFlag::BurntOut);
+        moment += cgMm * massG;
+        totalG += massG;
+    }
+    const double cgMm = totalG > 0 ? moment / totalG : 0;
+    return convertLength(finiteOrZero(cgMm, "the burnout CG"), LengthUnit::Millimeter, units, -1);
+}
+
+double CSimulationAeroServer::staticMarginAtLaunch() const
+{
+    const double reference = refLength();
+    return reference > 0 ? centerOfPressure(LengthUnit::Millimeter) - cgAtLaunch(LengthUnit::Millimeter) / reference : 0;
+}
+
+double CSimulationAeroServer::staticMarginAtBurnout() const
+{
+    const double reference = refLength();
+    return reference > 0 ? centerOfPressure(LengthUnit::Millimeter) - cgAtBurnout(LengthUnit::Millimeter) / reference
+                         : 0;
+}
+
 void CSimulationAeroServer::moveTo(double velocityMs)
 {
     if (velocityMs == m_velocity)

@@ -64,6 +64,13 @@ public:
     virtual double currentStackLength(int units) const;
     // The design's CG of the current combination, converted from mm.
     virtual double stackCG(int units) const;
+    // The CG of the current combination at launch (stackCG) and with its motors burnt out, converted
+    // from mm.
+    virtual double cgAtLaunch(int units) const;
+    virtual double cgAtBurnout(int units) const;
+    // XN − CG / reference length in calibres at the current condition; 0 without a reference length.
+    virtual double staticMarginAtLaunch() const;
+    virtual double staticMarginAtBurnout() const;
 
     // Attaches the design: the launch site's air, the stage blocks' drag data, the design's full
     // stack, velocity 0. No recalculation follows.
@@ -79,9 +86,9 @@ public:
     double velocity() const { return m_velocity; }
     double mach() const { return m_mach; }
     double angle() const { return m_angle; }
-    int stage() const { return m_stageCombo; }
+    virtual int stage() const { return m_stageCombo; }
     // The design's static-margin reference length (mm).
-    double refLength() const { return m_refLength; }
+    virtual double refLength() const { return m_refLength; }
     void clearStageData();
 
     // Each fill first selects the combination, then writes one row per Mach number of the grid

@@ -1,5 +1,7 @@
 #include "app/global/GraphCurveStyle.h"
 
+#include "simulation/SimulationVariables.h"
+
 #include <QStringList>
 
 namespace {
@@ -58,4 +60,12 @@ std::array<GraphCurveStyle, kGraphCurveStyleCount> &graphCurveStyles()
 {
     static std::array<GraphCurveStyle, kGraphCurveStyleCount> styles;
     return styles;
+}
+
+void fillGraphCurveUnitTexts(const SimulationDisplayUnits &units)
+{
+    const QStringList labels = simulationVariableUnitLabels(units);
+    std::array<GraphCurveStyle, kGraphCurveStyleCount> &styles = graphCurveStyles();
+    for (int i = 0; i < kGraphCurveStyleCount; ++i)
+        styles[size_t(i)].unitText = labels.value(i);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QzanColor.h"
+#include "simulation/SimulationDisplayUnits.h"
 
 #include <QString>
 
@@ -34,3 +35,6 @@ constexpr int kGraphCurveStyleCount = 68;
 
 // The program-wide table of curve styles, entry i for simulation variable i; GUI thread only.
 std::array<GraphCurveStyle, kGraphCurveStyleCount> &graphCurveStyles();
+
+// Sets the unit text of every style to its variable's unit label in the display units.
+void fillGraphCurveUnitTexts(const SimulationDisplayUnits &units);

@@ -156,6 +156,25 @@ private slots:
         QCOMPARE(int(graphCurveStyles().size()), 68);
         QCOMPARE(&graphCurveStyles(), &graphCurveStyles());
     }
+
+    // The axis titles of the plots name each variable's display unit, or its own unit.
+    void curveStylesTakeTheUnitTextsOfTheDisplayUnits()
+    {
+        SimulationDisplayUnits units;
+        units.altitude = LengthUnit::Meter;
+        units.force = ForceUnit::Newton;
+        fillGraphCurveUnitTexts(units);
+        QCOMPARE(graphCurveStyles()[0].unitText, QStringLiteral("Sec."));    // time
+        QCOMPARE(graphCurveStyles()[3].unitText, QStringLiteral("Meters"));  // altitude above sea level
+        QCOMPARE(graphCurveStyles()[26].unitText, QStringLiteral("Newtons")); // drag
+        QCOMPARE(graphCurveStyles()[18].unitText, QString());                // Mach
+        QCOMPARE(graphCurveStyles()[60].unitText, QString());                // beyond the variables
+        units.altitude = LengthUnit::Foot;
+        fillGraphCurveUnitTexts(units);
+        QCOMPARE(graphCurveStyles()[3].unitText, QStringLiteral("Feet"));
+        for (GraphCurveStyle &style : graphCurveStyles())
+            style.unitText.clear();
+    }
 };
 
 ORVEX_TEST(TestOptionRecords)

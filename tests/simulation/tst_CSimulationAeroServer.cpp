@@ -316,6 +316,39 @@ private slots:
         QVERIFY_RELATIVE(server.normalForceSlope() / kHalfPi, cna90, 1e-12);
         QVERIFY_RELATIVE(reference * server.centerOfPressure(LengthUnit::Millimeter), xn90, 1e-12);
     }
+
+    // The CG at burnout is that of the combination's stages, each alone with burnt-out motors, by
+    // mass; the margins are XN − CG / reference length.
+    void burnoutCGAndStaticMarginsOfTheReferenceDesigns_data() { ownMethodOfTheReferenceDesigns_data(); }
+    void burnoutCGAndStaticMarginsOfTheReferenceDesigns()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, stages);
+        const std::unique_ptr<COrvexDoc> document = openDesign(qPrintable(fileName));
+        QVERIFY(document);
+        CRocket &rocket = document->rocket();
+        double moment = 0;
+        double mass = 0;
+        for (int stage = 1; stage <= stages; ++stage) {
+            double cgMm = 0;
+            double massG = 0;
+            rocket.massAndCG(stage, cgMm, massG, MassFlag::BurntOut);
+            moment += cgMm * massG;
+            mass += massG;
+        }
+        QVERIFY(mass > 0);
+        const double burnoutMm = moment / mass;
+        CSimulationAeroServer server;
+        server.setRocket(&rocket);
+        server.setStage(stages - 1);
+        server.setConditions(0.3, 0.1);
+        QVERIFY_RELATIVE(server.cgAtBurnout(LengthUnit::Millimeter), burnoutMm, 1e-9);
+        QVERIFY_RELATIVE(server.cgAtLaunch(LengthUnit::Millimeter), rocket.calculatedCG(stages), 1e-12);
+        const double reference = rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter);
+        const double xn = server.centerOfPressure(LengthUnit::Millimeter);
+        QVERIFY_ABSOLUTE(server.staticMarginAtLaunch(), xn - rocket.calculatedCG(stages) / reference, 1e-9);
+        QVERIFY_ABSOLUTE(server.staticMarginAtBurnout(), xn - burnoutMm / reference, 1e-9);
+    }
 };
 
 ORVEX_TEST(TestCSimulationAeroServer)

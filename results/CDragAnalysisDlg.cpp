@@ -1,0 +1,7 @@
+#include "results/CDragAnalysisDlg.h"
+
+CDragAnalysisDlg::CDragAnalysisDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,7 @@
+#include "results/CSimulationPlotDialog.h"
+
+CSimulationPlotDialog::CSimulationPlotDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+}

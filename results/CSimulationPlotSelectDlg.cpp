@@ -1,0 +1,7 @@
+#include "results/CSimulationPlotSelectDlg.h"
+
+CSimulationPlotSelectDlg::CSimulationPlotSelectDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+}
