@@ -4,6 +4,8 @@
 
 #include "app/CImportEnginesController.h"
 #include "app/global/COrvexGlobal.h"
+#include "dbtools/COXDatabaseImportController.h"
+#include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
@@ -113,7 +115,21 @@ void COrvexController::fileReloadEngines()
 
 void COrvexController::fileImportDatabaseFiles()
 {
-    commandNotAvailable(); // the database merge comes with the database tools
+    if (!theOrvexGlobal)
+        return;
+    QString filter;
+    bool onlyNewMaterials = true;
+    COXDatabaseImportController import;
+    if (!import.execDialog(m_mainWindow.get(), theOrvexGlobal->mergeFromPath, theOrvexGlobal->mergeToPath, filter,
+                           onlyNewMaterials))
+        return;
+    COXDbMerger merger(m_mainWindow.get());
+    merger.setFolders(theOrvexGlobal->mergeFromPath, theOrvexGlobal->mergeToPath);
+    merger.setManufacturerFilter(filter, false);
+    merger.setOnlyNewRecords(onlyNewMaterials);
+    merger.mergeImportFiles(false);
+    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
+                                          translated("Orvex database merge"), merger.mergeResultsHtml());
 }
 
 void COrvexController::editLighting()

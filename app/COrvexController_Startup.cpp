@@ -6,6 +6,7 @@
 #include "app/global/CVersionInfo.h"
 #include "app/global/OrvexPaths.h"
 #include "app/DesignHost.h"
+#include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
@@ -245,6 +246,7 @@ void COrvexController::startupProcess()
     runPostInstallUpgrade();
     if (theOrvexGlobal)
         theOrvexGlobal->openDatabases();
+    autoDatabaseUpdate();
     loadPluginMenus();
     updateMainform();
 
@@ -302,6 +304,28 @@ void COrvexController::prepareMainTabs()
         form.cnaTabWidget->setTabIcon(form.cnaTabWidget->indexOf(form.*tab.page),
                                       QIcon(QString::fromLatin1(tab.image)));
     m_designController->refreshStageCountFeedback();
+}
+
+// --- Merge of delivered database files
+
+void COrvexController::autoDatabaseUpdate()
+{
+    if (!theOrvexGlobal || !theOrvexGlobal->enableAutoDatabaseUpdate)
+        return;
+    if (!theOrvexGlobal->alreadyWarnedForDatabaseMerging) {
+        const QzanPromptService::Button answer = QzanPromptService::current()->question(
+            m_mainWindow.get(), translated("Auto Database Update"),
+            translated("Do you want to auto update the database ?\nYou can turn this feature on/off in "
+                       "Preferences->Miscellaneous ."),
+            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::NoButton);
+        theOrvexGlobal->alreadyWarnedForDatabaseMerging = true;
+        if (answer != QzanPromptService::Yes) {
+            theOrvexGlobal->enableAutoDatabaseUpdate = false;
+            return;
+        }
+    }
+    COXDbMerger merger(m_mainWindow.get());
+    merger.mergeImportFiles(true);
 }
 
 // --- Update check
