@@ -286,6 +286,7 @@ protected:
     void autoUpdateCheck();
     // The start-up merge of delivered database files, when switched on; asks once whether to keep it on.
     void autoDatabaseUpdate();
+    void installMotorDataSelector();
     // The update check with its messages; what it found.
     UpdateCheck updateCheck(bool silent);
     // The print selection dialog: 1 when the user chose what to print (the print options are set).

@@ -4,6 +4,7 @@
 
 #include "app/CImportEnginesController.h"
 #include "app/global/COrvexGlobal.h"
+#include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
@@ -110,7 +111,12 @@ void COrvexController::fileReloadEngines()
                                "You cannot reload the engine database while a component is being edited.\nPlease "
                                "close the component editor and then try again."))
         return;
-    commandNotAvailable(); // the motor file selection comes with the database tools
+    CEngineDatabaseSelectorController selector;
+    if (selector.execDialog(m_mainWindow.get()) != 1)
+        return;
+    if (theOrvexGlobal)
+        theOrvexGlobal->reloadEngines();
+    forceRefresh(OX::Refresh_All);
 }
 
 void COrvexController::fileImportDatabaseFiles()

@@ -6,6 +6,8 @@
 #include "app/global/CVersionInfo.h"
 #include "app/global/OrvexPaths.h"
 #include "app/DesignHost.h"
+#include "app/CImportEnginesController.h"
+#include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
@@ -97,6 +99,19 @@ COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &,
     return UpdateCheck::NotChecked;
 }
 
+// The motor data selector imports motor files through the program's import, and serves the
+// automatic motor update.
+void COrvexController::installMotorDataSelector()
+{
+    CEngineDatabaseSelectorController::setImportFunction([](QWidget *parent) {
+        CImportEnginesController import;
+        return import.importFiles(parent);
+    });
+    if (theOrvexGlobal)
+        theOrvexGlobal->setEngineUpdateSelectorFactory(
+            [] { return std::make_unique<CEngineDatabaseSelectorController>(true); });
+}
+
 // --- initialise
 
 void COrvexController::initialise()
@@ -113,6 +128,7 @@ void COrvexController::initialise()
         cleanSimOutputFolder(output);
     }
     m_document = std::make_unique<COrvexDoc>();
+    installMotorDataSelector();
     qDebug() << "Orvex - Loading global options";
     if (theOrvexGlobal) {
         theOrvexGlobal->setSettingsFile(kSettingsFileName);

@@ -21,6 +21,7 @@ class ScriptedUpdateController : public COrvexController
 public:
     using COrvexController::UpdateCheck;
     using COrvexController::autoUpdateCheck;
+    using COrvexController::autoDatabaseUpdate;
 
     UpdateCheck nextUpdateCheck = UpdateCheck::NotChecked;
     QString nextInstaller;
@@ -54,6 +55,9 @@ struct ControllerFixture
     {
         controller = std::make_unique<ScriptedUpdateController>();
         controller->initialise();
+        // The start-up database merge and motor update have tests of their own.
+        global->enableAutoDatabaseUpdate = false;
+        global->aeu_tcoEnableAutoEngineUpdateCheck = false;
         return *controller;
     }
 
