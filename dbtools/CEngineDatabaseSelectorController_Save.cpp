@@ -6,10 +6,10 @@
 #include "dbtools/TCODownloadResult.h"
 #include "dbtools/TCOSearchResponse.h"
 #include "dbtools/TCOSearchResult.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,14 +89,9 @@ QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, c
 
 bool CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        warn(tr("Engine file save"), tr("The engine file %1 could not be opened for writing:\n%2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    QString reason;
+    if (saveWholeFile(path, data, &reason))
+        return true;
+    warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
+    return false;
 }

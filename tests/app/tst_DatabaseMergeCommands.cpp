@@ -4,6 +4,7 @@
 
 #include "dbtools/COXDatabaseImportDlg.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -14,13 +15,16 @@ const QByteArray kNewTube = "Pebble Works,PW-7,Tube seven,in,0.95,1,18,Kraft pap
 const char *const kStartupQuestion =
     "Do you want to auto update the database ?\nYou can turn this feature on/off in Preferences->Miscellaneous .";
 
-// The program with a body tube file in its database folder and a delivered one in its import folder.
+// The program with a body tube file in its database folder and a delivered one in its import folder,
+// both in a user data folder of the fixture's own.
 struct MergeCommandFixture : ControllerFixture
 {
     MergeCommandFixture()
     {
         removeSettings();
         start();
+        programDataFolder = global->userDataFolder;
+        global->userDataFolder = home.path() + "/";
         global->enableAutoDatabaseUpdate = true;
         QDir().mkpath(global->userDataFolder + "Data");
         QDir().mkpath(global->userDataFolder + "DataImport");
@@ -29,13 +33,12 @@ struct MergeCommandFixture : ControllerFixture
     }
     ~MergeCommandFixture()
     {
-        for (const char *folder : {"Data", "DataImport"}) {
-            QDir dir(global->userDataFolder + folder);
-            for (const QString &name : dir.entryList(QDir::Files))
-                dir.remove(name);
-        }
+        global->userDataFolder = programDataFolder;
         removeSettings();
     }
+
+    QTemporaryDir home;
+    QString programDataFolder;
 
     QString target(const QString &name) const { return global->userDataFolder + "Data/" + name; }
     QString delivered(const QString &name) const { return global->userDataFolder + "DataImport/" + name; }

@@ -100,7 +100,7 @@ private slots:
 
         // A fresh home is offered the start-up database merge and motor update once each; closing a
         // question answers No.
-        for (const QString offer : {QStringLiteral("Auto Database Update"), QStringLiteral("Auto engine update")}) {
+        for (const QString &offer : {QStringLiteral("Auto Database Update"), QStringLiteral("Auto engine update")}) {
             const QDeadlineTimer offerDeadline(kStartTimeoutMs);
             while (!windows.shownTitles().contains(offer) && !offerDeadline.hasExpired()
                    && program.state() == QProcess::Running)
