@@ -267,12 +267,8 @@ void COrvexController::startupProcess()
     updateMainform();
 
     autoUpdateCheck();
-    if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck) {
-        if (theOrvexGlobal->engineUpdateSelectorInstalled())
-            theOrvexGlobal->autoEngineUpdate();
-        else
-            qDebug() << "Auto engine update: no online motor database in this version.";
-    }
+    if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck)
+        theOrvexGlobal->autoEngineUpdate();
 
     if (!m_commandLineFile.isEmpty() && QFileInfo::exists(m_commandLineFile)) {
         const QString fileName = m_commandLineFile;

@@ -55,10 +55,15 @@ struct ControllerFixture
     {
         controller = std::make_unique<ScriptedUpdateController>();
         controller->initialise();
-        // The start-up database merge and motor update have tests of their own.
+        switchOffStartUpUpdates();
+        return *controller;
+    }
+    // The start-up database merge and motor update have tests of their own; elsewhere they would ask
+    // their first-start questions.
+    void switchOffStartUpUpdates()
+    {
         global->enableAutoDatabaseUpdate = false;
         global->aeu_tcoEnableAutoEngineUpdateCheck = false;
-        return *controller;
     }
 
     OrvexMainWindow &window() { return *controller->mainWindow(); }

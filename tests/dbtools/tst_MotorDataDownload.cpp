@@ -11,10 +11,6 @@ namespace {
 const QString kSearchPath = QStringLiteral("/servlets/search");
 const QString kDownloadPath = QStringLiteral("/servlets/download");
 
-const QByteArray kMotorText = "; invented test motor\n"
-                              "OX-Q 18 70 5 0.0100 0.0200 Orvex_Test\n"
-                              "0.10 6.0\n0.50 5.0\n0.90 0.0\n";
-
 // Runs a search and downloads every result in the selector's dialog.
 void searchAndDownloadAll(CEngineDatabaseSelectorController &selector, QStringList *available = nullptr)
 {
@@ -122,7 +118,6 @@ private slots:
         f.server.serve(kDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
         f.prompts.answer(path);
         CEngineDatabaseSelectorController selector;
-        selector.client().setCopyFolder(QString());
         whenModal([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             selector.client().setCopyFolder(QString());
