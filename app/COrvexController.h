@@ -284,6 +284,9 @@ protected:
     void runPluginReport(CMenuPlugin &plugin);
     // The update check of the start-up, when it is due: stores the check's date only when a check ran.
     void autoUpdateCheck();
+    // The start-up merge of delivered database files, when switched on; asks once whether to keep it on.
+    void autoDatabaseUpdate();
+    void installMotorDataSelector();
     // The update check with its messages; what it found.
     UpdateCheck updateCheck(bool silent);
     // The print selection dialog: 1 when the user chose what to print (the print options are set).

@@ -4,6 +4,9 @@
 
 #include "app/CImportEnginesController.h"
 #include "app/global/COrvexGlobal.h"
+#include "dbtools/CEngineDatabaseSelectorController.h"
+#include "dbtools/COXDatabaseImportController.h"
+#include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
@@ -108,12 +111,31 @@ void COrvexController::fileReloadEngines()
                                "You cannot reload the engine database while a component is being edited.\nPlease "
                                "close the component editor and then try again."))
         return;
-    commandNotAvailable(); // the motor file selection comes with the database tools
+    CEngineDatabaseSelectorController selector;
+    if (selector.execDialog(m_mainWindow.get()) != 1)
+        return;
+    if (theOrvexGlobal)
+        theOrvexGlobal->reloadEngines();
+    forceRefresh(OX::Refresh_All);
 }
 
 void COrvexController::fileImportDatabaseFiles()
 {
-    commandNotAvailable(); // the database merge comes with the database tools
+    if (!theOrvexGlobal)
+        return;
+    QString filter;
+    bool onlyNewMaterials = true;
+    COXDatabaseImportController import;
+    if (!import.execDialog(m_mainWindow.get(), theOrvexGlobal->mergeFromPath, theOrvexGlobal->mergeToPath, filter,
+                           onlyNewMaterials))
+        return;
+    COXDbMerger merger(m_mainWindow.get());
+    merger.setFolders(theOrvexGlobal->mergeFromPath, theOrvexGlobal->mergeToPath);
+    merger.setManufacturerFilter(filter, false);
+    merger.setOnlyNewRecords(onlyNewMaterials);
+    merger.mergeImportFiles(false);
+    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
+                                          translated("Orvex database merge"), merger.mergeResultsHtml());
 }
 
 void COrvexController::editLighting()

@@ -6,6 +6,9 @@
 #include "app/global/CVersionInfo.h"
 #include "app/global/OrvexPaths.h"
 #include "app/DesignHost.h"
+#include "app/CImportEnginesController.h"
+#include "dbtools/CEngineDatabaseSelectorController.h"
+#include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
@@ -96,6 +99,19 @@ COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &,
     return UpdateCheck::NotChecked;
 }
 
+// The motor data selector imports motor files through the program's import, and serves the
+// automatic motor update.
+void COrvexController::installMotorDataSelector()
+{
+    CEngineDatabaseSelectorController::setImportFunction([](QWidget *parent) {
+        CImportEnginesController import;
+        return import.importFiles(parent);
+    });
+    if (theOrvexGlobal)
+        theOrvexGlobal->setEngineUpdateSelectorFactory(
+            [] { return std::make_unique<CEngineDatabaseSelectorController>(true); });
+}
+
 // --- initialise
 
 void COrvexController::initialise()
@@ -112,6 +128,7 @@ void COrvexController::initialise()
         cleanSimOutputFolder(output);
     }
     m_document = std::make_unique<COrvexDoc>();
+    installMotorDataSelector();
     qDebug() << "Orvex - Loading global options";
     if (theOrvexGlobal) {
         theOrvexGlobal->setSettingsFile(kSettingsFileName);
@@ -245,16 +262,13 @@ void COrvexController::startupProcess()
     runPostInstallUpgrade();
     if (theOrvexGlobal)
         theOrvexGlobal->openDatabases();
+    autoDatabaseUpdate();
     loadPluginMenus();
     updateMainform();
 
     autoUpdateCheck();
-    if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck) {
-        if (theOrvexGlobal->engineUpdateSelectorInstalled())
-            theOrvexGlobal->autoEngineUpdate();
-        else
-            qDebug() << "Auto engine update: no online motor database in this version.";
-    }
+    if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck)
+        theOrvexGlobal->autoEngineUpdate();
 
     if (!m_commandLineFile.isEmpty() && QFileInfo::exists(m_commandLineFile)) {
         const QString fileName = m_commandLineFile;
@@ -302,6 +316,28 @@ void COrvexController::prepareMainTabs()
         form.cnaTabWidget->setTabIcon(form.cnaTabWidget->indexOf(form.*tab.page),
                                       QIcon(QString::fromLatin1(tab.image)));
     m_designController->refreshStageCountFeedback();
+}
+
+// --- Merge of delivered database files
+
+void COrvexController::autoDatabaseUpdate()
+{
+    if (!theOrvexGlobal || !theOrvexGlobal->enableAutoDatabaseUpdate)
+        return;
+    if (!theOrvexGlobal->alreadyWarnedForDatabaseMerging) {
+        const QzanPromptService::Button answer = QzanPromptService::current()->question(
+            m_mainWindow.get(), translated("Auto Database Update"),
+            translated("Do you want to auto update the database ?\nYou can turn this feature on/off in "
+                       "Preferences->Miscellaneous ."),
+            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::NoButton);
+        theOrvexGlobal->alreadyWarnedForDatabaseMerging = true;
+        if (answer != QzanPromptService::Yes) {
+            theOrvexGlobal->enableAutoDatabaseUpdate = false;
+            return;
+        }
+    }
+    COXDbMerger merger(m_mainWindow.get());
+    merger.mergeImportFiles(true);
 }
 
 // --- Update check

@@ -228,11 +228,12 @@ void COrvexGlobal::autoEngineUpdate()
     }
 
     int newEngines = 0;
+    bool downloaded = true;
     const int found = selector->autoEngineUpdate_PrepareSearchResult();
     if (found > 0) {
         selector->logInformation(translated("Downloading process started... \n") + QString::number(found)
                                  + translated(" engines to be downloaded..."));
-        selector->autoEngineUpdate_StartDownload();
+        downloaded = selector->autoEngineUpdate_StartDownload();
         selector->logInformation(translated("Downloading process completed"));
         selector->logInformation(translated("Started post downloaded process..."));
         selectAllEngineFiles();
@@ -246,10 +247,17 @@ void COrvexGlobal::autoEngineUpdate()
     }
 
     selector->logInformation(translated("Auto engine update process completed."));
+    selector->hideDownloadProgress();
+    // The date moves only after a complete update, so a failed one is repeated at the next start.
+    if (!downloaded) {
+        prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
+                         translated("Auto engine update failed: the engine data could not be downloaded and "
+                                    "saved.\nThe update will be repeated at the next start."));
+        return;
+    }
     aeu_tcoLastEngineUpdatedDate = QDate::currentDate().toString(kDateFormat);
     prompts->message(nullptr, QzanPromptService::Information, translated("Auto Engine Update"),
                      translated("Auto engine update check completed.\n") + QString::number(newEngines)
                          + translated(" new engines were updated in engine database.\n")
                          + translated("Next engine update check will occur on: ") + schedule.nextCheckText);
-    selector->hideDownloadProgress();
 }

@@ -19,14 +19,14 @@ public:
     // (at most 10000, available ones); the results are present when it returns. False when the
     // search failed (no answer, an HTTP error, a timeout).
     virtual bool autoEngineUpdate_StartSearch() = 0;
-    // Collects the motor identifiers of the results, skipping uncertified motors when
-    // "aeu_tcoCertifiedEnginesFilterCheck" is set; returns their number.
+    // Collects the motor identifiers of the results, skipping uncertified motors (in any letter case)
+    // when "aeu_tcoCertifiedEnginesFilterCheck" is set; returns their number.
     virtual int autoEngineUpdate_PrepareSearchResult() = 0;
     // Appends a line to the progress window.
     virtual void logInformation(const QString &text) = 0;
-    // Downloads the collected motors and saves them as motor files of the data folder; the download
-    // has ended when it returns.
-    virtual void autoEngineUpdate_StartDownload() = 0;
+    // Downloads the collected motors and saves them as motor files of the motor folder; the download
+    // has ended when it returns. False when the download failed or a file could not be written.
+    virtual bool autoEngineUpdate_StartDownload() = 0;
     // Re-reads the motor file lists after the motor folder changed.
     virtual void refreshFileLists() = 0;
     virtual void hideDownloadProgress() = 0;

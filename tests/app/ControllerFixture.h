@@ -21,6 +21,7 @@ class ScriptedUpdateController : public COrvexController
 public:
     using COrvexController::UpdateCheck;
     using COrvexController::autoUpdateCheck;
+    using COrvexController::autoDatabaseUpdate;
 
     UpdateCheck nextUpdateCheck = UpdateCheck::NotChecked;
     QString nextInstaller;
@@ -54,7 +55,15 @@ struct ControllerFixture
     {
         controller = std::make_unique<ScriptedUpdateController>();
         controller->initialise();
+        switchOffStartUpUpdates();
         return *controller;
+    }
+    // The start-up database merge and motor update have tests of their own; elsewhere they would ask
+    // their first-start questions.
+    void switchOffStartUpUpdates()
+    {
+        global->enableAutoDatabaseUpdate = false;
+        global->aeu_tcoEnableAutoEngineUpdateCheck = false;
     }
 
     OrvexMainWindow &window() { return *controller->mainWindow(); }

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "common/ModalDriver.h"
 
 #include "foundation/QzanConfigFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
@@ -241,8 +242,15 @@ private slots:
         }
         f.start();
         QCOMPARE(f.window().fileImportDatabaseFiles_Action->isVisible(), allowed);
+        QString shown;
+        if (allowed)
+            whenModal([&](QDialog &dialog) {
+                shown = dialog.windowTitle();
+                dialog.reject();
+            });
         f.window().fileImportDatabaseFiles_Action->trigger();
-        QCOMPARE(f.prompts.texts("message").size(), allowed ? 1 : 0);
+        QCOMPARE(shown, allowed ? QString("Orvex database import") : QString());
+        QCOMPARE(f.prompts.texts("message").size(), 0);
         f.removeSettings();
     }
 

@@ -51,6 +51,7 @@ struct MenuFixture : SimulationFixture
         menu = scripted.get();
         controller = std::move(scripted);
         controller->initialise();
+        switchOffStartUpUpdates();
     }
     ScriptedMenuController *menu = nullptr;
 };

@@ -80,6 +80,7 @@ public:
     struct Script
     {
         bool searchSucceeds = true;
+        bool downloadSucceeds = true;
         int found = 0;
         QString downloadPath;   // written by the download
         QByteArray downloadText;
@@ -102,11 +103,12 @@ public:
         return m_script.found;
     }
     void logInformation(const QString &text) override { m_script.log << text; }
-    void autoEngineUpdate_StartDownload() override
+    bool autoEngineUpdate_StartDownload() override
     {
         m_script.calls << "download";
         m_script.engineUpdateRunningAtDownload = theOrvexGlobal->engineUpdateRunning;
         writeFile(m_script.downloadPath, m_script.downloadText);
+        return m_script.downloadSucceeds;
     }
     void refreshFileLists() override { m_script.calls << "refresh"; }
     void hideDownloadProgress() override { m_script.calls << "hide"; }

@@ -100,6 +100,16 @@ private slots:
         program.start(QStringLiteral(ORVEX_PROGRAM), arguments);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
+        // A fresh home is offered the start-up database merge and motor update once each; closing a
+        // question answers No.
+        for (const QString &offer : {QStringLiteral("Auto Database Update"), QStringLiteral("Auto engine update")}) {
+            const QDeadlineTimer offerDeadline(kStartTimeoutMs);
+            while (!windows.shownTitles().contains(offer) && !offerDeadline.hasExpired()
+                   && program.state() == QProcess::Running)
+                QTest::qWait(100);
+            QVERIFY2(windows.requestClose(offer), qPrintable(windows.shownTitles().join(" | ")));
+        }
+
         const QDeadlineTimer deadline(kStartTimeoutMs);
         while (!windows.shownTitles().contains(title) && !deadline.hasExpired()
                && program.state() == QProcess::Running)
@@ -120,6 +130,12 @@ private slots:
         QString geometry;
         QVERIFY(settings.getString("ApplicationScreens", "MainForm", QString(), geometry));
         QCOMPARE(geometry.split(',').size(), 4);
+        bool autoDatabaseUpdate = true;
+        QVERIFY(settings.getBool("DatabaseMerger", "EnableAutoDatabaseUpdate", true, autoDatabaseUpdate));
+        QVERIFY(!autoDatabaseUpdate);
+        bool autoEngineUpdate = true;
+        QVERIFY(settings.getBool("AutoEngineUpdate", "aeu_tcoEnableAutoEngineUpdateCheck", true, autoEngineUpdate));
+        QVERIFY(!autoEngineUpdate);
         if (!path.isEmpty()) {
             QString recent;
             QVERIFY(settings.getString("MRU", "MRUList", QString(), recent));

@@ -1,0 +1,6 @@
+#include "dbtools/CDownloadProgressDlg.h"
+
+CDownloadProgressDlg::CDownloadProgressDlg(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/global/EngineUpdateSelector.h"
+#include "dbtools/CEngineDatabaseSelectorDlg.h"
+#include "dbtools/TCODownloadRequest.h"
+#include "dbtools/TCOInterface.h"
+#include "dbtools/TCOSearchRequest.h"
+#include "foundation/widgets/UIDataMapBase.h"
+#include "motors/CEngineFileList.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CDownloadProgressController;
+
+// The motor data selector: the folder of the motor files and which of them are loaded, the search
+// of the online motor database and the download of motor files into the folder. In the automatic
+// motor update it runs without its dialog: a search of what changed since the last update, then the
+// download, saved without any question.
+class CEngineDatabaseSelectorController : public QWidget, public EngineUpdateSelector
+{
+    Q_OBJECT
+public:
+    // Imports motor files with the parent; the number of files it copied.
+    using ImportFunction = std::function<int(QWidget *parent)>;
+
+    // automaticUpdate: the controller of the automatic motor update, which never opens its dialog.
+    explicit CEngineDatabaseSelectorController(bool automaticUpdate = false);
+    ~CEngineDatabaseSelectorController() override;
+
+    // The import of the "Import files..." button; the program installs it.
+    static void setImportFunction(ImportFunction function);
+
+    // Runs the dialog; 1 when closed with OK (the motor folder and selection are then stored).
+    virtual int execDialog(QWidget *parent);
+    virtual void uiToSearchRequest();
+    virtual void searchRequestToUi();
+
+    // EngineUpdateSelector
+    void showDownloadProgress(const QString &title) override;
+    bool autoEngineUpdate_StartSearch() override;
+    int autoEngineUpdate_PrepareSearchResult() override;
+    bool autoEngineUpdate_StartDownload() override;
+    void hideDownloadProgress() override;
+
+    // Shows and clears the progress window, modal while the exchange runs.
+    void showDownloadProgress();
+    // Writes the motor files of the last download into the motor folder, then rescans it; false
+    // when a file could not be written.
+    bool SaveAllDownloadedEngineData();
+    // Writes the files of one format for the motors not yet in savedMotorID, adding their ids.
+    bool SaveMatchingEngineData(QVector<int> &savedMotorID, const QString &format);
+
+    CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
+    CDownloadProgressController *progressController() const { return m_progress.get(); }
+    TCOInterface &client() { return m_client; }
+    TCOSearchRequest &searchRequest() { return m_searchRequest; }
+    QString folder() const { return m_folder; }
+    const QVector<QString> &motorIds() const { return m_motorIds; }
+    bool isAutomaticUpdate() const { return m_automaticUpdate; }
+    // A file name from a motor's manufacturer and designation that is safe in any folder.
+    static QString safeFileBaseName(const QString &baseName, int motorId);
+
+signals:
+    void saveChanges();
+    void discardChanges();
+
+public slots:
+    void refreshFileLists() override;
+    virtual void browseClicked();
+    virtual void addSelected();
+    virtual void addAll();
+    virtual void removeSelected();
+    virtual void removeAll();
+    virtual void okClicked();
+    virtual void cancelClicked();
+    virtual void importFiles();
+    virtual void clearSearchCriteria();
+    virtual void startSearch();
+    virtual void startDownload();
+    virtual void abortDownload();
+
+    void DisplaySearchStatistics();
+    void setUIFeedback();
+    void logInformation(const QString &text) override;
+    void logError(const QString &text);
+    void TCOsearchResponseReady();
+    void TCOdownloadResponseReady();
+    void TCOdownloadEnded();
+    void LoadSearchResponseList();
+
+private:
+    void connectDialog();
+    void createBinders();
+    void rescanFolder();
+    // The widgets that start or end something are disabled while an exchange runs.
+    void setExchangeRunning(bool running);
+    // The dialog may close unless an exchange runs; then the exchange is aborted and the dialog closes
+    // with the result once it has ended.
+    bool mayClose(int result);
+    void closeAfterExchange();
+    void downloadIds(const QVector<QString> &ids);
+    // Where a motor's file goes: asked for in the dialog, fixed in the automatic update; empty: none.
+    QString targetPath(const QString &fileName, const QString &format, const QString &extension);
+    bool writeMotorFile(const QString &path, const QByteArray &data);
+    void warn(const QString &title, const QString &text);
+    QWidget *dialogParent() const;
+    // EngineFilePath, or the database folder when it is empty.
+    static QString motorFolder();
+
+    QPointer<CEngineDatabaseSelectorDlg> m_dialog;
+    CEngineFileList m_engineFileList;
+    QString m_folder;
+    QString m_selectionText;
+    UIDataMapList m_binders; // owned
+    TCOSearchRequest m_searchRequest;
+    TCODownloadRequest m_downloadRequest;
+    TCOInterface m_client;
+    bool m_infoUpdatedSinceOn = false;
+    QDate m_infoDate;
+    bool m_dataUpdatedSinceOn = false;
+    QDate m_dataDate;
+    std::unique_ptr<CDownloadProgressController> m_progress;
+    bool m_hasDataFiles = false;
+    bool m_searchResponseArrived = false;
+    bool m_downloadResponseArrived = false;
+    QVector<QString> m_motorIds;
+    bool m_automaticUpdate = false;
+    bool m_exchangeRunning = false;
+    int m_pendingCloseResult = -1; // the result the dialog closes with after the exchange; -1: none
+};

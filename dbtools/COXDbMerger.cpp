@@ -1,0 +1,482 @@
+#include "dbtools/COXDbMerger.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "app/global/OrvexPaths.h"
+#include "dbtools/COXDBmerger_dlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QRegExp>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+// The database files merged, in this order.
+struct MergedDatabase
+{
+    const char *displayName;
+    const char *settingKey;
+    const char *defaultFile;
+    const char *code;
+};
+
+const MergedDatabase kMergedDatabases[] = {
+    {QT_TRANSLATE_NOOP("QObject", "Material"), "MaterialsDatabase", "MATERIAL.CSV", "M"},
+    {QT_TRANSLATE_NOOP("QObject", "Body tube"), "BodyTubeDatabase", "BTDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Nose cone"), "NoseConeDatabase", "NCDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Transition"), "TransitionDatabase", "TRDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Launch lug"), "LaunchLugDatabase", "LLDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Ring"), "CRingDatabase", "CRDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Parachute"), "ParachuteDatabase", "PCDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Fin"), "FinSetDatabase", "FSDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Freeform fin"), "CustomFinSetDatabase", "CFDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Mass object"), "MassObjectDatabase", "MODATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Streamer"), "StreamerDatabase", "STDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Bulkhead"), "BulkheadDatabase", "BHDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Engine block"), "EngineBlockDatabase", "EBDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Sleeve"), "SleeveDatabase", "SLDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Tube coupler"), "TubeCouplerDatabase", "TCDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Tube fin"), "TubeFinDatabase", "TFDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Ring tail"), "RingTailDatabase", "RTDATA.CSV", "P"},
+    {QT_TRANSLATE_NOOP("QObject", "Graph types"), "GraphDatabase", "GRAPHS.CSV", "O"},
+};
+
+const QString kSlash = QStringLiteral("/");
+const QString kRelativePrefix = QStringLiteral("./");
+
+QString databaseFileName(const MergedDatabase &database)
+{
+    const QString configured =
+        theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(database.settingKey)) : QString();
+    return configured.isEmpty() ? QLatin1String(database.defaultFile) : configured;
+}
+
+// The path after its last "/"; the whole path when the last "/" is its first character or absent.
+QString fileNamePart(const QString &path)
+{
+    const int slash = path.lastIndexOf(kSlash);
+    return slash > 0 ? path.mid(slash + 1) : path;
+}
+
+QString fieldOf(const COXDatabase &database, int field)
+{
+    QString text;
+    database.fieldText(field, text);
+    return text;
+}
+
+} // namespace
+
+COXDbMerger::COXDbMerger(QWidget *parent)
+    : m_materialCode(QStringLiteral("M")),
+      m_partCode(QStringLiteral("P")),
+      m_otherCode(QStringLiteral("O")),
+      m_parentWidget(parent),
+      m_sourceFolderSetting(QStringLiteral("./DataImport/")),
+      m_targetFolderSetting(QStringLiteral("./Data/"))
+{
+}
+
+COXDbMerger::~COXDbMerger() = default;
+
+void COXDbMerger::setFolders(const QString &sourceFolder, const QString &targetFolder)
+{
+    m_sourceFolderSetting = sourceFolder;
+    m_targetFolderSetting = targetFolder;
+}
+
+void COXDbMerger::setManufacturerFilter(const QString &expression, bool caseSensitive)
+{
+    m_manufacturerFilter = expression;
+    m_filterCaseSensitive = caseSensitive;
+}
+
+void COXDbMerger::setOnlyNewRecords(bool onlyNew)
+{
+    m_onlyNewMaterials = onlyNew;
+}
+
+bool COXDbMerger::fileExists(const QString &path) const
+{
+    return QFile::exists(path);
+}
+
+void COXDbMerger::addFile(const QString &fileName, const QString &displayName, const QString &code)
+{
+    m_targetPaths.append(m_targetFolder + fileName);
+    m_sourcePaths.append(m_sourceFolder + fileName);
+    m_displayNames.append(displayName);
+    m_codes.append(code);
+}
+
+QString COXDbMerger::resolvedFolder(const QString &setting, const QString &defaultFolder) const
+{
+    const QString dataFolder = theOrvexGlobal ? theOrvexGlobal->userDataFolder : kRelativePrefix;
+    QString folder = setting;
+    if (folder.isEmpty())
+        folder = dataFolder + defaultFolder;
+    else if (folder.startsWith(kRelativePrefix))
+        folder = dataFolder + folder.mid(kRelativePrefix.size());
+    if (!folder.endsWith(kSlash))
+        folder += kSlash;
+    return folder;
+}
+
+void COXDbMerger::buildFileList()
+{
+    m_sourceFolder = resolvedFolder(m_sourceFolderSetting, OrvexFolder::DataImport);
+    m_targetFolder = resolvedFolder(m_targetFolderSetting, OrvexFolder::Data);
+    m_targetPaths.clear();
+    m_sourcePaths.clear();
+    m_displayNames.clear();
+    m_codes.clear();
+    for (const MergedDatabase &database : kMergedDatabases)
+        addFile(databaseFileName(database), translated(database.displayName), QLatin1String(database.code));
+}
+
+// --- Merging
+
+bool COXDbMerger::mergeImportFiles(bool removeSource)
+{
+    buildFileList();
+    const int files = m_targetPaths.size();
+    m_addedCounts.fill(0, files);
+    m_changedCounts.fill(0, files);
+    m_aborted = false;
+    m_failedFile = -1;
+    m_report.clear();
+
+    QProgressDialog progress(translated("Preparing import files..."), translated("Abort import"), 0, files);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    QWidget *previousParent = m_parentWidget;
+    m_parentWidget = &progress;
+    m_progress = &progress;
+
+    bool result = true;
+    for (m_fileIndex = 0; m_fileIndex < files && !(m_answerFlags & StopAfterFile); ++m_fileIndex) {
+        progress.setValue(m_fileIndex + 1);
+        m_currentFileName = fileNamePart(m_sourcePaths.at(m_fileIndex));
+        setProgressLabel(QStringLiteral("%1 - %2").arg(m_currentFileName, translated("Started")));
+        QApplication::processEvents();
+        if (!mergeFile(m_targetPaths.at(m_fileIndex), m_sourcePaths.at(m_fileIndex),
+                       m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex), removeSource)) {
+            result = false;
+            break;
+        }
+        if (progress.wasCanceled())
+            break;
+    }
+    if ((m_answerFlags & StopAfterFile) || progress.wasCanceled())
+        m_aborted = true;
+    if (result && !m_aborted && removeSource)
+        removeSources();
+
+    m_progress = nullptr;
+    m_parentWidget = previousParent;
+    return result;
+}
+
+bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath, const QString &,
+                            const QString &code, bool removeSource)
+{
+    const bool material = code == m_materialCode;
+    const bool filterOn = code == m_partCode && !m_manufacturerFilter.isEmpty();
+    const QRegExp filter(m_manufacturerFilter, m_filterCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                         QRegExp::RegExp);
+    m_updateColumns.clear();
+    m_stopFile = false;
+    if (!fileExists(sourcePath))
+        return true;
+    if (!fileExists(targetPath))
+        return placeMissingTarget(targetPath, sourcePath, removeSource);
+
+    bool result = openDatabase(m_sourceDatabase, sourcePath) && openDatabase(m_targetDatabase, targetPath);
+    if (result && !reconcileHeaders())
+        result = false;
+    for (int i = 1; result && !m_stopFile && i < m_sourceDatabase.recordCount(); ++i) {
+        if (progressCancelled()) {
+            result = false;
+            break;
+        }
+        QApplication::processEvents();
+        setProgressLabel(QStringLiteral("%1 - Rec: %2 of %3")
+                             .arg(m_currentFileName)
+                             .arg(i)
+                             .arg(m_sourceDatabase.recordCount()));
+        if (!m_sourceDatabase.ReadRecord(i, true))
+            continue;
+        if (filterOn && !manufacturerMatches(filter))
+            continue;
+        result = mergeRecord(material);
+    }
+    if (!result && !progressCancelled())
+        m_failedFile = m_fileIndex;
+    m_sourceDatabase.close();
+    m_targetDatabase.close();
+    return result;
+}
+
+bool COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
+{
+    database.setParentWidget(m_parentWidget);
+    database.close();
+    database.setFileName(path);
+    database.open(true);
+    return true; // an open failure is shown by the database; its records then count as none
+}
+
+bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
+{
+    const bool placed = removeSource ? QFile::rename(sourcePath, targetPath) : QFile::copy(sourcePath, targetPath);
+    if (placed)
+        return true;
+    m_failedFile = m_fileIndex;
+    COXDatabase target(targetPath);
+    target.setParentWidget(m_parentWidget);
+    target.showMessage(translated("Unable to place the database file %1 as %2").arg(sourcePath, targetPath));
+    return false;
+}
+
+bool COXDbMerger::manufacturerMatches(const QRegExp &filter) const
+{
+    return filter.indexIn(fieldOf(m_sourceDatabase, 0)) >= 0;
+}
+
+bool COXDbMerger::mergeRecord(bool material)
+{
+    bool exists = false;
+    bool same = false;
+    int record = 0;
+    if (material)
+        matchMaterialRecord(exists, same, record);
+    else
+        matchPartRecord(exists, same, record);
+    if (exists && same && (m_updateColumns.isEmpty() || (material && m_onlyNewMaterials)))
+        return true;
+
+    bool changed = false;
+    if (exists && !m_updateColumns.isEmpty()) {
+        m_targetDatabase.copyFieldsFrom(m_targetDatabase);
+        for (int column : qAsConst(m_updateColumns))
+            m_targetDatabase.setFieldText(column, fieldOf(m_sourceDatabase, column));
+        changed = true;
+    }
+    const bool replace = askReplace(material, exists, same);
+    if (m_stopFile)
+        return true;
+    if (!exists) {
+        m_targetDatabase.copyFieldsFrom(m_sourceDatabase);
+        return writeRecord(m_targetDatabase.recordCount(), false, m_addedCounts[m_fileIndex]);
+    }
+    if (replace)
+        m_targetDatabase.copyFieldsFrom(m_sourceDatabase);
+    else if (!changed)
+        return true;
+    return writeRecord(record, true, m_changedCounts[m_fileIndex]);
+}
+
+bool COXDbMerger::writeRecord(int record, bool replace, int &count)
+{
+    if (!m_targetDatabase.WriteRecord(record, replace))
+        return false;
+    ++count;
+    return true;
+}
+
+void COXDbMerger::removeSources()
+{
+    for (const QString &path : qAsConst(m_sourcePaths)) {
+        if (fileExists(path) && !QFile::remove(path)) {
+            COXDatabase source(path);
+            source.setParentWidget(m_parentWidget);
+            source.showMessage(translated("Unable to remove source database file %1").arg(path));
+        }
+    }
+}
+
+// --- Headers and matching
+
+bool COXDbMerger::reconcileHeaders()
+{
+    if (!m_sourceDatabase.ReadRecord(0, true) || !m_targetDatabase.ReadRecord(0, true))
+        return true;
+    m_updateColumns.clear();
+    m_targetDatabase.copyFieldsFrom(m_targetDatabase);
+    const int sourceColumns = m_sourceDatabase.fieldCount();
+    const int targetColumns = m_targetDatabase.fieldCount();
+    bool rewrite = false;
+    // The target's names beyond the source's header stay.
+    for (int column = 0; column < sourceColumns; ++column) {
+        const QString source = fieldOf(m_sourceDatabase, column);
+        const QString target = column < targetColumns ? fieldOf(m_targetDatabase, column) : QString();
+        if (column < targetColumns && source == target)
+            continue;
+        m_targetDatabase.setFieldText(column, source);
+        rewrite = true;
+        if (column >= targetColumns || source.compare(target, Qt::CaseInsensitive) != 0)
+            m_updateColumns.append(column);
+    }
+    return !rewrite || m_targetDatabase.WriteRecord(0, true);
+}
+
+void COXDbMerger::matchMaterialRecord(bool &exists, bool &same, int &record)
+{
+    record = 0;
+    const int count = m_targetDatabase.findMatchingRecord(m_sourceDatabase, 1, record);
+    exists = count > 0;
+    same = count >= (m_onlyNewMaterials ? 1 : 3);
+}
+
+void COXDbMerger::matchPartRecord(bool &exists, bool &same, int &record)
+{
+    record = 0;
+    const int count = m_targetDatabase.findMatchingRecord(m_sourceDatabase, 3, record);
+    exists = count >= 3;
+    // Every field but the description (field 2) equal, and no field of the source beyond them.
+    const int compared = m_targetDatabase.fieldCount() - (m_targetDatabase.fieldCount() > 2 ? 1 : 0);
+    same = exists && count == compared && m_sourceDatabase.fieldCount() <= m_targetDatabase.fieldCount();
+}
+
+// --- The question
+
+bool COXDbMerger::askReplace(bool material, bool exists, bool same)
+{
+    if (!(m_answerFlags & Ask))
+        return (m_answerFlags & AllYes) && !(m_answerFlags & AllNo);
+    if (!exists || same)
+        return false;
+    const QString description =
+        material ? QStringLiteral("(%1)").arg(fieldOf(m_targetDatabase, 0))
+                 : translated("\nMFG: %1\nPART: %2\nDESC: %3\n")
+                       .arg(fieldOf(m_targetDatabase, 0), fieldOf(m_targetDatabase, 1), fieldOf(m_targetDatabase, 2));
+
+    COXDBmerger_dlg prompt(m_parentWidget, "Well", true);
+    connect(prompt.yesButton, &QPushButton::clicked, this, &COXDbMerger::yesClicked);
+    connect(prompt.yesAllButton, &QPushButton::clicked, this, &COXDbMerger::yesAllClicked);
+    connect(prompt.noButton, &QPushButton::clicked, this, &COXDbMerger::noClicked);
+    connect(prompt.noAllButtton, &QPushButton::clicked, this, &COXDbMerger::noAllClicked);
+    connect(prompt.cancelButton, &QPushButton::clicked, this, &COXDbMerger::cancelClicked);
+    connect(this, &COXDbMerger::closeAskToReplace, &prompt, &QDialog::accept);
+    prompt.databaseDescEdit->setText(material ? translated("Materials database") : translated("Component database"));
+    prompt.databaseNameEdit->setText(m_targetDatabase.fileName());
+    prompt.newdatabaseNameEdit->setText(m_sourceDatabase.fileName());
+    prompt.textLabel1->setText(
+        translated("Do you wish to replace the %1 entry in your %2 database with the newly installed entry?")
+            .arg(description, prompt.databaseDescEdit->text()));
+    m_answerCode = QMessageBox::No; // Escape and the close box answer No
+    prompt.exec();
+
+    switch (m_answerCode) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::YesToAll:
+        m_answerFlags = AllYes;
+        return true;
+    case QMessageBox::NoToAll:
+        m_answerFlags = AllNo | StopAfterFile;
+        if (theOrvexGlobal)
+            theOrvexGlobal->enableAutoDatabaseUpdate = false;
+        return false;
+    case QMessageBox::Cancel:
+        m_answerFlags = AllNo | StopAfterFile;
+        m_stopFile = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void COXDbMerger::yesClicked()
+{
+    m_answerCode = QMessageBox::Yes;
+    emit closeAskToReplace();
+}
+
+void COXDbMerger::yesAllClicked()
+{
+    m_answerCode = QMessageBox::YesToAll;
+    emit closeAskToReplace();
+}
+
+void COXDbMerger::noClicked()
+{
+    m_answerCode = QMessageBox::No;
+    emit closeAskToReplace();
+}
+
+void COXDbMerger::noAllClicked()
+{
+    m_answerCode = QMessageBox::NoToAll;
+    emit closeAskToReplace();
+}
+
+void COXDbMerger::cancelClicked()
+{
+    m_answerCode = QMessageBox::Cancel;
+    emit closeAskToReplace();
+}
+
+// --- Progress
+
+void COXDbMerger::setProgressLabel(const QString &text)
+{
+    if (m_progress)
+        m_progress->setLabelText(text);
+}
+
+bool COXDbMerger::progressCancelled() const
+{
+    return m_progress && m_progress->wasCanceled();
+}
+
+// --- Report
+
+QString COXDbMerger::statusText(int file) const
+{
+    const int added = m_addedCounts.value(file);
+    const int changed = m_changedCounts.value(file);
+    if (file == m_failedFile)
+        return translated("Not merged: the file could not be written (%1 record(s) added, %2 record(s) changed "
+                          "before the failure).")
+            .arg(added)
+            .arg(changed);
+    if (added == 0 && changed == 0)
+        return translated("No changes");
+    if (added == 0)
+        return translated("No records added, %1 record(s) changed.").arg(changed);
+    if (changed == 0)
+        return translated("%1 record(s) added, no records changed.").arg(added);
+    return QString::number(added) + translated(" record(s) added, ") + QString::number(changed)
+        + translated(" record(s) changed.");
+}
+
+QString COXDbMerger::mergeResultsHtml()
+{
+    m_report += QStringLiteral("<h1>Database merge results</h1>\n<p>");
+    if (m_targetPaths.isEmpty())
+        m_report += translated("<br>\n<b>No database files were found.</b><br>\n");
+    for (int file = 0; file < m_targetPaths.size(); ++file)
+        m_report += translated("%1 - %2 - <b>%3</b><br>\n")
+                        .arg(fileNamePart(m_targetPaths.at(file)), m_displayNames.at(file), statusText(file));
+    m_report += QStringLiteral("<br>");
+    if (m_aborted)
+        m_report += translated("<b>The merge operation was aborted at your request.<br>The reported results are "
+                               "incomplete.</b><br>\n");
+    else if (m_failedFile >= 0)
+        m_report += translated("<b>The merge operation stopped because a database file could not be written.<br>The "
+                               "reported results are incomplete.</b><br>\n");
+    else
+        m_report += translated("The merge operation completed without errors.<br>\n");
+    m_report += QStringLiteral("</p>");
+    return m_report;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "motors/COXDatabase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QProgressDialog;
+class QRegExp;
+#include <QWidget>
+
+// Folds the database files delivered into an import folder into the user's files of the same name,
+// record by record: new records are appended, changed ones replaced when the user agrees, renamed or
+// added columns carried over; counts per file give an HTML report. Every rewrite of a user's file
+// goes through the database's rewrite (temporary file, backup, rename). One merger serves one
+// mergeImportFiles and one mergeResultsHtml.
+class COXDbMerger : public QObject
+{
+    Q_OBJECT
+public:
+    // Bits of the answer flags.
+    enum AnswerFlag { Ask = 1, AllYes = 2, AllNo = 4, StopAfterFile = 8 };
+
+    explicit COXDbMerger(QWidget *parent = nullptr);
+    ~COXDbMerger() override;
+
+    // Folder texts: empty gives the user data folder's import or database folder, "./" stands for
+    // the user data folder.
+    virtual void setFolders(const QString &sourceFolder, const QString &targetFolder);
+    // A regular expression matched against the manufacturer of parts records; empty for none.
+    virtual void setManufacturerFilter(const QString &expression, bool caseSensitive);
+    // Existing materials are then never changed.
+    virtual void setOnlyNewRecords(bool onlyNew);
+    // Gives the target's header the source's column names; the columns renamed or added become the
+    // update columns. False only when the header could not be written.
+    virtual bool reconcileHeaders();
+    // Matches the source's current record in the target; the match stays the target's current record.
+    virtual void matchPartRecord(bool &exists, bool &same, int &record);
+    virtual void matchMaterialRecord(bool &exists, bool &same, int &record);
+    virtual bool fileExists(const QString &path) const;
+    // False when a write failed or the merge was aborted inside the file.
+    virtual bool mergeFile(const QString &targetPath, const QString &sourcePath, const QString &displayName,
+                           const QString &code, bool removeSource);
+    virtual void addFile(const QString &fileName, const QString &displayName, const QString &code);
+    // Whether the source's record replaces the target's; asks the user unless the answer is known.
+    virtual bool askReplace(bool material, bool exists, bool same);
+    virtual void buildFileList();
+    // Merges every known database file. With removeSource the delivered files go once the whole
+    // merge completed without error or abort. False on a failed write or an abort inside a file.
+    virtual bool mergeImportFiles(bool removeSource);
+    virtual QString mergeResultsHtml();
+
+    const QStringList &targetPaths() const { return m_targetPaths; }
+    const QStringList &sourcePaths() const { return m_sourcePaths; }
+    const QVector<int> &addedCounts() const { return m_addedCounts; }
+    const QVector<int> &changedCounts() const { return m_changedCounts; }
+    bool aborted() const { return m_aborted; }
+    int answerFlags() const { return m_answerFlags; }
+    // The running merge's progress dialog, else null.
+    QProgressDialog *progressDialog() const { return m_progress; }
+
+signals:
+    void closeAskToReplace();
+
+public slots:
+    virtual void yesClicked();
+    virtual void yesAllClicked();
+    virtual void noClicked();
+    virtual void noAllClicked();
+    virtual void cancelClicked();
+
+private:
+    QString resolvedFolder(const QString &setting, const QString &defaultFolder) const;
+    bool openDatabase(COXDatabase &database, const QString &path);
+    // A delivered file without a user's file becomes the user's file: moved or copied.
+    bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
+    bool manufacturerMatches(const QRegExp &filter) const;
+    bool mergeRecord(bool material);
+    bool writeRecord(int record, bool replace, int &count);
+    void setProgressLabel(const QString &text);
+    bool progressCancelled() const;
+    void removeSources();
+    QString statusText(int file) const;
+
+    QStringList m_targetPaths;
+    QStringList m_sourcePaths;
+    QStringList m_displayNames;
+    QStringList m_codes;
+    QVector<int> m_addedCounts;
+    QVector<int> m_changedCounts;
+    int m_fileIndex = 0;
+    QString m_materialCode;
+    QString m_partCode;
+    QString m_otherCode;
+    COXDatabase m_targetDatabase;
+    COXDatabase m_sourceDatabase;
+    int m_answerFlags = Ask;
+    QVector<int> m_updateColumns;
+    QPointer<QWidget> m_parentWidget;
+    QProgressDialog *m_progress = nullptr;
+    QString m_currentFileName;
+    QString m_sourceFolderSetting;
+    QString m_targetFolderSetting;
+    QString m_sourceFolder;
+    QString m_targetFolder;
+    QString m_manufacturerFilter;
+    bool m_filterCaseSensitive = false;
+    QString m_report;
+    bool m_aborted = false;
+    bool m_onlyNewMaterials = false;
+    int m_answerCode = 0;
+    // Cancel in the question: nothing more of the current file.
+    bool m_stopFile = false;
+    // The file whose write failed, else -1.
+    int m_failedFile = -1;
+};

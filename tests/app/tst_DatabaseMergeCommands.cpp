@@ -1,0 +1,155 @@
+#include "ControllerFixture.h"
+#include "common/ModalDriver.h"
+#include "common/WriteFailure.h"
+
+#include "dbtools/COXDatabaseImportDlg.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
+const QByteArray kTube = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper\n";
+const QByteArray kNewTube = "Pebble Works,PW-7,Tube seven,in,0.95,1,18,Kraft paper\n";
+const char *const kStartupQuestion =
+    "Do you want to auto update the database ?\nYou can turn this feature on/off in Preferences->Miscellaneous .";
+
+// The program with a body tube file in its database folder and a delivered one in its import folder,
+// both in a user data folder of the fixture's own.
+struct MergeCommandFixture : ControllerFixture
+{
+    MergeCommandFixture()
+    {
+        removeSettings();
+        start();
+        programDataFolder = global->userDataFolder;
+        global->userDataFolder = home.path() + "/";
+        global->enableAutoDatabaseUpdate = true;
+        QDir().mkpath(global->userDataFolder + "Data");
+        QDir().mkpath(global->userDataFolder + "DataImport");
+        orvextest::putFileBytes(target("BTDATA.CSV"), kTubeHeader + kTube);
+        orvextest::putFileBytes(delivered("BTDATA.CSV"), kTubeHeader + kTube + kNewTube);
+    }
+    ~MergeCommandFixture()
+    {
+        global->userDataFolder = programDataFolder;
+        removeSettings();
+    }
+
+    QTemporaryDir home;
+    QString programDataFolder;
+
+    QString target(const QString &name) const { return global->userDataFolder + "Data/" + name; }
+    QString delivered(const QString &name) const { return global->userDataFolder + "DataImport/" + name; }
+    void importDatabaseFiles() { window().fileImportDatabaseFiles_Action->trigger(); }
+};
+
+} // namespace
+
+// The merge of delivered database files from the running program: the start-up offer and
+// File > Import > Database Files.
+class TestDatabaseMergeCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The offer comes once; No switches the start-up merge off and merges nothing, Yes merges and
+    // removes the delivered files.
+    void theStartUpOffersTheMergeOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(QzanPromptService::No);
+        QTest::newRow("yes") << int(QzanPromptService::Yes);
+    }
+    void theStartUpOffersTheMergeOnce()
+    {
+        QFETCH(int, answer);
+        const bool yes = answer == QzanPromptService::Yes;
+        MergeCommandFixture f;
+        QVERIFY(!f.global->alreadyWarnedForDatabaseMerging);
+        f.prompts.answer(QzanPromptService::Button(answer));
+        f.controller->startupProcess();
+        QCOMPARE(f.prompts.texts("question"), QStringList{kStartupQuestion});
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Database Update"});
+        QVERIFY(f.global->alreadyWarnedForDatabaseMerging);
+        QCOMPARE(f.global->enableAutoDatabaseUpdate, yes);
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube + (yes ? kNewTube : QByteArray()));
+        QCOMPARE(QFileInfo::exists(f.delivered("BTDATA.CSV")), !yes);
+
+        // Asked once: a later start-up merges without asking while the merge stays on.
+        orvextest::putFileBytes(f.delivered("NCDATA.CSV"), "Mfg,PartNo,Desc\nSkyward,NC-1,Nose\n");
+        f.controller->autoDatabaseUpdate();
+        QCOMPARE(f.prompts.texts("question").size(), 1);
+        QCOMPARE(QFileInfo::exists(f.target("NCDATA.CSV")), yes);
+    }
+
+    // The import merges the folders of the dialog, keeps the delivered files and shows the report.
+    void theImportCommandMergesAndReports()
+    {
+        MergeCommandFixture f;
+        QString title;
+        whenModal([&](QDialog &dialog) {
+            title = dialog.windowTitle();
+            QTest::mouseClick(dialog.findChild<QPushButton *>("buttonOk"), Qt::LeftButton);
+        });
+        f.importDatabaseFiles();
+        QCOMPARE(title, QString("Orvex database import"));
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube + kNewTube);
+        QCOMPARE(orvextest::fileBytes(f.delivered("BTDATA.CSV")), kTubeHeader + kTube + kNewTube);
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex database merge"});
+        const QString report = f.prompts.texts("message").value(0);
+        QVERIFY2(report.contains("BTDATA.CSV - Body tube - <b>1 record(s) added, no records changed.</b>"),
+                 qPrintable(report));
+        QVERIFY(report.endsWith("The merge operation completed without errors.<br>\n</p>"));
+    }
+
+    void aCancelledImportMergesNothing()
+    {
+        MergeCommandFixture f;
+        whenModal([&](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>("mergeToPathEdit")->setText("/srv/elsewhere");
+            QTest::mouseClick(dialog.findChild<QPushButton *>("buttonCancel"), Qt::LeftButton);
+        });
+        f.importDatabaseFiles();
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube);
+        QCOMPARE(f.global->mergeToPath, QString("./Data"));
+        QCOMPARE(f.prompts.calls().size(), 0);
+    }
+
+    // A database file that cannot be written: the failure is shown, the report names the file and
+    // the file keeps its content.
+    void aWriteFailureIsReported_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aWriteFailureIsReported()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        MergeCommandFixture f;
+        QByteArray original = kTubeHeader;
+        while (original.size() < 4096)
+            original += kTube;
+        folder.fileHolding("BTDATA.CSV", original);
+        orvextest::putFileBytes(f.delivered("BTDATA.CSV"), kTubeHeader + kNewTube);
+        f.global->mergeToPath = folder.path();
+        whenModal([&](QDialog &dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton *>("buttonOk"), Qt::LeftButton);
+        });
+        folder.whileFailing([&] {
+            f.importDatabaseFiles();
+            return true;
+        });
+        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(f.prompts.titles(), (QStringList{"Orvex", "Orvex database merge"}));
+        const QString report = f.prompts.texts("message").value(1);
+        QVERIFY2(report.contains("BTDATA.CSV - Body tube - <b>Not merged: the file could not be written"),
+                 qPrintable(report));
+        QVERIFY(!report.contains("completed without errors"));
+    }
+};
+
+ORVEX_TEST(TestDatabaseMergeCommands)
+#include "tst_DatabaseMergeCommands.moc"

@@ -1,0 +1,138 @@
+#include "SelectorFixture.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include "motors/CEngineDatabase.h"
+
+#include <QDate>
+#include <QTest>
+
+namespace {
+
+const QString kSearchPath = QStringLiteral("/servlets/search");
+const QString kDownloadPath = QStringLiteral("/servlets/download");
+
+const QByteArray kMotorText = "; invented test motor\n"
+                              "OX-Q 18 70 5 0.0100 0.0200 Orvex_Test\n"
+                              "0.10 6.0\n0.50 5.0\n0.90 0.0\n";
+
+// The automatic motor update as the program runs it: the selector through the factory the program
+// installs, the motor folder of the settings, no question before the update.
+struct UpdateFixture : SelectorFixture
+{
+    UpdateFixture()
+    {
+        global.setEngineUpdateSelectorFactory([] { return std::make_unique<CEngineDatabaseSelectorController>(true); });
+        global.aeu_tcoEnableAutoEngineUpdateCheck = true;
+        global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
+        global.aeu_tcoCertifiedEnginesFilterCheck = true;
+        global.aeu_tcoLastEngineUpdatedDate = "2024.05.01";
+        global.openDatabases();
+    }
+};
+
+} // namespace
+
+// The automatic motor update through the motor data selector, against a server of the test.
+class TestAutomaticMotorUpdate : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Changed motors since the stored date, certified ones only, saved into the motor folder without
+    // any dialog and loaded.
+    void theUpdateDownloadsTheChangedCertifiedMotors()
+    {
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{21, "Acme", "Q1", "18", "Uncertified"},
+                                                 {22, "Acme", "Q2", "18", "uncertified"},
+                                                 {23, "Acme", "Q/3", "18", "Testing Board"}}));
+        f.server.serve(kDownloadPath, downloadReply({{23, "RASP", kMotorText}}));
+        f.global.forceAutoEngineUpdate();
+
+        const QByteArray search = f.body(kSearchPath);
+        QVERIFY2(search.contains("<info-updated-since>2024-05-01</info-updated-since>"), search);
+        QVERIFY2(search.contains("<max-results>10000</max-results>"), search);
+        QVERIFY2(search.contains("<availability>available</availability>"), search);
+        QVERIFY2(!search.contains("<diameter>") && !search.contains("has-data-files"), search);
+        const QByteArray download = f.body(kDownloadPath);
+        QVERIFY2(download.contains("<motor-id>23</motor-id>") && !download.contains("<motor-ids>"), download);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_Q_by_3.eng")), kMotorText);
+        QCOMPARE(f.prompts.texts("saveFileName"), QStringList());
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        QStringList codes;
+        for (const CEngine *engine : f.global.engineDatabase()->engines())
+            codes << engine->code();
+        QVERIFY2(codes.contains("OX-Q"), qPrintable(codes.join(',')));
+        QVERIFY(!f.global.engineUpdateRunning);
+    }
+
+    void withoutTheFilterUncertifiedMotorsCome()
+    {
+        UpdateFixture f;
+        f.global.aeu_tcoCertifiedEnginesFilterCheck = false;
+        f.server.serve(kSearchPath, searchReply({{21, "Acme", "Q1", "18", "Uncertified"},
+                                                 {22, "Acme", "Q2", "18", "Testing Board"}}));
+        f.server.serve(kDownloadPath, downloadReply({}));
+        f.global.forceAutoEngineUpdate();
+        const QByteArray download = f.body(kDownloadPath);
+        QVERIFY2(download.contains("<motor-ids>\n<id>21</id>\n<id>22</id>\n</motor-ids>"), download);
+    }
+
+    void noCollectedMotorSendsNoDownload()
+    {
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{21, "Acme", "Q1", "18", "UNCERTIFIED"}}));
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(f.requestCount(kSearchPath), 1);
+        QCOMPARE(f.requestCount(kDownloadPath), 0);
+    }
+
+    // A failed search or download keeps the date, so the update runs again at the next start.
+    void aFailedUpdateKeepsTheDate_data()
+    {
+        QTest::addColumn<int>("searchStatus");
+        QTest::addColumn<int>("downloadStatus");
+        QTest::newRow("search fails") << 500 << 200;
+        QTest::newRow("download fails") << 200 << 500;
+    }
+    void aFailedUpdateKeepsTheDate()
+    {
+        QFETCH(int, searchStatus);
+        QFETCH(int, downloadStatus);
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}), searchStatus);
+        f.server.serve(kDownloadPath, downloadReply({{23, "RASP", kMotorText}}), downloadStatus);
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2024-05-01"));
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
+        QVERIFY(f.prompts.texts("message").first().startsWith("Auto engine update"));
+        QVERIFY(!f.prompts.texts("message").first().contains("completed"));
+        QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
+    }
+
+    // A selector the user opens saves through its dialogs even while the automatic update runs.
+    void anOpenedSelectorAsksWhileTheUpdateRuns()
+    {
+        SelectorFixture f;
+        f.global.engineUpdateRunning = true;
+        CEngineDatabaseSelectorController selector;
+        QVERIFY(!selector.isAutomaticUpdate());
+        f.server.serve(kSearchPath, searchReply({{23, "Acme", "Q3", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply({{23, "RASP", kMotorText}}));
+        f.prompts.cancel();
+        QTimer::singleShot(0, [&] {
+            auto *dialog = selector.dialog();
+            dialog->tcoStartSearchButton->click();
+            dialog->searchResultsList->selectAll();
+            dialog->tcoDownloadEnginesButton->click();
+            dialog->reject();
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(f.prompts.texts("saveFileName"), QStringList{f.motor("Acme_Q3.eng")});
+        QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
+    }
+};
+
+ORVEX_TEST(TestAutomaticMotorUpdate)
+#include "tst_AutomaticMotorUpdate.moc"

@@ -1,0 +1,360 @@
+#include "SelectorFixture.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kSearchPath = QStringLiteral("/servlets/search");
+const QString kDownloadPath = QStringLiteral("/servlets/download");
+
+const QList<ReplyMotor> kTwoMotors = {{11, "Acme", "F10/4", "29", "Testing Board"},
+                                      {12, "Zenith", "G5", "24.5", "Testing Board"}};
+
+void selectRows(QListWidget &list, const QList<int> &rows)
+{
+    list.clearSelection();
+    for (int row : rows)
+        list.item(row)->setSelected(true);
+}
+
+} // namespace
+
+// The motor data selector: its motor files page, the online search and download, and the saving of
+// downloaded motor files.
+class TestCEngineDatabaseSelectorController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theAvailableListHoldsTheMotorFiles()
+    {
+        SelectorFixture f;
+        for (const char *name : {"b.OXE", "a.eng", "c.edx", "d.txt"})
+            f.put(name);
+        CEngineDatabaseSelectorController selector;
+        QStringList available;
+        QStringList selected;
+        QString folder;
+        whenModal([&](QDialog &dialog) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            QCOMPARE(dialog.windowTitle(), QString("Orvex engine data selection"));
+            available = listTexts(*form.availableEngineFilesListbox);
+            selected = listTexts(*form.engineFilesListListBox);
+            folder = form.engineFilePathEdit->text();
+            QCOMPARE(form.tabWidget->currentIndex(), 0);
+            form.resize(760, 560);
+            QVERIFY(saveScreenshot(dialog, "motor-selector-files"));
+        });
+        QCOMPARE(selector.execDialog(nullptr), 0);
+        QCOMPARE(available, (QStringList{"a.eng", "b.OXE", "c.edx"}));
+        QCOMPARE(selected, QStringList());
+        QCOMPARE(folder, f.motors.path());
+    }
+
+    void theButtonsMoveTheFiles_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("add one") << "add b.OXE" << QStringList{"a.eng", "c.edx"} << QStringList{"b.OXE"};
+        QTest::newRow("add all") << "all" << QStringList() << QStringList{"a.eng", "b.OXE", "c.edx"};
+        QTest::newRow("add all, remove one") << "all,remove a.eng" << QStringList{"a.eng"}
+                                             << QStringList{"b.OXE", "c.edx"};
+        QTest::newRow("add all, remove all") << "all,none" << QStringList{"a.eng", "b.OXE", "c.edx"}
+                                             << QStringList();
+    }
+    void theButtonsMoveTheFiles()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, available);
+        QFETCH(QStringList, selected);
+        SelectorFixture f;
+        for (const char *name : {"a.eng", "b.OXE", "c.edx"})
+            f.put(name);
+        CEngineDatabaseSelectorController selector;
+        QStringList shownAvailable;
+        QStringList shownSelected;
+        whenModal([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            for (const QString &step : steps.split(',')) {
+                if (step == "all") {
+                    form.addAllBtn->click();
+                } else if (step == "none") {
+                    form.removeAllBtn->click();
+                } else {
+                    const bool adding = step.startsWith("add ");
+                    QListWidget &list = adding ? *form.availableEngineFilesListbox : *form.engineFilesListListBox;
+                    list.findItems(step.section(' ', 1), Qt::MatchExactly).first()->setSelected(true);
+                    (adding ? form.addSelectedBtn : form.removeSelectedBtn)->click();
+                }
+            }
+            shownAvailable = listTexts(*form.availableEngineFilesListbox);
+            shownSelected = listTexts(*form.engineFilesListListBox);
+            form.buttonOk->click();
+        });
+        QCOMPARE(selector.execDialog(nullptr), 1);
+        QCOMPARE(shownAvailable, available);
+        QCOMPARE(shownSelected, selected);
+        QStringList paths;
+        for (const QString &name : selected)
+            paths << QFileInfo(f.motor(name)).absoluteFilePath();
+        QCOMPARE(f.global.engineFileList, paths.join('|'));
+        QCOMPARE(f.global.engineFilePath, f.motors.path());
+    }
+
+    void cancelStoresNothing()
+    {
+        SelectorFixture f;
+        f.put("a.eng");
+        QTemporaryDir other;
+        f.prompts.answer(other.path());
+        f.global.engineFileList = "kept";
+        CEngineDatabaseSelectorController selector;
+        whenModal([&](QDialog &) {
+            selector.dialog()->addAllBtn->click();
+            selector.dialog()->engineFilePathBrowseBtn->click();
+            selector.dialog()->buttonCancel->click();
+        });
+        QCOMPARE(selector.execDialog(nullptr), 0);
+        QCOMPARE(f.global.engineFileList, QString("kept"));
+        QCOMPARE(f.global.engineFilePath, f.motors.path());
+    }
+
+    void anEmptyMotorFolderSettingShowsTheDatabaseFolder()
+    {
+        SelectorFixture f;
+        f.global.engineFilePath.clear();
+        CEngineDatabaseSelectorController selector;
+        QString folder;
+        whenModal([&](QDialog &) { folder = selector.dialog()->engineFilePathEdit->text(); });
+        selector.execDialog(nullptr);
+        QCOMPARE(folder, f.home.path() + "/Data/");
+    }
+
+    // Browsing: a cancelled choice changes nothing; a chosen folder is shown, scanned and stored on OK.
+    void browsingChangesTheFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("chosen") << true;
+    }
+    void browsingChangesTheFolder()
+    {
+        QFETCH(bool, chosen);
+        SelectorFixture f;
+        f.put("a.eng");
+        QTemporaryDir other;
+        QFile(other.filePath("z.oxe")).open(QIODevice::WriteOnly);
+        if (chosen)
+            f.prompts.answer(other.path());
+        else
+            f.prompts.cancel();
+        CEngineDatabaseSelectorController selector;
+        QStringList available;
+        whenModal([&](QDialog &) {
+            selector.dialog()->engineFilePathBrowseBtn->click();
+            available = listTexts(*selector.dialog()->availableEngineFilesListbox);
+            selector.dialog()->addAllBtn->click();
+            selector.dialog()->buttonOk->click();
+        });
+        QCOMPARE(selector.execDialog(nullptr), 1);
+        QCOMPARE(f.prompts.titles(), QStringList{"Choose a folder"});
+        QCOMPARE(f.prompts.texts("existingDirectory"), QStringList{f.motors.path()});
+        const QString folder = chosen ? other.path() : f.motors.path();
+        QCOMPARE(available, QStringList{chosen ? "z.oxe" : "a.eng"});
+        QCOMPARE(f.global.engineFilePath, folder);
+        QCOMPARE(selector.client().copyFolder(), folder);
+        QCOMPARE(f.global.engineFileList, QFileInfo(folder + (chosen ? "/z.oxe" : "/a.eng")).absoluteFilePath());
+    }
+
+    // Import files runs the program's import; only copied files rescan, showing the stored selection.
+    void importFilesRescansWhenFilesWereCopied_data()
+    {
+        QTest::addColumn<int>("copied");
+        QTest::newRow("none copied") << 0;
+        QTest::newRow("one copied") << 1;
+    }
+    void importFilesRescansWhenFilesWereCopied()
+    {
+        QFETCH(int, copied);
+        SelectorFixture f;
+        f.put("a.eng");
+        int imports = 0;
+        CEngineDatabaseSelectorController::setImportFunction([&](QWidget *parent) {
+            ++imports;
+            f.put("n.eng");
+            return parent ? copied : -1;
+        });
+        CEngineDatabaseSelectorController selector;
+        QStringList available;
+        whenModal([&](QDialog &) {
+            selector.dialog()->importFilesBtn->click();
+            available = listTexts(*selector.dialog()->availableEngineFilesListbox);
+        });
+        selector.execDialog(nullptr);
+        CEngineDatabaseSelectorController::setImportFunction(nullptr);
+        QCOMPARE(imports, 1);
+        QCOMPARE(available, copied ? QStringList({"a.eng", "n.eng"}) : QStringList{"a.eng"});
+    }
+
+    // Items: manufacturer, blank, designation, blank, then " - Diameter <mm> mm".
+    void searchListsTheMotorsFound()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        CEngineDatabaseSelectorController selector;
+        QStringList items;
+        QStringList tips;
+        bool downloadEnabledBefore = true;
+        bool downloadEnabledAfter = false;
+        whenModal([&](QDialog &dialog) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tabWidget->setCurrentIndex(1);
+            form.tcoManufacturerEdit->setText("Acme");
+            form.tcoTypeCombo->setCurrentIndex(2);
+            form.tcoStartSearchButton->click();
+            items = listTexts(*form.searchResultsList);
+            for (int row = 0; row < form.searchResultsList->count(); ++row)
+                tips << form.searchResultsList->item(row)->statusTip();
+            downloadEnabledBefore = form.tcoDownloadEnginesButton->isEnabled();
+            selectRows(*form.searchResultsList, {1});
+            downloadEnabledAfter = form.tcoDownloadEnginesButton->isEnabled();
+            form.resize(760, 620);
+            QVERIFY(saveScreenshot(dialog, "motor-selector-download"));
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(items, (QStringList{"Acme F10/4  - Diameter 29 mm", "Zenith G5  - Diameter 24.5 mm"}));
+        QCOMPARE(tips, (QStringList{"11", "12"}));
+        QVERIFY(!downloadEnabledBefore);
+        QVERIFY(downloadEnabledAfter);
+        const QByteArray sent = f.body(kSearchPath);
+        QVERIFY2(sent.contains("<manufacturer>Acme</manufacturer>"), sent);
+        QVERIFY2(sent.contains("<type>reload</type>"), sent);
+        QVERIFY2(sent.contains("<max-results>50</max-results>"), sent);
+        QCOMPARE(f.prompts.titles(), QStringList{"127.0.0.1 - Search statistics"});
+    }
+
+    void theDateCriteriaReachTheRequest()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply({}));
+        CEngineDatabaseSelectorController selector;
+        bool clearedBoxes = true;
+        QString clearedMaximum;
+        whenModal([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tcoInfoupdatedsinceCheck->setChecked(true);
+            form.tcoInfoupdatedsinceDate->setDate(QDate(2024, 3, 9));
+            form.tcoHasdatafilesCheck->setChecked(true);
+            form.tcoMaxresultsEdit->setText("7");
+            form.tcoStartSearchButton->click();
+            form.tcoClearSearchButton->click();
+            clearedBoxes = form.tcoInfoupdatedsinceCheck->isChecked() || form.tcoDataupdatedsinceCheck->isChecked();
+            clearedMaximum = form.tcoMaxresultsEdit->text();
+        });
+        selector.execDialog(nullptr);
+        const QByteArray sent = f.body(kSearchPath);
+        QVERIFY2(sent.contains("<info-updated-since>2024-03-09</info-updated-since>"), sent);
+        QVERIFY2(!sent.contains("data-updated-since"), sent);
+        QVERIFY2(sent.contains("<has-data-files>true</has-data-files>"), sent);
+        QVERIFY2(sent.contains("<max-results>7</max-results>"), sent);
+        QVERIFY(!clearedBoxes);
+        QCOMPARE(clearedMaximum, QString("50"));
+    }
+
+    // One selected result goes out as the single motor id, two as the id list.
+    void theDownloadSendsTheSelectedIds_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QByteArray>("ids");
+        QTest::newRow("one") << QList<int>{1} << QByteArray("<motor-id>12</motor-id>");
+        QTest::newRow("two") << QList<int>{0, 1} << QByteArray("<motor-ids>\n<id>11</id>\n<id>12</id>\n</motor-ids>");
+    }
+    void theDownloadSendsTheSelectedIds()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QByteArray, ids);
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kDownloadPath, downloadReply({}));
+        CEngineDatabaseSelectorController selector;
+        whenModal([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tcoStartSearchButton->click();
+            selectRows(*form.searchResultsList, rows);
+            form.tcoDownloadEnginesButton->click();
+        });
+        selector.execDialog(nullptr);
+        const QByteArray sent = f.body(kDownloadPath);
+        QVERIFY2(sent.contains(ids), sent);
+        QCOMPARE(sent.contains("<motor-ids>"), rows.size() > 1);
+    }
+
+    // Cancel during a slow search: the abort line, the old results kept, the controls disabled while
+    // the exchange ran, one line per message.
+    void cancelDuringASlowSearch()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        f.server.serve(kSearchPath, searchReply({{13, "Other", "H1", "38", ""}}), 200, LoopbackHttpServer::Slow);
+        CEngineDatabaseSelectorController selector;
+        QStringList before;
+        QStringList after;
+        QString enabledDuring;
+        QStringList lines;
+        whenModal([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tcoStartSearchButton->click();
+            before = listTexts(*form.searchResultsList);
+            selectRows(*form.searchResultsList, {0});
+            whenProgressShown(selector, [&] {
+                QTest::qWait(150);
+                enabledDuring = QStringLiteral("%1%2%3%4")
+                                    .arg(form.tcoStartSearchButton->isEnabled())
+                                    .arg(form.tcoDownloadEnginesButton->isEnabled())
+                                    .arg(form.buttonOk->isEnabled())
+                                    .arg(form.buttonCancel->isEnabled());
+                QVERIFY(selector.progressController()->dialog()->isModal());
+                QVERIFY(saveScreenshot(*selector.progressController()->dialog(), "motor-download-progress"));
+                selector.progressController()->dialog()->cancelButton->click();
+            });
+            form.tcoStartSearchButton->click();
+            after = listTexts(*form.searchResultsList);
+            lines = selector.progressController()->dialog()->progressEdit->toPlainText().split('\n');
+            QVERIFY(form.buttonOk->isEnabled());
+            QVERIFY(!selector.progressController()->dialog()->isVisible());
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(enabledDuring, QString("0000"));
+        QCOMPARE(after, before);
+        QVERIFY2(lines.contains("Attempting to abort the download..."), qPrintable(lines.join(" | ")));
+        QCOMPARE(lines.first(), QString("Searching for engine data..."));
+        QVERIFY2(lines.contains("Download complete"), qPrintable(lines.join(" | ")));
+        QVERIFY2(lines.contains("Error Code:5"), qPrintable(lines.join(" | ")));
+    }
+
+    // Closing the selector while an exchange runs aborts it; the dialog closes after its end.
+    void closingDuringAnExchangeAbortsIt()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply(kTwoMotors), 200, LoopbackHttpServer::Slow);
+        CEngineDatabaseSelectorController selector;
+        bool openDuring = false;
+        whenModal([&](QDialog &dialog) {
+            whenProgressShown(selector, [&] {
+                dialog.reject();
+                openDuring = dialog.isVisible();
+            });
+            selector.dialog()->tcoStartSearchButton->click();
+        });
+        QCOMPARE(selector.execDialog(nullptr), 0);
+        QVERIFY(openDuring);
+        QVERIFY(!selector.client().isExchangeRunning());
+        QVERIFY(!selector.client().searchResponse());
+    }
+};
+
+ORVEX_TEST(TestCEngineDatabaseSelectorController)
+#include "tst_CEngineDatabaseSelectorController.moc"

@@ -1,0 +1,435 @@
+#include "MergeFixture.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include "dbtools/COXDbMerger.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
+const QByteArray kTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper\n";
+const QByteArray kLongerTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,24,Kraft paper\n";
+const QByteArray kOtherTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
+const QByteArray kNoseHeader = "Mfg,PartNo,Desc,Units,Shape,Len,Dia\n";
+const QByteArray kNose = "Acme Rocketry,NC-1,Ogive nose,in,Ogive,4,1\n";
+const QByteArray kWiderNose = "Acme Rocketry,NC-1,Ogive nose,in,Ogive,4,1.5\n";
+const QByteArray kMaterialHeader = "Name,DensityUnits,Density,Note\n";
+const QByteArray kBirch = "Birch,g/cm3,0.67,hard\n";
+const QByteArray kDenseBirch = "Birch,g/cm3,0.71,hard\n";
+const QByteArray kCork = "Cork,g/cm3,0.24,soft\n";
+
+// The report line of one file.
+QString reportLine(const QString &file, const QString &kind, const QString &status)
+{
+    return QStringLiteral("%1 - %2 - <b>%3</b><br>\n").arg(file, kind, status);
+}
+
+// The data lines of a database file, header excluded.
+QList<QByteArray> records(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeAll(QByteArray());
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    return lines;
+}
+
+const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
+                             "incomplete.</b><br>\n</p>";
+const QString kCompletedText = "The merge operation completed without errors.<br>\n</p>";
+
+} // namespace
+
+// The merge of delivered database files into the user's files, its question and its report.
+class TestCOXDbMerger : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theEighteenFilesInTheirOrder()
+    {
+        MergeFixture f;
+        COXDbMerger merger;
+        merger.buildFileList();
+        const QStringList names = {"MATERIAL.CSV", "BTDATA.CSV", "NCDATA.CSV", "TRDATA.CSV", "LLDATA.CSV",
+                                   "CRDATA.CSV",   "PCDATA.CSV", "FSDATA.CSV", "CFDATA.CSV", "MODATA.CSV",
+                                   "STDATA.CSV",   "BHDATA.CSV", "EBDATA.CSV", "SLDATA.CSV", "TCDATA.CSV",
+                                   "TFDATA.CSV",   "RTDATA.CSV", "GRAPHS.CSV"};
+        QCOMPARE(merger.targetPaths().size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(merger.targetPaths().at(i), f.home.path() + "/Data/" + names.at(i));
+            QCOMPARE(merger.sourcePaths().at(i), f.home.path() + "/DataImport/" + names.at(i));
+        }
+    }
+
+    void foldersResolveAgainstTheUserDataFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << "" << "<home>/DataImport/";
+        QTest::newRow("relative") << "./Delivered" << "<home>/Delivered/";
+        QTest::newRow("absolute") << "/srv/parts" << "/srv/parts/";
+        QTest::newRow("with slash") << "/srv/parts/" << "/srv/parts/";
+    }
+    void foldersResolveAgainstTheUserDataFolder()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        MergeFixture f;
+        COXDbMerger merger;
+        merger.setFolders(setting, "");
+        merger.buildFileList();
+        QCOMPARE(merger.sourcePaths().first(), QString(folder).replace("<home>", f.home.path()) + "MATERIAL.CSV");
+        QCOMPARE(merger.targetPaths().first(), f.home.path() + "/Data/MATERIAL.CSV");
+    }
+
+    // A delivered file without a user's file becomes the user's file: copied by the import, moved at
+    // start-up; no record counts.
+    void aMissingTargetIsFilledFromTheDeliveredFile_data()
+    {
+        QTest::addColumn<bool>("removeSource");
+        QTest::newRow("import: copied") << false;
+        QTest::newRow("start-up: moved") << true;
+    }
+    void aMissingTargetIsFilledFromTheDeliveredFile()
+    {
+        QFETCH(bool, removeSource);
+        MergeFixture f;
+        const QByteArray delivered = kTubeHeader + kTube;
+        f.deliver("BTDATA.CSV", delivered);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(removeSource));
+        QCOMPARE(f.read("BTDATA.CSV"), delivered);
+        QCOMPARE(f.delivered("BTDATA.CSV"), removeSource ? QByteArray("<missing>") : delivered);
+        QCOMPARE(merger.addedCounts().at(1), 0);
+        QCOMPARE(merger.changedCounts().at(1), 0);
+    }
+
+    void aNewRecordIsAppendedAnIdenticalOneSkipped()
+    {
+        MergeFixture f;
+        const QByteArray target = kTubeHeader + kTube;
+        f.write("BTDATA.CSV", target);
+        f.deliver("BTDATA.CSV", kTubeHeader + "Acme Rocketry,AR-10,Other text,in,0.95,1.0,18.0004,Kraft paper\n" + kOtherTube);
+        MergeQuestionAnswerer answers({});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions, QStringList());
+        QCOMPARE(f.read("BTDATA.CSV"), target + kOtherTube);
+        QCOMPARE(merger.addedCounts().at(1), 1);
+        QCOMPARE(merger.changedCounts().at(1), 0);
+    }
+
+    // Numbers are equal when their thousandths round (half up) to the same integer: 1000.1 and 1000.4
+    // give 1000, 1000.6 gives 1001.
+    void numbersCompareToAThousandth_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("added");
+        QTest::newRow("1.0001 and 1.0004 match") << "1.0001" << "1.0004" << 0;
+        QTest::newRow("1.0004 and 1.0006 differ") << "1.0004" << "1.0006" << 1;
+        QTest::newRow("2.4995 and 2.5004 match") << "2.4995" << "2.5004" << 0;
+        QTest::newRow("text differs only in case") << "ar-10" << "AR-10" << 0;
+    }
+    void numbersCompareToAThousandth()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, source);
+        QFETCH(int, added);
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper\n").arg(target).toUtf8());
+        f.deliver("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper\n").arg(source).toUtf8());
+        MergeQuestionAnswerer answers({});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(merger.addedCounts().at(1), added);
+        QCOMPARE(records(f.read("BTDATA.CSV")).size(), 1 + added);
+        QCOMPARE(answers.questions, QStringList());
+    }
+
+    // A renamed column takes the source's name and its values; the matched record is rewritten and
+    // counted as changed, without a question when the rest is equal.
+    void aRenamedColumnIsCarriedOver_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("same record") << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper\n") << 0;
+        QTest::newRow("changed record, answered No")
+            << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Spiral kraft\n") << 1;
+    }
+    void aRenamedColumnIsCarriedOver()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, questions);
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial\n" + source);
+        MergeQuestionAnswerer answers({"no"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions.size(), questions);
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial\n" + source);
+        QCOMPARE(merger.changedCounts().at(1), 1);
+        QCOMPARE(merger.addedCounts().at(1), 0);
+    }
+
+    void aShorterSourceHeaderKeepsTheTargetsFurtherNames()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.deliver("BTDATA.CSV", "Mfg,PartNo,Description,Units,ID,OD\n");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Description,Units,ID,OD,Length,Material\n" + kTube);
+    }
+
+    // "^Acme" without case: the parts records of any Acme spelling at the start; materials and graphs
+    // are not filtered.
+    void theManufacturerFilterAppliesToPartsFilesOnly()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("BTDATA.CSV", kTubeHeader);
+        f.write("GRAPHS.CSV", "Mfg,Name,Kind\n");
+        f.deliver("MATERIAL.CSV", kMaterialHeader + kCork);
+        f.deliver("BTDATA.CSV", kTubeHeader + "ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper\n"
+                                              "Zenith Acme,ZA-1,Tube,in,1,1.1,18,Paper\n"
+                                              "acme kits,AK-1,Tube,in,1,1.1,18,Paper\n");
+        f.deliver("GRAPHS.CSV", "Mfg,Name,Kind\nZenith,Thrust,1\n");
+        COXDbMerger merger;
+        merger.setManufacturerFilter("^Acme", false);
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(records(f.read("BTDATA.CSV")),
+                 (QList<QByteArray>{"ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper", "acme kits,AK-1,Tube,in,1,1.1,18,Paper"}));
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kCork);
+        QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("Mfg,Name,Kind\nZenith,Thrust,1\n"));
+    }
+
+    void onlyNewMaterialsNeverChangesAnExistingOne()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.deliver("MATERIAL.CSV", kMaterialHeader + kDenseBirch + kCork);
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        merger.setOnlyNewRecords(true);
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions, QStringList());
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kCork);
+    }
+
+    void aChangedMaterialIsOfferedByName()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.deliver("MATERIAL.CSV", kMaterialHeader + kDenseBirch);
+        MergeQuestionAnswerer answers({"yes"}, "merge-question");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions,
+                 QStringList{"Do you wish to replace the (Birch) entry in your Materials database database with the "
+                             "newly installed entry?"});
+        QCOMPARE(answers.fileNames, QStringList{f.path("MATERIAL.CSV")});
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kDenseBirch);
+        QCOMPARE(merger.changedCounts().at(0), 1);
+    }
+
+    void yesToAllAsksNoMore()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose);
+        MergeQuestionAnswerer answers({"yesAll"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kWiderNose);
+        QCOMPARE(merger.changedCounts().mid(0, 3), (QVector<int>{0, 2, 1}));
+        QVERIFY(merger.mergeResultsHtml().endsWith(kCompletedText));
+    }
+
+    // "No to all" in the third file: its new records are still appended, the later files stay as they
+    // were, the report says the merge was aborted and the start-up update is switched off.
+    void noToAllInTheThirdFileStopsTheMerge()
+    {
+        MergeFixture f;
+        f.global.enableAutoDatabaseUpdate = true;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        const QByteArray transitions = "Mfg,PartNo,Desc\nAcme Rocketry,TR-1,Reducer\n";
+        f.write("TRDATA.CSV", transitions);
+        f.deliver("MATERIAL.CSV", kMaterialHeader + kDenseBirch);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc\nAcme Rocketry,TR-2,Reducer\n");
+        f.deliver("GRAPHS.CSV", "Mfg,Name,Kind\nZenith,Thrust,1\n");
+        MergeQuestionAnswerer answers({"no", "no", "noAll"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(true));
+        QCOMPARE(answers.questions.size(), 3);
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        QCOMPARE(f.read("TRDATA.CSV"), transitions);
+        QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("<missing>"));
+        QVERIFY(merger.aborted());
+        QVERIFY(!f.global.enableAutoDatabaseUpdate);
+        const QString report = merger.mergeResultsHtml();
+        QVERIFY2(report.endsWith(kAbortedText), qPrintable(report));
+        QVERIFY(report.contains(reportLine("TRDATA.CSV", "Transition", "No changes")));
+        // An aborted merge removes no delivered file.
+        QCOMPARE(f.delivered("TRDATA.CSV"), QByteArray("Mfg,PartNo,Desc\nAcme Rocketry,TR-2,Reducer\n"));
+    }
+
+    // Escape answers No, even after an earlier Yes.
+    void escapeAfterAYesKeepsTheRecord()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        MergeQuestionAnswerer answers({"yes", "escape"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions.size(), 2);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
+        QCOMPARE(merger.changedCounts().at(1), 1);
+    }
+
+    // Cancel stops the current file at once, new records included, and the merge before the next file.
+    void cancelStopsTheFileAndTheMerge()
+    {
+        MergeFixture f;
+        const QByteArray tubes = kTubeHeader + kTube;
+        f.write("BTDATA.CSV", tubes);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kNose);
+        MergeQuestionAnswerer answers({"cancel"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), tubes);
+        QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
+        QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
+    }
+
+    void abortImportIsReportedAsAborted()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kNose);
+        MergeQuestionAnswerer answers({"abort"});
+        COXDbMerger merger;
+        QVERIFY(!merger.mergeImportFiles(true));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
+        QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
+        QVERIFY(merger.aborted());
+        QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
+        QCOMPARE(f.delivered("NCDATA.CSV"), kNoseHeader + kNose);
+    }
+
+    // The four status texts, in the files' order, and the closing text of a clean merge.
+    void theReportGivesEachFilesCounts()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.write("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
+        f.deliver("MATERIAL.CSV", kMaterialHeader + kBirch + kCork);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n"
+                                                         "Acme Rocketry,NC-3,Cone,in,Conical,5,1\n");
+        f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
+        MergeQuestionAnswerer answers({"yes", "yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QString expected = "<h1>Database merge results</h1>\n<p>";
+        expected += reportLine("MATERIAL.CSV", "Material", "1 record(s) added, no records changed.");
+        expected += reportLine("BTDATA.CSV", "Body tube", "No records added, 1 record(s) changed.");
+        expected += reportLine("NCDATA.CSV", "Nose cone", "2 record(s) added, 1 record(s) changed.");
+        expected += reportLine("TRDATA.CSV", "Transition", "No changes");
+        const char *const rest[][2] = {{"LLDATA.CSV", "Launch lug"},  {"CRDATA.CSV", "Ring"},
+                                       {"PCDATA.CSV", "Parachute"},   {"FSDATA.CSV", "Fin"},
+                                       {"CFDATA.CSV", "Freeform fin"}, {"MODATA.CSV", "Mass object"},
+                                       {"STDATA.CSV", "Streamer"},    {"BHDATA.CSV", "Bulkhead"},
+                                       {"EBDATA.CSV", "Engine block"}, {"SLDATA.CSV", "Sleeve"},
+                                       {"TCDATA.CSV", "Tube coupler"}, {"TFDATA.CSV", "Tube fin"},
+                                       {"RTDATA.CSV", "Ring tail"},   {"GRAPHS.CSV", "Graph types"}};
+        for (const auto &file : rest)
+            expected += reportLine(file[0], file[1], "No changes");
+        expected += "<br>" + kCompletedText;
+        QCOMPARE(merger.mergeResultsHtml(), expected);
+    }
+
+    void aReportWithoutFiles()
+    {
+        COXDbMerger merger;
+        QCOMPARE(merger.mergeResultsHtml(), QString("<h1>Database merge results</h1>\n<p><br>\n<b>No database files were "
+                                                    "found.</b><br>\n<br>" + kCompletedText));
+    }
+
+    void theDeliveredFilesGoOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("removeSource");
+        QTest::newRow("start-up") << true;
+        QTest::newRow("import") << false;
+    }
+    void theDeliveredFilesGoOnlyWhenAsked()
+    {
+        QFETCH(bool, removeSource);
+        MergeFixture f;
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.deliver("BTDATA.CSV", kTubeHeader + kTube + kOtherTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kNose);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(removeSource));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(QDir(f.importPath(QString())).entryList(QDir::Files),
+                 removeSource ? QStringList() : QStringList({"BTDATA.CSV", "NCDATA.CSV"}));
+    }
+
+    // A target that cannot be written: reported, the file unchanged and not counted, the merge stopped
+    // and no delivered file removed.
+    void aFailedWriteIsReportedAndStopsTheMerge_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aFailedWriteIsReportedAndStopsTheMerge()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        MergeFixture f;
+        QByteArray original = kTubeHeader;
+        while (original.size() < 4096)
+            original += kTube;
+        folder.fileHolding("BTDATA.CSV", original);
+        f.deliver("BTDATA.CSV", original + kOtherTube);
+        f.deliver("NCDATA.CSV", kNoseHeader + kNose);
+        ScriptedPrompts prompts;
+        COXDbMerger merger;
+        merger.setFolders("./DataImport", folder.path());
+        const bool merged = folder.whileFailing([&] { return merger.mergeImportFiles(true); });
+        QVERIFY(!merged);
+        QCOMPARE(folder.changesToTheFile(), QString());
+        QCOMPARE(prompts.texts("message").size(), 1);
+        QCOMPARE(merger.addedCounts().at(1), 0);
+        const QString report = merger.mergeResultsHtml();
+        QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube",
+                                            "Not merged: the file could not be written (0 record(s) added, 0 "
+                                            "record(s) changed before the failure).")),
+                 qPrintable(report));
+        QVERIFY(!report.contains("completed without errors"));
+        QCOMPARE(f.delivered("NCDATA.CSV"), kNoseHeader + kNose);
+    }
+};
+
+ORVEX_TEST(TestCOXDbMerger)
+#include "tst_COXDbMerger.moc"

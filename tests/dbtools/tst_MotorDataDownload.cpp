@@ -1,0 +1,160 @@
+#include "SelectorFixture.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kSearchPath = QStringLiteral("/servlets/search");
+const QString kDownloadPath = QStringLiteral("/servlets/download");
+
+// Runs a search and downloads every result in the selector's dialog.
+void searchAndDownloadAll(CEngineDatabaseSelectorController &selector, QStringList *available = nullptr)
+{
+    whenModal([&selector, available](QDialog &) {
+        CEngineDatabaseSelectorDlg &form = *selector.dialog();
+        form.tcoStartSearchButton->click();
+        form.searchResultsList->selectAll();
+        form.tcoDownloadEnginesButton->click();
+        if (available)
+            *available = listTexts(*form.availableEngineFilesListbox);
+    });
+    selector.execDialog(nullptr);
+}
+
+} // namespace
+
+// The downloaded motor data written as motor files, the automatic motor update and the progress
+// window.
+class TestMotorDataDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    // One file per motor, by the order Orvex, ALT4, RASP; other formats are not written.
+    void oneFilePerMotorInTheFormatOrder()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""},
+                                                 {12, "Zenith", "G5", "24", ""},
+                                                 {13, "Other", "H1", "38", ""}}));
+        f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"},
+                                                     {11, "Orvex", "oxe of 11"},
+                                                     {12, "ALT4", "edx of 12"},
+                                                     {13, "CompuRoc", "compuroc of 13"}}));
+        f.prompts.answer(f.motor("Acme_F10_by_4.oxe"));
+        f.prompts.answer(f.motor("Zenith_G5.edx"));
+        CEngineDatabaseSelectorController selector;
+        QStringList available;
+        searchAndDownloadAll(selector, &available);
+
+        QCOMPARE(f.prompts.texts("saveFileName"),
+                 (QStringList{f.motor("Acme_F10_by_4.oxe"), f.motor("Zenith_G5.edx")}));
+        QStringList filters;
+        for (const ScriptedPrompts::Call &call : f.prompts.calls()) {
+            if (call.kind == "saveFileName")
+                filters << call.title + " | " + call.initial.toString();
+        }
+        QCOMPARE(filters, (QStringList{"Save engine data | Orvex engine ( *.oxe )", "Save engine data | ALT4 engine ( *.edx )"}));
+        QCOMPARE(QDir(f.motors.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 (QStringList{"Acme_F10_by_4.oxe", "TCO_DOWNLOAD_REQUEST.xml", "TCO_DOWNLOAD_RESPONSE.xml",
+                              "TCO_SEARCH_REQUEST.xml", "TCO_SEARCH_RESPONSE.xml", "Zenith_G5.edx"}));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_by_4.oxe")), QByteArray("oxe of 11"));
+        QCOMPARE(orvextest::fileBytes(f.motor("Zenith_G5.edx")), QByteArray("edx of 12"));
+        QCOMPARE(available, (QStringList{"Acme_F10_by_4.oxe", "Zenith_G5.edx"}));
+    }
+
+    void cancellingTheFirstFormatWritesNothingForTheMotor()
+    {
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""}}));
+        f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"}, {11, "Orvex", "oxe of 11"}}));
+        f.prompts.cancel();
+        CEngineDatabaseSelectorController selector;
+        searchAndDownloadAll(selector);
+        QCOMPARE(f.prompts.texts("saveFileName").size(), 1);
+        QCOMPARE(QDir(f.motors.path()).entryList({"*.oxe", "*.eng"}, QDir::Files), QStringList());
+    }
+
+    // Names from the service keep letters, digits, blank, "-", "_" and "."; "/" reads "_by_".
+    void fileNamesAreSafe_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << "Acme_F10/4" << "Acme_F10_by_4";
+        QTest::newRow("several slashes") << "Acme_F1/2/3" << "Acme_F1_by_2_by_3";
+        QTest::newRow("backslash and colon") << "Acme_G5\\7:x" << "Acme_G5_7_x";
+        QTest::newRow("up the tree") << "../../x" << ".._by_.._by_x";
+        QTest::newRow("kept") << "Zénith Motors_K-1.5" << "Zénith Motors_K-1.5";
+        QTest::newRow("empty") << "" << "motor_7";
+        QTest::newRow("dot") << "." << "motor_7";
+        QTest::newRow("dot dot") << ".." << "motor_7";
+        QTest::newRow("control characters") << "A\tB\nC*?" << "A_B_C__";
+    }
+    void fileNamesAreSafe()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, name);
+        QCOMPARE(CEngineDatabaseSelectorController::safeFileBaseName(base, 7), name);
+    }
+
+    // A write that fails warns with the file and the reason and leaves the old file as it was.
+    void aFailedWriteKeepsTheOldFile_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aFailedWriteKeepsTheOldFile()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        SelectorFixture f;
+        f.global.engineFilePath = folder.path();
+        const QString path = folder.fileHolding("Acme_F10_by_4.oxe", QByteArray(64, 'o'));
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""}}));
+        f.server.serve(kDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
+        f.prompts.answer(path);
+        CEngineDatabaseSelectorController selector;
+        whenModal([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            selector.client().setCopyFolder(QString());
+            form.tcoStartSearchButton->click();
+            form.searchResultsList->selectAll();
+            folder.whileFailing([&] {
+                form.tcoDownloadEnginesButton->click();
+                return true;
+            });
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(folder.changesToTheFile(), QString());
+        const QStringList warnings = f.prompts.texts("message").filter(path);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(orvextest::systemReason(failure)), qPrintable(warnings.first()));
+        QCOMPARE(f.prompts.titles().last(), QString("Engine file save"));
+    }
+
+    void theProgressWindowShowsOneLinePerMessage()
+    {
+        CDownloadProgressController progress;
+        QSignalSpy aborts(&progress, &CDownloadProgressController::abortRequested);
+        progress.showDialog(nullptr);
+        progress.appendProgress("first");
+        progress.appendProgress("<b>not bold</b> & <i>plain</i>");
+        QCOMPARE(progress.dialog()->progressEdit->toPlainText(), QString("first\n<b>not bold</b> & <i>plain</i>"));
+        progress.clearProgressDisplay();
+        progress.appendProgress("again");
+        QCOMPARE(progress.dialog()->progressEdit->toPlainText(), QString("again"));
+        QCOMPARE(progress.dialog()->windowTitle(), QString("Dialog"));
+        QCOMPARE(progress.dialog()->size(), QSize(400, 500));
+        progress.dialog()->cancelButton->click();
+        QCOMPARE(aborts.count(), 1);
+        progress.hideDialog();
+        QVERIFY(!progress.dialog()->isVisible());
+    }
+};
+
+ORVEX_TEST(TestMotorDataDownload)
+#include "tst_MotorDataDownload.moc"
