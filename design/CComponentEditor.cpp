@@ -9,6 +9,7 @@
 #include "editors/CComponentEditorDlg.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/QzanTexture.h"
 #include "mainwindow/widgets/ViewControlButtonBar.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
@@ -288,13 +289,24 @@ bool CComponentEditor::storeValues()
 void CComponentEditor::saveOriginalValues()
 {
     saveOriginalValuesAll(m_binders);
+    if (m_part)
+        m_originalMaterial = {m_part->density(), m_part->densityType(), m_part->knownDimType(), m_part->knownDim()};
 }
 
 void CComponentEditor::restoreOriginalValues()
 {
     restoreOriginalValuesAll(m_binders);
-    if (m_part)
-        m_part->setLocationMode(m_openingLocationMode);
+    if (!m_part)
+        return;
+    m_part->setLocationMode(m_openingLocationMode);
+    // The material's look-up wrote these next to the bound Material.
+    m_part->setDensity(m_originalMaterial.density);
+    m_part->setDensityType(m_originalMaterial.densityType);
+    m_part->setKnownDimType(m_originalMaterial.knownDimType);
+    m_part->setKnownDim(m_originalMaterial.knownDim);
+    QzanTexture texture = m_part->texture();
+    texture.detectImageType();
+    m_part->setTexture(texture);
 }
 
 void CComponentEditor::takeOpeningSnapshot()

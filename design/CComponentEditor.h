@@ -189,6 +189,14 @@ private:
     QPointer<QTabWidget> m_tabs;
     QPointer<QWidget> m_colorPage;
     QPointer<QWidget> m_texturePage;
+    // What a material look-up derives, which no binder holds: density, density type, fixed dimension.
+    struct MaterialValues
+    {
+        double density = 0;
+        int32_t densityType = 0;
+        int32_t knownDimType = 0;
+        double knownDim = 0;
+    } m_originalMaterial;
     QStringList m_openingSnapshot; // the part's element texts after opening
     bool m_snapshotTaken = false;
     bool m_refreshing = false;

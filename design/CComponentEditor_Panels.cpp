@@ -184,6 +184,24 @@ const TextureCheck kTextureChecks[] = {
      "Turns the image about its vertical axis, which need not match the component's axes."},
 };
 
+// The material combo: a "Custom" material shows as the empty entry and stays "Custom" until the user
+// chooses another.
+class MaterialComboValue : public UIComboBoxValue
+{
+public:
+    using UIComboBoxValue::UIComboBoxValue;
+
+    bool GUI_to_Value() override
+    {
+        auto *box = static_cast<QComboBox *>(widget());
+        if (box && box->currentText().isEmpty() && m_material && *m_material == QLatin1String("Custom"))
+            return true;
+        return UIComboBoxValue::GUI_to_Value();
+    }
+
+    QString *m_material = nullptr;
+};
+
 } // namespace
 
 bool CComponentEditor::mapValueWithUnits(const QString &prefix, const QString &key, double min, double max,
@@ -455,9 +473,13 @@ bool CComponentEditor::mapMaterial()
     if (!combo || !material)
         return true;
     // A "Custom" material shows as the empty entry; nothing is written until the user chooses.
-    auto *binder = new UIComboBoxValue(this, QStringLiteral("Material"), combo, material);
+    auto *binder = new MaterialComboValue(this, QStringLiteral("Material"), combo, material);
+    binder->m_material = material;
     addBinder(binder, &CComponentEditor::handleMaterialChange);
     fillMaterialCombo(binder, m_part->partsDatabaseKind(), false);
+    // A material the database does not list stays selectable, so that OK keeps it.
+    if (!material->isEmpty() && *material != QLatin1String("Custom") && combo->findText(*material) < 0)
+        binder->addIntItem(*material, -1);
     return true;
 }
 
