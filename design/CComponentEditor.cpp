@@ -399,6 +399,8 @@ void CComponentEditor::rebuild2D(int viewType)
 {
     if (!m_render2D || !m_view2D)
         return;
+    if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
+        rocket->RecalculateData();
     QzanSvg *document = m_view2D->newDocument();
     if (viewType == BaseView)
         m_render2D->renderBaseView(true, document);

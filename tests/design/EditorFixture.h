@@ -108,6 +108,8 @@ struct EditorFixture
             part->setRecalculate(true);
             part->calculateMass(false);
         }
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
     }
 
     ~EditorFixture()
