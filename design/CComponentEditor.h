@@ -54,6 +54,8 @@ public:
     int page3D() const { return m_page3D; }
     QzanView *view2D() const { return m_view2D; }
     RktRender3D *view3D() const { return m_view3D.get(); }
+    // True while handleRefresh runs; OK and Cancel then wait for its end.
+    bool isRefreshing() const { return m_refreshing; }
 
     // The steps the design window runs, in this order, to open the editor.
     virtual void releaseViews();

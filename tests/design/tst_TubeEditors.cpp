@@ -435,6 +435,26 @@ private slots:
         QCOMPARE(names.count(), nameRefreshes);
     }
 
+    // OK and Cancel that arrive while a refresh processes events are handled after it.
+    void okAndCancelWaitForTheRefresh_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("OK") << "okButtonClicked";
+        QTest::newRow("Cancel") << "cancelButtonClicked";
+    }
+    void okAndCancelWaitForTheRefresh()
+    {
+        QFETCH(QString, slot);
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QList<bool> refreshingAtTheEnd;
+        for (auto signal : {&CComponentEditor::changesSaved, &CComponentEditor::changesDiscarded})
+            connect(editor, signal, [&] { refreshingAtTheEnd << editor->isRefreshing(); });
+        QMetaObject::invokeMethod(editor, qPrintable(slot), Qt::QueuedConnection);
+        editor->handleRefresh(1);
+        QCOMPARE(refreshingAtTheEnd, QList<bool>{false});
+    }
+
     void stageViewsBeyondTheRocketSendNothing()
     {
         EditorFixture f;
