@@ -12,6 +12,8 @@
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "motors/CEngineSet.h"
 #include "svg/QzanSvg.h"
+#include "view3d/RktRender3D.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
+#include <QSet>
 
 #include <cmath>
 
@@ -144,6 +149,31 @@ private slots:
         QVERIFY(dialog->grab().save(screenshotPath(formName)));
         f.widget<QTabWidget>("compEditTabs")->setCurrentIndex(4);
         QVERIFY(dialog->grab().save(screenshotPath(formName + "_texture")));
+    }
+
+    // On the X server the 3-D page is an OpenGL view of the design.
+    void threeDPreviewOnScreen()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !View3DWidgets::isEnabled())
+            QSKIP("OpenGL views need the X server (xvfb-run)");
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QVERIFY(QTest::qWaitForWindowExposed(editor->dialog()));
+        editor->viewAs_3D();
+        auto *stack = f.widget<QStackedWidget>("mainViewStack");
+        QCOMPARE(stack->currentIndex(), editor->page3D());
+        auto *view = qobject_cast<QOpenGLWidget *>(editor->view3D()->widget());
+        QVERIFY(view);
+        QTest::qWait(200);
+        QVERIFY(editor->dialog()->grab().save(screenshotPath("CBodyTubeEditor_gui_3D")));
+        const QImage picture = view->grabFramebuffer();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY(colours.size() > 1);
+        editor->viewAs_2Dplan();
+        QCOMPARE(stack->currentIndex(), editor->page2D());
     }
 
     // The inside tube's location ends at its parent's length; its angle is bound to the dial.
