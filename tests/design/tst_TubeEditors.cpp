@@ -436,6 +436,25 @@ private slots:
         QCOMPARE(f.host.refreshes, QList<int>{0x349});
     }
 
+    // "Load an engine..." runs the motor chooser on the editor's dialog; a cancelled choice changes
+    // nothing and asks for no refresh.
+    void cancelledMotorChoiceChangesNothing()
+    {
+        EditorFixture f;
+        f.airframe->setIsMotorMount(true);
+        f.airframe->setMotorDia(29);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QObject *chooserParent = nullptr;
+        whenModal([&](QDialog &dialog) {
+            chooserParent = dialog.parent();
+            dialog.reject();
+        });
+        QTest::mouseClick(f.widget<QPushButton>("bodyLoadEngine"), Qt::LeftButton);
+        QCOMPARE(chooserParent, editor->dialog());
+        QVERIFY(!f.airframe->hasMotor());
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+
     // The refreshes the program is asked for, by what changed.
     void refreshMasks_data()
     {
@@ -483,6 +502,31 @@ private slots:
         QMetaObject::invokeMethod(editor, qPrintable(slot), Qt::QueuedConnection);
         editor->handleRefresh(1);
         QCOMPARE(refreshingAtTheEnd, QList<bool>{false});
+    }
+
+    // A booster's part raises the editor's stage count to its stage when it opens.
+    void boosterPartShowsItsStage()
+    {
+        EditorFixture f;
+        CRocket &rocket = f.document.rocket();
+        rocket.setStageCount(2);
+        rocket.setViewStageCountEdit(1);
+        CBodyTube *booster = addTube(rocket, rocket.stage2Parts(), "Booster");
+        booster->setID(40);
+        f.open<CBodyTubeController>(booster);
+        QCOMPARE(rocket.viewStageCountEdit(), 2);
+    }
+
+    // A new location reference keeps the tube where it is: Xb is measured anew.
+    void locationReferenceKeepsThePlace()
+    {
+        EditorFixture f;
+        f.open<CInsideTubeController>(f.mount);
+        choose(f.widget<QComboBox>("compLocationModeCombo"), "From the base of the owning part.");
+        QCOMPARE(f.mount->locationMode(), int(LocationMode::FromParentBase));
+        // 200 mm behind the front of a 300 mm tube, the 70 mm tube ends 30 mm before its base.
+        QVERIFY(qAbs(f.mount->xb() - (300.0 - 200.0 - 70.0)) < 1e-6);
+        QCOMPARE(f.widget<QLineEdit>("compXbEdit")->text().toDouble(), f.mount->xb());
     }
 
     void stageViewsBeyondTheRocketSendNothing()
