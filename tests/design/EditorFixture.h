@@ -3,6 +3,7 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
 #include "app/global/COrvexGlobal.h"
+#include "common/EditorWarnings.h"
 #include "common/ScriptedPrompts.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignHost.h"
@@ -39,32 +40,6 @@ public:
 
 signals:
     void refresh(int nMask);
-};
-
-// Every warning of the component editors logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList warnings;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (s_current && type == QtWarningMsg && text.startsWith(QLatin1String("CComponentEditor::")))
-            s_current->warnings << text;
-    }
-    static inline LogCapture *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
 };
 
 // Materials of invented names: two for body tubes, one for fins.

@@ -89,12 +89,50 @@ private slots:
     {
         QFETCH(bool, inside);
         EditorFixture f;
-        LogCapture log;
+        EditorWarnings log;
         if (inside)
             f.open<CInsideTubeController>(f.mount);
         else
             f.open<CBodyTubeController>(f.airframe);
         QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+    }
+
+    // Binding gives the shared controls the tool tips and What's This headings of the panels.
+    void boundControlsGetTheirHelp_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("name") << "compNameEdit" << "Component name" << "Component name";
+        QTest::newRow("maker") << "compPartMfgEdit" << "Manufacturer name" << "Manufacturer";
+        QTest::newRow("part number") << "compPartNoEdit" << "Manufacturers part number." << "Part number";
+        QTest::newRow("mass override") << "compUseKnownCGCheck" << "Enable mass override for this component."
+                                       << "Enable mass override";
+        QTest::newRow("known mass") << "compKnownMassEdit" << "Override mass." << "Mass";
+        QTest::newRow("known CG") << "compKnownCGEdit" << "Override CG" << "CG";
+        QTest::newRow("2-D colour") << "compColorBtn" << "Change the 2D color." << "2D Color";
+        QTest::newRow("ambient") << "compAmbientEdit" << "The intensity of the Ambient color." << "Ambient  intensity";
+        QTest::newRow("specular power") << "compSpecularPowerEdit" << "Surface reflectance." << "Specular power";
+        QTest::newRow("opacity") << "compOpacityEdit" << "Opacity setting." << "Opacity";
+        QTest::newRow("opacity slider") << "compOpacitySlider" << "Opacity setting control." << "Opacity control";
+        QTest::newRow("position R") << "compTexturePositionXEdit" << "Texture map R position" << "Texture map R position";
+        QTest::newRow("scale slider S") << "compTextureScaleYSlider" << "Texture map R scale" << "Texture map R scale.";
+        QTest::newRow("repeat") << "compTextureRepeat" << "Repeat or tile the image." << "Repeat pattern.";
+        QTest::newRow("choose") << "chooseFromDatabase" << "Display the database selection dialog."
+                                << "Choose from database...";
+        QTest::newRow("custom") << "markAsCustom" << "Mark this component as custom." << "Mark as custom";
+    }
+    void boundControlsGetTheirHelp()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, heading);
+        EditorFixture f;
+        f.open<CBodyTubeController>(f.airframe);
+        auto *widget = f.widget<QWidget>(qPrintable(name));
+        QVERIFY(widget);
+        QCOMPARE(widget->toolTip(), toolTip);
+        QVERIFY2(widget->whatsThis().startsWith("<b>" + heading + "</b>"), qPrintable(widget->whatsThis()));
     }
 
     // A form without the view stack or the splitter says so in the log and carries on.
@@ -105,7 +143,7 @@ private slots:
         editor.buildDialog(nullptr);
         delete editor.form()->theSplitter->findChild<QStackedWidget *>("mainViewStack");
         editor.form()->theSplitter->setObjectName("renamed");
-        LogCapture log;
+        EditorWarnings log;
         QCOMPARE(editor.connectViews(), -1);
         editor.restoreScreenMetrics();
         editor.saveScreenMetrics();
