@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QSet>
@@ -275,6 +276,45 @@ private slots:
         QCOMPARE(airframe->attachedParts().size(), 1);
         QCOMPARE(f.host.refreshes.last(), -1);
         owner.reset();
+        f.host.controller = nullptr;
+    }
+
+    // A new tube offers its class database at once when the user wants that and the file exists.
+    void newTubeOffersTheDatabase_data()
+    {
+        QTest::addColumn<bool>("databaseExists");
+        QTest::newRow("database") << true;
+        QTest::newRow("no database") << false;
+    }
+    void newTubeOffersTheDatabase()
+    {
+        QFETCH(bool, databaseExists);
+        QTemporaryDir folder;
+        DesignFixture f(folder.path() + "/");
+        auto design = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
+        design->setHost(&f.host);
+        design->initialise();
+        f.host.controller = design.get();
+        QDir().mkpath(f.global->dataFilePath(QString()));
+        if (databaseExists)
+            writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
+        CBodyTube *airframe = addTube(f.rocket(), f.rocket().stage3Parts(), "Airframe");
+        design->refreshComponentTree();
+        QVERIFY(design->partTree()->selectNode(0, airframe));
+        QString chooser;
+        if (databaseExists) {
+            whenModal([&](QDialog &dialog) {
+                chooser = dialog.objectName();
+                dialog.reject();
+            });
+        }
+        design->addBodyTube();
+        QVERIFY(design->isEditingComponent());
+        QCOMPARE(chooser, databaseExists ? QString("OXDatabaseSelect_gui") : QString());
+        QCOMPARE(QApplication::activeModalWidget(), design->editor()->dialog());
+        emit design->editor()->changesDiscarded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        design.reset();
         f.host.controller = nullptr;
     }
 
