@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 namespace {
@@ -191,13 +192,27 @@ class MaterialComboValue : public UIComboBoxValue
 public:
     using UIComboBoxValue::UIComboBoxValue;
 
+    bool Value_to_GUI() override
+    {
+        const bool shown = UIComboBoxValue::Value_to_GUI();
+        auto *box = static_cast<QComboBox *>(widget());
+        if (box && isCustom() && box->count() > 0) {
+            const QSignalBlocker quiet(box);
+            box->setItemText(0, QString());
+            box->setCurrentIndex(0);
+        }
+        return shown;
+    }
+
     bool GUI_to_Value() override
     {
         auto *box = static_cast<QComboBox *>(widget());
-        if (box && box->currentText().isEmpty() && m_material && *m_material == QLatin1String("Custom"))
+        if (box && box->currentText().isEmpty() && isCustom())
             return true;
         return UIComboBoxValue::GUI_to_Value();
     }
+
+    bool isCustom() const { return m_material && *m_material == QLatin1String("Custom"); }
 
     QString *m_material = nullptr;
 };

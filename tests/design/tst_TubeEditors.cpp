@@ -393,6 +393,28 @@ private slots:
         QCOMPARE(f.airframe->material(), material);
     }
 
+    // OK keeps a material the database does not list, and a custom one, untouched.
+    void okKeepsAMaterialTheListLacks_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("custom") << "Custom" << "";
+        QTest::newRow("not listed") << "Carbon weave" << "Carbon weave";
+    }
+    void okKeepsAMaterialTheListLacks()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, shown);
+        EditorFixture f;
+        f.airframe->setMaterial(material);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QCOMPARE(f.widget<QComboBox>("compMaterialCombo")->currentText(), shown);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        editor->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(f.airframe->material(), material);
+    }
+
     void okOnAnInvalidPartShowsItsErrorsAndStaysOpen()
     {
         EditorFixture f;
