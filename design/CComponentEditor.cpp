@@ -343,9 +343,9 @@ void CComponentEditor::setEditorViewType(int type)
     const int old = rocket->viewTypeEdit();
     rocket->setViewTypeEdit(type);
     if (m_view3D && old == View3D) {
-        m_cameraWasShowing = !m_view3D->wasCameraControllerHidden();
+        m_cameraWasShowing = m_view3D->isCameraDialogVisible();
         m_view3D->hideCameraController();
-    } else if (m_view3D && type == View3D && m_view3D->wasCameraControllerHidden() && m_cameraWasShowing) {
+    } else if (m_view3D && type == View3D && m_cameraWasShowing) {
         m_view3D->showCameraController();
     }
     emit refresh(kRebuild);
