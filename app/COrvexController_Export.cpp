@@ -5,6 +5,7 @@
 #include "app/CImportEnginesController.h"
 #include "app/global/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExportSimulationDataController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -69,8 +70,17 @@ void COrvexController::fileExportSimulationData()
                        "on a simulation."));
         return;
     }
-    if (ensureSimulationData(selected.first()))
-        commandNotAvailable();
+    if (!ensureSimulationData(selected.first()))
+        return;
+    CExportSimulationDataController controller;
+    const QString design = m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), design, selected.first()) != 1)
+        return;
+    CExportSimulationData &exporter = controller.exporter();
+    const bool exported = exporter.exportData(false, 3);
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          exported ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export simulation data"), exporter.reportCompleted());
 }
 
 // --- Imports and motors
