@@ -87,11 +87,7 @@ QVector<int> CExportSimulationData::exportedColumns() const
 bool CExportSimulationData::writeLine(QIODevice *device, const QStringList &fields)
 {
     const QChar delimiter(theOrvexGlobal ? theOrvexGlobal->exportDelimiter : ',');
-    QString reason;
-    if (writeWhole(*device, (fields.join(delimiter) + QLatin1String("\r\n")).toLatin1(), &reason))
-        return true;
-    setErrorText(tr("The export data file %1 could not be written.\nReason for failure: %2").arg(exportFileName(false), reason));
-    return false;
+    return writeWhole(*device, (fields.join(delimiter) + QLatin1String("\r\n")).toLatin1());
 }
 
 bool CExportSimulationData::writeHeader(QIODevice *device)
@@ -124,12 +120,12 @@ bool CExportSimulationData::writeData()
     bool written = writeHeader(&file);
     for (int i = m_first; written && i <= m_last; ++i)
         written = writeSample(&file, m_samples + i);
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
     QString reason;
-    if (!commitSaveFile(file, &reason)) {
+    if (!written) {
+        reason = failedWriteReason(file);
+        file.cancelWriting();
+    }
+    if (!written || !commitSaveFile(file, &reason)) {
         setErrorText(tr("The export data file %1 could not be written.\nReason for failure: %2").arg(path, reason));
         return false;
     }
