@@ -6,6 +6,7 @@
 #include "app/global/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
 #include "drawing/CExportSimulationDataController.h"
+#include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -150,8 +151,9 @@ void COrvexController::filePrinterSetup()
 
 int COrvexController::runPrintSelection()
 {
-    commandNotAvailable(); // the print selection dialog comes with the 2-D drawing and printing
-    return 0;
+    CPrintSelectionController selection;
+    selection.setHelpFunction([this](const QString &page) { showHelpPage(page); });
+    return selection.showDialog(m_mainWindow.get(), rocket());
 }
 
 void COrvexController::filePrint()
@@ -185,7 +187,8 @@ CRocketPartList printableParts(const CRocket &rocket, int stageNumber)
     return parts;
 }
 
-// The template option of each part type that has a template.
+// The template option of each part type that has a template; a part prints its template when the
+// option of its type is on and its own Print box (ProduceTemplate) is ticked.
 struct TemplateOption
 {
     int32_t partTypes;
@@ -265,7 +268,7 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
         if (printOption(OrvexOption::PrintRocketTemplates))
             for (int stage = stages; stage >= 1; --stage)
                 for (CRocketPart *part : printableParts(*design, stage))
-                    if (templateWanted(*part))
+                    if (templateWanted(*part) && part->produceTemplate())
                         queue->addJob(std::make_unique<CPrintJob_Template>(part));
     }
     if (m_mainWindow && printOption(OrvexOption::PrintSimulations)) {
