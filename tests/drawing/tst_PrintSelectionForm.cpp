@@ -1,24 +1,13 @@
+#include "FormTable.h"
+
 #include "common/TestMain.h"
 #include "drawing/CPrintSelectionDialog.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
-#include <QSet>
 #include <QTest>
 
-namespace {
+using formtable::Row;
 
-// One named widget of the form: class, text or title (null: not compared), tool tip (null: not
-// compared) and, for buttons and group boxes, the check state the form starts with (-1: none).
-struct Row
-{
-    const char *name;
-    const char *className;
-    const char *text;
-    const char *toolTip;
-    int checked;
-};
+namespace {
 
 const Row kRows[] = {
     {"tabWidget", "AmbrixTabWidget", nullptr, nullptr, -1},
@@ -81,26 +70,6 @@ const char *const kTabOrder[] = {
     "printUseDefaultPen", "printLineWidthEdit", "printLineWidthUnits", "buttonHelp", "whatsThisBtn", "buttonOk",
     "buttonCancel"};
 
-QString textOf(QWidget *widget)
-{
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        return group->title();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    return QString();
-}
-
-int checkedOf(QWidget *widget)
-{
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        return group->isCheckable() ? int(group->isChecked()) : -1;
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->isCheckable() ? int(button->isChecked()) : -1;
-    return -1;
-}
-
 } // namespace
 
 class TestPrintSelectionForm : public QObject
@@ -117,17 +86,8 @@ private slots:
     void everyObject()
     {
         QFETCH(int, row);
-        const Row &expected = kRows[row];
         CPrintSelectionDialog dialog(nullptr);
-        const QList<QWidget *> found = dialog.findChildren<QWidget *>(QLatin1String(expected.name));
-        QCOMPARE(found.size(), 1);
-        QWidget *widget = found.first();
-        QCOMPARE(QLatin1String(widget->metaObject()->className()), QLatin1String(expected.className));
-        if (expected.text)
-            QCOMPARE(textOf(widget), QString::fromUtf8(expected.text));
-        if (expected.toolTip)
-            QCOMPARE(widget->toolTip(), QString::fromUtf8(expected.toolTip));
-        QCOMPARE(checkedOf(widget), expected.checked);
+        formtable::checkRow(dialog, kRows[row]);
     }
 
     void windowPagesAndSize()
@@ -146,23 +106,13 @@ private slots:
         QCOMPARE(dialog.buttonHelp->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
-    // Each listed widget is followed by the next listed one; widgets the list leaves out may stand
-    // between them.
     void tabOrder()
     {
         CPrintSelectionDialog dialog(nullptr);
-        QSet<QString> listed;
+        QStringList order;
         for (const char *name : kTabOrder)
-            listed.insert(QLatin1String(name));
-        for (int i = 0; i + 1 < int(std::size(kTabOrder)); ++i) {
-            QWidget *from = dialog.findChild<QWidget *>(QLatin1String(kTabOrder[i]));
-            QWidget *to = dialog.findChild<QWidget *>(QLatin1String(kTabOrder[i + 1]));
-            QVERIFY2(from && to, kTabOrder[i]);
-            QWidget *next = from->nextInFocusChain();
-            while (next != to && next != from && !listed.contains(next->objectName()))
-                next = next->nextInFocusChain();
-            QVERIFY2(next == to, qPrintable(QStringLiteral("%1 -> %2").arg(kTabOrder[i], kTabOrder[i + 1])));
-        }
+            order << QLatin1String(name);
+        formtable::checkTabOrder(dialog, order);
     }
 };
 
