@@ -3,6 +3,7 @@
 #include "common/TestMain.h"
 #include "drawing/CExport2DImageDlg.h"
 #include "drawing/CExport3DImageDlg.h"
+#include "drawing/ImageExportItems.h"
 
 #include <QDir>
 #include <QTest>
@@ -195,6 +196,25 @@ private slots:
         for (const char *name : k2DTabOrder)
             order << QLatin1String(name);
         formtable::checkTabOrder(dialog, order);
+    }
+
+    // The stored default of 24 bits has its item, between 16 and 32.
+    void comboItems()
+    {
+        using ImageExportItems::Item;
+        QCOMPARE(ImageExportItems::bitsPerPixel(),
+                 (QList<Item>{{"2 Colors (1 bit)", 1}, {"16 Colors (4 bit)", 4}, {"256 Colors (8 bit)", 8},
+                              {"32K Colors (16 bit)", 16}, {"16M Colors (24 bit)", 24}, {"16M Colors (32 bit)", 32}}));
+        QCOMPARE(ImageExportItems::standardSizes().size(), 6);
+        QCOMPARE(ImageExportItems::standardSizes()[2], Item("640 X 480", 2));
+        const QList<Item> quality = ImageExportItems::quality();
+        QCOMPARE(quality.size(), 102);
+        QCOMPARE(quality.first(), Item("Default", -1));
+        QCOMPARE(quality[1], Item("0 Maximum compression", 0));
+        QCOMPARE(quality[2], Item("1", 1));
+        QCOMPARE(quality[51], Item("50 Medium compression", 50));
+        QCOMPARE(quality[76], Item("75", 75));
+        QCOMPARE(quality.last(), Item("100 Minimum compression", 100));
     }
 
     void screenshots()
