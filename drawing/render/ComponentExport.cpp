@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 double templateExportResolution = 1.0;
