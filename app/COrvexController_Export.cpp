@@ -8,6 +8,8 @@
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExportSimulationDataController.h"
+#include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -72,8 +74,17 @@ void COrvexController::fileExportSimulationData()
                        "on a simulation."));
         return;
     }
-    if (ensureSimulationData(selected.first()))
-        commandNotAvailable();
+    if (!ensureSimulationData(selected.first()))
+        return;
+    CExportSimulationDataController controller;
+    const QString design = m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), design, selected.first()) != 1)
+        return;
+    CExportSimulationData &exporter = controller.exporter();
+    const bool exported = exporter.exportData(false, 3);
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          exported ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export simulation data"), exporter.reportCompleted());
 }
 
 // --- Imports and motors
@@ -162,8 +173,9 @@ void COrvexController::filePrinterSetup()
 
 int COrvexController::runPrintSelection()
 {
-    commandNotAvailable(); // the print selection dialog comes with the 2-D drawing and printing
-    return 0;
+    CPrintSelectionController selection;
+    selection.setHelpFunction([this](const QString &page) { showHelpPage(page); });
+    return selection.showDialog(m_mainWindow.get(), rocket());
 }
 
 void COrvexController::filePrint()
@@ -197,7 +209,8 @@ CRocketPartList printableParts(const CRocket &rocket, int stageNumber)
     return parts;
 }
 
-// The template option of each part type that has a template.
+// The template option of each part type that has a template; a part prints its template when the
+// option of its type is on and its own Print box (ProduceTemplate) is ticked.
 struct TemplateOption
 {
     int32_t partTypes;
@@ -277,7 +290,7 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
         if (printOption(OrvexOption::PrintRocketTemplates))
             for (int stage = stages; stage >= 1; --stage)
                 for (CRocketPart *part : printableParts(*design, stage))
-                    if (templateWanted(*part))
+                    if (templateWanted(*part) && part->produceTemplate())
                         queue->addJob(std::make_unique<CPrintJob_Template>(part));
     }
     if (m_mainWindow && printOption(OrvexOption::PrintSimulations)) {
