@@ -5,6 +5,7 @@
 #include "app/ProgramStartup.h"
 #include "app/global/COrvexGlobal.h"
 #include "app/global/CVersionInfo.h"
+#include "design/CPartTemplateWriters.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
@@ -38,6 +39,8 @@ int main(int argc, char **argv)
     COrvexApplication application(argc, argv, controller.get());
     QzanDialogPrompts dialogs;
     QzanPromptService::install(&dialogs);
+    CPartTemplateWriters templateWriters;
+    CTemplateWriters::install(&templateWriters);
     if (View3DWidgets::isEnabled())
         warnAboutOldOpenGL(probeOpenGLVersion());
 
@@ -62,6 +65,7 @@ int main(int argc, char **argv)
     controller.reset();
     global.reset();
     QzanPromptService::install(nullptr);
+    CTemplateWriters::install(nullptr);
     QzanLog::destroy();
     return result;
 }

@@ -2,6 +2,7 @@
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
+#include "design/CPartTemplateWriters.h"
 #include "design/CTemplateWriters.h"
 #include "editors/CNoseConeEditor.h"
 #include "svg/QzanSvg.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextStream>
 
@@ -206,6 +208,27 @@ private slots:
         QFile file(f.out(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("x,y\n0,0\n"));
+    }
+
+    // The program's writers: the nose cone's profile ends at its base radius over its length, and a
+    // body tube, which has no CSV template, offers none.
+    void programWritersWriteTheProfile()
+    {
+        TemplateFixture f;
+        CPartTemplateWriters writers;
+        CTemplateWriters *previous = CTemplateWriters::install(&writers);
+        const auto restore = qScopeGuard([previous] { CTemplateWriters::install(previous); });
+        QVERIFY(!writers.writesCsv(*partNamed(f.document.rocket(), "Airframe")));
+        f.exportTo(f.out("nose"), "CSV template (*.csv)", 5.0);
+        QCOMPARE(f.prompts.calls().last().title, QString("Template export"));
+        QFile file(f.out("nose.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.join('\n').contains("NOSECONE"));
+        const QStringList last = lines.last().split(',');
+        QCOMPARE(last.size(), 3);
+        // Base radius over length, in any unit: 20.8 / 100.
+        QVERIFY2(qAbs(last.at(1).toDouble() / last.at(0).toDouble() - 0.208) < 1e-6, qPrintable(lines.last()));
     }
 
     void unwritableCsvTargetReportsFailure()
