@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QzanLightSet;
 class CMenuPlugin;
 class CPluginController;
 class CPrintQueue;
@@ -305,6 +306,12 @@ private:
     void exportSimulationTable(CSimulationTable *table);
     void setupMainWindow();
     void createViews();
+    // The light set file of the data folder; empty without the application's settings.
+    static QString lightSetFilePath();
+    // Adds the file's lights to the set (nothing when there is no file).
+    static void readLightSet(QzanLightSet *set);
+    // Writes the set to the light set file; a failure is shown to the user.
+    void writeLightSet(const QzanLightSet &set);
     void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);

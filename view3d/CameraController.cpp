@@ -139,3 +139,8 @@ int CameraController::exec()
 {
     return m_dialog ? m_dialog->exec() : QDialog::Rejected;
 }
+
+CameraDlg *CameraController::dialog() const
+{
+    return m_dialog;
+}

@@ -29,7 +29,7 @@ public:
 
     bool isAdvanced() const { return m_advanced; }
     // Null after hide().
-    CameraDlg *dialog() const { return m_dialog; }
+    CameraDlg *dialog() const;
     const UIDataMapList &binders() const { return m_binders; }
 
 public slots:
