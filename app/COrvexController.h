@@ -62,6 +62,8 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main window's 3-D view; null before the views are made.
+    RktRender3D *view3D() const { return m_view3D.get(); }
     // The main 2-D drawing, with the drawing options and units it composes with.
     CRender *render2D() const { return m_render2D.get(); }
     // The controller of the design pages, valid from initialise to the destructor.
