@@ -12,6 +12,14 @@
 namespace {
 
 constexpr double kLengthMaximumMm = 1000000;
+
+// The binders' constructors take a name but do not apply it.
+template <typename Binder>
+Binder *named(Binder *binder, const char *name)
+{
+    binder->setObjectName(QLatin1String(name));
+    return binder;
+}
 constexpr double kConeAngleMaximum = 3.14159274;
 
 // A combo box bound to a keyword attribute of the light (type, positional) through its value code.
@@ -107,12 +115,15 @@ void QzanLightEditController::createBinders()
     QzanLight &light = *m_light;
     Ui_QzanLightEditDlg_gui &form = *m_dialog;
     const auto address = [&light](int element) { return light.elementAddress(element); };
-    m_binders << new UICheckBoxValue(this, QStringLiteral("ctlpt"), form.controlPointCheck,
-                                     static_cast<bool *>(address(QzanLight::ElementControlPoint)));
-    m_binders << new UIEditValue(this, QStringLiteral("name"), form.nameEdit,
-                                 static_cast<QString *>(address(QzanLight::ElementName)));
-    m_binders << new UICheckBoxValue(this, QStringLiteral("sw"), form.switchCheck,
-                                     static_cast<bool *>(address(QzanLight::ElementSwitch)));
+    m_binders << named(new UICheckBoxValue(this, QString(), form.controlPointCheck,
+                                           static_cast<bool *>(address(QzanLight::ElementControlPoint))),
+                       "ctlpt");
+    m_binders << named(new UIEditValue(this, QString(), form.nameEdit,
+                                       static_cast<QString *>(address(QzanLight::ElementName))),
+                       "name");
+    m_binders << named(new UICheckBoxValue(this, QString(), form.switchCheck,
+                                           static_cast<bool *>(address(QzanLight::ElementSwitch))),
+                       "sw");
     addFlagBinder("swp", "useParentSwitchCheck", QzanLight::ElementUseParentSwitch);
     addLengthBinder("fx", "fx", QzanLight::ElementFx);
     addFlagBinder("fxp", "useParentFxCheck", QzanLight::ElementUseParentFx);
@@ -127,51 +138,52 @@ void QzanLightEditController::createBinders()
     addLengthBinder("pz", "pz", QzanLight::ElementPz);
     addFlagBinder("pzp", "useParentPzCheck", QzanLight::ElementUseParentPz);
 
-    auto *type = new KeywordComboValue(this, QStringLiteral("type"), form.typeCombo,
-                                       static_cast<QzanBaseEnumAttribute *>(address(QzanLight::ElementType)));
+    auto *type = named(new KeywordComboValue(this, QString(), form.typeCombo,
+                                             static_cast<QzanBaseEnumAttribute *>(address(QzanLight::ElementType))),
+                       "type");
     type->addIntItem(tr("Camera tracking"), QzanLight_type::Camera);
     type->addIntItem(tr("Camera mounted"), QzanLight_type::Head);
     type->addIntItem(tr("Scene"), QzanLight_type::Scene);
     m_binders << type;
     addFlagBinder("typep", "useParentLightTypeCheck", QzanLight::ElementUseParentType);
-    auto *positional = new KeywordComboValue(
-        this, QStringLiteral("pos"), form.positionalCombo,
-        static_cast<QzanBaseEnumAttribute *>(address(QzanLight::ElementPositional)));
+    auto *positional = named(new KeywordComboValue(this, QString(), form.positionalCombo,
+                                                   static_cast<QzanBaseEnumAttribute *>(
+                                                       address(QzanLight::ElementPositional))),
+                             "pos");
     positional->addIntItem(tr("Use spot light effects."), QzanLight_positional::On);
     positional->addIntItem(tr("Use area lighting effects."), QzanLight_positional::Off);
     m_binders << positional;
     addFlagBinder("posp", "useParentPositionalCheck", QzanLight::ElementUseParentPositional);
 
-    auto *cone = new UIValueWithUnits(this, QStringLiteral("ca"));
-    cone->setObjectName(QStringLiteral("ca"));
+    auto *cone = named(new UIValueWithUnits(this, QString()), "ca");
     cone->setWidgets(form.coneAngleLabel, form.coneAngleEdit, form.coneAngleUnits, nullptr);
     cone->setWrapAround(true);
     cone->setDisplayUnits(AngleUnit::Degree);
     cone->bindAngle(static_cast<double *>(address(QzanLight::ElementConeAngle)), 0, kConeAngleMaximum, nullptr);
     m_binders << cone;
     addFlagBinder("cp", "useParentConeAngleCheck", QzanLight::ElementUseParentConeAngle);
-    m_binders << new UIStyleButton(this, QStringLiteral("rgb"), form.colorButton,
-                                   static_cast<QzanColor *>(address(QzanLight::ElementColor)));
+    m_binders << named(new UIStyleButton(this, QString(), form.colorButton,
+                                         static_cast<QzanColor *>(address(QzanLight::ElementColor))),
+                       "rgb");
     addFlagBinder("rgpp", "useParentColorCheck", QzanLight::ElementUseParentColor);
-    m_binders << new UIEditValue(this, QStringLiteral("inten"), form.intensityEdit,
-                                 static_cast<double *>(address(QzanLight::ElementIntensity)));
+    m_binders << named(new UIEditValue(this, QString(), form.intensityEdit,
+                                       static_cast<double *>(address(QzanLight::ElementIntensity))),
+                       "inten");
     addFlagBinder("intenp", "useParentIntensityCheck", QzanLight::ElementUseParentIntensity);
 }
 
 void QzanLightEditController::addFlagBinder(const char *name, const char *box, int element)
 {
-    auto *binder = new UICheckBoxValue(this, QLatin1String(name),
-                                       m_dialog->findChild<QCheckBox *>(QLatin1String(box)),
-                                       static_cast<bool *>(m_light->elementAddress(element)));
-    binder->setObjectName(QLatin1String(name));
+    auto *binder = named(new UICheckBoxValue(this, QString(), m_dialog->findChild<QCheckBox *>(QLatin1String(box)),
+                                             static_cast<bool *>(m_light->elementAddress(element))),
+                         name);
     connect(binder, &UIDataMapBase::valueChanged, this, &QzanLightEditController::useParentValueChanged);
     m_binders << binder;
 }
 
 void QzanLightEditController::addLengthBinder(const char *name, const char *field, int element)
 {
-    auto *binder = new UIValueWithUnits(this, QLatin1String(name));
-    binder->setObjectName(QLatin1String(name));
+    auto *binder = named(new UIValueWithUnits(this, QString()), name);
     const QString prefix = QLatin1String(field);
     binder->setWidgets(m_dialog->findChild<QWidget *>(prefix + QLatin1String("Label")),
                        m_dialog->findChild<QLineEdit *>(prefix + QLatin1String("Edit")),

@@ -415,6 +415,21 @@ private slots:
         QCOMPARE(sub->intensity(), 0.9);
     }
 
+    void lightEditorBindsEveryElement()
+    {
+        QzanLightSet set;
+        QzanLight *light = set.addLight(nullptr);
+        whenModal([](QDialog &dialog) { click(dialog, "buttonCancel"); });
+        QzanLightEditController editor;
+        editor.run(nullptr, light);
+        QStringList names;
+        for (const UIDataMapBase *binder : editor.binders())
+            names << binder->objectName();
+        QCOMPARE(names, (QStringList{"ctlpt", "name", "sw", "swp", "fx", "fxp", "fy", "fyp", "fz", "fzp", "px", "pxp",
+                                     "py", "pyp", "pz", "pzp", "type", "typep", "pos", "posp", "ca", "cp", "rgb",
+                                     "rgpp", "inten", "intenp"}));
+    }
+
     // --- The studio light editor
 
     void studioEditorRestoresOnEveryOtherEnding_data() { lightEditorRestoresOnEveryOtherEnding_data(); }
