@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QzanLightSet;
 class CMenuPlugin;
 class CPluginController;
 class CPrintQueue;
@@ -61,6 +62,8 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main window's 3-D view; null before the views are made.
+    RktRender3D *view3D() const { return m_view3D.get(); }
     // The main 2-D drawing, with the drawing options and units it composes with.
     CRender *render2D() const { return m_render2D.get(); }
     // The controller of the design pages, valid from initialise to the destructor.
@@ -308,6 +311,12 @@ private:
     void exportSimulationTable(CSimulationTable *table);
     void setupMainWindow();
     void createViews();
+    // The light set file of the data folder; empty without the application's settings.
+    static QString lightSetFilePath();
+    // Adds the file's lights to the set (nothing when there is no file).
+    static void readLightSet(QzanLightSet *set);
+    // Writes the set to the light set file; a failure is shown to the user.
+    void writeLightSet(const QzanLightSet &set);
     void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);

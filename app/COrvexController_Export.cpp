@@ -17,8 +17,14 @@
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "view3d/QzanLight.h"
+#include "view3d/QzanLightManagerController.h"
+#include "view3d/QzanLightSet.h"
+#include "view3d/QzanLightSet_File.h"
+#include "view3d/RktRender3D.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -155,7 +161,53 @@ void COrvexController::editLighting()
                             "You cannot edit the global lighting settings while a component is being edited.\nPlease "
                             "close the component editor and then try again."))
         return;
-    commandNotAvailable(); // the light manager comes with the 3-D view
+    if (!m_view3D || !m_view3D->lightSet())
+        return;
+    QzanLightSet *set = m_view3D->lightSet();
+    m_view3D->removeLights(false);
+    // Cancel puts back the lights as they were when the manager opened.
+    const std::unique_ptr<QzanLightSet> before(set->clone());
+    QzanLightManagerController manager;
+    if (manager.run(m_mainWindow.get(), set) == 1) {
+        writeLightSet(*set);
+    } else {
+        before->clone(set);
+        for (QzanLight *light : set->lights())
+            light->setParentLight(nullptr);
+    }
+    m_view3D->addLights();
+    m_view3D->reRender();
+}
+
+QString COrvexController::lightSetFilePath()
+{
+    if (!theOrvexGlobal)
+        return QString();
+    QString name = theOrvexGlobal->databaseName(QStringLiteral("LightDatabase"));
+    if (name.isEmpty())
+        name = QStringLiteral("GLIGHTS.DBS");
+    return theOrvexGlobal->dataFilePath(name);
+}
+
+void COrvexController::readLightSet(QzanLightSet *set)
+{
+    const QString path = lightSetFilePath();
+    if (!set || path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QzanLightSet_File file;
+    if (file.readFile(path, set) == 0)
+        set->prepare();
+}
+
+void COrvexController::writeLightSet(const QzanLightSet &set)
+{
+    const QString path = lightSetFilePath();
+    QzanLightSet_File file;
+    if (!path.isEmpty() && file.writeFile(path, &set) == 0)
+        return;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("The lighting could not be saved to the file:\n%1\n%2").arg(path, file.errorText()));
 }
 
 // --- Printing

@@ -219,6 +219,8 @@ void COrvexController::createViews()
     m_view3D->setHost(this);
     m_view3D->setMainWindow(window);
     m_view3D->setRocket(designRocket);
+    // Lighting accepted in an earlier run lights the view from the start.
+    readLightSet(m_view3D->lightSet());
     m_view3D->attachToWidget(window->view3DWidget);
 
     qDebug() << "Orvex - Initializing 2D graphics";

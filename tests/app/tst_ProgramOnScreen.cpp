@@ -2,11 +2,15 @@
 #include "XWindows.h"
 
 #include "design/CRocketPartTree.h"
+#include "mainwindow/widgets/ViewControlButtonBar.h"
 #include "foundation/QzanConfigFile.h"
 
 #include "app/global/OrvexRefresh.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QPushButton>
+#include <QToolButton>
 #include <QClipboard>
 #include <QOpenGLWidget>
 #include <QSet>
@@ -237,6 +241,21 @@ private slots:
         const QImage picture = view->grabFramebuffer();
         QVERIFY(colourCount(picture) > 20);
         QVERIFY(f.window().grab().save(screenshotPath("Orvex3DView")));
+
+        // The view bar's camera button opens the camera dialog over the 3-D view.
+        QToolButton *cameraButton = f.window().viewButtonBar->cameraController;
+        QVERIFY(cameraButton->isVisible());
+        QTest::mouseClick(cameraButton, Qt::LeftButton);
+        auto *cameraDialog = view->findChild<QDialog *>("CameraDlg_gui");
+        QVERIFY(cameraDialog);
+        QVERIFY(QTest::qWaitForWindowExposed(cameraDialog));
+        QCOMPARE(cameraDialog->windowTitle(), QString("Camera controller"));
+        QVERIFY(cameraDialog->grab().save(screenshotPath("OrvexCameraDialog")));
+        QTest::mouseClick(cameraDialog->findChild<QPushButton *>("advancedMode"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(cameraDialog->grab().save(screenshotPath("OrvexCameraDialogAdvanced")));
+        QTest::mouseClick(cameraDialog->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        QVERIFY(!cameraDialog->isVisible());
 
         f.rocket().setViewType(OX::ViewSplit);
         controller.forceRefresh(OX::Refresh_Redraw);
