@@ -15,7 +15,7 @@ function(orvex_install_data target)
   add_custom_target(${target}_data
     COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data/examples ${root}/DataImport
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${data_files} ${root}/data/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${example_files} ${root}/data/examples/
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVEX_DATA_DIR}/examples ${root}/data/examples
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${stamp} ${root}/
     DEPENDS ${data_files} ${example_files} ${stamp}
     COMMENT "Copying the installation's data beside ${target}"
@@ -24,7 +24,7 @@ function(orvex_install_data target)
 
   install(TARGETS ${target} RUNTIME DESTINATION program)
   install(FILES ${data_files} DESTINATION data)
-  install(FILES ${example_files} DESTINATION data/examples)
+  install(DIRECTORY ${ORVEX_DATA_DIR}/examples DESTINATION data FILES_MATCHING PATTERN "*.rkt")
   install(FILES ${stamp} DESTINATION .)
   install(DIRECTORY DESTINATION DataImport)
 endfunction()

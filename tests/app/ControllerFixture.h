@@ -45,6 +45,8 @@ struct ControllerFixture
     {
         global = std::make_unique<COrvexGlobal>();
         global->resolvePaths();
+        // The built program's folder, with the installation's data beside it.
+        global->installRoot = QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QLatin1Char('/');
         QDir().mkpath(global->userDataFolder);
     }
     QString settingsPath() const { return global->userDataFolder + QStringLiteral("OrvexSettings.dat"); }

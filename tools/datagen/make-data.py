@@ -261,7 +261,7 @@ def tube_rows():
                                   {4: fmt(tid - 2 * wall, 2), 5: fmt(tid, 2), 6: fmt(max(2 * od, 50), 1),
                                    7: material, 8: "0", 9: "g", 10: "0", 11: "N"}))
     for size, tid, od in MOTOR_TUBES[:4]:
-        couplers.append(parts_row("HBS", f"CP{od:05.1f}", f"Coupler for {size} mm motor tube",
+        couplers.append(parts_row("HBS", f"CM{size:03d}", f"Coupler for {size} mm motor tube",
                                   {4: fmt(tid - 1.2, 2), 5: fmt(tid, 2), 6: fmt(max(2 * od, 50), 1),
                                    7: "Kraft paper", 8: "0", 9: "g", 10: "0", 11: "N"}))
     return tubes, mounts, couplers
