@@ -171,8 +171,8 @@ bool COrvexController::motorsLoadedCheck()
     const int choice = QzanPromptService::current()->choice(
         m_mainWindow.get(), translated("Orvex"),
         translated("Warning: No engine data was loaded from disk.\nEngine data is required in order to run "
-                   "simulations.\n\nClick <b>Restore defaults</b> to restore the default engines.\nClick "
-                   "<b>Manual selection</b> to specify your own engine data files.\n\n"),
+                   "simulations.\n\nClick Restore defaults to restore the default engines.\nClick "
+                   "Manual selection to specify your own engine data files.\n\n"),
         {translated("Restore defaults"), translated("Manual selection"), translated("Cancel")}, 0, 2);
     if (choice != 0 && choice != 1)
         return false;

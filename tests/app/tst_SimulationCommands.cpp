@@ -225,6 +225,9 @@ private slots:
         QCOMPARE(call.kind, QString("choice"));
         QCOMPARE(call.title, QString("Orvex"));
         QVERIFY(call.text.startsWith("Warning: No engine data was loaded from disk.\n"));
+        // The question is plain text: no markup shows literally.
+        QVERIFY2(!call.text.contains('<') && !call.text.contains('>'), qPrintable(call.text));
+        QVERIFY(call.text.contains("Click Restore defaults to restore the default engines.\n"));
         QCOMPARE(call.initial.toStringList(), (QStringList{"Restore defaults", "Manual selection", "Cancel"}));
         QCOMPARE(simulation->finalState(), int(CSimulation::NotFlown));
     }
