@@ -186,7 +186,7 @@ private slots:
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");
         QProcess orvex;
         orvex.setProcessEnvironment(environment);
-        orvex.setProcessChannelMode(QProcess::ForwardedChannels);
+        orvex.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         orvex.start(program, QStringList());
         QVERIFY2(orvex.waitForStarted(), qPrintable(orvex.errorString()));
         const QString userData = home + "/data/AmbrixComponents/Orvex_11/";
@@ -198,6 +198,13 @@ private slots:
         orvex.kill();
         orvex.waitForFinished();
         QVERIFY(running);
+        // Start-up notes go to the log, not to the terminal.
+        const QByteArray errors = orvex.readAllStandardError();
+        QVERIFY2(!errors.contains("orvex.controller allocated"), errors.constData());
+        bool logged = false;
+        for (QDirIterator it(home, QDir::Files, QDirIterator::Subdirectories); it.hasNext() && !logged;)
+            logged = bytesOf(it.next()).contains("orvex.controller allocated");
+        QVERIFY(logged);
         QVERIFY(QFileInfo(userData + "orvexpro.version").isFile());
         for (const QString &name : shippedFiles(prefix + "/"))
             QVERIFY2(bytesOf(userData + "Data/" + name) == bytesOf(prefix + "/data/" + name), qPrintable(name));
