@@ -28,7 +28,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -249,7 +248,8 @@ void COrvexController::startupProcess()
             qDebug() << "Auto engine update: no online motor database in this version.";
     }
 
-    if (!m_commandLineFile.isEmpty() && QFileInfo::exists(m_commandLineFile)) {
+    // A named file that is missing gets the read message.
+    if (!m_commandLineFile.isEmpty()) {
         const QString fileName = m_commandLineFile;
         m_commandLineFile.clear();
         fileRead(fileName);
