@@ -106,9 +106,17 @@ private slots:
         QVERIFY(!f.editor->isFileChanged());
     }
 
-    void typingAMassSwitchesTheAutomaticMassCurveOff()
+    // Mass and CG cells are read-only while their curve is automatic; a mass typed after unticking
+    // the automatic curve is stored.
+    void massesAreTypedOnlyOnceTheAutomaticCurveIsOff()
     {
         Fixture f;
+        QVERIFY(f.motor().autoCalcMass());
+        QVERIFY(f.motor().autoCalcCG());
+        for (int row = 0; row < f.table->rowCount(); ++row) {
+            QVERIFY(!(f.table->item(row, 2)->flags() & Qt::ItemIsEditable));
+            QVERIFY(!(f.table->item(row, 3)->flags() & Qt::ItemIsEditable));
+        }
         f.editor.window->autoCalcMassCurve->click();
         QVERIFY(!f.motor().autoCalcMass());
         QVERIFY(f.table->item(1, 2)->flags() & Qt::ItemIsEditable);
