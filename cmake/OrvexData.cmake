@@ -12,7 +12,9 @@ function(orvex_install_data target)
   file(GLOB example_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/examples/*.rkt)
   set(stamp ${ORVEX_DATA_DIR}/orvexpro.version)
   set(root $<TARGET_FILE_DIR:${target}>)
+  # Made anew each time, so that a file removed from data/ leaves the program's folder too.
   add_custom_target(${target}_data
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${root}/data
     COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data/examples ${root}/DataImport
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${data_files} ${root}/data/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVEX_DATA_DIR}/examples ${root}/data/examples

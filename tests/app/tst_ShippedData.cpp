@@ -209,7 +209,7 @@ private slots:
         CEngineVendorDatabase vendors;
         vendors.setFileName(sourceData() + "EngineVendors.dat");
         QVERIFY(vendors.vendorsMatch("TLW", "Tallowmere Propulsion", false));
-        QVERIFY(vendors.vendorsMatch("BRW", "Brannock", false));
+        QVERIFY(vendors.vendorsMatch("EHW", "Emberhollow", false));
         QVERIFY(vendors.vendorsMatch("QFA", "Quillfeather Aerospace", false));
         QVERIFY(!vendors.vendorsMatch("QFA", "Tallowmere", false));
     }

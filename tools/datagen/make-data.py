@@ -21,7 +21,7 @@ G0 = 9.80665
 
 VENDORS = [
     ("TLW", ["Tallowmere Propulsion", "Tallowmere"]),
-    ("BRW", ["Brannock Rocket Works", "Brannock"]),
+    ("EHW", ["Emberhollow Rocket Works", "Emberhollow"]),
     ("QFA", ["Quillfeather Aerospace", "Quillfeather"]),
 ]
 
@@ -443,15 +443,15 @@ def write_parts_files(out):
 SITES = [
     ("ORRIN", "Orrin Valley Rocketeers", "Orrin dry lake", 40.8125, -119.1830, 1190, 24),
     ("KESTM", "Kestmoor High Power Society", "Kestmoor sod farm", 43.1712, -89.6021, 270, 20),
-    ("BRACK", "Brackenridge Model Rocket Club", "Brackenridge county field", 35.4421, -97.8813, 390, 22),
+    ("BRACK", "Brackenholt Model Rocket Club", "Brackenholt county field", 35.4421, -97.8813, 390, 22),
     ("SALTV", "Saltvane Desert Launchers", "Saltvane flats", 33.9402, -114.0377, 210, 30),
     ("TUMBL", "Tumbleweed Mesa Rocketry", "Tumbleweed mesa", 35.1287, -106.9904, 1760, 21),
     ("HEATH", "Heatherlow Rocket Group", "Heatherlow moor", 55.1820, -3.4115, 320, 13),
     ("LINDR", "Lindrow Raketenfreunde", "Lindrow heath", 52.9133, 12.6480, 60, 17),
-    ("PRAIR", "Prairie Wick Launch Society", "Wickham prairie", 46.8540, -100.7705, 580, 19),
+    ("PRAIR", "Prairie Wick Launch Society", "Wickmarren prairie", 46.8540, -100.7705, 580, 19),
     ("COAST", "Coastmere Amateur Rocketry", "Coastmere dunes", -34.6255, 138.6671, 40, 23),
     ("HIGHP", "High Pallow Altitude Club", "Pallow plateau", 38.5621, -109.8790, 1580, 22),
-    ("RIVER", "Riverbend Rocket Families", "Riverbend park meadow", 39.7214, -84.1843, 250, 20),
+    ("RIVER", "Rivelmoor Rocket Families", "Rivelmoor park meadow", 39.7214, -84.1843, 250, 20),
     ("NORTH", "Northfrost Rocket Society", "Frostmere lake ice", 61.1804, -149.6270, 110, 5),
 ]
 
