@@ -130,6 +130,11 @@ public:
     bool ensureSimulationData(CSimulation *simulation);
     // Motors are loaded, or the user restored or chose some; false stops the command.
     bool motorsLoadedCheck();
+    // Where a file dialog starts: the open design's folder, else the last folder a design was
+    // opened from, else the user's documents folder.
+    QString dialogStartFolder() const;
+    // Copies the installation's motor files into the motor folder and says how many it copied.
+    void restoreDefaultEngines();
     // Every stage has a motor mount, or the user designated some; false stops the command.
     bool motorMountsCheck();
     // Brings the tab of the table to the front and selects the simulations in it.

@@ -28,7 +28,6 @@ int main(int argc, char **argv)
     View3DWidgets::setDefaultFormat();
 
     auto global = std::make_unique<COrvexGlobal>();
-    qDebug() << "orvex.controller allocated";
     auto controller = std::make_unique<COrvexController>();
     if (argc > 1) {
         const QString argument = QString::fromLocal8Bit(argv[1]);
@@ -48,6 +47,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(CVersionInfo::OrganizationName));
     QCoreApplication::setApplicationName(version.applicationName());
     QzanLog::start(QStringLiteral("orvex"));
+    qDebug() << "orvex.controller allocated";
     global->resolvePaths();
     QCoreApplication::addLibraryPath(global->installRoot + QStringLiteral("Program/Plugins"));
     registerProgramClasses(*global);
