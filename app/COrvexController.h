@@ -53,6 +53,9 @@ public:
     // Reads the settings and builds the document, the window, the views and the wiring; arms the
     // delayed start-up. Only the first call does so.
     virtual void initialise();
+    // Whether initialise arms the delayed start-up (on by default; tests run startupProcess
+    // themselves, so no timer fires into the middle of a test).
+    static void setDelayedStartup(bool armed);
     // Connects the window's actions, buttons and views to the controller (the table of connections).
     virtual void wireActions();
     // Sends refresh(nMask); other subsystems ask for a refresh through it.

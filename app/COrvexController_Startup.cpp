@@ -44,6 +44,7 @@ QString translated(const char *text)
 }
 
 constexpr int kStartupDelayMs = 120;
+bool delayedStartupArmed = true;
 constexpr int kSplashMs = 500;
 constexpr int kDockHeight = 1000;
 const QSize kSplashSize(1446, 929);
@@ -106,6 +107,11 @@ void COrvexController::installMotorDataSelector()
 
 // --- initialise
 
+void COrvexController::setDelayedStartup(bool armed)
+{
+    delayedStartupArmed = armed;
+}
+
 void COrvexController::initialise()
 {
     View3DWidgets::setDefaultFormat();
@@ -163,7 +169,8 @@ void COrvexController::initialise()
                                  .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs")));
     }
     m_designController->refreshBoundValues();
-    QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
+    if (delayedStartupArmed)
+        QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
     emit refresh(OX::Refresh_All);
 }
 
