@@ -31,6 +31,12 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 // it stays on the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
+// The travel (m) at which the guide's hold next changes, for a rocket that has travelled
+// travelledM: the end of its first centimetre, then the end of the guide.
+double nextGuideChangeM(double travelledM, double guideLengthM);
+// The flight time after which the guide holds no rocket.
+double guideTimeLimitS();
+
 // Replaces the forces by their guided form: no normal force; the weight's component along the
 // guide once the rocket has moved 1 cm (before that neither weight nor drag); the thrust of all
 // motors as the first motor's thrust along the axis, acting at the centre of gravity. Returns that

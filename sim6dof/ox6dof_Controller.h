@@ -5,11 +5,13 @@
 #include "sim6dof/FlightSummary.h"
 #include "sim6dof/KernelAtmosphere.h"
 #include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/LaunchGuide.h"
 #include "simulation/CFlightEngine.h"
 
 #include <QList>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -102,6 +104,7 @@ public:
     GeodesyState &geodesy() { return m_geodesy; }
     // The guide's base point and direction for the conditions at the present flight time.
     GuideGeometry guideAt(const LaunchConditions &conditions);
+    GuideGeometry guideAt(const LaunchConditions &conditions, double flightTimeS);
 
 private:
     // The values of one flight.
@@ -114,7 +117,28 @@ private:
         double lastCounterTimeS = -4;
         double lastEventTimeS = 0;
         bool keepFlying = true;
+        // The flight time the step in hand ends at when an event set it; -1 for none.
+        double stepEndTimeS = -1;
+        // The latest touchdown in the step in hand; -1 for none.
+        double landedAtS = -1;
+        // The longest step the error of the last one allows.
+        double errorBoundS = std::numeric_limits<double>::infinity();
+        // The longest step the rotation and the drag of the bodies allow.
+        double physicsBoundS = std::numeric_limits<double>::infinity();
+        // The rates of each body on its state at the start of the step.
+        MotionRates startRates[kMaxFlightBodies];
+        bool advancedLastStep[kMaxFlightBodies] = {};
+        // The body ended the last step at the top of its track.
+        bool atApogee[kMaxFlightBodies] = {};
     };
+
+    // What a body keeps when a step is flown again shorter.
+    struct BodyCheckpoint
+    {
+        FlightBodyState state;
+        FlightMotor motors[kMaxMotorsPerBody];
+    };
+    class StageEvaluation;
 
     void clearFlightState();
     void clearBinding();
@@ -133,13 +157,22 @@ private:
     void separate(int k);
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
-    void computeForces(StageBody &stage);
-    void stepOnGuide(StageBody &stage);
+    void computeForces(int k);
+    // The forces on the body at a flight time of the step; the guided thrust (N) while the guide
+    // holds the body, else -1.
+    double computeForcesAt(StageBody &stage, double flightTimeS);
+    void updateGuide(StageBody &stage);
+    void estimateStepError(int k, const MotionRates &startRates);
     void reportCounters();
     void writeSamplesIfDue();
     void chooseTimeStep();
+    double adaptiveStepS() const;
+    double nextScheduledTimeS() const;
+    double guideChangeStepS();
     void advanceBodies();
-    void land(int k, const Vector3 &touchdownVelocityMs);
+    void flyStep(StepResult (&results)[kMaxFlightBodies]);
+    double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
+    void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
