@@ -532,7 +532,11 @@ void ox6dof_Controller::estimateStepError(int k, const MotionRates &startRates)
     const FlightBodyState &s = m_bodies[k].body.state;
     const double hS = m_pass.dtS;
     const double velocityErrorMs = hS / 6 * vectorLength(startRates.accelerationMs2 - s.accelerationMs2);
-    const double rateErrorRadS = hS / 6 * vectorLength(startRates.angularAccelerationRadS2 - s.angularAccelerationRadS2);
+    // The roll, damped implicitly, follows its equilibrium whatever the step: only the pitch and
+    // yaw count.
+    const Vector3 change = startRates.angularAccelerationRadS2 - s.angularAccelerationRadS2;
+    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double rateErrorRadS = hS / 6 * vectorLength(change - axis * vectorDot(change, axis));
     const double ratio = std::max(velocityErrorMs / kVelocityTolerance, rateErrorRadS / kRateTolerance);
     if (!(ratio > 0))
         return;
