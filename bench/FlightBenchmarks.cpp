@@ -1,6 +1,7 @@
-// Speed of the flight engine on the one-stage reference design: one nominal flight to its landing
-// under the canopy with its sample files (goal under 5 ms), and the dispersion series of the
-// nominal flight and 100 perturbed ones (goal under 0.5 s on one core).
+// Speed of the flight engine on the one-stage reference design: one nominal flight of 104 s to its
+// landing under the canopy with its sample files (goal under 5 ms, under 800 steps), and the
+// dispersion series of the nominal flight and 100 perturbed ones of about 60 s each under a smaller
+// canopy (goal under 0.5 s on one core).
 
 #include "BenchFlight.h"
 
@@ -8,9 +9,9 @@
 
 namespace {
 
-void flySeries(benchmark::State &state, int perturbedFlights)
+void flySeries(benchmark::State &state, int perturbedFlights, double canopyDiameterMm)
 {
-    BenchFlight flight(perturbedFlights);
+    BenchFlight flight(perturbedFlights, canopyDiameterMm);
     if (!flight.problem().isEmpty()) {
         state.SkipWithError(qPrintable(flight.problem()));
         return;
@@ -25,17 +26,18 @@ void flySeries(benchmark::State &state, int perturbedFlights)
     const CSimulation &s = flight.simulation();
     state.counters["flight_s"] = s.timeToLanding();
     state.counters["apogee_m"] = s.altitudeAtApogee();
+    state.counters["steps"] = flight.flightSteps();
 }
 
 void nominalFlightToLandingWithSampleFiles(benchmark::State &state)
 {
-    flySeries(state, 0);
+    flySeries(state, 0, 450);
 }
 BENCHMARK(nominalFlightToLandingWithSampleFiles)->Unit(benchmark::kMillisecond);
 
 void dispersionSeriesOfNominalAnd100PerturbedFlights(benchmark::State &state)
 {
-    flySeries(state, 100);
+    flySeries(state, 100, 240);
 }
 BENCHMARK(dispersionSeriesOfNominalAnd100PerturbedFlights)->Unit(benchmark::kMillisecond);
 

@@ -249,7 +249,9 @@ void ox6dof_Controller::flyFlight()
     if (!m_simulation)
         return;
     startFlight();
+    m_flightSteps = 0;
     for (;;) {
+        ++m_flightSteps;
         stepBodies();
         reportCounters();
         writeSamplesIfDue();

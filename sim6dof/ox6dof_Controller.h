@@ -95,6 +95,8 @@ public:
     const FlightBinding &binding() const { return m_binding; }
     int runIndex() const { return m_runIndex; }
     double flightTime() const { return m_flightTimeS; }
+    // Time steps of the flight in hand, or of the last one flown.
+    int flightSteps() const { return m_flightSteps; }
     int flightState() const { return m_flightState; }
     StageBody &body(int k) { return m_bodies[k]; }
     const StageBody &body(int k) const { return m_bodies[k]; }
@@ -191,6 +193,7 @@ private:
     std::vector<ThrustCurve> m_thrustCurves;
 
     int m_runIndex = 0;
+    int m_flightSteps = 0;
     bool m_cancelled = false;
     double m_flightTimeS = 0;
     int m_flightState = 0;
