@@ -293,6 +293,8 @@ void ox6dof_Controller::startFlight()
         m_recorder->perturbConditions(*this, m_pass.conditions);
     }
     m_pass.densityOffsetM = m_densityAltitude.offsetM(m_pass.conditions);
+    m_pass.siteM = m_geodesy.positionFromGeodetic(m_pass.conditions.latitudeDeg, m_pass.conditions.longitudeDeg,
+                                                  m_pass.conditions.landingAltitudeM);
 
     m_deployedCount = 0;
     m_results = FlightResults();
@@ -927,7 +929,8 @@ void ox6dof_Controller::updateSummaryMaxima()
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
-    m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
+    // The reported ranges come from the geodesic; the largest one is watched on the site's plane.
+    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, s.positionM));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).

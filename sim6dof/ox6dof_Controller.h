@@ -121,6 +121,8 @@ private:
         bool keepFlying = true;
         // The flight time the step in hand ends at when an event set it; -1 for none.
         double stepEndTimeS = -1;
+        // The launch site at the landing altitude, earth-fixed.
+        Vector3 siteM;
         // The latest touchdown in the step in hand; -1 for none.
         double landedAtS = -1;
         // The longest step the error of the last one allows.
