@@ -16,9 +16,11 @@
 #include "simulation/CSimulationDroppedItem.h"
 
 #include <QDebug>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -215,7 +217,10 @@ int ox6dof_Controller::run(int count)
         m_landings[k] = LandingPoint();
     }
     m_cancelled = false;
+    const int threads = flightThreadsFor(count);
     for (m_runIndex = 0; m_runIndex < count; ++m_runIndex) {
+        if (m_runIndex == 1 && threads > 1 && flyInParallel(count, threads))
+            break;
         StopWatch watch;
         watch.start();
         flyFlight();
@@ -223,15 +228,8 @@ int ox6dof_Controller::run(int count)
             noteResult(m_recorder->recordFlight(*this));
         for (int k = 0; k < kMaxFlightBodies; ++k)
             m_bodies[k] = m_savedBodies[k];
-        m_summary.haveLanded = false;
-        m_summary.havePrang = false;
         watch.restart();
-        if (m_simulation) {
-            m_simulation->setHaveLanded(false);
-            m_simulation->setHavePrang(false);
-            m_simulation->setExecutionTime(watch.elapsedSeconds());
-        }
-        emit simProgressRunsCompleted(m_runIndex);
+        finishFlight(watch.elapsedSeconds());
         if (m_cancelled) {
             ++m_runIndex;
             break;
@@ -240,6 +238,94 @@ int ox6dof_Controller::run(int count)
     if (m_recorder)
         noteResult(m_recorder->endSeries(*this));
     return m_runResult;
+}
+
+void ox6dof_Controller::finishFlight(double executionTimeS)
+{
+    m_summary.haveLanded = false;
+    m_summary.havePrang = false;
+    if (m_simulation) {
+        m_simulation->setHaveLanded(false);
+        m_simulation->setHavePrang(false);
+        m_simulation->setExecutionTime(executionTimeS);
+    }
+    emit simProgressRunsCompleted(m_runIndex);
+}
+
+int ox6dof_Controller::flightThreadsFor(int count) const
+{
+    if (!m_recorder || count < 3 || isContinued())
+        return 1;
+    for (int k = 0; k < m_bodyCount; ++k)
+        if (m_bodies[k].podDropCount > 0)
+            return 1;
+    const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
+    return std::max(1, std::min(threads, count - 1));
+}
+
+// The perturbed flights on several threads, each thread with an engine of its own that flies from
+// a copy of the bound records and perturbs and records through a twin of the recorder; the records
+// are written here, in flight order, once every flight has come down. Across the threads: the
+// engines, their bodies and their twins each belong to one thread; the simulation and the rocket
+// are touched by none of them (a perturbed flight writes nothing into the simulation, and a flight
+// that drops pods, which flies them through the simulation, keeps the series on this thread); the
+// thrust curves and the cancel flag are only read. False, and nothing flown, when the recorder has
+// no twins.
+bool ox6dof_Controller::flyInParallel(int count, int threads)
+{
+    std::vector<std::unique_ptr<ox6dof_Controller>> engines;
+    for (int w = 0; w < threads; ++w) {
+        auto engine = std::make_unique<ox6dof_Controller>();
+        engine->m_recorder = m_recorder->twinForThread(*this);
+        if (!engine->m_recorder)
+            return false;
+        engine->m_simulation = m_simulation;
+        engine->m_rocket = m_rocket;
+        engine->m_binding = m_binding;
+        engine->m_bodyCount = m_bodyCount;
+        for (int k = 0; k < kMaxFlightBodies; ++k)
+            engine->m_bodies[k] = engine->m_savedBodies[k] = m_savedBodies[k];
+        engines.push_back(std::move(engine));
+    }
+    std::vector<int> flownBy(size_t(count), -1);
+    std::vector<double> secondsOf(size_t(count), 0);
+    std::atomic<int> next{1};
+    const auto fly = [&](int w) {
+        ox6dof_Controller &engine = *engines[size_t(w)];
+        for (int i = next++; i < count && !m_cancelled; i = next++) {
+            StopWatch watch;
+            watch.start();
+            engine.m_runIndex = i;
+            engine.flyFlight();
+            engine.noteResult(engine.m_recorder->recordFlight(engine));
+            for (int k = 0; k < kMaxFlightBodies; ++k)
+                engine.m_bodies[k] = engine.m_savedBodies[k];
+            watch.restart();
+            secondsOf[size_t(i)] = watch.elapsedSeconds();
+            flownBy[size_t(i)] = w;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int w = 1; w < threads; ++w)
+        pool.emplace_back(fly, w);
+    fly(0);
+    for (std::thread &thread : pool)
+        thread.join();
+
+    for (m_runIndex = 1; m_runIndex < count && flownBy[size_t(m_runIndex)] >= 0; ++m_runIndex) {
+        ox6dof_Controller &engine = *engines[size_t(flownBy[size_t(m_runIndex)])];
+        noteResult(m_recorder->takeFlightFrom(*engine.m_recorder, *this, m_runIndex));
+        // The last flight's results and landings stay readable, as after a series on one thread.
+        if (m_runIndex == count - 1 || flownBy[size_t(m_runIndex + 1)] < 0) {
+            m_results = engine.m_results;
+            for (int k = 0; k < kMaxFlightBodies; ++k)
+                m_landings[k] = engine.m_landings[k];
+        }
+        finishFlight(secondsOf[size_t(m_runIndex)]);
+    }
+    for (const auto &engine : engines)
+        noteResult(engine->m_runResult);
+    return true;
 }
 
 // One flight

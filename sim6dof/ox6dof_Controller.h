@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -53,7 +54,8 @@ struct LandingPoint
 // The six-degree-of-freedom flight engine: flies a series of flights of a bound simulation, flight 0
 // nominal and the later ones perturbed, with every body of the rocket (the stack and the stages
 // that separate from it), and reports progress through its signals. It flies on the caller's thread
-// from its own bound inputs; the simulation receives the nominal flight's results.
+// from its own bound inputs, the perturbed flights on all cores; the simulation receives the
+// nominal flight's results.
 class ox6dof_Controller : public CFlightEngine
 {
     Q_OBJECT
@@ -84,6 +86,11 @@ public:
     // Binds inputs filled elsewhere (by the binding step, or by hand) for the simulation, which
     // receives the results. The thrust curves the motors point at must outlive the binding.
     void bind(CSimulation *simulation, const FlightBinding &binding);
+
+    // Threads the perturbed flights of a series fly on: 0 (the default) for every core, 1 for the
+    // series' own thread. A recorder without twins, a continued flight or a pod drop keeps the
+    // series on its own thread.
+    void setFlightThreads(int threads) { m_flightThreads = threads; }
 
     // The perturbations and output files of the series; owned. None: no output.
     void setRecorder(std::unique_ptr<FlightRecorder> recorder);
@@ -151,6 +158,9 @@ private:
     bool isContinued() const { return m_binding.settings.continuedFlight; }
 
     void flyFlight();
+    void finishFlight(double executionTimeS);
+    int flightThreadsFor(int count) const;
+    bool flyInParallel(int count, int threads);
     void startFlight();
     void stepBodies();
     void stepBody(int k);
@@ -196,7 +206,8 @@ private:
 
     int m_runIndex = 0;
     int m_flightSteps = 0;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
+    int m_flightThreads = 0;
     double m_flightTimeS = 0;
     int m_flightState = 0;
     int m_currentBody = 0;

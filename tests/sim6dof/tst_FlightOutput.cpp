@@ -197,6 +197,44 @@ private slots:
         QVERIFY(dynamic_cast<FlightOutputRecorder *>(controller->recorder()));
     }
 
+    // Each perturbed flight draws from a generator of its own, seeded from the series seed and its
+    // number: the same seed gives the same landing-point files whether the flights fly on one
+    // thread or on four, and a flight does not depend on how many follow it.
+    void theSameSeedGivesTheSameFilesOnOneThreadAndOnFour()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        binding.uncertainties.cdPercent = 5;
+        binding.uncertainties.windVelocityMs = 1;
+        binding.uncertainties.guideAzimuthDeg = 3;
+        struct Series
+        {
+            int flights;
+            int threads;
+            QByteArray site;
+            QByteArray pattern;
+        } series[] = {{12, 1, {}, {}}, {12, 4, {}, {}}, {12, 4, {}, {}}, {6, 1, {}, {}}};
+        for (Series &one : series) {
+            OutputFlight flight(binding, one.flights - 1, 42);
+            flight.engine.setFlightThreads(one.threads);
+            QCOMPARE(flight.run(), 0);
+            one.site = fileBytes(flight.siteFile());
+            one.pattern = fileBytes(flight.patternFile(0));
+        }
+        QCOMPARE(series[0].pattern.count('\n'), 13);
+        for (int i = 1; i <= 2; ++i) {
+            QCOMPARE(series[i].site, series[0].site);
+            QCOMPARE(series[i].pattern, series[0].pattern);
+        }
+        // The perturbed flights differ from one another.
+        const QList<QByteArray> records = series[0].pattern.split('\n');
+        QVERIFY(records[2] != records[3]);
+        // The shorter series holds the first flights of the longer one.
+        QVERIFY(series[0].pattern.startsWith(series[3].pattern));
+        QVERIFY(series[0].site.startsWith(series[3].site));
+    }
+
     void aSingleStageFlightWritesEveryRecordToTheMainFile()
     {
         const ThrustCurve curve = motorE().curve();
