@@ -114,6 +114,12 @@ void BenchFlight::setLaunch(int perturbedFlights)
         d.uncertainties.values[u.index] = u.value;
 }
 
+void BenchFlight::setFlightThreads(int threads)
+{
+    if (auto *engine = qobject_cast<ox6dof_Controller *>(m_simulation->ensureSixDofController()))
+        engine->setFlightThreads(threads);
+}
+
 int BenchFlight::flightSteps() const
 {
     const auto *engine = qobject_cast<const ox6dof_Controller *>(m_simulation->flightEngine());

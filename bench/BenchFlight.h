@@ -25,6 +25,8 @@ public:
     // The simulation's result code (0: flown).
     int run();
     const CSimulation &simulation() const { return *m_simulation; }
+    // Threads the perturbed flights fly on: 0 for every core, 1 for the series' own thread.
+    void setFlightThreads(int threads);
     // Time steps of the last flight flown; 0 before the first.
     int flightSteps() const;
 

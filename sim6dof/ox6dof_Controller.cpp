@@ -318,6 +318,7 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
         // The last flight's results and landings stay readable, as after a series on one thread.
         if (m_runIndex == count - 1 || flownBy[size_t(m_runIndex + 1)] < 0) {
             m_results = engine.m_results;
+            m_flightSteps = engine.m_flightSteps;
             for (int k = 0; k < kMaxFlightBodies; ++k)
                 m_landings[k] = engine.m_landings[k];
         }
