@@ -240,7 +240,7 @@ int ox6dof_Controller::run(int count)
     return m_runResult;
 }
 
-void ox6dof_Controller::finishFlight(double executionTimeS)
+void ox6dof_Controller::finishFlight(double executionTimeS, bool announce)
 {
     m_summary.haveLanded = false;
     m_summary.havePrang = false;
@@ -249,7 +249,8 @@ void ox6dof_Controller::finishFlight(double executionTimeS)
         m_simulation->setHavePrang(false);
         m_simulation->setExecutionTime(executionTimeS);
     }
-    emit simProgressRunsCompleted(m_runIndex);
+    if (announce)
+        emit simProgressRunsCompleted(m_runIndex);
 }
 
 int ox6dof_Controller::flightThreadsFor(int count) const
@@ -290,11 +291,34 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
     std::vector<int> flownBy(size_t(count), -1);
     std::vector<double> secondsOf(size_t(count), 0);
     std::atomic<int> next{1};
+    constexpr int idle = std::numeric_limits<int>::max();
+    const std::unique_ptr<std::atomic<int>[]> flying(new std::atomic<int>[size_t(threads)]);
+    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(count)]);
+    for (int w = 0; w < threads; ++w)
+        flying[w] = idle;
+    for (int i = 0; i < count; ++i)
+        done[i] = false;
+    const auto lowestFlying = [&]() {
+        int lowest = idle;
+        for (int w = 0; w < threads; ++w)
+            lowest = std::min(lowest, flying[w].load());
+        return lowest;
+    };
+    // This thread's engine shows its counters while it flies the lowest-numbered flight still in
+    // the air, and after each of its flights the flights completed in order are announced.
+    int announced = 0;
+    connect(engines[0].get(), &CFlightEngine::simProgressCounters, this,
+            [&](double timeS, double speedMs, double altitudeM, double rangeM) {
+                if (flying[0] == lowestFlying())
+                    emit simProgressCounters(timeS, speedMs, altitudeM, rangeM);
+            },
+            Qt::DirectConnection);
     const auto fly = [&](int w) {
         ox6dof_Controller &engine = *engines[size_t(w)];
         for (int i = next++; i < count && !m_cancelled; i = next++) {
             StopWatch watch;
             watch.start();
+            flying[w] = i;
             engine.m_runIndex = i;
             engine.flyFlight();
             engine.noteResult(engine.m_recorder->recordFlight(engine));
@@ -303,6 +327,10 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
             watch.restart();
             secondsOf[size_t(i)] = watch.elapsedSeconds();
             flownBy[size_t(i)] = w;
+            flying[w] = idle;
+            done[i] = true;
+            while (w == 0 && announced + 1 < count && done[announced + 1])
+                emit simProgressRunsCompleted(++announced);
         }
     };
     std::vector<std::thread> pool;
@@ -322,7 +350,7 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
             for (int k = 0; k < kMaxFlightBodies; ++k)
                 m_landings[k] = engine.m_landings[k];
         }
-        finishFlight(secondsOf[size_t(m_runIndex)]);
+        finishFlight(secondsOf[size_t(m_runIndex)], m_runIndex > announced);
     }
     for (const auto &engine : engines)
         noteResult(engine->m_runResult);

@@ -158,7 +158,7 @@ private:
     bool isContinued() const { return m_binding.settings.continuedFlight; }
 
     void flyFlight();
-    void finishFlight(double executionTimeS);
+    void finishFlight(double executionTimeS, bool announce = true);
     int flightThreadsFor(int count) const;
     bool flyInParallel(int count, int threads);
     void startFlight();

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -233,6 +234,35 @@ private slots:
         // The shorter series holds the first flights of the longer one.
         QVERIFY(series[0].pattern.startsWith(series[3].pattern));
         QVERIFY(series[0].site.startsWith(series[3].site));
+    }
+
+    // On four threads every flight is announced once and in order; a cancel lets the flights in the
+    // air land and leaves a record for each flight flown.
+    void aSeriesOnFourThreadsAnnouncesItsFlightsInOrderAndCancels()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        for (const bool cancel : {false, true}) {
+            OutputFlight flight(binding, 39, 7);
+            flight.engine.setFlightThreads(4);
+            QSignalSpy runs(&flight.engine, &CFlightEngine::simProgressRunsCompleted);
+            int countersInSeries = 0;
+            QObject::connect(&flight.engine, &CFlightEngine::simProgressCounters, &flight.engine, [&]() {
+                if (cancel && flight.engine.runIndex() > 0 && ++countersInSeries == 1)
+                    flight.engine.setCancelled(true);
+            });
+            QCOMPARE(flight.run(), 0);
+            const int flown = runs.size();
+            for (int i = 0; i < flown; ++i)
+                QCOMPARE(runs.at(i).at(0).toInt(), i);
+            QCOMPARE(flown < 40, cancel);
+            QVERIFY(flown > 1);
+            const QVector<QStringList> patterns = databaseLines(flight.patternFile(0));
+            QCOMPARE(patterns.size(), flown + 1);
+            for (const QStringList &record : patterns)
+                QCOMPARE(record.size(), patterns[0].size());
+        }
     }
 
     void aSingleStageFlightWritesEveryRecordToTheMainFile()
