@@ -49,6 +49,8 @@ constexpr double kEventFractionMargin = 1e-6;
 constexpr double kMinEventStepS = 1e-7;
 // The step up to the end of the guide aims this far past it.
 constexpr double kGuideOvershootM = 1e-6;
+// A series flies on another thread for each this many perturbed flights, up to one per core.
+constexpr int kFlightsPerThread = 4;
 // A body whose upward speed is no more than this at the end of a step flown up to its peak is at it.
 constexpr double kApogeeSpeedMs = 1e-3;
 // The weight of a kilogram in the thrust-to-weight ratio off the guide.
@@ -260,8 +262,9 @@ int ox6dof_Controller::flightThreadsFor(int count) const
     for (int k = 0; k < m_bodyCount; ++k)
         if (m_bodies[k].podDropCount > 0)
             return 1;
+    // A thread is worth its set-up from a few flights on.
     const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
-    return std::max(1, std::min(threads, count - 1));
+    return std::max(1, std::min(threads, (count - 1) / kFlightsPerThread));
 }
 
 // The perturbed flights on several threads, each thread with an engine of its own that flies from

@@ -88,8 +88,8 @@ public:
     void bind(CSimulation *simulation, const FlightBinding &binding);
 
     // Threads the perturbed flights of a series fly on: 0 (the default) for every core, 1 for the
-    // series' own thread. A recorder without twins, a continued flight or a pod drop keeps the
-    // series on its own thread.
+    // series' own thread; never more than one for every four perturbed flights. A recorder without
+    // twins, a continued flight or a pod drop keeps the series on its own thread.
     void setFlightThreads(int threads) { m_flightThreads = threads; }
 
     // The perturbations and output files of the series; owned. None: no output.
