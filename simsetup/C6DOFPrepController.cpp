@@ -227,8 +227,12 @@ void C6DOFPrepController::takeSnapshot()
 {
     qDeleteAll(engineSetSnapshot);
     engineSetSnapshot.clear();
-    for (CBodyTube *tube : motorMounts(*rocket()))
-        engineSetSnapshot.append(new CEngineSet(*tube->engineSet()));
+    for (CBodyTube *tube : motorMounts(*rocket())) {
+        // A mount that never had a loadout applied does not know its own serial number yet.
+        auto *copy = new CEngineSet(*tube->engineSet());
+        copy->setMountSerialNo(tube->serialNo());
+        engineSetSnapshot.append(copy);
+    }
 }
 
 void C6DOFPrepController::restoreSnapshot()

@@ -205,6 +205,10 @@ void CSimulationEventTable::setDefinition(SimulationDefinition *definition, UIDa
     }
     showColumns();
     resizeColumnsToContents();
+    // Rows tall enough for the stage pictures; separators stay thin.
+    for (int r = 0; r < rowCount(); ++r)
+        if (m_rows[r].record)
+            resizeRowToContents(r);
 }
 
 void CSimulationEventTable::buildRecord(CSimulationEvent *record, bool staging, int row, UIDataMapList &binders)

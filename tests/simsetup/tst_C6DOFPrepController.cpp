@@ -73,7 +73,8 @@ private slots:
         design.simulation.definition().windTable.speedMs[1] = 3.6;
         const QByteArray before = design.serialised();
         QVERIFY(!before.isEmpty());
-        const CEngineSet mountBefore(*sustainer.first()->engineSet());
+        CEngineSet mountBefore(*sustainer.first()->engineSet());
+        mountBefore.setMountSerialNo(sustainer.first()->serialNo());
         design.prompts.answer(writeKml(QStringLiteral("field.kml"), QString::fromLatin1(kFieldA)));
         C6DOFPrepController controller(design.host.get());
         const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
@@ -97,7 +98,11 @@ private slots:
         });
         QCOMPARE(result, 0);
         QCOMPARE(design.serialised(), before);
-        QVERIFY(sustainer.first()->engineSet()->equals(mountBefore));
+        const CEngineSet *after = sustainer.first()->engineSet();
+        QCOMPARE(after->engineCode(), mountBefore.engineCode());
+        QCOMPARE(after->engineManufacturer(), mountBefore.engineManufacturer());
+        QCOMPARE(after->ejectionDelay(), mountBefore.ejectionDelay());
+        QVERIFY(after->equals(mountBefore));
     }
 
     void okWithoutEditsChangesNoEvent()

@@ -54,6 +54,7 @@ private slots:
 
     void windRemoveKeepsOrder()
     {
+        m_fixture->global->altitudeUnit = LengthUnit::Meter;
         SimulationDefinition definition;
         WindTable &wind = definition.windTable;
         wind.setCount(3);
