@@ -13,6 +13,7 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/CEngineSet.h"
 #include "results/CColumnOrganizerController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationTable.h"

@@ -1,5 +1,7 @@
 #include "SimulationFixture.h"
 
+#include "simsetup/C6DOFPrepController.h"
+#include "simsetup/C6DOFPrepDlg.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "foundation/UnitConversion.h"
@@ -74,6 +76,66 @@ class TestSimulationCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    // Prepare for launch opens the set-up dialog; its Launch flies a new simulation and lists it.
+    void prepareForLaunchOpensTheSetUpAndLaunchFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        QCOMPARE(f.table().rowCount(), 0);
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            opened = dialog->objectName() == QLatin1String("simPrepDlg");
+            dialog->launchButton->click();
+        });
+        poll.start();
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        QVERIFY(opened);
+        QVERIFY(!f.prompts.texts("message").contains("This command is not available in this version of Orvex."));
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QCOMPARE(f.table().rowCount(), 1);
+        QCOMPARE(f.controller->document()->simulations().size(), 1);
+        auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        QVERIFY(flown);
+        QVERIFY(flown->finalState() != CSimulation::NotFlown);
+        QVERIFY(flown->maxAltitude() > 10);
+    }
+
+    // Edit selected opens the set-up with OK disabled; Launch renames the simulation from its
+    // loadout and flies it.
+    void editSelectedOpensTheSetUpAndLaunchFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Old name"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        bool okEnabled = true;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            okEnabled = dialog->okButton->isEnabled();
+            dialog->launchButton->click();
+        });
+        poll.start();
+        trigger(f.window(), "simulationEdit_selectedAction");
+        QVERIFY(!okEnabled);
+        QVERIFY(!f.controller->prepController()->editingExisting);
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(simulation->simulationName().contains(QStringLiteral("D6")));
+        QVERIFY(simulation->finalState() != CSimulation::NotFlown);
+        QCOMPARE(f.table().rowCount(), 1);
+    }
+
     void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()
     {
         SimulationFixture f;

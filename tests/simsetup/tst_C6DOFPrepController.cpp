@@ -9,11 +9,13 @@
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
+#include "dbtools/OXDatabaseSelect.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -51,6 +53,26 @@ QString writeKml(const QString &name, const QString &text)
     return path;
 }
 
+// Picks the first preset in the selection dialog the next call opens over the set-up dialog.
+void pickFirstPreset()
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto *select = qobject_cast<OXDatabaseSelect *>(QApplication::activeModalWidget());
+        if (!select || !select->isVisible() || select->table->rowCount() == 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::mouseClick(select->table->viewport(), Qt::LeftButton, {},
+                          select->table->visualItemRect(select->table->item(0, 0)).center());
+        QTest::mouseClick(select->okButton, Qt::LeftButton);
+        if (select->isVisible())
+            select->reject();
+    });
+    timer->start();
+}
+
 const char kFieldA[] = "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Field A</name><Point>"
                        "<altitudeMode>absolute</altitudeMode><coordinates>-105.1,39.7,1600</coordinates>"
                        "</Point></Placemark></Document></kml>";
@@ -81,6 +103,18 @@ private slots:
             typeInto(dialog.launchAltitudeEdit, QStringLiteral("1234"));
             typeInto(dialog.massUncEdit, QStringLiteral("0.25"));
             typeInto(dialog.simulationCommentsEdit, QStringLiteral("changed"));
+            QComboBox *delay = dialog.engineSetTable->delayBox(0);
+            const int three = delay->findText(QStringLiteral("3"));
+            QVERIFY2(three >= 0, qPrintable(delay->itemText(0)));
+            delay->setCurrentIndex(three);
+            emit delay->activated(three);
+            QCOMPARE(design.loadoutOf(sustainer.first())->ejectionDelay(), 3.0);
+            typeInto(dialog.windPresetEdit, QStringLiteral("Gusty"));
+            dialog.windTable->appendNewWindEntry();
+            dialog.saveWindPresetButton->click();
+            pickFirstPreset();
+            dialog.chooseWindPresetButton->click();
+            QCOMPARE(dialog.windPresetEdit->text(), QString("Gusty"));
             design.load(sustainer.first(), QStringLiteral("D12"), 7);
             controller.engineSetChanged(sustainer.first()->serialNo());
             QCOMPARE(sustainer.first()->engineSet()->engineCode(), QString("D12"));
@@ -103,6 +137,37 @@ private slots:
         QCOMPARE(after->engineManufacturer(), mountBefore.engineManufacturer());
         QCOMPARE(after->ejectionDelay(), mountBefore.ejectionDelay());
         QVERIFY(after->equals(mountBefore));
+    }
+
+    // A wind preset refreshes the cells in place: the binders stay those of the list.
+    void windPresetLoadRefreshesTheCells()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.motors.global->altitudeUnit = LengthUnit::Meter;
+        WindTable &wind = design.simulation.definition().windTable;
+        wind.setCount(2);
+        wind.altitudeM[1] = 250;
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            const int binderCount = controller.binderList().size();
+            QWidget *cell = dialog.windTable->cellWidget(1, 0);
+            typeInto(dialog.windPresetEdit, QStringLiteral("Two rows"));
+            dialog.saveWindPresetButton->click();
+            dialog.windTable->setCurrentCell(1, 0);
+            dialog.windTable->removeCurrentWindEntry();
+            QCOMPARE(wind.count(), 1);
+            QVERIFY(!cell->isEnabled());
+            pickFirstPreset();
+            dialog.chooseWindPresetButton->click();
+            QCOMPARE(wind.count(), 2);
+            QCOMPARE(dialog.windTable->cellWidget(1, 0), cell);
+            QVERIFY(cell->isEnabled());
+            QCOMPARE(qobject_cast<QLineEdit *>(cell)->text(), QString("250"));
+            QCOMPARE(controller.binderList().size(), binderCount);
+            dialog.okButton->click();
+        });
+        QCOMPARE(wind.count(), 2);
+        QCOMPARE(wind.altitudeM[1], 250.0);
     }
 
     void okWithoutEditsChangesNoEvent()
