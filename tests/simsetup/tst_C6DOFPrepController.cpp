@@ -418,6 +418,12 @@ private slots:
                 QApplication::processEvents();
                 QVERIFY(dialog.grab().save(QStringLiteral("%1/C6DOFPrepController-%2.png").arg(folder).arg(index)));
             }
+            // The recommended-motor dialog with the conditions in the user's units.
+            CSimulationRecDlg *recommend = controller.recommendationDialog();
+            recommend->show();
+            QApplication::processEvents();
+            QVERIFY(recommend->grab().save(folder + QStringLiteral("/C6DOFPrepController-recommend.png")));
+            recommend->hide();
         });
     }
 };
