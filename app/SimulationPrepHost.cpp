@@ -28,3 +28,18 @@ void SimulationPrepHost::showHelpPage(const QString &topic)
 {
     m_controller.showHelpPage(topic);
 }
+
+COrvexDoc *SimulationPrepHost::document()
+{
+    return m_controller.document();
+}
+
+int SimulationPrepHost::runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title)
+{
+    return m_controller.runSimulations(simulations, parent, title);
+}
+
+void SimulationPrepHost::showRecommendedMotors(const QList<CSimulation *> &simulations)
+{
+    m_controller.showRecommendedMotors(simulations);
+}

@@ -14,6 +14,9 @@ public:
     CRocket *rocket() override;
     void forceRefresh(int mask) override;
     void showHelpPage(const QString &topic) override;
+    COrvexDoc *document() override;
+    int runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title) override;
+    void showRecommendedMotors(const QList<CSimulation *> &simulations) override;
 
 private:
     COrvexController &m_controller;

@@ -210,6 +210,8 @@ void C6DOFPrepController::connectDialogs()
     connect(dialog->whatsThisButton, &QAbstractButton::clicked, this, &C6DOFPrepController::whatsThis);
     connect(dialog->helpButton, &QAbstractButton::clicked, this, &C6DOFPrepController::showHelp);
     connect(recommendDialog->cancelRecButton, &QAbstractButton::clicked, recommendDialog, &QDialog::reject);
+    connect(recommendDialog->useOwnButton, &QAbstractButton::clicked, this, &C6DOFPrepController::recommendMotorDefault);
+    connect(recommendDialog->useRecButton, &QAbstractButton::clicked, this, &C6DOFPrepController::recommendMotorCustom);
     connect(recommendDialog->launchGuideSlider, &QAbstractSlider::valueChanged, this,
             &C6DOFPrepController::launchSliderChange);
     connect(recommendDialog->smallDiaCheckBox, &QCheckBox::stateChanged, this, &C6DOFPrepController::smallDiaUse);
@@ -267,6 +269,7 @@ void C6DOFPrepController::fillRecommendationDialog()
                                  QT_TR_NOOP("Reloadable"), QT_TR_NOOP("Hybrid")};
     for (int i = 0; i < int(std::size(types)); ++i)
         recommendDialog->comboBoxType->addItem(tr(types[i]), i);
+    fillManufacturers();
 }
 
 // --- Rear views

@@ -3,6 +3,7 @@
 #include "dbtools/CPresetsDatabaseController.h"
 #include "drawing/render/CRender.h"
 #include "foundation/widgets/UIDataMapBase.h"
+#include "motors/CEngineFilter.h"
 #include "simsetup/CSimulationPrepBase.h"
 
 #include <QList>
@@ -12,7 +13,10 @@
 class C6DOFPrepDlg;
 class CEngineSet;
 class CRocket;
+class CSimulation;
 class CSimulationEvent;
+class CEngine;
+class CBodyTube;
 class CSimulationPrepHost;
 class CSimulationRecDlg;
 class QzanView;
@@ -56,6 +60,9 @@ public slots:
     void okClicked();
     void launchClicked();
     void flightProfileClicked();
+    void recommendMotorClicked(bool fRecommendedValues);
+    void recommendMotorDefault();
+    void recommendMotorCustom();
     void launchSliderChange(int value);
     void smallDiaUse(int Val);
     void engineSetChanged(int nMountSerialNo);
@@ -75,6 +82,7 @@ protected:
 
 private:
     struct DefinitionCopy;
+    struct DesignState;
 
     CRocket *rocket() const;
     void createDialogs();
@@ -94,6 +102,13 @@ private:
     void saveTableSettings();
     bool takeValuesForRun();
     void showValues();
+    // The recommended-motor search.
+    void fillManufacturers();
+    QList<CSimulation *> firstPass(bool recommendedValues, int guideLength);
+    void loadCandidate(CBodyTube &sustainerMount, const CEngine &motor);
+    void applyRecommendedConditions(CSimulation &candidate, int guideLength) const;
+    QList<CSimulation *> secondPass(const QList<CSimulation *> &flown) const;
+    void takeOutPreviousCandidates(const QList<CSimulation *> &previous);
 
     CSimulationPrepHost *m_host = nullptr;
     UIDataMapList binders;
@@ -104,6 +119,7 @@ private:
     CPresetsDatabaseController launchSitePresets;
     CPresetsDatabaseController windTablePresets;
     CPresetsDatabaseController uncertaintyPresets;
+    CEngineFilter engineFilter;
     bool includeSmallerDiameters = false;
     int m_defaultGuideLength = 3;
     bool m_guideInMetres = false;

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Records what the set-up asks of the application.
 class RecordingPrepHost : public CSimulationPrepHost
 {
@@ -26,9 +28,30 @@ public:
     CRocket *rocket() override { return m_rocket; }
     void forceRefresh(int mask) override { refreshes.append(mask); }
     void showHelpPage(const QString &topic) override { helpTopics.append(topic); }
+    COrvexDoc *document() override { return m_document; }
+    // Fills each simulation's results from onRun instead of flying it.
+    int runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title) override
+    {
+        runs.append({title, simulations, parent ? parent->objectName() : QString()});
+        for (CSimulation *simulation : simulations)
+            if (onRun)
+                onRun(*simulation);
+        return 0;
+    }
+    void showRecommendedMotors(const QList<CSimulation *> &simulations) override { shownRecommended = simulations; }
 
+    struct Run
+    {
+        QString title;
+        QList<CSimulation *> simulations;
+        QString parentName;
+    };
     QList<int> refreshes;
     QStringList helpTopics;
+    QList<Run> runs;
+    QList<CSimulation *> shownRecommended;
+    std::function<void(CSimulation &)> onRun;
+    COrvexDoc *m_document = nullptr;
 
 private:
     CRocket *m_rocket;
@@ -58,6 +81,7 @@ struct PrepDesign
             events.append(event->clone());
         simulation.setSimulationEvents(events);
         host = std::make_unique<RecordingPrepHost>(&design);
+        host->m_document = &document;
     }
 
     CRocket &rocket() { return document.rocket(); }
