@@ -5,11 +5,13 @@
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
 #include "design/CInsideTubeController.h"
+#include "design/CLaunchLugController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
+#include "components/CLaunchLug.h"
 #include "model/COrvexDoc.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -62,7 +64,12 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
             return new CInsideTubeController(tube);
         return new CBodyTubeController(tube);
     }
-    return nullptr;
+    switch (part->partType()) {
+    case PartType::LaunchLug:
+        return new CLaunchLugController(static_cast<CLaunchLug *>(part));
+    default:
+        return nullptr;
+    }
 }
 
 bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
