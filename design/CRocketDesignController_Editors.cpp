@@ -6,12 +6,14 @@
 #include "design/CComponentEditor.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
+#include "design/CTransitionController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "components/CLaunchLug.h"
+#include "components/CTransition.h"
 #include "model/COrvexDoc.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -65,6 +67,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CBodyTubeController(tube);
     }
     switch (part->partType()) {
+    case PartType::Transition:
+        return new CTransitionController(static_cast<CTransition *>(part));
     case PartType::LaunchLug:
         return new CLaunchLugController(static_cast<CLaunchLug *>(part));
     default:

@@ -65,6 +65,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("formName");
         QTest::addColumn<AddCommand>("add");
+        QTest::newRow("transition") << "two_stage_boattail.rkt" << int(PartType::Transition) << "CTransitionEditor_gui"
+                                    << &CRocketDesignController::addTransition;
         QTest::newRow("launch lug") << "single_stage_three_fins.rkt" << int(PartType::LaunchLug) << "CLaunchLugEditor_gui"
                                     << &CRocketDesignController::addLaunchLug;
     }
