@@ -6,6 +6,7 @@
 #include "design/CComponentEditor.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
+#include "design/CRingTailController.h"
 #include "design/CTransitionController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
@@ -13,6 +14,7 @@
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "components/CLaunchLug.h"
+#include "components/CRingTail.h"
 #include "components/CTransition.h"
 #include "model/COrvexDoc.h"
 #include "model/CBodyTube.h"
@@ -71,6 +73,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CTransitionController(static_cast<CTransition *>(part));
     case PartType::LaunchLug:
         return new CLaunchLugController(static_cast<CLaunchLug *>(part));
+    case PartType::RingTail:
+        return new CRingTailController(static_cast<CRingTail *>(part));
     default:
         return nullptr;
     }

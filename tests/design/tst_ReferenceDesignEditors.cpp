@@ -69,6 +69,8 @@ private slots:
                                     << &CRocketDesignController::addTransition;
         QTest::newRow("launch lug") << "single_stage_three_fins.rkt" << int(PartType::LaunchLug) << "CLaunchLugEditor_gui"
                                     << &CRocketDesignController::addLaunchLug;
+        QTest::newRow("ring tail") << "three_stage_pod_ring_tail.rkt" << int(PartType::RingTail) << "CRingTailEditor_gui"
+                                   << &CRocketDesignController::addRingTail;
     }
 
     void opensFromTheTreeAndTheAddButton()
