@@ -8,6 +8,7 @@
 #include "design/CLaunchLugController.h"
 #include "design/CRingTailController.h"
 #include "design/CTransitionController.h"
+#include "design/CTubeFinSetController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartNode.h"
@@ -16,6 +17,7 @@
 #include "components/CLaunchLug.h"
 #include "components/CRingTail.h"
 #include "components/CTransition.h"
+#include "components/CTubeFinSet.h"
 #include "model/COrvexDoc.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -75,6 +77,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CLaunchLugController(static_cast<CLaunchLug *>(part));
     case PartType::RingTail:
         return new CRingTailController(static_cast<CRingTail *>(part));
+    case PartType::TubeFinSet:
+        return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
     default:
         return nullptr;
     }

@@ -71,6 +71,8 @@ private slots:
                                     << &CRocketDesignController::addLaunchLug;
         QTest::newRow("ring tail") << "three_stage_pod_ring_tail.rkt" << int(PartType::RingTail) << "CRingTailEditor_gui"
                                    << &CRocketDesignController::addRingTail;
+        QTest::newRow("tube fins") << "tube_fins.rkt" << int(PartType::TubeFinSet) << "CTubeFinEditor_gui"
+                                   << &CRocketDesignController::addTubeFinSet;
     }
 
     void opensFromTheTreeAndTheAddButton()
