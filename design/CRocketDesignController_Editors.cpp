@@ -4,6 +4,7 @@
 
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
+#include "design/CExternalPodController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
 #include "design/CRingTailController.h"
@@ -14,6 +15,7 @@
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
+#include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
 #include "components/CRingTail.h"
 #include "components/CTransition.h"
@@ -79,6 +81,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CRingTailController(static_cast<CRingTail *>(part));
     case PartType::TubeFinSet:
         return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
+    case PartType::ExternalPod:
+        return new CExternalPodController(static_cast<CExternalPod *>(part));
     default:
         return nullptr;
     }

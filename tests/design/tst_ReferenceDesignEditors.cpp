@@ -73,6 +73,8 @@ private slots:
                                    << &CRocketDesignController::addRingTail;
         QTest::newRow("tube fins") << "tube_fins.rkt" << int(PartType::TubeFinSet) << "CTubeFinEditor_gui"
                                    << &CRocketDesignController::addTubeFinSet;
+        QTest::newRow("external pod") << "three_stage_pod_ring_tail.rkt" << int(PartType::ExternalPod)
+                                      << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
     }
 
     void opensFromTheTreeAndTheAddButton()
