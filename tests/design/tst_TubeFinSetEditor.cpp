@@ -142,6 +142,8 @@ private slots:
         QTest::addColumn<QString>("perTube");
         QTest::newRow("thirds") << "12.5" << 3 << "4.16667";
         QTest::newRow("whole") << "12" << 4 << "3";
+        // A count of 0 read from a file divides nothing.
+        QTest::newRow("no tubes") << "12" << 0 << "";
     }
     void massOfOneTube()
     {
