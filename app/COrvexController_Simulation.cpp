@@ -14,6 +14,7 @@
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
 #include "results/CColumnOrganizerController.h"
+#include "results/CImpactPlotController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotSelectHost.h"
 #include "results/CSimulationTable.h"
@@ -567,8 +568,16 @@ void COrvexController::simulationPlotSelect()
 
 void COrvexController::simulationPlotLandingSelect()
 {
-    if (oneSelected(currentSimulationTable(), kGraphTexts))
-        commandNotAvailable(); // the landing-point reports come with the flight-data exports
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    CImpactPlotController plot(m_mainWindow.get());
+    if (const CRocket *design = simulation->designRocket())
+        plot.setDocumentTitle(design->name());
+    if (!plot.showPlot(simulation))
+        warn("No Splash Data available. Please rerun your simulation and try again.");
 }
 
 void COrvexController::simulationOptimalMass()
