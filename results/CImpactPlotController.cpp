@@ -66,6 +66,7 @@ CImpactPlotController::~CImpactPlotController()
 {
     qDeleteAll(m_binders);
     delete m_styleDialog;
+    delete m_picker;
     delete m_dialog;
 }
 
@@ -110,7 +111,8 @@ bool CImpactPlotController::showPlot(CSimulation *simulation)
     m_dialog->exec();
     if (settings())
         settings()->setWindowGeometry(QLatin1String(kGeometryKey), m_dialog->pos(), m_dialog->size());
-    m_picker = nullptr;
+    // The picker filters the canvas's events, so it goes before the plot does.
+    delete m_picker;
     m_manager.attachToPlot(nullptr);
     delete m_dialog;
     return true;
@@ -168,7 +170,9 @@ bool CImpactPlotController::buildPlot()
     }
 
     const PlotOptions &options = plotOptions();
-    const QSize markerSize(options.markerSize, options.markerSize);
+    // A size of 0 or below draws at the manager's default size.
+    const QSize markerSize =
+        options.markerSize > 0 ? QSize(options.markerSize, options.markerSize) : PlotCurveSpec().symbolSize;
     m_frame.mode = options.plotStyle;
     polarToPoint(m_nominal[2], landingHeadingAngle(m_nominal[3]), &m_frame.nominalXM, &m_frame.nominalYM);
 
@@ -222,7 +226,7 @@ void CImpactPlotController::attachPlot()
     m_dialog->qwtPlot0->replot();
     if (!m_picker) {
         m_picker = new AmbrixCanvasPicker(m_dialog->qwtPlot0);
-        connect(m_picker, &AmbrixCanvasPicker::pointSelected, this, &CImpactPlotController::displayPointInfo);
+        connect(m_picker.data(), &AmbrixCanvasPicker::pointSelected, this, &CImpactPlotController::displayPointInfo);
     }
 }
 
@@ -231,6 +235,7 @@ void CImpactPlotController::displayPointInfo(int ndx, int nCurrentList)
     QString html;
     pointDetails(ndx, nCurrentList, html);
     CTextReportController viewer(m_dialog, "lpointrpt", true);
+    viewer.dialog->setObjectName(QStringLiteral("lpointrpt"));
     viewer.dialog->setWindowTitle(tr("Orvex - landing point details"));
     viewer.setReportHtml(html);
     viewer.exec();

@@ -94,6 +94,6 @@ private:
     double m_nominal[4] = {}; // longitude, latitude (degrees), distance (m), heading (degrees)
     LandingPlotFrame m_frame;
     QButtonGroup m_stageButtons;
-    AmbrixCanvasPicker *m_picker = nullptr;
+    QPointer<AmbrixCanvasPicker> m_picker;
     QwtPlotManager m_manager;
 };
