@@ -15,6 +15,7 @@
 #include "motors/CEngineDatabase.h"
 #include "results/CColumnOrganizerController.h"
 #include "results/CImpactPlotController.h"
+#include "results/OptimalMassSimulationController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotSelectHost.h"
 #include "results/CSimulationTable.h"
@@ -583,8 +584,14 @@ void COrvexController::simulationPlotLandingSelect()
 void COrvexController::simulationOptimalMass()
 {
     CSimulation *simulation = oneSelected(currentSimulationTable(), kOptimalMassTexts);
-    if (simulation && ensureSimulationData(simulation))
-        commandNotAvailable(); // the optimal mass dialog comes with the results
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    OptimalMassSimulationController search;
+    search.setSimulation(simulation);
+    search.createDialog(m_mainWindow.get());
+    search.exec();
 }
 
 QString COrvexController::exportFlightData(CSimulation &)
