@@ -124,7 +124,7 @@ int OptimalMassSimulationController::exec()
 void OptimalMassSimulationController::bindMassValue(int index, const QString &name, QWidget *label, QLineEdit *edit,
                                                     QComboBox *units, double *valueG)
 {
-    auto *binder = new UIValueWithUnits(m_dialog, name);
+    auto *binder = new UIValueWithUnits(this, name);
     m_massUnits[index] = theOrvexGlobal->massUnit;
     binder->setDisplayUnits(m_massUnits[index]);
     binder->setWidgets(label, edit, units, nullptr);
@@ -143,10 +143,10 @@ void OptimalMassSimulationController::connectDialog()
     connect(d.massIncrementEdit, &QLineEdit::editingFinished, this, &OptimalMassSimulationController::incrValCheck);
 
     COrvexGlobal &global = *theOrvexGlobal;
-    auto *autoCalc = new UICheckBoxValue(m_dialog, QStringLiteral("autoCalc"), d.autoCalcMode, &global.optmassAutoCalc);
+    auto *autoCalc = new UICheckBoxValue(this, QStringLiteral("autoCalc"), d.autoCalcMode, &global.optmassAutoCalc);
     connect(autoCalc, &UIDataMapBase::valueChanged, this, &OptimalMassSimulationController::setUIFeedback);
     auto *genPlot =
-        new UICheckBoxValue(m_dialog, QStringLiteral("genPlot"), d.optmassGenGraphData, &global.optmassGenGraphData);
+        new UICheckBoxValue(this, QStringLiteral("genPlot"), d.optmassGenGraphData, &global.optmassGenGraphData);
     connect(genPlot, &UIDataMapBase::valueChanged, this, &OptimalMassSimulationController::setUIFeedback);
     m_binders << autoCalc << genPlot;
     bindMassValue(0, QStringLiteral("startMass"), d.startingMassLabel, d.startingMassEdit, d.startingMassUnits,
@@ -158,11 +158,11 @@ void OptimalMassSimulationController::connectDialog()
                   &global.optmassStep_mass);
 
     PlotOptions &colours = global.plotOptions;
-    m_binders << new UIStyleButton(m_dialog, QStringLiteral("altColor"), d.rgbAltitude, &colours.altitudeColor)
-              << new UIStyleButton(m_dialog, QStringLiteral("rgbCoast"), d.rgbCoastTime, &colours.coastTimeColor)
-              << new UIStyleButton(m_dialog, QStringLiteral("rgbCur"), d.rgbCurrentMass, &colours.currentMassColor)
-              << new UIStyleButton(m_dialog, QStringLiteral("rgbOptM"), d.rgbOptimalMass, &colours.optimalMassColor)
-              << new UIStyleButton(m_dialog, QStringLiteral("rgbOptC"), d.rgbOptimalCoastMass,
+    m_binders << new UIStyleButton(this, QStringLiteral("altColor"), d.rgbAltitude, &colours.altitudeColor)
+              << new UIStyleButton(this, QStringLiteral("rgbCoast"), d.rgbCoastTime, &colours.coastTimeColor)
+              << new UIStyleButton(this, QStringLiteral("rgbCur"), d.rgbCurrentMass, &colours.currentMassColor)
+              << new UIStyleButton(this, QStringLiteral("rgbOptM"), d.rgbOptimalMass, &colours.optimalMassColor)
+              << new UIStyleButton(this, QStringLiteral("rgbOptC"), d.rgbOptimalCoastMass,
                                    &colours.optimalCoastMassColor);
     for (QWidget *hidden : {static_cast<QWidget *>(d.coastTimeColorLabel), static_cast<QWidget *>(d.rgbCoastTime),
                             static_cast<QWidget *>(d.rgbOptimalCoastMass),
@@ -171,7 +171,7 @@ void OptimalMassSimulationController::connectDialog()
 
     bindMassValue(3, QStringLiteral("curMass"), d.currentMassLabel, d.currentMassEdit, d.currentMassUnits,
                   &m_currentMassG);
-    auto *peak = new UIValueWithUnits(m_dialog, QStringLiteral("peakA"));
+    auto *peak = new UIValueWithUnits(this, QStringLiteral("peakA"));
     m_altitudeUnit = global.altitudeUnit;
     peak->setDisplayUnits(m_altitudeUnit);
     peak->setWidgets(d.peakAltitudeLabel, d.peakAltitudeEdit, d.peakAltitudeUnits, nullptr);
