@@ -30,6 +30,7 @@ constexpr double kMaximumValue = 1000000;
 constexpr double kDefaultIncrementG = 25;
 constexpr double kGraphMargin = 0.25; // the graph sweep reaches 25 % beyond the masses it shows
 constexpr int kGraphSteps = 20;
+constexpr double kAxisMargin = 0.1; // of the shown mass range on either side
 constexpr int kStepSlot = 2; // the increment's place among the mass fields
 
 double kilograms(double grams)
@@ -353,6 +354,17 @@ void OptimalMassSimulationController::plotGraph()
         QzanColor colour;
     } markers[] = {{"Current mass", m_currentMassG, Qt::AlignLeft | Qt::AlignTop, colours.currentMassColor},
                    {"Optimal mass", m_optimalMassG, Qt::AlignRight | Qt::AlignBottom, colours.optimalMassColor}};
+    double lowX = data.size() > 0 ? data.x(0) : 0;
+    double highX = lowX;
+    for (int i = 0; i < int(data.size()); ++i) {
+        lowX = std::min(lowX, data.x(i));
+        highX = std::max(highX, data.x(i));
+    }
+    for (const auto &entry : markers) {
+        const double x = convertMass(entry.massG, MassUnit::Gram, massUnit, -1);
+        lowX = std::min(lowX, x);
+        highX = std::max(highX, x);
+    }
     for (const auto &entry : markers) {
         auto *marker = new QwtPlotMarker;
         marker->setLabel(QwtText(tr(entry.label)));
@@ -363,6 +375,12 @@ void OptimalMassSimulationController::plotGraph()
         m_plotManager->addMarker(marker);
     }
     m_plotManager->attachToPlot(m_plotDialog->qwtPlot);
+    // Both markers and their labels inside the plot.
+    const double margin = (highX - lowX) * kAxisMargin;
+    if (margin > 0) {
+        m_plotDialog->qwtPlot->setAxisScale(QwtPlot::xBottom, lowX - margin, highX + margin);
+        m_plotDialog->qwtPlot->replot();
+    }
     QPoint position;
     QSize size;
     if (settings() && settings()->getWindowGeometry(QLatin1String(kPlotGeometryKey), position, size) && size.isValid()) {
