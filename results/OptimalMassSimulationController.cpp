@@ -19,6 +19,7 @@
 
 #include <qwt_plot_marker.h>
 
+#include <QEventLoop>
 #include <QPrinter>
 
 #include <cmath>
@@ -216,8 +217,9 @@ void OptimalMassSimulationController::startSimulationClicked()
     const bool automatic = theOrvexGlobal->optmassAutoCalc;
     const bool graphData = theOrvexGlobal->optmassGenGraphData;
     if (automatic) {
-        m_search->run({m_search.get(), m_simulation->designRocket(),
-                       theOrvexGlobal->engineDatabase()});
+        m_search->run({m_search.get(), m_simulation->designRocket(), theOrvexGlobal->engineDatabase()});
+        waitForSearch();
+        // Stop ends the whole run, the graph sweep included.
         if (graphData && m_running)
             runGraphSweep();
     } else {
@@ -241,6 +243,18 @@ void OptimalMassSimulationController::runSweep(double lowG, double highG, double
     m_search->runMassSweep({m_search.get(), m_simulation->designRocket(),
                             theOrvexGlobal->engineDatabase()},
                            kilograms(lowG), kilograms(highG), kilograms(stepG));
+    waitForSearch();
+}
+
+// A search that flies on after its call returns ends with simulationTerminated.
+void OptimalMassSimulationController::waitForSearch()
+{
+    if (!m_search->isRunning())
+        return;
+    QEventLoop loop;
+    connect(m_search.get(), &OptimalMassSimulation::simulationTerminated, &loop, &QEventLoop::quit);
+    if (m_search->isRunning())
+        loop.exec();
 }
 
 void OptimalMassSimulationController::takeResults()

@@ -67,6 +67,7 @@ private:
     void bindMassValue(int index, const QString &name, QWidget *label, QLineEdit *edit, QComboBox *units, double *grams);
     // Sweeps low..high by step (grams).
     void runSweep(double lowG, double highG, double stepG);
+    void waitForSearch();
     void takeResults();
     void runGraphSweep();
 
