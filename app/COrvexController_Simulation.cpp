@@ -17,6 +17,8 @@
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "results/CColumnOrganizerController.h"
+#include "results/CImpactPlotController.h"
+#include "results/OptimalMassSimulationController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotSelectHost.h"
 #include "results/CSimulationTable.h"
@@ -665,15 +667,29 @@ void COrvexController::simulationPlotSelect()
 
 void COrvexController::simulationPlotLandingSelect()
 {
-    if (oneSelected(currentSimulationTable(), kGraphTexts))
-        commandNotAvailable(); // the landing-point reports come with the flight-data exports
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    CImpactPlotController plot(m_mainWindow.get());
+    if (const CRocket *design = simulation->designRocket())
+        plot.setDocumentTitle(design->name());
+    if (!plot.showPlot(simulation))
+        warn("No Splash Data available. Please rerun your simulation and try again.");
 }
 
 void COrvexController::simulationOptimalMass()
 {
     CSimulation *simulation = oneSelected(currentSimulationTable(), kOptimalMassTexts);
-    if (simulation && ensureSimulationData(simulation))
-        commandNotAvailable(); // the optimal mass dialog comes with the results
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    OptimalMassSimulationController search;
+    search.setSimulation(simulation);
+    search.createDialog(m_mainWindow.get());
+    search.exec();
 }
 
 QString COrvexController::exportFlightData(CSimulation &)

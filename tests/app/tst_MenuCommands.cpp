@@ -1,10 +1,15 @@
 #include "SimulationFixture.h"
+#include "common/ModalDriver.h"
+#include "simulation/CSimulation.h"
 
 #include "drawing/CPrintQueue.h"
 #include "mainwindow/CAboutOrvexController.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
 #include "app/global/CVersionInfo.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 #include <QAction>
 #include <QApplication>
@@ -183,20 +188,40 @@ private slots:
         QCOMPARE(call.text, text);
     }
 
-    // With one selected the command goes on; the windows it would open come later.
-    void oneSelectedSimulationPassesTheSelection_data()
+    // The landing plot of a flown simulation opens with the perturbed runs' landing points.
+    void theLandingCommandOpensThePlot()
     {
-        QTest::addColumn<QString>("slot");
-        QTest::newRow("landing points") << "simulationPlotLandingSelect";
+        MenuFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation("landing", 3);
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
+        QString title;
+        int points = -1;
+        whenModal([&](QDialog &dialog) {
+            title = dialog.windowTitle();
+            if (auto *plot = dialog.findChild<QwtPlot *>(QStringLiteral("qwtPlot0")))
+                for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
+                    if (item->title().text() == QStringLiteral("Stage 1"))
+                        points = int(static_cast<QwtPlotCurve *>(item)->dataSize());
+        });
+        f.window().findChild<QAction *>("simulationPlot_landingAction")->trigger();
+        QCOMPARE(title, QStringLiteral("Orvex Landing Points"));
+        QCOMPARE(points, 3);
+        QCOMPARE(f.prompts.texts("message"), QStringList());
     }
-    void oneSelectedSimulationPassesTheSelection()
+
+    void aSimulationWithoutLandingDataIsNamed()
     {
-        QFETCH(QString, slot);
-        SimulationFixture f;
-        f.addRow("A");
-        f.table().selectSimulation(f.addRow("B"));
-        QVERIFY(QMetaObject::invokeMethod(f.controller.get(), slot.toLatin1().constData()));
-        QCOMPARE(f.prompts.texts("message"), QStringList{"This command is not available in this version of Orvex."});
+        MenuFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation("landing");
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
+        QVERIFY(QFile::remove(simulation->outputFiles().splashPattern[0].fileName()));
+        f.controller->simulationPlotLandingSelect();
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"No Splash Data available. Please rerun your simulation and try again."});
     }
 
     void aNeverSavedDesignIsSavedBeforeItsFlightProfile()
