@@ -189,7 +189,7 @@ private slots:
     void theWindowAppearsAfterTheSplash()
     {
         ControllerFixture f;
-        f.start();
+        f.start().startupProcess();
         QVERIFY(!f.window().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
     }

@@ -28,6 +28,8 @@ struct MergeCommandFixture : ControllerFixture
         global->enableAutoDatabaseUpdate = true;
         QDir().mkpath(global->userDataFolder + "Data");
         QDir().mkpath(global->userDataFolder + "DataImport");
+        // The data folder is up to date with the installation: the start-up copies nothing into it.
+        QFile::copy(global->installRoot + "orvexpro.version", global->userDataFolder + "orvexpro.version");
         orvextest::putFileBytes(target("BTDATA.CSV"), kTubeHeader + kTube);
         orvextest::putFileBytes(delivered("BTDATA.CSV"), kTubeHeader + kTube + kNewTube);
     }
