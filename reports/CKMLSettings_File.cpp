@@ -50,12 +50,15 @@ CKMLSettings_File::CKMLSettings_File(const QString &path) : QzanXmlFile(path)
 
 int32_t CKMLSettings_File::read(CKMLSettings *settings)
 {
+    m_readErrors.clear();
     if (!settings) {
         setErrorString(QzanErrors::message(QzanResult::NullPointer));
         return QzanResult::NullPointer;
     }
     CKMLSettings_ParseManager manager(settings);
-    return readDocument(manager);
+    const int32_t result = readDocument(manager);
+    m_readErrors = manager.errors();
+    return result;
 }
 
 int32_t CKMLSettings_File::write(CKMLSettings *settings)

@@ -5,6 +5,7 @@
 #include "foundation/QzanXml_ParseManager_Base.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,12 @@ public:
     // Replaces the file with the settings: 0, 1006 or the element writer's code; a failed write
     // leaves the old file as it was.
     int32_t write(CKMLSettings *settings);
+
+    // The reader's entries of the last read (unknown attributes among them, which do not fail it).
+    QStringList readErrors() const { return m_readErrors; }
+
+private:
+    QStringList m_readErrors;
 };
 
 // An element that holds exactly one object element: any other child fails the read; its own

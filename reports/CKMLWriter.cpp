@@ -323,7 +323,7 @@ int32_t CKMLWriter::writeLaunchAndLandingPoints()
         int colorBit;
     };
     const QVector<Stage> stages = stageCount() == 3   ? QVector<Stage>{{3, SustainerColor}, {2, Booster2Color}, {1, Booster1Color}}
-                                  : stageCount() == 2 ? QVector<Stage>{{2, SustainerColor}, {1, Booster1Color}}
+                                  : stageCount() == 2 ? QVector<Stage>{{2, SustainerColor}, {1, Booster2Color}}
                                                       : QVector<Stage>{{1, SustainerColor}};
     int32_t result = writeLaunchPoint();
     for (const Stage &stage : stages) {
