@@ -12,7 +12,9 @@
 #include "simulation/SIM_DATA_File.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <initializer_list>
@@ -75,6 +77,20 @@ QString CKMLWriter::defaultReportPath()
     return folder + QStringLiteral("Orvex_SPLASH.KML");
 }
 
+namespace {
+
+// The report's file: the simulation's, or the default one in the user data folder (made if missing).
+QString reportPath(const QString &named)
+{
+    if (!named.isEmpty())
+        return named;
+    const QString path = CKMLWriter::defaultReportPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+} // namespace
+
 QString CKMLWriter::colorText(const CKMLColor &color)
 {
     double red = 0;
@@ -95,9 +111,7 @@ int CKMLWriter::writeReport(CSimulation *simulation, const QString &settingsPath
     }
     loadSettings(settingsPath);
     m_simulation = simulation;
-    QString path = simulation->outputFiles().kmlReport;
-    if (path.isEmpty())
-        path = defaultReportPath();
+    const QString path = reportPath(simulation->outputFiles().kmlReport);
     m_output.setFileName(path);
     const int32_t result = m_output.writeDocument([this] { return writeDocument(); });
     if (result != QzanResult::Ok) {
