@@ -12,6 +12,7 @@
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
+#include "reports/CLandingReportController.h"
 #include "motors/CEngineDatabase.h"
 #include "results/CColumnOrganizerController.h"
 #include "results/CSimulationDetails.h"
@@ -567,8 +568,13 @@ void COrvexController::simulationPlotSelect()
 
 void COrvexController::simulationPlotLandingSelect()
 {
-    if (oneSelected(currentSimulationTable(), kGraphTexts))
-        commandNotAvailable(); // the landing-point reports come with the flight-data exports
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
+    if (!simulation)
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    CLandingReportController chooser;
+    chooser.exec(m_mainWindow.get(), simulation);
 }
 
 void COrvexController::simulationOptimalMass()

@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
 #include "drawing/CPrintQueue.h"
 #include "mainwindow/CAboutOrvexController.h"
 #include "mainwindow/CAboutOrvexDlg.h"
@@ -169,20 +170,20 @@ private slots:
         QCOMPARE(call.text, text);
     }
 
-    // With one selected the command goes on; the windows it would open come later.
-    void oneSelectedSimulationPassesTheSelection_data()
+    // With one selected the landing-point command opens its chooser for that simulation.
+    void landingPointsOpenTheChooserForTheSelection()
     {
-        QTest::addColumn<QString>("slot");
-        QTest::newRow("landing points") << "simulationPlotLandingSelect";
-    }
-    void oneSelectedSimulationPassesTheSelection()
-    {
-        QFETCH(QString, slot);
         SimulationFixture f;
         f.addRow("A");
         f.table().selectSimulation(f.addRow("B"));
-        QVERIFY(QMetaObject::invokeMethod(f.controller.get(), slot.toLatin1().constData()));
-        QCOMPARE(f.prompts.texts("message"), QStringList{"This command is not available in this version of Orvex."});
+        QString title;
+        whenModal([&title](QDialog &dialog) {
+            title = dialog.windowTitle();
+            dialog.reject();
+        });
+        QVERIFY(QMetaObject::invokeMethod(f.controller.get(), "simulationPlotLandingSelect"));
+        QCOMPARE(title, QString("Orvex Landing Point Report"));
+        QVERIFY(f.prompts.calls().isEmpty());
     }
 
     void aNeverSavedDesignIsSavedBeforeItsFlightProfile()

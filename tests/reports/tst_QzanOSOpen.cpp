@@ -73,7 +73,8 @@ private slots:
             QVERIFY(platform.opened.isEmpty());
         } else {
             QCOMPARE(platform.opened.size(), 1);
-            QCOMPARE(platform.opened.first().toString(QUrl::FullyEncoded), openedUrl.arg(m_base + '/'));
+            // The desktop receives the address as QUrl reads it (a scheme in lower case).
+            QCOMPARE(platform.opened.first(), QUrl(openedUrl.arg(m_base + '/')));
         }
         QVERIFY(platform.started.isEmpty());
     }

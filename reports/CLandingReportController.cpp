@@ -1,0 +1,125 @@
+#include "reports/CLandingReportController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanPromptService.h"
+#include "model/CRocket.h"
+#include "reports/CKMLSettingsController.h"
+#include "reports/CKMLWriter.h"
+#include "reports/CLandingPointReportSelectorDlg.h"
+#include "reports/QzanOSOpen.h"
+#include "simulation/CSimulation.h"
+
+namespace {
+
+CLandingReportController::ChartFunction &chartFunction()
+{
+    static CLandingReportController::ChartFunction chart;
+    return chart;
+}
+
+} // namespace
+
+void CLandingReportController::setChartFunction(ChartFunction chart)
+{
+    chartFunction() = std::move(chart);
+}
+
+CLandingReportController::CLandingReportController() = default;
+
+QString CLandingReportController::settingsPath()
+{
+    return theOrvexGlobal ? theOrvexGlobal->dataFilePath(QStringLiteral("KMLSettings.dat"))
+                          : QStringLiteral("KMLSettings.dat");
+}
+
+bool CLandingReportController::exec(QWidget *parent, CSimulation *simulation)
+{
+    m_simulation = simulation;
+    m_parent = parent;
+    m_choice = NoChoice;
+    CLandingPointReportSelectorDlg dialog(parent);
+    connect(dialog.orvexChartButton, &QPushButton::clicked, this, &CLandingReportController::selectGridReport);
+    connect(dialog.googleEarthKMLButton, &QPushButton::clicked, this, &CLandingReportController::selectKMLReport);
+    connect(dialog.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    connect(dialog.googleEarthKMLSettingsButton, &QPushButton::clicked, this,
+            &CLandingReportController::showKMLSettings);
+    connect(this, &CLandingReportController::reportSelected, &dialog, &QDialog::reject);
+    m_runningDialog = &dialog;
+    dialog.exec();
+    m_runningDialog = nullptr;
+    return produceReport();
+}
+
+void CLandingReportController::selectGridReport()
+{
+    m_choice = ChartChoice;
+    emit reportSelected();
+}
+
+void CLandingReportController::selectKMLReport()
+{
+    m_choice = KMLChoice;
+    emit reportSelected();
+}
+
+void CLandingReportController::selectGPXReport()
+{
+    m_choice = GPXChoice;
+    emit reportSelected();
+}
+
+void CLandingReportController::showKMLSettings()
+{
+    const CRocket *rocket = m_simulation ? m_simulation->designRocket() : nullptr;
+    CKMLSettingsController settings;
+    settings.exec(m_runningDialog ? static_cast<QWidget *>(m_runningDialog) : m_parent, settingsPath(),
+                  rocket ? rocket->stageCount() : 1);
+}
+
+bool CLandingReportController::produceReport()
+{
+    switch (m_choice) {
+    case ChartChoice:
+        return produceChart();
+    case KMLChoice:
+        return produceKML();
+    case GPXChoice:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CLandingReportController::produceChart()
+{
+    const ChartFunction &chart = chartFunction();
+    if (!chart) {
+        QzanPromptService::current()->message(m_parent, QzanPromptService::Information, tr("Orvex"),
+                                              tr("This command is not available in this version of Orvex."));
+        return true;
+    }
+    const CRocket *rocket = m_simulation ? m_simulation->designRocket() : nullptr;
+    if (!chart(m_parent, m_simulation, rocket ? rocket->name() : QString(), tr("Landing uncertainty plot")))
+        warn(nullptr, tr("No Splash Data available. Please rerun your simulation and try again."));
+    return true;
+}
+
+bool CLandingReportController::produceKML()
+{
+    CKMLWriter writer;
+    if (const int result = writer.writeReport(m_simulation, settingsPath())) {
+        warn(m_parent, tr("The landing point report could not be written (error %1).\n%2")
+                           .arg(result)
+                           .arg(writer.errorText()));
+        return true;
+    }
+    QzanOSOpen opener;
+    if (!opener.open(m_parent, writer.writtenPath()))
+        warn(m_parent, opener.outputText());
+    return true;
+}
+
+void CLandingReportController::warn(QWidget *parent, const QString &text) const
+{
+    QzanPromptService::current()->message(parent, QzanPromptService::Warning, tr("Orvex"), text);
+}
