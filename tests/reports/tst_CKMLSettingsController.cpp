@@ -5,6 +5,7 @@
 #include "reports/CKMLSettingsController.h"
 #include "reports/CKMLSettingsDlg.h"
 #include "reports/CKMLSettings_File.h"
+#include "foundation/widgets/UIDataMapBase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,6 +172,29 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Unable to read KML settings file.\n")), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral("\nDefault values will be restored.")));
         QVERIFY(text.contains(QStringLiteral("Failed to parse")));
+    }
+
+    void formHoldsItsTabsAndOneBinderPerValue()
+    {
+        CKMLSettingsController controller;
+        int binders = 0;
+        QStringList tabs;
+        QString title;
+        whenModal([&](QDialog &dialog) {
+            auto &d = static_cast<CKMLSettingsDlg &>(dialog);
+            title = d.windowTitle();
+            for (int i = 0; i < d.tabWidget->count(); ++i)
+                tabs << d.tabWidget->tabText(i);
+            binders = controller.findChildren<UIDataMapBase *>().size();
+            QCOMPARE(d.buttonHelp->shortcut(), QKeySequence(Qt::Key_F1));
+            QVERIFY(d.buttonOk->isDefault());
+            d.buttonCancel->click();
+        });
+        controller.exec(nullptr, m_path, 3);
+        QCOMPARE(title, QStringLiteral("Orvex - KML Settings"));
+        QCOMPARE(tabs, (QStringList{"Trajectory", "Launch point", "Nominal landing points", "Uncertainty landing points"}));
+        QCOMPARE(binders, 38);
+        QVERIFY(controller.findChildren<UIDataMapBase *>().isEmpty());
     }
 
     void screenshotsOfEveryTab()
