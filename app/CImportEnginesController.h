@@ -3,9 +3,13 @@
 #include "app/CImportFilesController.h"
 
 // The import of motor files (".eng", ".oxe") from "DataImport" into the "Data" folder, where the
-// motor collection finds them.
+// motor collection finds them. A file the motor reader cannot read, or that holds no motor, is not
+// copied.
 class CImportEnginesController : public CImportFilesController
 {
 public:
     CImportEnginesController();
+
+protected:
+    QString rejectionReason(const QString &path) const override;
 };

@@ -5,6 +5,7 @@
 #include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
 
@@ -50,6 +51,11 @@ CImportFilesController::CImportFilesController(int kind) : m_kind(kind)
 
 CImportFilesController::~CImportFilesController() = default;
 
+QString CImportFilesController::rejectionReason(const QString &) const
+{
+    return QString();
+}
+
 int CImportFilesController::importFiles(QWidget *parent)
 {
     const QString source = resolvedDataPath(m_sourceFolder);
@@ -69,6 +75,14 @@ int CImportFilesController::importFiles(QWidget *parent)
         if (i == 0) {
             m_report += tr("From: <b>%1</b><br>").arg(folder) + tr("To: <b>%1</b><br>").arg(destination)
                 + tr("Files:<br>");
+        }
+        // A file that already is the destination is the copier's to leave alone.
+        const bool isDestination =
+            QFileInfo(path).absoluteFilePath() == QFileInfo(destination + QLatin1Char('/') + name).absoluteFilePath();
+        const QString reason = isDestination ? QString() : rejectionReason(path);
+        if (!reason.isEmpty()) {
+            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(name, reason.toHtmlEscaped());
+            continue;
         }
         switch (copier.copyFile(path, destination)) {
         case CFileCopier::Copied:

@@ -32,6 +32,8 @@ public:
 
 protected:
     explicit CImportFilesController(int kind);
+    // Why the file must not be imported; empty when it may. Every file may, unless a kind says otherwise.
+    virtual QString rejectionReason(const QString &path) const;
 
 private:
     int m_kind;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QzanLightSet;
 class CMenuPlugin;
 class CPluginController;
 class CPrintQueue;
@@ -52,6 +53,9 @@ public:
     // Reads the settings and builds the document, the window, the views and the wiring; arms the
     // delayed start-up. Only the first call does so.
     virtual void initialise();
+    // Whether initialise arms the delayed start-up (on by default; tests run startupProcess
+    // themselves, so no timer fires into the middle of a test).
+    static void setDelayedStartup(bool armed);
     // Connects the window's actions, buttons and views to the controller (the table of connections).
     virtual void wireActions();
     // Sends refresh(nMask); other subsystems ask for a refresh through it.
@@ -61,6 +65,8 @@ public:
     COrvexDoc *document() const { return m_document.get(); }
     CRocket *rocket() const;
     OrvexMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main window's 3-D view; null before the views are made.
+    RktRender3D *view3D() const { return m_view3D.get(); }
     // The main 2-D drawing, with the drawing options and units it composes with.
     CRender *render2D() const { return m_render2D.get(); }
     // The controller of the design pages, valid from initialise to the destructor.
@@ -127,6 +133,11 @@ public:
     bool ensureSimulationData(CSimulation *simulation);
     // Motors are loaded, or the user restored or chose some; false stops the command.
     bool motorsLoadedCheck();
+    // Where a file dialog starts: the open design's folder, else the last folder a design was
+    // opened from, else the user's documents folder.
+    QString dialogStartFolder() const;
+    // Copies the installation's motor files into the motor folder and says how many it copied.
+    void restoreDefaultEngines();
     // Every stage has a motor mount, or the user designated some; false stops the command.
     bool motorMountsCheck();
     // Brings the tab of the table to the front and selects the simulations in it.
@@ -308,6 +319,12 @@ private:
     void exportSimulationTable(CSimulationTable *table);
     void setupMainWindow();
     void createViews();
+    // The light set file of the data folder; empty without the application's settings.
+    static QString lightSetFilePath();
+    // Adds the file's lights to the set (nothing when there is no file).
+    static void readLightSet(QzanLightSet *set);
+    // Writes the set to the light set file; a failure is shown to the user.
+    void writeLightSet(const QzanLightSet &set);
     void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);

@@ -8,6 +8,8 @@
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExportSimulationDataController.h"
+#include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -15,8 +17,14 @@
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "view3d/QzanLight.h"
+#include "view3d/QzanLightManagerController.h"
+#include "view3d/QzanLightSet.h"
+#include "view3d/QzanLightSet_File.h"
+#include "view3d/RktRender3D.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -72,8 +80,17 @@ void COrvexController::fileExportSimulationData()
                        "on a simulation."));
         return;
     }
-    if (ensureSimulationData(selected.first()))
-        commandNotAvailable();
+    if (!ensureSimulationData(selected.first()))
+        return;
+    CExportSimulationDataController controller;
+    const QString design = m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), design, selected.first()) != 1)
+        return;
+    CExportSimulationData &exporter = controller.exporter();
+    const bool exported = exporter.exportData(false, 3);
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          exported ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export simulation data"), exporter.reportCompleted());
 }
 
 // --- Imports and motors
@@ -144,7 +161,53 @@ void COrvexController::editLighting()
                             "You cannot edit the global lighting settings while a component is being edited.\nPlease "
                             "close the component editor and then try again."))
         return;
-    commandNotAvailable(); // the light manager comes with the 3-D view
+    if (!m_view3D || !m_view3D->lightSet())
+        return;
+    QzanLightSet *set = m_view3D->lightSet();
+    m_view3D->removeLights(false);
+    // Cancel puts back the lights as they were when the manager opened.
+    const std::unique_ptr<QzanLightSet> before(set->clone());
+    QzanLightManagerController manager;
+    if (manager.run(m_mainWindow.get(), set) == 1) {
+        writeLightSet(*set);
+    } else {
+        before->clone(set);
+        for (QzanLight *light : set->lights())
+            light->setParentLight(nullptr);
+    }
+    m_view3D->addLights();
+    m_view3D->reRender();
+}
+
+QString COrvexController::lightSetFilePath()
+{
+    if (!theOrvexGlobal)
+        return QString();
+    QString name = theOrvexGlobal->databaseName(QStringLiteral("LightDatabase"));
+    if (name.isEmpty())
+        name = QStringLiteral("GLIGHTS.DBS");
+    return theOrvexGlobal->dataFilePath(name);
+}
+
+void COrvexController::readLightSet(QzanLightSet *set)
+{
+    const QString path = lightSetFilePath();
+    if (!set || path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QzanLightSet_File file;
+    if (file.readFile(path, set) == 0)
+        set->prepare();
+}
+
+void COrvexController::writeLightSet(const QzanLightSet &set)
+{
+    const QString path = lightSetFilePath();
+    QzanLightSet_File file;
+    if (!path.isEmpty() && file.writeFile(path, &set) == 0)
+        return;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("The lighting could not be saved to the file:\n%1\n%2").arg(path, file.errorText()));
 }
 
 // --- Printing
@@ -162,8 +225,9 @@ void COrvexController::filePrinterSetup()
 
 int COrvexController::runPrintSelection()
 {
-    commandNotAvailable(); // the print selection dialog comes with the 2-D drawing and printing
-    return 0;
+    CPrintSelectionController selection;
+    selection.setHelpFunction([this](const QString &page) { showHelpPage(page); });
+    return selection.showDialog(m_mainWindow.get(), rocket());
 }
 
 void COrvexController::filePrint()
@@ -197,7 +261,8 @@ CRocketPartList printableParts(const CRocket &rocket, int stageNumber)
     return parts;
 }
 
-// The template option of each part type that has a template.
+// The template option of each part type that has a template; a part prints its template when the
+// option of its type is on and its own Print box (ProduceTemplate) is ticked.
 struct TemplateOption
 {
     int32_t partTypes;
@@ -277,7 +342,7 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
         if (printOption(OrvexOption::PrintRocketTemplates))
             for (int stage = stages; stage >= 1; --stage)
                 for (CRocketPart *part : printableParts(*design, stage))
-                    if (templateWanted(*part))
+                    if (templateWanted(*part) && part->produceTemplate())
                         queue->addJob(std::make_unique<CPrintJob_Template>(part));
     }
     if (m_mainWindow && printOption(OrvexOption::PrintSimulations)) {

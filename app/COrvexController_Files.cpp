@@ -3,7 +3,6 @@
 #include "app/COrvexController.h"
 
 #include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
 #include "foundation/QzanConfigFile.h"
@@ -22,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <iterator>
@@ -132,13 +132,6 @@ void addRecentDesign(const QString &fileName)
         addRecentItem(fileName, theOrvexGlobal->mruList, theOrvexGlobal->mruLimit);
 }
 
-QString designsFolder()
-{
-    QString folder = QStringLiteral("./") + OrvexFolder::Designs;
-    if (theOrvexGlobal)
-        theOrvexGlobal->resolveRootPath(folder);
-    return folder;
-}
 
 } // namespace
 
@@ -213,14 +206,22 @@ void COrvexController::designReplaced()
     }
 }
 
+QString COrvexController::dialogStartFolder() const
+{
+    if (m_designFileName.contains(QLatin1Char('/')))
+        return folderOf(m_designFileName);
+    if (QFileInfo(m_openFolder).isDir())
+        return m_openFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 void COrvexController::fileOpen()
 {
     if (refuseWhileBusy())
         return;
-    const QString folder = m_openFolder.isEmpty() ? designsFolder() : m_openFolder;
     const QString fileName =
         QzanPromptService::current()->openFileName(m_mainWindow.get(), translated("Select a design file to open."),
-                                                   folder, translated("Orvex designs(*.rkt *.RKT)"));
+                                                   dialogStartFolder(), translated("Orvex designs(*.rkt *.RKT)"));
     qDebug() << "opening file";
     fileRead(fileName);
 }
@@ -295,9 +296,9 @@ bool COrvexController::saveDesignAs()
 {
     if (!canSave())
         return false;
-    QString start = m_saveAsFolder.isEmpty() ? designsFolder() : m_saveAsFolder;
-    if (!m_designFileName.isEmpty())
-        start = m_designFileName;
+    const QString start = !m_designFileName.isEmpty()             ? m_designFileName
+                          : QFileInfo(m_saveAsFolder).isDir() ? m_saveAsFolder
+                                                               : dialogStartFolder();
     QzanPromptService *prompts = QzanPromptService::current();
     QString fileName = prompts->saveFileName(m_mainWindow.get(), translated("Save the orvex design file"), start,
                                              translated("Orvex design (*.rkt)"));

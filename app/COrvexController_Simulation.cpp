@@ -2,6 +2,8 @@
 // replay in the outside visualiser.
 
 #include "app/COrvexController.h"
+#include "app/CFileCopier.h"
+#include "app/ResolvedPaths.h"
 
 #include "app/global/COrvexGlobal.h"
 #include "foundation/QzanPlatformServices.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -171,8 +174,8 @@ bool COrvexController::motorsLoadedCheck()
     const int choice = QzanPromptService::current()->choice(
         m_mainWindow.get(), translated("Orvex"),
         translated("Warning: No engine data was loaded from disk.\nEngine data is required in order to run "
-                   "simulations.\n\nClick <b>Restore defaults</b> to restore the default engines.\nClick "
-                   "<b>Manual selection</b> to specify your own engine data files.\n\n"),
+                   "simulations.\n\nClick Restore defaults to restore the default engines.\nClick "
+                   "Manual selection to specify your own engine data files.\n\n"),
         {translated("Restore defaults"), translated("Manual selection"), translated("Cancel")}, 0, 2);
     if (choice != 0 && choice != 1)
         return false;
@@ -180,11 +183,33 @@ bool COrvexController::motorsLoadedCheck()
     theOrvexGlobal->engineFilePath = theOrvexGlobal->userDataFolder + QStringLiteral("Data");
     if (!theOrvexGlobal->engineDatabase())
         theOrvexGlobal->setEngineDatabase(std::make_unique<CEngineDatabase>());
-    if (choice == 0)
+    if (choice == 0) {
+        restoreDefaultEngines();
         theOrvexGlobal->reloadEngines();
-    else
+    } else {
         fileReloadEngines();
+    }
     return motorsLoaded();
+}
+
+void COrvexController::restoreDefaultEngines()
+{
+    const QDir installed(resolvedRootPath(QStringLiteral("./data")));
+    const QString folder = theOrvexGlobal->engineFilePath;
+    QDir().mkpath(folder);
+    CFileCopier copier(m_mainWindow.get());
+    int copied = 0;
+    for (const QString &name : installed.entryList({QStringLiteral("*.oxe")}, QDir::Files, QDir::Name))
+        copied += copier.copyFile(installed.filePath(name), folder) != CFileCopier::Failed ? 1 : 0;
+    QString text = copier.processedPaths().isEmpty()
+        ? translated("No engine files were restored: the installation holds none in\n%1").arg(installed.path())
+        : translated("%1 engine file(s) restored to\n%2").arg(copied).arg(folder);
+    if (copier.hasError())
+        text += QStringLiteral("\n\n") + copier.errorText();
+    const bool failed = copier.hasError() || copied == 0;
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          failed ? QzanPromptService::Warning : QzanPromptService::Information,
+                                          translated("Orvex"), text);
 }
 
 bool COrvexController::motorMountsCheck()

@@ -2,9 +2,9 @@
 
 #include "app/COrvexController.h"
 
+#include "app/CPostInstallProcessor.h"
 #include "app/global/COrvexGlobal.h"
 #include "app/global/CVersionInfo.h"
-#include "app/global/OrvexPaths.h"
 #include "app/DesignHost.h"
 #include "app/CImportEnginesController.h"
 #include "dbtools/CEngineDatabaseSelectorController.h"
@@ -31,7 +31,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -45,16 +44,13 @@ QString translated(const char *text)
 }
 
 constexpr int kStartupDelayMs = 120;
+bool delayedStartupArmed = true;
 constexpr int kSplashMs = 500;
 constexpr int kDockHeight = 1000;
 const QSize kSplashSize(1446, 929);
 const QPoint kDefaultWindowPosition(23, 23);
 const QString kSettingsFileName = QStringLiteral("OrvexSettings.dat");
 const QString kWindowGeometryName = QStringLiteral("MainForm");
-
-// The per-user folders the program works in.
-const QString *const kUserFolders[] = {&OrvexFolder::Data, &OrvexFolder::DataImport, &OrvexFolder::Log,
-                                       &OrvexFolder::SimOutput, &OrvexFolder::UpdateDownloads};
 
 // Pictures of the coefficient tabs by the stage combination of their page.
 struct StageTabIcon
@@ -75,13 +71,9 @@ const StageTabIcon kCnaTabIcons[] = {{&Ui_MainForm_gui::cnaTabPage3, ":/images/c
 
 void COrvexController::createUserFolders()
 {
-    if (!theOrvexGlobal)
-        return;
-    for (const QString *folder : kUserFolders) {
-        const QString path = theOrvexGlobal->userDataFolder + *folder;
-        if (!QDir().mkpath(path))
-            qWarning().noquote() << QStringLiteral("Unable to create the folder %1").arg(path);
-    }
+    CPostInstallProcessor processor;
+    if (!processor.createUserFolders())
+        qWarning().noquote() << processor.errorMessage();
 }
 
 void COrvexController::removeOldDownloads()
@@ -91,7 +83,8 @@ void COrvexController::removeOldDownloads()
 
 void COrvexController::runPostInstallUpgrade()
 {
-    // The shipped data is copied by the post-install upgrade, which is not part of this version.
+    CPostInstallProcessor processor(m_mainWindow.get());
+    processor.run();
 }
 
 COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &, QString &)
@@ -113,6 +106,11 @@ void COrvexController::installMotorDataSelector()
 }
 
 // --- initialise
+
+void COrvexController::setDelayedStartup(bool armed)
+{
+    delayedStartupArmed = armed;
+}
 
 void COrvexController::initialise()
 {
@@ -171,7 +169,8 @@ void COrvexController::initialise()
                                  .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs")));
     }
     m_designController->refreshBoundValues();
-    QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
+    if (delayedStartupArmed)
+        QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
     emit refresh(OX::Refresh_All);
 }
 
@@ -219,6 +218,8 @@ void COrvexController::createViews()
     m_view3D->setHost(this);
     m_view3D->setMainWindow(window);
     m_view3D->setRocket(designRocket);
+    // Lighting accepted in an earlier run lights the view from the start.
+    readLightSet(m_view3D->lightSet());
     m_view3D->attachToWidget(window->view3DWidget);
 
     qDebug() << "Orvex - Initializing 2D graphics";
@@ -270,7 +271,8 @@ void COrvexController::startupProcess()
     if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck)
         theOrvexGlobal->autoEngineUpdate();
 
-    if (!m_commandLineFile.isEmpty() && QFileInfo::exists(m_commandLineFile)) {
+    // A named file that is missing gets the read message.
+    if (!m_commandLineFile.isEmpty()) {
         const QString fileName = m_commandLineFile;
         m_commandLineFile.clear();
         fileRead(fileName);

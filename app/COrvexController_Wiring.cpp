@@ -133,6 +133,7 @@ const Wire kWires[] = {
     {kWindow, "viewStagee2Action", "triggered()", kController, "viewStages2()"},
     {kViewBar, nullptr, "viewStages3()", kController, "viewStages3()"},
     {kWindow, "viewStages3Action", "triggered()", kController, "viewStages3()"},
+    {kViewBar, "cameraController", "clicked()", kView3D, "showCameraController()"},
     {kViewBar, "editLighting", "clicked()", kController, "editLighting()"},
     {kWindow, "tutorialVideosAction", "triggered()", kController, "tutorialVideos()"},
     {kWindow, "helpAboutAction", "triggered()", kController, "helpAbout()"},

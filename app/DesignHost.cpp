@@ -32,3 +32,13 @@ void DesignHost::restore3DViewAfterEditor()
 {
     m_controller.restore3DViewAfterEditor();
 }
+
+QObject *DesignHost::refreshSource()
+{
+    return &m_controller;
+}
+
+void DesignHost::editLighting()
+{
+    m_controller.editLighting();
+}

@@ -15,6 +15,8 @@ public:
     QWidget *mainWindow() override;
     void leave3DViewForEditor() override;
     void restore3DViewAfterEditor() override;
+    QObject *refreshSource() override;
+    void editLighting() override;
 
 private:
     COrvexController &m_controller;

@@ -6,6 +6,7 @@
 #include "model/PartTreeWalk.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "sim6dof/ox6dof_Controller.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ const char *const kMotorFile = "reference_motors.eng";
 const char *const kMountName = "Motor mount";
 const char *const kMotorCode = "OX-D6";
 constexpr double kEjectionDelayS = 5;
-constexpr double kCanopyDiameterMm = 450;
 
 QString designPath(const char *fileName)
 {
@@ -28,18 +28,18 @@ CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
 
 } // namespace
 
-BenchFlight::BenchFlight(int perturbedFlights)
+BenchFlight::BenchFlight(int perturbedFlights, double canopyDiameterMm)
 {
     if (!m_folder.isValid()) {
         m_problem = QStringLiteral("no temporary folder");
         return;
     }
     m_defaults.settings.outputFolder = m_folder.path() + QLatin1Char('/');
-    if (loadDesign())
+    if (loadDesign(canopyDiameterMm))
         setLaunch(perturbedFlights);
 }
 
-bool BenchFlight::loadDesign()
+bool BenchFlight::loadDesign(double canopyDiameterMm)
 {
     m_design.setEngineDatabase(std::make_unique<CEngineDatabase>());
     CEngineDatabase &motors = *m_design.engineDatabase();
@@ -69,7 +69,7 @@ bool BenchFlight::loadDesign()
     rocket.collectPartsToList(rocket.stage3Parts(), devices, PartSelection::RecoveryDevices);
     for (CRocketPart *device : qAsConst(devices))
         if (auto *parachute = dynamic_cast<CParachute *>(device))
-            parachute->setDia(kCanopyDiameterMm);
+            parachute->setDia(canopyDiameterMm);
     rocket.setRecalculate(true);
     rocket.RecalculateData();
     m_simulation.reset(createSimulationForRocket(rocket));
@@ -112,6 +112,18 @@ void BenchFlight::setLaunch(int perturbedFlights)
                          {UncertaintySet::LaunchGuideElevationDeg, 2}};
     for (const auto &u : uncertainties)
         d.uncertainties.values[u.index] = u.value;
+}
+
+void BenchFlight::setFlightThreads(int threads)
+{
+    if (auto *engine = qobject_cast<ox6dof_Controller *>(m_simulation->ensureSixDofController()))
+        engine->setFlightThreads(threads);
+}
+
+int BenchFlight::flightSteps() const
+{
+    const auto *engine = qobject_cast<const ox6dof_Controller *>(m_simulation->flightEngine());
+    return engine ? engine->flightSteps() : 0;
 }
 
 int BenchFlight::run()

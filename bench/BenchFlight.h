@@ -10,23 +10,28 @@
 
 #include <memory>
 
-// The one-stage reference design on an OX-D6 with a 5 s delay under a 450 mm canopy, simulated as
-// the program does: motors from the reference motor file, the design's own drag build-up, a light
-// westerly breeze, the adaptive step, sample files written to a temporary folder.
+// The one-stage reference design on an OX-D6 with a 5 s delay under its canopy (450 mm: 104 s of
+// flight; 300 mm: about 60 s), simulated as the program does: motors from the reference motor file,
+// the design's own drag build-up, a light westerly breeze, the adaptive step, sample files written
+// to a temporary folder.
 class BenchFlight
 {
 public:
     // perturbedFlights: the flights after the nominal one, with typical uncertainties.
-    explicit BenchFlight(int perturbedFlights);
+    explicit BenchFlight(int perturbedFlights, double canopyDiameterMm = 450);
 
     // Empty when the flight is ready, else why not.
     QString problem() const { return m_problem; }
     // The simulation's result code (0: flown).
     int run();
     const CSimulation &simulation() const { return *m_simulation; }
+    // Threads the perturbed flights fly on: 0 for every core, 1 for the series' own thread.
+    void setFlightThreads(int threads);
+    // Time steps of the last flight flown; 0 before the first.
+    int flightSteps() const;
 
 private:
-    bool loadDesign();
+    bool loadDesign(double canopyDiameterMm);
     void setLaunch(int perturbedFlights);
 
     QTemporaryDir m_folder;

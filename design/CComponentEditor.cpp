@@ -1,37 +1,597 @@
+// CComponentEditor: life cycle, dialog wiring, preview pages, refresh, OK, Cancel, Help and the
+// dialog's remembered geometry.
+
 #include "design/CComponentEditor.h"
 
-#include <QDialog>
+#include "app/global/COrvexGlobal.h"
+#include "design/CRocketDesignHost.h"
+#include "drawing/render/CRender.h"
+#include "editors/CComponentEditorDlg.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/QzanTexture.h"
+#include "mainwindow/widgets/ViewControlButtonBar.h"
+#include "model/CRocket.h"
+#include "model/CRocketPart.h"
+#include "motors/CPartsDatabase.h"
+#include "svg/widgets/QzanView.h"
+#include "view3d/RktRender3D.h"
+#include "view3d/View3DWidgets.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWhatsThis>
+#include <QtDebug>
+
+#include <utility>
+
+namespace {
+
+constexpr int kFullRefresh = 0x0FFFFFFF;
+constexpr int kRebuild = 0x1;
+constexpr int kRedisplay = 0x2;
+constexpr int kPartChanged = 0x41;
+const char *const kScreensSection = "ApplicationScreens";
+
+// Editor view types of the rocket's ViewTypeEdit.
+enum ViewType { SideView = 0, BaseView = 1, View3D = 2, TopView = 3 };
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CComponentEditor", text);
+}
+
+bool listHolds(const CRocket &rocket, const CRocketPartList &list, const CRocketPart *part)
+{
+    return rocket.findBySerialNoInList(list, part->serialNo()) != nullptr;
+}
+
+QStringList elementTexts(CRocketPart &part)
+{
+    QStringList texts;
+    for (int index = 0; index < part.elementCount(); ++index) {
+        QString text;
+        part.elementTextAt(index, text);
+        texts << text;
+    }
+    return texts;
+}
+
+} // namespace
 
 CComponentEditor::CComponentEditor(CRocketPart *part, const QString &className, QWidget *parent)
     : QWidget(parent)
     , m_part(part)
     , m_className(className)
+    , m_topPaneKey(className + QLatin1String("TopPanel"))
+    , m_bottomPaneKey(className + QLatin1String("BotPanel"))
+    , m_helpTopic(QStringLiteral("design_componentscreens"))
 {
 }
 
-CComponentEditor::~CComponentEditor() = default;
+CComponentEditor::~CComponentEditor()
+{
+    releaseViews();
+    if (theOrvexGlobal)
+        theOrvexGlobal->materialDatabase.close();
+}
+
+void CComponentEditor::releaseViews()
+{
+    m_view3D.reset();
+    m_render2D.reset();
+    m_view2D = nullptr;
+    closeClassDatabase();
+}
+
+void CComponentEditor::closeClassDatabase()
+{
+    if (m_classDatabase)
+        m_classDatabase->close();
+    m_classDatabase.reset();
+}
 
 void CComponentEditor::findOwningPod()
 {
+    CRocketPart *parent = m_part ? m_part->parentPart(false) : nullptr;
+    if (parent && parent->partType() == PartType::ExternalPod) {
+        m_partOfExternalPod = true;
+        m_owningPod = parent;
+    }
 }
 
 bool CComponentEditor::buildDialog(QWidget *)
 {
+    showEditedStage();
+    if (auto *form = qobject_cast<CComponentEditorDlg *>(m_dialog.data())) {
+        connect(form, &CComponentEditorDlg::acceptRequested, this, &CComponentEditor::okButtonClicked);
+        connect(form, &CComponentEditorDlg::rejectRequested, this, &CComponentEditor::cancelButtonClicked);
+    }
+    if (auto *ok = find<QPushButton>("okButton"))
+        connect(ok, &QPushButton::clicked, m_dialog, &QDialog::accept, Qt::QueuedConnection);
+    if (auto *cancel = find<QPushButton>("cancelButton"))
+        connect(cancel, &QPushButton::clicked, m_dialog, &QDialog::reject, Qt::QueuedConnection);
+    if (auto *help = find<QPushButton>("helpButton"))
+        connect(help, &QPushButton::clicked, this, &CComponentEditor::helpButtonClicked);
+    if (auto *whatsThis = find<QToolButton>("whatsThisButton"))
+        connect(whatsThis, &QToolButton::clicked, this, &CComponentEditor::whatsThisClicked);
+    if (auto *exportButton = find<QPushButton>("exportTemplateButton")) {
+        if (theOrvexGlobal && theOrvexGlobal->option(OrvexOption::AllowTemplateExport))
+            connect(exportButton, &QPushButton::clicked, this, &CComponentEditor::exportTemplateClicked);
+        else
+            exportButton->hide();
+    }
+    struct DatabaseButton
+    {
+        const char *name;
+        const char *toolTip;
+        const char *whatsThis;
+        void (CComponentEditor::*slot)();
+    };
+    static const DatabaseButton kDatabaseButtons[] = {
+        {"chooseFromDatabase", "Display the database selection dialog.",
+         "<b>Choose from database...</b><p>Shows a list of all the components of this type stored in the "
+         "database, so that you can choose one.</p>",
+         &CComponentEditor::chooseFromDatabase},
+        {"saveToDatabase", "Save this component in the database.",
+         "<b>Save to database...</b><p>Shows the standard save to database screen, where you save this "
+         "component's specifications.</p>",
+         &CComponentEditor::saveToDatabase},
+        {"markAsCustom", "Mark this component as custom.",
+         "<b>Mark as custom</b><p>Sets the Manufacturer field to \"Custom\" and clears the Part number and "
+         "Part description.</p>",
+         &CComponentEditor::markAsCustom},
+    };
+    for (const DatabaseButton &row : kDatabaseButtons) {
+        if (auto *button = find<QPushButton>(row.name)) {
+            button->setWhatsThis(translated(row.whatsThis));
+            button->setToolTip(translated(row.toolTip));
+            connect(button, &QPushButton::clicked, this, row.slot);
+        }
+    }
+    m_tabs = find<QTabWidget>("compEditTabs");
+    if (m_tabs)
+        m_tabs->setCurrentIndex(0);
+    mapPartID();
+    mapColorData();
+    mapTextureData();
+    mapMaterial();
+    mapMassData();
+    mapFinshCode();
+    mapLocationMode();
     return true;
 }
 
-void CComponentEditor::restoreScreenMetrics()
+void CComponentEditor::showEditedStage()
 {
+    CRocket *rocket = m_part ? m_part->rocket() : nullptr;
+    if (!rocket || listHolds(*rocket, rocket->stage3Parts(), m_part))
+        return;
+    const int count = rocket->viewStageCountEdit();
+    if (rocket->stageCount() >= 2 && listHolds(*rocket, rocket->stage2Parts(), m_part)) {
+        if (count < 2)
+            rocket->setViewStageCountEdit(2);
+    } else if (rocket->stageCount() == 3 && listHolds(*rocket, rocket->stage1Parts(), m_part)) {
+        if (count < 3)
+            rocket->setViewStageCountEdit(3);
+    }
+}
+
+int CComponentEditor::connectViews()
+{
+    m_viewStack = find<QStackedWidget>("mainViewStack");
+    if (!m_viewStack) {
+        reportWarning("connectViews", "Cannot find mainViewStack");
+        return -1;
+    }
+    CRocket *rocket = m_part ? m_part->rocket() : nullptr;
+    m_view3D = std::make_unique<RktRender3D>(m_dialog);
+    m_view3D->setRocket(rocket);
+    m_view3D->setEditorMode(true);
+    m_view3D->setMainWindow(m_dialog);
+    if (!View3DWidgets::isEnabled() || !m_view3D->connectToWidgetStack(m_viewStack, &m_page3D)) {
+        auto *plainPage = new QWidget(m_viewStack);
+        plainPage->setObjectName(QStringLiteral("comp3DView"));
+        m_page3D = m_viewStack->addWidget(plainPage);
+    }
+    m_viewStack->widget(m_page3D)->hide();
+
+    m_viewBar = find<ViewControlButtonBar>("viewButtonBar");
+    if (m_viewBar) {
+        m_viewBar->setupCombos();
+        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dplan, this, &CComponentEditor::viewAs_2Dplan);
+        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dtop, this, &CComponentEditor::viewAs_2Dtop);
+        connect(m_viewBar, &ViewControlButtonBar::viewAs_2Dbase, this, &CComponentEditor::viewAs_2Dbase);
+        connect(m_viewBar, &ViewControlButtonBar::viewAs_3D, this, &CComponentEditor::viewAs_3D);
+        connect(m_viewBar, &ViewControlButtonBar::viewStages1, this, &CComponentEditor::viewStages1);
+        connect(m_viewBar, &ViewControlButtonBar::viewStages2, this, &CComponentEditor::viewStages2);
+        connect(m_viewBar, &ViewControlButtonBar::viewStages3, this, &CComponentEditor::viewStages3);
+        connect(m_viewBar->cameraController, &QToolButton::clicked, m_view3D.get(),
+                &RktRender3D::showCameraController);
+        connect(m_viewBar->editLighting, &QToolButton::clicked, this, [this] {
+            if (m_host)
+                m_host->editLighting();
+        });
+        m_view3D->setControlButtons(m_viewBar->cameraTrackballToggle, m_viewBar->viewOpacityToggle);
+    }
+
+    const CRenderOptions options = theOrvexGlobal ? theOrvexGlobal->renderOptions : CRenderOptions();
+    m_render2D = std::make_unique<CRender>(rocket, options, theOrvexGlobal ? theOrvexGlobal->lengthUnit : 0,
+                                           theOrvexGlobal ? theOrvexGlobal->massUnit : 2);
+    m_render2D->setObjectName(QStringLiteral("compEditor"));
+    if (m_part && m_part->partType() == PartType::SubAssembly)
+        m_render2D->addPartsToSelection(m_part->attachedParts(), false);
+    else
+        m_render2D->selectPart(m_part);
+
+    m_view2D = new QzanView(m_viewStack, "comp2DView");
+    m_view2D->setObjectName(QStringLiteral("comp2DView"));
+    m_view2D->setFocusPolicy(Qt::StrongFocus);
+    m_page2D = m_viewStack->addWidget(m_view2D);
+    m_view2D->newDocument();
+
+    QString databaseName;
+    if (m_part)
+        m_part->databaseFileName(databaseName);
+    const QString path = databaseName.isEmpty() || !theOrvexGlobal ? QString()
+                                                                    : theOrvexGlobal->dataFilePath(databaseName);
+    if (!path.isEmpty())
+        m_classDatabase = std::make_unique<CPartsDatabase>(path);
+
+    connect(this, &CComponentEditor::refresh, this, &CComponentEditor::handleRefresh);
+    if (QObject *source = m_host ? m_host->refreshSource() : nullptr)
+        connect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
+    if (m_viewBar) {
+        connect(m_viewBar->zoomIn2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomIn);
+        connect(m_viewBar->zoomOut2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomOut);
+    }
+    return 0;
+}
+
+int CComponentEditor::disconnectViews()
+{
+    if (QObject *source = m_host ? m_host->refreshSource() : nullptr)
+        disconnect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
+    return 0;
+}
+
+void CComponentEditor::reportWarning(const char *function, const char *message)
+{
+    qWarning().noquote() << QStringLiteral("CComponentEditor::%1 - %2")
+                                .arg(QString::fromLatin1(function), QString::fromLatin1(message));
+}
+
+void CComponentEditor::forceRefresh(int nMask)
+{
+    if (m_host)
+        m_host->forceRefresh(nMask);
+}
+
+// --- Values
+
+void CComponentEditor::loadValues()
+{
+    if (m_part)
+        m_boundLocationMode = m_part->locationMode();
+    valueToGuiAll(m_binders);
+}
+
+bool CComponentEditor::storeValues()
+{
+    guiToValueAll(m_binders);
+    return true;
 }
 
 void CComponentEditor::saveOriginalValues()
 {
+    saveOriginalValuesAll(m_binders);
+    if (m_part)
+        m_originalMaterial = {m_part->density(), m_part->densityType(), m_part->knownDimType(), m_part->knownDim()};
 }
 
-void CComponentEditor::loadValues()
+void CComponentEditor::restoreOriginalValues()
 {
+    restoreOriginalValuesAll(m_binders);
+    if (!m_part)
+        return;
+    m_part->setLocationMode(m_openingLocationMode);
+    // The material's look-up wrote these next to the bound Material.
+    m_part->setDensity(m_originalMaterial.density);
+    m_part->setDensityType(m_originalMaterial.densityType);
+    m_part->setKnownDimType(m_originalMaterial.knownDimType);
+    m_part->setKnownDim(m_originalMaterial.knownDim);
+    QzanTexture texture = m_part->texture();
+    texture.detectImageType();
+    m_part->setTexture(texture);
 }
 
-void CComponentEditor::setUIFeedback()
+void CComponentEditor::takeOpeningSnapshot()
 {
+    if (!m_part)
+        return;
+    m_openingSnapshot = elementTexts(*m_part);
+    m_snapshotTaken = true;
+}
+
+bool CComponentEditor::partChangedSinceOpening() const
+{
+    if (!m_snapshotTaken || !m_part)
+        return anyValueModified(m_binders);
+    return elementTexts(*m_part) != m_openingSnapshot || anyValueModified(m_binders);
+}
+
+void CComponentEditor::componentChanged()
+{
+    if (!m_part)
+        return;
+    m_part->setRecalculate(true);
+    m_part->calculateMass(false);
+    forceRefresh(kPartChanged);
+}
+
+// --- Views
+
+void CComponentEditor::setEditorViewType(int type)
+{
+    CRocket *rocket = m_part ? m_part->rocket() : nullptr;
+    if (!rocket || rocket->viewTypeEdit() == type)
+        return;
+    const int old = rocket->viewTypeEdit();
+    rocket->setViewTypeEdit(type);
+    if (m_view3D && old == View3D) {
+        m_cameraWasShowing = m_view3D->isCameraDialogVisible();
+        m_view3D->hideCameraController();
+    } else if (m_view3D && type == View3D && m_cameraWasShowing) {
+        m_view3D->showCameraController();
+    }
+    emit refresh(kRebuild);
+}
+
+void CComponentEditor::setEditorStageCount(int count)
+{
+    CRocket *rocket = m_part ? m_part->rocket() : nullptr;
+    if (!rocket || rocket->viewStageCountEdit() == count || rocket->stageCount() < count)
+        return;
+    rocket->setViewStageCountEdit(count);
+    emit refresh(kRebuild);
+}
+
+void CComponentEditor::viewAs_2Dplan()
+{
+    setEditorViewType(SideView);
+}
+
+void CComponentEditor::viewAs_2Dtop()
+{
+    setEditorViewType(TopView);
+}
+
+void CComponentEditor::viewAs_2Dbase()
+{
+    setEditorViewType(BaseView);
+}
+
+void CComponentEditor::viewAs_3D()
+{
+    setEditorViewType(View3D);
+}
+
+void CComponentEditor::viewStages1()
+{
+    setEditorStageCount(1);
+}
+
+void CComponentEditor::viewStages2()
+{
+    setEditorStageCount(2);
+}
+
+void CComponentEditor::viewStages3()
+{
+    setEditorStageCount(3);
+}
+
+void CComponentEditor::rebuild2D(int viewType)
+{
+    if (!m_render2D || !m_view2D)
+        return;
+    if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
+        rocket->RecalculateData();
+    QzanSvg *document = m_view2D->newDocument();
+    if (viewType == BaseView)
+        m_render2D->renderBaseView(true, document);
+    else if (viewType == TopView)
+        m_render2D->renderTopView(true, document);
+    else
+        m_render2D->renderSideView(true, document);
+    m_lastBuilt2D = viewType;
+    m_view2D->redraw();
+}
+
+void CComponentEditor::handleRefresh(int nMask)
+{
+    // processEvents below may deliver more refreshes, OK or Cancel: they wait for this one.
+    if (m_refreshing) {
+        m_pendingMask |= nMask;
+        return;
+    }
+    m_refreshing = true;
+    CRocket *rocket = m_part ? m_part->rocket() : nullptr;
+    for (int mask = nMask; mask != 0 && rocket && m_viewStack; mask = std::exchange(m_pendingMask, 0)) {
+        const int type = rocket->viewTypeEdit();
+        if (type == View3D) {
+            if (m_viewStack->currentIndex() != m_page3D) {
+                m_viewStack->setCurrentIndex(m_page3D);
+                mask |= kRebuild;
+            }
+        } else {
+            if (m_viewStack->currentIndex() != m_page2D)
+                m_viewStack->setCurrentIndex(m_page2D);
+            if ((type == BaseView) != (m_lastBuilt2D == BaseView) || m_lastBuilt2D < 0)
+                mask |= kRebuild;
+        }
+        const bool has3DWidget = m_view3D && m_view3D->widget();
+        if (mask & kRebuild) {
+            if (type == View3D) {
+                if (has3DWidget)
+                    m_view3D->regenerateScene(true);
+            } else {
+                rebuild2D(type);
+            }
+            if (m_calcMassBinder)
+                m_calcMassBinder->Value_to_GUI();
+        } else if (mask & kRedisplay) {
+            if (type == View3D) {
+                if (has3DWidget)
+                    m_view3D->refreshDisplayAttributes();
+            } else {
+                rebuild2D(type);
+            }
+        }
+        if (m_viewBar) {
+            m_viewBar->refreshState(rocket, true);
+            m_viewBar->measureUnitComboBox->hide();
+        }
+        QCoreApplication::processEvents();
+    }
+    m_pendingMask = 0;
+    m_refreshing = false;
+    const PendingEnd end = std::exchange(m_pendingEnd, PendingEnd::None);
+    if (end == PendingEnd::Ok)
+        okButtonClicked();
+    else if (end == PendingEnd::Cancel)
+        cancelButtonClicked();
+}
+
+// --- OK, Cancel, Help
+
+void CComponentEditor::okButtonClicked()
+{
+    if (m_refreshing) {
+        m_pendingEnd = PendingEnd::Ok;
+        return;
+    }
+    auto *ok = find<QPushButton>("okButton");
+    if (ok)
+        ok->setEnabled(false);
+    qDebug() << "CComponentEditor::okButtonClicked";
+    storeValues();
+    emit refreshName();
+    forceRefresh(kFullRefresh);
+    if (m_part && m_part->validate()) {
+        saveScreenMetrics();
+        disconnectViews();
+        emit editorClosing();
+        emit changesSaved();
+        return;
+    }
+    QString errors;
+    if (m_part)
+        m_part->validationErrorText(errors);
+    QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex component errors"),
+                                          errors);
+    if (ok)
+        ok->setEnabled(true);
+}
+
+void CComponentEditor::cancelButtonClicked()
+{
+    if (m_refreshing) {
+        m_pendingEnd = PendingEnd::Cancel;
+        return;
+    }
+    qDebug() << "CComponentEditor::cancelButtonClicked";
+    if (partChangedSinceOpening()) {
+        const auto answer = QzanPromptService::current()->question(
+            m_dialog, translated("Orvex - Editor"), translated("Save your changes?"),
+            QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
+        if (answer == QzanPromptService::Yes) {
+            okButtonClicked();
+            return;
+        }
+        if (answer != QzanPromptService::No)
+            return;
+        restoreOriginalValues();
+    }
+    disconnectViews();
+    emit editorClosing();
+    emit changesDiscarded();
+}
+
+void CComponentEditor::helpButtonClicked()
+{
+    QString page = m_helpTopic;
+    QWidget *current = m_tabs ? m_tabs->currentWidget() : nullptr;
+    if (current && current == m_colorPage)
+        page = QStringLiteral("Design_color");
+    else if (current && current == m_texturePage)
+        page = QStringLiteral("Design_texture");
+    if (m_host)
+        m_host->showHelpPage(page);
+}
+
+void CComponentEditor::whatsThisClicked()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+// --- Screen metrics
+
+void CComponentEditor::saveScreenMetrics()
+{
+    auto *splitter = find<QSplitter>("theSplitter");
+    if (!splitter) {
+        reportWarning("saveScreenMetrics()", "theSplitter not found!");
+        return;
+    }
+    saveSplitterMetrics(splitter);
+}
+
+void CComponentEditor::saveSplitterMetrics(QSplitter *splitter)
+{
+    QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr;
+    const QList<int> sizes = splitter->sizes();
+    if (!settings || !m_dialog || sizes.isEmpty())
+        return;
+    settings->setInt(QLatin1String(kScreensSection), m_topPaneKey, sizes.first());
+    settings->setInt(QLatin1String(kScreensSection), m_bottomPaneKey, sizes.last());
+    settings->setWindowGeometry(m_className, m_dialog->pos(), m_dialog->size());
+}
+
+void CComponentEditor::restoreScreenMetrics()
+{
+    auto *splitter = find<QSplitter>("theSplitter");
+    if (!splitter) {
+        reportWarning("restoreScreenMetrics()", "theSplitter child object not found!");
+        return;
+    }
+    restoreSplitterMetrics(splitter);
+}
+
+void CComponentEditor::restoreSplitterMetrics(QSplitter *splitter)
+{
+    QzanConfigFile *settings = theOrvexGlobal ? theOrvexGlobal->settings() : nullptr;
+    if (!settings || !m_dialog)
+        return;
+    QPoint position;
+    QSize size;
+    if (settings->getWindowGeometry(m_className, position, size)) {
+        m_dialog->move(position);
+        m_dialog->resize(size);
+    }
+    int top = 0;
+    int bottom = 0;
+    const bool hasTop = settings->getInt(QLatin1String(kScreensSection), m_topPaneKey, 0, top);
+    const bool hasBottom = settings->getInt(QLatin1String(kScreensSection), m_bottomPaneKey, 0, bottom);
+    if (hasTop && hasBottom) {
+        if (top > 0 || bottom > 0)
+            splitter->setSizes({top, bottom});
+    } else {
+        const int half = splitter->height() / 2;
+        splitter->setSizes({half, half});
+    }
 }

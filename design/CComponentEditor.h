@@ -1,15 +1,31 @@
 #pragma once
 
+#include "foundation/widgets/UIDataMapBase.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class CPartsDatabase;
+class CRender;
+class CRocketDesignHost;
 class CRocketPart;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QzanView;
+class RktRender3D;
+class UIComboBoxValue;
+class ViewControlButtonBar;
 
 // The base of the component editor controllers: one instance edits one part of the open design in
-// place through its dialog. The design window controller creates it, runs it and deletes it once it
-// has signalled changesSaved or changesDiscarded; the editor never closes itself.
+// place through its dialog. Every bound widget writes into the part at once; Cancel puts back the
+// copies the binders took when the editor opened. The dialog shows the rocket in a 2-D and a 3-D
+// preview page. The design window controller creates the editor, runs it and deletes it once it
+// has signalled changesSaved or changesDiscarded; the editor never closes itself. Never shown.
 class CComponentEditor : public QWidget
 {
     Q_OBJECT
@@ -20,35 +36,173 @@ public:
 
     CRocketPart *part() const { return m_part; }
     QString className() const { return m_className; }
+    QString helpTopic() const { return m_helpTopic; }
     // The part was created just before its editor opened; discarding the editor removes it.
-    bool isNewComponent() const { return m_newComponent; }
+    Q_INVOKABLE bool isNewComponent() const { return m_newComponent; }
     void setNewComponent(bool isNew) { m_newComponent = isNew; }
+    Q_INVOKABLE bool partOfExternalPod() const { return m_partOfExternalPod; }
+    Q_INVOKABLE CRocketPart *owningExternalPod() const { return m_owningPod; }
     // The editor's dialog once buildDialog made it; null before.
     QDialog *dialog() const { return m_dialog; }
+    // The program around the editor: refreshes, help pages, lighting; not owned, may be null.
+    void setHost(CRocketDesignHost *host) { m_host = host; }
+    CRocketDesignHost *host() const { return m_host; }
+    const UIDataMapList &binders() const { return m_binders; }
+    // A binder made for the dialog, with the editor as parent.
+    void appendBinder(UIDataMapBase *binder) { m_binders.append(binder); }
+    int page2D() const { return m_page2D; }
+    int page3D() const { return m_page3D; }
+    QzanView *view2D() const { return m_view2D; }
+    RktRender3D *view3D() const { return m_view3D.get(); }
+    // True while handleRefresh runs; OK and Cancel then wait for its end.
+    bool isRefreshing() const { return m_refreshing; }
 
     // The steps the design window runs, in this order, to open the editor.
+    virtual void releaseViews();
     virtual void findOwningPod();
-    // Creates the dialog with the parent; false when it cannot be made.
     virtual bool buildDialog(QWidget *parent);
     virtual void restoreScreenMetrics();
     virtual void saveOriginalValues();
     virtual void loadValues();
-    virtual void setUIFeedback();
+    // The part as the open dialog first shows it, after the writes of opening; Cancel asks only when
+    // the part differs from it.
+    void takeOpeningSnapshot();
+
+    virtual bool mapPartID();
+    virtual bool mapFinshCode();
+    virtual bool mapMassData();
+    virtual bool mapColorData();
+    virtual bool mapTextureData();
+    virtual bool mapMaterial();
+    virtual bool mapLocationMode();
+    virtual void saveScreenMetrics();
+    virtual void saveSplitterMetrics(QSplitter *splitter);
+    virtual void restoreSplitterMetrics(QSplitter *splitter);
+    // The preview pages in the form's "mainViewStack"; 0, or -1 without the stack.
+    virtual int connectViews();
+    virtual int disconnectViews();
+    // Binds the widgets prefix + key + "Label"/"Edit"/"Units"/"Slider"/"Dial" to the part's numeric
+    // element key (limits in the stored unit); false when nothing was bound.
+    virtual bool mapValueWithUnits(const QString &prefix, const QString &key, double min, double max, bool fine);
+    virtual void reportWarning(const char *function, const char *message);
+    virtual bool storeValues();
+    virtual void restoreOriginalValues();
+    // Lets the user pick a body tube of the body tube database: sizes in mm; true when one was picked.
+    virtual bool chooseBodyTube(double *outerDiameter, double *innerDiameter, double *shoulderLength,
+                                QString *material);
+    virtual bool chooseBodyTubeSize(double *outerDiameter, double *innerDiameter, double *shoulderLength);
+    // Fills a material combo with the materials of the kind; false for a null binder.
+    bool fillMaterialCombo(UIComboBoxValue *binder, int kind, bool withNew);
 
 signals:
-    void refresh(int nMask);
+    void refresh(int nMask = -1);
     void changesSaved();
     void changesDiscarded();
     void databaseChoiceMade();
     void refreshName();
     void editorClosing();
 
+public slots:
+    virtual void setUIFeedback();
+    void viewAs_2Dplan();
+    void viewAs_2Dtop();
+    void viewAs_2Dbase();
+    void viewAs_3D();
+    void viewStages1();
+    void viewStages2();
+    void viewStages3();
+    void handleRefresh(int nMask);
+    virtual void componentChanged();
+    void decorationChanged();
+    void handleMaterialChange();
+    void chooseFromDatabase();
+    void saveToDatabase();
+    void markAsCustom();
+    void nameChanged();
+    void massChanged();
+    void textureBrowse();
+    void okButtonClicked();
+    void cancelButtonClicked();
+    void helpButtonClicked();
+    void handleLocationModeChanges();
+    void exportTemplateClicked();
+    void whatsThisClicked();
+
 protected:
     void setDialog(QDialog *dialog) { m_dialog = dialog; }
+    void setHelpTopic(const char *topic) { m_helpTopic = QString::fromLatin1(topic); }
+    // The dialog's descendant of that name and class; null when there is none.
+    template <class T> T *find(const QString &name) const
+    {
+        return m_dialog ? m_dialog->findChild<T *>(name) : nullptr;
+    }
+    template <class T> T *find(const char *name) const { return find<T>(QString::fromLatin1(name)); }
+    // Appends a binder made for the dialog and connects its valueChanged to the slot.
+    template <class Slot> UIDataMapBase *addBinder(UIDataMapBase *binder, Slot slot)
+    {
+        m_binders.append(binder);
+        connect(binder, &UIDataMapBase::valueChanged, this, slot);
+        return binder;
+    }
+    // Asks the program for a refresh of the views.
+    void forceRefresh(int nMask);
 
 private:
+    enum class PendingEnd { None, Ok, Cancel };
+
+    void showEditedStage();
+    void setEditorViewType(int type);
+    void setEditorStageCount(int count);
+    void rebuild2D(int viewType);
+    bool partChangedSinceOpening() const;
+    void closeClassDatabase();
+    // The template export of one kind; false, with the message, on failure.
+    bool writeSvgTemplate(QString &file, QString &message);
+    bool writeCsvTemplate(QString &file, QString &message);
+    bool writeStlTemplate(QString &file, QString &message);
+
     CRocketPart *m_part;
     QString m_className;
-    bool m_newComponent = false;
+    QString m_topPaneKey;
+    QString m_bottomPaneKey;
+    QString m_helpTopic;
     QPointer<QDialog> m_dialog;
+    CRocketDesignHost *m_host = nullptr;
+    UIDataMapList m_binders; // children of the editor, in the order made
+    bool m_newComponent = false;
+    bool m_partOfExternalPod = false;
+    CRocketPart *m_owningPod = nullptr;
+    std::unique_ptr<RktRender3D> m_view3D;
+    int m_page3D = 0;
+    std::unique_ptr<CRender> m_render2D;
+    QzanView *m_view2D = nullptr; // a page of the view stack, owned by it
+    int m_page2D = 0;
+    int m_lastBuilt2D = -1; // the view type the drawing was last built as
+    QPointer<QStackedWidget> m_viewStack;
+    QPointer<ViewControlButtonBar> m_viewBar;
+    std::unique_ptr<CPartsDatabase> m_classDatabase;
+    int m_boundLocationMode = 0;
+    int m_openingLocationMode = 0;
+    UIDataMapBase *m_calcMassBinder = nullptr;
+    UIDataMapBase *m_partMfgBinder = nullptr;
+    UIDataMapBase *m_partNoBinder = nullptr;
+    UIDataMapBase *m_partDescBinder = nullptr;
+    UIDataMapBase *m_textureFileBinder = nullptr;
+    QPointer<QTabWidget> m_tabs;
+    QPointer<QWidget> m_colorPage;
+    QPointer<QWidget> m_texturePage;
+    // What a material look-up derives, which no binder holds: density, density type, fixed dimension.
+    struct MaterialValues
+    {
+        double density = 0;
+        int32_t densityType = 0;
+        int32_t knownDimType = 0;
+        double knownDim = 0;
+    } m_originalMaterial;
+    QStringList m_openingSnapshot; // the part's element texts after opening
+    bool m_snapshotTaken = false;
+    bool m_refreshing = false;
+    int m_pendingMask = 0;
+    PendingEnd m_pendingEnd = PendingEnd::None;
+    bool m_cameraWasShowing = false;
 };

@@ -2,16 +2,22 @@
 
 #include "design/CRocketDesignController.h"
 
+#include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
+#include "design/CInsideTubeController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "model/COrvexDoc.h"
+#include "model/CBodyTube.h"
 #include "model/CRocket.h"
 
+#include "app/global/COrvexGlobal.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QSignalBlocker>
 
@@ -33,10 +39,29 @@ bool isInTree(const CRocketPart *root, const CRocketPart *part)
     return false;
 }
 
+// A new part asks for a record of its class database when the user wants that and the database
+// exists (an empty chooser would only be in the way).
+bool offersDatabaseOnOpening(const CComponentEditor *editor)
+{
+    const CRocketPart *part = editor->part();
+    if (!editor->isNewComponent() || !part || !part->dbSelectOnNew())
+        return false;
+    if (part->partType() == PartType::SubAssembly || part->partType() == PartType::ExternalPod)
+        return false;
+    QString name;
+    part->databaseFileName(name);
+    return !name.isEmpty() && theOrvexGlobal && QFileInfo::exists(theOrvexGlobal->dataFilePath(name));
+}
+
 } // namespace
 
-CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *)
+CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
 {
+    if (auto *tube = dynamic_cast<CBodyTube *>(part)) {
+        if (tube->isInsideTube())
+            return new CInsideTubeController(tube);
+        return new CBodyTubeController(tube);
+    }
     return nullptr;
 }
 
@@ -51,6 +76,7 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
     }
     delete m_editor;
     m_editor = made;
+    m_editor->setHost(m_host);
     m_partBeforeEditor = SelInfo.part;
     return true;
 }
@@ -76,7 +102,10 @@ void CRocketDesignController::startEditor()
     editor->saveOriginalValues();
     editor->loadValues();
     editor->setUIFeedback();
+    editor->takeOpeningSnapshot();
     editor->dialog()->show();
+    if (offersDatabaseOnOpening(editor))
+        editor->chooseFromDatabase();
 }
 
 void CRocketDesignController::releaseEditor()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 // What the design pages and the component editors ask of the program around them; the main
@@ -20,4 +21,8 @@ public:
     // view, and moves back when the editor has closed.
     virtual void leave3DViewForEditor() = 0;
     virtual void restore3DViewAfterEditor() = 0;
+    // The object whose signal refresh(int) carries every broadcast refresh; null when none does.
+    virtual QObject *refreshSource() { return nullptr; }
+    // Opens the lighting editor of the 3-D views.
+    virtual void editLighting() {}
 };

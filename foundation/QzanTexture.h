@@ -22,6 +22,9 @@ public:
 
     QString file() const { return m_file; }
     void setFile(const QString &file);
+    // The stored file name itself, for a binder; detectImageType after writing through it.
+    QString *fileAddress() { return &m_file; }
+    void detectImageType();
     // The file name without its folder: the text after the last "/".
     void fileName(QString &text) const;
 
@@ -41,8 +44,6 @@ public:
     int32_t preventseam;
 
 private:
-    void detectImageType();
-
     QString m_file;
     bool m_bmp = false;
     bool m_jpeg = false;

@@ -99,7 +99,7 @@ void readPartRecords(const QString &path)
                 rocket.updatePart(part.get(), UpdateStep::Recalculate);
         }
     }
-    parts.findPart(QStringLiteral("Acme"), QStringLiteral("BT-20"));
+    parts.findPart(QStringLiteral("Acme"), QStringLiteral("HB-T248"));
 }
 
 } // namespace

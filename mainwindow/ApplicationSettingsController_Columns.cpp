@@ -5,6 +5,25 @@
 
 #include <QListWidget>
 
+namespace {
+
+// A list entry of the column: its name on one line (a header's line break and unit join it), the
+// column number kept with it.
+void addColumnItem(QListWidget *list, const SimulationColumnSet &columns, int column)
+{
+    auto *item = new QListWidgetItem(columns.columnName(column).simplified(), list);
+    item->setData(Qt::UserRole, column);
+}
+
+int columnOf(const QListWidgetItem *item)
+{
+    bool ok = false;
+    const int column = item->data(Qt::UserRole).toInt(&ok);
+    return ok ? column : -1;
+}
+
+} // namespace
+
 void ApplicationSettingsController::refreshSimColumnsInfo()
 {
     if (!m_dialog)
@@ -18,10 +37,10 @@ void ApplicationSettingsController::refreshSimColumnsInfo()
         return;
     for (int column = 0; column < columns->columnCount(); ++column) {
         if (!columns->isDisplayed(column))
-            available->addItem(columns->columnName(column));
+            addColumnItem(available, *columns, column);
     }
     for (int column : columns->displayedColumns())
-        displayed->addItem(columns->columnName(column));
+        addColumnItem(displayed, *columns, column);
 }
 
 void ApplicationSettingsController::addColumns()
@@ -36,7 +55,7 @@ void ApplicationSettingsController::addColumns()
         const QListWidgetItem *item = available->item(row);
         if (!item->isSelected())
             continue;
-        const int column = columns->indexOf(item->text());
+        const int column = columnOf(item);
         if (column < 0)
             continue;
         // An empty list gets no leading separator: an empty part would read as column 0.
@@ -61,7 +80,7 @@ void ApplicationSettingsController::removeColumns()
     int removed = 0;
     for (int row = 0; row < displayed->count(); ++row) {
         const QListWidgetItem *item = displayed->item(row);
-        const int column = columns->indexOf(item->text());
+        const int column = columnOf(item);
         if (column < 0)
             continue;
         if (item->isSelected()) {

@@ -210,6 +210,8 @@ public:
     void setSimpleColorModel(bool on) { m_simpleColorModel = on; }
     bool produceTemplate() const { return m_produceTemplate; }
     void setProduceTemplate(bool on) { m_produceTemplate = on; }
+    // The flag as a variable a form can bind.
+    bool *produceTemplateRef() { return &m_produceTemplate; }
     int32_t templateUnits() const { return m_templateUnits; }
     void setTemplateUnits(int32_t unit) { m_templateUnits = unit; }
     bool removed() const { return m_removed; }

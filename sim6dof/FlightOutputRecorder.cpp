@@ -18,8 +18,27 @@ void setNumber(COXDatabase &database, int field, double value)
 } // namespace
 
 FlightOutputRecorder::FlightOutputRecorder(QzanRandom &random)
-    : m_perturbation(random)
+    : m_seriesRandom(random)
+    , m_flightRandom(std::make_unique<QzanRandom>())
+    , m_perturbation(*m_flightRandom)
 {
+}
+
+uint32_t FlightOutputRecorder::flightSeed(uint32_t seriesSeed, int runIndex)
+{
+    // SplitMix64's finaliser over the pair: neighbouring flights get unrelated seeds.
+    uint64_t z = (uint64_t(seriesSeed) << 32 | uint32_t(runIndex)) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return uint32_t(z ^ (z >> 31));
+}
+
+void FlightOutputRecorder::seedFlight(int runIndex)
+{
+    if (runIndex == m_seededRun)
+        return;
+    m_flightRandom->seed(flightSeed(m_seriesSeed, runIndex));
+    m_seededRun = runIndex;
 }
 
 FlightOutputRecorder::FlightOutputRecorder()
@@ -32,6 +51,9 @@ FlightOutputRecorder::~FlightOutputRecorder() = default;
 int FlightOutputRecorder::beginSeries(ox6dof_Controller &engine)
 {
     m_result = ox6dof_Controller::Success;
+    m_seriesSeed = uint32_t(m_seriesRandom.next());
+    m_seededRun = -1;
+    m_current = FlightLog();
     m_samples.beginSeries();
     m_perturbation.prepare(&engine.body(0), engine.bodyCount());
 
@@ -55,36 +77,16 @@ void FlightOutputRecorder::perturbBody(ox6dof_Controller &engine, int bodyIndex,
 {
     if (bodyIndex < 0 || bodyIndex >= kMaxFlightBodies)
         return;
-    const BodyPerturbation drawn = m_perturbation.perturbBody(bodyIndex, body, engine.binding().uncertainties);
-    Log &log = m_patterns[bodyIndex];
-    if (!log.usable)
-        return;
-    COXDatabase &pattern = *log.database;
-    setNumber(pattern, CSplashPatternDatabase::MassErrorField, drawn.massChange);
-    // The products of inertia are not perturbed.
-    setNumber(pattern, CSplashPatternDatabase::IxyErrorField, 0);
-    setNumber(pattern, CSplashPatternDatabase::IyyErrorField, drawn.inertiaYYChange);
-    setNumber(pattern, CSplashPatternDatabase::IxxErrorField, drawn.inertiaXXChange);
-    setNumber(pattern, CSplashPatternDatabase::CgOffsetField, drawn.cgChangeCal);
-    setNumber(pattern, CSplashPatternDatabase::CaErrorField, drawn.dragChange);
-    setNumber(pattern, CSplashPatternDatabase::CnErrorField, drawn.normalForceChange);
-    setNumber(pattern, CSplashPatternDatabase::CpOffsetField, drawn.cpChangeCal);
-    pattern.setFieldText(CSplashPatternDatabase::EnginesField, drawn.motorText);
-    pattern.setFieldText(CSplashPatternDatabase::FinsField, drawn.finText);
-    pattern.setFieldText(CSplashPatternDatabase::RecoveryField, drawn.recoveryText);
+    seedFlight(engine.runIndex());
+    m_current.bodies[bodyIndex] = m_perturbation.perturbBody(bodyIndex, body, engine.binding().uncertainties);
+    m_current.perturbed[bodyIndex] = true;
 }
 
 void FlightOutputRecorder::perturbConditions(ox6dof_Controller &engine, LaunchConditions &conditions)
 {
-    const ConditionsPerturbation drawn = m_perturbation.perturbConditions(conditions, engine.binding().uncertainties);
-    if (engine.runIndex() == 1)
-        writeHeader(engine);
-    if (!m_site.usable)
-        return;
-    COXDatabase &site = *m_site.database;
-    setNumber(site, CSplashPatternSiteDatabase::AzimuthErrorField, drawn.azimuthChangeDeg);
-    setNumber(site, CSplashPatternSiteDatabase::ElevationErrorField, drawn.elevationChangeDeg);
-    site.setFieldText(CSplashPatternSiteDatabase::WindErrorField, drawn.windText);
+    seedFlight(engine.runIndex());
+    m_current.conditions = m_perturbation.perturbConditions(conditions, engine.binding().uncertainties);
+    m_current.conditionsPerturbed = true;
 }
 
 void FlightOutputRecorder::writeHeader(ox6dof_Controller &engine)
@@ -115,9 +117,52 @@ int FlightOutputRecorder::writeSamples(ox6dof_Controller &engine, const LaunchCo
 
 int FlightOutputRecorder::recordFlight(ox6dof_Controller &engine)
 {
+    FlightLog &flight = m_current;
+    flight.runIndex = engine.runIndex();
+    flight.bodyCount = engine.bodyCount();
+    flight.results = engine.flightResults();
+    for (int k = 0; k < kMaxFlightBodies; ++k)
+        flight.landings[k] = engine.landingPoint(k);
+    if (m_keepsFlights)
+        m_kept.push_back(flight);
+    else
+        writeLog(engine, flight);
+    m_current = FlightLog();
+    return m_result;
+}
+
+std::unique_ptr<FlightRecorder> FlightOutputRecorder::twinForThread(ox6dof_Controller &engine)
+{
+    auto twin = std::make_unique<FlightOutputRecorder>(m_seriesRandom);
+    twin->m_seriesSeed = m_seriesSeed;
+    twin->m_keepsFlights = true;
+    twin->m_perturbation.prepare(&engine.body(0), engine.bodyCount());
+    return twin;
+}
+
+int FlightOutputRecorder::takeFlightFrom(FlightRecorder &twin, ox6dof_Controller &engine, int runIndex)
+{
+    auto *other = dynamic_cast<FlightOutputRecorder *>(&twin);
+    if (!other)
+        return m_result;
+    for (const FlightLog &flight : other->m_kept)
+        if (flight.runIndex == runIndex)
+            writeLog(engine, flight);
+    return m_result;
+}
+
+void FlightOutputRecorder::writeLog(ox6dof_Controller &engine, const FlightLog &flight)
+{
+    if (flight.runIndex == 1)
+        writeHeader(engine);
     if (m_site.usable) {
         COXDatabase &site = *m_site.database;
-        const FlightResults &results = engine.flightResults();
+        if (flight.conditionsPerturbed) {
+            setNumber(site, CSplashPatternSiteDatabase::AzimuthErrorField, flight.conditions.azimuthChangeDeg);
+            setNumber(site, CSplashPatternSiteDatabase::ElevationErrorField, flight.conditions.elevationChangeDeg);
+            site.setFieldText(CSplashPatternSiteDatabase::WindErrorField, flight.conditions.windText);
+        }
+        const FlightResults &results = flight.results;
         setNumber(site, CSplashPatternSiteDatabase::ApogeeField, results.apogeeAltitudeM);
         setNumber(site, CSplashPatternSiteDatabase::TimeToApogeeField, results.timeToApogeeS);
         setNumber(site, CSplashPatternSiteDatabase::LandingVelocityField, results.landingVelocityMs);
@@ -125,12 +170,27 @@ int FlightOutputRecorder::recordFlight(ox6dof_Controller &engine)
         setNumber(site, CSplashPatternSiteDatabase::MaxAccelerationField, results.maxAccelerationMs2);
         appendTo(m_site);
     }
-    for (int k = 0; k < engine.bodyCount(); ++k) {
+    for (int k = 0; k < flight.bodyCount; ++k) {
         Log &log = m_patterns[k];
         if (!log.usable)
             continue;
         COXDatabase &pattern = *log.database;
-        const LandingPoint &landing = engine.landingPoint(k);
+        if (flight.perturbed[k]) {
+            const BodyPerturbation &drawn = flight.bodies[k];
+            setNumber(pattern, CSplashPatternDatabase::MassErrorField, drawn.massChange);
+            // The products of inertia are not perturbed.
+            setNumber(pattern, CSplashPatternDatabase::IxyErrorField, 0);
+            setNumber(pattern, CSplashPatternDatabase::IyyErrorField, drawn.inertiaYYChange);
+            setNumber(pattern, CSplashPatternDatabase::IxxErrorField, drawn.inertiaXXChange);
+            setNumber(pattern, CSplashPatternDatabase::CgOffsetField, drawn.cgChangeCal);
+            setNumber(pattern, CSplashPatternDatabase::CaErrorField, drawn.dragChange);
+            setNumber(pattern, CSplashPatternDatabase::CnErrorField, drawn.normalForceChange);
+            setNumber(pattern, CSplashPatternDatabase::CpOffsetField, drawn.cpChangeCal);
+            pattern.setFieldText(CSplashPatternDatabase::EnginesField, drawn.motorText);
+            pattern.setFieldText(CSplashPatternDatabase::FinsField, drawn.finText);
+            pattern.setFieldText(CSplashPatternDatabase::RecoveryField, drawn.recoveryText);
+        }
+        const LandingPoint &landing = flight.landings[k];
         const int fields[] = {CSplashPatternDatabase::LongitudeField, CSplashPatternDatabase::LatitudeField,
                               CSplashPatternDatabase::DistanceField, CSplashPatternDatabase::HeadingField};
         const double values[] = {landing.longitudeDeg, landing.latitudeDeg, landing.distanceM, landing.bearingDeg};
@@ -143,7 +203,6 @@ int FlightOutputRecorder::recordFlight(ox6dof_Controller &engine)
         }
         appendTo(log);
     }
-    return m_result;
 }
 
 int FlightOutputRecorder::endSeries(ox6dof_Controller &)

@@ -25,3 +25,13 @@ int FlightRecorder::endSeries(ox6dof_Controller &)
 {
     return 0;
 }
+
+std::unique_ptr<FlightRecorder> FlightRecorder::twinForThread(ox6dof_Controller &)
+{
+    return nullptr;
+}
+
+int FlightRecorder::takeFlightFrom(FlightRecorder &, ox6dof_Controller &, int)
+{
+    return 0;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 struct LaunchConditions;
 struct StageBody;
 class ox6dof_Controller;
@@ -27,4 +29,11 @@ public:
     virtual int recordFlight(ox6dof_Controller &engine);
     // After the last flight: the databases are closed.
     virtual int endSeries(ox6dof_Controller &engine);
+
+    // For perturbed flights flown on another thread: a recorder that perturbs them exactly as this
+    // one would and keeps what it would record, for takeFlightFrom. Null (the default): the series
+    // flies on one thread.
+    virtual std::unique_ptr<FlightRecorder> twinForThread(ox6dof_Controller &engine);
+    // Records, in flight order on the series' thread, the flight a twin kept.
+    virtual int takeFlightFrom(FlightRecorder &twin, ox6dof_Controller &engine, int runIndex);
 };

@@ -121,6 +121,13 @@ Vector3 localUp(const Vector3 &positionM)
     return positionM - Vector3{0, 0, -radius * Wgs84::verticalEccentricitySquared * sine};
 }
 
+double horizontalDistanceM(const Vector3 &siteM, const Vector3 &pointM)
+{
+    const Vector3 up = vectorNormalised(localUp(siteM));
+    const Vector3 offset = pointM - siteM;
+    return vectorLength(offset - up * vectorDot(offset, up));
+}
+
 Vector3 gravityAcceleration(const Vector3 &positionM)
 {
     const double r = vectorLength(positionM);

@@ -4,67 +4,95 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelLinearSolver.h"
 #include "sim6dof/KernelMoments.h"
-#include "sim6dof/KernelWind.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-Vector3 mean(const Vector3 &a, const Vector3 &b)
-{
-    return (a + b) * 0.5;
-}
 
 double ceilToMillimetres(double metres)
 {
     return std::ceil(metres * 1000) / 1000;
 }
 
-// Step fractions of the fastest damping time and of the oscillation period over 2π: λ·dt = 0.5
-// decays close to e^(−λ·dt), and ω·dt = 0.1 lets an undamped oscillation grow by 0.5 % per step,
-// less than the air takes out of it.
-constexpr double kDampingStepFraction = 0.5;
-constexpr double kOscillationStepFraction = 0.1;
-// The probing rotation moves a point one body length from the centre of gravity at this fraction of
-// the airspeed: small enough for the fin and body forces to grow linearly with it.
-constexpr double kProbeSpeedFraction = 0.01;
-
-bool hasMass(const FlightBody &body)
+bool hasMass(const FlightBodyState &s)
 {
-    return body.state.massKg > 0 && std::isfinite(body.state.massKg);
+    return s.massKg > 0 && std::isfinite(s.massKg);
 }
 
-// The inertia tensor in earth-fixed axes: R·I·Rᵀ, the columns of R being the body axes.
-void earthInertia(const FlightBody &body, Matrix3 &inertia)
+bool isFinite(const Vector3 &v)
 {
-    const FlightBodyState &s = body.state;
-    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
-    const double bodyTensor[3][3] = {
-        {body.inertiaXXKgM2, body.inertiaXYKgM2, body.inertiaXZKgM2},
-        {body.inertiaXYKgM2, body.inertiaYYKgM2, body.inertiaYZKgM2},
-        {body.inertiaXZKgM2, body.inertiaYZKgM2, body.inertiaZZKgM2}};
-    double r[3][3];
-    for (int column = 0; column < 3; ++column) {
-        r[0][column] = axes[column].x;
-        r[1][column] = axes[column].y;
-        r[2][column] = axes[column].z;
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 3; ++k)
-                for (int l = 0; l < 3; ++l)
-                    sum += r[i][k] * bodyTensor[k][l] * r[j][l];
-            inertia[i][j] = sum;
-        }
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Vector3 inBodyAxes(const FlightBodyState &s, const Vector3 &v)
+{
+    return {vectorDot(v, s.axisDirection), vectorDot(v, s.lateralAxis), vectorDot(v, s.normalAxis)};
+}
+
+Vector3 fromBodyAxes(const FlightBodyState &s, const Vector3 &v)
+{
+    return s.axisDirection * v.x + s.lateralAxis * v.y + s.normalAxis * v.z;
 }
 
 Vector3 product(const Matrix3 &m, const Vector3 &v)
 {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+void setMotion(FlightBodyState &s, const MotionState &m)
+{
+    s.positionM = m.positionM;
+    s.velocityMs = m.velocityMs;
+    s.axisDirection = m.axisDirection;
+    s.lateralAxis = m.lateralAxis;
+    s.normalAxis = m.normalAxis;
+    s.angularVelocityRadS = m.angularVelocityRadS;
+    s.massKg = m.massKg;
+}
+
+void zeroRates(FlightBodyState &s)
+{
+    vectorZero(s.velocityMs);
+    vectorZero(s.accelerationMs2);
+    vectorZero(s.jerkMs3);
+    vectorZero(s.angularVelocityRadS);
+    vectorZero(s.angularAccelerationRadS2);
+    vectorZero(s.angularJerkRadS3);
+}
+
+double verticalSpeed(const Vector3 &positionM, const Vector3 &velocityMs)
+{
+    return vectorDot(velocityMs, vectorNormalised(localUp(positionM)));
+}
+
+// The mass flows of the motors at the three times of Simpson's rule over a step.
+struct StepFlows
+{
+    double startKgS[kMaxMotorsPerBody] = {};
+    double middleKgS[kMaxMotorsPerBody] = {};
+    double endKgS[kMaxMotorsPerBody] = {};
+};
+
+void readFlows(const FlightBody &body, double (&flowsKgS)[kMaxMotorsPerBody])
+{
+    for (int i = 0; i < body.motorCount; ++i)
+        flowsKgS[i] = body.motors[i].massFlowRateKgS;
+}
+
+// Burns each motor's propellant by Simpson's rule over the step; the mass the body lost.
+double burnOverStep(FlightBody &body, const StepFlows &flows, double dtS)
+{
+    double burntKg = 0;
+    for (int i = 0; i < body.motorCount; ++i) {
+        FlightMotor &motor = body.motors[i];
+        const double flowKg = dtS / 6 * (flows.startKgS[i] + 4 * flows.middleKgS[i] + flows.endKgS[i]);
+        const double burnKg = std::min(std::max(flowKg, 0.0), motor.propellantMassKg);
+        motor.propellantMassKg -= burnKg;
+        burntKg += burnKg;
+    }
+    return burntKg;
 }
 
 } // namespace
@@ -78,109 +106,58 @@ double wrapRollAngle(double rollAngleDeg)
     return rollAngleDeg;
 }
 
-FlightBodyState integrateState(const FlightBodyState &start, const BodyAccelerations &next, double dtS)
-{
-    const double dt = std::fabs(dtS);
-    FlightBodyState s = start;
-    s.accelerationMs2 = next.linearMs2;
-    s.angularAccelerationRadS2 = next.angularRadS2;
-    s.jerkMs3 = (next.linearMs2 - start.accelerationMs2) / dt;
-    s.angularJerkRadS3 = (next.angularRadS2 - start.angularAccelerationRadS2) / dt;
-
-    const Vector3 a = mean(start.accelerationMs2, s.accelerationMs2);
-    const Vector3 j = mean(start.jerkMs3, s.jerkMs3);
-    const Vector3 alpha = mean(start.angularAccelerationRadS2, s.angularAccelerationRadS2);
-    const Vector3 k = mean(start.angularJerkRadS3, s.angularJerkRadS3);
-    const double dt2 = dt * dt / 2;
-    const double dt3 = dt * dt * dt / 6;
-
-    s.velocityMs = start.velocityMs + a * dt + j * dt2;
-    s.angularVelocityRadS = start.angularVelocityRadS + alpha * dt + k * dt2;
-    s.positionM = start.positionM + start.velocityMs * dt + a * dt2 + j * dt3;
-
-    const Vector3 theta = start.angularVelocityRadS * dt + alpha * dt2 + k * dt3;
-    const double turnRad = vectorLength(theta);
-    const Vector3 axis = rotateAboutAxis(start.axisDirection, theta, turnRad);
-    const Vector3 lateral = rotateAboutAxis(start.lateralAxis, theta, turnRad);
-    const Vector3 normal = vectorCross(axis, lateral);
-    s.axisDirection = vectorNormalised(axis);
-    s.lateralAxis = vectorNormalised(vectorCross(normal, axis));
-    s.normalAxis = vectorNormalised(normal);
-
-    const double rollRateDegS = vectorLength(s.angularVelocityRadS)
-                                * std::cos(vectorAngle(s.axisDirection, s.angularVelocityRadS))
-                                * KernelConst::radToDeg;
-    s.rollAngleDeg = wrapRollAngle(s.rollAngleDeg + rollRateDegS * dt);
-    return s;
-}
-
 Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
 {
-    Matrix3 inertia;
-    earthInertia(body, inertia);
-    const Vector3 &omega = body.state.angularVelocityRadS;
-    const Vector3 momentum = product(inertia, omega);
-    // Euler's equation in fixed axes: I·α = M − ω × (I·ω).
-    const Vector3 rhs = momentNm - vectorCross(omega, momentum);
-
-    LinearMatrix matrix;
-    LinearVector rightHandSide;
-    LinearVector solution;
-    endLinearSystem(matrix, rightHandSide, 3);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            matrix[i][j] = inertia[i][j];
-    rightHandSide[0] = rhs.x;
-    rightHandSide[1] = rhs.y;
-    rightHandSide[2] = rhs.z;
-    if (solveLinearSystem(matrix, rightHandSide, solution) != 3)
+    const Matrix3 inertia = {{body.inertiaXXKgM2, body.inertiaXYKgM2, body.inertiaXZKgM2},
+                             {body.inertiaXYKgM2, body.inertiaYYKgM2, body.inertiaYZKgM2},
+                             {body.inertiaXZKgM2, body.inertiaYZKgM2, body.inertiaZZKgM2}};
+    Matrix3 inverse;
+    if (!invertMatrix3(inertia, inverse))
         return {};
-    return {solution[0], solution[1], solution[2]};
+    const FlightBodyState &s = body.state;
+    const Vector3 omega = inBodyAxes(s, s.angularVelocityRadS);
+    // Euler's equation in body axes: I·ω̇ = M − ω × (I·ω).
+    const Vector3 rhs = inBodyAxes(s, momentNm) - vectorCross(omega, product(inertia, omega));
+    return fromBodyAxes(s, product(inverse, rhs));
 }
 
 BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState)
 {
     BodyAccelerations next;
-    // m·a = F: the diagonal system solves to F/m.
     next.linearMs2 = totalForce(body) / body.state.massKg;
     if (!body.state.recoveryDeployed)
         next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, conditions, flightState));
     return next;
 }
 
-double stableTimeStepS(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState,
+                          double rollDampingPerS)
 {
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = airflowAt(body, conditions).airspeedMs;
-    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
-        return unbounded;
-    // Angular accelerations per moment, without the part that the rotation itself gives: I⁻¹·M.
-    Matrix3 inertia;
-    earthInertia(body, inertia);
-    Matrix3 inverseInertia;
-    if (!invertMatrix3(inertia, inverseInertia))
-        return unbounded;
-    const auto turnAbout = [&inverseInertia](const Vector3 &momentNm, const Vector3 &axis) {
-        return std::fabs(vectorDot(product(inverseInertia, momentNm), axis));
-    };
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
-    const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
-    Vector3 moments[3];
-    dampingMomentsAt(body, conditions, probes, moments, 3);
-    double dampingPerS = 0;
-    for (int i = 0; i < 3; ++i)
-        dampingPerS = std::max(dampingPerS, turnAbout(moments[i], axes[i]) / probeRadS);
-    const double stiffness = std::fabs(restoringMomentPerRad(body, conditions, flightState));
-    const double frequencyRadS = std::sqrt(turnAbout(s.normalAxis * stiffness, s.normalAxis));
-    double dtS = unbounded;
-    if (dampingPerS > 0 && std::isfinite(dampingPerS))
-        dtS = kDampingStepFraction / dampingPerS;
-    if (frequencyRadS > 0 && std::isfinite(frequencyRadS))
-        dtS = std::min(dtS, kOscillationStepFraction / frequencyRadS);
-    return dtS;
+    MotionRates rates;
+    rates.rollDampingPerS = rollDampingPerS;
+    for (int i = 0; i < body.motorCount; ++i)
+        if (body.motors[i].propellantMassKg > 0)
+            rates.massRateKgS -= body.motors[i].massFlowRateKgS;
+    if (!hasMass(body.state))
+        return rates;
+    const BodyAccelerations a = computeAccelerations(body, conditions, flightState);
+    rates.accelerationMs2 = a.linearMs2;
+    rates.angularAccelerationRadS2 = a.angularRadS2;
+    return rates;
+}
+
+MotionState motionOf(const FlightBodyState &s)
+{
+    MotionState m;
+    m.positionM = s.positionM;
+    m.velocityMs = s.velocityMs;
+    m.axisDirection = s.axisDirection;
+    m.lateralAxis = s.lateralAxis;
+    m.normalAxis = s.normalAxis;
+    m.angularVelocityRadS = s.angularVelocityRadS;
+    m.massKg = s.massKg;
+    m.rollAngleDeg = s.rollAngleDeg;
+    return m;
 }
 
 void burnPropellant(FlightBody &body, double durationS)
@@ -195,46 +172,85 @@ void burnPropellant(FlightBody &body, double durationS)
     body.state.massKg -= burntKg;
 }
 
-bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS)
+bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
+                   const StageForces &forces, const MotionRates *givenStartRates)
 {
-    if (dtS == 0 || !std::isfinite(dtS) || !hasMass(body))
+    if (!(dtS > 0) || !std::isfinite(dtS) || !hasMass(body.state))
         return false;
-    const BodyAccelerations next = computeAccelerations(body, conditions, flightState);
-    body.state = integrateState(body.state, next, dtS);
+    const FlightBodyState start = body.state;
+    double startPropellantKg[kMaxMotorsPerBody];
+    for (int i = 0; i < body.motorCount; ++i)
+        startPropellantKg[i] = body.motors[i].propellantMassKg;
+
+    StepFlows flows;
+    readFlows(body, flows.startKgS);
+    const MotionRates startRates =
+        givenStartRates ? *givenStartRates : motionRatesOf(body, conditions, flightState, 0);
+    const double rollDampingPerS = startRates.rollDampingPerS;
+    const auto evaluate = [&](const MotionState &stage, double offsetS) {
+        setMotion(body.state, stage);
+        forces.evaluate(body, offsetS);
+        readFlows(body, offsetS < dtS ? flows.middleKgS : flows.endKgS);
+        return motionRatesOf(body, conditions, flightState, rollDampingPerS);
+    };
+    MotionRates endRates;
+    const MotionState end = rungeKuttaStep(motionOf(start), startRates, dtS, evaluate, &endRates);
+
+    FlightBodyState &s = body.state;
+    setMotion(s, end);
+    s.massKg = start.massKg - burnOverStep(body, flows, dtS);
+    if (!hasMass(s) || !isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS)) {
+        body.state = start;
+        for (int i = 0; i < body.motorCount; ++i)
+            body.motors[i].propellantMassKg = startPropellantKg[i];
+        return false;
+    }
+    s.accelerationMs2 = endRates.accelerationMs2;
+    s.angularAccelerationRadS2 = endRates.angularAccelerationRadS2;
+    s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / dtS;
+    s.angularJerkRadS3 = (endRates.angularAccelerationRadS2 - startRates.angularAccelerationRadS2) / dtS;
+    s.rollAngleDeg = wrapRollAngle(end.rollAngleDeg);
     return true;
 }
 
-StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS)
+StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
+                       const StageForces &forces, const MotionRates *startRates)
 {
     StepResult result;
-    const double startHeightM = altitudeOf(body.state.positionM);
-    const double halfStepS = std::fabs(dtS) / 2;
-    burnPropellant(body, halfStepS);
-    const bool stepped = integrateStep(body, conditions, flightState, dtS);
-    burnPropellant(body, halfStepS);
-    if (!stepped && dtS != 0) {
-        result.outcome = StepOutcome::MassExhausted;
-        return result;
-    }
-
     FlightBodyState &s = body.state;
-    const bool belowGround = ceilToMillimetres(conditions.landingAltitudeM) > ceilToMillimetres(startHeightM);
+    const FlightBodyState start = s;
+    const double groundM = conditions.landingAltitudeM;
+    const double startHeightM = altitudeOf(start.positionM);
     const bool groundCounts =
         s.carriedDown || s.separated
         || ((flightState & FlightStateBit::LiftedOff) && (flightState & FlightStateBit::GuideCleared));
-    if (belowGround && groundCounts) {
+    const auto land = [&](const Vector3 &velocityMs, double fraction) {
         s.landed = true;
-        vectorZero(s.accelerationMs2);
-        vectorZero(s.jerkMs3);
-        vectorZero(s.angularVelocityRadS);
-        vectorZero(s.angularAccelerationRadS2);
-        vectorZero(s.angularJerkRadS3);
         result.outcome = StepOutcome::Landed;
-        result.touchdownVelocityMs = s.velocityMs;
-        vectorZero(s.velocityMs);
+        result.touchdownVelocityMs = velocityMs;
+        result.touchdownFraction = fraction;
+        zeroRates(s);
+        return result;
+    };
+    if (groundCounts && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
+        return land(s.velocityMs, 0);
+
+    if (!integrateStep(body, conditions, flightState, dtS, forces, startRates)) {
+        if (dtS != 0)
+            result.outcome = StepOutcome::MassExhausted;
         return result;
     }
-    if (!hasMass(body))
-        result.outcome = StepOutcome::MassExhausted;
+    const double endHeightM = altitudeOf(s.positionM);
+    if (groundCounts && endHeightM < groundM) {
+        const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),
+                                 verticalSpeed(s.positionM, s.velocityMs), dtS};
+        double fraction = height.fractionWhereFallsTo(groundM);
+        if (fraction < 0)
+            fraction = 1;
+        const Vector3 endM = s.positionM;
+        const Vector3 endVelocityMs = s.velocityMs;
+        s.positionM = hermitePoint(start.positionM, endM, start.velocityMs, endVelocityMs, dtS, fraction);
+        return land(hermiteVelocity(start.positionM, endM, start.velocityMs, endVelocityMs, dtS, fraction), fraction);
+    }
     return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "sim6dof/KernelFlightBody.h"
+#include "sim6dof/KernelRungeKutta.h"
 
-// The integration step of a body: the burn of propellant around it, the accelerations from the
-// summed forces and moments, the multistep update of the state, and the ground test.
-// flightState carries the bits of FlightStateBit.
+// The integration step of a body: the accelerations from the summed forces and moments, the
+// fourth-order Runge–Kutta step of the whole state with the burn of propellant over it, and the
+// ground contact found within the step. flightState carries the bits of FlightStateBit.
 
 struct BodyAccelerations
 {
@@ -12,35 +13,48 @@ struct BodyAccelerations
     Vector3 angularRadS2;
 };
 
-// The integrator alone: the state after dtS (> 0) from the start state, whose acceleration fields
-// hold the previous evaluation, and the accelerations evaluated on the start state.
-//   v₁ = v₀ + dt·ā + dt²/2·j̄        ω₁ = ω₀ + dt·ᾱ + dt²/2·k̄
-//   x₁ = x₀ + dt·v₀ + dt²/2·ā + dt³/6·j̄
-//   attitude turned by θ = dt·ω₀ + dt²/2·ᾱ + dt³/6·k̄
-// with ā, j̄, ᾱ, k̄ the means of the previous and the new acceleration and jerk.
-FlightBodyState integrateState(const FlightBodyState &start, const BodyAccelerations &next, double dtS);
-
 // Angular acceleration (rad/s², earth-fixed) that a moment produces on the body, from Euler's
-// equation with the body's inertia tensor turned into earth-fixed axes; zero for a body without
-// a usable inertia.
+// equation solved in body axes with the body's inertia tensor; zero for a body without a usable
+// inertia.
 Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm);
 
 // Accelerations from totalForce and totalMoment on the body's present state; no turning under a
 // recovery device. The body's mass must be above zero.
 BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState);
 
-// The longest step with which the update above follows the body's rotation at its present flight
-// condition: a rotation the air damps at the rate λ decays step by step only while λ·dt stays below
-// about 1.5, and an oscillation of ω rad/s that the air does not damp grows by about (ω·dt)²/2 per
-// step. +infinity when nothing turns the body (at rest in the air, under a recovery device).
-double stableTimeStepS(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+// The rates the step integrates on the body's present force fields: the accelerations above, the
+// mass flow of the motors that still hold propellant, and rollDampingPerS as given.
+MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState,
+                          double rollDampingPerS);
 
-// Removes propellant burnt over durationS; never more than a motor holds.
+// What the step evaluates at its inner stages: the body's force fields (and its motors' thrust and
+// mass flow) for the state just set into it, offsetS after the start of the step.
+class StageForces
+{
+public:
+    virtual ~StageForces() = default;
+    virtual void evaluate(FlightBody &body, double offsetS) const = 0;
+};
+
+// The forces as written in the body stay over the step (the moments follow the state).
+class HeldForces : public StageForces
+{
+public:
+    void evaluate(FlightBody &, double) const override {}
+};
+
+MotionState motionOf(const FlightBodyState &state);
+
+// Removes propellant burnt over durationS at the motors' present flow; never more than a motor holds.
 void burnPropellant(FlightBody &body, double durationS);
 
-// One step without burn and ground test. False, and nothing changed, when dtS is 0 or the mass is
-// not above zero.
-bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS);
+// One step of dtS (> 0) without ground test, the forces at the start already written in the body:
+// the propellant burnt over it by Simpson's rule on the flows of the stages. False, and nothing
+// changed, when dtS is not positive, the mass is not above zero or the step ran out of mass.
+// startRates: the rates on the start state when the caller has them (they carry the roll
+// damping λ of the step); else they are evaluated here, without roll damping.
+bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
+                   const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr);
 
 enum class StepOutcome {
     Flying,
@@ -51,12 +65,16 @@ enum class StepOutcome {
 struct StepResult
 {
     StepOutcome outcome = StepOutcome::Flying;
-    Vector3 touchdownVelocityMs; // the velocity at the ground, before it was zeroed
+    Vector3 touchdownVelocityMs;  // the velocity at the ground, before it was zeroed
+    double touchdownFraction = 0; // where in the step the body met the ground (0 … 1)
 };
 
-// Half the burn, the step, the other half, then the ground test: the ground counts for a body
-// that was carried down or has separated, or once the rocket has lifted off and cleared the guide.
-StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS);
+// The step, then the ground test: the ground counts for a body that was carried down or has
+// separated, or once the rocket has lifted off and cleared the guide. A body that starts the step
+// below the ground lands where it is; one that crosses the ground in the step lands at the crossing,
+// found on the cubic through the start and end heights and vertical speeds.
+StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
+                       const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr);
 
 // The roll angle kept within one turn, keeping its sign: 370 becomes 10, −370 becomes −10.
 double wrapRollAngle(double rollAngleDeg);

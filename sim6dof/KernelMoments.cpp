@@ -66,11 +66,17 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
         if (!isPresent(set))
             continue;
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
-        const Vector3 cantedChord = rotateAboutAxis(axis, s.normalAxis, set.cantAngleDeg * KernelConst::degToRad);
+        // Chord and span in body axes: the first fin's span along the normal axis, its chord the
+        // axis canted toward the lateral axis; fin i turned by 2πi/n about the axis.
+        const double cantRad = set.cantAngleDeg * KernelConst::degToRad;
+        const double cantCos = std::cos(cantRad);
+        const double cantSin = std::sin(cantRad);
         for (int i = 0; i < set.finCount; ++i) {
             const double turnRad = 2 * i * QzanConst::pi / set.finCount;
-            const Vector3 chord = rotateAboutAxis(cantedChord, axis, turnRad);
-            const Vector3 span = rotateAboutAxis(s.normalAxis, axis, turnRad) * (set.radialStationCal * d);
+            const double turnCos = std::cos(turnRad);
+            const double turnSin = std::sin(turnRad);
+            const Vector3 chord = axis * cantCos + (s.lateralAxis * turnCos + s.normalAxis * turnSin) * cantSin;
+            const Vector3 span = (s.normalAxis * turnCos - s.lateralAxis * turnSin) * (set.radialStationCal * d);
             const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
             const bool alongSpan = !isZero(span);
             const Vector3 spanUnit = alongSpan ? vectorNormalised(span) : Vector3();

@@ -21,15 +21,10 @@ Vector3 vectorScaledTo(const Vector3 &v, double length)
 
 double vectorAngle(const Vector3 &a, const Vector3 &b)
 {
-    const double lengths = vectorLength(a) * vectorLength(b);
-    if (lengths == 0)
+    if (isZero(a) || isZero(b))
         return 0;
-    const double cosine = vectorDot(a, b) / lengths;
-    if (cosine <= -1)
-        return QzanConst::pi;
-    if (cosine >= 1)
-        return 0;
-    return std::acos(cosine);
+    // Accurate near 0 and π too, where the arc cosine of the dot product loses half its digits.
+    return std::atan2(vectorLength(vectorCross(a, b)), vectorDot(a, b));
 }
 
 Vector3 rotateAboutAxis(const Vector3 &v, const Vector3 &axis, double angleRad)

@@ -3,6 +3,7 @@
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelGeodesy.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -19,11 +20,12 @@ struct LastWind
 
 Vector3 buildWind(const Vector3 &positionM, double directionDeg, double speedMs)
 {
-    const Vector3 up = localUp(positionM);
+    const Vector3 up = vectorNormalised(localUp(positionM));
     const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, positionM));
-    const Vector3 north = rotateAboutAxis(east, up, QzanConst::halfPi);
+    const Vector3 north = vectorCross(up, east);
     // Clockwise from north seen from above.
-    const Vector3 heading = rotateAboutAxis(north, up, -directionDeg * KernelConst::degToRad);
+    const double directionRad = directionDeg * KernelConst::degToRad;
+    const Vector3 heading = north * std::cos(directionRad) + east * std::sin(directionRad);
     return vectorScaledTo(heading, -speedMs);
 }
 

@@ -57,6 +57,16 @@ bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
     return travelledM == 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
 }
 
+double nextGuideChangeM(double travelledM, double guideLengthM)
+{
+    return travelledM < kGuideRestM ? kGuideRestM : std::max(guideLengthM, kGuideRestM);
+}
+
+double guideTimeLimitS()
+{
+    return kGuideTimeLimitS;
+}
+
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM)
 {

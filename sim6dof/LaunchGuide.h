@@ -31,6 +31,12 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
 // it stays on the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
+// The travel (m) at which the guide's hold next changes, for a rocket that has travelled
+// travelledM: the end of its first centimetre, then the end of the guide.
+double nextGuideChangeM(double travelledM, double guideLengthM);
+// The flight time after which the guide holds no rocket.
+double guideTimeLimitS();
+
 // Replaces the forces by their guided form: no normal force; the weight's component along the
 // guide from the first step; no drag before the rocket has moved 1 cm; the thrust of all motors as
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has

@@ -9,25 +9,50 @@
 #include "sim6dof/KernelGravity.h"
 #include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelStepLength.h"
 #include "sim6dof/KernelThrust.h"
 #include "sim6dof/KernelWind.h"
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 
 #include <QDebug>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
 // A flight that has not ended stops here.
 constexpr double kFlightTimeLimitS = 3600;
 // Bounds of the adaptive time step.
-constexpr double kMinTimeStepS = 0.001;
-constexpr double kMaxTimeStepS = 0.1;
-// The step the body's rotation asks for may go below kMinTimeStepS, never below this.
-constexpr double kMinStableTimeStepS = 1e-5;
+constexpr double kMinTimeStepS = 1e-5;
+constexpr double kMaxTimeStepS = 1.0;
+// The first step after an event; each next one may be twice the one before.
+constexpr double kFirstStepAfterEventS = 0.001;
+// Steps in units of 1/ω of the weathercock oscillation, of 1/λ of the pitch damping and of 1/λ of
+// the drag under a recovery device: well inside the method's stability limits (2.8 for both).
+constexpr double kPitchOscillationStep = 1.2;
+constexpr double kPitchDampingStep = 1.5;
+constexpr double kDescentDampingStep = 2.0;
+// The error a step may leave in the velocity (m/s) and the angular velocity (rad/s), and how fast
+// the step follows the estimate.
+constexpr double kVelocityTolerance = 2e-4;
+constexpr double kRateTolerance = 2e-3;
+constexpr double kLargestStepGrowth = 2.0;
+constexpr double kSmallestStepShrink = 0.2;
+// Scheduled moments are stepped to this much past them; a step flown again up to an event is
+// flown only when it shortens by more than the margin, and not to less than kMinEventStepS.
+constexpr double kEventTimeMarginS = 1e-9;
+constexpr double kEventFractionMargin = 1e-6;
+constexpr double kMinEventStepS = 1e-7;
+// The step up to the end of the guide aims this far past it.
+constexpr double kGuideOvershootM = 1e-6;
+// A series flies on another thread for each this many perturbed flights, up to one per core.
+constexpr int kFlightsPerThread = 4;
+// A body whose upward speed is no more than this at the end of a step flown up to its peak is at it.
+constexpr double kApogeeSpeedMs = 1e-3;
 // The weight of a kilogram in the thrust-to-weight ratio off the guide.
 constexpr double kGuideWeightPerKg = 9.80621;
 // 50 mph: a recovery device opening faster than this may be damaged.
@@ -103,7 +128,12 @@ void ox6dof_Controller::setRecorder(std::unique_ptr<FlightRecorder> recorder)
 
 GuideGeometry ox6dof_Controller::guideAt(const LaunchConditions &conditions)
 {
-    return guideGeometry(m_geodesy, conditions, m_flightTimeS);
+    return guideAt(conditions, m_flightTimeS);
+}
+
+GuideGeometry ox6dof_Controller::guideAt(const LaunchConditions &conditions, double flightTimeS)
+{
+    return guideGeometry(m_geodesy, conditions, flightTimeS);
 }
 
 TriggerContext ox6dof_Controller::triggerContext() const
@@ -189,7 +219,10 @@ int ox6dof_Controller::run(int count)
         m_landings[k] = LandingPoint();
     }
     m_cancelled = false;
+    const int threads = flightThreadsFor(count);
     for (m_runIndex = 0; m_runIndex < count; ++m_runIndex) {
+        if (m_runIndex == 1 && threads > 1 && flyInParallel(count, threads))
+            break;
         StopWatch watch;
         watch.start();
         flyFlight();
@@ -197,15 +230,8 @@ int ox6dof_Controller::run(int count)
             noteResult(m_recorder->recordFlight(*this));
         for (int k = 0; k < kMaxFlightBodies; ++k)
             m_bodies[k] = m_savedBodies[k];
-        m_summary.haveLanded = false;
-        m_summary.havePrang = false;
         watch.restart();
-        if (m_simulation) {
-            m_simulation->setHaveLanded(false);
-            m_simulation->setHavePrang(false);
-            m_simulation->setExecutionTime(watch.elapsedSeconds());
-        }
-        emit simProgressRunsCompleted(m_runIndex);
+        finishFlight(watch.elapsedSeconds());
         if (m_cancelled) {
             ++m_runIndex;
             break;
@@ -216,6 +242,124 @@ int ox6dof_Controller::run(int count)
     return m_runResult;
 }
 
+void ox6dof_Controller::finishFlight(double executionTimeS, bool announce)
+{
+    m_summary.haveLanded = false;
+    m_summary.havePrang = false;
+    if (m_simulation) {
+        m_simulation->setHaveLanded(false);
+        m_simulation->setHavePrang(false);
+        m_simulation->setExecutionTime(executionTimeS);
+    }
+    if (announce)
+        emit simProgressRunsCompleted(m_runIndex);
+}
+
+int ox6dof_Controller::flightThreadsFor(int count) const
+{
+    if (!m_recorder || count < 3 || isContinued())
+        return 1;
+    for (int k = 0; k < m_bodyCount; ++k)
+        if (m_bodies[k].podDropCount > 0)
+            return 1;
+    // A thread is worth its set-up from a few flights on.
+    const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
+    return std::max(1, std::min(threads, (count - 1) / kFlightsPerThread));
+}
+
+// The perturbed flights on several threads, each thread with an engine of its own that flies from
+// a copy of the bound records and perturbs and records through a twin of the recorder; the records
+// are written here, in flight order, once every flight has come down. Across the threads: the
+// engines, their bodies and their twins each belong to one thread; the simulation and the rocket
+// are touched by none of them (a perturbed flight writes nothing into the simulation, and a flight
+// that drops pods, which flies them through the simulation, keeps the series on this thread); the
+// thrust curves and the cancel flag are only read. False, and nothing flown, when the recorder has
+// no twins.
+bool ox6dof_Controller::flyInParallel(int count, int threads)
+{
+    std::vector<std::unique_ptr<ox6dof_Controller>> engines;
+    for (int w = 0; w < threads; ++w) {
+        auto engine = std::make_unique<ox6dof_Controller>();
+        engine->m_recorder = m_recorder->twinForThread(*this);
+        if (!engine->m_recorder)
+            return false;
+        engine->m_simulation = m_simulation;
+        engine->m_rocket = m_rocket;
+        engine->m_binding = m_binding;
+        engine->m_bodyCount = m_bodyCount;
+        for (int k = 0; k < kMaxFlightBodies; ++k)
+            engine->m_bodies[k] = engine->m_savedBodies[k] = m_savedBodies[k];
+        engines.push_back(std::move(engine));
+    }
+    std::vector<int> flownBy(size_t(count), -1);
+    std::vector<double> secondsOf(size_t(count), 0);
+    std::atomic<int> next{1};
+    constexpr int idle = std::numeric_limits<int>::max();
+    const std::unique_ptr<std::atomic<int>[]> flying(new std::atomic<int>[size_t(threads)]);
+    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(count)]);
+    for (int w = 0; w < threads; ++w)
+        flying[w] = idle;
+    for (int i = 0; i < count; ++i)
+        done[i] = false;
+    const auto lowestFlying = [&]() {
+        int lowest = idle;
+        for (int w = 0; w < threads; ++w)
+            lowest = std::min(lowest, flying[w].load());
+        return lowest;
+    };
+    // This thread's engine shows its counters while it flies the lowest-numbered flight still in
+    // the air, and after each of its flights the flights completed in order are announced.
+    int announced = 0;
+    connect(engines[0].get(), &CFlightEngine::simProgressCounters, this,
+            [&](double timeS, double speedMs, double altitudeM, double rangeM) {
+                if (flying[0] == lowestFlying())
+                    emit simProgressCounters(timeS, speedMs, altitudeM, rangeM);
+            },
+            Qt::DirectConnection);
+    const auto fly = [&](int w) {
+        ox6dof_Controller &engine = *engines[size_t(w)];
+        for (int i = next++; i < count && !m_cancelled; i = next++) {
+            StopWatch watch;
+            watch.start();
+            flying[w] = i;
+            engine.m_runIndex = i;
+            engine.flyFlight();
+            engine.noteResult(engine.m_recorder->recordFlight(engine));
+            for (int k = 0; k < kMaxFlightBodies; ++k)
+                engine.m_bodies[k] = engine.m_savedBodies[k];
+            watch.restart();
+            secondsOf[size_t(i)] = watch.elapsedSeconds();
+            flownBy[size_t(i)] = w;
+            flying[w] = idle;
+            done[i] = true;
+            while (w == 0 && announced + 1 < count && done[announced + 1])
+                emit simProgressRunsCompleted(++announced);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int w = 1; w < threads; ++w)
+        pool.emplace_back(fly, w);
+    fly(0);
+    for (std::thread &thread : pool)
+        thread.join();
+
+    for (m_runIndex = 1; m_runIndex < count && flownBy[size_t(m_runIndex)] >= 0; ++m_runIndex) {
+        ox6dof_Controller &engine = *engines[size_t(flownBy[size_t(m_runIndex)])];
+        noteResult(m_recorder->takeFlightFrom(*engine.m_recorder, *this, m_runIndex));
+        // The last flight's results and landings stay readable, as after a series on one thread.
+        if (m_runIndex == count - 1 || flownBy[size_t(m_runIndex + 1)] < 0) {
+            m_results = engine.m_results;
+            m_flightSteps = engine.m_flightSteps;
+            for (int k = 0; k < kMaxFlightBodies; ++k)
+                m_landings[k] = engine.m_landings[k];
+        }
+        finishFlight(secondsOf[size_t(m_runIndex)], m_runIndex > announced);
+    }
+    for (const auto &engine : engines)
+        noteResult(engine->m_runResult);
+    return true;
+}
+
 // One flight
 
 void ox6dof_Controller::flyFlight()
@@ -223,7 +367,9 @@ void ox6dof_Controller::flyFlight()
     if (!m_simulation)
         return;
     startFlight();
+    m_flightSteps = 0;
     for (;;) {
+        ++m_flightSteps;
         stepBodies();
         reportCounters();
         writeSamplesIfDue();
@@ -234,11 +380,14 @@ void ox6dof_Controller::flyFlight()
             allLanded = allLanded && m_bodies[k].body.state.landed;
         if (m_flightTimeS > kFlightTimeLimitS)
             break;
-        m_flightTimeS += m_pass.dtS;
+        m_flightTimeS = m_pass.stepEndTimeS >= 0 ? m_pass.stepEndTimeS : m_flightTimeS + m_pass.dtS;
         const bool apogeeStop = (m_flightState & FlightFlag::SustainerApogee)
                                 && (m_binding.settings.calculationFlags & FlightCalculation::EndAtApogee);
         m_pass.keepFlying = m_pass.keepFlying && !m_summary.haveLanded && !m_summary.havePrang && !allLanded
                             && !apogeeStop;
+        // A flight that ends with a landing ends at the touchdown, not at the end of its step.
+        if (!m_pass.keepFlying && m_pass.landedAtS >= 0)
+            m_flightTimeS = m_pass.landedAtS;
         if (isNominal() && m_bodyCount > 0)
             updateSummaryMaxima();
         if (m_cancelled || !m_pass.keepFlying)
@@ -262,6 +411,8 @@ void ox6dof_Controller::startFlight()
         m_recorder->perturbConditions(*this, m_pass.conditions);
     }
     m_pass.siteAir = siteAtmosphere(m_pass.conditions);
+    m_pass.siteM = m_geodesy.positionFromGeodetic(m_pass.conditions.latitudeDeg, m_pass.conditions.longitudeDeg,
+                                                  m_pass.conditions.landingAltitudeM);
 
     m_deployedCount = 0;
     m_results = FlightResults();
@@ -289,6 +440,8 @@ void ox6dof_Controller::startFlight()
 
 void ox6dof_Controller::stepBodies()
 {
+    m_pass.physicsBoundS = std::numeric_limits<double>::infinity();
+    m_pass.errorBoundS = std::numeric_limits<double>::infinity();
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
         if (!stage.active || stage.body.state.landed)
@@ -307,7 +460,8 @@ void ox6dof_Controller::stepBodies()
         for (RecoveryDevice &device : stage.recoveryDevices)
             if (recoveryTriggerFires(stage, device))
                 deploy(stage, device);
-        computeForces(stage);
+        updateGuide(stage);
+        computeForces(k);
         ++stage.stepCount;
     }
 }
@@ -366,7 +520,8 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
     double &previousM = m_trackAltitudeM[int(track)];
 
     bool apogee = false;
-    if (previousM > heightM) {
+    const int k = int(&stage - m_bodies);
+    if (previousM > heightM || m_pass.atApogee[k]) {
         if (track == ApogeeTrack::Sustainer)
             apogee = first || heightM >= m_results.apogeeAltitudeM;
         else
@@ -388,6 +543,7 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
         }
     }
     previousM = heightM;
+    m_pass.atApogee[k] = false;
     return apogee && first;
 }
 
@@ -458,21 +614,78 @@ void ox6dof_Controller::markEventsDeployed(const RecoveryDevice &device, double 
     }
 }
 
-void ox6dof_Controller::computeForces(StageBody &stage)
+// The forces and rates at the start of the step: the first stage of the step, and what the step
+// length is chosen from.
+void ox6dof_Controller::computeForces(int k)
+{
+    StageBody &stage = m_bodies[k];
+    FlightBody &body = stage.body;
+    const double guidedThrustN = computeForcesAt(stage, m_flightTimeS);
+    if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
+        m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
+
+    const RotationRates rotation = rotationRatesOf(body, m_pass.conditions, m_flightState);
+    const MotionRates rates = motionRatesOf(body, m_pass.conditions, m_flightState, rotation.rollDampingPerS);
+    estimateStepError(k, rates);
+    m_pass.startRates[k] = rates;
+    body.state.accelerationMs2 = rates.accelerationMs2;
+    body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
+
+    double boundS = std::numeric_limits<double>::infinity();
+    if (body.state.recoveryDeployed) {
+        const double dampingPerS = dragDampingPerS(body, m_pass.conditions);
+        if (dampingPerS > 0)
+            boundS = kDescentDampingStep / dampingPerS;
+    } else {
+        if (rotation.pitchFrequencyRadS > 0)
+            boundS = kPitchOscillationStep / rotation.pitchFrequencyRadS;
+        if (rotation.pitchDampingPerS > 0)
+            boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
+    }
+    m_pass.physicsBoundS = std::min(m_pass.physicsBoundS, boundS);
+}
+
+// The difference between the rates at the end of the last step and those now, over the same
+// state, is h/6 times that of the step's third-order companion: the error estimate of the step.
+// A step right after an event changed the forces gives none.
+void ox6dof_Controller::estimateStepError(int k, const MotionRates &startRates)
+{
+    if (!m_pass.advancedLastStep[k] || m_pass.lastEventTimeS >= m_flightTimeS)
+        return;
+    const FlightBodyState &s = m_bodies[k].body.state;
+    const double hS = m_pass.dtS;
+    const double velocityErrorMs = hS / 6 * vectorLength(startRates.accelerationMs2 - s.accelerationMs2);
+    // The roll, damped implicitly, follows its equilibrium whatever the step: only the pitch and
+    // yaw count.
+    const Vector3 change = startRates.angularAccelerationRadS2 - s.angularAccelerationRadS2;
+    const Vector3 axis = vectorNormalised(s.axisDirection);
+    const double rateErrorRadS = hS / 6 * vectorLength(change - axis * vectorDot(change, axis));
+    const double ratio = std::max(velocityErrorMs / kVelocityTolerance, rateErrorRadS / kRateTolerance);
+    if (!(ratio > 0))
+        return;
+    const double factor = std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
+    m_pass.errorBoundS = std::min(m_pass.errorBoundS, hS * factor);
+}
+
+double ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS)
 {
     FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
     updateAtmosphere(body, m_pass.siteAir);
     computeGravityForce(body);
-    computeThrust(body, m_flightTimeS);
+    computeThrust(body, flightTimeS);
     computeNormalForce(body, conditions, m_flightState);
     gateNormalForce(body, conditions, m_flightState);
     computeCantForcing(body, conditions);
     computeDrag(body, conditions, m_flightState);
-    stepOnGuide(stage);
+    if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
+        return -1;
+    const GuideGeometry guide = guideAt(conditions, flightTimeS);
+    return applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
 }
 
-void ox6dof_Controller::stepOnGuide(StageBody &stage)
+// Lift-off and the end of the guide, before the forces of the step are computed.
+void ox6dof_Controller::updateGuide(StageBody &stage)
 {
     FlightBody &body = stage.body;
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
@@ -487,12 +700,8 @@ void ox6dof_Controller::stepOnGuide(StageBody &stage)
         }
         m_flightState |= FlightFlag::LiftedOff;
     }
-    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS)) {
-        const double thrustN = applyGuidedForces(body, guide, conditions, travelledM);
-        if (isNominal() && !m_summary.offLaunchGuide)
-            m_summary.thrustToWeightRatioAtLaunchGuideEnd = thrustN / (body.state.massKg * kGuideWeightPerKg);
+    if (isHeldByGuide(travelledM, conditions.guideLengthM, m_flightTimeS))
         return;
-    }
     if (!(m_flightState & FlightFlag::LiftedOff))
         return;
     if (isNominal() && !m_summary.offLaunchGuide) {
@@ -543,32 +752,220 @@ void ox6dof_Controller::writeSamplesIfDue()
 
 void ox6dof_Controller::chooseTimeStep()
 {
-    for (int k = m_bodyCount - 1; k >= 0; --k) {
+    m_pass.stepEndTimeS = -1;
+    bool flying = false;
+    for (int k = 0; k < m_bodyCount; ++k)
+        flying = flying || (m_bodies[k].active && !m_bodies[k].body.state.landed);
+    if (!flying)
+        return;
+    double dtS = m_binding.settings.sampleIntervalS > 0 ? m_binding.settings.sampleIntervalS : adaptiveStepS();
+    const double guideS = guideChangeStepS();
+    if (guideS < dtS)
+        dtS = guideS;
+    const double scheduledS = nextScheduledTimeS();
+    if (scheduledS - m_flightTimeS <= dtS) {
+        dtS = scheduledS - m_flightTimeS;
+        m_pass.stepEndTimeS = scheduledS;
+    }
+    m_pass.dtS = dtS;
+}
+
+// A short geometric ramp after each event, then what the rotation, the drag and the error of the
+// last step allow.
+double ox6dof_Controller::adaptiveStepS() const
+{
+    const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
+    double dtS = std::min(kFirstStepAfterEventS + sinceEventS, kMaxTimeStepS);
+    dtS = std::min({dtS, m_pass.physicsBoundS, m_pass.errorBoundS});
+    return std::max(dtS, kMinTimeStepS);
+}
+
+// The step that ends where the guide's hold on the rocket changes (its first centimetre, its end),
+// from the travel, speed and acceleration along it; +infinity off the guide.
+double ox6dof_Controller::guideChangeStepS()
+{
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const StageBody &stage = m_bodies[0];
+    if (m_bodyCount == 0 || stage.body.state.separated || (m_flightState & FlightFlag::GuideCleared))
+        return unbounded;
+    const FlightBodyState &s = stage.body.state;
+    const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+    const double travelledM = vectorLength(s.positionM - guide.baseM);
+    const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
+    const double speedMs = vectorDot(s.velocityMs, guide.direction);
+    const double accelerationMs2 = vectorDot(s.accelerationMs2, guide.direction);
+    const double discriminant = speedMs * speedMs + 2 * accelerationMs2 * aheadM;
+    if (discriminant < 0 || speedMs + std::sqrt(discriminant) <= 0)
+        return unbounded;
+    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), kMinTimeStepS);
+}
+
+// The next flight time at which something is due: a point of a thrust curve, the burnout, a part
+// drop, a time criterion of a staging or recovery trigger, the guide's time limit. Each lies a
+// hair past its moment, so that the criteria that compare "later than" pass there.
+double ox6dof_Controller::nextScheduledTimeS() const
+{
+    const double nowS = m_flightTimeS;
+    double nextS = std::numeric_limits<double>::infinity();
+    const auto consider = [&nextS, nowS](double atS) {
+        atS += kEventTimeMarginS;
+        if (atS > nowS + kEventTimeMarginS && atS < nextS)
+            nextS = atS;
+    };
+    const auto considerTrigger = [&consider](const StageBody &stage, const EventTrigger &trigger) {
+        const int i = trigger.index;
+        if (i < 0 || i >= EventTrigger::CriterionCount || trigger.comparisons[i] != '>')
+            return;
+        const double threshold = trigger.thresholds[i];
+        switch (trigger.kinds[i]) {
+        case 'T':
+            consider(threshold);
+            break;
+        case 'I':
+            consider(stage.startTimeS + threshold);
+            break;
+        case 'S':
+            if (stage.body.state.separated)
+                consider(stage.separationTimeS + threshold);
+            break;
+        default:
+            break;
+        }
+    };
+    for (int k = 0; k < m_bodyCount; ++k) {
         const StageBody &stage = m_bodies[k];
+        const FlightBody &body = stage.body;
+        if (!stage.active || body.state.landed)
+            continue;
+        for (int i = 0; i < body.motorCount; ++i) {
+            const FlightMotor &motor = body.motors[i];
+            const double firedS = motor.ignitionTimeS + motor.ignitionDelayS;
+            consider(firedS);
+            if (motor.curve)
+                for (double pointS : motor.curve->timeS)
+                    consider(firedS + pointS);
+        }
+        if (stage.stageIndex == kSustainerStage && body.motorCount > 0 && !isContinued())
+            consider(body.motors[0].ignitionTimeS + stage.burnTimeS);
+        for (int i = 0; i < stage.podDropCount; ++i)
+            if (!stage.podDrops[i].dropped)
+                consider(stage.startTimeS + stage.podDrops[i].scheduledBodyTimeS);
+        if (!body.state.separated && k < m_bodyCount - 1)
+            considerTrigger(stage, stage.stagingTrigger);
+        for (const RecoveryDevice &device : stage.recoveryDevices)
+            if (!device.deployed)
+                considerTrigger(stage, device.trigger);
+    }
+    if (!(m_flightState & FlightFlag::GuideCleared))
+        consider(guideTimeLimitS());
+    return nextS;
+}
+
+// The forces at the inner stages of a body's step, through the same kernel calls as at its start.
+class ox6dof_Controller::StageEvaluation : public StageForces
+{
+public:
+    StageEvaluation(ox6dof_Controller &engine, StageBody &stage)
+        : m_engine(engine)
+        , m_stage(stage)
+    {
+    }
+    void evaluate(FlightBody &, double offsetS) const override
+    {
+        m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
+    }
+
+private:
+    ox6dof_Controller &m_engine;
+    StageBody &m_stage;
+};
+
+void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        StageBody &stage = m_bodies[k];
+        results[k] = StepResult();
+        m_pass.advancedLastStep[k] = false;
+        // A body that is not active carries no forces: it stays as bound until it separates.
         if (!stage.active || stage.body.state.landed)
             continue;
-        if (m_binding.settings.sampleIntervalS > 0) {
-            m_pass.dtS = m_binding.settings.sampleIntervalS;
-            return;
-        }
-        // Short steps right after an event and under a high dynamic pressure at an angle.
-        const Airflow flow = airflowAt(stage.body, m_pass.conditions);
-        const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
-        const double pressureAngle = flow.dynamicPressurePa * flow.angleOfAttackDeg;
-        double dtS = std::min(kMaxTimeStepS, kMinTimeStepS + 0.00225 * sinceEventS * sinceEventS);
-        if (pressureAngle > 0)
-            dtS = std::min(dtS, 25 / pressureAngle);
-        dtS = std::max(dtS, kMinTimeStepS);
-        // Never longer than the step that keeps the body's rotation stable: a step that only follows
-        // the angle of attack grows past it each time the angle passes through zero.
-        const double stableS = stableTimeStepS(stage.body, m_pass.conditions, m_flightState);
-        m_pass.dtS = std::max(std::min(dtS, stableS), kMinStableTimeStepS);
-        return;
+        m_currentBody = k;
+        const StageEvaluation forces(*this, stage);
+        results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
+                                 &m_pass.startRates[k]);
+        m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
     }
+}
+
+// The first point of the step at which a body reaches the top of its track or the end of the guide
+// (0 … 1), found on the cubic through the start and end of the step; 1 when none does.
+double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies])
+{
+    double fraction = 1;
+    const double hS = m_pass.dtS;
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        const FlightBodyState &s0 = start[k].state;
+        const FlightBodyState &s1 = stage.body.state;
+        if (!stage.active || s1.landed || s0.landed)
+            continue;
+        if ((m_flightState & guided) == guided && !(m_flightState & apogeeBit(apogeeTrackOf(stage)))) {
+            const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
+            const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
+            const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM),
+                                     vectorDot(s0.velocityMs, up0), vectorDot(s1.velocityMs, up1), hS};
+            const double peak = height.fractionOfPeak();
+            if (peak > 0 && peak < fraction)
+                fraction = peak;
+        }
+        if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
+            const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+            const double travelledM = vectorLength(s0.positionM - guide.baseM);
+            const double endM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM;
+            const HermiteSpan back{-travelledM, -vectorDot(s1.positionM - guide.baseM, guide.direction),
+                                   -vectorDot(s0.velocityMs, guide.direction),
+                                   -vectorDot(s1.velocityMs, guide.direction), hS};
+            const double reached = back.fractionWhereFallsTo(-endM);
+            if (reached > 0 && reached < fraction)
+                fraction = reached;
+        }
+    }
+    return fraction;
 }
 
 void ox6dof_Controller::advanceBodies()
 {
+    m_pass.landedAtS = -1;
+    BodyCheckpoint start[kMaxFlightBodies];
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBody &body = m_bodies[k].body;
+        start[k].state = body.state;
+        std::copy(body.motors, body.motors + body.motorCount, start[k].motors);
+    }
+    StepResult results[kMaxFlightBodies];
+    flyStep(results);
+    // A step that passes the top of a track or the end of the guide is flown again up to it.
+    const double fraction = eventFractionOfStep(start);
+    if (fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS) {
+        for (int k = 0; k < m_bodyCount; ++k) {
+            FlightBody &body = m_bodies[k].body;
+            body.state = start[k].state;
+            std::copy(start[k].motors, start[k].motors + body.motorCount, body.motors);
+        }
+        m_pass.dtS *= fraction;
+        m_pass.stepEndTimeS = -1;
+        flyStep(results);
+        const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+        for (int k = 0; k < m_bodyCount; ++k) {
+            const FlightBodyState &s0 = start[k].state;
+            const FlightBodyState &s = m_bodies[k].body.state;
+            m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
+                                 && vectorDot(s0.velocityMs, localUp(s0.positionM)) > 0
+                                 && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
+        }
+    }
+
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
         FlightBodyState &s = stage.body.state;
@@ -584,21 +981,17 @@ void ox6dof_Controller::advanceBodies()
                 continue;
             }
         }
-        // A body that is not active carries no forces: it stays as bound until it separates.
-        if (!stage.active || s.landed)
-            continue;
-        m_currentBody = k;
-        const StepResult step = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS);
-        if (step.outcome == StepOutcome::Landed) {
-            land(k, step.touchdownVelocityMs);
-        } else if (step.outcome == StepOutcome::MassExhausted) {
+        if (results[k].outcome == StepOutcome::Landed) {
+            m_currentBody = k;
+            land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
+        } else if (results[k].outcome == StepOutcome::MassExhausted) {
             m_pass.keepFlying = false;
             noteResult(NumericFailure);
         }
     }
 }
 
-void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs)
+void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double timeS)
 {
     StageBody &stage = m_bodies[k];
     const FlightBody &body = stage.body;
@@ -619,12 +1012,17 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs)
             m_summary.xVelocityAtLandingMs = touchdownVelocityMs.x;
             m_summary.yVelocityAtLandingMs = touchdownVelocityMs.y;
             m_summary.zVelocityAtLandingMs = touchdownVelocityMs.z;
-            m_summary.timeToLandingS = m_flightTimeS;
+            m_summary.timeToLandingS = timeS;
             m_summary.haveLanded = body.state.recoveryDeployed;
             m_summary.havePrang = !body.state.recoveryDeployed;
         }
     }
+    // The signal reads the clock at the touchdown.
+    const double stepStartS = m_flightTimeS;
+    m_flightTimeS = timeS;
     emit simProgress(32);
+    m_flightTimeS = stepStartS;
+    m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
 }
 
 void ox6dof_Controller::updateSummaryMaxima()
@@ -652,7 +1050,8 @@ void ox6dof_Controller::updateSummaryMaxima()
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
-    m.maxRangeM = std::max(m.maxRangeM, m_geodesy.rangeFromSite(body, conditions));
+    // The reported ranges come from the geodesic; the largest one is watched on the site's plane.
+    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, s.positionM));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).

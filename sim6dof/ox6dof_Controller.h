@@ -5,11 +5,14 @@
 #include "sim6dof/FlightSummary.h"
 #include "sim6dof/KernelAtmosphere.h"
 #include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/LaunchGuide.h"
 #include "simulation/CFlightEngine.h"
 
 #include <QList>
 
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -51,7 +54,8 @@ struct LandingPoint
 // The six-degree-of-freedom flight engine: flies a series of flights of a bound simulation, flight 0
 // nominal and the later ones perturbed, with every body of the rocket (the stack and the stages
 // that separate from it), and reports progress through its signals. It flies on the caller's thread
-// from its own bound inputs; the simulation receives the nominal flight's results.
+// from its own bound inputs, the perturbed flights on all cores; the simulation receives the
+// nominal flight's results.
 class ox6dof_Controller : public CFlightEngine
 {
     Q_OBJECT
@@ -83,6 +87,11 @@ public:
     // receives the results. The thrust curves the motors point at must outlive the binding.
     void bind(CSimulation *simulation, const FlightBinding &binding);
 
+    // Threads the perturbed flights of a series fly on: 0 (the default) for every core, 1 for the
+    // series' own thread; never more than one for every four perturbed flights. A recorder without
+    // twins, a continued flight or a pod drop keeps the series on its own thread.
+    void setFlightThreads(int threads) { m_flightThreads = threads; }
+
     // The perturbations and output files of the series; owned. None: no output.
     void setRecorder(std::unique_ptr<FlightRecorder> recorder);
     FlightRecorder *recorder() const { return m_recorder.get(); }
@@ -93,6 +102,8 @@ public:
     const FlightBinding &binding() const { return m_binding; }
     int runIndex() const { return m_runIndex; }
     double flightTime() const { return m_flightTimeS; }
+    // Time steps of the flight in hand, or of the last one flown.
+    int flightSteps() const { return m_flightSteps; }
     int flightState() const { return m_flightState; }
     StageBody &body(int k) { return m_bodies[k]; }
     const StageBody &body(int k) const { return m_bodies[k]; }
@@ -102,6 +113,7 @@ public:
     GeodesyState &geodesy() { return m_geodesy; }
     // The guide's base point and direction for the conditions at the present flight time.
     GuideGeometry guideAt(const LaunchConditions &conditions);
+    GuideGeometry guideAt(const LaunchConditions &conditions, double flightTimeS);
 
 private:
     // The values of one flight.
@@ -114,7 +126,30 @@ private:
         double lastCounterTimeS = -4;
         double lastEventTimeS = 0;
         bool keepFlying = true;
+        // The flight time the step in hand ends at when an event set it; -1 for none.
+        double stepEndTimeS = -1;
+        // The launch site at the landing altitude, earth-fixed.
+        Vector3 siteM;
+        // The latest touchdown in the step in hand; -1 for none.
+        double landedAtS = -1;
+        // The longest step the error of the last one allows.
+        double errorBoundS = std::numeric_limits<double>::infinity();
+        // The longest step the rotation and the drag of the bodies allow.
+        double physicsBoundS = std::numeric_limits<double>::infinity();
+        // The rates of each body on its state at the start of the step.
+        MotionRates startRates[kMaxFlightBodies];
+        bool advancedLastStep[kMaxFlightBodies] = {};
+        // The body ended the last step at the top of its track.
+        bool atApogee[kMaxFlightBodies] = {};
     };
+
+    // What a body keeps when a step is flown again shorter.
+    struct BodyCheckpoint
+    {
+        FlightBodyState state;
+        FlightMotor motors[kMaxMotorsPerBody];
+    };
+    class StageEvaluation;
 
     void clearFlightState();
     void clearBinding();
@@ -123,6 +158,9 @@ private:
     bool isContinued() const { return m_binding.settings.continuedFlight; }
 
     void flyFlight();
+    void finishFlight(double executionTimeS, bool announce = true);
+    int flightThreadsFor(int count) const;
+    bool flyInParallel(int count, int threads);
     void startFlight();
     void stepBodies();
     void stepBody(int k);
@@ -133,13 +171,22 @@ private:
     void separate(int k);
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
-    void computeForces(StageBody &stage);
-    void stepOnGuide(StageBody &stage);
+    void computeForces(int k);
+    // The forces on the body at a flight time of the step; the guided thrust (N) while the guide
+    // holds the body, else -1.
+    double computeForcesAt(StageBody &stage, double flightTimeS);
+    void updateGuide(StageBody &stage);
+    void estimateStepError(int k, const MotionRates &startRates);
     void reportCounters();
     void writeSamplesIfDue();
     void chooseTimeStep();
+    double adaptiveStepS() const;
+    double nextScheduledTimeS() const;
+    double guideChangeStepS();
     void advanceBodies();
-    void land(int k, const Vector3 &touchdownVelocityMs);
+    void flyStep(StepResult (&results)[kMaxFlightBodies]);
+    double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
+    void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
@@ -158,7 +205,9 @@ private:
     std::vector<ThrustCurve> m_thrustCurves;
 
     int m_runIndex = 0;
-    bool m_cancelled = false;
+    int m_flightSteps = 0;
+    std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
+    int m_flightThreads = 0;
     double m_flightTimeS = 0;
     int m_flightState = 0;
     int m_currentBody = 0;

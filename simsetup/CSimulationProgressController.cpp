@@ -2,12 +2,29 @@
 
 #include "simsetup/csimulationprogressdlg.h"
 
+#include <QKeyEvent>
+
 CSimulationProgressController::CSimulationProgressController(QWidget *parent, const char *name, bool modal)
     : QWidget(nullptr)
     , m_dialog(std::make_unique<csimulationprogressdlg>(parent, name, modal))
 {
     setObjectName(QString::fromLatin1(name));
     connect(m_dialog->cancelSimulation, &QPushButton::clicked, this, &CSimulationProgressController::cancelPressed);
+    m_dialog->installEventFilter(this);
+}
+
+bool CSimulationProgressController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_dialog.get())
+        return false;
+    const bool escape = event->type() == QEvent::KeyPress
+                        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if (!escape && event->type() != QEvent::Close)
+        return false;
+    // The series stops after its current flight and then closes the window itself.
+    event->ignore();
+    cancelPressed();
+    return true;
 }
 
 CSimulationProgressController::~CSimulationProgressController() = default;

@@ -8,8 +8,9 @@
 class csimulationprogressdlg;
 
 // Drives the progress window of a series of simulation runs: the caller passes every text
-// already formatted; Cancel only emits abortRequested and leaves the window open. The controller
-// itself is never shown; it owns the window.
+// already formatted; Cancel, Escape and the window's close button only emit abortRequested and
+// leave the window open (the caller closes it when the series has ended). The controller itself is
+// never shown; it owns the window.
 class CSimulationProgressController : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,9 @@ public slots:
     virtual void setUncertaintyCount(int n);
     virtual void setEstimatedTime(QString t);
     virtual void show();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<csimulationprogressdlg> m_dialog;

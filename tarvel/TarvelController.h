@@ -163,6 +163,9 @@ public slots:
     virtual void engineCodeChanged(const QString &text);
     virtual void autoCalcMassChanged();
     virtual void autoCalcCGChanged();
+    virtual void motorMassChanged();
+    // The grid step the graph of an axis (0 time, 1 thrust, 2 mass, 3 CG) draws with, in its unit.
+    double axisStepInUse(int axis) const;
     virtual void graphUnitsChanged(int unit);
     virtual void massCurveUnitsChanged();
     virtual void cgCurveUnitsChanged();

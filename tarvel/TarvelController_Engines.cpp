@@ -115,10 +115,14 @@ void TarvelController::createBinders()
     UIValueWithUnits *length = withUnits("EngineLength", w->lengthLabel, w->lengthEdit, w->lengthUnits);
     length->bindLength(elementOf<double>(engine, CEngine::Len), 0, 8000, &units.unit(EngineDisplayUnits::Length));
     connect(length, &UIDataMapBase::valueChanged, this, &TarvelController::autoCalcCGChanged);
-    withUnits("EngineInitWt", w->initWtLabel, w->initWtEdit, w->initWtUnits)
-        ->bindMass(elementOf<double>(engine, CEngine::InitWt), 0, 4000, &units.unit(EngineDisplayUnits::InitMass));
-    withUnits("EnginePropWt", w->propWtLabel, w->propWtEdit, w->propWtUnits)
-        ->bindMass(elementOf<double>(engine, CEngine::PropWt), 0, 9000, &units.unit(EngineDisplayUnits::PropMass));
+    UIValueWithUnits *initialMass = withUnits("EngineInitWt", w->initWtLabel, w->initWtEdit, w->initWtUnits);
+    initialMass->bindMass(elementOf<double>(engine, CEngine::InitWt), 0, 4000,
+                          &units.unit(EngineDisplayUnits::InitMass));
+    connect(initialMass, &UIDataMapBase::valueChanged, this, &TarvelController::motorMassChanged);
+    UIValueWithUnits *propellantMass = withUnits("EnginePropWt", w->propWtLabel, w->propWtEdit, w->propWtUnits);
+    propellantMass->bindMass(elementOf<double>(engine, CEngine::PropWt), 0, 9000,
+                             &units.unit(EngineDisplayUnits::PropMass));
+    connect(propellantMass, &UIDataMapBase::valueChanged, this, &TarvelController::motorMassChanged);
     withUnits("ThroatD", w->engThroatDiaLabel, w->engThroatDiaEdit, w->engThroatDiaUnits)
         ->bindLength(elementOf<double>(engine, CEngine::ThroatDia), 0, 8000,
                      &units.unit(EngineDisplayUnits::ThroatDia));

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 // The motor file commands: new, open, append, save, save as and the save question.
 
@@ -214,10 +215,14 @@ void TarvelController::FileSaveAs()
 {
     if (!m_database)
         return;
-    QString start = m_lastOpenFolder.isEmpty() ? QStringLiteral("%1DATA").arg(m_userDataPath) : m_lastOpenFolder;
+    // The open file's folder, else the last folder used, else the user's documents; with the file's name.
     const QString current = m_database->fileName();
-    if (current.contains(QLatin1Char('/')))
-        start += current.mid(current.lastIndexOf(QLatin1Char('/')));
+    QString start = folderOf(current);
+    for (const QString &folder : {m_lastSaveAsFolder, m_lastOpenFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        start = start.isEmpty() && QFileInfo(folder).isDir() ? folder : start;
+    if (!current.isEmpty())
+        start += QLatin1Char('/') + current.mid(current.lastIndexOf(QLatin1Char('/')) + 1);
     QString filter;
     QString name =
         prompts()->saveFileNameAndFilter(m_mainWindow, tr("Save the engine file"), start, tr(kSaveAsFilters), filter);

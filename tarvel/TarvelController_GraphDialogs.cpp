@@ -106,8 +106,10 @@ void TarvelController::setGraphDisplayProperties()
     AxisSettings axes[4];
     for (int axis = 0; axis < 4; ++axis) {
         const int first = kAxisFirstElement[axis];
-        axes[axis] = {*elementOf<int32_t>(engine, first), *elementOf<double>(engine, first + 1),
-                      *elementOf<bool>(engine, first + 2), *elementOf<double>(engine, first + 1) < 0};
+        // An automatic step shows the step in use.
+        const double step = *elementOf<double>(engine, first + 1);
+        axes[axis] = {*elementOf<int32_t>(engine, first), step < 0 ? axisStepInUse(axis) : step,
+                      *elementOf<bool>(engine, first + 2), step < 0};
     }
     int units[3] = {m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit};
     GraphPaperStyle sample = *m_graphStyle;

@@ -36,6 +36,26 @@ double fitAxis(GraphAxis &axis)
     return step;
 }
 
+// The axes of the motor's graphs in the graphs' units: 0 time, 1 thrust, 2 propellant mass, 3 CG.
+GraphAxis motorAxis(const CEngine &engine, int axis, int thrustUnit, int massUnit, int cgUnit)
+{
+    switch (axis) {
+    case 0:
+        return {std::max(engine.burnTime(), engine.tempBurnTime()), engine.timeStep(), engine.timeDivisions(),
+                engine.timeFixed()};
+    case 1: {
+        const double peakN =
+            std::max(engine.peakThrustIn(ForceUnit::Newton), engine.tempPeakThrustIn(ForceUnit::Newton));
+        return {convertForce(peakN, ForceUnit::Newton, thrustUnit, -1), engine.thrustStep(), engine.thrustDivisions(),
+                engine.thrustFixed()};
+    }
+    case 2:
+        return {engine.propellantMassIn(massUnit), engine.massStep(), engine.massDivisions(), engine.massFixed()};
+    default:
+        return {engine.lengthIn(cgUnit), engine.cgStep(), engine.cgDivisions(), engine.cgFixed()};
+    }
+}
+
 struct CurveGraph
 {
     QString title;
@@ -80,10 +100,9 @@ void TarvelController::updateThrustGraph(bool rebuild)
     if (!m_workingEngine || !m_thrustGraph)
         return;
     CEngine &engine = *m_workingEngine;
-    const double peakN = std::max(engine.peakThrustIn(ForceUnit::Newton), engine.tempPeakThrustIn(ForceUnit::Newton));
     m_graphTimeLimit = engine.burnTime();
-    const double timeEnd = std::max(engine.burnTime(), engine.tempBurnTime());
-    m_graphThrustLimit = convertForce(peakN, ForceUnit::Newton, m_thrustGraphUnit, -1);
+    const GraphAxis thrust = motorAxis(engine, 1, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit);
+    m_graphThrustLimit = thrust.maximum;
     if (engine.autoCalcCG()) {
         for (CEngineDataPoint *point : engine.points())
             point->setCG(engine.lengthIn() * 0.5);
@@ -93,8 +112,8 @@ void TarvelController::updateThrustGraph(bool rebuild)
     QString unitName;
     CurveGraph graph{tr("Thrust curve for %1 %2").arg(maker, engine.code()),
                      forceUnitName(unitName, m_thrustGraphUnit, true),
-                     {timeEnd, engine.timeStep(), engine.timeDivisions(), engine.timeFixed()},
-                     {m_graphThrustLimit, engine.thrustStep(), engine.thrustDivisions(), engine.thrustFixed()},
+                     motorAxis(engine, 0, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit),
+                     thrust,
                      {},
                      true};
     for (const CEngineDataPoint *point : engine.points())
@@ -111,21 +130,19 @@ void TarvelController::updateMassAndCgGraphs()
     const CEngine &engine = *m_workingEngine;
     QString maker;
     engine.manufacturerName(maker);
-    const GraphAxis time{std::max(engine.burnTime(), engine.tempBurnTime()), engine.timeStep(),
-                         engine.timeDivisions(), engine.timeFixed()};
+    const GraphAxis time = motorAxis(engine, 0, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit);
     QString massName;
     CurveGraph mass{tr("Propellant mass curve for %1 %2").arg(maker, engine.code()),
                     massUnitName(massName, m_massCurveUnit, true),
                     time,
-                    {engine.propellantMassIn(m_massCurveUnit), engine.massStep(), engine.massDivisions(),
-                     engine.massFixed()},
+                    motorAxis(engine, 2, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit),
                     {},
                     !engine.autoCalcMass()};
     QString cgName;
     CurveGraph cg{tr("CG location curve for %1 %2").arg(maker, engine.code()),
                   lengthUnitName(cgName, m_cgCurveUnit, true),
                   time,
-                  {engine.lengthIn(m_cgCurveUnit), engine.cgStep(), engine.cgDivisions(), engine.cgFixed()},
+                  motorAxis(engine, 3, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit),
                   {},
                   !engine.autoCalcCG()};
     for (const CEngineDataPoint *point : engine.points()) {
@@ -314,6 +331,22 @@ void TarvelController::autoCalcMassChanged()
     setThrustDataColumnEditable(2, !m_workingEngine->autoCalcMass());
     if (m_workingEngine->autoCalcMass())
         m_workingEngine->computeDerivedValues();
+    updateThrustGraph(true);
+}
+
+double TarvelController::axisStepInUse(int axis) const
+{
+    if (!m_workingEngine)
+        return 0;
+    GraphAxis shown = motorAxis(*m_workingEngine, axis, m_thrustGraphUnit, m_massCurveUnit, m_cgCurveUnit);
+    return fitAxis(shown);
+}
+
+void TarvelController::motorMassChanged()
+{
+    // The mass fraction, and an automatic mass curve, follow the masses at once.
+    m_workingEngine->computeDerivedValues();
+    valueToGuiAll(m_binders);
     updateThrustGraph(true);
 }
 

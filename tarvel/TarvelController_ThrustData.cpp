@@ -108,10 +108,10 @@ void TarvelController::fillThrustDataTables()
 
 void TarvelController::thrustDataValueChanged(QTableWidgetItem *current, QTableWidgetItem *previous)
 {
-    if (!current || !m_workingEngine)
-        return;
-    // The cell that was left; the first change has none.
+    // The cell that was left; the first change has none, the hiding of the dialog no new one.
     QTableWidgetItem *item = previous ? previous : current;
+    if (!item || !m_workingEngine)
+        return;
     const int row = item->row();
     if (row < 0 || item->text() == item->data(kShownTextRole).toString())
         return;
@@ -205,6 +205,8 @@ bool TarvelController::requestHideThrustDataDialog()
     if (!m_thrustDataDialog)
         return false;
     ThrustDataDialog *dialog = m_thrustDataDialog;
+    // Leaving the current cell commits a value still in its editor.
+    dialog->m_DataList->setCurrentItem(nullptr);
     m_thrustDataDialog = nullptr;
     m_thrustDataPosition = dialog->pos();
     m_thrustDataSize = dialog->size();

@@ -1,6 +1,8 @@
 #include "view3d/Render3D.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "view3d/CameraController.h"
+#include "view3d/CameraDlg.h"
 #include "view3d/QzanLightSet.h"
 #include "view3d/View3DImages.h"
 #include "view3d/View3DLog.h"
@@ -62,7 +64,7 @@ Render3D::Render3D(QObject *watched) : m_scene(std::make_unique<Scene>())
 
 Render3D::~Render3D()
 {
-    hideCameraController();
+    dropCameraController();
     releaseOwnedLights();
     // The renderer leaves a widget's window, which may outlive the view.
     if (m_scene->window && m_scene->renderer)
@@ -559,11 +561,6 @@ void Render3D::cameraToDefault()
     sendInteractorKey('R');
 }
 
-void Render3D::trackCameraMovement()
-{
-    saveCamera();
-}
-
 bool Render3D::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -596,47 +593,159 @@ void Render3D::setCursorFor(const QMouseEvent &event)
 
 bool Render3D::isCameraDialogVisible() const
 {
-    return false;
+    return m_cameraController && m_cameraController->dialog() && m_cameraController->dialog()->isVisible();
+}
+
+bool Render3D::isAdvancedDialogVisible() const
+{
+    return isCameraDialogVisible() && m_cameraController->isAdvanced();
+}
+
+void Render3D::prepareCameraController()
+{
+    m_cameraController->resetAdvancedMode();
+    connectCameraDialog(*m_cameraController->dialog());
+    m_cameraController->bindValues(m_cameraState);
+    saveCamera();
+    m_cameraController->updateDialog();
+}
+
+void Render3D::connectCameraDialog(const CameraDlg &dialog)
+{
+    const HoldButton holdButtons[] = {
+        {dialog.cameraZoomIn, &Render3D::zoomInDown, &Render3D::zoomInUp},
+        {dialog.cameraZoomOut, &Render3D::zoomOutDown, &Render3D::zoomOutUp},
+        {dialog.cameraReset, &Render3D::resetDown, &Render3D::resetUp},
+        {dialog.cameraPanLeft, &Render3D::panLeftDown, &Render3D::panLeftUp},
+        {dialog.cameraPanRight, &Render3D::panRightDown, &Render3D::panRightUp},
+        {dialog.cameraPanUp, &Render3D::panUpDown, &Render3D::panUpUp},
+        {dialog.cameraPanDown, &Render3D::panDownDown, &Render3D::panDownUp},
+        {dialog.cameraAzimuthLeft, &Render3D::azimuthLeftDown, &Render3D::azimuthLeftUp},
+        {dialog.cameraAzimuthRight, &Render3D::azimuthRightDown, &Render3D::azimuthRightUp},
+        {dialog.cameraElevationUp, &Render3D::elevationUpDown, &Render3D::elevationUpUp},
+        {dialog.cameraElevationDown, &Render3D::elevationDownDown, &Render3D::elevationDownUp},
+        {dialog.cameraRotateLeft, &Render3D::rotateLeftDown, &Render3D::rotateLeftUp},
+        {dialog.cameraRotateRight, &Render3D::rotateRightDown, &Render3D::rotateRightUp},
+    };
+    for (const HoldButton &hold : holdButtons) {
+        connect(hold.button, &QAbstractButton::pressed, this, hold.down);
+        connect(hold.button, &QAbstractButton::released, this, hold.up);
+    }
+    const ClickButton clickButtons[] = {
+        {dialog.restoreDefaultCamera, &Render3D::cameraToDefault},
+        {dialog.setAbsolutePosition, &Render3D::setCameraPosition},
+        {dialog.rollBtn, &Render3D::setAbsRoll},
+        {dialog.distanceBtn, &Render3D::setAbsDistance},
+        {dialog.relDollyBtn, &Render3D::deltaDolly},
+        {dialog.relRollBtn, &Render3D::deltaRoll},
+        {dialog.relAzimuthBtn, &Render3D::deltaAzimuth},
+        {dialog.relElevationBtn, &Render3D::deltaElevation},
+    };
+    for (const ClickButton &click : clickButtons)
+        connect(click.button, &QAbstractButton::clicked, this, click.slot);
 }
 
 void Render3D::showCameraController()
 {
     m_controllerHidden = false;
+    if (!m_cameraController) {
+        m_cameraController = new CameraController(m_widget);
+        prepareCameraController();
+    }
+    m_cameraController->show();
 }
 
 void Render3D::showModalCameraController()
 {
     m_controllerHidden = false;
+    CameraController modal(m_widget, "modalcc", true);
+    CameraController *previous = m_cameraController;
+    m_cameraController = &modal;
+    prepareCameraController();
+    modal.exec();
+    m_cameraController = previous;
 }
 
 void Render3D::hideCameraController()
 {
+    if (!isCameraDialogVisible())
+        return;
+    m_cameraController->hide();
+    delete m_cameraController;
+    m_cameraController = nullptr;
+    m_controllerHidden = true;
+}
+
+void Render3D::dropCameraController()
+{
+    delete m_cameraController;
+    m_cameraController = nullptr;
 }
 
 void Render3D::setCameraPosition()
 {
+    if (!isAdvancedDialogVisible())
+        return;
+    m_cameraController->bindValues(m_cameraState);
+    m_cameraController->readDialog();
+    m_cameraState.valid = true;
+    restoreBaseCamera();
+    reRender();
+}
+
+void Render3D::trackCameraMovement()
+{
+    saveCamera();
+    if (!isAdvancedDialogVisible())
+        return;
+    m_cameraController->bindValues(m_cameraState);
+    m_cameraController->updateDialog();
+}
+
+void Render3D::moveCameraBy(void (*move)(vtkCamera &, const CameraViewState &))
+{
+    vtkCamera *camera = activeCamera();
+    if (!camera || !m_cameraController)
+        return;
+    m_cameraController->readDialog();
+    move(*camera, m_cameraState);
+    if (m_scene->renderer)
+        m_scene->renderer->ResetCameraClippingRange();
+    reRender();
 }
 
 void Render3D::deltaDolly()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) { camera.Dolly(s.dollyStep); });
 }
 
 void Render3D::deltaRoll()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) { camera.Roll(s.rollStep); });
 }
 
 void Render3D::deltaAzimuth()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) { camera.Azimuth(s.azimuthStep); });
 }
 
 void Render3D::deltaElevation()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) {
+        camera.Elevation(s.elevationStep);
+        camera.OrthogonalizeViewUp();
+    });
 }
 
 void Render3D::setAbsRoll()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) { camera.SetRoll(s.roll); });
 }
 
 void Render3D::setAbsDistance()
 {
+    moveCameraBy([](vtkCamera &camera, const CameraViewState &s) {
+        if (s.distance > 0)
+            camera.SetDistance(s.distance);
+    });
 }

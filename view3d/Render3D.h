@@ -10,6 +10,7 @@
 #include <memory>
 
 class CameraController;
+class CameraDlg;
 class QAbstractButton;
 class QMouseEvent;
 class QStackedWidget;
@@ -163,6 +164,25 @@ private:
     void pressAt(int dx, int dy, Button button, Modifier modifier);
     void releaseAt(int dx, int dy, Button button, Modifier modifier);
     void setCursorFor(const QMouseEvent &event);
+    // Resets, connects, binds and fills the new camera controller.
+    void prepareCameraController();
+    void connectCameraDialog(const CameraDlg &dialog);
+    void dropCameraController();
+    // The camera dialog is shown with its advanced pages.
+    bool isAdvancedDialogVisible() const;
+    // Reads the dialog's fields into the record, then moves the active camera by them.
+    void moveCameraBy(void (*move)(vtkCamera &, const CameraViewState &));
+    struct HoldButton
+    {
+        QAbstractButton *button;
+        void (Render3D::*down)();
+        void (Render3D::*up)();
+    };
+    struct ClickButton
+    {
+        QAbstractButton *button;
+        void (Render3D::*slot)();
+    };
     void adoptWidgetWindow();
 
     std::unique_ptr<Scene> m_scene;

@@ -117,7 +117,9 @@ void RktNoseConeActor::build(vtkAssembly *assembly, const CRender3DOptions &opti
                 addProfilePoint(base + shoulderLen, nose->shoulderOD(kMm) / 2);
             }
             const bool cored = nose->constructionType() == 0 && nose->coreDia(kMm) > 0 && nose->coreLen(kMm) > 0;
-            addProfilePoint(base + shoulderLen, cored ? nose->coreDia(kMm) / 2 : 0.0);
+            addProfilePoint(base + shoulderLen, closingRadius(cored ? nose->coreDia(kMm) / 2 : 0.0));
+        } else if (isStlMode()) {
+            addProfilePoint(base, 0);
         }
         if (!extrudeProfile(options))
             return;
@@ -152,9 +154,11 @@ void RktTransitionActor::build(vtkAssembly *assembly, const CRender3DOptions &op
         const double core = cored ? transition->coreDia(kMm) / 2 : 0.0;
         clearProfile();
         if (options.renderInternals && frontShoulderLen > 0 && frontShoulderDia > 0) {
-            addProfilePoint(0, core);
+            addProfilePoint(0, closingRadius(core));
             addProfilePoint(0, frontShoulderDia / 2);
             addProfilePoint(frontShoulderLen, frontShoulderDia / 2);
+        } else if (isStlMode()) {
+            addProfilePoint(frontShoulderLen, 0);
         }
         const int n = MeshResolution::of(options).curve;
         const double step = len / n;
@@ -167,7 +171,9 @@ void RktTransitionActor::build(vtkAssembly *assembly, const CRender3DOptions &op
                 addProfilePoint(end, rearShoulderDia / 2);
                 addProfilePoint(end + rearShoulderLen, rearShoulderDia / 2);
             }
-            addProfilePoint(end + rearShoulderLen, core);
+            addProfilePoint(end + rearShoulderLen, closingRadius(core));
+        } else if (isStlMode()) {
+            addProfilePoint(frontShoulderLen + len, 0);
         }
         if (!extrudeProfile(options))
             return;

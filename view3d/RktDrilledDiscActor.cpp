@@ -103,7 +103,7 @@ void RktDrilledDiscActor::build(vtkAssembly *assembly, const CRender3DOptions &o
         p.triangles->SetInputConnection(p.extrusion->GetOutputPort());
         if (isStlMode()) {
             p.triangles->Update();
-            writeStlMesh(p.triangles->GetOutput());
+            setStlWritten(writeStlMesh(p.triangles->GetOutput()));
             return;
         }
         p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();

@@ -191,6 +191,12 @@ bool RktExtrusionActor::extrudeProfile(const CRender3DOptions &options)
     p.main.make(m_profile, m_count, MeshResolution::of(options).filter);
     p.triangles = vtkSmartPointer<vtkTriangleFilter>::New();
     p.triangles->SetInputConnection(p.main.extrusion->GetOutputPort());
+    // A file for fabrication keeps the true profile: no smoothing moves its edges.
+    if (isStlMode()) {
+        p.triangles->Update();
+        setStlWritten(writeStlMesh(p.triangles->GetOutput()));
+        return stlWritten();
+    }
     p.smooth = vtkSmartPointer<vtkSmoothPolyDataFilter>::New();
     p.smooth->SetInputConnection(p.triangles->GetOutputPort());
     p.smooth->SetNumberOfIterations(15);
@@ -203,9 +209,6 @@ bool RktExtrusionActor::extrudeProfile(const CRender3DOptions &options)
     p.normals->ComputePointNormalsOn();
     p.normals->ComputeCellNormalsOn();
     p.normals->Update();
-    if (isStlMode())
-        return writeStlMesh(p.normals->GetOutput());
-
     p.mainActor.TakeReference(newActor(options));
     if (!part() || !p.makeTexture(*part())) {
         p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();

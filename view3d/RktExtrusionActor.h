@@ -10,7 +10,8 @@ class vtkTransformTextureCoords;
 
 // A surface of revolution: a profile of (axial position, radius) points swept around the axis,
 // triangulated, smoothed and given normals (the main surface), and optionally a plain second
-// surface. The profile holds at most 512 points.
+// surface. The profile holds at most 512 points. In STL mode the triangulated sweep, unsmoothed,
+// goes to the STL file instead.
 class RktExtrusionActor : public RktPartActor
 {
 public:
@@ -55,6 +56,9 @@ public:
 
 protected:
     void addActorsTo(vtkAssembly *assembly);
+    // The radius at which a profile closes towards the axis: the core's, and on the axis in STL
+    // mode, where the file must describe a closed solid.
+    double closingRadius(double coreRadius) const { return isStlMode() ? 0.0 : coreRadius; }
     // Moves the main actor, and the second one when asked, to the position.
     void placeActors(double x, double y, double z, bool second);
 

@@ -110,7 +110,7 @@ void RktFinSetActor::build(vtkAssembly *assembly, const CRender3DOptions &option
                                                    fins->tabOffset(kMm), fins->useConstThickness(), fins->locMaxThick(),
                                                    options);
             if (isStlMode()) {
-                m_stlWritten = made;
+                setStlWritten(made);
                 return;
             }
             if (vtkActor *fin = finActor(i)) {

@@ -29,9 +29,6 @@ public:
     void detach(vtkAssembly *assembly) override;
     void refresh() override;
     bool showsProp(const vtkProp *prop) const override;
-    // False when the build wrote no STL file it was asked to write.
-    bool stlWritten() const { return m_stlWritten; }
-
     int finCount() const { return m_finCount; }
     RktWing &fin(int index) const { return *m_fins[index]; }
     // The fin's actor as the scene shows it: the level-of-detail actor when there is one.
@@ -40,7 +37,6 @@ public:
 private:
     int m_finCount = 0;
     std::array<std::unique_ptr<RktWing>, MaxFins> m_fins;
-    bool m_stlWritten = true;
 };
 
 // A ring tail: up to 20 square fins and the ring tube.

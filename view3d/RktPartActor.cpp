@@ -8,11 +8,16 @@
 #include "view3d/View3DLog.h"
 
 #include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkIdList.h>
 #include <vtkLODActor.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
+#include <vtkTriangle.h>
+#include <vtkTriangleFilter.h>
 
 #include <cmath>
 
@@ -167,15 +172,60 @@ void RktPartActor::radialPosition(double &y, double &z) const
     z = turnedU;
 }
 
-bool RktPartActor::writeStlMesh(vtkPolyData *mesh) const
+vtkSTLWriter *RktPartActor::setupStlWriter() const
 {
-    auto writer = vtkSmartPointer<vtkSTLWriter>::New();
+    vtkSTLWriter *writer = vtkSTLWriter::New();
     writer->SetFileName(m_stlFileName.toUtf8().constData());
     if (m_stlBinary)
         writer->SetFileTypeToBinary();
     else
         writer->SetFileTypeToASCII();
-    writer->SetInputData(mesh);
+    return writer;
+}
+
+namespace {
+
+// The triangles of the mesh whose area is above rounding of its size: a solid without slivers.
+vtkSmartPointer<vtkPolyData> solidFacets(vtkPolyData *mesh)
+{
+    auto clean = vtkSmartPointer<vtkCleanPolyData>::New();
+    clean->SetInputData(mesh);
+    clean->PointMergingOn();
+    clean->ConvertPolysToLinesOn();
+    auto triangles = vtkSmartPointer<vtkTriangleFilter>::New();
+    triangles->SetInputConnection(clean->GetOutputPort());
+    triangles->PassLinesOff();
+    triangles->PassVertsOff();
+    triangles->Update();
+    vtkPolyData *cleaned = triangles->GetOutput();
+    const double size = cleaned->GetLength();
+    const double smallest = 1e-14 * size * size;
+    auto polys = vtkSmartPointer<vtkCellArray>::New();
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    double p0[3], p1[3], p2[3];
+    for (vtkIdType cell = 0; cell < cleaned->GetNumberOfCells(); ++cell) {
+        cleaned->GetCellPoints(cell, ids);
+        if (ids->GetNumberOfIds() != 3)
+            continue;
+        cleaned->GetPoint(ids->GetId(0), p0);
+        cleaned->GetPoint(ids->GetId(1), p1);
+        cleaned->GetPoint(ids->GetId(2), p2);
+        if (vtkTriangle::TriangleArea(p0, p1, p2) > smallest)
+            polys->InsertNextCell(ids);
+    }
+    auto solid = vtkSmartPointer<vtkPolyData>::New();
+    solid->SetPoints(cleaned->GetPoints());
+    solid->SetPolys(polys);
+    return solid;
+}
+
+} // namespace
+
+bool RktPartActor::writeStlMesh(vtkPolyData *mesh) const
+{
+    vtkSmartPointer<vtkSTLWriter> writer;
+    writer.TakeReference(setupStlWriter());
+    writer->SetInputData(solidFacets(mesh));
     if (writer->Write() == 1 && writer->GetErrorCode() == 0)
         return true;
     qCWarning(lcView3d).noquote() << QStringLiteral("The STL file %1 could not be written (error %2).")

@@ -12,6 +12,7 @@ class vtkActor;
 class vtkAssembly;
 class vtkPolyData;
 class vtkProp;
+class vtkSTLWriter;
 
 // The unit normal of the plane through three points: (u × v) / |u × v| with u = p2 − p1, v = p3 − p1.
 std::array<double, 3> planeNormal(const double p1[3], const double p2[3], const double p3[3]);
@@ -58,11 +59,17 @@ public:
     void setStlBinary(bool binary) { m_stlBinary = binary; }
     bool stlBinary() const { return m_stlBinary; }
     bool isStlMode() const { return m_stlFileName.size() >= 2; }
-    // Writes the mesh to the STL file, binary or ASCII by the binary flag; false when the write
-    // failed, with a log line naming the file.
+    // A new STL writer for the STL file (its name as UTF-8), binary or ASCII by the binary flag. The
+    // caller takes over the returned reference.
+    vtkSTLWriter *setupStlWriter() const;
+    // Writes the mesh to the STL file as a closed solid: coincident points merged, collapsed and
+    // zero-area facets left out. False when the write failed, with a log line naming the file.
     bool writeStlMesh(vtkPolyData *mesh) const;
+    // The last build in STL mode wrote its file.
+    bool stlWritten() const { return m_stlWritten; }
 
 protected:
+    void setStlWritten(bool written) { m_stlWritten = written; }
     // The part's radial offset turned by 180 degrees: the y and z of its actors.
     void radialPosition(double &y, double &z) const;
 
@@ -72,4 +79,5 @@ private:
     RktConsRender *m_scene;
     QString m_stlFileName;
     bool m_stlBinary = false;
+    bool m_stlWritten = false;
 };

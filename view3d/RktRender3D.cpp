@@ -97,14 +97,14 @@ bool RktRender3D::saveCamera()
 {
     if (!Render3D::saveCamera())
         return false;
-    if (rocket())
+    if (rocket() && m_usesDesignCamera)
         rocket()->setCameraState(cameraViewState().toText());
     return true;
 }
 
 bool RktRender3D::restoreCamera()
 {
-    if (!rocket())
+    if (!rocket() || !m_usesDesignCamera)
         return false;
     cameraViewState().fromText(rocket()->cameraState());
     return restoreBaseCamera();

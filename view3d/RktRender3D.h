@@ -37,6 +37,9 @@ public:
     void createRenderer() override;
     // The off-screen window's renderer becomes the scene's.
     void rendererCreated() override;
+    // Without the design's camera the view keeps its camera to itself: it neither reads nor writes
+    // the design's CameraState (a view that only frames a picture).
+    void setUsesDesignCamera(bool uses) { m_usesDesignCamera = uses; }
     bool saveCamera() override;
     bool restoreCamera() override;
     bool usesTrackballStyle() const override;
@@ -86,6 +89,7 @@ private:
     bool m_pickPending = false;
     bool m_buttonDown = false;
     bool m_spareFlag = false;
+    bool m_usesDesignCamera = true;
     QAbstractButton *m_opacityButton = nullptr;
     View3DHost *m_host = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/ProgramStartup.h"
 #include "app/global/COrvexGlobal.h"
 #include "app/global/CVersionInfo.h"
+#include "design/CPartTemplateWriters.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
@@ -27,7 +28,6 @@ int main(int argc, char **argv)
     View3DWidgets::setDefaultFormat();
 
     auto global = std::make_unique<COrvexGlobal>();
-    qDebug() << "orvex.controller allocated";
     auto controller = std::make_unique<COrvexController>();
     if (argc > 1) {
         const QString argument = QString::fromLocal8Bit(argv[1]);
@@ -38,6 +38,8 @@ int main(int argc, char **argv)
     COrvexApplication application(argc, argv, controller.get());
     QzanDialogPrompts dialogs;
     QzanPromptService::install(&dialogs);
+    CPartTemplateWriters templateWriters;
+    CTemplateWriters::install(&templateWriters);
     if (View3DWidgets::isEnabled())
         warnAboutOldOpenGL(probeOpenGLVersion());
 
@@ -45,6 +47,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(CVersionInfo::OrganizationName));
     QCoreApplication::setApplicationName(version.applicationName());
     QzanLog::start(QStringLiteral("orvex"));
+    qDebug() << "orvex.controller allocated";
     global->resolvePaths();
     QCoreApplication::addLibraryPath(global->installRoot + QStringLiteral("Program/Plugins"));
     registerProgramClasses(*global);
@@ -62,6 +65,7 @@ int main(int argc, char **argv)
     controller.reset();
     global.reset();
     QzanPromptService::install(nullptr);
+    CTemplateWriters::install(nullptr);
     QzanLog::destroy();
     return result;
 }

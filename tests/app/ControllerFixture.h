@@ -46,6 +46,10 @@ struct ControllerFixture
     {
         global = std::make_unique<COrvexGlobal>();
         global->resolvePaths();
+#ifdef ORVEX_PROGRAM
+        // The built program's folder, with the installation's data beside it.
+        global->installRoot = QFileInfo(QStringLiteral(ORVEX_PROGRAM)).path() + QLatin1Char('/');
+#endif
         QDir().mkpath(global->userDataFolder);
     }
     QString settingsPath() const { return global->userDataFolder + QStringLiteral("OrvexSettings.dat"); }

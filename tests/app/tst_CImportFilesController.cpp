@@ -10,6 +10,15 @@
 using updatefixture::readFile;
 using updatefixture::writeFile;
 
+namespace {
+
+const QByteArray kRaspMotor = "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n0.1 100\n0.5 80\n1.0 0\n";
+const QByteArray kXmlMotor = "<engine-database>\n  <engine-list>\n    <engine mfg=\"KST\" code=\"K20\" dia=\"29\" "
+                             "len=\"124\">\n      <data>\n        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n"
+                             "      </data>\n    </engine>\n  </engine-list>\n</engine-database>\n";
+
+} // namespace
+
 class TestCImportFilesController : public QObject
 {
     Q_OBJECT
@@ -28,8 +37,8 @@ private slots:
         m_source = m_dir->path() + "/downloads";
         m_data = m_global->userDataFolder + "Data";
         QDir().mkpath(m_data);
-        writeFile(m_source + "/a.eng", "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n");
-        writeFile(m_source + "/b.oxe", "<engine-database/>\n");
+        writeFile(m_source + "/a.eng", kRaspMotor);
+        writeFile(m_source + "/b.oxe", kXmlMotor);
     }
     void cleanup()
     {
@@ -76,7 +85,7 @@ private slots:
         QCOMPARE(summary.title, QString("Orvex - Import engine files"));
         QCOMPARE(summary.text, expected);
         QCOMPARE(readFile(m_data + "/a.eng"), readFile(m_source + "/a.eng"));
-        QCOMPARE(readFile(m_data + "/b.oxe"), QByteArray("<engine-database/>\n"));
+        QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
     }
 
     void sameNameIsReplacedWithoutAsking()
@@ -85,7 +94,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.answer(QStringList{m_source + "/b.oxe"});
         QCOMPARE(CImportEnginesController().importFiles(nullptr), 1);
-        QCOMPARE(readFile(m_data + "/b.oxe"), QByteArray("<engine-database/>\n"));
+        QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
         QCOMPARE(prompts.texts("question").size(), 0);
     }
 
@@ -136,6 +145,29 @@ private slots:
         QVERIFY(report.contains("<br><b>missing.eng</b>: "));
         QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
         QVERIFY(QFileInfo(m_data + "/b.oxe").isDir());
+    }
+
+    // A file the motor reader cannot read, or that holds no motor, is not copied; the report names
+    // it and why.
+    void filesWithoutMotorsAreNotCopied()
+    {
+        writeFile(m_source + "/empty.eng", "");
+        writeFile(m_source + "/comments.eng", "; no motor here\n");
+        writeFile(m_source + "/broken.oxe", "<engine-database><engine-list><engine>");
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{m_source + "/empty.eng", m_source + "/a.eng", m_source + "/comments.eng",
+                                   m_source + "/broken.oxe"});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 1);
+        const QString report = controller.report();
+        QVERIFY2(report.contains("<p>Total copied: 1</p>"), qPrintable(report));
+        QVERIFY2(report.contains("<b>empty.eng</b>: The file holds no engine.<br>"), qPrintable(report));
+        QVERIFY2(report.contains("<b>comments.eng</b>: The file holds no engine.<br>"), qPrintable(report));
+        QVERIFY2(report.contains("<b>broken.oxe</b>: Failed to parse the XML content:"), qPrintable(report));
+        QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
+        for (const char *name : {"empty.eng", "comments.eng", "broken.oxe"})
+            QVERIFY2(!QFileInfo::exists(m_data + "/" + name), name);
+        QCOMPARE(readFile(m_data + "/a.eng"), kRaspMotor);
     }
 };
 

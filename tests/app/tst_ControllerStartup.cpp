@@ -147,14 +147,17 @@ private slots:
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(path));
     }
 
-    void aMissingCommandLineDesignIsSkippedSilently()
+    void aMissingCommandLineDesignIsNamedInTheReadMessage()
     {
         ControllerFixture f;
         ScriptedUpdateController &controller = f.start();
-        controller.setCommandLineFile(orvextest::scratchDir("none") + "/absent.rkt");
+        const QString path = orvextest::scratchDir("none") + "/absent.rkt";
+        controller.setCommandLineFile(path);
         controller.startupProcess();
         QCOMPARE(controller.designFileName(), QString());
-        QCOMPARE(f.prompts.texts("message"), QStringList());
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith("Cannot read the file:\n" + path + "\n"), qPrintable(messages.first()));
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
     }
 

@@ -5,6 +5,7 @@
 #include "simulation/CSimulation.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -108,13 +109,27 @@ private slots:
         QVERIFY(f.rocket().cameraState() != before);
     }
 
-    void theOpenDialogStartsInTheDesignsFolder()
+    // The open dialog starts in the open design's folder, else the last folder a design came
+    // from, else the user's documents; never with a name typed in.
+    void theOpenDialogStartsInTheDesignsFolderElseTheLastElseTheDocuments()
     {
+        const QString path = copyOfDesign("tube_fins.rkt", "start.rkt");
         ControllerFixture f;
+        f.removeSettings();
         COrvexController &controller = f.start();
         f.prompts.cancel();
         controller.fileOpen();
-        QCOMPARE(f.prompts.calls().first().text, f.global->installRoot + "designs");
+        QCOMPARE(f.prompts.calls().last().kind, QString("openFileName"));
+        QCOMPARE(f.prompts.calls().last().text, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        controller.fileRead(path);
+        f.prompts.cancel();
+        controller.fileOpen();
+        QCOMPARE(f.prompts.calls().last().text, QFileInfo(path).path());
+        // A new design has no folder: the last one a design came from.
+        controller.fileNew();
+        f.prompts.cancel();
+        controller.fileOpen();
+        QCOMPARE(f.prompts.calls().last().text, QFileInfo(path).path());
     }
 
     void cancellingTheOpenDialogChangesNothing()

@@ -97,6 +97,20 @@ QString jobText(const CPrintJob &job)
     return QStringLiteral("?");
 }
 
+// Ticks the Print box (ProduceTemplate) of every part of the design with the name.
+void tickTemplates(CRocket &rocket, const QString &name)
+{
+    std::function<void(const CRocketPartList &)> walk = [&](const CRocketPartList &parts) {
+        for (CRocketPart *part : parts) {
+            if (part->name() == name)
+                part->setProduceTemplate(true);
+            walk(part->attachedParts());
+        }
+    };
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        walk(*list);
+}
+
 const int kPrintOptions[] = {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 25, 26, 27, 28, 30, 33, 34, 35, 36, 37, 38};
 
 void setPrintOptions(COrvexGlobal &global, const QList<int> &on)
@@ -345,11 +359,27 @@ private slots:
         f.addRow("A");
         f.table().selectSimulation(f.addRow("B"));
         setPrintOptions(*f.global, options);
+        // Templates print for the parts whose Print box is ticked.
+        for (const QString &job : jobs)
+            if (job.startsWith(QLatin1String("template ")))
+                tickTemplates(f.rocket(), job.mid(9));
         const std::unique_ptr<CPrintQueue> queue = f.menu->buildPrintQueue();
         QStringList built;
         for (int i = 0; i < queue->jobCount(); ++i)
             built.append(jobText(queue->job(i)));
         QCOMPARE(built, jobs);
+    }
+
+    void anUntickedPartGetsNoTemplate()
+    {
+        MenuFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        setPrintOptions(*f.global, {9, 11, 13, 14, 37});
+        tickTemplates(f.rocket(), QStringLiteral("Nose cone"));
+        const std::unique_ptr<CPrintQueue> queue = f.menu->buildPrintQueue();
+        QCOMPARE(queue->jobCount(), 1);
+        QCOMPARE(jobText(queue->job(0)), QStringLiteral("template Nose cone"));
     }
 
     void nothingToPrint_data()

@@ -144,8 +144,8 @@ private slots:
         QVERIFY(!f.controller->progressDialog());
         QString stopped;
         QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
-        QTest::qWait(200);
-        QCOMPARE(criticalTexts(f.prompts), QStringList{stopped});
+        // Reported once the run has ended, however long that takes.
+        QTRY_COMPARE(criticalTexts(f.prompts), QStringList{stopped});
     }
 
     void aFailedSimulationIsReportedLaterAndTheNextStillFlies()
@@ -160,10 +160,9 @@ private slots:
 
         QCOMPARE(result, 0);
         QVERIFY(good->maxAltitude() > 10);
-        QTest::qWait(200);
         QString expected;
         QVERIFY(broken->errorText(CSimulation::MotorNotFound, expected));
-        QCOMPARE(criticalTexts(f.prompts), QStringList{expected});
+        QTRY_COMPARE(criticalTexts(f.prompts), QStringList{expected});
     }
 
     // The run lets events through: commands chosen meanwhile are refused, and the flown
@@ -225,6 +224,9 @@ private slots:
         QCOMPARE(call.kind, QString("choice"));
         QCOMPARE(call.title, QString("Orvex"));
         QVERIFY(call.text.startsWith("Warning: No engine data was loaded from disk.\n"));
+        // The question is plain text: no markup shows literally.
+        QVERIFY2(!call.text.contains('<') && !call.text.contains('>'), qPrintable(call.text));
+        QVERIFY(call.text.contains("Click Restore defaults to restore the default engines.\n"));
         QCOMPARE(call.initial.toStringList(), (QStringList{"Restore defaults", "Manual selection", "Cancel"}));
         QCOMPARE(simulation->finalState(), int(CSimulation::NotFlown));
     }

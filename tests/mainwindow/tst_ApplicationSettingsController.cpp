@@ -415,6 +415,31 @@ private slots:
         });
     }
 
+    // A header with a line break and its unit is one entry, and is added and removed as one.
+    void aHeaderOnTwoLinesIsOneEntry()
+    {
+        PreferencesFixture f;
+        f.host.columns = std::make_unique<DisplayListColumns>(
+            QVector<DisplayListColumns::Column>{{"Simulation", "Sim."}, {"Engine diameter(s) \n mm", "Dia."},
+                                                {"Results", "Res."}},
+            &f.global->simDisplayList);
+        f.global->simDisplayList = "1";
+        f.host.columns->applyDisplayList();
+        f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+            QCOMPARE(texts(dialog.summaryDisplayList), QStringList{"Engine diameter(s) mm"});
+            QCOMPARE(texts(dialog.summaryAvailableList), QStringList({"Simulation", "Results"}));
+            dialog.summaryDisplayList->item(0)->setSelected(true);
+            dialog.summaryRemoveColumnsBtn->click();
+            QCOMPARE(f.global->simDisplayList, QString());
+            QCOMPARE(texts(dialog.summaryAvailableList),
+                     QStringList({"Simulation", "Engine diameter(s) mm", "Results"}));
+            dialog.summaryAvailableList->item(1)->setSelected(true);
+            dialog.summaryAddColumnsBtn->click();
+            QCOMPARE(f.global->simDisplayList, QString("1"));
+            dialog.buttonOk->click();
+        });
+    }
+
     void addingAndRemovingColumns_data()
     {
         QTest::addColumn<QString>("list");

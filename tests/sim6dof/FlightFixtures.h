@@ -8,6 +8,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -183,6 +184,8 @@ public:
         for (int k = 0; k < kMaxFlightBodies; ++k)
             flight.landings[k] = engine.landingPoint(k);
         flight.endTimeS = engine.flightTime();
+        for (int k = 0; k < engine.bodyCount(); ++k)
+            flight.steps = std::max(flight.steps, engine.body(k).stepCount);
         flights.append(flight);
         return flightResult;
     }
@@ -202,6 +205,7 @@ public:
         FlightResults results;
         LandingPoint landings[kMaxFlightBodies];
         double endTimeS = 0;
+        int64_t steps = 0; // of the body that flew the most
     };
 
     QVector<Step> steps;

@@ -15,6 +15,8 @@ private slots:
         DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
         QVERIFY(flight.loaded);
         QVERIFY(flight.engine);
+        // Not a time: the flight must record its own, whatever its length.
+        flight.simulation->setExecutionTime(-1);
         QCOMPARE(flight.run(), 0);
         const CSimulation &s = *flight.simulation;
 
@@ -58,7 +60,7 @@ private slots:
         QVERIFY(s.velocityAtLanding() > 0 && s.velocityAtLanding() < 10);
         QVERIFY(s.rangeAtLanding() > 1);
         QVERIFY(s.directionAtLanding(AngleUnit::Degree) != 0);
-        QVERIFY(s.executionTime() > 0);
+        QVERIFY(s.executionTime() >= 0);
         QCOMPARE(flight.landings.size(), 1);
         QCOMPARE(flight.recorder->flights.size(), 1);
         QVERIFY(flight.recorder->flights[0].landings[0].landed);

@@ -1,4 +1,5 @@
 #include "common/TestMain.h"
+#include "components/CFinSet.h"
 #include "simulation/CSimulationAeroServer.h"
 #include "simulation/OptimalMassSimulation.h"
 #include "tests/sim6dof/DesignFlight.h"
@@ -288,6 +289,64 @@ private slots:
         QVERIFY(apogeeM[1] > 50);
         QVERIFY2(std::fabs(apogeeM[0] - apogeeM[1]) < 0.01 * apogeeM[1],
                  qPrintable(QStringLiteral("adaptive %1 m, fixed %2 m").arg(apogeeM[0]).arg(apogeeM[1])));
+    }
+
+    void wholeFlightAgreesWithAFineFixedStep_data()
+    {
+        QTest::addColumn<double>("windMs");
+        QTest::addColumn<double>("cantDeg");
+        QTest::newRow("still air") << 0.0 << 0.0;
+        QTest::newRow("6 m/s wind") << 6.0 << 0.0;
+        QTest::newRow("canted fins, spinning") << 3.0 << 2.0;
+    }
+
+    // The whole flight, to the landing under the canopy, with the adaptive step and with the same
+    // method at a fixed 1 ms step: the apogees within 0.05 %, the landing points within 0.2 m.
+    // The adaptive flight takes fewer than 800 steps.
+    void wholeFlightAgreesWithAFineFixedStep()
+    {
+        QFETCH(double, windMs);
+        QFETCH(double, cantDeg);
+        double apogeeM[2] = {};
+        double eastM[2] = {};
+        double northM[2] = {};
+        int64_t steps[2] = {};
+        for (const bool adaptive : {true, false}) {
+            DesignFlight flight("single_stage_three_fins.rkt", {{"Motor mount", "OX-D6", 5}});
+            QVERIFY(flight.loaded);
+            CRocketPartList fins;
+            CRocket &rocket = flight.document.rocket();
+            rocket.collectPartsToList(rocket.stage3Parts(), fins, PartSelection::AerodynamicParts);
+            for (CRocketPart *part : qAsConst(fins))
+                if (auto *set = dynamic_cast<CFinSet *>(part))
+                    set->setCantAngle(cantDeg, AngleUnit::Degree);
+            SimulationDefinition &d = flight.simulation->definition();
+            d.windTable.speedMs[0] = windMs;
+            d.calcResolution = adaptive;
+            d.samplesPerSecond = 1000;
+            QCOMPARE(flight.run(), 0);
+            const CSimulation &s = *flight.simulation;
+            QVERIFY(s.timeToLanding() > s.timeToApogee());
+            const int i = adaptive ? 0 : 1;
+            apogeeM[i] = s.altitudeAtApogee();
+            const double directionRad = s.directionAtLanding(AngleUnit::Radian);
+            eastM[i] = s.rangeAtLanding() * std::sin(directionRad);
+            northM[i] = s.rangeAtLanding() * std::cos(directionRad);
+            steps[i] = flight.recorder->flights[0].steps;
+        }
+        QVERIFY(apogeeM[1] > 50);
+        QVERIFY2(std::fabs(apogeeM[0] - apogeeM[1]) < 5e-4 * apogeeM[1],
+                 qPrintable(QStringLiteral("adaptive %1 m, fixed %2 m").arg(apogeeM[0], 0, 'f', 3).arg(apogeeM[1], 0, 'f', 3)));
+        const double missM = std::hypot(eastM[0] - eastM[1], northM[0] - northM[1]);
+        QVERIFY2(missM < 0.2, qPrintable(QStringLiteral("landing points %1 m apart (%2, %3 against %4, %5)")
+                                             .arg(missM)
+                                             .arg(eastM[0])
+                                             .arg(northM[0])
+                                             .arg(eastM[1])
+                                             .arg(northM[1])));
+        QVERIFY2(steps[0] < 800, qPrintable(QStringLiteral("%1 steps").arg(steps[0])));
+        qDebug("apogee %.3f / %.3f m, landing %.3f m apart, %lld / %lld steps", apogeeM[0], apogeeM[1], missM,
+               (long long)steps[0], (long long)steps[1]);
     }
 
     void apogeeIsSmoothInTheRocketMass_data()

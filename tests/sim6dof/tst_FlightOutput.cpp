@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -195,6 +196,73 @@ private slots:
         const auto *controller = qobject_cast<ox6dof_Controller *>(engine.get());
         QVERIFY(controller);
         QVERIFY(dynamic_cast<FlightOutputRecorder *>(controller->recorder()));
+    }
+
+    // Each perturbed flight draws from a generator of its own, seeded from the series seed and its
+    // number: the same seed gives the same landing-point files whether the flights fly on one
+    // thread or on four, and a flight does not depend on how many follow it.
+    void theSameSeedGivesTheSameFilesOnOneThreadAndOnFour()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        binding.uncertainties.cdPercent = 5;
+        binding.uncertainties.windVelocityMs = 1;
+        binding.uncertainties.guideAzimuthDeg = 3;
+        struct Series
+        {
+            int flights;
+            int threads;
+            QByteArray site;
+            QByteArray pattern;
+        } series[] = {{12, 1, {}, {}}, {12, 4, {}, {}}, {12, 4, {}, {}}, {6, 1, {}, {}}};
+        for (Series &one : series) {
+            OutputFlight flight(binding, one.flights - 1, 42);
+            flight.engine.setFlightThreads(one.threads);
+            QCOMPARE(flight.run(), 0);
+            one.site = fileBytes(flight.siteFile());
+            one.pattern = fileBytes(flight.patternFile(0));
+        }
+        QCOMPARE(series[0].pattern.count('\n'), 13);
+        for (int i = 1; i <= 2; ++i) {
+            QCOMPARE(series[i].site, series[0].site);
+            QCOMPARE(series[i].pattern, series[0].pattern);
+        }
+        // The perturbed flights differ from one another.
+        const QList<QByteArray> records = series[0].pattern.split('\n');
+        QVERIFY(records[2] != records[3]);
+        // The shorter series holds the first flights of the longer one.
+        QVERIFY(series[0].pattern.startsWith(series[3].pattern));
+        QVERIFY(series[0].site.startsWith(series[3].site));
+    }
+
+    // On four threads every flight is announced once and in order; a cancel lets the flights in the
+    // air land and leaves a record for each flight flown.
+    void aSeriesOnFourThreadsAnnouncesItsFlightsInOrderAndCancels()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        for (const bool cancel : {false, true}) {
+            OutputFlight flight(binding, 39, 7);
+            flight.engine.setFlightThreads(4);
+            QSignalSpy runs(&flight.engine, &CFlightEngine::simProgressRunsCompleted);
+            int countersInSeries = 0;
+            QObject::connect(&flight.engine, &CFlightEngine::simProgressCounters, &flight.engine, [&]() {
+                if (cancel && flight.engine.runIndex() > 0 && ++countersInSeries == 1)
+                    flight.engine.setCancelled(true);
+            });
+            QCOMPARE(flight.run(), 0);
+            const int flown = runs.size();
+            for (int i = 0; i < flown; ++i)
+                QCOMPARE(runs.at(i).at(0).toInt(), i);
+            QCOMPARE(flown < 40, cancel);
+            QVERIFY(flown > 1);
+            const QVector<QStringList> patterns = databaseLines(flight.patternFile(0));
+            QCOMPARE(patterns.size(), flown + 1);
+            for (const QStringList &record : patterns)
+                QCOMPARE(record.size(), patterns[0].size());
+        }
     }
 
     void aSingleStageFlightWritesEveryRecordToTheMainFile()

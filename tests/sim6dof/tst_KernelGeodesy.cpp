@@ -42,6 +42,16 @@ class TestKernelGeodesy : public QObject
 {
     Q_OBJECT
 private slots:
+    // 300 m east, 400 m north and 50 m up of a site: 500 m away on its horizontal plane.
+    void horizontalDistanceLeavesOutTheHeight()
+    {
+        const LocalFrame frame = localFrame(35, -106);
+        const Vector3 site = positionAt(35, -106, 1000);
+        const Vector3 point = site + frame.east * 300 + frame.north * 400 + frame.up * 50;
+        QVERIFY_ABSOLUTE(horizontalDistanceM(site, point), 500.0, 1e-6);
+        QVERIFY_ABSOLUTE(horizontalDistanceM(site, site + frame.up * 80), 0.0, 1e-6);
+    }
+
     void geodeticRoundTripOnAGrid()
     {
         GeodesyState geodesy;

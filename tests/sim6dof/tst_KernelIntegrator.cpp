@@ -99,11 +99,10 @@ private slots:
         const Vector3 momentum = angularMomentum(body);
         for (int i = 0; i < 1000; ++i)
             QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.001));
-        // The multistep update is first order in the rates (the jerk term cancels the lag of the
-        // mean acceleration, leaving an explicit Euler step), so the momentum, turning at about
-        // 9 rad/s in body axes, drifts by some 0.3 % in this second at dt = 1 ms.
-        QVERIFY_RELATIVE(vectorLength(body.state.angularVelocityRadS), rate, 1e-3);
-        QVERIFY(vectorLength(angularMomentum(body) - momentum) < 5e-3 * vectorLength(momentum));
+        // Fourth order: at dt = 1 ms the rate and the momentum, turning at about 9 rad/s in body
+        // axes, keep far better than a part in a million over this second.
+        QVERIFY_RELATIVE(vectorLength(body.state.angularVelocityRadS), rate, 1e-8);
+        QVERIFY(vectorLength(angularMomentum(body) - momentum) < 1e-8 * vectorLength(momentum));
         // The axis has moved: the body precessed.
         QVERIFY(vectorAngle(body.state.axisDirection, vectorNormalised(localUp(body.state.positionM))) > 0.01);
     }
@@ -117,7 +116,8 @@ private slots:
         for (int i = 0; i < 100; ++i)
             QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.01));
         QVERIFY(vectorAngle(body.state.axisDirection, axis) < 1e-12);
-        QVERIFY(vectorAngle(body.state.lateralAxis, rotateAboutAxis(lateral, axis, 5.0)) < 1e-9);
+        // The axes turn to fourth order: (ω·dt)⁵/120 of phase per step at most, 3e-7 rad here.
+        QVERIFY(vectorAngle(body.state.lateralAxis, rotateAboutAxis(lateral, axis, 5.0)) < 1e-6);
         QVERIFY_ABSOLUTE(body.state.rollAngleDeg, 5.0 * 180 / M_PI, 1e-6);
         QVERIFY_ABSOLUTE(vectorDot(body.state.normalAxis, vectorCross(body.state.axisDirection, body.state.lateralAxis)),
                          1, 1e-12);
@@ -202,11 +202,16 @@ private slots:
         LaunchConditions conditions;
         conditions.landingAltitudeM = 1000;
         computeGravityForce(body);
-        for (int flags : {0, int(FlightStateBit::LiftedOff), kFlying}) {
+        for (int flags : {0, int(FlightStateBit::LiftedOff)}) {
             FlightBody copy = body;
             QCOMPARE(advanceBody(copy, conditions, flags, 0.01).outcome, StepOutcome::Flying);
             QVERIFY(!copy.state.landed);
         }
+        // Off the guide the ground counts: a body sinking from ground level lands within the
+        // first millisecond (its height is ground level to the rounding of the coordinates).
+        const StepResult off = advanceBody(body, conditions, kFlying, 0.01);
+        QCOMPARE(off.outcome, StepOutcome::Landed);
+        QVERIFY(off.touchdownFraction * 0.01 < 1e-3);
         // Below the ground on the guide: not yet counted.
         FlightBody sunk = uprightBody(kLat, kLon, 999);
         QCOMPARE(advanceBody(sunk, conditions, FlightStateBit::LiftedOff, 0.01).outcome, StepOutcome::Flying);

@@ -1,5 +1,6 @@
 #include "common/TestMain.h"
 #include "sim6dof/KernelGeodesy.h"
+#include "sim6dof/FlightRecorder.h"
 #include "sim6dof/LaunchGuide.h"
 #include "simulation/CSimulation.h"
 #include "tests/sim6dof/FlightFixtures.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace flightfixture;
 
@@ -34,6 +36,26 @@ double angleBetween(const Vector3 &a, const Vector3 &b)
     const double c = vectorDot(a, b) / (vectorLength(a) * vectorLength(b));
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
+
+// Whether the guide had been cleared and the normal force on the path, at every step of the
+// nominal flight.
+class GuideRecorder : public FlightRecorder
+{
+public:
+    struct Sample
+    {
+        bool cleared;
+        double appliedNormalForceN;
+    };
+    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &, bool final, bool) override
+    {
+        if (!final)
+            samples.append({(engine.flightState() & FlightFlag::GuideCleared) != 0,
+                            vectorLength(engine.body(0).body.state.appliedNormalForceN)});
+        return 0;
+    }
+    QVector<Sample> samples;
+};
 
 } // namespace
 
@@ -198,6 +220,38 @@ private slots:
         QFETCH(double, timeS);
         QFETCH(bool, held);
         QCOMPARE(isHeldByGuide(travelledM, lengthM, timeS), held);
+    }
+
+    // In a crosswind the step that starts off the guide already feels the normal force: the guide
+    // is left before the forces of that step are computed.
+    void theFirstFreeStepFeelsTheNormalForce()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = stillDayBinding();
+        kernelfixture::setConstantWind(binding.conditions, 270, 5);
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples | FlightCalculation::EndAtApogee;
+        binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+        FlightBody &body = binding.bodies[0].body;
+        body.normalForceTable.appendPoint(0, 0, 10, 0);
+        body.normalForceTable.appendPoint(3, 0, 10, 0);
+        body.centerOfPressureTable.appendPoint(0, 12, 0, 0);
+        body.centerOfPressureTable.appendPoint(3, 12, 0, 0);
+        binding.bodyCount = 1;
+        CSimulation simulation;
+        ox6dof_Controller engine;
+        auto owned = std::make_unique<GuideRecorder>();
+        const GuideRecorder &recorder = *owned;
+        engine.setRecorder(std::move(owned));
+        engine.bind(&simulation, binding);
+        QCOMPARE(engine.run(1), 0);
+        int first = 0;
+        while (first < recorder.samples.size() && !recorder.samples[first].cleared)
+            ++first;
+        QVERIFY(first > 0 && first < recorder.samples.size());
+        QCOMPARE(recorder.samples[first - 1].appliedNormalForceN, 0.0);
+        QVERIFY2(recorder.samples[first].appliedNormalForceN > 0.01,
+                 qPrintable(QString::number(recorder.samples[first].appliedNormalForceN)));
     }
 
     void leavingTheGuide_data()

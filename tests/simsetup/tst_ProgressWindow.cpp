@@ -4,6 +4,7 @@
 #include "simsetup/csimulationprogressdlg.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -86,6 +87,26 @@ private slots:
         dialog.windowFocusChanged(nullptr);
         QCOMPARE(dialog.windowFlags(), flags);
         QCOMPARE(counter.shows + counter.hides, 0);
+    }
+
+    // Escape and the window's close button ask to stop, as Cancel does, and leave the window open.
+    void escapeAndTheCloseButtonAskToStop()
+    {
+        QWidget parent;
+        CSimulationProgressController progress(&parent, "simprogress");
+        QSignalSpy aborts(&progress, &CSimulationProgressController::abortRequested);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(progress.dialog()));
+        QTest::keyClick(progress.dialog(), Qt::Key_Escape);
+        QCOMPARE(aborts.count(), 1);
+        QVERIFY(progress.dialog()->isVisible());
+        QVERIFY(!progress.dialog()->close());
+        QCOMPARE(aborts.count(), 2);
+        QVERIFY(progress.dialog()->isVisible());
+        // The series' end still closes it.
+        progress.dialog()->reject();
+        QVERIFY(!progress.dialog()->isVisible());
+        QCOMPARE(aborts.count(), 2);
     }
 
     void screenshot()

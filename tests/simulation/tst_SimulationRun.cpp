@@ -1,4 +1,5 @@
 #include "FlightFixture.h"
+#include "common/BarrowmanReference.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "model/COrvexDoc.h"
@@ -248,6 +249,7 @@ private slots:
     void theEngineFindsTheStackPreparedAndTheLaunchValuesSet()
     {
         FlightFixture flight(2);
+        flight.rocket.setCpSimFlags(CPMethod::Barrowman);
         SimulationStage seen;
         int motors = 0;
         flight.engine().flights = [&seen, &motors](CSimulation &simulation) {
@@ -258,6 +260,27 @@ private slots:
         CSimulation &simulation = *flight.simulation;
         QCOMPARE(motors, 1);
         COMPARE_CLOSE(simulation.mass0(MassUnit::Kilogram), seen.liftoffMass);
+        // The stack summed here: a solid balsa cone with its shoulder, paper tubes, balsa fins, the
+        // payload and chute of known mass, two loaded motors.
+        const double pi = 3.14159265358979323846;
+        const auto tubeG = [pi](double od, double id, double len) { return pi / 4 * (od * od - id * id) * len * 700e-6; };
+        const double noseG = (pi * 20.8 * 20.8 * 100 / 3 + pi * 20.25 * 20.25 * 30) * 160e-6;
+        const double finsG = (3 * 3 * 52.5 * 50 + 4 * 3 * 52.5 * 55) * 160e-6;
+        const double stackG = noseG + tubeG(41.6, 40.5, 300) + tubeG(41.6, 40.5, 250) + 2 * tubeG(19.6, 18.7, 100)
+            + finsG + 30 + 20 + 2 * flightdesigns::kSmall.loadedG;
+        COMPARE_CLOSE(simulation.mass0(MassUnit::Gram), stackG);
+        // Barrowman: the cone's 2 at two thirds of its length, each fin set at the base of its tube.
+        const double d = 41.6;
+        const barrowman::Trapezoid upperFin{70, 35, 50, 35};
+        const barrowman::Trapezoid lowerFin{70, 35, 55, 35};
+        const double upperCNa = barrowman::interference(d / 2, upperFin.S)
+            * barrowman::finsCNa(3, upperFin, barrowman::midChordLength(upperFin), d);
+        const double lowerCNa = barrowman::interference(d / 2, lowerFin.S)
+            * barrowman::finsCNa(4, lowerFin, barrowman::midChordLength(lowerFin), d);
+        const double cna = 2 + upperCNa + lowerCNa;
+        const double xnMm = (2 * 100 * 2.0 / 3 + upperCNa * (330 + barrowman::finXN(upperFin))
+                             + lowerCNa * (580 + barrowman::finXN(lowerFin)))
+            / cna;
         const double massKg = seen.liftoffMass;
         double momentKgM = seen.structureCG * seen.structureMass;
         const QList<CBodyTube *> lower = flightdesigns::mounts(flight.rocket, 1);
@@ -269,8 +292,11 @@ private slots:
         }
         const double cgM = momentKgM / massKg;
         COMPARE_CLOSE(simulation.cg0(LengthUnit::Meter), cgM);
-        COMPARE_CLOSE(simulation.cp0(LengthUnit::Meter), seen.cp);
-        COMPARE_CLOSE(simulation.cna0(), seen.cna);
+        // The program keeps its part stations and fin centres to the thousandth of a millimetre.
+        QVERIFY2(closeTo(simulation.cp0(LengthUnit::Millimeter), xnMm, 1e-4),
+                 qPrintable(QString("CP0 %1 mm, expected %2").arg(simulation.cp0(LengthUnit::Millimeter)).arg(xnMm)));
+        QVERIFY2(closeTo(simulation.cna0(), cna, 1e-4),
+                 qPrintable(QString("CNA0 %1, expected %2").arg(simulation.cna0()).arg(cna)));
         COMPARE_CLOSE(simulation.sm0(), (seen.cp - cgM) / seen.referenceDiameter);
         QVERIFY(simulation.sm0() > 0);
         QVERIFY(simulation.lateralMOI0() > 0);

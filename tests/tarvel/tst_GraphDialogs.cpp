@@ -143,6 +143,30 @@ private slots:
         QVERIFY(!editor->settings() || editor->settings()->hasSection(QStringLiteral("GraphPaperStyle")));
     }
 
+    // An automatic step shows the step the graph draws with, and OK keeps it automatic.
+    void automaticStepsShowTheStepInUse()
+    {
+        ScriptedPrompts prompts;
+        Editor editor;
+        openMotors(editor);
+        const double timeStep = editor.window->m_GraphPaperControl->gridStepX();
+        const double thrustStep = editor.window->m_GraphPaperControl->gridStepY();
+        QVERIFY(timeStep > 0 && thrustStep > 0);
+        QString shownTime;
+        QString shownThrust;
+        onNextModal([&](QDialog *dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+            shownTime = properties->timeStepEdit->text();
+            shownThrust = properties->thrustStepEdit->text();
+            properties->OKButton->click();
+        });
+        editor.window->SetGraphDisplayProperties->click();
+        QVERIFY2(qAbs(shownTime.toDouble() - timeStep) < 0.0051, qPrintable(shownTime));
+        QVERIFY2(qAbs(shownThrust.toDouble() - thrustStep) < 0.0051, qPrintable(shownThrust));
+        QCOMPARE(editor->workingEngine()->timeStep(), -1.0);
+        QCOMPARE(editor->workingEngine()->thrustStep(), -1.0);
+    }
+
     void propertiesAreAppliedOnOk()
     {
         ScriptedPrompts prompts;

@@ -57,6 +57,19 @@ class TestTarvelFiles : public QObject
     Q_OBJECT
 
 private slots:
+    // Save As starts in the open file's folder with its name, not in the program's folder.
+    void saveAsStartsInTheOpenFilesFolder()
+    {
+        const QString folder = freshDir("saveas-start");
+        const QString source = writeFile(folder + "/motors.eng", raspMotors(1));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        prompts.cancel();
+        editor->FileSaveAs();
+        QCOMPARE(prompts.calls().last().text, source);
+    }
+
     void saveAsOrvexReopensEqualMotors()
     {
         const QString folder = freshDir("saveas");

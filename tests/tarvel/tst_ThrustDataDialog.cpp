@@ -6,6 +6,7 @@
 #include "tarvel/ThrustDataDialog.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace tarveltest;
@@ -92,6 +93,33 @@ private slots:
         QCOMPARE(f.table->item(2, 1)->text(), QStringLiteral("10.000"));
     }
 
+    // "Hide this dialog" while a cell is still being edited keeps the value typed.
+    void aValueStillInItsEditorIsKeptWhenTheDialogHides()
+    {
+        Fixture f;
+        QTableWidgetItem *cell = f.table->item(2, 1);
+        f.table->setCurrentItem(cell);
+        f.table->editItem(cell);
+        auto *editor = f.table->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("7.5"));
+        f.dialog->m_HideDialogButton->click();
+        QCOMPARE(f.motor().pointAt(2)->thrust(), 7.5);
+        QVERIFY(!f.editor->thrustDataDialog());
+    }
+
+    // The mass fraction follows an edit of the initial mass at once.
+    void theMassFractionFollowsTheInitialMass()
+    {
+        Fixture f;
+        const double propellantG = f.motor().propellantMassIn(MassUnit::Gram);
+        QLineEdit *initial = f.editor.window->initWtEdit;
+        initial->setText(QString::number(4 * propellantG));
+        emit initial->editingFinished();
+        QCOMPARE(f.motor().initialMassIn(MassUnit::Gram), 4 * propellantG);
+        QCOMPARE(f.editor.window->massFractionEdit->text().toDouble(), 25.0);
+    }
+
     void movingThroughTheTableChangesNothing()
     {
         Fixture f;
@@ -106,9 +134,17 @@ private slots:
         QVERIFY(!f.editor->isFileChanged());
     }
 
-    void typingAMassSwitchesTheAutomaticMassCurveOff()
+    // Mass and CG cells are read-only while their curve is automatic; a mass typed after unticking
+    // the automatic curve is stored.
+    void massesAreTypedOnlyOnceTheAutomaticCurveIsOff()
     {
         Fixture f;
+        QVERIFY(f.motor().autoCalcMass());
+        QVERIFY(f.motor().autoCalcCG());
+        for (int row = 0; row < f.table->rowCount(); ++row) {
+            QVERIFY(!(f.table->item(row, 2)->flags() & Qt::ItemIsEditable));
+            QVERIFY(!(f.table->item(row, 3)->flags() & Qt::ItemIsEditable));
+        }
         f.editor.window->autoCalcMassCurve->click();
         QVERIFY(!f.motor().autoCalcMass());
         QVERIFY(f.table->item(1, 2)->flags() & Qt::ItemIsEditable);

@@ -4,7 +4,10 @@
 #include "common/TestMain.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "foundation/UnitConversion.h"
 #include "components/CFinSet.h"
+#include "view3d/CameraController.h"
+#include "view3d/CameraDlg.h"
 #include "view3d/RktFinActors.h"
 #include "view3d/RktPartActor.h"
 #include "view3d/RktRender3D.h"
@@ -12,6 +15,7 @@
 #include "view3d/View3DWidgets.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -26,6 +30,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -75,6 +80,20 @@ struct ShownDesign
         return view->pickTimer().isActive() && fired.wait(2000);
     }
 };
+
+// Degrees between two directions.
+double angleBetween(const double *a, const double *b)
+{
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    return std::acos(std::clamp(dot / (la * lb), -1.0, 1.0)) * 180 / M_PI;
+}
+
+void type(CameraDlg &dialog, const char *edit, const QString &text)
+{
+    dialog.findChild<QLineEdit *>(QString::fromLatin1(edit))->setText(text);
+}
 
 const char *styleOf(vtkRenderWindowInteractor *interactor)
 {
@@ -314,6 +333,130 @@ private slots:
         shown.view->removeLights(true);
         QVERIFY(!shown.view->lightSet());
         QCOMPARE(renderer->GetLights()->GetNumberOfItems(), 0);
+    }
+
+    void pickingWithTheCameraDialogOpen()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->showCameraController();
+        QVERIFY(shown.view->isCameraDialogVisible());
+        QSignalSpy parts(shown.view.get(), &RktRender3D::render3DPartSelected);
+        QSignalSpy none(shown.view.get(), &RktRender3D::render3DNoPartSelected);
+        QTest::mouseClick(shown.widget.get(), Qt::LeftButton, Qt::NoModifier, shown.centre());
+        QTest::qWait(250);
+        QCOMPARE(parts.count(), 0);
+        QCOMPARE(none.count(), 0);
+    }
+
+    // With inches, typed position, focal point and view up become the camera in millimetres.
+    void setPositionAppliesTypedValues()
+    {
+        m_global->lengthUnit = LengthUnit::Inch;
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->showCameraController();
+        CameraController *controller = shown.view->cameraController();
+        CameraDlg &dialog = *controller->dialog();
+        // Not applied while the advanced pages are closed.
+        type(dialog, "positionXEdit", "10");
+        QTest::mouseClick(dialog.setAbsolutePosition, Qt::LeftButton);
+        QVERIFY(shown.view->activeCamera()->GetPosition()[0] != 254.0);
+        QTest::mouseClick(dialog.advancedMode, Qt::LeftButton);
+        const char *const edits[9] = {"positionXEdit", "positionYEdit", "positionZEdit",
+                                      "focalpointXEdit", "focalpointYEdit", "focalpointZEdit",
+                                      "viewupXEdit", "viewupYEdit", "viewupZEdit"};
+        const char *const typed[9] = {"10", "0", "40", "4", "0", "0", "0", "1", "0"};
+        for (int i = 0; i < 9; ++i)
+            type(dialog, edits[i], QString::fromLatin1(typed[i]));
+        QTest::mouseClick(dialog.setAbsolutePosition, Qt::LeftButton);
+        vtkCamera *camera = shown.view->activeCamera();
+        const double position[3] = {254, 0, 1016};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY_ABSOLUTE(camera->GetPosition()[i], position[i], 1e-9);
+        QVERIFY_ABSOLUTE(camera->GetFocalPoint()[0], 101.6, 1e-9);
+        QVERIFY_ABSOLUTE(camera->GetViewUp()[1], 1.0, 1e-9);
+        // The camera moved by the pad shows in the open dialog, in inches.
+        shown.view->activeCamera()->SetPosition(127, 0, 1016);
+        shown.view->trackCameraMovement();
+        QCOMPARE(dialog.findChild<QLineEdit *>("positionXEdit")->text().toDouble(), 5.0);
+    }
+
+    // The relative steps turn, raise, roll and dolly the camera by the typed amounts.
+    void relativeSteps_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("azimuth") << "relAzimuthEdit" << "relAzimuthBtn" << "30";
+        QTest::newRow("elevation") << "relElevationEdit" << "relElevationBtn" << "20";
+        QTest::newRow("roll") << "relRollEdit" << "relRollBtn" << "25";
+        QTest::newRow("dolly") << "relDollyEdit" << "relDollyBtn" << "2";
+    }
+
+    void relativeSteps()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, value);
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->showCameraController();
+        CameraDlg &dialog = *shown.view->cameraController()->dialog();
+        QTest::mouseClick(dialog.advancedMode, Qt::LeftButton);
+        vtkCamera *camera = shown.view->activeCamera();
+        double before[3], up[3];
+        camera->GetDirectionOfProjection(before);
+        camera->GetViewUp(up);
+        const double distance = camera->GetDistance();
+        dialog.findChild<QLineEdit *>(edit)->setText(value);
+        QTest::mouseClick(dialog.findChild<QAbstractButton *>(button), Qt::LeftButton);
+        const double amount = value.toDouble();
+        if (button == "relDollyBtn") {
+            // A factor above 1 moves toward the focal point: the distance is divided by it.
+            QVERIFY_ABSOLUTE(camera->GetDistance(), distance / amount, 1e-6 * distance);
+        } else if (button == "relRollBtn") {
+            QVERIFY_ABSOLUTE(angleBetween(up, camera->GetViewUp()), amount, 1e-6);
+            QVERIFY_ABSOLUTE(camera->GetDistance(), distance, 1e-6 * distance);
+        } else {
+            QVERIFY_ABSOLUTE(angleBetween(before, camera->GetDirectionOfProjection()), amount, 1e-6);
+            QVERIFY_ABSOLUTE(camera->GetDistance(), distance, 1e-6 * distance);
+        }
+    }
+
+    // Holding the azimuth button turns the camera about the focal point in the joystick style; the
+    // trackball style is back after the release.
+    void holdingTheAzimuthButtonTurnsTheCamera()
+    {
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleTrackballCamera");
+        shown.view->showCameraController();
+        CameraDlg &dialog = *shown.view->cameraController()->dialog();
+        vtkCamera *camera = shown.view->activeCamera();
+        double before[3], focal[3];
+        camera->GetDirectionOfProjection(before);
+        camera->GetFocalPoint(focal);
+        const double distance = camera->GetDistance();
+        QTest::mousePress(dialog.cameraAzimuthLeft, Qt::LeftButton);
+        QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleJoystickCamera");
+        QTest::qWait(300);
+        QTest::mouseRelease(dialog.cameraAzimuthLeft, Qt::LeftButton);
+        camera = shown.view->activeCamera();
+        QVERIFY(angleBetween(before, camera->GetDirectionOfProjection()) > 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY_ABSOLUTE(camera->GetFocalPoint()[i], focal[i], 1e-6 * distance);
+        QVERIFY_ABSOLUTE(camera->GetDistance(), distance, 1e-6 * distance);
+        QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleTrackballCamera");
+        // The turn went into the design.
+        QVERIFY(shown.rocket.cameraState().startsWith("CSV1|1|"));
+        CameraViewState stored;
+        stored.fromText(shown.rocket.cameraState());
+        QVERIFY_ABSOLUTE(stored.position[0], camera->GetPosition()[0], 1e-3 * distance);
     }
 
     void aRocketOnScreen()

@@ -1,0 +1,285 @@
+// CComponentEditor: the part's values from and into its class's parts database, custom parts, the
+// body tube chooser and the template export.
+
+#include "design/CComponentEditor.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "dbtools/COXDatabaseTable.h"
+#include "dbtools/OXDatabaseSave.h"
+#include "dbtools/OXDatabaseSaveController.h"
+#include "dbtools/OXDatabaseSelect.h"
+#include "dbtools/OXDatabaseSelectController.h"
+#include "design/CTemplateWriters.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+#include "model/CRocket.h"
+#include "model/CRocketPart.h"
+#include "motors/CPartsDatabase.h"
+#include "svg/QzanSvg.h"
+#include "svg/QzanSvg_File.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CComponentEditor", text);
+}
+
+QString classDatabasePath(const CRocketPart *part)
+{
+    QString name;
+    if (part)
+        part->databaseFileName(name);
+    return name.isEmpty() || !theOrvexGlobal ? QString() : theOrvexGlobal->dataFilePath(name);
+}
+
+// The default CSV template resolution in the length unit.
+double defaultResolution(int lengthUnit)
+{
+    static const struct
+    {
+        int unit;
+        double resolution;
+    } kResolutions[] = {{LengthUnit::Inch, 0.01},  {LengthUnit::Millimeter, 0.2}, {LengthUnit::Foot, 0.0008},
+                        {LengthUnit::Meter, 0.002}, {LengthUnit::Centimeter, 0.02}};
+    for (const auto &row : kResolutions) {
+        if (row.unit == lengthUnit)
+            return row.resolution;
+    }
+    return 0.01;
+}
+
+// Appends the extension unless the name holds it already (case-sensitive, as typed).
+void ensureExtension(QString &file, const char *extension)
+{
+    if (!file.contains(QLatin1String(extension)))
+        file += QLatin1String(extension);
+}
+
+} // namespace
+
+CTemplateWriters::~CTemplateWriters() = default;
+
+namespace {
+CTemplateWriters *gTemplateWriters = nullptr;
+}
+
+CTemplateWriters *CTemplateWriters::current()
+{
+    return gTemplateWriters;
+}
+
+CTemplateWriters *CTemplateWriters::install(CTemplateWriters *writers)
+{
+    return std::exchange(gTemplateWriters, writers);
+}
+
+void CComponentEditor::chooseFromDatabase()
+{
+    if (!m_part)
+        return;
+    CPartsDatabase database(classDatabasePath(m_part));
+    OXDatabaseSelectController select(m_dialog, "DBSelector", true);
+    select.dialog()->DBSelectOnNewCheck->setChecked(m_part->dbSelectOnNew());
+    select.dialog()->table->setPartsDatabase(&database);
+    select.dialog()->table->buildColumns();
+    select.dialog()->table->setSortingEnabled(true);
+    const int result = select.execDialog();
+    m_part->setDBSelectOnNew(select.dialog()->DBSelectOnNewCheck->isChecked());
+    if (result != 1 || !database.ReadRecord(select.selection() + 1, true))
+        return;
+    m_part->readDatabaseRecord(database, true);
+    loadValues();
+    componentChanged();
+    setUIFeedback();
+    closeClassDatabase();
+    emit refreshName();
+    emit databaseChoiceMade();
+}
+
+void CComponentEditor::saveToDatabase()
+{
+    if (!m_part)
+        return;
+    CPartsDatabase database(classDatabasePath(m_part));
+    OXDatabaseSaveController save(m_dialog, "SaveToDatabase", true);
+    save.dialog()->table->setPartsDatabase(&database);
+    save.dialog()->table->buildColumns();
+    storeValues();
+    if (save.execDialog(m_part) != 1)
+        return;
+    m_part->setPartMfg(save.manufacturer());
+    m_part->setPartNo(save.partNumber());
+    m_part->setPartDesc(save.description());
+    for (UIDataMapBase *binder : {m_partMfgBinder, m_partNoBinder, m_partDescBinder}) {
+        if (binder)
+            binder->Value_to_GUI();
+    }
+    m_part->writeDatabaseRecord(database);
+    database.close();
+    loadValues();
+    componentChanged();
+    closeClassDatabase();
+}
+
+void CComponentEditor::markAsCustom()
+{
+    if (!m_part)
+        return;
+    m_part->setPartMfg(translated("Custom"));
+    m_part->setPartNo(QString());
+    m_part->setPartDesc(QString());
+    loadValues();
+}
+
+bool CComponentEditor::chooseBodyTube(double *outerDiameter, double *innerDiameter, double *shoulderLength,
+                                      QString *material)
+{
+    const QString name = theOrvexGlobal ? theOrvexGlobal->databaseName(QStringLiteral("BodyTubeDatabase")) : QString();
+    CPartsDatabase database(name.isEmpty() ? QString() : theOrvexGlobal->dataFilePath(name));
+    OXDatabaseSelectController select(m_dialog, "ChooseBodyTube", true);
+    select.hideOption();
+    select.dialog()->table->setPartsDatabase(&database);
+    select.dialog()->table->buildColumns();
+    if (select.execDialog() != 1 || !database.ReadRecord(select.selection() + 1, true))
+        return false;
+    double outer = 0;
+    double inner = 0;
+    database.dimensionValue(3, 5, outer, 4, LengthUnit::Millimeter);
+    database.dimensionValue(3, 4, inner, 4, LengthUnit::Millimeter);
+    *outerDiameter = outer;
+    *innerDiameter = inner;
+    *shoulderLength = inner * 1.5;
+    if (material)
+        database.fieldText(7, *material);
+    database.close();
+    return true;
+}
+
+bool CComponentEditor::chooseBodyTubeSize(double *outerDiameter, double *innerDiameter, double *shoulderLength)
+{
+    QString material;
+    return chooseBodyTube(outerDiameter, innerDiameter, shoulderLength, &material);
+}
+
+// --- Template export
+
+void CComponentEditor::exportTemplateClicked()
+{
+    if (!m_part)
+        return;
+    const QString designFile = m_part->rocket() ? m_part->rocket()->fileName() : QString();
+    const int dot = designFile.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= 0 ? designFile.left(dot) : designFile;
+    // An unsaved design proposes the part's name alone.
+    const QString proposed = stem.isEmpty() ? m_part->name() : stem + QLatin1Char(' ') + m_part->name();
+
+    CTemplateWriters *writers = CTemplateWriters::current();
+    QStringList filters{translated("SVG template (*.svg)")};
+    if (writers && writers->writesCsv(*m_part))
+        filters << translated("CSV template (*.csv)");
+    if (writers && writers->writesStl(*m_part))
+        filters << translated("STL template (*.stl)");
+    QString selected;
+    QString file = QzanPromptService::current()->saveFileNameAndFilter(
+        m_dialog, translated("Save this component template"), proposed, filters.join(QLatin1String(";;")), selected);
+    if (file.isEmpty())
+        return;
+
+    const bool produceTemplate = m_part->produceTemplate();
+    QString message;
+    bool ok = false;
+    if (selected.contains(QLatin1String(".stl")))
+        ok = writeStlTemplate(file, message);
+    else if (selected.contains(QLatin1String(".csv")))
+        ok = writeCsvTemplate(file, message);
+    else
+        ok = writeSvgTemplate(file, message);
+    m_part->setProduceTemplate(produceTemplate);
+
+    if (ok)
+        message = translated("Template export complete.\nFile: %1").arg(file);
+    QzanPromptService::current()->message(m_dialog, ok ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          ok ? translated("Template export") : translated("Template error"), message);
+}
+
+bool CComponentEditor::writeSvgTemplate(QString &file, QString &message)
+{
+    ensureExtension(file, ".svg");
+    m_part->setProduceTemplate(true);
+    std::unique_ptr<QzanSvg> document = m_part->createTemplateSvg();
+    if (!document) {
+        message = translated("This component has no template.");
+        return false;
+    }
+    QzanSvg_File writer(file);
+    if (writer.writeDocument(document.get()) != 0) {
+        message = translated("Cannot write the template file: %1").arg(file);
+        return false;
+    }
+    return true;
+}
+
+bool CComponentEditor::writeCsvTemplate(QString &file, QString &message)
+{
+    ensureExtension(file, ".csv");
+    CTemplateWriters *writers = CTemplateWriters::current();
+    if (!writers || !writers->writesCsv(*m_part)) {
+        message = translated("This component has no template.");
+        return false;
+    }
+    const int unit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Inch;
+    double resolution = defaultResolution(unit);
+    QString unitName;
+    lengthUnitName(unitName, unit, true);
+    QzanPromptService::current()->numberInput(
+        m_dialog, translated("Template export resolution"),
+        translated("Enter the resolution for the dimensional units (%1)\n").arg(unitName), resolution, 1e-06, 1000000,
+        3);
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        message = translated("Cannot open export template file: %1\nReason for failure: %2 ")
+                      .arg(file, output.errorString());
+        return false;
+    }
+    QString error;
+    if (!writers->writeCsv(output, *m_part, unit, resolution, error)) {
+        output.cancelWriting();
+        message = error;
+        return false;
+    }
+    if (!output.commit()) {
+        message = translated("Cannot open export template file: %1\nReason for failure: %2 ")
+                      .arg(file, output.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CComponentEditor::writeStlTemplate(QString &file, QString &message)
+{
+    ensureExtension(file, ".stl");
+    CTemplateWriters *writers = CTemplateWriters::current();
+    if (!writers || !writers->writesStl(*m_part)) {
+        message = translated("This component has no template.");
+        return false;
+    }
+    const bool existed = QFileInfo::exists(file);
+    QString error;
+    if (writers->writeStl(m_dialog, *m_part, file, error))
+        return true;
+    if (!existed)
+        QFile::remove(file);
+    message = translated("Failed to create STL file: %1").arg(file);
+    if (!error.isEmpty())
+        message += QLatin1Char('\n') + error;
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "drawing/CExportSimulationDataDlg.h"
+
+CExportSimulationDataDlg::CExportSimulationDataDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+}

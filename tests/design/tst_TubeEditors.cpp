@@ -1,0 +1,762 @@
+#include "EditorFixture.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "dbtools/COXDatabaseTable.h"
+#include "dbtools/OXDatabaseSelect.h"
+#include "design/CBodyTubeController.h"
+#include "design/CInsideTubeController.h"
+#include "editors/CBodyTubeEditor.h"
+#include "editors/CInsideTubeEditor.h"
+#include "foundation/QzanTexture.h"
+#include "foundation/widgets/StyledButton.h"
+#include "foundation/widgets/UIValueWithUnits.h"
+#include "motors/CEngineSet.h"
+#include "svg/QzanSvg.h"
+#include "view3d/RktRender3D.h"
+#include "view3d/View3DWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+// Body tubes of invented makers.
+const QByteArray kTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n"
+                          "Bravo Rockets,BR-2,Bravo body,mm,24.1,25.4,457,Kraft paper\n"
+                          "Delta Works,DW-4,Delta body,in,0.95,1,18,Phenolic\n"
+                          "Alpha Hobby,AH-1,Alpha body,mm,18,19,300,Phenolic\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+// Types the text into the edit and leaves it, as the user does with Tab.
+void type(QLineEdit *edit, const QString &text)
+{
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
+}
+
+void choose(QComboBox *combo, const QString &text)
+{
+    QVERIFY(combo);
+    const int entry = combo->findText(text);
+    QVERIFY2(entry >= 0, qPrintable(text));
+    combo->setCurrentIndex(entry);
+    emit combo->activated(entry);
+}
+
+} // namespace
+
+class TestTubeEditors : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Binding logs only the texture origin that no form has; every element key is known.
+    void bindingLogsOnlyTheMissingTextureOrigin_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("body tube") << false;
+        QTest::newRow("inside tube") << true;
+    }
+    void bindingLogsOnlyTheMissingTextureOrigin()
+    {
+        QFETCH(bool, inside);
+        EditorFixture f;
+        EditorWarnings log;
+        if (inside)
+            f.open<CInsideTubeController>(f.mount);
+        else
+            f.open<CBodyTubeController>(f.airframe);
+        QCOMPARE(log.warnings, QStringList{"CComponentEditor::mapTextureData - compTextureoriginXEdit not found!"});
+    }
+
+    // Binding gives the shared controls the tool tips and What's This headings of the panels.
+    void boundControlsGetTheirHelp_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("name") << "compNameEdit" << "Component name" << "Component name";
+        QTest::newRow("maker") << "compPartMfgEdit" << "Manufacturer name" << "Manufacturer";
+        QTest::newRow("part number") << "compPartNoEdit" << "Manufacturers part number." << "Part number";
+        QTest::newRow("mass override") << "compUseKnownCGCheck" << "Enable mass override for this component."
+                                       << "Enable mass override";
+        QTest::newRow("known mass") << "compKnownMassEdit" << "Override mass." << "Mass";
+        QTest::newRow("known CG") << "compKnownCGEdit" << "Override CG" << "CG";
+        QTest::newRow("2-D colour") << "compColorBtn" << "Change the 2D color." << "2D Color";
+        QTest::newRow("ambient") << "compAmbientEdit" << "The intensity of the Ambient color." << "Ambient  intensity";
+        QTest::newRow("specular power") << "compSpecularPowerEdit" << "Surface reflectance." << "Specular power";
+        QTest::newRow("opacity") << "compOpacityEdit" << "Opacity setting." << "Opacity";
+        QTest::newRow("opacity slider") << "compOpacitySlider" << "Opacity setting control." << "Opacity control";
+        QTest::newRow("position R") << "compTexturePositionXEdit" << "Texture map R position" << "Texture map R position";
+        QTest::newRow("scale slider S") << "compTextureScaleYSlider" << "Texture map R scale" << "Texture map R scale.";
+        QTest::newRow("repeat") << "compTextureRepeat" << "Repeat or tile the image." << "Repeat pattern.";
+        QTest::newRow("choose") << "chooseFromDatabase" << "Display the database selection dialog."
+                                << "Choose from database...";
+        QTest::newRow("custom") << "markAsCustom" << "Mark this component as custom." << "Mark as custom";
+    }
+    void boundControlsGetTheirHelp()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, heading);
+        EditorFixture f;
+        f.open<CBodyTubeController>(f.airframe);
+        auto *widget = f.widget<QWidget>(qPrintable(name));
+        QVERIFY(widget);
+        QCOMPARE(widget->toolTip(), toolTip);
+        QVERIFY2(widget->whatsThis().startsWith("<b>" + heading + "</b>"), qPrintable(widget->whatsThis()));
+    }
+
+    // A form without the view stack or the splitter says so in the log and carries on.
+    void missingFrameWidgetsAreLogged()
+    {
+        EditorFixture f;
+        CBodyTubeController editor(f.airframe);
+        editor.buildDialog(nullptr);
+        delete editor.form()->theSplitter->findChild<QStackedWidget *>("mainViewStack");
+        editor.form()->theSplitter->setObjectName("renamed");
+        EditorWarnings log;
+        QCOMPARE(editor.connectViews(), -1);
+        editor.restoreScreenMetrics();
+        editor.saveScreenMetrics();
+        QCOMPARE(log.warnings, (QStringList{"CComponentEditor::connectViews - Cannot find mainViewStack",
+                                            "CComponentEditor::restoreScreenMetrics() - theSplitter child object not found!",
+                                            "CComponentEditor::saveScreenMetrics() - theSplitter not found!"}));
+    }
+
+    void opensOnTheGeneralPageWithBothPreviews_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("body tube") << false << "CBodyTubeEditor_gui" << "Orvex - Body tube";
+        QTest::newRow("inside tube") << true << "CInsideTubeEditor_gui" << "Orvex - Inside tube";
+    }
+    void opensOnTheGeneralPageWithBothPreviews()
+    {
+        QFETCH(bool, inside);
+        QFETCH(QString, formName);
+        QFETCH(QString, title);
+        EditorFixture f;
+        CComponentEditor *editor = inside ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(f.mount))
+                                          : f.open<CBodyTubeController>(f.airframe);
+        QDialog *dialog = editor->dialog();
+        QCOMPARE(dialog->objectName(), formName);
+        QCOMPARE(dialog->windowTitle(), title);
+        QVERIFY(dialog->isModal());
+        QCOMPARE(f.widget<QTabWidget>("compEditTabs")->currentWidget()->objectName(), QString("general"));
+        auto *stack = f.widget<QStackedWidget>("mainViewStack");
+        QCOMPARE(stack->count(), 3);
+        QCOMPARE(stack->currentIndex(), editor->page2D());
+        QCOMPARE(editor->view2D()->objectName(), QString("comp2DView"));
+        QVERIFY(editor->view2D()->document());
+        QVERIFY(!editor->view2D()->document()->getChildren().empty());
+        // The values are shown in the user's units and the motor row only for a mount.
+        QCOMPARE(f.widget<QLineEdit>("bodyLenEdit")->text().toDouble(), inside ? 70.0 : 300.0);
+        QVERIFY(!f.widget<QLineEdit>("bodyMotorDiaEdit")->isVisibleTo(dialog));
+        QVERIFY(!f.widget<QLabel>("compTextureZLabel")->isVisibleTo(dialog));
+        QTest::qWait(50);
+        QVERIFY(dialog->grab().save(screenshotPath(formName)));
+        f.widget<QTabWidget>("compEditTabs")->setCurrentIndex(4);
+        QVERIFY(dialog->grab().save(screenshotPath(formName + "_texture")));
+    }
+
+    // On the X server the 3-D page is an OpenGL view of the design.
+    void threeDPreviewOnScreen()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !View3DWidgets::isEnabled())
+            QSKIP("OpenGL views need the X server (xvfb-run)");
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QVERIFY(QTest::qWaitForWindowExposed(editor->dialog()));
+        editor->viewAs_3D();
+        auto *stack = f.widget<QStackedWidget>("mainViewStack");
+        QCOMPARE(stack->currentIndex(), editor->page3D());
+        auto *view = qobject_cast<QOpenGLWidget *>(editor->view3D()->widget());
+        QVERIFY(view);
+        QTest::qWait(200);
+        QVERIFY(editor->dialog()->grab().save(screenshotPath("CBodyTubeEditor_gui_3D")));
+        const QImage picture = view->grabFramebuffer();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY(colours.size() > 1);
+        editor->viewAs_2Dplan();
+        QCOMPARE(stack->currentIndex(), editor->page2D());
+    }
+
+    // The inside tube's location ends at its parent's length; its angle is bound to the dial.
+    void insideTubeLocationAndAngle()
+    {
+        EditorFixture f;
+        f.open<CInsideTubeController>(f.mount);
+        QCOMPARE(f.widget<QLineEdit>("compXbEdit")->text().toDouble(), 200.0);
+        type(f.widget<QLineEdit>("compRadialAngleEdit"), "90");
+        QVERIFY(qAbs(f.mount->radialAngle() - 2 * std::atan(1.0)) < 1e-4);
+        // The location slider spans the parent tube's length.
+        const UIValueWithUnits *location = nullptr;
+        for (UIDataMapBase *binder : f.editor->binders()) {
+            auto *units = qobject_cast<UIValueWithUnits *>(binder);
+            if (units && units->label() == f.widget<QLabel>("compXbLabel"))
+                location = units;
+        }
+        QVERIFY(location);
+        QCOMPARE(location->maximum(), 300.0);
+    }
+
+    void editorsOpenFromTheTreeAndTheAddButtons()
+    {
+        QTemporaryDir folder;
+        DesignFixture f(folder.path() + "/");
+        auto *design = new CRocketDesignController(f.form.get(), &f.document);
+        std::unique_ptr<CRocketDesignController> owner(design);
+        design->setHost(&f.host);
+        design->initialise();
+        f.host.controller = design;
+        CRocket &rocket = f.rocket();
+        CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), "Airframe");
+        CBodyTube *mount = addTube(rocket, airframe->attachedParts(), "Mount", true);
+        airframe->setID(40);
+        mount->setID(24);
+        airframe->setMaterial(QString("Kraft paper"));
+        mount->setMaterial(QString("Phenolic"));
+        design->refreshComponentTree();
+
+        for (CBodyTube *tube : {airframe, mount}) {
+            QVERIFY(design->partTree()->selectNode(0, tube));
+            design->editSelected();
+            CComponentEditor *editor = design->editor();
+            QVERIFY(editor);
+            QCOMPARE(editor->dialog()->objectName(),
+                     tube == mount ? QString("CInsideTubeEditor_gui") : QString("CBodyTubeEditor_gui"));
+            QVERIFY(editor->dialog()->isVisible());
+            QCOMPARE(editor->host(), &f.host);
+            QTest::mouseClick(editor->dialog()->findChild<QPushButton *>("okButton"), Qt::LeftButton);
+            QTRY_VERIFY(!design->isEditingComponent());
+        }
+
+        QVERIFY(design->partTree()->selectNode(0, airframe));
+        design->addInsideTube();
+        auto *added = qobject_cast<CInsideTubeController *>(design->editor());
+        QVERIFY(added);
+        QVERIFY(added->isNewComponent());
+        QVERIFY(static_cast<CBodyTube *>(added->part())->isInsideTube());
+        QTest::keyClick(added->dialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!design->isEditingComponent());
+        QCOMPARE(airframe->attachedParts().size(), 1);
+        QCOMPARE(f.host.refreshes.last(), -1);
+        owner.reset();
+        f.host.controller = nullptr;
+    }
+
+    // A new tube offers its class database at once when the user wants that and the file exists.
+    void newTubeOffersTheDatabase_data()
+    {
+        QTest::addColumn<bool>("databaseExists");
+        QTest::newRow("database") << true;
+        QTest::newRow("no database") << false;
+    }
+    void newTubeOffersTheDatabase()
+    {
+        QFETCH(bool, databaseExists);
+        QTemporaryDir folder;
+        DesignFixture f(folder.path() + "/");
+        auto design = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
+        design->setHost(&f.host);
+        design->initialise();
+        f.host.controller = design.get();
+        QDir().mkpath(f.global->dataFilePath(QString()));
+        if (databaseExists)
+            writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
+        CBodyTube *airframe = addTube(f.rocket(), f.rocket().stage3Parts(), "Airframe");
+        design->refreshComponentTree();
+        QVERIFY(design->partTree()->selectNode(0, airframe));
+        QString chooser;
+        if (databaseExists) {
+            whenModal([&](QDialog &dialog) {
+                chooser = dialog.objectName();
+                dialog.reject();
+            });
+        }
+        design->addBodyTube();
+        QVERIFY(design->isEditingComponent());
+        QCOMPARE(chooser, databaseExists ? QString("OXDatabaseSelect_gui") : QString());
+        QCOMPARE(QApplication::activeModalWidget(), design->editor()->dialog());
+        emit design->editor()->changesDiscarded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        design.reset();
+        f.host.controller = nullptr;
+    }
+
+    // Cancel, then No: every element as before opening, through changes made in every page.
+    void cancelAnsweredNoRestoresEveryElement()
+    {
+        EditorFixture f;
+        std::unique_ptr<CRocketPart> before(f.airframe->clone());
+        const int locationMode = f.airframe->locationMode();
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+
+        type(f.widget<QLineEdit>("bodyODEdit"), "50");
+        type(f.widget<QLineEdit>("bodyIDEdit"), "45");
+        type(f.widget<QLineEdit>("bodyLenEdit"), "400");
+        choose(f.widget<QComboBox>("compMaterialCombo"), "Phenolic");
+        QCOMPARE(f.airframe->density(), 1250.0);
+        f.prompts.answer(QColor(Qt::red));
+        QTest::mouseClick(f.widget<StyledButton>("compColorBtn"), Qt::LeftButton);
+        f.prompts.answer(QColor(Qt::blue));
+        QTest::mouseClick(f.widget<StyledButton>("compDiffuseColorBtn"), Qt::LeftButton);
+        type(f.widget<QLineEdit>("compOpacityEdit"), "0.5");
+        type(f.widget<QLineEdit>("compTextureFileEdit"), "/textures/wood.png");
+        auto *scaleZ = f.widget<QLineEdit>("compTextureScaleZEdit");
+        scaleZ->setText("3");
+        emit scaleZ->editingFinished();
+        QCOMPARE(f.airframe->od(), 50.0);
+        QCOMPARE(f.airframe->texture().scale[2], 3.0);
+        QVERIFY(!f.airframe->isEqual(*before));
+
+        QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
+        f.prompts.answer(QzanPromptService::No);
+        QTest::mouseClick(f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
+        QTRY_COMPARE(discarded.count(), 1);
+        QCOMPARE(f.prompts.texts("question"), QStringList{"Save your changes?"});
+        // The design window recalculates a discarded part.
+        f.airframe->setRecalculate(true);
+        f.airframe->calculateMass(false);
+        QVERIFY(f.airframe->isEqual(*before));
+        QCOMPARE(f.airframe->locationMode(), locationMode);
+        QCOMPARE(f.airframe->density(), before->density());
+    }
+
+    void cancelAnsweredCancelKeepsTheDialogAndTheChanges()
+    {
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        type(f.widget<QLineEdit>("bodyLenEdit"), "400");
+        QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        f.prompts.answer(QzanPromptService::Cancel);
+        editor->cancelButtonClicked();
+        QCOMPARE(discarded.count() + saved.count(), 0);
+        QCOMPARE(f.airframe->len(), 400.0);
+        QVERIFY(editor->dialog()->isVisible());
+    }
+
+    // Nothing changed: no question, the part as it was, also for a "Custom" material.
+    void cancelWithNothingChangedAsksNothing_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::newRow("named") << "Kraft paper";
+        QTest::newRow("custom") << "Custom";
+    }
+    void cancelWithNothingChangedAsksNothing()
+    {
+        QFETCH(QString, material);
+        EditorFixture f;
+        f.airframe->setMaterial(material);
+        std::unique_ptr<CRocketPart> before(f.airframe->clone());
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
+        QTest::keyClick(editor->dialog(), Qt::Key_Escape);
+        QCOMPARE(discarded.count(), 1);
+        QCOMPARE(f.prompts.calls().size(), 0);
+        QVERIFY(f.airframe->isEqual(*before));
+        QCOMPARE(f.airframe->material(), material);
+    }
+
+    // OK keeps a material the database does not list, and a custom one, untouched.
+    void okKeepsAMaterialTheListLacks_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("custom") << "Custom" << "";
+        QTest::newRow("not listed") << "Carbon weave" << "Carbon weave";
+    }
+    void okKeepsAMaterialTheListLacks()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, shown);
+        EditorFixture f;
+        f.airframe->setMaterial(material);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QCOMPARE(f.widget<QComboBox>("compMaterialCombo")->currentText(), shown);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        editor->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(f.airframe->material(), material);
+    }
+
+    void okOnAnInvalidPartShowsItsErrorsAndStaysOpen()
+    {
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        type(f.widget<QLineEdit>("bodyIDEdit"), "60"); // wider than the tube
+        auto *ok = f.widget<QPushButton>("okButton");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        const ScriptedPrompts::Call &call = f.prompts.calls().first();
+        QCOMPARE(call.title, QString("Orvex component errors"));
+        QVERIFY2(call.text.startsWith("Errors detected:"), qPrintable(call.text));
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(!f.global->settings()->keys("ApplicationScreens").contains("CBodyTubeTopPanel"));
+
+        type(f.widget<QLineEdit>("bodyIDEdit"), "40");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(saved.count(), 1);
+        QVERIFY(f.host.refreshes.contains(0x0FFFFFFF));
+        QString geometry;
+        QVERIFY(f.global->settings()->getString("ApplicationScreens", "CBodyTube", QString(), geometry));
+        const QWidget *dialog = editor->dialog();
+        QCOMPARE(geometry, QString("%1,%2,%3,%4").arg(dialog->x()).arg(dialog->y()).arg(dialog->width()).arg(dialog->height()));
+        int top = -1;
+        QVERIFY(f.global->settings()->getInt("ApplicationScreens", "CBodyTubeTopPanel", 0, top));
+        QCOMPARE(top, editor->form()->theSplitter->sizes().first());
+    }
+
+    // Without saved pane sizes each pane gets half the splitter; two zeros leave the form's sizes.
+    void splitterPanesWithoutSavedSizes()
+    {
+        EditorFixture f;
+        CBodyTubeController first(f.airframe);
+        first.buildDialog(nullptr);
+        QSplitter *splitter = first.form()->theSplitter;
+        splitter->resize(200, 401);
+        first.restoreScreenMetrics();
+        QCOMPARE(splitter->sizes().first() + splitter->handleWidth() + splitter->sizes().last() <= 401, true);
+
+        f.global->settings()->setInt("ApplicationScreens", "CBodyTubeTopPanel", 0);
+        f.global->settings()->setInt("ApplicationScreens", "CBodyTubeBotPanel", 0);
+        CBodyTubeController second(f.airframe);
+        second.buildDialog(nullptr);
+        const QList<int> formSizes = second.form()->theSplitter->sizes();
+        second.restoreScreenMetrics();
+        QCOMPARE(second.form()->theSplitter->sizes(), formSizes);
+    }
+
+    void lengthsTypedInTheUsersUnit()
+    {
+        EditorFixture f;
+        f.global->lengthUnit = LengthUnit::Inch;
+        f.open<CBodyTubeController>(f.airframe);
+        type(f.widget<QLineEdit>("bodyODEdit"), "1");
+        QCOMPARE(f.airframe->od(), 25.4);
+    }
+
+    // The fitting motor diameter: the largest listed one not above ID + 0.22 mm, else the smallest.
+    void mountGetsTheFittingMotorDiameter_data()
+    {
+        QTest::addColumn<QList<int>>("diameters");
+        QTest::addColumn<double>("innerDiameter");
+        QTest::addColumn<double>("motorDiameter");
+        const QList<int> listed{180, 240, 290};
+        QTest::newRow("24.8") << listed << 24.8 << 24.0;
+        QTest::newRow("10") << listed << 10.0 << 18.0;
+        QTest::newRow("40") << listed << 40.0 << 29.0;
+        QTest::newRow("28.8 within the allowance") << listed << 28.8 << 29.0;
+        QTest::newRow("no motors") << QList<int>{} << 24.8 << 0.0;
+    }
+    void mountGetsTheFittingMotorDiameter()
+    {
+        QFETCH(QList<int>, diameters);
+        QFETCH(double, innerDiameter);
+        QFETCH(double, motorDiameter);
+        EditorFixture f;
+        f.global->lengthUnit = LengthUnit::Inch;
+        f.global->motorDiameters = diameters;
+        f.airframe->setID(innerDiameter);
+        f.open<CBodyTubeController>(f.airframe);
+        auto *mountBox = f.widget<QCheckBox>("bodyIsMotorMount");
+        mountBox->click();
+        QVERIFY(f.airframe->isMotorMount());
+        QCOMPARE(f.airframe->motorDia(), motorDiameter);
+        // Shown in millimetres whatever the user's unit, and not typed.
+        auto *edit = f.widget<QLineEdit>("bodyMotorDiaEdit");
+        QVERIFY(edit->isVisibleTo(f.editor->dialog()));
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(edit->text().toDouble(), motorDiameter);
+        // The box writes without the recalculation and refresh of a change.
+        QCOMPARE(f.host.refreshes, QList<int>{});
+        mountBox->click();
+        QVERIFY(!edit->isVisibleTo(f.editor->dialog()));
+        QCOMPARE(f.airframe->motorDia(), motorDiameter);
+    }
+
+    // Unload keeps the loadout aside; a second Unload finds nothing and keeps the cache.
+    void unloadKeepsTheCachedLoadout()
+    {
+        EditorFixture f;
+        f.airframe->setIsMotorMount(true);
+        CEngineSet loadout;
+        loadout.setEngineManufacturer(QStringLiteral("Quillon"));
+        loadout.setEngineCode(QStringLiteral("Q12-5"));
+        loadout.setEngineCount(1);
+        f.airframe->setEngineSet(loadout);
+        QVERIFY(f.airframe->hasMotor());
+        f.open<CBodyTubeController>(f.airframe);
+        auto *unload = f.widget<QPushButton>("bodyUnloadEngine");
+        QVERIFY(unload->isEnabled());
+        unload->click();
+        QVERIFY(!f.airframe->hasMotor());
+        QVERIFY(f.airframe->cachedEngineSet()->hasEngine());
+        QCOMPARE(f.host.refreshes, QList<int>{0x349});
+        QVERIFY(!unload->isEnabled());
+        f.editor->metaObject()->invokeMethod(f.editor.get(), "unloadEngine");
+        QVERIFY(f.airframe->cachedEngineSet()->hasEngine());
+        QCOMPARE(f.host.refreshes, QList<int>{0x349});
+    }
+
+    // "Load an engine..." runs the motor chooser on the editor's dialog; a cancelled choice changes
+    // nothing and asks for no refresh.
+    void cancelledMotorChoiceChangesNothing()
+    {
+        EditorFixture f;
+        f.airframe->setIsMotorMount(true);
+        f.airframe->setMotorDia(29);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QObject *chooserParent = nullptr;
+        whenModal([&](QDialog &dialog) {
+            chooserParent = dialog.parent();
+            dialog.reject();
+        });
+        QTest::mouseClick(f.widget<QPushButton>("bodyLoadEngine"), Qt::LeftButton);
+        QCOMPARE(chooserParent, editor->dialog());
+        QVERIFY(!f.airframe->hasMotor());
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+
+    // The refreshes the program is asked for, by what changed.
+    void refreshMasks_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("masks");
+        QTest::addColumn<int>("nameRefreshes");
+        QTest::newRow("body tube value") << false << "bodyLenEdit" << "310" << QList<int>{0x349} << 0;
+        QTest::newRow("inside tube value") << true << "bodyLenEdit" << "80" << QList<int>{0x49} << 0;
+        QTest::newRow("colour intensity") << false << "compDiffuseEdit" << "0.3" << QList<int>{3} << 0;
+        QTest::newRow("name") << false << "compNameEdit" << "Upper airframe" << QList<int>{0x349} << 1;
+    }
+    void refreshMasks()
+    {
+        QFETCH(bool, inside);
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, masks);
+        QFETCH(int, nameRefreshes);
+        EditorFixture f;
+        CComponentEditor *editor = inside ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(f.mount))
+                                          : f.open<CBodyTubeController>(f.airframe);
+        QSignalSpy names(editor, &CComponentEditor::refreshName);
+        type(f.widget<QLineEdit>(qPrintable(edit)), text);
+        QCOMPARE(f.host.refreshes, masks);
+        QCOMPARE(names.count(), nameRefreshes);
+    }
+
+    // OK and Cancel that arrive while a refresh processes events are handled after it.
+    void okAndCancelWaitForTheRefresh_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("OK") << "okButtonClicked";
+        QTest::newRow("Cancel") << "cancelButtonClicked";
+    }
+    void okAndCancelWaitForTheRefresh()
+    {
+        QFETCH(QString, slot);
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QList<bool> refreshingAtTheEnd;
+        for (auto signal : {&CComponentEditor::changesSaved, &CComponentEditor::changesDiscarded})
+            connect(editor, signal, [&] { refreshingAtTheEnd << editor->isRefreshing(); });
+        QMetaObject::invokeMethod(editor, qPrintable(slot), Qt::QueuedConnection);
+        editor->handleRefresh(1);
+        QCOMPARE(refreshingAtTheEnd, QList<bool>{false});
+    }
+
+    // A booster's part raises the editor's stage count to its stage when it opens.
+    void boosterPartShowsItsStage()
+    {
+        EditorFixture f;
+        CRocket &rocket = f.document.rocket();
+        rocket.setStageCount(2);
+        rocket.setViewStageCountEdit(1);
+        CBodyTube *booster = addTube(rocket, rocket.stage2Parts(), "Booster");
+        booster->setID(40);
+        f.open<CBodyTubeController>(booster);
+        QCOMPARE(rocket.viewStageCountEdit(), 2);
+    }
+
+    // A new location reference keeps the tube where it is: Xb is measured anew.
+    void locationReferenceKeepsThePlace()
+    {
+        EditorFixture f;
+        f.open<CInsideTubeController>(f.mount);
+        choose(f.widget<QComboBox>("compLocationModeCombo"), "From the base of the owning part.");
+        QCOMPARE(f.mount->locationMode(), int(LocationMode::FromParentBase));
+        // 200 mm behind the front of a 300 mm tube, the 70 mm tube ends 30 mm before its base.
+        QVERIFY(qAbs(f.mount->xb() - (300.0 - 200.0 - 70.0)) < 1e-6);
+        QCOMPARE(f.widget<QLineEdit>("compXbEdit")->text().toDouble(), f.mount->xb());
+    }
+
+    void stageViewsBeyondTheRocketSendNothing()
+    {
+        EditorFixture f;
+        f.document.rocket().setStageCount(2);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QSignalSpy refreshes(editor, &CComponentEditor::refresh);
+        editor->viewStages3();
+        QCOMPARE(refreshes.count(), 0);
+        editor->viewStages2();
+        QCOMPARE(refreshes.count(), 1);
+        QCOMPARE(f.document.rocket().viewStageCountEdit(), 2);
+        editor->viewAs_2Dbase();
+        QCOMPARE(f.document.rocket().viewTypeEdit(), 1);
+        QCOMPARE(refreshes.count(), 2);
+        QCOMPARE(refreshes.last().first().toInt(), 1);
+    }
+
+    void helpTopicFollowsThePage_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("general") << false << "general" << "design_bodytube";
+        QTest::newRow("colour") << false << "color" << "Design_color";
+        QTest::newRow("texture") << false << "texture" << "Design_texture";
+        QTest::newRow("inside tube") << true << "database" << "Design_InsideTube";
+    }
+    void helpTopicFollowsThePage()
+    {
+        QFETCH(bool, inside);
+        QFETCH(QString, page);
+        QFETCH(QString, topic);
+        EditorFixture f;
+        inside ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(f.mount))
+               : f.open<CBodyTubeController>(f.airframe);
+        auto *tabs = f.widget<QTabWidget>("compEditTabs");
+        tabs->setCurrentWidget(tabs->findChild<QWidget *>(page));
+        QTest::mouseClick(f.widget<QPushButton>("helpButton"), Qt::LeftButton);
+        QCOMPARE(f.host.helpTopics, QStringList{topic});
+    }
+
+    void simpleColourModelDisablesTheOwnColours()
+    {
+        EditorFixture f;
+        f.open<CBodyTubeController>(f.airframe);
+        f.widget<QCheckBox>("compSimpleColorModel")->setChecked(false);
+        f.widget<QCheckBox>("compUseSingleColor")->setChecked(true);
+        QVERIFY(!f.widget<StyledButton>("compAmbientColorBtn")->isEnabled());
+        QVERIFY(f.widget<QLineEdit>("compSpecularEdit")->isEnabled());
+        f.widget<QCheckBox>("compSimpleColorModel")->setChecked(true);
+        QVERIFY(!f.widget<QLineEdit>("compSpecularEdit")->isEnabled());
+        QVERIFY(!f.widget<QCheckBox>("compUseSingleColor")->isEnabled());
+        f.widget<QCheckBox>("compUseKnownCGCheck")->setChecked(true);
+        QCOMPARE(f.widget<QLabel>("massOverrideNotice")->text(), QString("NOTE: Mass override is ON."));
+    }
+
+    void textureFileChosenFromTheBrowser()
+    {
+        EditorFixture f;
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        f.prompts.answer(QStringLiteral("/media/pictures/birch.JPG"));
+        QTest::mouseClick(f.widget<QPushButton>("compTextureBrowse"), Qt::LeftButton);
+        QCOMPARE(f.airframe->texture().file(), QString("/media/pictures/birch.JPG"));
+        QVERIFY(f.airframe->texture().isJpeg());
+        QCOMPARE(f.widget<QLineEdit>("compTextureFileEdit")->text(), QString("/media/pictures/birch.JPG"));
+        QString folder;
+        f.global->settings()->getString("UI", "LastTexturePath", QString(), folder);
+        QCOMPARE(folder, QString("/media/pictures"));
+        f.prompts.cancel();
+        QTest::mouseClick(f.widget<QPushButton>("compTextureBrowse"), Qt::LeftButton);
+        QCOMPARE(f.airframe->texture().file(), QString("/media/pictures/birch.JPG"));
+        Q_UNUSED(editor);
+    }
+
+    // Choosing a record of the class database fills the sizes and the material.
+    void chooseFromDatabaseFillsTheTube_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<double>("id");
+        QTest::addColumn<double>("od");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("material");
+        QTest::newRow("millimetres") << "Bravo Rockets" << 24.1 << 25.4 << 457.0 << "Kraft paper";
+        QTest::newRow("inches") << "Delta Works" << 0.95 * 25.4 << 25.4 << 18 * 25.4 << "Phenolic";
+    }
+    void chooseFromDatabaseFillsTheTube()
+    {
+        QFETCH(QString, maker);
+        QFETCH(double, id);
+        QFETCH(double, od);
+        QFETCH(double, length);
+        QFETCH(QString, material);
+        EditorFixture f;
+        writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
+        auto *editor = f.open<CBodyTubeController>(f.airframe);
+        QSignalSpy chosen(editor, &CComponentEditor::databaseChoiceMade);
+        whenModal([&](QDialog &dialog) {
+            QCOMPARE(dialog.parent(), editor->dialog());
+            auto *table = dialog.findChild<COXDatabaseTable *>();
+            const QList<QTableWidgetItem *> found = table->findItems(maker, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            const QPoint centre = table->visualItemRect(found.first()).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        });
+        QTest::mouseClick(f.widget<QPushButton>("chooseFromDatabase"), Qt::LeftButton);
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(qAbs(f.airframe->id() - id) < 1e-4);
+        QVERIFY(qAbs(f.airframe->od() - od) < 1e-4);
+        QVERIFY(qAbs(f.airframe->len() - length) < 1e-4);
+        QCOMPARE(f.airframe->material(), material);
+        QCOMPARE(f.airframe->partMfg(), maker);
+        QCOMPARE(f.widget<QLineEdit>("compPartMfgEdit")->text(), maker);
+    }
+
+    void markAsCustomClearsTheCatalogueFields()
+    {
+        EditorFixture f;
+        f.airframe->setPartMfg(QString("Bravo Rockets"));
+        f.airframe->setPartNo(QString("BR-2"));
+        f.open<CBodyTubeController>(f.airframe);
+        QTest::mouseClick(f.widget<QPushButton>("markAsCustom"), Qt::LeftButton);
+        QCOMPARE(f.airframe->partMfg(), QString("Custom"));
+        QCOMPARE(f.airframe->partNo(), QString());
+        QCOMPARE(f.widget<QLineEdit>("compPartMfgEdit")->text(), QString("Custom"));
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+};
+
+ORVEX_TEST(TestTubeEditors)
+#include "tst_TubeEditors.moc"

@@ -1,0 +1,187 @@
+#include "PartDesigns.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "common/ModalDriver.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "view3d/C3DTempController.h"
+#include "view3d/C3DTempDlg.h"
+#include "view3d/RktRender3D.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
+#include <vtkWindowToImageFilter.h>
+
+using namespace partdesign;
+
+namespace {
+
+// The picture of the view's render window, read back from the toolkit.
+QImage pictureOf(RktRender3D &view)
+{
+    vtkRenderWindow *window = view.renderWindow();
+    window->Render();
+    auto grab = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    grab->SetInput(window);
+    grab->SetInputBufferTypeToRGB();
+    grab->ReadFrontBufferOff();
+    grab->Update();
+    vtkImageData *data = grab->GetOutput();
+    int dims[3];
+    data->GetDimensions(dims);
+    QImage image(dims[0], dims[1], QImage::Format_RGB888);
+    const auto *pixels = static_cast<const unsigned char *>(data->GetScalarPointer());
+    for (int y = 0; y < dims[1]; ++y)
+        memcpy(image.scanLine(dims[1] - 1 - y), pixels + 3 * dims[0] * y, size_t(3 * dims[0]));
+    return image;
+}
+
+// A saving step that writes the view's picture to the path, as the 3-D image export does.
+C3DTempController::SaveFunction savingTo(const QString &path, int *calls)
+{
+    return [path, calls](RktRender3D *view, QString *errorText) {
+        ++*calls;
+        if (pictureOf(*view).save(path))
+            return true;
+        *errorText = QStringLiteral("The image could not be written to %1.").arg(path);
+        return false;
+    };
+}
+
+bool isUniform(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+struct TempDesign
+{
+    CRocket rocket;
+    TempDesign()
+    {
+        CBodyTube *body = tube(40, 39, 300);
+        rocket.stage3Parts() << cone(40, 100) << body;
+        settle(rocket);
+        rocket.setCameraState(QStringLiteral("design camera"));
+    }
+};
+
+} // namespace
+
+// The temporary display of the 3-D image export on the X server (xvfb-run); skipped elsewhere.
+class TestTempDisplayOnScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("OpenGL views need the X server (xvfb-run)");
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->exportRender3DOptions.imageWidth = 320;
+        m_global->exportRender3DOptions.imageHeight = 200;
+    }
+    void cleanup() { m_global.reset(); }
+
+    // The picture has the export's size, whatever the window's, and shows the rocket.
+    void saveImageWritesThePictureOfTheChosenSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "picture.png";
+        QTest::newRow("jpg") << "picture.jpg";
+    }
+
+    void saveImageWritesThePictureOfTheChosenSize()
+    {
+        QFETCH(QString, name);
+        TempDesign design;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        int calls = 0;
+        C3DTempController controller;
+        bool stayedShown = false;
+        QString stateWhileShown;
+        whenModal([&](QDialog &) {
+            C3DTempDlg *dialog = controller.dialog();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            // Framing the picture moves only this view's camera.
+            controller.view()->activeCamera()->Azimuth(30);
+            controller.view()->saveCamera();
+            stateWhileShown = design.rocket.cameraState();
+            if (name.endsWith(QLatin1String(".png")))
+                dialog->grab().save(screenshotPath(QStringLiteral("temporary-3d-display.png")));
+            dialog->saveImageBtn->click();
+            stayedShown = dialog->isVisible();
+        });
+        controller.run(nullptr, &design.rocket, savingTo(path, &calls));
+        QCOMPARE(calls, 1);
+        QVERIFY(!stayedShown);
+        const QImage saved(path);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.size(), QSize(320, 200));
+        QVERIFY(!isUniform(saved));
+        QCOMPARE(stateWhileShown, QStringLiteral("design camera"));
+        QCOMPARE(design.rocket.cameraState(), QStringLiteral("design camera"));
+    }
+
+    void failedSaveIsShownAndTheWindowStays()
+    {
+        TempDesign design;
+        ScriptedPrompts prompts;
+        const QString path = QStringLiteral("/nonexistent-folder/picture.png");
+        int calls = 0;
+        C3DTempController controller;
+        bool stayedShown = false;
+        whenModal([&](QDialog &) {
+            C3DTempDlg *dialog = controller.dialog();
+            dialog->saveImageBtn->click();
+            stayedShown = dialog->isVisible();
+            dialog->cancelBtn->click();
+        });
+        controller.run(nullptr, &design.rocket, savingTo(path, &calls));
+        QCOMPARE(calls, 1);
+        QVERIFY(stayedShown);
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("The image could not be written to %1.").arg(path)});
+    }
+
+    void cancelWritesNothing()
+    {
+        TempDesign design;
+        QTemporaryDir dir;
+        int calls = 0;
+        C3DTempController controller;
+        whenModal([&](QDialog &) { controller.dialog()->cancelBtn->click(); });
+        controller.run(nullptr, &design.rocket, savingTo(dir.filePath("picture.png"), &calls));
+        QCOMPARE(calls, 0);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY(!controller.view());
+        QCOMPARE(design.rocket.cameraState(), QStringLiteral("design camera"));
+    }
+
+private:
+    std::unique_ptr<COrvexGlobal> m_global;
+};
+
+ORVEX_TEST(TestTempDisplayOnScreen)
+#include "tst_TempDisplayOnScreen.moc"
