@@ -1,4 +1,6 @@
 #include "app/COrvexController.h"
+#include "app/SimulationPrepHost.h"
+#include "simsetup/C6DOFPrepController.h"
 
 #include "app/CPluginController.h"
 #include "app/global/COrvexGlobal.h"

@@ -31,6 +31,8 @@ class QMenu;
 class QPrinter;
 class QWidget;
 class QzanView;
+class C6DOFPrepController;
+class SimulationPrepHost;
 class RktRender3D;
 
 // The one controller of orvex: it owns the open design and everything on the main window's side
@@ -220,6 +222,8 @@ public slots:
     void showApplicationSettings();
     void prepareNewSimulation();
     void editSelectedSimulation();
+    // The set-up controller, made at start-up.
+    C6DOFPrepController *prepController() const { return m_prepController.get(); }
     void loadSelectedSimulationEngines();
     void runSelectedSimulation();
     void runAllSimulations();
@@ -379,4 +383,6 @@ private:
     bool m_abortRequested = false;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CPluginController> m_pluginController;
+    std::unique_ptr<SimulationPrepHost> m_prepHost;
+    std::unique_ptr<C6DOFPrepController> m_prepController;
 };

@@ -16,16 +16,20 @@
 #include "model/COrvexDoc.h"
 #include "reports/CLandingReportController.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/CEngineSet.h"
 #include "results/CColumnOrganizerController.h"
+#include "results/OptimalMassSimulationController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotSelectHost.h"
 #include "results/CSimulationTable.h"
 #include "results/CTextReportController.h"
 #include "results/SimulationPlotCommand.h"
+#include "simsetup/C6DOFPrepController.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation.h"
+#include "simulation/SimulationDefinition.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -449,18 +453,88 @@ void COrvexController::simProgreessRunNumber(int n)
 
 void COrvexController::prepareNewSimulation()
 {
-    if (refuseWhileBusy() || !motorsLoadedCheck() || !motorMountsCheck())
+    if (refuseWhileBusy() || !motorsLoadedCheck() || !motorMountsCheck() || !theOrvexGlobal || !m_prepController)
         return;
-    commandNotAvailable(); // the launch preparation dialog comes with the simulation set-up
+    CRocket &design = m_document->rocket();
+    // The default launch conditions get a loadout per motor mount for this preparation and edit the
+    // design's own recovery events.
+    SimulationDefinition *conditions = theOrvexGlobal->launchConditions();
+    for (int stage = 0; stage < 3; ++stage) {
+        qDeleteAll(conditions->engineSetsOfStage(stage));
+        conditions->engineSetsOfStage(stage).clear();
+    }
+    conditions->updateMountEngineSets(design);
+    design.reconcileDesignEvents();
+    conditions->simulationEvents = design.simulationEventList();
+    const int result = m_prepController->exec(conditions, theOrvexGlobal->comments);
+    conditions->simulationEvents.clear();
+    for (int stage = 0; stage < 3; ++stage) {
+        qDeleteAll(conditions->engineSetsOfStage(stage));
+        conditions->engineSetsOfStage(stage).clear();
+    }
+    if (result != 1)
+        return;
+    theOrvexGlobal->comments = m_prepController->comments;
+    if (!m_prepController->flightProfileRequested && !m_prepController->launchRequested)
+        return;
+    std::unique_ptr<CSimulation> simulation(createSimulationForRocket(design));
+    if (!simulation)
+        return;
+    simulation->setComments(m_prepController->comments);
+    CSimulation *added = simulation.get();
+    if (m_prepController->flightProfileRequested) {
+        m_document->addSimulation(simulation.release());
+        forceRefresh(OX::Refresh_SimData);
+        QCoreApplication::processEvents();
+        showSimulations({added});
+        simulationFlightProfile();
+        return;
+    }
+    qDebug() << "prepareNewSimulation - Running the new simulation";
+    runSimulations({added}, nullptr, QString());
+    m_document->addSimulation(simulation.release());
+    qDebug() << "prepareNewSimulation - Calling forceRefresh( OX::Refresh_SimData )";
+    forceRefresh(OX::Refresh_SimData);
+    QCoreApplication::processEvents();
+    showSimulations({added});
 }
 
 void COrvexController::editSelectedSimulation()
 {
-    if (refuseWhileBusy() || !oneSelected(currentSimulationTable(), kEditTexts))
+    if (refuseWhileBusy() || !m_prepController)
         return;
-    if (!motorsLoadedCheck() || !motorMountsCheck())
+    CSimulation *simulation = oneSelected(currentSimulationTable(), kEditTexts);
+    if (!simulation || !motorsLoadedCheck() || !motorMountsCheck())
         return;
-    commandNotAvailable(); // the launch preparation dialog comes with the simulation set-up
+    CRocket &design = m_document->rocket();
+    QString message;
+    if (!simulation->definition().reconcileEngineSets(design, message)) {
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
+                                              translated("Orvex - simulation preparation"), message);
+        qDebug() << "Called return - Orvex - simulation preparation ";
+        return;
+    }
+    simulation->definition().loadEnginesIntoRocket(design, -1);
+    forceRefresh(OX::Refresh_RocketChanged);
+    m_prepController->editingExisting = true;
+    const int result = m_prepController->exec(&simulation->definition(), simulation->comments());
+    m_prepController->editingExisting = false;
+    if (result != 1)
+        return;
+    simulation->setComments(m_prepController->comments);
+    QString name;
+    simulation->engineSetsText(name, false);
+    simulation->setSimulationName(name.replace(QStringLiteral("Plugged"), QStringLiteral("P")));
+    forceRefresh(OX::Refresh_SimData);
+    if (m_prepController->flightProfileRequested) {
+        simulation->releaseDataFiles(true);
+        showSimulations({simulation});
+        simulationFlightProfile();
+    } else if (m_prepController->launchRequested) {
+        runSimulations({simulation}, nullptr, QString());
+        forceRefresh(OX::Refresh_SimData);
+        showSimulations({simulation});
+    }
 }
 
 void COrvexController::loadSelectedSimulationEngines()
@@ -594,7 +668,7 @@ void COrvexController::simulationPlotSelect()
 void COrvexController::simulationPlotLandingSelect()
 {
     CSimulation *simulation = oneSelected(currentSimulationTable(), kGraphTexts);
-    if (!simulation)
+    if (!simulation || !ensureSimulationData(simulation))
         return;
     if (!simulation->designRocket())
         simulation->setDesignRocket(rocket());
@@ -605,8 +679,14 @@ void COrvexController::simulationPlotLandingSelect()
 void COrvexController::simulationOptimalMass()
 {
     CSimulation *simulation = oneSelected(currentSimulationTable(), kOptimalMassTexts);
-    if (simulation && ensureSimulationData(simulation))
-        commandNotAvailable(); // the optimal mass dialog comes with the results
+    if (!simulation || !ensureSimulationData(simulation))
+        return;
+    if (!simulation->designRocket())
+        simulation->setDesignRocket(rocket());
+    OptimalMassSimulationController search;
+    search.setSimulation(simulation);
+    search.createDialog(m_mainWindow.get());
+    search.exec();
 }
 
 QString COrvexController::exportFlightData(CSimulation &)

@@ -9,6 +9,8 @@
 #include "app/CImportEnginesController.h"
 #include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDbMerger.h"
+#include "app/SimulationPrepHost.h"
+#include "simsetup/C6DOFPrepController.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "drawing/render/CRender.h"
@@ -141,6 +143,8 @@ void COrvexController::initialise()
     m_designController = std::make_unique<CRocketDesignController>(m_mainWindow.get(), m_document.get());
     m_designController->setHost(m_designHost.get());
     m_designController->initialise();
+    m_prepHost = std::make_unique<SimulationPrepHost>(*this);
+    m_prepController = std::make_unique<C6DOFPrepController>(m_prepHost.get());
     CRocketPartTree *tree = m_mainWindow->rocket_comp_tree;
     tree->setSortingEnabled(false);
     tree->setItemDelegate(new AmbrixHeightItemDelegate(this));

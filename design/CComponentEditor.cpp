@@ -10,6 +10,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"
+#include "foundation/UnitConversion.h"
 #include "mainwindow/widgets/ViewControlButtonBar.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
@@ -269,6 +270,18 @@ void CComponentEditor::forceRefresh(int nMask)
 {
     if (m_host)
         m_host->forceRefresh(nMask);
+}
+
+void *CComponentEditor::elementAddress(const char *key) const
+{
+    const int index = m_part ? m_part->elementIndex(QByteArray(key)) : -1;
+    return index >= 0 ? m_part->elementAddress(index) : nullptr;
+}
+
+double CComponentEditor::parentLengthMm(bool skipSubAssemblies, double fallbackMm) const
+{
+    const CRocketPart *parent = m_part ? m_part->parentPart(skipSubAssemblies) : nullptr;
+    return parent ? parent->axialLength(LengthUnit::Millimeter) : fallbackMm;
 }
 
 // --- Values

@@ -93,6 +93,8 @@ public:
     virtual bool chooseBodyTubeSize(double *outerDiameter, double *innerDiameter, double *shoulderLength);
     // Fills a material combo with the materials of the kind; false for a null binder.
     bool fillMaterialCombo(UIComboBoxValue *binder, int kind, bool withNew);
+    // The same for a combo bound to the material's name: an empty entry, then each name as its value.
+    bool fillMaterialNames(UIComboBoxValue *binder, int kind);
 
 signals:
     void refresh(int nMask = -1);
@@ -146,6 +148,11 @@ protected:
     }
     // Asks the program for a refresh of the views.
     void forceRefresh(int nMask);
+    // The member behind the part's element of that name; null when the part has none.
+    template <class T> T *element(const char *key) const { return static_cast<T *>(elementAddress(key)); }
+    void *elementAddress(const char *key) const;
+    // The axial length (mm) of the part this one is attached to; fallbackMm without one.
+    double parentLengthMm(bool skipSubAssemblies, double fallbackMm) const;
 
 private:
     enum class PendingEnd { None, Ok, Cancel };
@@ -156,6 +163,7 @@ private:
     void rebuild2D(int viewType);
     bool partChangedSinceOpening() const;
     void closeClassDatabase();
+    bool fillMaterialList(UIComboBoxValue *binder, int kind, bool withNew, bool byName);
     // The template export of one kind; false, with the message, on failure.
     bool writeSvgTemplate(QString &file, QString &message);
     bool writeCsvTemplate(QString &file, QString &message);

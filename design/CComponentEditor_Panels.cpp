@@ -500,10 +500,20 @@ bool CComponentEditor::mapMaterial()
 
 bool CComponentEditor::fillMaterialCombo(UIComboBoxValue *binder, int kind, bool withNew)
 {
+    return fillMaterialList(binder, kind, withNew, false);
+}
+
+bool CComponentEditor::fillMaterialNames(UIComboBoxValue *binder, int kind)
+{
+    return fillMaterialList(binder, kind, false, true);
+}
+
+bool CComponentEditor::fillMaterialList(UIComboBoxValue *binder, int kind, bool withNew, bool byName)
+{
     if (!binder)
         return false;
     binder->clearItems();
-    binder->addIntItem(QString(), -1);
+    byName ? binder->addStringItem(QString(), QString()) : binder->addIntItem(QString(), -1);
     if (withNew)
         binder->addIntItem(translated("*New*"), 0);
     if (!theOrvexGlobal)
@@ -513,8 +523,9 @@ bool CComponentEditor::fillMaterialCombo(UIComboBoxValue *binder, int kind, bool
         return true;
     QString name;
     for (int record = materials.beginScan(kind, false); record > 0; record = materials.nextMatch()) {
-        if (materials.fieldText(CMaterialDatabase::NameField, name))
-            binder->addIntItem(name, record);
+        if (!materials.fieldText(CMaterialDatabase::NameField, name))
+            continue;
+        byName ? binder->addStringItem(name, name) : binder->addIntItem(name, record);
     }
     materials.close();
     return true;

@@ -4,12 +4,22 @@
 
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
+#include "design/CExternalPodController.h"
 #include "design/CInsideTubeController.h"
+#include "design/CLaunchLugController.h"
+#include "design/CRingTailController.h"
+#include "design/CTransitionController.h"
+#include "design/CTubeFinSetController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
+#include "components/CExternalPod.h"
+#include "components/CLaunchLug.h"
+#include "components/CRingTail.h"
+#include "components/CTransition.h"
+#include "components/CTubeFinSet.h"
 #include "model/COrvexDoc.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -62,7 +72,20 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
             return new CInsideTubeController(tube);
         return new CBodyTubeController(tube);
     }
-    return nullptr;
+    switch (part->partType()) {
+    case PartType::Transition:
+        return new CTransitionController(static_cast<CTransition *>(part));
+    case PartType::LaunchLug:
+        return new CLaunchLugController(static_cast<CLaunchLug *>(part));
+    case PartType::RingTail:
+        return new CRingTailController(static_cast<CRingTail *>(part));
+    case PartType::TubeFinSet:
+        return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
+    case PartType::ExternalPod:
+        return new CExternalPodController(static_cast<CExternalPod *>(part));
+    default:
+        return nullptr;
+    }
 }
 
 bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)

@@ -234,6 +234,15 @@ uint32_t *CSimulationEvent::testCodes(int index) const
     }
 }
 
+double *CSimulationEvent::testValueAddress(TestValueField field, int i)
+{
+    if (i < 0 || i >= TestCount)
+        return nullptr;
+    double *const arrays[] = {m_testValueAltitude, m_testValueDegrees, m_testValuePressure,
+                              m_testValueMach,     m_testValueTime,    m_testValueQ};
+    return arrays[int(field)] + i;
+}
+
 double *CSimulationEvent::testValues(int index) const
 {
     auto *self = const_cast<CSimulationEvent *>(this);

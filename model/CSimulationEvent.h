@@ -116,6 +116,10 @@ public:
     double testValueTime(int i) const;
     void setTestValueTime(int i, double timeS);
 
+    // The threshold arrays a test reads its value from.
+    enum class TestValueField { Altitude, Degrees, Pressure, Mach, Time, Q };
+    // Element i (0 to 2) of the field's array, for a binder; null outside the arrays.
+    double *testValueAddress(TestValueField field, int i);
     int32_t partSerialNo() const { return m_partSerialNo; }
     void setPartSerialNo(int32_t serialNo) { m_partSerialNo = serialNo; }
     uint32_t type() const { return m_type; }

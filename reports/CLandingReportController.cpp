@@ -7,22 +7,8 @@
 #include "reports/CKMLWriter.h"
 #include "reports/CLandingPointReportSelectorDlg.h"
 #include "reports/QzanOSOpen.h"
+#include "results/CImpactPlotController.h"
 #include "simulation/CSimulation.h"
-
-namespace {
-
-CLandingReportController::ChartFunction &chartFunction()
-{
-    static CLandingReportController::ChartFunction chart;
-    return chart;
-}
-
-} // namespace
-
-void CLandingReportController::setChartFunction(ChartFunction chart)
-{
-    chartFunction() = std::move(chart);
-}
 
 CLandingReportController::CLandingReportController() = default;
 
@@ -92,14 +78,10 @@ bool CLandingReportController::produceReport()
 
 bool CLandingReportController::produceChart()
 {
-    const ChartFunction &chart = chartFunction();
-    if (!chart) {
-        QzanPromptService::current()->message(m_parent, QzanPromptService::Information, tr("Orvex"),
-                                              tr("This command is not available in this version of Orvex."));
-        return true;
-    }
-    const CRocket *rocket = m_simulation ? m_simulation->designRocket() : nullptr;
-    if (!chart(m_parent, m_simulation, rocket ? rocket->name() : QString(), tr("Landing uncertainty plot")))
+    CImpactPlotController plot(m_parent);
+    if (const CRocket *rocket = m_simulation ? m_simulation->designRocket() : nullptr)
+        plot.setDocumentTitle(rocket->name());
+    if (!plot.showPlot(m_simulation))
         warn(nullptr, tr("No Splash Data available. Please rerun your simulation and try again."));
     return true;
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class CLandingPointReportSelectorDlg;
 class CSimulation;
 
@@ -16,12 +14,6 @@ class CLandingReportController : public QWidget
     Q_OBJECT
 public:
     enum Choice : int { NoChoice = 0, ChartChoice = 1, KMLChoice = 2, GPXChoice = 3 };
-
-    // The landing-point chart of a simulation under a design name and a title; false when the
-    // simulation has no landing points. The results windows install it.
-    using ChartFunction = std::function<bool(QWidget *parent, CSimulation *simulation, const QString &designName,
-                                             const QString &title)>;
-    static void setChartFunction(ChartFunction chart);
 
     CLandingReportController();
 

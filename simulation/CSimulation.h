@@ -357,6 +357,7 @@ public:
     double optimalDelay() const { return m_own.optimalDelayS; }
     void setOptimalDelay(double seconds) { m_own.optimalDelayS = seconds; }
     double recommendedDelay() const { return m_own.recommendedDelayS; }
+    void setRecommendedDelay(double seconds) { m_own.recommendedDelayS = seconds; }
     int32_t multiDelayCount() const { return m_own.multiDelayCount; }
     void setMultiDelayCount(int32_t count) { m_own.multiDelayCount = count; }
     void setVelocityAtDeplyment(const QVector<double> &ms) { m_own.velocityAtDeployment = ms; }

@@ -62,6 +62,14 @@ signals:
     void simulationCompleted();
     void simulationTerminated();
 
+protected:
+    // For searches that find their result otherwise.
+    void setBestResult(double massKg, double apogeeM)
+    {
+        m_bestMass = massKg;
+        m_bestAltitude = apogeeM;
+    }
+
 private:
     // Prepares the stacks and the engine; 0 or the run result that keeps the flights from starting.
     int start(const SimulationRunContext &context);

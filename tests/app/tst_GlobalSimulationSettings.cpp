@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<bool>("search");
         QTest::addColumn<QStringList>("lists");
         QTest::addColumn<bool>("longNames");
-        QTest::newRow("no settings file") << QByteArray() << QVector<double>{0, 0.5, 0.001} << 0.001 << false
+        QTest::newRow("no settings file") << QByteArray() << QVector<double>{0, 500, 25} << 0.001 << false
                                           << QStringList{"0|1|2|13|3|4|5|7|22|8", "27|2|14|13|3|12|15|8|9|10|11|16"}
                                           << true;
         QTest::newRow("settings file") << kSettings << QVector<double>{40, 90, 5} << 0.02 << true

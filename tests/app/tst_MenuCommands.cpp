@@ -1,11 +1,15 @@
 #include "SimulationFixture.h"
-
 #include "common/ModalDriver.h"
+#include "simulation/CSimulation.h"
+
 #include "drawing/CPrintQueue.h"
 #include "mainwindow/CAboutOrvexController.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
 #include "app/global/CVersionInfo.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 #include <QAction>
 #include <QApplication>
@@ -184,20 +188,52 @@ private slots:
         QCOMPARE(call.text, text);
     }
 
-    // With one selected the landing-point command opens its chooser for that simulation.
-    void landingPointsOpenTheChooserForTheSelection()
+    // The landing-point command opens its chooser; its chart button shows the landing plot of the
+    // flown simulation with the perturbed runs' landing points.
+    void theLandingCommandOpensThePlot()
     {
-        SimulationFixture f;
-        f.addRow("A");
-        f.table().selectSimulation(f.addRow("B"));
+        MenuFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation("landing", 3);
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
         QString title;
-        whenModal([&title](QDialog &dialog) {
+        int points = -1;
+        const auto plotShown = [&](QDialog &dialog) {
             title = dialog.windowTitle();
-            dialog.reject();
+            if (auto *plot = dialog.findChild<QwtPlot *>(QStringLiteral("qwtPlot0")))
+                for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
+                    if (item->title().text() == QStringLiteral("Stage 1"))
+                        points = int(static_cast<QwtPlotCurve *>(item)->dataSize());
+        };
+        // The chooser's chart button closes the chooser; the plot opens after it.
+        QString chooserTitle;
+        whenModal([&plotShown, &chooserTitle](QDialog &chooser) {
+            chooserTitle = chooser.windowTitle();
+            whenModal(plotShown);
+            chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
         });
-        QVERIFY(QMetaObject::invokeMethod(f.controller.get(), "simulationPlotLandingSelect"));
-        QCOMPARE(title, QString("Orvex Landing Point Report"));
-        QVERIFY(f.prompts.calls().isEmpty());
+        f.window().findChild<QAction *>("simulationPlot_landingAction")->trigger();
+        QCOMPARE(chooserTitle, QStringLiteral("Orvex Landing Point Report"));
+        QCOMPARE(title, QStringLiteral("Orvex Landing Points"));
+        QCOMPARE(points, 3);
+        QCOMPARE(f.prompts.texts("message"), QStringList());
+    }
+
+    void aSimulationWithoutLandingDataIsNamed()
+    {
+        MenuFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation("landing");
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
+        QVERIFY(QFile::remove(simulation->outputFiles().splashPattern[0].fileName()));
+        whenModal([](QDialog &chooser) {
+            chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
+        });
+        f.controller->simulationPlotLandingSelect();
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"No Splash Data available. Please rerun your simulation and try again."});
     }
 
     void aNeverSavedDesignIsSavedBeforeItsFlightProfile()

@@ -1,5 +1,8 @@
 #include "SimulationFixture.h"
 
+#include "simsetup/C6DOFPrepController.h"
+#include "simsetup/C6DOFPrepDlg.h"
+#include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "foundation/UnitConversion.h"
@@ -74,6 +77,135 @@ class TestSimulationCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    // Prepare for launch opens the set-up dialog; its Launch flies a new simulation and lists it.
+    void prepareForLaunchOpensTheSetUpAndLaunchFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        QCOMPARE(f.table().rowCount(), 0);
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            opened = dialog->objectName() == QLatin1String("simPrepDlg");
+            dialog->launchButton->click();
+        });
+        poll.start();
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        QVERIFY(opened);
+        QVERIFY(!f.prompts.texts("message").contains("This command is not available in this version of Orvex."));
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QCOMPARE(f.table().rowCount(), 1);
+        QCOMPARE(f.controller->document()->simulations().size(), 1);
+        auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        QVERIFY(flown);
+        QVERIFY(flown->finalState() != CSimulation::NotFlown);
+        QVERIFY(flown->maxAltitude() > 10);
+    }
+
+    // Edit selected opens the set-up with OK disabled; Launch renames the simulation from its
+    // loadout and flies it.
+    void editSelectedOpensTheSetUpAndLaunchFlies()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Old name"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        bool okEnabled = true;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            okEnabled = dialog->okButton->isEnabled();
+            dialog->launchButton->click();
+        });
+        poll.start();
+        trigger(f.window(), "simulationEdit_selectedAction");
+        QVERIFY(!okEnabled);
+        QVERIFY(!f.controller->prepController()->editingExisting);
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(simulation->simulationName().contains(QStringLiteral("D6")));
+        QVERIFY(simulation->finalState() != CSimulation::NotFlown);
+        QCOMPARE(f.table().rowCount(), 1);
+    }
+
+    // Recommend Motors in the set-up flies both passes with the real engine and lists the candidates.
+    void recommendMotorsFliesTheCandidates()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        QStringList titles;
+        bool progressShot = false;
+        bool recommendShot = false;
+        int setUpResult = -1;
+        // A timer does not fire inside its own slot: the recommended-motor dialog, run from the set-up
+        // dialog's button, is driven by a second one.
+        QTimer recommendPoll;
+        recommendPoll.setInterval(10);
+        QObject::connect(&recommendPoll, &QTimer::timeout, [&] {
+            auto *recommend = qobject_cast<CSimulationRecDlg *>(QApplication::activeModalWidget());
+            if (!recommend || !recommend->isVisible())
+                return;
+            recommendPoll.stop();
+            // The 18.7 mm mount takes the two 18 mm motors, not the 24 mm one.
+            recommend->smallDiaCheckBox->setChecked(true);
+            recommendShot = recommend->grab().save(QCoreApplication::applicationDirPath()
+                                                   + QStringLiteral("/CSimulationRecDlg-search.png"));
+            recommend->useRecButton->click();
+        });
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *setUp = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
+            if (!setUp)
+                return;
+            poll.stop();
+            QObject::connect(setUp, &QDialog::finished, [&setUpResult](int result) { setUpResult = result; });
+            if (!setUp->recommendMotorButton->isEnabled()) {
+                setUp->reject();
+                return;
+            }
+            recommendPoll.start();
+            setUp->recommendMotorButton->click();
+        });
+        poll.start();
+        ProgressWatch watch(*f.controller);
+        watch.onSample = [&](CSimulationProgressController &progress) {
+            const QString title = progress.dialog()->windowTitle();
+            if (!titles.contains(title))
+                titles.append(title);
+            if (!progressShot && progress.dialog()->isVisible())
+                progressShot = progress.dialog()->grab().save(QCoreApplication::applicationDirPath()
+                                                              + QStringLiteral("/csimulationprogressdlg-search.png"));
+        };
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        poll.stop();
+        QCOMPARE(setUpResult, 1);
+        QVERIFY(recommendShot);
+        QVERIFY2(progressShot, qPrintable(titles.join('|') + (watch.visible ? " shown" : " never shown")));
+        QCOMPARE(titles.first(), QString("(1/2) Recommended Intial Run"));
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QList<CSimulation *> candidates;
+        for (CDesignSimulation *entry : f.controller->document()->simulations())
+            if (auto *simulation = dynamic_cast<CSimulation *>(entry); simulation && simulation->recommendedMotor())
+                candidates.append(simulation);
+        QCOMPARE(candidates.size(), 2);
+        for (const CSimulation *candidate : qAsConst(candidates)) {
+            QVERIFY(candidate->finalState() != CSimulation::NotFlown);
+            QVERIFY(candidate->maxAltitude() > 10);
+        }
+        QCOMPARE(f.window().recommended_motors_list->rowCount(), 2);
+        QCOMPARE(f.table().rowCount(), 0);
+    }
+
     void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()
     {
         SimulationFixture f;

@@ -95,7 +95,7 @@ struct EditorFixture
     }
 
     // Opens the editor as the design window does.
-    template <class Editor> Editor *open(CBodyTube *tube)
+    template <class Editor, class Part> Editor *open(Part *tube)
     {
         auto *made = new Editor(tube);
         editor.reset(made);

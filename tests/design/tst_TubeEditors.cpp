@@ -1,3 +1,4 @@
+#include "EditorActions.h"
 #include "EditorFixture.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
@@ -33,47 +34,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Body tubes of invented makers.
-const QByteArray kTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n"
-                          "Bravo Rockets,BR-2,Bravo body,mm,24.1,25.4,457,Kraft paper\n"
-                          "Delta Works,DW-4,Delta body,in,0.95,1,18,Phenolic\n"
-                          "Alpha Hobby,AH-1,Alpha body,mm,18,19,300,Phenolic\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
-// Types the text into the edit and leaves it, as the user does with Tab.
-void type(QLineEdit *edit, const QString &text)
-{
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    emit edit->editingFinished();
-}
-
-void choose(QComboBox *combo, const QString &text)
-{
-    QVERIFY(combo);
-    const int entry = combo->findText(text);
-    QVERIFY2(entry >= 0, qPrintable(text));
-    combo->setCurrentIndex(entry);
-    emit combo->activated(entry);
-}
-
-} // namespace
 
 class TestTubeEditors : public QObject
 {

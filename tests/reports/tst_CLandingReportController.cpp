@@ -45,11 +45,6 @@ class TestLandingReportController : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        CLandingReportController::setChartFunction(nullptr);
-    }
-
     void chooserForm()
     {
         CLandingPointReportSelectorDlg dialog;
@@ -165,22 +160,12 @@ private slots:
     {
         landing::Fixture f(1, QStringLiteral("never-run"));
         ScriptedPrompts prompts;
-        QString shownName;
-        QString shownTitle;
-        // The landing-point plot finds no landing points in a simulation that has not flown.
-        CLandingReportController::setChartFunction(
-            [&](QWidget *, CSimulation *, const QString &designName, const QString &title) {
-                shownName = designName;
-                shownTitle = title;
-                return false;
-            });
         whenModal([](QDialog &dialog) {
             static_cast<CLandingPointReportSelectorDlg &>(dialog).orvexChartButton->click();
         });
         CLandingReportController controller;
         QVERIFY(controller.exec(nullptr, &f.simulation));
-        QCOMPARE(shownName, QStringLiteral("Larkspur Two"));
-        QCOMPARE(shownTitle, QStringLiteral("Landing uncertainty plot"));
+        QCOMPARE(controller.choice(), int(CLandingReportController::ChartChoice));
         QCOMPARE(prompts.calls().size(), 1);
         QVERIFY(!prompts.calls().first().parent);
         QCOMPARE(prompts.calls().first().title, QStringLiteral("Orvex"));

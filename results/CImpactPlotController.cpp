@@ -1,0 +1,283 @@
+#include "results/CImpactPlotController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "foundation/PlaneGeometry.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+#include "mainwindow/widgets/OrvexImages.h"
+#include "model/CRocket.h"
+#include "results/AmbrixPlot.h"
+#include "results/AmbrixPlotInteraction.h"
+#include "results/CImpactPlotDlg.h"
+#include "results/CImpactPlotSelectDlg.h"
+#include "results/CTextReportController.h"
+#include "simulation/CSimulation.h"
+
+#include <QPrinter>
+
+namespace {
+
+const char *const kGeometryKey = "ImpactPlotDialog";
+constexpr int kRelativeToNominal = 1000;
+// Stage databases (1..3, 0 none) by stage count and stage index; index 0 is the sustainer.
+constexpr int kStageDatabases[3][3] = {{1, 1, 1}, {2, 1, 0}, {3, 2, 1}};
+const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
+                                   ":/images/camera_stages_3.png"};
+
+struct StageStyle
+{
+    const char *title;
+    QzanColor PlotOptions::*colour;
+    int32_t PlotOptions::*symbol;
+};
+
+const StageStyle kStageStyles[] = {{"Stage 1", &PlotOptions::rgbStage1, &PlotOptions::styleStage1},
+                                   {"Stage 2", &PlotOptions::rgbStage2, &PlotOptions::styleStage2},
+                                   {"Stage 3", &PlotOptions::rgbStage3, &PlotOptions::styleStage3}};
+
+PlotOptions &plotOptions()
+{
+    static PlotOptions fallback;
+    return theOrvexGlobal ? theOrvexGlobal->plotOptions : fallback;
+}
+
+QzanConfigFile *settings()
+{
+    return theOrvexGlobal ? theOrvexGlobal->settings() : nullptr;
+}
+
+QColor qColor(const QzanColor &colour)
+{
+    QColor converted;
+    colour.toQColor(converted);
+    return converted;
+}
+
+} // namespace
+
+CImpactPlotController::CImpactPlotController(QWidget *parent)
+    : m_parentWidget(parent)
+{
+}
+
+CImpactPlotController::~CImpactPlotController()
+{
+    qDeleteAll(m_binders);
+    delete m_styleDialog;
+    delete m_picker;
+    delete m_dialog;
+}
+
+CImpactPlotDlg *CImpactPlotController::dialog() const
+{
+    return m_dialog;
+}
+
+CImpactPlotSelectDlg *CImpactPlotController::styleDialog() const
+{
+    return m_styleDialog;
+}
+
+COXDatabase *CImpactPlotController::stageDatabase()
+{
+    if (!m_simulation)
+        return nullptr;
+    const CRocket *rocket = m_simulation->designRocket();
+    const int stages = rocket ? rocket->stageCount() : 1;
+    if (stages < 1 || stages > 3 || m_stageIndex < 0 || m_stageIndex > 2)
+        return nullptr;
+    const int database = kStageDatabases[stages - 1][m_stageIndex];
+    if (database == 0)
+        return nullptr;
+    CSplashPatternDatabase &pattern = m_simulation->outputFiles().splashPattern[database - 1];
+    if (!pattern.hasFileName())
+        m_simulation->buildOutputFileNames();
+    return &pattern;
+}
+
+bool CImpactPlotController::showPlot(CSimulation *simulation)
+{
+    m_simulation = simulation;
+    if (!buildPlot())
+        return false;
+    if (m_dialog) {
+        attachPlot();
+        return true;
+    }
+    createDialog();
+    attachPlot();
+    m_dialog->exec();
+    if (settings())
+        settings()->setWindowGeometry(QLatin1String(kGeometryKey), m_dialog->pos(), m_dialog->size());
+    // The picker filters the canvas's events, so it goes before the plot does.
+    delete m_picker;
+    m_manager.attachToPlot(nullptr);
+    delete m_dialog;
+    return true;
+}
+
+void CImpactPlotController::createDialog()
+{
+    initOrvexImages();
+    m_dialog = new CImpactPlotDlg(m_parentWidget, "impactplotdialog", false);
+    QRadioButton *buttons[] = {m_dialog->stage1Button, m_dialog->stage2Button, m_dialog->stage3Button};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setIcon(QIcon(QLatin1String(kStageIcons[i])));
+        m_stageButtons.addButton(buttons[i], i + 1);
+        connect(buttons[i], &QRadioButton::clicked, this, &CImpactPlotController::stageClicked);
+    }
+    buttons[qBound(0, m_stageIndex, 2)]->setChecked(true);
+    connect(&m_stageButtons, &QButtonGroup::idPressed, this, &CImpactPlotController::stageCountChanged);
+    connect(m_dialog->preferencesButton, &QPushButton::clicked, this, &CImpactPlotController::preferences);
+    connect(m_dialog->printButton, &QPushButton::clicked, this, qOverload<>(&CImpactPlotController::print));
+    connect(m_dialog->buttonOk, &QPushButton::clicked, this, &CImpactPlotController::okClicked);
+    connect(this, &CImpactPlotController::closeDialog, m_dialog.data(), &QDialog::accept);
+    QPoint position;
+    QSize size;
+    if (settings() && settings()->getWindowGeometry(QLatin1String(kGeometryKey), position, size) && size.isValid()) {
+        m_dialog->move(position);
+        m_dialog->resize(size);
+    }
+    const CRocket *rocket = m_simulation->designRocket();
+    const int stages = rocket ? rocket->stageCount() : 1;
+    m_dialog->stage2Button->setEnabled(stages >= 2);
+    m_dialog->stage3Button->setEnabled(stages >= 3);
+}
+
+bool CImpactPlotController::buildPlot()
+{
+    COXDatabase *stage = stageDatabase();
+    m_manager.clearCurves();
+    if (!stage)
+        return false;
+    COXDatabase &header = m_simulation->outputFiles().splashHeader;
+    if (!header.open(true))
+        return false;
+    const bool opened = stage->open(true);
+    header.close();
+    if (!opened)
+        return false;
+    // The nominal run is record 1; without it there is nothing to plot.
+    if (stage->recordCount() < 2 || !stage->ReadRecord(1, true)) {
+        stage->close();
+        return false;
+    }
+    for (int field = 0; field < 4; ++field) {
+        m_nominal[field] = 0;
+        stage->fieldDouble(field, m_nominal[field]);
+    }
+
+    const PlotOptions &options = plotOptions();
+    // A size of 0 or below draws at the manager's default size.
+    const QSize markerSize =
+        options.markerSize > 0 ? QSize(options.markerSize, options.markerSize) : PlotCurveSpec().symbolSize;
+    m_frame.mode = options.plotStyle;
+    polarToPoint(m_nominal[2], landingHeadingAngle(m_nominal[3]), &m_frame.nominalXM, &m_frame.nominalYM);
+
+    m_manager.setTitle(tr("Landing data"));
+    QString unitName;
+    if (m_frame.mode < 0) {
+        m_manager.setXAxisTitle(tr("Longitude/Latitude"));
+    } else {
+        lengthUnitName(unitName, m_frame.mode % kRelativeToNominal, true);
+        m_manager.setXAxisTitle((m_frame.mode < kRelativeToNominal ? tr("Distance from launch point in %1")
+                                                                   : tr("Distance from nominal landing point in %1"))
+                                    .arg(unitName));
+    }
+
+    const SimulationDefinition &definition = m_simulation->definition();
+    const LandingPlotFrame &frame = m_frame;
+    addFixedPoint(1, landingPointToPlot(frame, m_nominal[0], m_nominal[1], m_nominal[2], m_nominal[3]),
+                  tr("Nominal landing Point"), options.rgbStageEnd, options.styleStageEnd, markerSize);
+    addFixedPoint(2, landingPointToPlot(frame, definition.launchLongitudeDeg, definition.launchLatitudeDeg, 0, 0),
+                  tr("Launch Point"), options.rgbStageStart, options.styleStageStart, markerSize);
+
+    const StageStyle &style = kStageStyles[m_stageIndex];
+    m_manager.setCurveTitle(0, 0, tr(style.title));
+    m_manager.setCurveColor(0, 0, qColor(options.*style.colour));
+    m_manager.setCurvePenStyle(0, 0, 0);
+    m_manager.setCurveSymbol(0, 0, options.*style.symbol, markerSize);
+    // The perturbed runs; the nominal run is drawn as the nominal landing point.
+    const CImpactPlotData points(stage, 2, 0, frame);
+    m_manager.setCurveData(0, 0, &points);
+    stage->close();
+    attachPlot();
+    return true;
+}
+
+void CImpactPlotController::addFixedPoint(int curve, const QPointF &point, const QString &title,
+                                          const QzanColor &colour, int symbol, const QSize &markerSize)
+{
+    m_manager.setCurveTitle(0, curve, title);
+    m_manager.setCurveColor(0, curve, qColor(colour));
+    m_manager.setCurvePenStyle(0, curve, 0);
+    m_manager.setCurveSymbol(0, curve, symbol, markerSize);
+    const CImpactPlotData data(point.x(), point.y());
+    m_manager.setCurveData(0, curve, &data);
+}
+
+void CImpactPlotController::attachPlot()
+{
+    if (!m_dialog)
+        return;
+    m_manager.attachToPlot(m_dialog->qwtPlot0);
+    m_dialog->qwtPlot0->replot();
+    if (!m_picker) {
+        m_picker = new AmbrixCanvasPicker(m_dialog->qwtPlot0);
+        connect(m_picker.data(), &AmbrixCanvasPicker::pointSelected, this, &CImpactPlotController::displayPointInfo);
+    }
+}
+
+void CImpactPlotController::displayPointInfo(int ndx, int nCurrentList)
+{
+    QString html;
+    pointDetails(ndx, nCurrentList, html);
+    CTextReportController viewer(m_dialog, "lpointrpt", true);
+    viewer.dialog->setObjectName(QStringLiteral("lpointrpt"));
+    viewer.dialog->setWindowTitle(tr("Orvex - landing point details"));
+    viewer.setReportHtml(html);
+    viewer.exec();
+}
+
+void CImpactPlotController::stageClicked()
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name.contains(QLatin1Char('1')))
+        m_stageIndex = 0;
+    else if (name.contains(QLatin1Char('2')))
+        m_stageIndex = 1;
+    else if (name.contains(QLatin1Char('3')))
+        m_stageIndex = 2;
+    else
+        m_stageIndex = 1;
+    showPlot(m_simulation);
+}
+
+void CImpactPlotController::stageCountChanged(int n)
+{
+    m_stageIndex = n - 1;
+    showPlot(m_simulation);
+}
+
+void CImpactPlotController::okClicked()
+{
+    emit closeDialog();
+}
+
+void CImpactPlotController::print()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setCreator(QStringLiteral("Orvex"));
+    printer.setDocName(m_documentTitle);
+    if (QzanPromptService::current()->printSetup(m_dialog, &printer, tr("Print")))
+        print(&printer);
+}
+
+void CImpactPlotController::print(QPrinter *printer)
+{
+    if (printer && !m_manager.printTo(printer))
+        QzanPromptService::current()->message(m_dialog, QzanPromptService::Warning, tr("Orvex"),
+                                              tr("The landing-point plot could not be printed."));
+}

@@ -1,0 +1,10 @@
+#include "results/CImpactPlotSelectDlg.h"
+
+CImpactPlotSelectDlg::CImpactPlotSelectDlg(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    if (name)
+        setObjectName(QLatin1String(name));
+    setModal(modal);
+}

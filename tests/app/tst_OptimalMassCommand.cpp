@@ -1,0 +1,110 @@
+#include "SimulationFixture.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "foundation/QzanConfigFile.h"
+#include "model/CRocket.h"
+#include "results/AmbrixPlot.h"
+#include "results/OptimalMassSimulationController.h"
+#include "results/OptimalMassSimulationDialog.h"
+#include "results/OptimalMassSimulationPlotDialog.h"
+#include "simulation/CSimulation.h"
+
+#include <qwt_plot_curve.h>
+#include <qwt_plot_marker.h>
+
+#include <QAction>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void saveScreenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../results/screenshots");
+    QDir().mkpath(folder);
+    widget.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished();
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace
+
+// Simulation > Predict optimal mass ... on a reference design: a short sweep of real flights and its plot.
+class TestOptimalMassCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aSweepOfRealFlightsIsPlotted()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        f.global->massUnit = MassUnit::Gram;
+        f.global->altitudeUnit = LengthUnit::Meter;
+        CSimulation *simulation = f.addSimulation(QStringLiteral("sweep"));
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("optmass.pdf"));
+        QString title;
+        QString curveTitle;
+        int points = 0;
+        QList<double> markers;
+        QString count;
+        whenModal([&](QDialog &dialog) {
+            auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
+            title = d.windowTitle();
+            d.autoCalcMode->setChecked(false);
+            d.startingMassEdit->setText(QStringLiteral("20"));
+            d.endingMassEdit->setText(QStringLiteral("60"));
+            d.massIncrementEdit->setText(QStringLiteral("20"));
+            d.startSimulations->click();
+            count = d.simulationCountEdit->text();
+            saveScreenshot(d, QStringLiteral("OptimalMassSimulationDialogAfterRun"));
+            whenModal([&](QDialog &window) {
+                auto &plotWindow = static_cast<OptimalMassSimulationPlotDialog &>(window);
+                AmbrixPlot *plot = plotWindow.qwtPlot;
+                for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+                    curveTitle = item->title().text();
+                    points = int(static_cast<QwtPlotCurve *>(item)->dataSize());
+                }
+                for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotMarker))
+                    markers << static_cast<QwtPlotMarker *>(item)->xValue();
+                plot->replot();
+                saveScreenshot(plotWindow, QStringLiteral("OptimalMassSimulationPlotDialog"));
+                f.prompts.answer(pdf);
+                plotWindow.printGraph->click();
+                plotWindow.move(20, 30);
+                plotWindow.resize(700, 450);
+                plotWindow.buttonOk->click();
+            });
+            d.plotGraphBtn->click();
+            d.buttonCancel->click();
+        });
+        f.window().findChild<QAction *>(QStringLiteral("simulationOptMass_Action"))->trigger();
+        QCOMPARE(title, QStringLiteral("Orvex - optimal mass prediction"));
+        QCOMPARE(count, QStringLiteral("2"));
+        QCOMPARE(curveTitle, QStringLiteral("Altitude (m)\n"));
+        QCOMPARE(points, 2);
+        QCOMPARE(markers.size(), 2);
+        QCOMPARE(pdfPages(pdf), 1);
+        QPoint position;
+        QSize size;
+        QVERIFY(f.global->settings()->getWindowGeometry(QStringLiteral("OptMassPlotDialog"), position, size));
+        QCOMPARE(size, QSize(700, 450));
+        QVERIFY(!f.prompts.texts(QStringLiteral("message"))
+                     .contains(QStringLiteral("This command is not available in this version of Orvex.")));
+    }
+};
+
+ORVEX_TEST(TestOptimalMassCommand)
+#include "tst_OptimalMassCommand.moc"

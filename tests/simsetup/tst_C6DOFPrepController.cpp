@@ -1,0 +1,432 @@
+#include "FormContract.h"
+#include "PrepControllerFixture.h"
+#include "foundation/QzanConfigFile.h"
+#include "foundation/widgets/UIValueWithUnits.h"
+#include "simsetup/C6DOFPrepController.h"
+#include "simsetup/C6DOFPrepDlg.h"
+#include "simsetup/CEngineSetTable.h"
+#include "simsetup/CSimulationEventTable.h"
+#include "simsetup/CSimulationRecDlg.h"
+#include "simsetup/CWindTable.h"
+#include "simulation/SimulationDefinition.h"
+#include "dbtools/OXDatabaseSelect.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr char kNoMotor[] = "You must select one or more engines before a simulation can be run.";
+constexpr char kBoosterDelay[] = "You have no ejection delays specified for the booster engines,\nthis will prevent "
+                                 "staging during the flight simulation.\nPlease specify ejection delays on the booster engines.";
+
+// Runs the set-up on the design's simulation with the action inside the dialog; a dialog the action
+// left open is cancelled.
+int runSetUp(C6DOFPrepController &controller, PrepDesign &design, const std::function<void(C6DOFPrepDlg &)> &action)
+{
+    whenModal([&controller, action](QWidget *) {
+        C6DOFPrepDlg *dialog = controller.setUpDialog();
+        action(*dialog);
+        if (controller.setUpDialog() && dialog->isVisible())
+            dialog->reject();
+    });
+    return controller.exec(&design.simulation.definition(), design.simulation.comments());
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+QString writeKml(const QString &name, const QString &text)
+{
+    const QString path = orvextest::scratchDir("kml") + "/" + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
+// Picks the first preset in the selection dialog the next call opens over the set-up dialog.
+void pickFirstPreset()
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto *select = qobject_cast<OXDatabaseSelect *>(QApplication::activeModalWidget());
+        if (!select || !select->isVisible() || select->table->rowCount() == 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::mouseClick(select->table->viewport(), Qt::LeftButton, {},
+                          select->table->visualItemRect(select->table->item(0, 0)).center());
+        QTest::mouseClick(select->okButton, Qt::LeftButton);
+        if (select->isVisible())
+            select->reject();
+    });
+    timer->start();
+}
+
+const char kFieldA[] = "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Field A</name><Point>"
+                       "<altitudeMode>absolute</altitudeMode><coordinates>-105.1,39.7,1600</coordinates>"
+                       "</Point></Placemark></Document></kml>";
+
+} // namespace
+
+class TestC6DOFPrepController : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Edits in every area, then Cancel: the simulation serialises as before and the mounts hold
+    // their loadouts again.
+    void cancelPutsEverythingBack()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        const QList<CBodyTube *> sustainer = design.mounts(1);
+        QVERIFY(!sustainer.isEmpty());
+        design.load(sustainer.first(), QStringLiteral("C6"), 5);
+        design.simulation.definition().windTable.setCount(2);
+        design.simulation.definition().windTable.speedMs[1] = 3.6;
+        const QByteArray before = design.serialised();
+        QVERIFY(!before.isEmpty());
+        CEngineSet mountBefore(*sustainer.first()->engineSet());
+        mountBefore.setMountSerialNo(sustainer.first()->serialNo());
+        design.prompts.answer(writeKml(QStringLiteral("field.kml"), QString::fromLatin1(kFieldA)));
+        C6DOFPrepController controller(design.host.get());
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            typeInto(dialog.launchAltitudeEdit, QStringLiteral("1234"));
+            typeInto(dialog.massUncEdit, QStringLiteral("0.25"));
+            typeInto(dialog.simulationCommentsEdit, QStringLiteral("changed"));
+            QComboBox *delay = dialog.engineSetTable->delayBox(0);
+            const int three = delay->findText(QStringLiteral("3"));
+            QVERIFY2(three >= 0, qPrintable(delay->itemText(0)));
+            delay->setCurrentIndex(three);
+            emit delay->activated(three);
+            QCOMPARE(design.loadoutOf(sustainer.first())->ejectionDelay(), 3.0);
+            typeInto(dialog.windPresetEdit, QStringLiteral("Gusty"));
+            dialog.windTable->appendNewWindEntry();
+            dialog.saveWindPresetButton->click();
+            pickFirstPreset();
+            dialog.chooseWindPresetButton->click();
+            QCOMPARE(dialog.windPresetEdit->text(), QString("Gusty"));
+            design.load(sustainer.first(), QStringLiteral("D12"), 7);
+            controller.engineSetChanged(sustainer.first()->serialNo());
+            QCOMPARE(sustainer.first()->engineSet()->engineCode(), QString("D12"));
+            dialog.windTable->appendNewWindEntry();
+            dialog.windTable->setCurrentCell(0, 0);
+            dialog.windTable->removeCurrentWindEntry();
+            if (dialog.simulationEventTable->rowCount() > 0) {
+                auto *kind = qobject_cast<QComboBox *>(dialog.simulationEventTable->cellWidget(0, 3));
+                kind->setCurrentIndex(kind->count() - 1);
+                emit kind->activated(kind->count() - 1);
+            }
+            dialog.readKMLButton->click();
+            QCOMPARE(dialog.launchSitePresetEdit->text(), QString("Field A"));
+            guiToValueAll(controller.binderList());
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(design.serialised(), before);
+        const CEngineSet *after = sustainer.first()->engineSet();
+        QCOMPARE(after->engineCode(), mountBefore.engineCode());
+        QCOMPARE(after->engineManufacturer(), mountBefore.engineManufacturer());
+        QCOMPARE(after->ejectionDelay(), mountBefore.ejectionDelay());
+        QVERIFY(after->equals(mountBefore));
+    }
+
+    // A wind preset refreshes the cells in place: the binders stay those of the list.
+    void windPresetLoadRefreshesTheCells()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.motors.global->altitudeUnit = LengthUnit::Meter;
+        WindTable &wind = design.simulation.definition().windTable;
+        wind.setCount(2);
+        wind.altitudeM[1] = 250;
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            const int binderCount = controller.binderList().size();
+            QWidget *cell = dialog.windTable->cellWidget(1, 0);
+            typeInto(dialog.windPresetEdit, QStringLiteral("Two rows"));
+            dialog.saveWindPresetButton->click();
+            dialog.windTable->setCurrentCell(1, 0);
+            dialog.windTable->removeCurrentWindEntry();
+            QCOMPARE(wind.count(), 1);
+            QVERIFY(!cell->isEnabled());
+            pickFirstPreset();
+            dialog.chooseWindPresetButton->click();
+            QCOMPARE(wind.count(), 2);
+            QCOMPARE(dialog.windTable->cellWidget(1, 0), cell);
+            QVERIFY(cell->isEnabled());
+            QCOMPARE(qobject_cast<QLineEdit *>(cell)->text(), QString("250"));
+            QCOMPARE(controller.binderList().size(), binderCount);
+            dialog.okButton->click();
+        });
+        QCOMPARE(wind.count(), 2);
+        QCOMPARE(wind.altitudeM[1], 250.0);
+    }
+
+    void okWithoutEditsChangesNoEvent()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.simulation.definition().calculationFlags = 1 | 2;
+        for (CSimulationEvent *event : design.simulation.definition().simulationEvents) {
+            event->setTestType(0, 4);
+            event->setTestType(1, 23);
+            event->setTestValueTime(1, 3);
+            event->setTestCondition(0, 0);
+        }
+        const QByteArray before = design.serialised();
+        C6DOFPrepController controller(design.host.get());
+        QCOMPARE(runSetUp(controller, design, [](C6DOFPrepDlg &dialog) { dialog.okButton->click(); }), 1);
+        QCOMPARE(design.serialised(), before);
+        QCOMPARE(design.simulation.definition().calculationFlags, 1 | 2);
+    }
+
+    void exitButtons_data()
+    {
+        QTest::addColumn<QString>("designFile");
+        QTest::addColumn<bool>("sustainerLoaded");
+        QTest::addColumn<double>("boosterDelay"); // NaN: the booster is empty
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("launch");
+        QTest::addColumn<bool>("profile");
+        const double empty = qQNaN();
+        QTest::newRow("launch without motor") << "single_stage_three_fins.rkt" << false << empty << false << "launch"
+                                              << kNoMotor << 0 << false << false;
+        QTest::newRow("ok without motor") << "single_stage_three_fins.rkt" << false << empty << false << "ok" << ""
+                                          << 1 << false << false;
+        QTest::newRow("launch") << "single_stage_three_fins.rkt" << true << empty << false << "launch" << "" << 1
+                                << true << false;
+        QTest::newRow("profile while editing") << "single_stage_three_fins.rkt" << true << empty << true
+                                               << "profile" << "" << 1 << false << true;
+        QTest::newRow("booster plugged, launch") << "two_stage_boattail.rkt" << true << -1.0 << false << "launch"
+                                                 << kBoosterDelay << 0 << false << false;
+        QTest::newRow("booster plugged, profile") << "two_stage_boattail.rkt" << true << -1.0 << false << "profile"
+                                                  << kBoosterDelay << 0 << false << false;
+        QTest::newRow("booster delay 0") << "two_stage_boattail.rkt" << true << 0.0 << false << "launch" << "" << 1
+                                         << true << false;
+        QTest::newRow("booster plugged, ok") << "two_stage_boattail.rkt" << true << -1.0 << false << "ok" << "" << 1
+                                             << false << false;
+    }
+
+    void exitButtons()
+    {
+        QFETCH(QString, designFile);
+        QFETCH(bool, sustainerLoaded);
+        QFETCH(double, boosterDelay);
+        QFETCH(bool, editing);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        PrepDesign design(designFile);
+        if (sustainerLoaded)
+            design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        if (!qIsNaN(boosterDelay))
+            for (CBodyTube *mount : design.mounts(2))
+                design.load(mount, QStringLiteral("D12"), boosterDelay);
+        C6DOFPrepController controller(design.host.get());
+        controller.editingExisting = editing;
+        bool okEnabled = true;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            okEnabled = dialog.okButton->isEnabled();
+            QAbstractButton *pressed = button == "ok"       ? static_cast<QAbstractButton *>(dialog.okButton)
+                                       : button == "launch" ? dialog.launchButton
+                                                            : dialog.flightProfileButton;
+            if (button == "ok")
+                controller.okClicked();
+            else
+                pressed->click();
+        });
+        QCOMPARE(okEnabled, !editing);
+        QCOMPARE(design.prompts.texts("message"), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(result, "result");
+        QTEST(controller.launchRequested, "launch");
+        QTEST(controller.flightProfileRequested, "profile");
+    }
+
+    void unitsOfTheFields()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.motors.global->lengthUnit = LengthUnit::Foot;
+        design.motors.global->altitudeUnit = LengthUnit::Meter;
+        design.motors.global->velocityUnit = VelocityUnit::MeterPerSecond;
+        design.motors.global->barometerUnit = PressureUnit::MillimeterHg;
+        design.motors.global->temperatureUnit = TemperatureUnit::Celsius;
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.launchTemperatureC = 15;
+        C6DOFPrepController controller(design.host.get());
+        QString restrictions;
+        QString shownTemperature;
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            restrictions = controller.recommendationDialog()->restrictionsText->toPlainText();
+            shownTemperature = dialog.launchTemperatureEdit->text();
+            typeInto(dialog.launchGuideLengthEdit, QStringLiteral("10"));
+            dialog.okButton->click();
+        });
+        QCOMPARE(definition.launchGuideLenMm, 3048.0);
+        // 700 ft = 213.36 m, 8 mph = 3.57632 m/s, 101,300 Pa in mm Hg, 59 F = 15 C.
+        for (const char *text : {"213.36 m", "3.57632 m/s", "759.813 mm Hg", "15 Deg. C"})
+            QVERIFY2(restrictions.contains(QLatin1String(text)), qPrintable(restrictions));
+        QCOMPARE(shownTemperature.toDouble(), 15.0);
+    }
+
+    void fahrenheitAndBarsConvert()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.motors.global->temperatureUnit = TemperatureUnit::Fahrenheit;
+        design.motors.global->barometerUnit = PressureUnit::Bar;
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            typeInto(dialog.launchTemperatureEdit, QStringLiteral("59"));
+            typeInto(dialog.launchBarometerEdit, QStringLiteral("1"));
+            dialog.okButton->click();
+        });
+        QVERIFY(qAbs(design.simulation.definition().launchTemperatureC - 15.0) < 1e-9);
+        QVERIFY(qAbs(design.simulation.definition().launchBarometerMmHg - 750.0617) < 1e-3);
+    }
+
+    void defaultGuideLength_data()
+    {
+        QTest::addColumn<int>("lengthUnit");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("metres");
+        QTest::newRow("inches: feet, at least 3") << int(LengthUnit::Inch) << 3 << false;
+        QTest::newRow("centimetres: metres, at least 1") << int(LengthUnit::Centimeter) << 1 << true;
+    }
+
+    // A rocket of 850 mm: 2.79 ft is raised to 3, 0.85 m to 1.
+    void defaultGuideLength()
+    {
+        QFETCH(int, lengthUnit);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.rocket().setMaxLenWithFins(850);
+        design.motors.global->lengthUnit = lengthUnit;
+        C6DOFPrepController controller(design.host.get());
+        int slider = 0;
+        runSetUp(controller, design, [&](C6DOFPrepDlg &) {
+            slider = controller.recommendationDialog()->launchGuideSlider->minimum();
+        });
+        QTEST(controller.defaultGuideLength(), "length");
+        QTEST(slider, "length");
+        QTEST(controller.guideLengthInMetres(), "metres");
+    }
+
+    void kmlImport()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        SimulationDefinition &definition = design.simulation.definition();
+        const QString path = writeKml(QStringLiteral("site.kml"), QString::fromLatin1(kFieldA));
+        design.prompts.answer(path);
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.readKMLButton->click();
+            QCOMPARE(dialog.launchSitePresetEdit->text(), QString("Field A"));
+            dialog.okButton->click();
+        });
+        QCOMPARE(definition.launchLongitudeDeg, -105.1);
+        QCOMPARE(definition.launchLatitudeDeg, 39.7);
+        QCOMPARE(definition.launchAltitudeM, 1600.0);
+        QCOMPARE(definition.launchLandingAltitudeM, 1600.0);
+        QString folder;
+        design.motors.global->settings()->getString("UI", "LastKMLOpenPath", QString(), folder);
+        QCOMPARE(folder, QFileInfo(path).path());
+    }
+
+    void malformedKmlChangesNothing()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.launchAltitudeM = 300;
+        definition.launchLongitudeDeg = 7;
+        const QString path = writeKml(QStringLiteral("broken.kml"), QStringLiteral("<kml><Document>"));
+        design.prompts.answer(path);
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.readKMLButton->click();
+            dialog.okButton->click();
+        });
+        QCOMPARE(design.prompts.titles(), QStringList({"Select a KML file to open.", "Orvex KML import"}));
+        QVERIFY(design.prompts.texts("message").first().startsWith("Unable to parse KML file: " + path));
+        QCOMPARE(definition.launchAltitudeM, 300.0);
+        QCOMPARE(definition.launchLongitudeDeg, 7.0);
+        QString folder;
+        design.motors.global->settings()->getString("UI", "LastKMLOpenPath", QString(), folder);
+        QCOMPARE(folder, QFileInfo(path).path());
+    }
+
+    // A ground-clamped point moves the site but keeps both altitudes, and says so.
+    void clampedKmlKeepsAltitudes()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.launchAltitudeM = 1400;
+        definition.launchLandingAltitudeM = 1390;
+        design.prompts.answer(writeKml(QStringLiteral("clamped.kml"),
+                                       "<kml><Document><Placemark><name>Ridge</name><Point><coordinates>8.5,47.25,0"
+                                       "</coordinates></Point></Placemark></Document></kml>"));
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.readKMLButton->click();
+            dialog.okButton->click();
+        });
+        QCOMPARE(definition.launchLongitudeDeg, 8.5);
+        QCOMPARE(definition.launchAltitudeM, 1400.0);
+        QCOMPARE(definition.launchLandingAltitudeM, 1390.0);
+        QCOMPARE(design.prompts.texts("message").size(), 1);
+    }
+
+    void rearViewsAndHelp()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        C6DOFPrepController controller(design.host.get());
+        bool shown[3] = {};
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            shown[0] = dialog.viewStages1->isVisible();
+            shown[1] = dialog.viewStages2->isVisible();
+            shown[2] = dialog.viewStages3->isVisible();
+            dialog.tabWidget->setCurrentIndex(5);
+            dialog.helpButton->click();
+        });
+        QVERIFY(shown[0] && shown[1] && !shown[2]);
+        QCOMPARE(design.host->helpTopics, QStringList{"dofSim_WindTable"});
+        QVERIFY(design.host->refreshes.contains(0x41));
+        QCOMPARE(C6DOFPrepController::helpTopic(-1), QString("dofSim_PropertiesOverview"));
+    }
+
+    void screenshotsOfEveryTab()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        design.simulation.definition().windTable.setCount(2);
+        design.simulation.definition().windTable.altitudeM[1] = 300;
+        design.simulation.definition().windTable.speedMs[1] = 4;
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.resize(1000, 720);
+            dialog.show();
+            const QString folder = screenshotFolder();
+            for (int index = 0; index < dialog.tabWidget->count(); ++index) {
+                dialog.tabWidget->setCurrentIndex(index);
+                QApplication::processEvents();
+                QVERIFY(dialog.grab().save(QStringLiteral("%1/C6DOFPrepController-%2.png").arg(folder).arg(index)));
+            }
+            // The recommended-motor dialog with the conditions in the user's units.
+            CSimulationRecDlg *recommend = controller.recommendationDialog();
+            recommend->show();
+            QApplication::processEvents();
+            QVERIFY(recommend->grab().save(folder + QStringLiteral("/C6DOFPrepController-recommend.png")));
+            recommend->hide();
+        });
+    }
+};
+
+ORVEX_TEST(TestC6DOFPrepController)
+#include "tst_C6DOFPrepController.moc"

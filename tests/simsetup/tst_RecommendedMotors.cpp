@@ -1,0 +1,294 @@
+#include "PrepControllerFixture.h"
+#include "simsetup/C6DOFPrepController.h"
+#include "simsetup/C6DOFPrepDlg.h"
+#include "simsetup/CSimulationRecDlg.h"
+#include "simulation/SimulationDefinition.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Flight results a test-double run gives a candidate: weathercocking verdict, speed at the end of
+// the guide (m/s), true index, static margin at launch, optimal and recommended delays (s).
+struct Results
+{
+    int weatherCocking = 1;
+    double guideExitMs = 20;
+    bool trueIndex = false;
+    double sm0 = 1;
+    double optimalS = 6;
+    double recommendedS = 5;
+};
+
+void fill(CSimulation &simulation, const Results &results)
+{
+    simulation.setWeatherCocking(results.weatherCocking);
+    simulation.setVelocityAtLaunchGuideEnd(results.guideExitMs);
+    simulation.setTrueIndex(results.trueIndex);
+    simulation.setSM0(results.sm0);
+    simulation.setOptimalDelay(results.optimalS);
+    simulation.setRecommendedDelay(results.recommendedS);
+}
+
+QString motorOf(const CSimulation &simulation)
+{
+    const CEngineSetList &sustainer = simulation.definition().engineSetsOfStage(2);
+    return sustainer.isEmpty() ? QString() : sustainer.first()->engineCode();
+}
+
+QStringList motorsOf(const QList<CSimulation *> &simulations)
+{
+    QStringList codes;
+    for (const CSimulation *simulation : simulations)
+        codes << motorOf(*simulation);
+    return codes;
+}
+
+QList<CSimulation *> recommended(COrvexDoc &document)
+{
+    QList<CSimulation *> found;
+    for (CDesignSimulation *entry : document.simulations())
+        if (auto *simulation = dynamic_cast<CSimulation *>(entry); simulation && simulation->recommendedMotor())
+            found << simulation;
+    return found;
+}
+
+// Runs a search from the set-up dialog: the dialog's choices, then the button.
+int search(C6DOFPrepController &controller, PrepDesign &design, bool recommendedValues,
+           const std::function<void(CSimulationRecDlg &)> &choose = {})
+{
+    whenModal([&controller, recommendedValues, choose](QWidget *) {
+        CSimulationRecDlg &dialog = *controller.recommendationDialog();
+        if (choose)
+            choose(dialog);
+        (recommendedValues ? dialog.useRecButton : dialog.useOwnButton)->click();
+        if (controller.setUpDialog() && controller.setUpDialog()->isVisible())
+            controller.setUpDialog()->reject();
+    });
+    return controller.exec(&design.simulation.definition(), QString());
+}
+
+} // namespace
+
+class TestRecommendedMotors : public QObject
+{
+    Q_OBJECT
+private slots:
+    void candidatesFitTheSustainerMount_data()
+    {
+        QTest::addColumn<double>("motorDiaMm");
+        QTest::addColumn<double>("idMm");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("flown");
+        QTest::newRow("24.1 mm mount, exact diameters") << 24.1 << 24.1 << false << "All" << 0 << QStringList();
+        QTest::newRow("24.1 mm inside, smaller too") << 24.1 << 24.1 << true << "All" << 0
+                                                     << QStringList{"C6", "D12", "A10", "T2", "E30", "H40"};
+        QTest::newRow("24 mm mount") << 24.0 << 24.1 << false << "All" << 0 << QStringList{"D12", "E30", "H40"};
+        QTest::newRow("one maker") << 24.0 << 24.1 << false << "Lindel" << 0 << QStringList{"E30", "H40"};
+        QTest::newRow("reloadable") << 24.0 << 24.1 << false << "All" << 3 << QStringList{"E30"};
+    }
+
+    void candidatesFitTheSustainerMount()
+    {
+        QFETCH(double, motorDiaMm);
+        QFETCH(double, idMm);
+        QFETCH(bool, smaller);
+        QFETCH(QString, maker);
+        QFETCH(int, type);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        CBodyTube *mount = design.mounts(1).first();
+        C6DOFPrepController controller(design.host.get());
+        QStringList types;
+        double searchedDiameter = 0;
+        const int result = search(controller, design, false, [&](CSimulationRecDlg &dialog) {
+            mount->setID(idMm);
+            mount->setMotorDia(motorDiaMm);
+            searchedDiameter = mount->motorDia();
+            for (int i = 0; i < dialog.comboBoxType->count(); ++i)
+                types << QStringLiteral("%1=%2").arg(dialog.comboBoxType->itemText(i)).arg(dialog.comboBoxType->itemData(i).toInt());
+            dialog.smallDiaCheckBox->setChecked(smaller);
+            dialog.comboBoxManu->setCurrentText(maker);
+            dialog.comboBoxType->setCurrentIndex(dialog.comboBoxType->findData(type));
+        });
+        QCOMPARE(result, 1);
+        QCOMPARE(searchedDiameter, motorDiaMm);
+        QCOMPARE(types, QStringList({"All=0", "Unspecified=1", "Single use=2", "Reloadable=3", "Hybrid=4"}));
+        QCOMPARE(design.host->runs.size(), 2);
+        QCOMPARE(design.host->runs[0].title, QString("(1/2) Recommended Intial Run"));
+        QCOMPARE(design.host->runs[1].title, QString("(2/2) Checking Deploy Velocities."));
+        // The progress window stands over the recommended-motor dialog.
+        QCOMPARE(design.host->runs[0].parentName, QString("simRecDlg"));
+        QTEST(motorsOf(design.host->runs[0].simulations), "flown");
+        QCOMPARE(recommended(design.document).size(), design.host->runs[0].simulations.size());
+    }
+
+    void secondPassTakesTheSafeFlights()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        CBodyTube *mount = design.mounts(1).first();
+        mount->setMotorDia(24);
+        design.simulation.definition().calculationFlags = 1 | 8;
+        // D12 leaves the guide at 13.4 m/s, E30 at 44 ft/s; H40 has SM0 -0.01.
+        const QHash<QString, Results> table{
+            {"D12", {1, 13.4, false, 1, 6.9, 5.8}},
+            {"E30", {1, 13.4112, false, 0, 6.9, 5.8}},
+            {"H40", {1, 30, false, -0.01, 6.9, 5.8}},
+        };
+        QList<int> firstFlags;
+        QList<int> secondFlags;
+        QList<double> secondDelays;
+        design.host->onRun = [&](CSimulation &simulation) {
+            const bool second = design.host->runs.last().title.startsWith("(2/2)");
+            (second ? secondFlags : firstFlags) << simulation.definition().calculationFlags;
+            if (second)
+                secondDelays << simulation.definition().engineSetsOfStage(2).first()->ejectionDelay();
+            else
+                fill(simulation, table.value(motorOf(simulation)));
+        };
+        C6DOFPrepController controller(design.host.get());
+        search(controller, design, false);
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList({"D12", "E30", "H40"}));
+        QCOMPARE(firstFlags, QList<int>({3, 3, 3}));
+        for (const CSimulation *candidate : design.host->runs[0].simulations)
+            QCOMPARE(candidate->definition().engineSetsOfStage(2).first()->ejectionDelay(),
+                     motorOf(*candidate) == "E30" ? 5.0 : -2.0);
+        QCOMPARE(motorsOf(design.host->runs[1].simulations), QStringList{"E30"});
+        QCOMPARE(secondFlags, QList<int>{1});
+        QCOMPARE(secondDelays, QList<double>{5.0});
+        QCOMPARE(design.simulation.definition().calculationFlags, 1 | 8);
+    }
+
+    void theOtherSafetyTests_data()
+    {
+        QTest::addColumn<int>("weatherCocking");
+        QTest::addColumn<bool>("trueIndex");
+        QTest::addColumn<double>("sm0");
+        QTest::addColumn<double>("optimalS");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("all hold") << 1 << false << 0.0 << 6.0 << true;
+        QTest::newRow("weathercocks") << 2 << false << 0.0 << 6.0 << false;
+        QTest::newRow("true index") << 1 << true << 0.0 << 6.0 << false;
+        QTest::newRow("no delay to spare") << 1 << false << 0.0 << 5.0 << false;
+    }
+
+    void theOtherSafetyTests()
+    {
+        QFETCH(int, weatherCocking);
+        QFETCH(bool, trueIndex);
+        QFETCH(double, sm0);
+        QFETCH(double, optimalS);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.mounts(1).first()->setMotorDia(18);
+        design.host->onRun = [&](CSimulation &simulation) {
+            fill(simulation, {weatherCocking, 20, trueIndex, sm0, optimalS, 5});
+        };
+        C6DOFPrepController controller(design.host.get());
+        search(controller, design, false);
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList{"C6"});
+        QTEST(!design.host->runs[1].simulations.isEmpty(), "again");
+    }
+
+    // The conditions the dialog's text announces, computed from their definitions.
+    void recommendedConditions_data()
+    {
+        QTest::addColumn<int>("lengthUnit");
+        QTest::addColumn<int>("guide");
+        QTest::addColumn<double>("guideMm");
+        QTest::newRow("6 ft") << int(LengthUnit::Inch) << 6 << 6 * 304.8;
+        QTest::newRow("2 m") << int(LengthUnit::Centimeter) << 2 << 2000.0;
+    }
+
+    void recommendedConditions()
+    {
+        QFETCH(int, lengthUnit);
+        QFETCH(int, guide);
+        QFETCH(double, guideMm);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.mounts(1).first()->setMotorDia(18);
+        design.motors.global->lengthUnit = lengthUnit;
+        C6DOFPrepController controller(design.host.get());
+        search(controller, design, true, [&](CSimulationRecDlg &dialog) { dialog.launchGuideSlider->setValue(guide); });
+        QCOMPARE(design.host->runs[0].simulations.size(), 1);
+        const SimulationDefinition &d = design.host->runs[0].simulations.first()->definition();
+        QCOMPARE(d.launchAltitudeM, 700 * 0.3048);
+        QCOMPARE(d.launchLandingAltitudeM, 700 * 0.3048);
+        QCOMPARE(d.launchTemperatureC, 15.0);
+        QCOMPARE(d.launchBarometerMmHg, 759.813);
+        QVERIFY(qAbs(d.launchGuideLenMm - guideMm) < 1e-9);
+        QCOMPARE(d.windTable.count(), 1);
+        QCOMPARE(d.windTable.altitudeM[0], 0.0);
+        QCOMPARE(d.windTable.directionDeg[0], 270.0);
+        QCOMPARE(d.windTable.speedMs[0], 8 * 0.44704);
+        QCOMPARE(d.nsims, 0);
+        for (const CSimulationEvent *event : d.simulationEvents)
+            QCOMPARE(event->testType(0), 1u);
+    }
+
+    void myValuesKeepTheDefaults()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.mounts(1).first()->setMotorDia(18);
+        SimulationDefinition *defaults = design.motors.global->launchConditions();
+        defaults->launchAltitudeM = 1234;
+        defaults->launchTemperatureC = 31;
+        defaults->windTable.setCount(3);
+        C6DOFPrepController controller(design.host.get());
+        search(controller, design, false);
+        const SimulationDefinition &d = design.host->runs[0].simulations.first()->definition();
+        QCOMPARE(d.launchAltitudeM, 1234.0);
+        QCOMPARE(d.launchTemperatureC, 31.0);
+        QCOMPARE(d.windTable.count(), 3);
+        QCOMPARE(d.calculationFlags, 3);
+        QCOMPARE(d.engineSetsOfStage(2).first()->ejectionDelay(), -2.0);
+    }
+
+    // Two searches: only the second one's candidates stay; the ordinary simulation and the design's
+    // loadouts and events are as before.
+    void aSecondSearchReplacesTheFirst()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        CBodyTube *mount = design.mounts(1).first();
+        mount->setMotorDia(24);
+        auto *ordinary = new CSimulation;
+        design.document.addSimulation(ordinary);
+        std::unique_ptr<CEngineSet> loadoutBefore;
+        std::unique_ptr<CEngineSet> cachedBefore;
+        QList<CSimulationEvent> eventsBefore;
+        C6DOFPrepController controller(design.host.get());
+        // The design as each search finds it, with the set-up's loadouts loaded.
+        const auto keepDesign = [&] {
+            mount->setMotorDia(24);
+            loadoutBefore = std::make_unique<CEngineSet>(*mount->engineSet());
+            cachedBefore = std::make_unique<CEngineSet>(*mount->cachedEngineSet());
+            eventsBefore.clear();
+            for (const CSimulationEvent *event : design.rocket().simulationEventList())
+                eventsBefore << *event;
+        };
+        search(controller, design, true, [&](CSimulationRecDlg &) { keepDesign(); });
+        const QList<CSimulation *> first = recommended(design.document);
+        QCOMPARE(first.size(), 3);
+        search(controller, design, false, [&](CSimulationRecDlg &dialog) {
+            keepDesign();
+            dialog.comboBoxManu->setCurrentText("Lindel");
+        });
+        const QList<CSimulation *> second = recommended(design.document);
+        QCOMPARE(motorsOf(second), QStringList({"E30", "H40"}));
+        QCOMPARE(second, design.host->runs[2].simulations);
+        QVERIFY(design.document.simulations().contains(ordinary));
+        QCOMPARE(design.document.simulations().size(), 3);
+        QVERIFY(mount->engineSet()->equals(*loadoutBefore));
+        QVERIFY(mount->cachedEngineSet()->equals(*cachedBefore));
+        QCOMPARE(design.rocket().simulationEventList().size(), eventsBefore.size());
+        for (int i = 0; i < eventsBefore.size(); ++i)
+            QVERIFY(design.rocket().simulationEventList()[i]->equals(eventsBefore[i]));
+    }
+};
+
+ORVEX_TEST(TestRecommendedMotors)
+#include "tst_RecommendedMotors.moc"

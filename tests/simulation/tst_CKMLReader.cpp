@@ -1,0 +1,172 @@
+#include "common/TestMain.h"
+#include "simulation/CKMLReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString placemarkFile(const QString &placemark)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n"
+                          "  <name>Club fields</name>\n%1</Document>\n</kml>\n")
+        .arg(placemark);
+}
+
+QString pointPlacemark(const QString &name, const QString &pointBody)
+{
+    return QStringLiteral("  <Placemark>\n    <name>%1</name>\n    <Point>%2</Point>\n  </Placemark>\n")
+        .arg(name, pointBody);
+}
+
+} // namespace
+
+class TestCKMLReader : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString write(const QString &text)
+    {
+        static int serial = 0;
+        const QString path = m_dir.filePath(QStringLiteral("site%1.kml").arg(++serial));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+        return path;
+    }
+
+private slots:
+    void newReaderHoldsZeros()
+    {
+        const CKMLReader reader;
+        QVERIFY(reader.name.isEmpty());
+        QVERIFY(reader.errorText.isEmpty());
+        QCOMPARE(reader.longitude, 0.0);
+        QCOMPARE(reader.latitude, 0.0);
+        QCOMPARE(reader.altitude, 0.0);
+    }
+
+    void readsFirstPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<bool>("hasAltitude");
+        QTest::addColumn<double>("altitude");
+        QTest::addColumn<QString>("mode");
+
+        QTest::newRow("three numbers") << placemarkFile(pointPlacemark("Pad 39", "<coordinates>-80.6,28.6,0</coordinates>"))
+                                       << "Pad 39" << -80.6 << 28.6 << true << 0.0 << "clampToGround";
+        QTest::newRow("absolute mode after the coordinates")
+            << placemarkFile(pointPlacemark(
+                   "Field A", "<coordinates>-105.1,39.7,1600</coordinates><altitudeMode>absolute</altitudeMode>"))
+            << "Field A" << -105.1 << 39.7 << true << 1600.0 << "absolute";
+        QTest::newRow("mode before the coordinates")
+            << placemarkFile(pointPlacemark(
+                   "Mesa", "<altitudeMode>relativeToGround</altitudeMode><coordinates>12.5,-33.25,40</coordinates>"))
+            << "Mesa" << 12.5 << -33.25 << true << 40.0 << "relativeToGround";
+        QTest::newRow("longitude and latitude only")
+            << placemarkFile(pointPlacemark("Flat", "<coordinates>7.5,46.25</coordinates>")) << "Flat" << 7.5
+            << 46.25 << false << 0.0 << "clampToGround";
+        QTest::newRow("indented line")
+            << placemarkFile(pointPlacemark("Dry lake", "<coordinates>\n        -117.8,35.3,700\n      </coordinates>"))
+            << "Dry lake" << -117.8 << 35.3 << true << 700.0 << "clampToGround";
+        QTest::newRow("blank after each comma")
+            << placemarkFile(pointPlacemark("Hill", "<coordinates>1.5, 2.5, 3.5</coordinates>")) << "Hill" << 1.5
+            << 2.5 << true << 3.5 << "clampToGround";
+        QTest::newRow("name after the point is not taken")
+            << placemarkFile(QStringLiteral("<Placemark><Point><coordinates>1,2,3</coordinates></Point>"
+                                            "<name>Late</name></Placemark>"))
+            << "" << 1.0 << 2.0 << true << 3.0 << "clampToGround";
+    }
+
+    void readsFirstPoint()
+    {
+        QFETCH(QString, text);
+        CKMLReader reader;
+        QCOMPARE(reader.readPlacemarks(write(text)), 0);
+        QVERIFY2(reader.errorText.isEmpty(), qPrintable(reader.errorText));
+        QTEST(reader.name, "name");
+        QTEST(reader.longitude, "longitude");
+        QTEST(reader.latitude, "latitude");
+        QTEST(reader.hasAltitude, "hasAltitude");
+        QTEST(reader.altitude, "altitude");
+        QTEST(reader.altitudeMode, "mode");
+    }
+
+    // A read that finds no usable point fails and keeps every number: the caller never moves a
+    // launch site to 0, 0.
+    void refusesFilesWithoutAPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("placemark in a folder")
+            << placemarkFile(QStringLiteral("<Folder>%1</Folder>")
+                                 .arg(pointPlacemark("Hidden", "<coordinates>1,2,3</coordinates>")))
+            << "No placemark point";
+        QTest::newRow("line string")
+            << placemarkFile(QStringLiteral("<Placemark><name>Track</name><LineString><coordinates>1,2,3 4,5,6"
+                                            "</coordinates></LineString></Placemark>"))
+            << "No placemark point";
+        QTest::newRow("one number") << placemarkFile(pointPlacemark("One", "<coordinates>5</coordinates>"))
+                                    << "are not longitude, latitude and altitude: 5";
+        QTest::newRow("four numbers") << placemarkFile(pointPlacemark("Four", "<coordinates>1,2,3,4</coordinates>"))
+                                      << "are not longitude, latitude and altitude: 1,2,3,4";
+        QTest::newRow("not a number") << placemarkFile(pointPlacemark("Word", "<coordinates>east,2,3</coordinates>"))
+                                      << "are not longitude, latitude and altitude: east,2,3";
+    }
+
+    void refusesFilesWithoutAPoint()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        CKMLReader reader;
+        reader.longitude = 10;
+        reader.latitude = 20;
+        reader.altitude = 30;
+        const QString path = write(text);
+        QCOMPARE(reader.readPlacemarks(path), -1);
+        QVERIFY2(reader.errorText.contains(expected), qPrintable(reader.errorText));
+        QVERIFY2(reader.errorText.contains(path), qPrintable(reader.errorText));
+        QVERIFY(reader.name.isEmpty());
+        QCOMPARE(reader.longitude, 10.0);
+        QCOMPARE(reader.latitude, 20.0);
+        QCOMPARE(reader.altitude, 30.0);
+    }
+
+    void notXmlGivesParserPosition()
+    {
+        CKMLReader reader;
+        const QString path = write(QStringLiteral("<kml>\n<Document>\n</kml>\n"));
+        QCOMPARE(reader.readPlacemarks(path), -1);
+        QVERIFY2(reader.errorText.startsWith(QStringLiteral("Unable to parse KML file: ") + path + "\nError: "),
+                 qPrintable(reader.errorText));
+        QVERIFY2(reader.errorText.contains(QStringLiteral("\nLine: 3, Column: ")), qPrintable(reader.errorText));
+    }
+
+    void missingFileNamesIt()
+    {
+        CKMLReader reader;
+        const QString path = m_dir.filePath(QStringLiteral("absent.kml"));
+        QCOMPARE(reader.readPlacemarks(path), -1);
+        QVERIFY2(reader.errorText.startsWith(QStringLiteral("Unable to open KML file: ") + path + "\nError: "),
+                 qPrintable(reader.errorText));
+    }
+
+    void everyReadStartsWithoutError()
+    {
+        CKMLReader reader;
+        QCOMPARE(reader.readPlacemarks(m_dir.filePath(QStringLiteral("absent.kml"))), -1);
+        QCOMPARE(reader.readPlacemarks(write(placemarkFile(pointPlacemark("B", "<coordinates>1,2</coordinates>")))), 0);
+        QVERIFY(reader.errorText.isEmpty());
+    }
+};
+
+ORVEX_TEST(TestCKMLReader)
+#include "tst_CKMLReader.moc"
