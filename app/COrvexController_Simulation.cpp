@@ -14,10 +14,10 @@
 #include "mainwindow/OrvexMainWindow.h"
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
+#include "reports/CLandingReportController.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "results/CColumnOrganizerController.h"
-#include "results/CImpactPlotController.h"
 #include "results/OptimalMassSimulationController.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotSelectHost.h"
@@ -672,11 +672,8 @@ void COrvexController::simulationPlotLandingSelect()
         return;
     if (!simulation->designRocket())
         simulation->setDesignRocket(rocket());
-    CImpactPlotController plot(m_mainWindow.get());
-    if (const CRocket *design = simulation->designRocket())
-        plot.setDocumentTitle(design->name());
-    if (!plot.showPlot(simulation))
-        warn("No Splash Data available. Please rerun your simulation and try again.");
+    CLandingReportController chooser;
+    chooser.exec(m_mainWindow.get(), simulation);
 }
 
 void COrvexController::simulationOptimalMass()

@@ -1,8 +1,8 @@
 # The data an installation brings: the motor files, the record databases, the vendor and
-# launch-site lists and the example designs of data/, the empty import folder and the version
-# stamp. orvex_install_data(<target>) copies them beside the built program, where the program
-# finds its install root, and installs them with it: the program in <prefix>/program, the data
-# in <prefix>/data and <prefix>/DataImport, the stamp in <prefix>.
+# launch-site lists, the example designs and the KML report's marker pictures of data/, the empty
+# import folder and the version stamp. orvex_install_data(<target>) copies them beside the built
+# program, where the program finds its install root, and installs them with it: the program in
+# <prefix>/program, the data in <prefix>/data and <prefix>/DataImport, the stamp in <prefix>.
 
 set(ORVEX_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
@@ -10,16 +10,18 @@ function(orvex_install_data target)
   file(GLOB data_files CONFIGURE_DEPENDS
     ${ORVEX_DATA_DIR}/*.oxe ${ORVEX_DATA_DIR}/*.CSV ${ORVEX_DATA_DIR}/*.dat)
   file(GLOB example_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/examples/*.rkt)
+  file(GLOB marker_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/kml/*.png)
   set(stamp ${ORVEX_DATA_DIR}/orvexpro.version)
   set(root $<TARGET_FILE_DIR:${target}>)
   # Made anew each time, so that a file removed from data/ leaves the program's folder too.
   add_custom_target(${target}_data
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${root}/data
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data/examples ${root}/DataImport
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data/examples ${root}/data/kml ${root}/DataImport
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${data_files} ${root}/data/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVEX_DATA_DIR}/examples ${root}/data/examples
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${marker_files} ${root}/data/kml/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${stamp} ${root}/
-    DEPENDS ${data_files} ${example_files} ${stamp}
+    DEPENDS ${data_files} ${example_files} ${marker_files} ${stamp}
     COMMENT "Copying the installation's data beside ${target}"
     VERBATIM)
   add_dependencies(${target} ${target}_data)
@@ -27,6 +29,7 @@ function(orvex_install_data target)
   install(TARGETS ${target} RUNTIME DESTINATION program)
   install(FILES ${data_files} DESTINATION data)
   install(DIRECTORY ${ORVEX_DATA_DIR}/examples DESTINATION data FILES_MATCHING PATTERN "*.rkt")
+  install(FILES ${marker_files} DESTINATION data/kml)
   install(FILES ${stamp} DESTINATION .)
   install(DIRECTORY DESTINATION DataImport)
 endfunction()

@@ -173,6 +173,11 @@ private slots:
         QVERIFY(QFileInfo(prefix + "/orvexpro.version").isFile());
         QVERIFY(QFileInfo(prefix + "/DataImport").isDir());
         QVERIFY(QFileInfo(prefix + "/data/examples/dual_deploy_high_power.rkt").isFile());
+        // The KML report's marker pictures, beside the built program and in the installation.
+        for (const char *picture : {"launch.png", "nominal-highlight.png", "uncertainty.png"}) {
+            QVERIFY2(QFileInfo(programRoot() + "data/kml/" + picture).isFile(), picture);
+            QVERIFY2(QFileInfo(prefix + "/data/kml/" + picture).isFile(), picture);
+        }
 
         const QString home = orvextest::scratchDir("install-home");
         QDir(home).removeRecursively();

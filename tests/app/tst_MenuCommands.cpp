@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(call.text, text);
     }
 
-    // The landing plot of a flown simulation opens with the perturbed runs' landing points.
+    // The landing-point command opens its chooser; its chart button shows the landing plot of the
+    // flown simulation with the perturbed runs' landing points.
     void theLandingCommandOpensThePlot()
     {
         MenuFixture f;
@@ -198,14 +199,22 @@ private slots:
         QVERIFY(f.controller->ensureSimulationData(simulation));
         QString title;
         int points = -1;
-        whenModal([&](QDialog &dialog) {
+        const auto plotShown = [&](QDialog &dialog) {
             title = dialog.windowTitle();
             if (auto *plot = dialog.findChild<QwtPlot *>(QStringLiteral("qwtPlot0")))
                 for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
                     if (item->title().text() == QStringLiteral("Stage 1"))
                         points = int(static_cast<QwtPlotCurve *>(item)->dataSize());
+        };
+        // The chooser's chart button closes the chooser; the plot opens after it.
+        QString chooserTitle;
+        whenModal([&plotShown, &chooserTitle](QDialog &chooser) {
+            chooserTitle = chooser.windowTitle();
+            whenModal(plotShown);
+            chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
         });
         f.window().findChild<QAction *>("simulationPlot_landingAction")->trigger();
+        QCOMPARE(chooserTitle, QStringLiteral("Orvex Landing Point Report"));
         QCOMPARE(title, QStringLiteral("Orvex Landing Points"));
         QCOMPARE(points, 3);
         QCOMPARE(f.prompts.texts("message"), QStringList());
@@ -219,6 +228,9 @@ private slots:
         f.table().selectSimulation(simulation);
         QVERIFY(f.controller->ensureSimulationData(simulation));
         QVERIFY(QFile::remove(simulation->outputFiles().splashPattern[0].fileName()));
+        whenModal([](QDialog &chooser) {
+            chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
+        });
         f.controller->simulationPlotLandingSelect();
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{"No Splash Data available. Please rerun your simulation and try again."});

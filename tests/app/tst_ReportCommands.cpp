@@ -1,10 +1,13 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
+#include "reports/CLandingPointReportSelectorDlg.h"
 #include "results/CTextReportController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +112,40 @@ private slots:
         QVERIFY(shown.text.contains("Recovery system data"));
         QVERIFY(shown.text.contains("Sustainer"));
         QVERIFY(shown.text.contains("Uncertainties"));
+    }
+
+    // Simulation > Plot landing points ... on a flown dispersion simulation: the chooser, then the
+    // KML report written and handed to the desktop.
+    void theKMLLandingReportOfAFlownDispersion()
+    {
+        SimulationFixture f;
+        QVERIFY(openTwoStage(f));
+        QDir().mkpath(f.global->userDataFolder + QStringLiteral("Data"));
+        CSimulation *simulation = f.addSimulation(QStringLiteral("scatter"), 3);
+        QVERIFY(simulation);
+        QCOMPARE(f.controller->runSimulations({simulation}, nullptr, QString()), 0);
+        f.table().selectSimulation(simulation);
+        const int calls = f.prompts.calls().size();
+        QString title;
+        whenModal([&title](QDialog &dialog) {
+            title = dialog.windowTitle();
+            static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
+        });
+        trigger(f.window(), "simulationPlot_landingAction");
+        QCOMPARE(title, QString("Orvex Landing Point Report"));
+        QCOMPARE(f.prompts.calls().size(), calls);
+        QCOMPARE(f.platform.opened.size(), 1);
+        QFile report(f.platform.opened.first().toLocalFile());
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(report.fileName()));
+        QDomDocument document;
+        QVERIFY(document.setContent(&report));
+        QStringList names;
+        const QDomNodeList placemarks = document.elementsByTagName(QStringLiteral("Placemark"));
+        for (int i = 0; i < placemarks.size(); ++i)
+            names << placemarks.at(i).firstChildElement(QStringLiteral("name")).text();
+        // The launch point, the nominal and three perturbed landings of each stage, two trajectories.
+        QCOMPARE(names, (QStringList{"Launch-Point", "Nominal", "P1", "P2", "P3", "Nominal", "P1", "P2", "P3",
+                                     "sustainer", "booster"}));
     }
 
     void aDoubleClickedRowShowsItsSimulation()

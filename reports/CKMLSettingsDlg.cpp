@@ -1,0 +1,6 @@
+#include "reports/CKMLSettingsDlg.h"
+
+CKMLSettingsDlg::CKMLSettingsDlg(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,6 @@
+#include "reports/CLandingPointReportSelectorDlg.h"
+
+CLandingPointReportSelectorDlg::CLandingPointReportSelectorDlg(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}
