@@ -8,6 +8,7 @@
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExport2DModel.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
@@ -17,6 +18,7 @@
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "svg/widgets/QzanView.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightManagerController.h"
 #include "view3d/QzanLightSet.h"
@@ -38,14 +40,48 @@ QString translated(const char *text)
 
 // --- Exports (their dialogs come with the 2-D drawing and export)
 
+QString COrvexController::exportInputName() const
+{
+    return m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
+}
+
+void COrvexController::export2DDrawing(bool realScale)
+{
+    CExport2DModel exporter;
+    exporter.setDefaultExtension(QStringLiteral(".svg"));
+    if (!exporter.Setup(rocket(), exportInputName(), QString())) {
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning,
+                                              translated("Orvex export 2D model"), exporter.reportCompleted());
+        return;
+    }
+    if (!exporter.selectOutputFile(m_mainWindow.get()))
+        return;
+    const int viewType = rocket()->viewType();
+    const int drawnView = viewType == OX::ViewBase || viewType == OX::ViewTop ? viewType : OX::ViewSide;
+    bool written = false;
+    if (m_view2DWidget && m_render2D) {
+        theOrvexGlobal->realScaleExport = realScale;
+        draw2DView(drawnView);
+        written = exporter.writeDrawing(m_view2DWidget->document());
+        theOrvexGlobal->realScaleExport = false;
+        if (realScale)
+            draw2DView(drawnView);
+    } else {
+        exporter.setErrorText(translated("There is no drawing to export."));
+    }
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          written ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export 2D model"), exporter.reportCompleted());
+}
+
 void COrvexController::fileExport2DModel()
 {
-    commandNotAvailable();
+    export2DDrawing(false);
 }
 
 void COrvexController::fileExport2DModelRealScale()
 {
-    commandNotAvailable();
+    export2DDrawing(true);
 }
 
 void COrvexController::fileExport2DImage()
@@ -83,8 +119,7 @@ void COrvexController::fileExportSimulationData()
     if (!ensureSimulationData(selected.first()))
         return;
     CExportSimulationDataController controller;
-    const QString design = m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
-    if (controller.showDialog(m_mainWindow.get(), rocket(), design, selected.first()) != 1)
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName(), selected.first()) != 1)
         return;
     CExportSimulationData &exporter = controller.exporter();
     const bool exported = exporter.exportData(false, 3);
