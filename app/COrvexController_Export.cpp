@@ -8,6 +8,7 @@
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExport2DImageController.h"
 #include "drawing/CExport2DModel.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CPrintSelectionController.h"
@@ -86,7 +87,14 @@ void COrvexController::fileExport2DModelRealScale()
 
 void COrvexController::fileExport2DImage()
 {
-    commandNotAvailable();
+    CExport2DImageController controller;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName()) != 1)
+        return;
+    CExport2DImage &exporter = controller.exporter();
+    const bool exported = exporter.DoConversion();
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          exported ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export 2D image"), exporter.reportCompleted());
 }
 
 void COrvexController::fileExport3DModel()

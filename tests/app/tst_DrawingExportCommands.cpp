@@ -1,8 +1,12 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
+#include "drawing/CExport2DImageDlg.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +102,38 @@ private slots:
                                     output),
                  qPrintable(output));
         QVERIFY(QFileInfo(png).size() > 0);
+    }
+
+    // File > Export > 2D Image ... writes the drawing of the design as the chosen image.
+    void imageExportWritesTheChosenImage()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        f.global->exportRenderOptions.imageWidth = 800;
+        f.global->exportRenderOptions.imageHeight = 600;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("drawing.png"));
+        f.prompts.answer(QStringList{path, QStringLiteral("PNG (*.png)")});
+        bool shown = false;
+        whenModal([&shown](QDialog &dialog) {
+            auto *form = qobject_cast<CExport2DImageDlg *>(&dialog);
+            if (!form)
+                return;
+            shown = true;
+            form->fileNameBrowse->click();
+            form->buttonOk->click();
+        });
+        trigger(f.window(), "export2Dimage");
+        QVERIFY(shown);
+        const ScriptedPrompts::Call &report = f.prompts.calls().last();
+        QCOMPARE(report.title, QStringLiteral("Orvex export 2D image"));
+        QCOMPARE(report.text, QStringLiteral("Export completed.\nFile: %1").arg(path));
+        const QImage image(path, "PNG");
+        QCOMPARE(image.size(), QSize(800, 600));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QFile::remove(folder + QStringLiteral("/export-2d-image-output.png"));
+        QVERIFY(QFile::copy(path, folder + QStringLiteral("/export-2d-image-output.png")));
     }
 
     void aCancelledDialogWritesNothing()
