@@ -263,7 +263,7 @@ QPrinter *COrvexController::printer()
 
 void COrvexController::filePrinterSetup()
 {
-    printer();
+    QzanPromptService::current()->printSetup(m_mainWindow.get(), printer(), translated("Printer setup"));
 }
 
 int COrvexController::runPrintSelection()
@@ -285,8 +285,9 @@ void COrvexController::filePrint()
                                               translated("There is nothing to print."));
         return;
     }
-    if (!queue->print(m_mainWindow.get()))
-        commandNotAvailable();
+    queue->setRocket(rocket());
+    queue->setSimulationDataSource([this](CSimulation *simulation) { return ensureSimulationData(simulation); });
+    queue->print(m_mainWindow.get());
 }
 
 namespace {
