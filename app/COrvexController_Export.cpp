@@ -10,6 +10,8 @@
 #include "design/CRocketDesignController.h"
 #include "drawing/CExport2DImageController.h"
 #include "drawing/CExport2DModel.h"
+#include "drawing/CExport3DBase.h"
+#include "drawing/CExport3DImageController.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
@@ -20,6 +22,7 @@
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "svg/widgets/QzanView.h"
+#include "view3d/C3DTempController.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightManagerController.h"
 #include "view3d/QzanLightSet.h"
@@ -99,12 +102,43 @@ void COrvexController::fileExport2DImage()
 
 void COrvexController::fileExport3DModel()
 {
-    commandNotAvailable();
+    CExport3DBase exporter;
+    exporter.setRocket(rocket());
+    exporter.setDefaultExtension(QStringLiteral(".obj"));
+    const QString title = translated("Orvex export 3D model");
+    if (!exporter.Setup(rocket(), exportInputName(), QString())) {
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, title,
+                                              exporter.reportCompleted());
+        return;
+    }
+    if (!exporter.exportModel(m_mainWindow.get()))
+        return;
+    // The main view's scene as the user sees it; without a shown 3-D view, one made for the export.
+    const bool written = m_view3D && m_view3D->renderWindow() && m_view3D->renderer()
+                             ? exporter.writeFile(m_view3D.get())
+                             : exporter.DoConversion();
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          written ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          title, exporter.reportCompleted());
 }
 
 void COrvexController::fileExport3DImage()
 {
-    commandNotAvailable();
+    CExport3DImageController controller;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName()) != 1)
+        return;
+    CExport3DBase &exporter = controller.exporter();
+    bool saved = false;
+    C3DTempController display;
+    display.run(m_mainWindow.get(), rocket(), [&exporter, &saved](RktRender3D *view, QString *errorText) {
+        saved = exporter.writeFile(view);
+        if (!saved && errorText)
+            *errorText = exporter.errorText();
+        return saved;
+    });
+    if (saved)
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
+                                              translated("Orvex export 3D image"), exporter.reportCompleted());
 }
 
 void COrvexController::fileExportSimulationData()
