@@ -114,9 +114,8 @@ void COrvexController::fileExport3DModel()
     if (!exporter.exportModel(m_mainWindow.get()))
         return;
     // The main view's scene as the user sees it; without a shown 3-D view, one made for the export.
-    const bool written = m_view3D && m_view3D->renderWindow() && m_view3D->renderer()
-                             ? exporter.writeFile(m_view3D.get())
-                             : exporter.DoConversion();
+    const bool shown3D = m_view3D && m_view3D->renderer() && rocket()->viewType() == OX::View3D;
+    const bool written = shown3D ? exporter.writeFile(m_view3D.get()) : exporter.DoConversion();
     QzanPromptService::current()->message(m_mainWindow.get(),
                                           written ? QzanPromptService::Information : QzanPromptService::Warning,
                                           title, exporter.reportCompleted());

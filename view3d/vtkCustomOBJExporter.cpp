@@ -246,7 +246,7 @@ void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextSt
     if (normals) {
         auto placedNormals = vtkSmartPointer<vtkFloatArray>::New();
         placedNormals->SetNumberOfComponents(3);
-        placedNormals->SetNumberOfTuples(normals->GetNumberOfTuples());
+        // TransformNormals appends to the array.
         placement->TransformNormals(normals, placedNormals);
         for (vtkIdType i = 0; i < placedNormals->GetNumberOfTuples(); ++i) {
             double n[3];
