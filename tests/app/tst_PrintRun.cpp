@@ -226,7 +226,9 @@ private slots:
             {
                 for (QWidget *widget : QApplication::topLevelWidgets())
                     if (auto *progress = qobject_cast<QProgressDialog *>(widget); progress && progress->isVisible()) {
-                        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+                        // Beside the pictures of the other export dialogs.
+                        const QString folder =
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/../drawing/screenshots");
                         QDir().mkpath(folder);
                         progress->grab().save(folder + QStringLiteral("/printing-progress.png"));
                         progress->cancel();
