@@ -290,7 +290,9 @@ void COrvexController::writeLightSet(const QzanLightSet &set)
 
 QPrinter *COrvexController::printer()
 {
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // One printer for the program's run: the set-up chosen once is where every print starts.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return m_printer.get();
 }
 

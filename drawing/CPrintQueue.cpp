@@ -76,6 +76,9 @@ bool CPrintQueue::print(QWidget *parent)
     m_printer->setFullPage(true);
     if (!prompts->printSetup(parent, m_printer, translated("Print")))
         return false;
+    // The printer leaves the run as the print dialog set it.
+    const QString chosenFile = m_printer->outputFileName();
+    const QPrinter::OutputFormat chosenFormat = m_printer->outputFormat();
     CPrintContext context;
     context.printer = m_printer;
     context.rocket = m_rocket;
@@ -104,8 +107,8 @@ bool CPrintQueue::print(QWidget *parent)
         printJob(job(i), context, parent);
     }
     progress.setValue(jobCount());
-    if (!context.printFile.isEmpty())
-        m_printer->setOutputFileName(context.printFile);
+    m_printer->setOutputFormat(chosenFile.isEmpty() ? chosenFormat : QPrinter::PdfFormat);
+    m_printer->setOutputFileName(chosenFile);
     return true;
 }
 

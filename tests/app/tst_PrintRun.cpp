@@ -109,6 +109,8 @@ private slots:
         sortedExpected.sort();
         QCOMPARE(f.prompts.texts(QStringLiteral("message")).join("|"), QString());
         QCOMPARE(pdfFiles(dir.path()), sortedExpected);
+        // The printer leaves the run as the print dialog set it.
+        QCOMPARE(f.controller->printer()->outputFileName(), dir.filePath(QStringLiteral("printer.pdf")));
 
         REQUIRE_TOOL(pdfinfo, "pdfinfo");
         REQUIRE_TOOL(pdftotext, "pdftotext");
@@ -243,6 +245,25 @@ private slots:
         f.prompts.answer(dir.path());
         QVERIFY(queue.print(&f.window()));
         QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_side_view_3.pdf"});
+    }
+
+    // File > Printer setup runs the print dialog on the program's printer, which File > Print then uses.
+    void printerSetupChoosesThePrinterOfThePrintRun()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("setup.pdf"));
+        f.prompts.answer(chosen);
+        trigger(f.window(), "filePrinterSetupAction");
+        QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));
+        QCOMPARE(f.controller->printer()->outputFileName(), chosen);
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketPartsList});
+        acceptPrintSelection();
+        f.prompts.answer(chosen);
+        trigger(f.window(), "filePrintAction");
+        QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));
+        QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("setup.pdf")});
     }
 
     // Unsafe and repeated names stay inside the folder and apart.
