@@ -345,6 +345,10 @@ private:
     int showViewPage(int viewType, int nMask);
     // Rebuilds the 2-D drawing of a view type into view2DWidget's document and repaints it.
     void draw2DView(int viewType);
+    // Writes the main 2-D drawing as an SVG file, at real scale when asked.
+    void export2DDrawing(bool realScale);
+    // The design's file name, "Untitled.rkt" for a design never saved.
+    QString exportInputName() const;
     // The side, base or top view: the view type changes and the drawing starts unzoomed.
     void switchTo2DView(int viewType);
     void setViewStageCount(int count);

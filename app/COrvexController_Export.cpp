@@ -8,6 +8,10 @@
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
+#include "drawing/CExport2DImageController.h"
+#include "drawing/CExport2DModel.h"
+#include "drawing/CExport3DBase.h"
+#include "drawing/CExport3DImageController.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CPrintSelectionController.h"
 #include "drawing/CPrintQueue.h"
@@ -17,6 +21,8 @@
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "svg/widgets/QzanView.h"
+#include "view3d/C3DTempController.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightManagerController.h"
 #include "view3d/QzanLightSet.h"
@@ -38,29 +44,100 @@ QString translated(const char *text)
 
 // --- Exports (their dialogs come with the 2-D drawing and export)
 
+QString COrvexController::exportInputName() const
+{
+    return m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
+}
+
+void COrvexController::export2DDrawing(bool realScale)
+{
+    CExport2DModel exporter;
+    exporter.setDefaultExtension(QStringLiteral(".svg"));
+    if (!exporter.Setup(rocket(), exportInputName(), QString())) {
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning,
+                                              translated("Orvex export 2D model"), exporter.reportCompleted());
+        return;
+    }
+    if (!exporter.selectOutputFile(m_mainWindow.get()))
+        return;
+    const int viewType = rocket()->viewType();
+    const int drawnView = viewType == OX::ViewBase || viewType == OX::ViewTop ? viewType : OX::ViewSide;
+    bool written = false;
+    if (m_view2DWidget && m_render2D) {
+        theOrvexGlobal->realScaleExport = realScale;
+        draw2DView(drawnView);
+        written = exporter.writeDrawing(m_view2DWidget->document());
+        theOrvexGlobal->realScaleExport = false;
+        if (realScale)
+            draw2DView(drawnView);
+    } else {
+        exporter.setErrorText(translated("There is no drawing to export."));
+    }
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          written ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export 2D model"), exporter.reportCompleted());
+}
+
 void COrvexController::fileExport2DModel()
 {
-    commandNotAvailable();
+    export2DDrawing(false);
 }
 
 void COrvexController::fileExport2DModelRealScale()
 {
-    commandNotAvailable();
+    export2DDrawing(true);
 }
 
 void COrvexController::fileExport2DImage()
 {
-    commandNotAvailable();
+    CExport2DImageController controller;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName()) != 1)
+        return;
+    CExport2DImage &exporter = controller.exporter();
+    const bool exported = exporter.DoConversion();
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          exported ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          translated("Orvex export 2D image"), exporter.reportCompleted());
 }
 
 void COrvexController::fileExport3DModel()
 {
-    commandNotAvailable();
+    CExport3DBase exporter;
+    exporter.setRocket(rocket());
+    exporter.setDefaultExtension(QStringLiteral(".obj"));
+    const QString title = translated("Orvex export 3D model");
+    if (!exporter.Setup(rocket(), exportInputName(), QString())) {
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, title,
+                                              exporter.reportCompleted());
+        return;
+    }
+    if (!exporter.exportModel(m_mainWindow.get()))
+        return;
+    // The main view's scene as the user sees it; without a shown 3-D view, one made for the export.
+    const bool shown3D = m_view3D && m_view3D->renderer() && rocket()->viewType() == OX::View3D;
+    const bool written = shown3D ? exporter.writeFile(m_view3D.get()) : exporter.DoConversion();
+    QzanPromptService::current()->message(m_mainWindow.get(),
+                                          written ? QzanPromptService::Information : QzanPromptService::Warning,
+                                          title, exporter.reportCompleted());
 }
 
 void COrvexController::fileExport3DImage()
 {
-    commandNotAvailable();
+    CExport3DImageController controller;
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName()) != 1)
+        return;
+    CExport3DBase &exporter = controller.exporter();
+    bool saved = false;
+    C3DTempController display;
+    display.run(m_mainWindow.get(), rocket(), [&exporter, &saved](RktRender3D *view, QString *errorText) {
+        saved = exporter.writeFile(view);
+        if (!saved && errorText)
+            *errorText = exporter.errorText();
+        return saved;
+    });
+    if (saved)
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
+                                              translated("Orvex export 3D image"), exporter.reportCompleted());
 }
 
 void COrvexController::fileExportSimulationData()
@@ -83,8 +160,7 @@ void COrvexController::fileExportSimulationData()
     if (!ensureSimulationData(selected.first()))
         return;
     CExportSimulationDataController controller;
-    const QString design = m_designFileName.isEmpty() ? QStringLiteral("Untitled.rkt") : m_designFileName;
-    if (controller.showDialog(m_mainWindow.get(), rocket(), design, selected.first()) != 1)
+    if (controller.showDialog(m_mainWindow.get(), rocket(), exportInputName(), selected.first()) != 1)
         return;
     CExportSimulationData &exporter = controller.exporter();
     const bool exported = exporter.exportData(false, 3);
@@ -214,13 +290,15 @@ void COrvexController::writeLightSet(const QzanLightSet &set)
 
 QPrinter *COrvexController::printer()
 {
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // One printer for the program's run: the set-up chosen once is where every print starts.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return m_printer.get();
 }
 
 void COrvexController::filePrinterSetup()
 {
-    printer();
+    QzanPromptService::current()->printSetup(m_mainWindow.get(), printer(), translated("Printer setup"));
 }
 
 int COrvexController::runPrintSelection()
@@ -242,8 +320,9 @@ void COrvexController::filePrint()
                                               translated("There is nothing to print."));
         return;
     }
-    if (!queue->print(m_mainWindow.get()))
-        commandNotAvailable();
+    queue->setRocket(rocket());
+    queue->setSimulationDataSource([this](CSimulation *simulation) { return ensureSimulationData(simulation); });
+    queue->print(m_mainWindow.get());
 }
 
 namespace {

@@ -1,6 +1,60 @@
 #include "drawing/CPrintQueue.h"
 
+#include "app/global/COrvexGlobal.h"
+#include "foundation/QzanPromptService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProgressDialog>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CPrintQueue", text);
+}
+
+// A document name that stays inside its folder.
+QString safeName(QString name)
+{
+    name.replace(QLatin1String(".."), QLatin1String("_"));
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+// The file holds a printed document.
+bool documentWritten(const QString &path)
+{
+    return QFileInfo(path).size() > 0;
+}
+
+} // namespace
+
 CPrintJob::~CPrintJob() = default;
+
+void CPrintContext::setOutput(const QString &documentName)
+{
+    if (toPdfFiles) {
+        const QString base = safeName(documentName);
+        QString name = base;
+        for (int n = 2; usedNames.contains(name); ++n)
+            name = QStringLiteral("%1-%2").arg(base).arg(n);
+        usedNames.insert(name);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir(pdfFolder).filePath(name + QStringLiteral(".pdf")));
+    } else if (!printFile.isEmpty()) {
+        const QFileInfo file(printFile);
+        const QString numbered = jobIndex == 0 ? printFile
+                                               : file.dir().filePath(QStringLiteral("%1-%2.%3")
+                                                                         .arg(file.completeBaseName())
+                                                                         .arg(jobIndex + 1)
+                                                                         .arg(file.suffix()));
+        printer->setOutputFileName(numbered);
+    }
+}
 
 CPrintQueue::CPrintQueue(QPrinter *printer)
     : m_printer(printer)
@@ -14,7 +68,58 @@ void CPrintQueue::addJob(std::unique_ptr<CPrintJob> job)
     m_jobs.push_back(std::move(job));
 }
 
-bool CPrintQueue::print(QWidget *)
+bool CPrintQueue::print(QWidget *parent)
 {
+    if (!m_printer)
+        return false;
+    QzanPromptService *prompts = QzanPromptService::current();
+    m_printer->setFullPage(true);
+    if (!prompts->printSetup(parent, m_printer, translated("Print")))
+        return false;
+    // The printer leaves the run as the print dialog set it.
+    const QString chosenFile = m_printer->outputFileName();
+    const QPrinter::OutputFormat chosenFormat = m_printer->outputFormat();
+    CPrintContext context;
+    context.printer = m_printer;
+    context.rocket = m_rocket;
+    context.ensureSimulationData = m_ensureData;
+    context.toPdfFiles = theOrvexGlobal && theOrvexGlobal->option(OrvexOption::PrintPDF);
+    if (context.toPdfFiles) {
+        const QString start = theOrvexGlobal->userDataFolder + QStringLiteral("pdf_prints");
+        QDir().mkpath(start);
+        context.pdfFolder = prompts->existingDirectory(
+            parent, translated("Please select the directory to save your print documents"), start);
+        if (context.pdfFolder.isEmpty())
+            return false;
+    } else if (!m_printer->outputFileName().isEmpty()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        context.printFile = m_printer->outputFileName();
+    }
+    QProgressDialog progress(translated("Printing..."), translated("Abort printing"), 0, jobCount(), parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    for (int i = 0; i < jobCount(); ++i) {
+        progress.setValue(i);
+        QApplication::processEvents();
+        if (progress.wasCanceled())
+            break;
+        context.jobIndex = i;
+        printJob(job(i), context, parent);
+    }
+    progress.setValue(jobCount());
+    m_printer->setOutputFormat(chosenFile.isEmpty() ? chosenFormat : QPrinter::PdfFormat);
+    m_printer->setOutputFileName(chosenFile);
+    return true;
+}
+
+bool CPrintQueue::printJob(const CPrintJob &job, CPrintContext &context, QWidget *parent)
+{
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+    const bool printed = job.print(context);
+    const QString file = m_printer->outputFileName();
+    if (printed && (file.isEmpty() || documentWritten(file)))
+        return true;
+    QzanPromptService::current()->message(parent, QzanPromptService::Warning, translated("Orvex printing"),
+                                          translated("Could not print %1.").arg(job.documentName(context)));
     return false;
 }

@@ -1,21 +1,48 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CRocket;
 class CRocketPart;
 class CSimulation;
 class CSimulationTable;
 class QPrinter;
 class QWidget;
 
+// What the jobs of one print run share: the printer, the design, the PDF files' folder and the
+// names already given, and the step that makes a simulation's samples exist.
+struct CPrintContext
+{
+    QPrinter *printer = nullptr;
+    CRocket *rocket = nullptr;
+    // Every job writes a PDF file of its own into the folder.
+    bool toPdfFiles = false;
+    QString pdfFolder;
+    // The file the print dialog chose; the jobs after the first write numbered files beside it.
+    QString printFile;
+    int jobIndex = 0;
+    QSet<QString> usedNames;
+    std::function<bool(CSimulation *)> ensureSimulationData;
+
+    // Points the printer at the job's file: with PDF files the safe and unique name in the folder,
+    // printing to a file a numbered file after the first; else nothing changes.
+    void setOutput(const QString &documentName);
+};
+
 // One piece of a print run: a drawing, a template, a report or a graph.
 class CPrintJob
 {
 public:
     virtual ~CPrintJob();
+    // Prints the document on the context's printer; false when it could not be printed.
+    virtual bool print(CPrintContext &context) const = 0;
+    // The document's name, the PDF file's without ".pdf".
+    virtual QString documentName(const CPrintContext &context) const = 0;
 };
 
 // The rocket drawn with a number of stages in a view (0 side, 1 base, 3 top).
@@ -25,6 +52,8 @@ public:
     CPrintJob_Drawing(int stageCount, int view) : m_stageCount(stageCount), m_view(view) {}
     int stageCount() const { return m_stageCount; }
     int view() const { return m_view; }
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
 
 private:
     int m_stageCount;
@@ -37,44 +66,62 @@ class CPrintJob_Template : public CPrintJob
 public:
     explicit CPrintJob_Template(CRocketPart *part) : m_part(part) {}
     CRocketPart *part() const { return m_part; }
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
 
 private:
     CRocketPart *m_part;
 };
 
-// The parts list of the rocket.
-class CPrintJob_PartsList : public CPrintJob
+// A report printed from its HTML text.
+class CPrintJob_Text : public CPrintJob
 {
+protected:
+    static bool printHtml(CPrintContext &context, const QString &html);
 };
 
-// The summary of the simulations of a table.
-class CPrintJob_SimSummary : public CPrintJob
+// The parts list of the rocket.
+class CPrintJob_PartsList : public CPrintJob_Text
+{
+public:
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
+};
+
+// The summary of the simulations of a table, in landscape.
+class CPrintJob_SimSummary : public CPrintJob_Text
 {
 public:
     explicit CPrintJob_SimSummary(CSimulationTable *table) : m_table(table) {}
     CSimulationTable *table() const { return m_table; }
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
 
 private:
     CSimulationTable *m_table;
 };
 
 // The details report of one simulation.
-class CPrintJob_SimDetails : public CPrintJob
+class CPrintJob_SimDetails : public CPrintJob_Text
 {
 public:
     explicit CPrintJob_SimDetails(CSimulation *simulation) : m_simulation(simulation) {}
     CSimulation *simulation() const { return m_simulation; }
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
 
 private:
     CSimulation *m_simulation;
 };
 
-// The flight graph of one simulation.
+// The flight graph of one simulation: its samples, flown first only when it has none.
 class CPrintJob_SimGraph : public CPrintJob
 {
 public:
     explicit CPrintJob_SimGraph(CSimulation *simulation) : m_simulation(simulation) {}
     CSimulation *simulation() const { return m_simulation; }
+    bool print(CPrintContext &context) const override;
+    QString documentName(const CPrintContext &context) const override;
 
 private:
     CSimulation *m_simulation;
@@ -92,15 +139,23 @@ public:
     CPrintQueue &operator=(const CPrintQueue &) = delete;
 
     QPrinter *printer() const { return m_printer; }
+    void setRocket(CRocket *rocket) { m_rocket = rocket; }
+    void setSimulationDataSource(std::function<bool(CSimulation *)> ensure) { m_ensureData = std::move(ensure); }
     void addJob(std::unique_ptr<CPrintJob> job);
     int jobCount() const { return int(m_jobs.size()); }
     const CPrintJob &job(int index) const { return *m_jobs.at(size_t(index)); }
 
-    // Prints the jobs; false when the pages could not be printed. The pages of the jobs are not
-    // laid out yet, so nothing is printed.
+    // Asks for the printer set-up (and with PDF files for their folder), then prints the jobs one
+    // after the other under a progress dialog whose "Abort printing" stops before the next job.
+    // A job that could not be printed is reported and the run goes on. False when the run was
+    // cancelled before its first job.
     virtual bool print(QWidget *parent);
 
 private:
+    bool printJob(const CPrintJob &job, CPrintContext &context, QWidget *parent);
+
     QPrinter *m_printer;
+    CRocket *m_rocket = nullptr;
+    std::function<bool(CSimulation *)> m_ensureData;
     std::vector<std::unique_ptr<CPrintJob>> m_jobs;
 };

@@ -56,4 +56,44 @@ QList<Item> quality()
     return list;
 }
 
+namespace {
+
+struct PresetSize
+{
+    int width;
+    int height;
+};
+
+const PresetSize kPresetSizes[] = {{320, 200}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+
+QString presetText(const PresetSize &size)
+{
+    return QStringLiteral("%1 X %2").arg(size.width).arg(size.height);
+}
+
+} // namespace
+
+QString sizeText(int width, int height)
+{
+    for (const PresetSize &size : kPresetSizes) {
+        if (size.width == width && size.height == height)
+            return presetText(size);
+    }
+    return standardSizes().first().first;
+}
+
+bool presetSize(const QString &text, int *width, int *height)
+{
+    for (const PresetSize &size : kPresetSizes) {
+        if (presetText(size) == text) {
+            if (width)
+                *width = size.width;
+            if (height)
+                *height = size.height;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace ImageExportItems

@@ -18,4 +18,9 @@ QList<Item> bitsPerPixel();
 // "100 Minimum compression" 100.
 QList<Item> quality();
 
+// The size entry's text of a width and height: its preset's, else "Custom size".
+QString sizeText(int width, int height);
+// The width and height (either may be null) of a preset's text; false for "Custom size" or any other text.
+bool presetSize(const QString &text, int *width, int *height);
+
 } // namespace ImageExportItems

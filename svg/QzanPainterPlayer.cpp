@@ -920,8 +920,14 @@ void QzanPainterPlayer::endPrint()
 int QzanPainterPlayer::layoutPages(const QzanSvg &root)
 {
     m_pages.clear();
-    const double width = root.getWidth().hasValue() ? toUserLength(root.getWidth()) : deviceWidth();
-    const double height = root.getHeight().hasValue() ? toUserY(root.getHeight()) : deviceHeight();
+    // A root sized in percent takes that share of the page.
+    const auto rootLength = [](const QzanLength &length, double user, double page) {
+        if (!length.hasValue())
+            return page;
+        return length.unit() == QzanCoordinate::UnitPercent ? length.doubleValue() / 100 * page : user;
+    };
+    const double width = rootLength(root.getWidth(), toUserLength(root.getWidth()), deviceWidth());
+    const double height = rootLength(root.getHeight(), toUserY(root.getHeight()), deviceHeight());
     // Without a viewBox, user units are device pixels.
     double vx = 0;
     double vy = 0;

@@ -4,11 +4,34 @@
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
 
 const char *const kExportersSection = "Exporters";
+
+// The path without the extension of its file name; a "." in a folder name stays.
+QString withoutExtension(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1)
+        return path;
+    return path.left(dot);
+}
+
+// Two names of the same file: their canonical paths when both exist, else their absolute paths,
+// with case (Linux file names are case-sensitive).
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    const QString canonicalA = first.canonicalFilePath();
+    const QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
 
 } // namespace
 
@@ -41,13 +64,13 @@ bool CExporter::setFileNames(const QString &inputName, const QString &outputName
     m_outputName = outputName;
     if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.'))) {
         const QString dotted = QLatin1Char('.') + extension;
-        if (!m_outputName.contains(dotted))
+        if (!QFileInfo(m_outputName).fileName().endsWith(dotted))
             m_outputName += dotted;
-        m_outputBase = m_outputName.left(m_outputName.indexOf(QLatin1Char('.')));
+        m_outputBase = withoutExtension(m_outputName);
     }
     if (m_outputName.isEmpty() && !setOutputFromInput(extension))
         return false;
-    if (m_outputName.compare(m_inputName, Qt::CaseInsensitive) == 0) {
+    if (sameFile(m_outputName, m_inputName)) {
         m_errorText = tr("You can not specify the same file name for both input, and  output.  File name: %1").arg(m_inputName);
         return false;
     }
@@ -56,8 +79,7 @@ bool CExporter::setFileNames(const QString &inputName, const QString &outputName
 
 bool CExporter::setOutputFromInput(const QString &extension)
 {
-    const int dot = m_inputName.indexOf(QLatin1Char('.'));
-    m_outputName = dot >= 0 ? m_inputName.left(dot) : m_inputName;
+    m_outputName = withoutExtension(m_inputName);
     m_outputBase = m_outputName;
     if (!extension.isEmpty())
         m_outputName += extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
@@ -89,8 +111,7 @@ bool CExporter::selectOutputFile(QWidget *parent)
         if (folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
         m_outputName = folder + m_outputName.mid(m_outputName.lastIndexOf(QLatin1Char('/')));
-        const int dot = m_outputName.lastIndexOf(QLatin1Char('.'));
-        m_outputBase = dot > m_outputName.lastIndexOf(QLatin1Char('/')) ? m_outputName.left(dot) : m_outputName;
+        m_outputBase = withoutExtension(m_outputName);
         m_selectedFilter = filterHolding(m_filter, m_defaultExtension);
         start = m_outputName;
     }
@@ -104,8 +125,7 @@ bool CExporter::selectOutputFile(QWidget *parent)
     if (settings)
         settings->setString(QLatin1String(kExportersSection), m_settingsKey, m_lastFolder);
     m_outputName = chosen;
-    const int dot = chosen.lastIndexOf(QLatin1Char('.'));
-    m_outputBase = dot > chosen.lastIndexOf(QLatin1Char('/')) ? chosen.left(dot) : chosen;
+    m_outputBase = withoutExtension(chosen);
     // The file gets the extension of the chosen filter, whatever was typed.
     const int filterDot = chosenFilter.lastIndexOf(QLatin1Char('.'));
     const int close = filterDot < 0 ? -1 : chosenFilter.indexOf(QLatin1Char(')'), filterDot);

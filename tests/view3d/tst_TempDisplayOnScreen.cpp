@@ -2,15 +2,19 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "common/ModalDriver.h"
+#include "common/NumericCheck.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "view3d/C3DTempController.h"
 #include "view3d/C3DTempDlg.h"
+#include "view3d/CameraDlg.h"
 #include "view3d/RktRender3D.h"
+#include "view3d/View3DWidgets.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +24,9 @@
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
 #include <vtkWindowToImageFilter.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace partdesign;
 
@@ -66,6 +73,34 @@ bool isUniform(const QImage &image)
                 return false;
     return true;
 }
+
+// Degrees between two directions.
+double angleBetween(const double *a, const double *b)
+{
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    return std::acos(std::clamp(dot / (la * lb), -1.0, 1.0)) * 180 / M_PI;
+}
+
+struct CameraPose
+{
+    double position[3];
+    double focalPoint[3];
+    double viewUp[3];
+    explicit CameraPose(vtkCamera *camera)
+    {
+        camera->GetPosition(position);
+        camera->GetFocalPoint(focalPoint);
+        camera->GetViewUp(viewUp);
+    }
+    bool operator==(const CameraPose &other) const
+    {
+        return std::equal(position, position + 3, other.position)
+            && std::equal(focalPoint, focalPoint + 3, other.focalPoint)
+            && std::equal(viewUp, viewUp + 3, other.viewUp);
+    }
+};
 
 QString screenshotPath(const QString &name)
 {
@@ -142,6 +177,63 @@ private slots:
         QVERIFY(!isUniform(saved));
         QCOMPARE(stateWhileShown, QStringLiteral("design camera"));
         QCOMPARE(design.rocket.cameraState(), QStringLiteral("design camera"));
+    }
+
+    // The camera button opens the camera dialog on the display's own view: its relative step turns
+    // that camera, while the main view's camera and the design's saved camera stay as they were.
+    void cameraDialogMovesOnlyTheDisplaysCamera()
+    {
+        TempDesign design;
+        std::unique_ptr<QWidget> mainWidget(View3DWidgets::create());
+        mainWidget->resize(320, 240);
+        mainWidget->show();
+        RktRender3D mainView;
+        mainView.setRocket(&design.rocket);
+        mainView.attachToWidget(mainWidget.get());
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget.get()));
+        mainView.regenerateScene(true);
+        mainView.reRender();
+        const CameraPose mainBefore(mainView.activeCamera());
+        const QString savedBefore = design.rocket.cameraState();
+
+        C3DTempController controller;
+        double directionBefore[3] = {0, 0, 0}, directionAfter[3] = {0, 0, 0};
+        double distanceBefore = 0, distanceAfter = 0;
+        bool cameraDialogShown = false;
+        bool cameraDialogModal = false;
+        whenModal([&](QDialog &) {
+            C3DTempDlg *dialog = controller.dialog();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            vtkCamera *camera = controller.view()->activeCamera();
+            camera->GetDirectionOfProjection(directionBefore);
+            distanceBefore = camera->GetDistance();
+            whenModal([&](QDialog &shown) {
+                auto *cameraDialog = qobject_cast<CameraDlg *>(&shown);
+                cameraDialogShown = cameraDialog != nullptr;
+                if (!cameraDialog)
+                    return;
+                cameraDialogModal = cameraDialog->isModal();
+                QTest::mouseClick(cameraDialog->advancedMode, Qt::LeftButton);
+                cameraDialog->findChild<QLineEdit *>(QStringLiteral("relAzimuthEdit"))->setText(QStringLiteral("40"));
+                QTest::mouseClick(cameraDialog->relAzimuthBtn, Qt::LeftButton);
+                cameraDialog->grab().save(screenshotPath(QStringLiteral("temporary-3d-display-camera.png")));
+                cameraDialog->reject();
+            });
+            QTest::mouseClick(dialog->cameraController, Qt::LeftButton);
+            camera = controller.view()->activeCamera();
+            camera->GetDirectionOfProjection(directionAfter);
+            distanceAfter = camera->GetDistance();
+            dialog->cancelBtn->click();
+        });
+        int calls = 0;
+        controller.run(nullptr, &design.rocket, savingTo(QStringLiteral("unused.png"), &calls));
+        QCOMPARE(calls, 0);
+        QVERIFY(cameraDialogShown);
+        QVERIFY(cameraDialogModal);
+        QVERIFY_ABSOLUTE(angleBetween(directionBefore, directionAfter), 40.0, 1e-6);
+        QVERIFY_ABSOLUTE(distanceAfter, distanceBefore, 1e-6 * distanceBefore);
+        QVERIFY(CameraPose(mainView.activeCamera()) == mainBefore);
+        QCOMPARE(design.rocket.cameraState(), savedBefore);
     }
 
     void failedSaveIsShownAndTheWindowStays()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "drawing/render/CExporter.h"
+
+class RktRender3D;
+
+// The exports of the 3-D view: a snapshot as PNG, JPEG or BMP (image mode) or the scene as OBJ/MTL,
+// VRML, RenderMan, Open Inventor, Geomview, X3D or POV (model mode).
+class CExport3DBase : public CExporter
+{
+    Q_OBJECT
+public:
+    enum Mode { Model = 0, Image = 1 };
+
+    CExport3DBase();
+    ~CExport3DBase() override;
+
+    // The save dialog of the model or of the image export; true when a file was chosen.
+    virtual bool exportModel(QWidget *parent);
+    virtual bool exportImage(QWidget *parent);
+    // Writes the view's picture or scene by mode and extension; false, with the error naming the
+    // file, when no file (or an empty one) was written.
+    virtual bool writeFile(RktRender3D *view);
+    bool selectOutputFile(QWidget *parent) override;
+    // Writes a view of the rocket rendered off screen at 320 x 200.
+    bool DoConversion() override;
+
+    void setRocket(CRocket *rocket) { m_rocket = rocket; }
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+
+private:
+    bool writeImage(RktRender3D *view, const QString &extension);
+    bool writeModel(RktRender3D *view, const QString &extension);
+
+    Mode m_mode = Image;
+    CRocket *m_rocket = nullptr;
+};

@@ -1,0 +1,305 @@
+#include "SimulationFixture.h"
+
+#include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
+#include "drawing/CPrintQueue.h"
+#include "drawing/CPrintSelectionDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const int kPrintOptions[] = {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
+                             OrvexOption::PrintSimSummary,  OrvexOption::PrintSimDetails,
+                             OrvexOption::PrintSimGraphs,   OrvexOption::PrintRocket,
+                             OrvexOption::PrintRocketDrawing, OrvexOption::PrintRocketTemplates,
+                             OrvexOption::PrintRocketPartsList, OrvexOption::PrintDrawingSide,
+                             OrvexOption::PrintDrawingTop,  OrvexOption::PrintDrawingBase,
+                             OrvexOption::PrintRecSims,     OrvexOption::PrintFinPlacementGuideGroup,
+                             OrvexOption::PrintPDF};
+
+// Only the given print options on.
+void choosePrintOptions(COrvexGlobal &global, std::initializer_list<int> on)
+{
+    for (int option : kPrintOptions)
+        global.setOption(option, false);
+    for (int option : on)
+        global.setOption(option, true);
+}
+
+// Accepts the print selection as the options stand.
+void acceptPrintSelection()
+{
+    whenModal([](QDialog &dialog) {
+        if (auto *form = qobject_cast<CPrintSelectionDialog *>(&dialog))
+            form->buttonOk->click();
+    });
+}
+
+void trigger(OrvexMainWindow &window, const char *action)
+{
+    window.findChild<QAction *>(QLatin1String(action))->trigger();
+}
+
+QStringList pdfFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString toolOutput(const QString &tool, const QStringList &arguments)
+{
+    QString output;
+    orvextest::runTool(tool, arguments, output);
+    return output;
+}
+
+int pageCount(const QString &pdfinfo, const QString &file)
+{
+    const QString info = toolOutput(pdfinfo, {file});
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pageSize(const QString &pdfinfo, const QString &file)
+{
+    const QString info = toolOutput(pdfinfo, {file});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    if (!match.hasMatch())
+        return QString();
+    return match.captured(1).toDouble() > match.captured(2).toDouble() ? QStringLiteral("landscape")
+                                                                        : QStringLiteral("portrait");
+}
+
+} // namespace
+
+// File > Print with its print dialog, PDF folder, progress dialog and the documents of each job.
+class TestPrintRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every job writes its own PDF file named after the design and the document.
+    void pdfFilesOfTheDrawingsAndThePartsList()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        const QString name = f.rocket().name();
+        QVERIFY(!name.isEmpty());
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketDrawing,
+                                       OrvexOption::PrintDrawingSide, OrvexOption::PrintRocketPartsList,
+                                       OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        trigger(f.window(), "filePrintAction");
+        const QStringList expected{name + "_parts_list.pdf", name + "_side_view_1.pdf", name + "_side_view_2.pdf",
+                                   name + "_side_view_3.pdf"};
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")).join("|"), QString());
+        QCOMPARE(pdfFiles(dir.path()), sortedExpected);
+        // The printer leaves the run as the print dialog set it.
+        QCOMPARE(f.controller->printer()->outputFileName(), dir.filePath(QStringLiteral("printer.pdf")));
+
+        REQUIRE_TOOL(pdfinfo, "pdfinfo");
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        for (const QString &file : expected)
+            QVERIFY2(pageCount(pdfinfo, dir.filePath(file)) >= 1, qPrintable(file));
+        const QString drawing = dir.filePath(name + "_side_view_3.pdf");
+        QVERIFY(toolOutput(pdftotext, {drawing, QStringLiteral("-")}).contains(name));
+        QVERIFY(toolOutput(pdftotext, {dir.filePath(name + "_parts_list.pdf"), QStringLiteral("-")})
+                    .contains(QStringLiteral("Sustainer parts")));
+        // The drawing is on white: its corner pixel.
+        const QString prefix = dir.filePath(QStringLiteral("page"));
+        QString output;
+        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("1"), drawing, prefix},
+                                    output),
+                 qPrintable(output));
+        const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+        QVERIFY(!pages.isEmpty());
+        const QImage page(dir.filePath(pages.first()));
+        QCOMPARE(QColor(page.pixel(0, 0)), QColor(Qt::white));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        page.save(folder + QStringLiteral("/printed-side-view.png"));
+    }
+
+    // The summary page is landscape, the details portrait; a flown simulation's graph uses its
+    // samples without flying it again.
+    void simulationDocuments()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Printed flight"));
+        QVERIFY(simulation);
+        QCOMPARE(f.controller->runSimulations({simulation}, nullptr, QString()), 0);
+        const QString samples = simulation->outputFiles().nominalSamples.fileName();
+        const QDateTime flown = QFileInfo(samples).lastModified();
+        choosePrintOptions(*f.global, {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
+                                       OrvexOption::PrintSimSummary, OrvexOption::PrintSimDetails,
+                                       OrvexOption::PrintSimGraphs, OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        trigger(f.window(), "filePrintAction");
+        const QString name = f.rocket().name();
+        QStringList expected{QStringLiteral("simulations simulation_list.pdf"), name + "_sim_details.pdf",
+                             name + "-Printed flight_plot_data.pdf"};
+        expected.sort();
+        QCOMPARE(pdfFiles(dir.path()), expected);
+        QCOMPARE(QFileInfo(samples).lastModified(), flown);
+        REQUIRE_TOOL(pdfinfo, "pdfinfo");
+        QCOMPARE(pageSize(pdfinfo, dir.filePath(QStringLiteral("simulations simulation_list.pdf"))),
+                 QStringLiteral("landscape"));
+        QCOMPARE(pageSize(pdfinfo, dir.filePath(name + "_sim_details.pdf")), QStringLiteral("portrait"));
+        QVERIFY(pageCount(pdfinfo, dir.filePath(name + "-Printed flight_plot_data.pdf")) >= 1);
+    }
+
+    // A rejected print dialog or a cancelled folder dialog writes nothing.
+    void cancelledDialogsWriteNothing_data()
+    {
+        QTest::addColumn<bool>("printDialogAccepted");
+        QTest::newRow("print dialog rejected") << false;
+        QTest::newRow("folder dialog cancelled") << true;
+    }
+    void cancelledDialogsWriteNothing()
+    {
+        QFETCH(bool, printDialogAccepted);
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketDrawing,
+                                       OrvexOption::PrintDrawingSide, OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        if (printDialogAccepted)
+            f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        else
+            f.prompts.cancel();
+        f.prompts.cancel();
+        trigger(f.window(), "filePrintAction");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(f.prompts.texts(QStringLiteral("existingDirectory")).size(), printDialogAccepted ? 1 : 0);
+    }
+
+    // Printing to a file from the print dialog numbers the files instead of overwriting one.
+    void printingToAFileNumbersTheFiles()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketDrawing,
+                                       OrvexOption::PrintDrawingSide});
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("run.pdf")));
+        trigger(f.window(), "filePrintAction");
+        QCOMPARE(pdfFiles(dir.path()), (QStringList{"run-2.pdf", "run-3.pdf", "run.pdf"}));
+    }
+
+    // "Abort printing" stops before the next job; the progress dialog is shown during the run.
+    void abortStopsBeforeTheNextJob()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        choosePrintOptions(*f.global, {OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        f.global->setOption(OrvexOption::PrintPDF, true);
+        CPrintQueue queue(f.controller->printer());
+        queue.setRocket(&f.rocket());
+        queue.addJob(std::make_unique<CPrintJob_Drawing>(3, 0));
+        // The second job aborts the run from the progress dialog.
+        struct AbortingJob : CPrintJob
+        {
+            bool print(CPrintContext &) const override
+            {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *progress = qobject_cast<QProgressDialog *>(widget); progress && progress->isVisible()) {
+                        // Beside the pictures of the other export dialogs.
+                        const QString folder =
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/../drawing/screenshots");
+                        QDir().mkpath(folder);
+                        progress->grab().save(folder + QStringLiteral("/printing-progress.png"));
+                        progress->cancel();
+                    }
+                return true;
+            }
+            QString documentName(const CPrintContext &) const override { return QStringLiteral("abort"); }
+        };
+        queue.addJob(std::make_unique<AbortingJob>());
+        queue.addJob(std::make_unique<CPrintJob_Drawing>(2, 0));
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        QVERIFY(queue.print(&f.window()));
+        QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_side_view_3.pdf"});
+    }
+
+    // File > Printer setup runs the print dialog on the program's printer, which File > Print then uses.
+    void printerSetupChoosesThePrinterOfThePrintRun()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("setup.pdf"));
+        f.prompts.answer(chosen);
+        trigger(f.window(), "filePrinterSetupAction");
+        QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));
+        QCOMPARE(f.controller->printer()->outputFileName(), chosen);
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketPartsList});
+        acceptPrintSelection();
+        f.prompts.answer(chosen);
+        trigger(f.window(), "filePrintAction");
+        QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));
+        QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("setup.pdf")});
+    }
+
+    // Unsafe and repeated names stay inside the folder and apart.
+    void namesAreSafeAndUnique()
+    {
+        QPrinter printer;
+        QTemporaryDir dir;
+        CPrintContext context;
+        context.printer = &printer;
+        context.toPdfFiles = true;
+        context.pdfFolder = dir.path();
+        context.setOutput(QStringLiteral("../up/and away"));
+        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("__up_and away.pdf")));
+        context.setOutput(QStringLiteral("nose"));
+        context.setOutput(QStringLiteral("nose"));
+        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("nose-2.pdf")));
+    }
+
+    // A job whose file was not written is reported and the run goes on.
+    void aFailedJobIsReportedAndTheRunGoesOn()
+    {
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        choosePrintOptions(*f.global, {OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        CPrintQueue queue(f.controller->printer());
+        queue.setRocket(&f.rocket());
+        queue.addJob(std::make_unique<CPrintJob_Template>(nullptr));
+        queue.addJob(std::make_unique<CPrintJob_PartsList>());
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        QVERIFY(queue.print(&f.window()));
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList{QStringLiteral("Could not print template.")});
+        QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_parts_list.pdf"});
+    }
+};
+
+ORVEX_TEST(TestPrintRun)
+#include "tst_PrintRun.moc"

@@ -1,0 +1,298 @@
+#include "DrawingFixture.h"
+#include "components/CNoseCone.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "common/ModalDriver.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "drawing/CExport2DImageController.h"
+#include "drawing/CExport2DImageDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+using namespace drawingtest;
+
+namespace {
+
+// Chooses the size entry as the user does (the binder follows activated, not programmatic changes).
+void chooseSize(QComboBox *box, const QString &text)
+{
+    const int entry = box->findText(text);
+    box->setCurrentIndex(entry);
+    emit box->activated(entry);
+}
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+// The format and size an image file's header gives, read without Qt's image readers.
+struct ImageHeader
+{
+    QString format;
+    int width = -1;
+    int height = -1;
+};
+
+int bigEndian16(const QByteArray &bytes, int at)
+{
+    return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]);
+}
+
+ImageHeader jpegHeader(const QByteArray &bytes)
+{
+    // Walk the segments to the first start-of-frame marker (FFC0-FFC3): height, then width.
+    int at = 2;
+    while (at + 9 < bytes.size() && uchar(bytes[at]) == 0xFF) {
+        const uchar marker = uchar(bytes[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xC3)
+            return {QStringLiteral("JPEG"), bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
+        at += 2 + bigEndian16(bytes, at + 2);
+    }
+    return {QStringLiteral("JPEG?"), -1, -1};
+}
+
+ImageHeader readHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n") && bytes.mid(12, 4) == "IHDR")
+        return {QStringLiteral("PNG"), int(qFromBigEndian<quint32>(bytes.constData() + 16)),
+                int(qFromBigEndian<quint32>(bytes.constData() + 20))};
+    if (bytes.startsWith("\xFF\xD8"))
+        return jpegHeader(bytes);
+    if (bytes.startsWith("BM") && bytes.size() > 26)
+        return {QStringLiteral("BMP"), qFromLittleEndian<qint32>(bytes.constData() + 18),
+                std::abs(qFromLittleEndian<qint32>(bytes.constData() + 22))};
+    const QString text = QString::fromLatin1(bytes.left(400));
+    QRegularExpressionMatch match;
+    if (text.startsWith(QLatin1Char('P'))
+        && (match = QRegularExpression(QStringLiteral("^P[1-6]\\s+(?:#[^\\n]*\\n\\s*)*(\\d+)\\s+(\\d+)")).match(text)).hasMatch())
+        return {QStringLiteral("PNM"), match.captured(1).toInt(), match.captured(2).toInt()};
+    if ((match = QRegularExpression(QStringLiteral("#define \\w*_width (\\d+)\\s+#define \\w*_height (\\d+)")).match(text))
+            .hasMatch())
+        return {QStringLiteral("XBM"), match.captured(1).toInt(), match.captured(2).toInt()};
+    if (text.startsWith(QLatin1String("/* XPM */"))
+        && (match = QRegularExpression(QStringLiteral("\"(\\d+) (\\d+) \\d+ \\d+")).match(text)).hasMatch())
+        return {QStringLiteral("XPM"), match.captured(1).toInt(), match.captured(2).toInt()};
+    return {QStringLiteral("unknown"), -1, -1};
+}
+
+// The application's options with a settings file, and a small design.
+struct ImageFixture
+{
+    QTemporaryDir dir;
+    COrvexGlobal global;
+    ScriptedPrompts prompts;
+    CRocket rocket;
+
+    ImageFixture()
+    {
+        global.userDataFolder = dir.path() + QLatin1Char('/');
+        global.setSettingsFile(QStringLiteral("settings.dat"));
+        global.readSettings();
+        rocket.setName(QStringLiteral("Kestrel"));
+        rocket.stage3Parts() << nose(0, 100, 40) << tube(40, 39, 300);
+        settle(rocket);
+    }
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ImageHeader)
+
+// "Export 2D image": the form as its controller fills it, and the images it writes.
+class TestExport2DImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each format at a preset and at a custom size; the typed extension gives way to the filter's.
+    void writesEachFormatAtItsSize_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("format");
+        const struct
+        {
+            const char *filter, *extension, *format;
+        } formats[] = {{"PNG (*.png)", "png", "PNG"}, {"JPEG (*.jpg)", "jpg", "JPEG"}, {"BMP (*.bmp)", "bmp", "BMP"},
+                       {"XBM (*.xbm)", "xbm", "XBM"}, {"XPM (*.xpm)", "xpm", "XPM"}, {"PNM (*.pnm)", "pnm", "PNM"}};
+        for (const auto &f : formats) {
+            const QString name = QStringLiteral("image.%1").arg(QLatin1String(f.extension));
+            QTest::newRow(f.format) << f.filter << name << name << f.format;
+        }
+        QTest::newRow("BMP typed as jpg") << "BMP (*.bmp)" << "image.jpg" << "image.bmp" << "BMP";
+    }
+    void writesEachFormatAtItsSize()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, format);
+        for (const QSize size : {QSize(640, 480), QSize(500, 500)}) {
+            ImageFixture f;
+            f.global.exportRenderOptions.imageWidth = size.width();
+            f.global.exportRenderOptions.imageHeight = size.height();
+            CExport2DImageController controller;
+            f.prompts.answer(QStringList{f.path(typed), filter});
+            whenModal([&](QDialog &) {
+                controller.dialog()->fileNameBrowse->click();
+                QCOMPARE(controller.dialog()->fileNameEdit->text(), f.path(written));
+                controller.dialog()->buttonOk->click();
+            });
+            QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+            QVERIFY(controller.exporter().DoConversion());
+            QCOMPARE(controller.exporter().reportCompleted(),
+                     QStringLiteral("Export completed.\nFile: %1").arg(f.path(written)));
+            const ImageHeader header = readHeader(f.path(written));
+            QCOMPARE(header.format, format);
+            QCOMPARE(QSize(header.width, header.height), size);
+            QVERIFY(!QFile::exists(f.path(typed)) || typed == written);
+        }
+    }
+
+    // A preset size opens selected with read-only fields; another size opens as "Custom size".
+    void theStoredSizeChoosesTheEntry_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("preset") << 640 << 480 << "640 X 480" << true;
+        QTest::newRow("custom") << 500 << 500 << "Custom size" << false;
+    }
+    void theStoredSizeChoosesTheEntry()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, entry);
+        QFETCH(bool, readOnly);
+        ImageFixture f;
+        f.global.exportRenderOptions.imageWidth = width;
+        f.global.exportRenderOptions.imageHeight = height;
+        CExport2DImageController controller;
+        QString shown;
+        bool widthReadOnly = !readOnly, heightReadOnly = !readOnly;
+        QString widthText;
+        whenModal([&](QDialog &) {
+            CExport2DImageDlg *d = controller.dialog();
+            shown = d->imageSizeCombo->currentText();
+            widthReadOnly = d->roWidthEdit->isReadOnly();
+            heightReadOnly = d->roHeightEdit->isReadOnly();
+            widthText = d->roWidthEdit->text();
+            if (!readOnly)
+                d->grab().save(screenshotPath(QStringLiteral("export-2d-image.png")));
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 0);
+        QCOMPARE(shown, entry);
+        QCOMPARE(widthReadOnly, readOnly);
+        QCOMPARE(heightReadOnly, readOnly);
+        QCOMPARE(widthText.toInt(), width);
+    }
+
+    // Choosing a preset fills the size and locks the fields.
+    void choosingAPresetSetsTheSize()
+    {
+        ImageFixture f;
+        f.global.exportRenderOptions.imageWidth = 500;
+        f.global.exportRenderOptions.imageHeight = 500;
+        CExport2DImageController controller;
+        whenModal([&](QDialog &) {
+            CExport2DImageDlg *d = controller.dialog();
+            chooseSize(d->imageSizeCombo, QStringLiteral("1024 X 768"));
+            QVERIFY(d->roWidthEdit->isReadOnly());
+            QCOMPARE(d->roHeightEdit->text().toInt(), 768);
+            d->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        QCOMPARE(f.global.exportRenderOptions.imageWidth, 1024);
+        QCOMPARE(f.global.exportRenderOptions.imageHeight, 768);
+    }
+
+    // OK takes the heading groups into bit 0x1 and the view into the base-view flag.
+    void okStoresTheHeadingsAndTheView()
+    {
+        ImageFixture f;
+        f.global.exportRenderOptions.sideViewItems = 0x3FF;
+        f.global.exportBaseView = false;
+        CExport2DImageController controller;
+        whenModal([&](QDialog &) {
+            CExport2DImageDlg *d = controller.dialog();
+            QVERIFY(d->roSideViewHeadingGroup->isChecked());
+            QVERIFY(d->sideViewRadio->isChecked());
+            d->roSideViewHeadingGroup->setChecked(false);
+            d->baseViewRadio->setChecked(true);
+            d->roRenderCGMarker->setChecked(false);
+            d->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        QCOMPARE(f.global.exportRenderOptions.sideViewItems, uint32_t(0x3FF & ~0x1u & ~0x80u));
+        QVERIFY(f.global.exportBaseView);
+    }
+
+    // Cancel after changes leaves the stored options and the view as they were.
+    void cancelRestoresTheOptions()
+    {
+        ImageFixture f;
+        f.global.exportRenderOptions.imageWidth = 640;
+        f.global.exportRenderOptions.imageHeight = 480;
+        const QString before = CRenderOptions(f.global.exportRenderOptions).toString();
+        CExport2DImageController controller;
+        f.prompts.answer(QStringList{f.path(QStringLiteral("x.png")), QStringLiteral("PNG (*.png)")});
+        whenModal([&](QDialog &) {
+            CExport2DImageDlg *d = controller.dialog();
+            chooseSize(d->imageSizeCombo, QStringLiteral("1280 X 1024"));
+            QCOMPARE(d->roWidthEdit->text().toInt(), 1280);
+            d->roRenderCGMarker->setChecked(!d->roRenderCGMarker->isChecked());
+            d->roRenderCPMarker->setChecked(!d->roRenderCPMarker->isChecked());
+            d->baseViewRadio->setChecked(true);
+            d->fileNameBrowse->click();
+            d->buttonCancel->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 0);
+        QCOMPARE(CRenderOptions(f.global.exportRenderOptions).toString(), before);
+        QVERIFY(!f.global.exportBaseView);
+    }
+
+    void aRefusedSetupShowsNoDialog()
+    {
+        ImageFixture f;
+        CExport2DImageController controller;
+        QCOMPARE(controller.showDialog(nullptr, nullptr, f.path(QStringLiteral("kestrel.rkt"))), 0);
+        QCOMPARE(controller.exporter().reportCompleted(), QStringLiteral("CExporter::Setup - nul CRocket pointer."));
+    }
+
+    void aFailedSaveNamesTheFile()
+    {
+        ImageFixture f;
+        CExport2DImageController controller;
+        const QString target = f.path(QStringLiteral("missing/image.png"));
+        f.prompts.answer(QStringList{target, QStringLiteral("PNG (*.png)")});
+        whenModal([&](QDialog &) {
+            controller.dialog()->fileNameBrowse->click();
+            controller.dialog()->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        QVERIFY(!controller.exporter().DoConversion());
+        const QString report = controller.exporter().reportCompleted();
+        QVERIFY2(report.contains(target), qPrintable(report));
+        QVERIFY2(!report.startsWith(QStringLiteral("Export completed.")), qPrintable(report));
+    }
+};
+
+ORVEX_TEST(TestExport2DImage)
+#include "tst_Export2DImage.moc"

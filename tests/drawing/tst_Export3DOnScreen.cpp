@@ -1,0 +1,232 @@
+#include "DrawingFixture.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
+#include "common/ScriptedPrompts.h"
+#include "common/TestMain.h"
+#include "components/CNoseCone.h"
+#include "drawing/CExport3DBase.h"
+#include "drawing/CExport3DImageController.h"
+#include "drawing/CExport3DImageDlg.h"
+#include "view3d/C3DTempController.h"
+#include "view3d/C3DTempDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace drawingtest;
+
+namespace {
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Export3DFixture
+{
+    QTemporaryDir dir;
+    COrvexGlobal global;
+    ScriptedPrompts prompts;
+    CRocket rocket;
+
+    Export3DFixture()
+    {
+        global.userDataFolder = dir.path() + QLatin1Char('/');
+        global.setSettingsFile(QStringLiteral("settings.dat"));
+        global.readSettings();
+        rocket.setName(QStringLiteral("Kestrel"));
+        rocket.stage3Parts() << nose(0, 100, 40) << tube(40, 39, 300);
+        settle(rocket);
+    }
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+
+} // namespace
+
+// The 3-D model and image exports on the X server (xvfb-run); skipped elsewhere.
+class TestExport3DOnScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("OpenGL views need the X server (xvfb-run)");
+    }
+
+    // Each model format writes its file, named with the chosen filter's extension.
+    void modelFormats_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("OBJ") << "OBJ (*.obj)" << "model.obj" << "model.obj";
+        QTest::newRow("MTL") << "Wave Front (*.mtl)" << "model.mtl" << "model.mtl";
+        QTest::newRow("VRML typed as obj") << "VRML (*.wrl)" << "model.obj" << "model.wrl";
+        QTest::newRow("RenderMan") << "RenderMan (*.rib)" << "model.rib" << "model.rib";
+        QTest::newRow("Open Inventor") << "Open inventor (*.iv)" << "model.iv" << "model.iv";
+        QTest::newRow("Geomview") << "Geomview (*.oogl)" << "model.oogl" << "model.oogl";
+        QTest::newRow("X3D") << "X3D (*.x3d)" << "model.x3d" << "model.x3d";
+        QTest::newRow("POV") << "POV (*.pov)" << "model.pov" << "model.pov";
+    }
+    void modelFormats()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Export3DFixture f;
+        CExport3DBase exporter;
+        exporter.setRocket(&f.rocket);
+        exporter.setDefaultExtension(QStringLiteral(".obj"));
+        QVERIFY(exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), QString()));
+        f.prompts.answer(QStringList{f.path(typed), filter});
+        QVERIFY(exporter.exportModel(nullptr));
+        QCOMPARE(f.prompts.calls().last().title, QStringLiteral("Orvex - Export 3D model."));
+        QVERIFY2(exporter.DoConversion(), qPrintable(exporter.errorText()));
+        QCOMPARE(exporter.reportCompleted(), QStringLiteral("Export completed.\nFile: %1").arg(f.path(written)));
+        const QByteArray bytes = contents(f.path(written));
+        QVERIFY(!bytes.isEmpty());
+        if (written.endsWith(QLatin1String(".wrl"))) {
+            QVERIFY(bytes.startsWith("#VRML V2.0 utf8"));
+            QVERIFY(!QFile::exists(f.path(typed)));
+        }
+        if (written.endsWith(QLatin1String(".obj")) || written.endsWith(QLatin1String(".mtl"))) {
+            const QByteArray obj = contents(f.path(QStringLiteral("model.obj")));
+            QVERIFY(obj.contains("\nv "));
+            QVERIFY(obj.contains("\nf "));
+            QVERIFY(obj.contains("mtllib model.mtl"));
+            QVERIFY(contents(f.path(QStringLiteral("model.mtl"))).contains("newmtl mtl1"));
+        }
+        if (written.endsWith(QLatin1String(".x3d"))) {
+            REQUIRE_TOOL(xmllint, "xmllint");
+            QCOMPARE(orvextest::xmllintComplaint(xmllint, f.path(written)), QString());
+        }
+    }
+
+    // A model that could not be written is reported with its file, never as completed.
+    void aFailedModelWriteNamesTheFile()
+    {
+        Export3DFixture f;
+        CExport3DBase exporter;
+        exporter.setRocket(&f.rocket);
+        exporter.setDefaultExtension(QStringLiteral(".obj"));
+        const QString target = f.path(QStringLiteral("missing/model.wrl"));
+        QVERIFY(exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), QString()));
+        f.prompts.answer(QStringList{target, QStringLiteral("VRML (*.wrl)")});
+        QVERIFY(exporter.exportModel(nullptr));
+        QVERIFY(!exporter.DoConversion());
+        const QString report = exporter.reportCompleted();
+        QVERIFY2(report.contains(target), qPrintable(report));
+        QVERIFY2(!report.startsWith(QStringLiteral("Export completed.")), qPrintable(report));
+    }
+
+    // The image dialog, the temporary display and its save write the picture at the chosen size.
+    void imageFormats_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG") << "PNG (*.png)" << "picture.png" << QByteArray("png");
+        QTest::newRow("JPEG") << "JPEG (*.jpg)" << "picture.jpg" << QByteArray("jpeg");
+        QTest::newRow("BMP") << "BMP (*.bmp)" << "picture.bmp" << QByteArray("bmp");
+    }
+    void imageFormats()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        Export3DFixture f;
+        f.global.exportRender3DOptions.imageWidth = 500;
+        f.global.exportRender3DOptions.imageHeight = 300;
+        CExport3DImageController controller;
+        f.prompts.answer(QStringList{f.path(name), filter});
+        whenModal([&](QDialog &) {
+            CExport3DImageDlg *d = controller.dialog();
+            QCOMPARE(d->imageSizeCombo->currentText(), QStringLiteral("Custom size"));
+            d->fileNameBrowse->click();
+            QCOMPARE(d->fileNameEdit->text(), f.path(name));
+            if (format == "png") {
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                d->grab().save(screenshotPath(QStringLiteral("export-3d-image.png")));
+            }
+            d->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        CExport3DBase &exporter = controller.exporter();
+        C3DTempController display;
+        whenModal([&](QDialog &) {
+            QVERIFY(QTest::qWaitForWindowExposed(display.dialog()));
+            display.dialog()->saveImageBtn->click();
+        });
+        bool saved = false;
+        display.run(nullptr, &f.rocket, [&](RktRender3D *view, QString *errorText) {
+            saved = exporter.writeFile(view);
+            *errorText = exporter.errorText();
+            return saved;
+        });
+        QVERIFY2(saved, qPrintable(exporter.errorText()));
+        QImageReader reader(f.path(name));
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), QSize(500, 300));
+        if (format == "png")
+            image.save(screenshotPath(QStringLiteral("export-3d-image-output.png")));
+    }
+
+    // The resolution presets fill the four edits; OK stores them. Cancel puts the options back.
+    void highResolutionPresetIsStored()
+    {
+        Export3DFixture f;
+        CExport3DImageController controller;
+        whenModal([&](QDialog &) {
+            controller.dialog()->vtkHighResBtn->click();
+            controller.dialog()->buttonOk->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
+        const CRender3DOptions &options = f.global.exportRender3DOptions;
+        QCOMPARE(options.extrusionCurveResolution, 30);
+        QCOMPARE(options.extrusionFilterResolution, 90);
+        QCOMPARE(options.radialResolution, 30);
+        QCOMPARE(options.circumferentialResolution, 60);
+    }
+
+    void cancelRestoresTheOptions()
+    {
+        Export3DFixture f;
+        f.global.exportRender3DOptions.imageWidth = 1024;
+        f.global.exportRender3DOptions.imageHeight = 768;
+        CExport3DImageController controller;
+        whenModal([&](QDialog &) {
+            CExport3DImageDlg *d = controller.dialog();
+            QCOMPARE(d->imageSizeCombo->currentText(), QStringLiteral("1024 X 768"));
+            QVERIFY(d->roWidthEdit->isReadOnly());
+            const int entry = d->imageSizeCombo->findText(QStringLiteral("320 X 200"));
+            d->imageSizeCombo->setCurrentIndex(entry);
+            emit d->imageSizeCombo->activated(entry);
+            d->vtkHighResBtn->click();
+            d->buttonOk->setFocus();
+            d->buttonCancel->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 0);
+        QCOMPARE(f.global.exportRender3DOptions.imageWidth, 1024);
+        QCOMPARE(f.global.exportRender3DOptions.extrusionCurveResolution, CRender3DOptions().extrusionCurveResolution);
+    }
+};
+
+ORVEX_TEST(TestExport3DOnScreen)
+#include "tst_Export3DOnScreen.moc"

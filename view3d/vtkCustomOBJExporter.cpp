@@ -1,0 +1,310 @@
+#include "view3d/vtkCustomOBJExporter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkAssemblyNode.h>
+#include <vtkAssemblyPath.h>
+#include <vtkBoundingBox.h>
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkGeometryFilter.h>
+#include <vtkImageData.h>
+#include <vtkImageFlip.h>
+#include <vtkMapper.h>
+#include <vtkMath.h>
+#include <vtkObjectFactory.h>
+#include <vtkPNGWriter.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+#include <vtkTexture.h>
+#include <vtkTransform.h>
+
+vtkStandardNewMacro(vtkCustomOBJExporter);
+
+namespace {
+
+constexpr double kScale = 0.0025;
+
+// The cells of one kind as lists of point ids.
+template<class Write> void forEachCell(vtkCellArray *cells, Write write)
+{
+    if (!cells)
+        return;
+    vtkIdType count = 0;
+    const vtkIdType *ids = nullptr;
+    for (cells->InitTraversal(); cells->GetNextCell(count, ids);)
+        write(count, ids);
+}
+
+} // namespace
+
+vtkCustomOBJExporter::vtkCustomOBJExporter() = default;
+
+vtkCustomOBJExporter::~vtkCustomOBJExporter() = default;
+
+void vtkCustomOBJExporter::SetFilePrefix(const char *prefix)
+{
+    if (!prefix) {
+        if (m_hasPrefix) {
+            m_hasPrefix = false;
+            m_filePrefix.clear();
+            Modified();
+        }
+        return;
+    }
+    if (m_hasPrefix && m_filePrefix == prefix)
+        return;
+    m_filePrefix = prefix;
+    m_hasPrefix = true;
+    Modified();
+}
+
+const char *vtkCustomOBJExporter::GetFilePrefix() const
+{
+    return m_hasPrefix ? m_filePrefix.c_str() : nullptr;
+}
+
+void vtkCustomOBJExporter::WriteData()
+{
+    writeScene(nullptr);
+}
+
+void vtkCustomOBJExporter::writeScene(vtkRenderer *renderer)
+{
+    if (!renderer) {
+        if (!RenderWindow)
+            return;
+        if (RenderWindow->GetRenderers()->GetNumberOfItems() > 1) {
+            vtkErrorMacro(<< "obj files only support on renderer per window.");
+            return;
+        }
+        renderer = RenderWindow->GetRenderers()->GetFirstRenderer();
+    }
+    if (!renderer)
+        return;
+    vtkActorCollection *actors = renderer->GetActors();
+    vtkBoundingBox box;
+    actors->InitTraversal();
+    for (vtkActor *actor = actors->GetNextActor(); actor; actor = actors->GetNextActor()) {
+        const double *bounds = actor->GetBounds();
+        if (bounds && vtkMath::AreBoundsInitialized(bounds))
+            box.AddBounds(bounds);
+    }
+    double centre[3] = {0, 0, 0};
+    if (box.IsValid())
+        box.GetCenter(centre);
+    writeActors(actors, centre);
+}
+
+void vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double centre[3])
+{
+    m_textures.clear();
+    if (!m_hasPrefix) {
+        vtkErrorMacro(<< "Please specify file prefix to use");
+        return;
+    }
+    if (!actors || actors->GetNumberOfItems() < 1) {
+        vtkErrorMacro(<< "no actors found for writing .obj file.");
+        return;
+    }
+    const QFileInfo prefix(QString::fromLatin1(m_filePrefix.c_str()));
+    if (m_outputFolder.isEmpty())
+        m_outputFolder = prefix.path() + QLatin1Char('/');
+    const QString base = prefix.baseName();
+    const QString mtlName = base + QStringLiteral(".mtl");
+    QFile objFile(m_outputFolder + base + QStringLiteral(".obj"));
+    if (!objFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        vtkErrorMacro(<< "unable to open .obj files ");
+        return;
+    }
+    QTextStream obj(&objFile);
+    obj << "# wavefront obj file written by the visualization toolkit\n\n\n";
+    obj << "mtllib " << mtlName << "\n";
+    obj << "g grp\n\n";
+    QFile mtlFile(m_outputFolder + mtlName);
+    if (!mtlFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        obj.flush();
+        objFile.close();
+        vtkErrorMacro(<< "unable to open .mtl files ");
+        return;
+    }
+    QTextStream mtl(&mtlFile);
+    mtl << "# wavefront mtl file written by the visualization toolkit\n\n\n";
+    int nextVertex = 1;
+    int nextTexture = 1;
+    actors->InitTraversal();
+    for (vtkActor *actor = actors->GetNextActor(); actor; actor = actors->GetNextActor()) {
+        actor->InitPathTraversal();
+        for (vtkAssemblyPath *path = actor->GetNextPath(); path; path = actor->GetNextPath()) {
+            auto *part = vtkActor::SafeDownCast(path->GetLastNode()->GetViewProp());
+            writeActor(part, obj, mtl, nextVertex, nextTexture, centre);
+        }
+    }
+    for (const auto &[name, texture] : m_textures) {
+        vtkSmartPointer<vtkImageData> image = texture->GetInput();
+        if (!image)
+            continue;
+        auto writer = vtkSmartPointer<vtkPNGWriter>::New();
+        if (m_flipTextures) {
+            auto flip = vtkSmartPointer<vtkImageFlip>::New();
+            flip->SetInputData(image);
+            flip->SetFilteredAxis(1);
+            flip->Update();
+            writer->SetInputData(flip->GetOutput());
+        } else {
+            writer->SetInputData(image);
+        }
+        writer->SetFileName((m_outputFolder + QString::fromStdString(name)).toLocal8Bit().constData());
+        writer->Write();
+    }
+    obj.flush();
+    mtl.flush();
+}
+
+void vtkCustomOBJExporter::addTexture(const std::string &name, vtkTexture *texture, QTextStream &mtl)
+{
+    mtl << "map_Kd " << QString::fromStdString(name) << "\n\n";
+    m_textures[name] = texture;
+}
+
+void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, int &nextVertex,
+                                      int &nextTexture, const double centre[3])
+{
+    if (!actor || !actor->GetMapper() || !actor->GetVisibility())
+        return;
+    auto turn = vtkSmartPointer<vtkTransform>::New();
+    turn->RotateZ(-90);
+    auto placement = vtkSmartPointer<vtkTransform>::New();
+
+    vtkProperty *property = actor->GetProperty();
+    const double *diffuse = property->GetDiffuseColor();
+    const double *specular = property->GetSpecularColor();
+    mtl << "newmtl mtl" << nextVertex << "\n";
+    mtl << "Ka 0 0 0\n";
+    mtl << "Kd " << diffuse[0] << " " << diffuse[1] << " " << diffuse[2] << "\n";
+    mtl << "Ks " << specular[0] << " " << specular[1] << " " << specular[2] << "\n";
+    mtl << "Ns " << property->GetSpecularPower() << "\n";
+    mtl << "d " << property->GetOpacity() << "\n";
+    mtl << "illum 3\n\n";
+
+    if (vtkTexture *own = actor->GetTexture()) {
+        addTexture("model_texture" + std::to_string(nextVertex) + ".png", own, mtl);
+    } else {
+        vtkTexture *candidate = property->GetTexture("albedoTex");
+        const auto &textures = property->GetAllTextures();
+        if (!textures.empty())
+            candidate = textures.rbegin()->second;
+        if (candidate) {
+            addTexture("model_albedoTex_" + std::to_string(nextVertex) + ".png", candidate, mtl);
+            m_flipTextures = m_exportFlag;
+        }
+    }
+
+    vtkDataSet *input = actor->GetMapper()->GetInput();
+    if (!input)
+        return;
+    if (vtkAlgorithm *source = actor->GetMapper()->GetInputAlgorithm())
+        source->Update();
+    placement->SetMatrix(actor->GetMatrix());
+    vtkSmartPointer<vtkPolyData> polygons = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+    if (!polygons) {
+        auto geometry = vtkSmartPointer<vtkGeometryFilter>::New();
+        geometry->SetInputConnection(actor->GetMapper()->GetInputConnection(0, 0));
+        geometry->Update();
+        polygons = geometry->GetOutput();
+    }
+    auto normalsFilter = vtkSmartPointer<vtkPolyDataNormals>::New();
+    normalsFilter->SetInputData(polygons);
+    normalsFilter->SplittingOff();
+    normalsFilter->Update();
+    vtkPolyData *data = normalsFilter->GetOutput();
+    if (!data->GetPoints() || data->GetNumberOfPoints() == 0)
+        return;
+
+    const vtkIdType pointCount = data->GetNumberOfPoints();
+    auto placed = vtkSmartPointer<vtkPoints>::New();
+    placement->TransformPoints(data->GetPoints(), placed);
+    for (vtkIdType i = 0; i < pointCount; ++i) {
+        const double *p = placed->GetPoint(i);
+        const double scaled[3] = {kScale * (p[0] - centre[0]), kScale * p[1], kScale * p[2]};
+        double v[3];
+        turn->TransformPoint(scaled, v);
+        obj << "v " << v[0] << " " << v[1] << " " << v[2] << "\n";
+    }
+    vtkDataArray *normals = data->GetPointData()->GetNormals();
+    if (normals) {
+        auto placedNormals = vtkSmartPointer<vtkFloatArray>::New();
+        placedNormals->SetNumberOfComponents(3);
+        // TransformNormals appends to the array.
+        placement->TransformNormals(normals, placedNormals);
+        for (vtkIdType i = 0; i < placedNormals->GetNumberOfTuples(); ++i) {
+            double n[3];
+            turn->TransformNormal(placedNormals->GetTuple3(i), n);
+            obj << "vn " << n[0] << " " << n[1] << " " << n[2] << "\n";
+        }
+    }
+    vtkDataArray *coordinates = data->GetPointData()->GetTCoords();
+    if (coordinates) {
+        for (vtkIdType i = 0; i < coordinates->GetNumberOfTuples(); ++i) {
+            const double *t = coordinates->GetTuple(i);
+            obj << "vt " << t[0] << " " << t[1] << "\n";
+        }
+    }
+    obj << "usemtl mtl" << nextVertex << "\n";
+
+    const auto element = [&](vtkIdType id) {
+        const qlonglong v = id + nextVertex;
+        const qlonglong t = id + nextTexture;
+        if (normals && coordinates)
+            return QStringLiteral("%1/%2/%1").arg(v).arg(t);
+        if (normals)
+            return QStringLiteral("%1//%1").arg(v);
+        if (coordinates)
+            return QStringLiteral("%1/%2").arg(v).arg(t);
+        return QString::number(v);
+    };
+    forEachCell(data->GetVerts(), [&](vtkIdType count, const vtkIdType *ids) {
+        obj << "p ";
+        for (vtkIdType i = 0; i < count; ++i)
+            obj << (ids[i] + nextVertex) << " ";
+        obj << "\n";
+    });
+    forEachCell(data->GetLines(), [&](vtkIdType count, const vtkIdType *ids) {
+        obj << "l ";
+        for (vtkIdType i = 0; i < count; ++i) {
+            const qlonglong v = ids[i] + nextVertex;
+            if (coordinates)
+                obj << v << "/" << v << " ";
+            else
+                obj << v << " ";
+        }
+        obj << "\n";
+    });
+    forEachCell(data->GetPolys(), [&](vtkIdType count, const vtkIdType *ids) {
+        obj << "f";
+        for (vtkIdType i = 0; i < count; ++i)
+            obj << " " << element(ids[i]);
+        obj << "\n";
+    });
+    forEachCell(data->GetStrips(), [&](vtkIdType count, const vtkIdType *ids) {
+        for (vtkIdType j = 0; j + 2 < count; ++j) {
+            const vtkIdType a = j % 2 == 0 ? ids[j] : ids[j + 1];
+            const vtkIdType b = j % 2 == 0 ? ids[j + 1] : ids[j];
+            obj << "f " << element(a) << " " << element(b) << " " << element(ids[j + 2]) << "\n";
+        }
+    });
+    nextVertex += int(pointCount);
+    if (coordinates)
+        nextTexture += int(coordinates->GetNumberOfTuples());
+}
