@@ -23,6 +23,45 @@ const char *const kColumnTitles[] = {
     QT_TRANSLATE_NOOP("CCustomFinSetTable", "Grid\nsize"),
 };
 
+// A number cell in the general format with six significant digits. A text still as shown leaves
+// the value, so a rounded number is never written back.
+class GeneralNumberValue : public UIEditValue
+{
+public:
+    GeneralNumberValue(QWidget *parent, const QString &name, QLineEdit *edit, double *value)
+        : UIEditValue(parent, name, edit, value)
+        , m_edit(edit)
+        , m_number(value)
+    {
+    }
+
+    bool Value_to_GUI() override
+    {
+        m_shown = QString::number(*m_number, 'g', 6);
+        m_edit->setText(m_shown);
+        return true;
+    }
+
+    bool GUI_to_Value() override
+    {
+        const QString text = m_edit->text();
+        if (text == m_shown)
+            return true;
+        bool read = false;
+        const double value = text.toDouble(&read);
+        if (read) {
+            *m_number = value;
+            m_shown = text;
+        }
+        return read;
+    }
+
+private:
+    QLineEdit *m_edit;
+    double *m_number;
+    QString m_shown;
+};
+
 } // namespace
 
 CCustomFinSetTable::CCustomFinSetTable(QWidget *parent, Qt::WindowFlags)
@@ -78,8 +117,8 @@ void CCustomFinSetTable::fillRow(int row, CCustomFinSet::GridSettings &grid)
     placeCell<UICheckBoxValue>(row, 0, new QCheckBox, &grid.autoStep);
     placeCell<UIEditValue>(row, 1, new QLineEdit(QString::number(grid.stepCount)), &grid.stepCount);
     placeCell<UICheckBoxValue>(row, 2, new QCheckBox, &grid.absoluteSteps);
-    placeCell<UIEditValue>(row, 3, new QLineEdit(QString::number(grid.snapSize, 'g', 6)), &grid.snapSize);
-    placeCell<UIEditValue>(row, 4, new QLineEdit(QString::number(grid.stepSize, 'g', 6)), &grid.stepSize);
+    placeCell<GeneralNumberValue>(row, 3, new QLineEdit(QString::number(grid.snapSize, 'g', 6)), &grid.snapSize);
+    placeCell<GeneralNumberValue>(row, 4, new QLineEdit(QString::number(grid.stepSize, 'g', 6)), &grid.stepSize);
 }
 
 template <class Binder, class Widget, class Value>

@@ -75,6 +75,8 @@ private slots:
                                    << &CRocketDesignController::addTubeFinSet;
         QTest::newRow("external pod") << "three_stage_pod_ring_tail.rkt" << int(PartType::ExternalPod)
                                       << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
+        QTest::newRow("custom fins") << "custom_fins_tab.rkt" << int(PartType::CustomFinSet) << "CCustomFinSetEditor_gui"
+                                     << &CRocketDesignController::addCustomFinSet;
     }
 
     void opensFromTheTreeAndTheAddButton()
