@@ -21,14 +21,15 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QToolButton>
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr int kFullRefresh = 0x0FFFFFFF;
+constexpr int kSplitterHalf = 10000; // equal halves; larger sizes would overflow their sum
 constexpr int kMaxPoints = CCustomFinSet::MaxPlanPoints;
 constexpr double kMaxThicknessMm = 50.8;
 constexpr double kMaxTabDepthMm = 228.6;
@@ -114,7 +115,11 @@ bool CCustomFinSetController::buildDialog(QWidget *parent)
 {
     editorForm = new CCustomFinSetEditor(parent, "CustomFinSet", true);
     setDialog(editorForm);
-    editorForm->graphSplitter->setSizes({INT_MAX, INT_MAX});
+    // Paper and point table share the width equally.
+    QSplitter *halves = editorForm->graphSplitter;
+    halves->setStretchFactor(0, 1);
+    halves->setStretchFactor(1, 1);
+    halves->setSizes({kSplitterHalf, kSplitterHalf});
     CComponentEditor::buildDialog(parent);
     QString unitName;
     editorForm->graphUnitsLabel->setText(translated("Dimensions are in %1").arg(lengthUnitName(unitName, displayUnit(), true)));

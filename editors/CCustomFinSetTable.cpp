@@ -109,7 +109,16 @@ void CCustomFinSetTable::fillAxisTable(CCustomFinSet::GridSettings *settings)
     setVerticalHeaderLabels(m_verticalLabels);
     for (int row = 0; row < rowCount(); ++row)
         fillRow(row, settings[kRowUnits[row]]);
-    resizeColumnsToContents();
+    // The titles set the widths: an edit's own size hint would ask for far more than its numbers need.
+    int width = verticalHeader()->sizeHint().width() + 2 * frameWidth();
+    // Room for a number of six significant digits.
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("0.000000"));
+    for (int column = 0; column < columnCount(); ++column) {
+        setColumnWidth(column, qMax(horizontalHeader()->sectionSizeHint(column), numberWidth));
+        width += columnWidth(column);
+    }
+    // Every column in view without scrolling.
+    setMinimumWidth(width);
 }
 
 void CCustomFinSetTable::fillRow(int row, CCustomFinSet::GridSettings &grid)

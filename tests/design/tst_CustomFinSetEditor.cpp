@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -115,6 +116,11 @@ private slots:
         QVERIFY(leading->lockX && leading->lockY);
         QTest::qWait(50);
         QVERIFY(editor->dialog()->grab().save(screenshotPath("CCustomFinSetEditor_gui")));
+        auto *tabs = f.widget<QTabWidget>("compEditTabs");
+        tabs->setCurrentWidget(f.widget<QWidget>("Plan_points"));
+        editor->pointsWindowPointSelected(1);
+        QTest::qWait(50);
+        QVERIFY(editor->dialog()->grab().save(screenshotPath("CCustomFinSetEditor_plan")));
     }
 
     void tableShowsSixSignificantDigits()
@@ -487,7 +493,7 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit *>(x->cellWidget(0, 4))->text(), QString("0.5"));
             QCOMPARE(qobject_cast<QLineEdit *>(x->cellWidget(2, 3))->text(), QString("5"));
             QCOMPARE(qobject_cast<QLineEdit *>(x->cellWidget(2, 4))->text(), QString("10"));
-            dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 420)));
+            dialog.resize(712, 600);
             QTest::qWait(20);
             QVERIFY(dialog.grab().save(screenshotPath("graphPaperFinSetStyle_gui")));
             qobject_cast<QLineEdit *>(x->cellWidget(2, 4))->setText("20");
