@@ -415,6 +415,23 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList{"Invalid XY coordinates. Please try again"});
         QCOMPARE(f.prompts.titles(), QStringList{"Change point"});
         QCOMPARE(outlineOf(fins->pointList()), kTrapezoid);
+        // The cell shows the point again rather than the refused text.
+        QCOMPARE(table->item(1, 0)->text(), QString("50"));
+    }
+
+    // A cell edit to the numbers the table last took does nothing.
+    void sameTableNumbersTwiceActOnce()
+    {
+        EditorFixture f;
+        CCustomFinSet *fins = addFins(f, kTrapezoid);
+        auto *editor = f.open<CCustomFinSetController>(fins);
+        auto *table = f.widget<CGPointTable>("pointTable");
+        table->item(1, 0)->setText("45");
+        QCOMPARE(outlineOf(fins->pointList())[1], QPointF(45, 40));
+        editor->pointsWindowPointChanged(1, 50, 40);
+        table->item(1, 0)->setText("45");
+        QCOMPARE(outlineOf(fins->pointList())[1], QPointF(50, 40));
+        QVERIFY(f.prompts.texts("message").isEmpty());
     }
 
     void rootPointsKeepTheirLocksWhenEdited()
