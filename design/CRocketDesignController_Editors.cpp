@@ -4,6 +4,7 @@
 
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
+#include "design/CCustomFinSetController.h"
 #include "design/CExternalPodController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
@@ -15,6 +16,7 @@
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
+#include "components/CCustomFinSet.h"
 #include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
 #include "components/CRingTail.h"
@@ -81,6 +83,7 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CRingTailController(static_cast<CRingTail *>(part));
     case PartType::TubeFinSet:
         return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
+    case PartType::CustomFinSet: return new CCustomFinSetController(static_cast<CCustomFinSet *>(part));
     case PartType::ExternalPod:
         return new CExternalPodController(static_cast<CExternalPod *>(part));
     default:

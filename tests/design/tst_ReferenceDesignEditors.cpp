@@ -1,12 +1,19 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
 #include "common/TestMain.h"
+#include "design/CCustomFinSetController.h"
+#include "editors/CCustomFinSetEditor.h"
+#include "editors/CGPointTable.h"
+#include "foundation/widgets/GraphPaper.h"
+#include "model/CBodyTube.h"
 #include "model/CRocketPart.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -75,6 +82,8 @@ private slots:
                                    << &CRocketDesignController::addTubeFinSet;
         QTest::newRow("external pod") << "three_stage_pod_ring_tail.rkt" << int(PartType::ExternalPod)
                                       << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
+        QTest::newRow("custom fins") << "custom_fins_tab.rkt" << int(PartType::CustomFinSet) << "CCustomFinSetEditor_gui"
+                                     << &CRocketDesignController::addCustomFinSet;
     }
 
     void opensFromTheTreeAndTheAddButton()
@@ -120,6 +129,42 @@ private slots:
         QTest::keyClick(added->dialog(), Qt::Key_Escape);
         QTRY_VERIFY(!controller->isEditingComponent());
         QCOMPARE(countParts(f.rocket()), before);
+        controller.reset();
+        f.host.controller = nullptr;
+    }
+
+    // A custom fin set added onto a body tube opens on its starting outline: root chord and span of
+    // two body diameters, tip chord of one, leading edge swept back 20 degrees.
+    void addedCustomFinSetOpensOnItsStartingOutline()
+    {
+        QTemporaryDir folder;
+        DesignFixture f(folder.path() + "/");
+        f.global->lengthUnit = LengthUnit::Millimeter;
+        QString errorText;
+        QCOMPARE(f.document.openFile(QStringLiteral(ORVEX_TEST_DATA "/designs/custom_fins_tab.rkt"), errorText), 0);
+        auto controller = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
+        controller->setHost(&f.host);
+        controller->initialise();
+        f.host.controller = controller.get();
+        controller->refreshComponentTree();
+        auto *tube = static_cast<CBodyTube *>(firstOfKind(f.rocket(), PartType::BodyTube));
+        QVERIFY(tube);
+        QVERIFY(controller->partTree()->selectNode(0, tube));
+        controller->addCustomFinSet();
+        auto *editor = qobject_cast<CCustomFinSetController *>(controller->editor());
+        QVERIFY(editor);
+        const double d = tube->od();
+        const double sweep = 2 * d * std::tan(20 * M_PI / 180);
+        const QVector<QPointF> expected{{2 * d, 0}, {sweep + d, 2 * d}, {sweep, 2 * d}, {0, 0}};
+        const QList<GPoint *> &shown = editor->paper()->points();
+        QCOMPARE(shown.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY2(std::abs(shown[k]->x - expected[k].x()) < 1e-3, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(shown[k]->y - expected[k].y()) < 1e-3, qPrintable(QString::number(k)));
+        }
+        QCOMPARE(editor->form()->pointTable->rowCount(), 4);
+        QTest::keyClick(editor->dialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller->isEditingComponent());
         controller.reset();
         f.host.controller = nullptr;
     }
