@@ -920,14 +920,18 @@ void QzanPainterPlayer::endPrint()
 int QzanPainterPlayer::layoutPages(const QzanSvg &root)
 {
     m_pages.clear();
-    // A root sized in percent takes that share of the page.
-    const auto rootLength = [](const QzanLength &length, double user, double page) {
+    // The page less a small border and the line of the page's title.
+    const double textHeight = painter() ? painter()->fontMetrics().boundingRect(QStringLiteral("Wj^")).height() : 0;
+    const double printableWidth = deviceWidth() - 2;
+    const double printableHeight = deviceHeight() - (textHeight + 2);
+    // A root sized in percent takes that share of the printable page.
+    const auto rootLength = [](const QzanLength &length, double user, double device, double printable) {
         if (!length.hasValue())
-            return page;
-        return length.unit() == QzanCoordinate::UnitPercent ? length.doubleValue() / 100 * page : user;
+            return device;
+        return length.unit() == QzanCoordinate::UnitPercent ? length.doubleValue() / 100 * printable : user;
     };
-    const double width = rootLength(root.getWidth(), toUserLength(root.getWidth()), deviceWidth());
-    const double height = rootLength(root.getHeight(), toUserY(root.getHeight()), deviceHeight());
+    const double width = rootLength(root.getWidth(), toUserLength(root.getWidth()), deviceWidth(), printableWidth);
+    const double height = rootLength(root.getHeight(), toUserY(root.getHeight()), deviceHeight(), printableHeight);
     // Without a viewBox, user units are device pixels.
     double vx = 0;
     double vy = 0;
@@ -944,16 +948,17 @@ int QzanPainterPlayer::layoutPages(const QzanSvg &root)
         return 0;
     const double sx = vw / width;
     const double sy = vh / height;
-    const double textHeight = painter() ? painter()->fontMetrics().boundingRect(QStringLiteral("Wj^")).height() : 0;
-    m_pageWidth = (deviceWidth() - 2) * sx;
-    m_pageHeight = (deviceHeight() - (textHeight + 2)) * sy;
+    m_pageWidth = printableWidth * sx;
+    m_pageHeight = printableHeight * sy;
     const double printerDpiX = m_printer ? m_printer->logicalDpiX() : dpiX();
     const double printerDpiY = m_printer ? m_printer->logicalDpiY() : dpiY();
     m_markLengthX = m_markLengthMm / 25.4 * printerDpiX * sx;
     m_markLengthY = m_markLengthMm / 25.4 * printerDpiY * sy;
     if (m_pageWidth <= 0 || m_pageHeight <= 0)
         return 0;
-    if (m_pageWidth >= vw && m_pageHeight >= vh) {
+    // A drawing the size of the page fits it, whatever the rounding of the scale.
+    constexpr double kFit = 1 - 1e-9;
+    if (m_pageWidth >= vw * kFit && m_pageHeight >= vh * kFit) {
         m_pages.push_back({vx, vy, vw, vh, 1, 1});
         return 1;
     }

@@ -143,6 +143,8 @@ private slots:
     void simulationDocuments()
     {
         SimulationFixture f;
+        // The variable table and the curves a graph shows come with the start-up.
+        f.controller->startupProcess();
         QVERIFY(f.openSingleStage());
         CSimulation *simulation = f.addSimulation(QStringLiteral("Printed flight"));
         QVERIFY(simulation);
