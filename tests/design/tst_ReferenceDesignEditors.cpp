@@ -75,6 +75,8 @@ private slots:
                                    << &CRocketDesignController::addTubeFinSet;
         QTest::newRow("external pod") << "three_stage_pod_ring_tail.rkt" << int(PartType::ExternalPod)
                                       << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
+        QTest::newRow("nose cone") << "single_stage_three_fins.rkt" << int(PartType::NoseCone) << "CNoseConeEditor_gui"
+                                   << &CRocketDesignController::addNoseCone;
     }
 
     void opensFromTheTreeAndTheAddButton()
