@@ -8,6 +8,7 @@
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
 #include "design/CNoseConeController.h"
+#include "design/CRingController.h"
 #include "design/CRingTailController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
@@ -19,6 +20,7 @@
 #include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
 #include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CRingTail.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
@@ -87,6 +89,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CExternalPodController(static_cast<CExternalPod *>(part));
     case PartType::NoseCone:
         return new CNoseConeController(static_cast<CNoseCone *>(part));
+    case PartType::Ring:
+        return new CRingController(static_cast<CRing *>(part));
     default:
         return nullptr;
     }

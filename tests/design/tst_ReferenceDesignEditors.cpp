@@ -77,6 +77,8 @@ private slots:
                                       << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
         QTest::newRow("nose cone") << "single_stage_three_fins.rkt" << int(PartType::NoseCone) << "CNoseConeEditor_gui"
                                    << &CRocketDesignController::addNoseCone;
+        QTest::newRow("ring") << "cluster_mount.rkt" << int(PartType::Ring) << "CRingEditor_gui"
+                              << &CRocketDesignController::addCenteringRing;
     }
 
     void opensFromTheTreeAndTheAddButton()
