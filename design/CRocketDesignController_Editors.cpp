@@ -5,6 +5,7 @@
 #include "design/CBodyTubeController.h"
 #include "design/CComponentEditor.h"
 #include "design/CExternalPodController.h"
+#include "design/CFinSetController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
 #include "design/CNoseConeController.h"
@@ -18,6 +19,7 @@
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanPromptService.h"
 #include "components/CExternalPod.h"
+#include "components/CFinSet.h"
 #include "components/CLaunchLug.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
@@ -91,6 +93,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CNoseConeController(static_cast<CNoseCone *>(part));
     case PartType::Ring:
         return new CRingController(static_cast<CRing *>(part));
+    case PartType::FinSet:
+        return new CFinSetController(static_cast<CFinSet *>(part));
     default:
         return nullptr;
     }

@@ -79,6 +79,8 @@ private slots:
                                    << &CRocketDesignController::addNoseCone;
         QTest::newRow("ring") << "cluster_mount.rkt" << int(PartType::Ring) << "CRingEditor_gui"
                               << &CRocketDesignController::addCenteringRing;
+        QTest::newRow("fin set") << "single_stage_three_fins.rkt" << int(PartType::FinSet) << "CFinSetEditor_gui"
+                                 << &CRocketDesignController::addFinSet;
     }
 
     void opensFromTheTreeAndTheAddButton()
