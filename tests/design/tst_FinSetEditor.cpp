@@ -217,6 +217,10 @@ private slots:
         QCOMPARE(f.widget<QWidget>("UseConstThicknessLabel")->isVisible(), constThickness);
         for (const char *name : {"finLocMaxThick", "finLocMaxThickEdit", "finLocMaxThickSlider"})
             QVERIFY2(f.widget<QWidget>(name)->isVisible() == location, name);
+        if (location) {
+            QTest::qWait(50);
+            QVERIFY(f.editor->dialog()->grab().save(screenshotPath("CFinSetEditor_gui_airfoil")));
+        }
     }
 
     // The set's mass as shown, divided by the fin count to 6 significant digits; no count, no share.
