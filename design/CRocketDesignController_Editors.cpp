@@ -6,8 +6,11 @@
 #include "design/CComponentEditor.h"
 #include "design/CCustomFinSetController.h"
 #include "design/CExternalPodController.h"
+#include "design/CFinSetController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
+#include "design/CNoseConeController.h"
+#include "design/CRingController.h"
 #include "design/CRingTailController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
@@ -18,7 +21,10 @@
 #include "foundation/QzanPromptService.h"
 #include "components/CCustomFinSet.h"
 #include "components/CExternalPod.h"
+#include "components/CFinSet.h"
 #include "components/CLaunchLug.h"
+#include "components/CNoseCone.h"
+#include "components/CRing.h"
 #include "components/CRingTail.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
@@ -86,6 +92,12 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
     case PartType::CustomFinSet: return new CCustomFinSetController(static_cast<CCustomFinSet *>(part));
     case PartType::ExternalPod:
         return new CExternalPodController(static_cast<CExternalPod *>(part));
+    case PartType::NoseCone:
+        return new CNoseConeController(static_cast<CNoseCone *>(part));
+    case PartType::Ring:
+        return new CRingController(static_cast<CRing *>(part));
+    case PartType::FinSet:
+        return new CFinSetController(static_cast<CFinSet *>(part));
     default:
         return nullptr;
     }

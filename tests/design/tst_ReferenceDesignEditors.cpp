@@ -84,6 +84,12 @@ private slots:
                                       << "CExternalPodEditor_gui" << &CRocketDesignController::addExternalPod;
         QTest::newRow("custom fins") << "custom_fins_tab.rkt" << int(PartType::CustomFinSet) << "CCustomFinSetEditor_gui"
                                      << &CRocketDesignController::addCustomFinSet;
+        QTest::newRow("nose cone") << "single_stage_three_fins.rkt" << int(PartType::NoseCone) << "CNoseConeEditor_gui"
+                                   << &CRocketDesignController::addNoseCone;
+        QTest::newRow("ring") << "cluster_mount.rkt" << int(PartType::Ring) << "CRingEditor_gui"
+                              << &CRocketDesignController::addCenteringRing;
+        QTest::newRow("fin set") << "single_stage_three_fins.rkt" << int(PartType::FinSet) << "CFinSetEditor_gui"
+                                 << &CRocketDesignController::addFinSet;
     }
 
     void opensFromTheTreeAndTheAddButton()

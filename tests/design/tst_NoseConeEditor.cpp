@@ -1,0 +1,171 @@
+#include "EditorActions.h"
+#include "ElementComparison.h"
+#include "EditorFixture.h"
+#include "common/TestMain.h"
+#include "components/CNoseCone.h"
+#include "design/CNoseConeController.h"
+#include "editors/CNoseConeEditor.h"
+#include "foundation/QzanPromptService.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+// The fixture's nose, given sizes and a shoulder.
+CNoseCone *shapedNose(EditorFixture &f)
+{
+    auto *nose = static_cast<CNoseCone *>(f.document.rocket().stage3Parts().first());
+    nose->setBaseDia(41.6);
+    nose->setLen(120);
+    nose->setShoulderOD(40);
+    nose->setShoulderLen(35);
+    nose->setShapeCode(1);
+    nose->setConstructionType(0);
+    return nose;
+}
+
+} // namespace
+
+class TestNoseConeEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensOnItsFormWithAPicture()
+    {
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        auto *editor = f.open<CNoseConeController>(nose);
+        QCOMPARE(editor->dialog()->objectName(), QString("CNoseConeEditor_gui"));
+        QCOMPARE(editor->helpTopic(), QString("Design_NoseCone"));
+        QCOMPARE(editor->className(), QString("NoseCone"));
+        QCOMPARE(f.widget<QLineEdit>("noseBaseDiaEdit")->text().toDouble(), 41.6);
+        QCOMPARE(f.widget<QLineEdit>("noseShoulderLenEdit")->text().toDouble(), 35.0);
+        QTest::qWait(50);
+        QVERIFY(editor->dialog()->grab().save(screenshotPath("CNoseConeEditor_gui")));
+    }
+
+    // The secant ogive of a file is not offered and stays until a shape is chosen; the series take a parameter.
+    void secantOgiveIsKeptUntilAShapeIsChosen()
+    {
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        nose->setShapeCode(7);
+        auto *editor = f.open<CNoseConeController>(nose);
+        auto *combo = f.widget<QComboBox>("noseShapeCodeCombo");
+        QCOMPARE(combo->count(), 7);
+        QCOMPARE(combo->findText("Secant ogive"), -1);
+        QVERIFY(!f.widget<QLineEdit>("noseShapeParameterEdit")->isEnabled());
+        type(f.widget<QLineEdit>("noseLenEdit"), "150");
+        editor->storeValues();
+        QCOMPARE(nose->shapeCode(), 7);
+        QCOMPARE(nose->len(), 150.0);
+        choose(combo, "Sears-Haack (Von Karmen)");
+        QCOMPARE(nose->shapeCode(), 6);
+        QVERIFY(f.widget<QLineEdit>("noseShapeParameterEdit")->isEnabled());
+        QVERIFY(f.widget<QSlider>("noseShapeParameterSlider")->isEnabled());
+        QVERIFY(f.host.refreshes.contains(0x41));
+        choose(combo, "Elliptical");
+        QCOMPARE(nose->shapeCode(), 3);
+        QVERIFY(!f.widget<QLineEdit>("noseShapeParameterEdit")->isEnabled());
+    }
+
+    void constructionSwapsWallAndCore_data()
+    {
+        QTest::addColumn<QString>("construction");
+        QTest::addColumn<int>("type");
+        QTest::newRow("hollow") << "Hollow" << 1;
+        QTest::newRow("solid") << "Solid" << 0;
+    }
+    void constructionSwapsWallAndCore()
+    {
+        QFETCH(QString, construction);
+        QFETCH(int, type);
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        nose->setConstructionType(1 - type);
+        f.open<CNoseConeController>(nose);
+        choose(f.widget<QComboBox>("noseConstructionTypeCombo"), construction);
+        QCOMPARE(nose->constructionType(), type);
+        QVERIFY(f.host.refreshes.contains(0x41));
+        const bool hollow = type == 1;
+        QCOMPARE(f.widget<QLineEdit>("noseWallThicknessEdit")->isEnabled(), hollow);
+        QCOMPARE(f.widget<QComboBox>("noseWallThicknessUnits")->isEnabled(), hollow);
+        for (const char *name : {"noseCoreDiaEdit", "noseCoreLenEdit"})
+            QCOMPARE(f.widget<QLineEdit>(name)->isEnabled(), !hollow);
+        for (const char *name : {"noseCoreDiaUnits", "noseCoreLenUnits"})
+            QCOMPARE(f.widget<QComboBox>(name)->isEnabled(), !hollow);
+    }
+
+    // A tube of OD 41.6 and ID 40.5 mm: the base of its OD, a shoulder of its ID and 1.5 ID long.
+    void compatibleTubeGivesBaseAndShoulder()
+    {
+        EditorFixture f;
+        writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
+        CNoseCone *nose = shapedNose(f);
+        nose->setBaseDia(30);
+        f.open<CNoseConeController>(nose);
+        f.widget<QLineEdit>("noseLenEdit")->setText("130");
+        pickRecordWhenAsked("Echo Tubes");
+        QTest::mouseClick(f.widget<QPushButton>("noseChooseBodyTube"), Qt::LeftButton);
+        QVERIFY(qAbs(nose->baseDia() - 41.6) < 1e-9);
+        QVERIFY(qAbs(nose->shoulderOD() - 40.5) < 1e-9);
+        QVERIFY(qAbs(nose->shoulderLen() - 60.75) < 1e-9);
+        QCOMPARE(nose->len(), 130.0);
+        QCOMPARE(f.widget<QLineEdit>("noseShoulderLenEdit")->text().toDouble(), 60.75);
+        QVERIFY(f.host.refreshes.contains(0x41));
+    }
+
+    void cancelledTubeChoiceKeepsTheSizes()
+    {
+        EditorFixture f;
+        writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
+        CNoseCone *nose = shapedNose(f);
+        f.open<CNoseConeController>(nose);
+        cancelWhenAsked();
+        QTest::mouseClick(f.widget<QPushButton>("noseChooseBodyTube"), Qt::LeftButton);
+        QCOMPARE(nose->baseDia(), 41.6);
+        QCOMPARE(nose->shoulderOD(), 40.0);
+        QCOMPARE(nose->shoulderLen(), 35.0);
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+
+    void clearingTheShoulderZeroesIt()
+    {
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        f.open<CNoseConeController>(nose);
+        QTest::mouseClick(f.widget<QPushButton>("noseClearShoulder"), Qt::LeftButton);
+        QCOMPARE(nose->shoulderOD(), 0.0);
+        QCOMPARE(nose->shoulderLen(), 0.0);
+        QCOMPARE(nose->baseDia(), 41.6);
+        QCOMPARE(f.widget<QLineEdit>("noseShoulderODEdit")->text().toDouble(), 0.0);
+        QCOMPARE(f.host.refreshes, QList<int>{0x41});
+    }
+
+    // Edits, then Cancel without saving: every element as before opening.
+    void cancelRestoresTheNose()
+    {
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        nose->setRecalculate(true);
+        nose->calculateMass(false);
+        const QStringList before = elementTexts(*nose);
+        auto *editor = f.open<CNoseConeController>(nose);
+        type(f.widget<QLineEdit>("noseLenEdit"), "90");
+        choose(f.widget<QComboBox>("noseShapeCodeCombo"), "Power series");
+        choose(f.widget<QComboBox>("noseConstructionTypeCombo"), "Hollow");
+        QTest::mouseClick(f.widget<QPushButton>("noseClearShoulder"), Qt::LeftButton);
+        QVERIFY(elementTexts(*nose) != before);
+        f.prompts.answer(int(QzanPromptService::No));
+        editor->cancelButtonClicked();
+        nose->setRecalculate(true);
+        nose->calculateMass(false);
+        const QString difference = elementDifference(*nose, before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+ORVEX_TEST(TestNoseConeEditor)
+#include "tst_NoseConeEditor.moc"
