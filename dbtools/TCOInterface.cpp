@@ -53,36 +53,28 @@ bool TCOInterface::mayStart()
 
 bool TCOInterface::search(TCOSearchRequest &request)
 {
-    if (!mayStart())
-        return false;
-    emit logInformation(tr("Searching for engine data..."));
-    if (!m_pendingRequest)
-        m_pendingRequest = std::make_unique<QByteArray>();
-    {
-        TCORequestStream stream(m_pendingRequest.get());
-        stream.writeSearchRequest(request);
-    }
-    m_requestKind = SearchRequest;
-    QPointer<TCOInterface> alive(this);
-    const bool sent = sendRequest();
-    if (!alive)
-        return sent;
-    emit logInformation(QStringLiteral("Connecting to Host: %1, Port: %3").arg(m_server).arg(m_port));
-    return sent;
+    return exchange(SearchRequest, tr("Searching for engine data..."),
+                    [&request](TCORequestStream &stream) { stream.writeSearchRequest(request); });
 }
 
 bool TCOInterface::download(TCODownloadRequest &request)
 {
+    return exchange(DownloadRequest, tr("Downloading engine data..."),
+                    [&request](TCORequestStream &stream) { stream.writeDownloadRequest(request); });
+}
+
+bool TCOInterface::exchange(int kind, const QString &startText, const std::function<void(TCORequestStream &)> &write)
+{
     if (!mayStart())
         return false;
-    emit logInformation(tr("Downloading engine data..."));
+    emit logInformation(startText);
     if (!m_pendingRequest)
         m_pendingRequest = std::make_unique<QByteArray>();
     {
         TCORequestStream stream(m_pendingRequest.get());
-        stream.writeDownloadRequest(request);
+        write(stream);
     }
-    m_requestKind = DownloadRequest;
+    m_requestKind = kind;
     QPointer<TCOInterface> alive(this);
     const bool sent = sendRequest();
     if (!alive)

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QEventLoop;
 class QNetworkReply;
 class TCODownloadRequest;
 class TCODownloadResponse;
+class TCORequestStream;
 class TCOSearchRequest;
 class TCOSearchResponse;
 
@@ -74,6 +76,8 @@ private:
 
     // False, with a log line, while an exchange runs.
     bool mayStart();
+    // Writes the request with write and posts it as an exchange of the kind.
+    bool exchange(int kind, const QString &startText, const std::function<void(TCORequestStream &)> &write);
     bool sendRequest();
     // Writes the bytes into the copy folder under the name; a failure is skipped.
     void keepCopy(const char *fileName, const QByteArray &bytes) const;
