@@ -74,6 +74,7 @@ void COrvexGlobal::readColor(const QString &section, const QString &key, const Q
     QzanColor value;
     if (value.parse(text) != 0)
         value = QzanColor(defaultColor);
+    value.holdInRange();
     target = value;
 }
 

@@ -34,8 +34,10 @@ void OptionRecordReader::read(int field, double &value) const
 
 void OptionRecordReader::read(int field, QzanColor &value) const
 {
-    if (has(field))
-        value.parse(m_parts.at(field));
+    if (!has(field))
+        return;
+    value.parse(m_parts.at(field));
+    value.holdInRange();
 }
 
 void OptionRecordReader::read(int field, QzanFontSpec &value) const

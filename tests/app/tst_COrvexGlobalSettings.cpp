@@ -505,6 +505,31 @@ private slots:
         QCOMPARE(color.toString(), expected);
     }
 
+    // Components out of range are read as the nearest valid ones and saved so, in colour keys and
+    // in the colours of option records.
+    void coloursOutOfRangeAreSavedValid()
+    {
+        Fixture f;
+        QVERIFY(writeFile(f.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvexSettings>\n"
+                                    "<PlotColors><Apogee>1e100|-1e100|1e100</Apogee></PlotColors>\n"
+                                    "<Render2D><Options>1023|1023|rgb(1e100,-1e100,0)</Options></Render2D>\n"
+                                    "<Render3D><Options>1|5|15|5|10|rgb(-1e100,1e100,-1e100)</Options></Render3D>\n"
+                                    "</OrvexSettings>\n"));
+        QVERIFY(f.global->readSettings());
+        f.global->writeSettings();
+        f.restart();
+        QVERIFY(f.global->readSettings());
+        QString apogee;
+        QString render2D;
+        QString render3D;
+        f.global->readString("PlotColors", "Apogee", QString(), apogee);
+        f.global->readString("Render2D", "Options", QString(), render2D);
+        f.global->readString("Render3D", "Options", QString(), render3D);
+        QCOMPARE(apogee, QString("1|0|1"));
+        QCOMPARE(render2D.section('|', 2, 2), QString("rgb(255,0,0)"));
+        QCOMPARE(render3D.section('|', 5, 5), QString("rgb(0,255,0)"));
+    }
+
     void coloursAreWrittenAsFractions()
     {
         Fixture f;
