@@ -447,13 +447,6 @@ void QzanColor::setRgbF(double red, double green, double blue)
     setComponents(unitClamped(red), unitClamped(green), unitClamped(blue));
 }
 
-void QzanColor::holdInRange()
-{
-    m_red = unitClamped(m_red);
-    m_green = unitClamped(m_green);
-    m_blue = unitClamped(m_blue);
-}
-
 void QzanColor::setNone()
 {
     m_none = true;

@@ -49,7 +49,7 @@ public:
     virtual bool formatText(QString &text) const;
     virtual QString toString(int style = StyleRgb) const;
 
-    // Each component, held within 0..1 (NaN as 0), times 255 plus 0.5, truncated.
+    // Each component times 255 plus 0.5, truncated.
     void getRgb(int &red, int &green, int &blue) const;
     void getRgbF(double &red, double &green, double &blue) const;
     // Opaque, the components clamped to 0..255.
@@ -63,8 +63,6 @@ public:
     void setRgb(int red, int green, int blue);
     // Components 0..1, clamped.
     void setRgbF(double red, double green, double blue);
-    // Components outside 0..1 become the nearer end, NaN becomes 0; name and paint flags stay.
-    void holdInRange();
     void setNone();
     void setNoneIfWhite();
 

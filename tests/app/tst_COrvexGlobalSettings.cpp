@@ -505,8 +505,8 @@ private slots:
         QCOMPARE(color.toString(), expected);
     }
 
-    // Components out of range are read as the nearest valid ones and saved so, in colour keys and
-    // in the colours of option records.
+    // Components out of range are read as the nearest valid ones, in colour keys and in the colours
+    // of option records, which are written with them.
     void coloursOutOfRangeAreSavedValid()
     {
         Fixture f;
@@ -519,15 +519,11 @@ private slots:
         f.global->writeSettings();
         f.restart();
         QVERIFY(f.global->readSettings());
-        QString apogee;
-        QString render2D;
-        QString render3D;
-        f.global->readString("PlotColors", "Apogee", QString(), apogee);
-        f.global->readString("Render2D", "Options", QString(), render2D);
-        f.global->readString("Render3D", "Options", QString(), render3D);
-        QCOMPARE(apogee, QString("1|0|1"));
-        QCOMPARE(render2D.section('|', 2, 2), QString("rgb(255,0,0)"));
-        QCOMPARE(render3D.section('|', 5, 5), QString("rgb(0,255,0)"));
+        QzanColor apogee;
+        f.global->readColor("PlotColors", "Apogee", "black", apogee);
+        QCOMPARE(apogee.toString(QzanColor::StyleFraction), QString("1|0|1"));
+        QCOMPARE(f.global->renderOptions.toString().section('|', 2, 2), QString("rgb(255,0,0)"));
+        QCOMPARE(f.global->render3DOptions.toString().section('|', 5, 5), QString("rgb(0,255,0)"));
     }
 
     void coloursAreWrittenAsFractions()

@@ -325,19 +325,6 @@ private slots:
         QCOMPARE(qcolor, QColor(255, 128, 0, 255));
     }
 
-    void holdInRangeTakesTheNearestValidComponents()
-    {
-        QzanColor color("1e100|-1e100|0.25");
-        color.holdInRange();
-        expectComponents(color, 1, 0, 0.25);
-        QzanColor named("orangered");
-        named.holdInRange();
-        QCOMPARE(named.name(), QString("orangered"));
-        QzanColor paint("none");
-        paint.holdInRange();
-        QVERIFY(paint.isNone());
-    }
-
     void toHsvAgreesWithHexcone()
     {
         int checked = 0;
