@@ -65,6 +65,13 @@ std::unique_ptr<CDesignSimulation> createCountedSimulation()
     return std::make_unique<CountedSimulation>();
 }
 
+// Registers the counting factory for the lifetime of the object.
+struct CountedRegistration
+{
+    CountedRegistration() { CDesignSimulation::setFactory(&createCountedSimulation); }
+    ~CountedRegistration() { CDesignSimulation::setFactory(nullptr); }
+};
+
 // A design of that many empty simulation elements.
 QByteArray designOfEmptySimulations(int count)
 {
@@ -153,7 +160,7 @@ private slots:
     {
         const QString path = writeDesign(QStringLiteral("many.rkt"), designOfEmptySimulations(100001));
         const QString open = writeDesign(QStringLiteral("open.rkt"), kDesign);
-        CDesignSimulation::setFactory(&createCountedSimulation);
+        CountedRegistration registration;
         const int bound = COrvexDoc_Simulations_ParseState::MaxSimulations;
         QVERIFY(bound * qint64(sizeof(CountedSimulation)) <= 100 * 1000 * 1000);
         {
@@ -172,7 +179,6 @@ private slots:
             QVERIFY2(CountedSimulation::s_peak - alreadyAlive <= bound, qPrintable(QString::number(CountedSimulation::s_peak)));
             QCOMPARE(CountedSimulation::s_alive, alreadyAlive);
         }
-        CDesignSimulation::setFactory(nullptr);
     }
 
     void aDesignOfAsManySimulationsAsTheBoundOpens()
