@@ -262,8 +262,10 @@ private slots:
 
         const int result = folder.whileFailing([this] { return m_client->downloadUpdate(); });
         QCOMPARE(result, int(QzanResult::FileIO));
-        QVERIFY2(m_client->errorMessage().endsWith("Error: (1006) " + orvextest::systemReason(failure)),
-                 qPrintable(m_client->errorMessage()));
+        // The checksum before the installer may already be the download that cannot reach the disk.
+        const QString message = m_client->errorMessage();
+        QVERIFY2(message.contains("\nError: (1006) ") && message.endsWith(orvextest::systemReason(failure)),
+                 qPrintable(message));
         QVERIFY(!QFile::exists(folder.filePath("orvexpro_pc_prod_11.0.2f8_update.exe")));
     }
 
