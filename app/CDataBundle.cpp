@@ -21,7 +21,8 @@ QByteArray padded(const QByteArray &text, int length)
     return text + QByteArray(length - text.size(), ' ');
 }
 
-// The entries of one folder of the root, appended to the bundle; the number written.
+// The entries of one folder of the root, appended to the bundle; the number written, or -1 when a
+// write failed.
 int packFolder(QSaveFile &bundle, const QString &root, const QString &folderName)
 {
     const QDir folder(root + folderName);
@@ -37,13 +38,28 @@ int packFolder(QSaveFile &bundle, const QString &root, const QString &folderName
         if (file.error() != QFileDevice::NoError)
             continue;
         // The header follows the content read, so every header describes the bytes after it.
-        bundle.write(padded(QByteArray::number(content.size()), CDataBundle::SizeFieldLength));
-        bundle.write(padded(nameBytes, CDataBundle::NameFieldLength));
-        bundle.write(folderField);
-        bundle.write(content);
+        const QByteArray header = padded(QByteArray::number(content.size()), CDataBundle::SizeFieldLength)
+            + padded(nameBytes, CDataBundle::NameFieldLength) + folderField;
+        if (!writeWhole(bundle, header) || !writeWhole(bundle, content))
+            return -1;
         ++written;
     }
     return written;
+}
+
+// The count's placeholder, the entries of both folders, then the count over its placeholder; false
+// when a write failed.
+bool packEntries(QSaveFile &bundle, const QString &root)
+{
+    if (!writeWhole(bundle, QByteArray(4, '\0')))
+        return false;
+    const int importCount = packFolder(bundle, root, OrvexFolder::DataImport);
+    const int dataCount = importCount < 0 ? -1 : packFolder(bundle, root, OrvexFolder::ShippedData);
+    if (dataCount < 0)
+        return false;
+    QByteArray countBytes(4, '\0');
+    qToLittleEndian<int32_t>(importCount + dataCount, countBytes.data());
+    return bundle.seek(0) && writeWhole(bundle, countBytes);
 }
 
 bool readExactly(QFile &file, qint64 length, QByteArray &bytes)
@@ -93,19 +109,21 @@ bool CDataBundle::isPlainFileName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-bool CDataBundle::pack() const
+bool CDataBundle::pack(QString *reason) const
 {
     QSaveFile bundle(path());
-    if (!bundle.open(QIODevice::WriteOnly))
+    if (!bundle.open(QIODevice::WriteOnly)) {
+        if (reason)
+            *reason = bundle.errorString();
         return false;
-    const QByteArray placeholder(4, '\0');
-    bundle.write(placeholder);
-    int32_t count = packFolder(bundle, m_root, OrvexFolder::DataImport);
-    count += packFolder(bundle, m_root, OrvexFolder::ShippedData);
-    uchar countBytes[4];
-    qToLittleEndian(count, countBytes);
-    if (!bundle.seek(0) || bundle.write(reinterpret_cast<const char *>(countBytes), 4) != 4
-        || !commitSaveFile(bundle))
+    }
+    if (!packEntries(bundle, m_root)) {
+        if (reason)
+            *reason = failedWriteReason(bundle);
+        bundle.cancelWriting();
+        return false;
+    }
+    if (!commitSaveFile(bundle, reason))
         return false;
     QFile::setPermissions(path(), kPermissions);
     return true;

@@ -7,6 +7,7 @@
 #include "app/ResolvedPaths.h"
 #include "app/global/COrvexGlobal.h"
 #include "app/global/OrvexPaths.h"
+#include "foundation/QzanErrors.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
@@ -137,8 +138,15 @@ bool CPostInstallProcessor::run()
             return true;
         }
         const CDataBundle bundle(resolvedRootPath(QStringLiteral("./")));
-        if (!QFile::exists(bundle.path()))
-            bundle.pack();
+        QString bundleFailure;
+        if (!QFile::exists(bundle.path()) && !bundle.pack(&bundleFailure)) {
+            m_report += tr("Unable to write the data bundle.\nFile: %1\nError: (%2) %3")
+                            .arg(bundle.path())
+                            .arg(QzanResult::FileIO)
+                            .arg(bundleFailure)
+                + QLatin1Char('\n');
+            m_reportNeeded = true;
+        }
         if (!QFileInfo(resolvedRootPath(QStringLiteral("./data/"))).isDir()
             || !QFileInfo(resolvedRootPath(QStringLiteral("./DataImport/"))).isDir())
             bundle.unpack();

@@ -109,8 +109,8 @@ void QzanDownload::storeBody()
     const QByteArray data = m_reply->readAll();
     m_received += data.size();
     m_hash.addData(data);
-    if (m_storeError.isEmpty() && m_body->write(data) != data.size()) {
-        m_storeError = m_body->errorString();
+    if (m_storeError.isEmpty() && !writeWhole(*m_body, data)) {
+        m_storeError = failedWriteReason(*m_body);
         m_reply->abort();
     }
 }

@@ -172,14 +172,10 @@ double unitClamped(double component)
     return std::isnan(component) ? 0.0 : std::clamp(component, 0.0, 1.0);
 }
 
+// Held within 0..1 first, so that the conversion stays within range.
 int byteOf(double component)
 {
-    return int(component * 255 + 0.5);
-}
-
-int clampedByteOf(double component)
-{
-    return byteOf(unitClamped(component));
+    return int(unitClamped(component) * 255 + 0.5);
 }
 
 bool isHexDigits(const QString &text)
@@ -340,8 +336,8 @@ bool QzanColor::format(int style, QString &text) const
         text = QString::asprintf("rgb(%6.3f%%,%6.3f%%,%6.3f%%)", m_red * 100, m_green * 100, m_blue * 100);
         return true;
     case StyleHex:
-        text = QString::asprintf("#%02X%02X%02X", clampedByteOf(m_red), clampedByteOf(m_green),
-                                 clampedByteOf(m_blue));
+        text = QString::asprintf("#%02X%02X%02X", byteOf(m_red), byteOf(m_green),
+                                 byteOf(m_blue));
         return true;
     case StyleName:
         if (!m_name)
@@ -388,7 +384,7 @@ void QzanColor::getRgbF(double &red, double &green, double &blue) const
 
 void QzanColor::toQColor(QColor &color) const
 {
-    color.setRgb(clampedByteOf(m_red), clampedByteOf(m_green), clampedByteOf(m_blue), 255);
+    color.setRgb(byteOf(m_red), byteOf(m_green), byteOf(m_blue), 255);
 }
 
 void QzanColor::toHsv(double &hue, double &saturation, double &value) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/QzanXml_ParseManager_Base.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
 #include <QList>
@@ -47,11 +48,14 @@ public:
 };
 
 // The reader of a list of owned objects: every child element named Object::kXmlName becomes a new
-// Object appended to the list and read by ObjectState; any other child stops the reading.
+// Object appended to the list and read by ObjectState; any other child stops the reading, as does
+// an object beyond MaxObjects of its name in one file.
 template <class Object, class ObjectState>
 class QzanXml_ObjectList_ParseState : public QzanXml_List_ParseState
 {
 public:
+    static constexpr int MaxObjects = 10000;
+
     QzanXml_ObjectList_ParseState(const QString &elementName, QList<Object *> *list,
                                   QzanXml_ParseManager_Base *manager)
         : QzanXml_List_ParseState(elementName, manager), m_list(list)
@@ -60,7 +64,7 @@ public:
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override
     {
-        if (name != QLatin1String(Object::kXmlName))
+        if (name != QLatin1String(Object::kXmlName) || !manager()->admitObject(name, MaxObjects))
             return nullptr;
         auto *object = new Object;
         m_list->append(object);

@@ -45,6 +45,8 @@ bool QzanXml_ParseManager_Base::startElement(const QString &, const QString &loc
         if (m_states.back().state->isValueElement(localName))
             return true;
         std::unique_ptr<QzanXml_ParseState_Base> child = createChildState(localName);
+        if (!child && m_refused)
+            return stop();
         if (!child) {
             addError(QCoreApplication::translate("QObject", "Unknown element \"%1\". Parse state element \"%2\".")
                          .arg(localName, m_states.back().state->elementName()),
@@ -114,6 +116,23 @@ std::unique_ptr<QzanXml_ParseState_Base> QzanXml_ParseManager_Base::createChildS
     return m_states.back().state->createChildState(elementName);
 }
 
+QString QzanXml_ParseManager_Base::tooManyMessage(int bound, const QString &kind)
+{
+    return QCoreApplication::translate("QObject", "The file holds more than %1 %2 elements.").arg(bound).arg(kind);
+}
+
+bool QzanXml_ParseManager_Base::admitObject(const QString &kind, int bound)
+{
+    int &count = m_objectCounts[kind];
+    if (count >= bound) {
+        addError(tooManyMessage(bound, kind), QzanResult::XmlParse);
+        m_refused = true;
+        return false;
+    }
+    ++count;
+    return true;
+}
+
 void QzanXml_ParseManager_Base::addElementError(const QString &elementName, const QString &content, int32_t code)
 {
     const QString text =
@@ -152,6 +171,7 @@ void QzanXml_ParseManager_Base::popElementName()
 
 int32_t QzanXml_ParseManager_Base::parse(QIODevice *device, QString &errorText)
 {
+    m_objectCounts.clear();
     QXmlInputSource source(device);
     QXmlSimpleReader reader;
     QzanErrorHandler errorHandler(QzanLog::instance(), this);

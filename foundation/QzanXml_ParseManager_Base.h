@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStack>
 #include <QStringList>
 #include <QXmlDefaultHandler>
@@ -42,6 +43,13 @@ public:
     // The top state's answer for a child element; null when no state is open.
     virtual std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &elementName);
 
+    // Counts one more object of the kind that the file makes the reader allocate. Beyond the bound the
+    // file is refused: false, with the error "The file holds more than %1 %2 elements." (1015); the
+    // state asking then answers null and the reading stops without a further error.
+    bool admitObject(const QString &kind, int bound);
+    // "The file holds more than %1 %2 elements."
+    static QString tooManyMessage(int bound, const QString &kind);
+
     // Records a value whose text did not parse (code 1014).
     void addElementError(const QString &elementName, const QString &content, int32_t code);
     void addError(const QString &message, int32_t code);
@@ -75,4 +83,6 @@ private:
     QStringList m_errors;
     QString m_pendingText;
     bool m_stopped = false;
+    bool m_refused = false;
+    QHash<QString, int> m_objectCounts;
 };

@@ -10,6 +10,7 @@
 #include "motors/CPartsDatabase.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,18 +86,40 @@ void readVendors(const QString &path)
     vendors.vendorsMatch(QStringLiteral("Maker X"), QStringLiteral("MX"), false);
 }
 
+// A rocket with one part of every kind, made once: building them per input costs more than reading
+// the input. Each record is read into parts put back to their defaults first.
+struct PartsOfEveryKind
+{
+    CRocket rocket;
+    std::vector<std::unique_ptr<CRocketPart>> parts;
+
+    PartsOfEveryKind()
+    {
+        for (int32_t type : kPartTypes)
+            parts.emplace_back(rocket.createPart(type, false));
+    }
+};
+
+PartsOfEveryKind &partsOfEveryKind()
+{
+    static auto *kinds = new PartsOfEveryKind;
+    return *kinds;
+}
+
 // Each part record read into a part of every kind, whose mass is then computed from it.
 void readPartRecords(const QString &path)
 {
     CPartsDatabase parts(path);
     parts.open(true);
-    CRocket rocket;
+    PartsOfEveryKind &kinds = partsOfEveryKind();
     for (int n = parts.beginScan(); n >= 0; n = parts.nextMatch()) {
         parts.partDescription();
-        for (int32_t type : kPartTypes) {
-            std::unique_ptr<CRocketPart> part(rocket.createPart(type, false));
-            if (part && part->readDatabaseRecord(parts, true))
-                rocket.updatePart(part.get(), UpdateStep::Recalculate);
+        for (const std::unique_ptr<CRocketPart> &part : kinds.parts) {
+            if (!part)
+                continue;
+            part->resetToDefaults();
+            if (part->readDatabaseRecord(parts, true))
+                kinds.rocket.updatePart(part.get(), UpdateStep::Recalculate);
         }
     }
     parts.findPart(QStringLiteral("Acme"), QStringLiteral("HB-T248"));
@@ -107,6 +130,7 @@ void readPartRecords(const QString &path)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     orvexfuzz::initialise();
+    partsOfEveryKind();
     return 0;
 }
 

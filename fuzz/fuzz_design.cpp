@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    COrvexDoc document;
+    // One document for every input: a load replaces all it holds, and a new document per input
+    // costs more than a small design's reading.
+    static auto *loaded = new COrvexDoc;
+    COrvexDoc &document = *loaded;
     QString errorText;
     if (document.loadFile(orvexfuzz::inputFile(data, size, QStringLiteral("design.rkt")), errorText)
         != QzanResult::Ok)

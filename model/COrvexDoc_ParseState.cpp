@@ -1,5 +1,6 @@
 #include "model/COrvexDoc_ParseState.h"
 
+#include "foundation/QzanXml_ParseManager_Base.h"
 #include "model/CRocket_ParseState.h"
 
 namespace {
@@ -49,7 +50,7 @@ COrvexDoc_Simulations_ParseState::COrvexDoc_Simulations_ParseState(const QString
 
 std::unique_ptr<QzanXml_ParseState_Base> COrvexDoc_Simulations_ParseState::createChildState(const QString &name)
 {
-    if (name != QLatin1String(kSimulationResults))
+    if (name != QLatin1String(kSimulationResults) || !manager()->admitObject(name, MaxSimulations))
         return nullptr;
     CDesignSimulation *simulation = CDesignSimulation::create().release();
     m_simulations->append(simulation);

@@ -33,10 +33,14 @@ private:
 class COrvexDoc_Simulations_ParseState : public QzanXml_List_ParseState
 {
 public:
+    // A design holding more simulations is refused: each takes some 14 kB before it reads a value,
+    // so the bound keeps what one file can allocate this way under 100 MB.
+    static constexpr int MaxSimulations = 5000;
+
     COrvexDoc_Simulations_ParseState(const QString &elementName, CSimulationList *simulations,
                                      QzanXml_ParseManager_Base *manager);
 
-    // Null for any name but "SimulationResults", which stops the reading.
+    // Null for any name but "SimulationResults", which stops the reading, and beyond the bound.
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
 
 private:

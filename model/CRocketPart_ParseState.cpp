@@ -1,5 +1,6 @@
 #include "model/CRocketPart_ParseState.h"
 
+#include "foundation/QzanXml_ParseManager_Base.h"
 #include "model/CRocketPartClasses.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::unique_ptr<QzanXml_ParseState_Base> CRocketPart_Parts_ParseState::createPar
                                                                                   QzanXml_ParseManager_Base *manager)
 {
     const CRocketPartClass *partClass = rocketPartClassOfElement(elementName);
-    if (!partClass)
+    if (!partClass || (manager && !manager->admitObject(QStringLiteral("part"), MaxParts)))
         return nullptr;
     CRocketPart *part = partClass->create(nullptr);
     parts.append(part);

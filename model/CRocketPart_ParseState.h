@@ -32,8 +32,12 @@ public:
     // The part factory; null for a name that is no component, which stops the reading.
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
 
+    // Parts one file may hold, in all its lists together; a file with more is refused.
+    static constexpr int MaxParts = 10000;
+
     // The part factory for every list of parts: a new component of the element's class, without
-    // a rocket, appended to the list, and its parse state; null for an unknown element name.
+    // a rocket, appended to the list, and its parse state; null for an unknown element name and
+    // beyond MaxParts.
     static std::unique_ptr<QzanXml_ParseState_Base> createPart(const QString &elementName, CRocketPartList &parts,
                                                                QzanXml_ParseManager_Base *manager);
 

@@ -702,7 +702,7 @@ bool COXDatabase::appendRecord()
         return false;
     joinFields();
     QByteArray bytes = m_line.toUtf8();
-    if (opening && endsWithoutLineFeed(m_fileName))
+    if (opening && endsWithoutLineFeed(m_fileName) && !(m_appendOnly && cutPartialRecord()))
         bytes.prepend('\n');
     const qint64 sizeBefore = m_file.size();
     if (m_file.write(bytes) == bytes.size() && m_file.flush())
@@ -712,6 +712,16 @@ bool COXDatabase::appendRecord()
         m_file.resize(sizeBefore);
     showMessage(tr(kAppendFailure).arg(m_fileName, error));
     return false;
+}
+
+bool COXDatabase::cutPartialRecord()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    const int wholeEnd = content.lastIndexOf('\n') + 1;
+    return wholeEnd > 0 && m_file.resize(wholeEnd);
 }
 
 int COXDatabase::recordCount() const
@@ -745,6 +755,7 @@ bool COXDatabase::buildIndex()
     m_separator = QLatin1String(kCommaSeparator);
     bool complete = m_file.seek(0);
     qint64 offset = 0;
+    bool lastLineWhole = true;
     while (complete && !m_file.atEnd()) {
         QByteArray line = m_file.readLine();
         if (line.isEmpty()) {
@@ -752,6 +763,7 @@ bool COXDatabase::buildIndex()
             break;
         }
         const qint64 length = line.size();
+        lastLineWhole = line.endsWith('\n');
         if (m_lineOffsets.isEmpty()) {
             cutLineEnd(line);
             if (line.contains('\t'))
@@ -760,6 +772,8 @@ bool COXDatabase::buildIndex()
         m_lineOffsets.append(offset);
         offset += length;
     }
+    if (m_appendOnly && !lastLineWhole && m_lineOffsets.size() > 1)
+        m_lineOffsets.removeLast();
     m_recordCount = m_lineOffsets.size();
     return complete;
 }

@@ -134,6 +134,9 @@ public:
     int headerFieldCount() const { return m_headerFieldCount; }
 
 protected:
+    // Marks an append-only table: a last line without its line feed is a record that a writer
+    // stopped inside; readers pass over it and the next append first cuts it off.
+    void setAppendOnly() { m_appendOnly = true; }
     // The outgoing record's field, empty when not set.
     QString writeField(int field) const;
     // The current record's field, empty when the record lacks it.
@@ -148,6 +151,8 @@ protected:
 
 private:
     bool openMissingFile();
+    // Cuts the open file back to its last line feed; false when it holds none or cannot be cut.
+    bool cutPartialRecord();
     bool readLineAt(int n, QByteArray &line);
     bool seekLine(int n);
     void repairClosingQuotes() const;
@@ -173,6 +178,7 @@ private:
     QStringList m_writeFields;
     bool m_open = false;
     bool m_appendMode = false;
+    bool m_appendOnly = false;
     QString m_fileName;
     QString m_line;
     int m_lineLength = 0;

@@ -25,7 +25,10 @@ const char *const kColumnTitles[] = {
 
 } // namespace
 
-CSplashPatternDatabase::CSplashPatternDatabase() = default;
+CSplashPatternDatabase::CSplashPatternDatabase()
+{
+    setAppendOnly();
+}
 
 CSplashPatternDatabase::~CSplashPatternDatabase() = default;
 

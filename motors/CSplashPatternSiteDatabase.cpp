@@ -18,7 +18,10 @@ const char *const kColumnTitles[] = {
 
 } // namespace
 
-CSplashPatternSiteDatabase::CSplashPatternSiteDatabase() = default;
+CSplashPatternSiteDatabase::CSplashPatternSiteDatabase()
+{
+    setAppendOnly();
+}
 
 CSplashPatternSiteDatabase::~CSplashPatternSiteDatabase() = default;
 

@@ -21,12 +21,16 @@
 namespace {
 
 const char kTitle[] = QT_TRANSLATE_NOOP("CSimulation", "Orvex simulation");
+const char kCannotWrite[] =
+    QT_TRANSLATE_NOOP("CSimulation", "Cannot write simulation data file: %1\nReason for failure: %2 ");
 const char kCannotOpen[] =
     QT_TRANSLATE_NOOP("CSimulation", "Cannot open simulation data file: %1\nReason for failure: %2 ");
 
 // A parent sample file of this size or less holds no records worth taking.
 constexpr qint64 kSmallestParentFile = 100;
 constexpr qint64 kRecordBytes = sizeof(SimulationSample);
+// Records are written in blocks of this size, each within what one QByteArray holds.
+constexpr qint64 kWriteChunkBytes = qint64(1) << 24;
 
 using Samples = std::vector<SimulationSample>;
 
@@ -69,25 +73,42 @@ Samples takeSamples(SimulationOutputFiles &files, int flags, qint64 minimumSize)
     return taken;
 }
 
-// Replaces the file with the first records followed by the second, counted; false, the file as it
-// was, when it cannot be written.
-bool writeMergedSamples(const QString &path, const Samples &first, const Samples &second)
+// Writes the records in the file's byte order; false when a write failed.
+bool writeRecords(QSaveFile &file, Samples records)
+{
+    convertSampleByteOrder(records.data(), int64_t(records.size()));
+    const char *bytes = reinterpret_cast<const char *>(records.data());
+    const qint64 size = qint64(records.size()) * kRecordBytes;
+    for (qint64 offset = 0; offset < size; offset += kWriteChunkBytes) {
+        const int length = int(std::min(kWriteChunkBytes, size - offset));
+        if (!writeWhole(file, QByteArray::fromRawData(bytes + offset, length)))
+            return false;
+    }
+    return true;
+}
+
+// Replaces the file with the first records followed by the second, counted; false, with the
+// system's reason and the file as it was, when that fails.
+bool writeMergedSamples(const QString &path, const Samples &first, const Samples &second, QString &reason)
 {
     const qint64 total = qint64(first.size()) + qint64(second.size());
-    if (total > std::numeric_limits<int32_t>::max())
+    if (total > std::numeric_limits<int32_t>::max()) {
+        reason = QCoreApplication::translate("CSimulation", "Too many records.");
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    char header[kSampleFileHeaderSize];
-    qToLittleEndian<qint32>(static_cast<qint32>(total), header);
-    file.write(header, sizeof header);
-    for (const Samples *part : {&first, &second}) {
-        Samples records = *part;
-        convertSampleByteOrder(records.data(), int64_t(records.size()));
-        file.write(reinterpret_cast<const char *>(records.data()), qint64(records.size()) * kRecordBytes);
     }
-    return commitSaveFile(file);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    QByteArray header(kSampleFileHeaderSize, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(total), header.data());
+    if (!writeWhole(file, header) || !writeRecords(file, first) || !writeRecords(file, second)) {
+        reason = failedWriteReason(file);
+        file.cancelWriting();
+        return false;
+    }
+    return commitSaveFile(file, &reason);
 }
 
 } // namespace
@@ -225,8 +246,12 @@ void CSimulation::flyReleasedPod(CRocketPart &pod)
 
     SimulationOutputFiles &podFiles = podSimulation->outputFiles();
     const Samples podRecords = takeSamples(podFiles, 0, 0);
-    if (!podRecords.empty())
-        writeMergedSamples(podFiles.nominalSamples.fileName(), parentRecords, podRecords);
+    QString reason;
+    const QString podPath = podFiles.nominalSamples.fileName();
+    if (!podRecords.empty() && !writeMergedSamples(podPath, parentRecords, podRecords, reason))
+        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
+                                              QCoreApplication::translate("CSimulation", kTitle),
+                                              QCoreApplication::translate("CSimulation", kCannotWrite).arg(podPath, reason));
 
     m_podRockets.push_back(std::move(podRocket));
     m_podSimulations.push_back(std::move(podSimulation));

@@ -1,5 +1,6 @@
 #include "app/global/COrvexGlobal.h"
 #include "app/global/GraphCurveStyle.h"
+#include "app/global/OptionRecordText.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QDebug>
@@ -74,6 +75,7 @@ void COrvexGlobal::readColor(const QString &section, const QString &key, const Q
     QzanColor value;
     if (value.parse(text) != 0)
         value = QzanColor(defaultColor);
+    holdColorInRange(value);
     target = value;
 }
 

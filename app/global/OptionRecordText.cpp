@@ -4,6 +4,17 @@
 #include "foundation/QzanCoordinate.h"
 #include "foundation/QzanFontSpec.h"
 
+void holdColorInRange(QzanColor &color)
+{
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    color.getRgbF(red, green, blue);
+    const auto inRange = [](double component) { return component >= 0 && component <= 1; };
+    if (!inRange(red) || !inRange(green) || !inRange(blue))
+        color.setRgbF(red, green, blue);
+}
+
 OptionRecordReader::OptionRecordReader(const QString &text) : m_parts(text.split(QLatin1Char('|')))
 {
 }
@@ -34,8 +45,10 @@ void OptionRecordReader::read(int field, double &value) const
 
 void OptionRecordReader::read(int field, QzanColor &value) const
 {
-    if (has(field))
-        value.parse(m_parts.at(field));
+    if (!has(field))
+        return;
+    value.parse(m_parts.at(field));
+    holdColorInRange(value);
 }
 
 void OptionRecordReader::read(int field, QzanFontSpec &value) const

@@ -9,6 +9,10 @@ class QzanColor;
 class QzanFontSpec;
 class QzanLength;
 
+// A colour read from the settings with its components held within 0..1: a component out of range
+// becomes the nearer end, NaN becomes 0; a colour in range, a named colour and a paint stay as read.
+void holdColorInRange(QzanColor &color);
+
 // Reads the "|"-separated text form of the drawing option records: field k is read only when the
 // text has a part k; numbers that do not convert give 0; colours, fonts and lengths go to their own
 // parsers, which leave a value they reject as it was.

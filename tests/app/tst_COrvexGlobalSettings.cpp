@@ -505,6 +505,27 @@ private slots:
         QCOMPARE(color.toString(), expected);
     }
 
+    // Components out of range are read as the nearest valid ones, in colour keys and in the colours
+    // of option records, which are written with them.
+    void coloursOutOfRangeAreSavedValid()
+    {
+        Fixture f;
+        QVERIFY(writeFile(f.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvexSettings>\n"
+                                    "<PlotColors><Apogee>1e100|-1e100|1e100</Apogee></PlotColors>\n"
+                                    "<Render2D><Options>1023|1023|rgb(1e100,-1e100,0)</Options></Render2D>\n"
+                                    "<Render3D><Options>1|5|15|5|10|rgb(-1e100,1e100,-1e100)</Options></Render3D>\n"
+                                    "</OrvexSettings>\n"));
+        QVERIFY(f.global->readSettings());
+        f.global->writeSettings();
+        f.restart();
+        QVERIFY(f.global->readSettings());
+        QzanColor apogee;
+        f.global->readColor("PlotColors", "Apogee", "black", apogee);
+        QCOMPARE(apogee.toString(QzanColor::StyleFraction), QString("1|0|1"));
+        QCOMPARE(f.global->renderOptions.toString().section('|', 2, 2), QString("rgb(255,0,0)"));
+        QCOMPARE(f.global->render3DOptions.toString().section('|', 5, 5), QString("rgb(0,255,0)"));
+    }
+
     void coloursAreWrittenAsFractions()
     {
         Fixture f;

@@ -280,6 +280,44 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
     }
 
+    // A last entry larger than the write buffer goes to the disk in one write, which the limit cuts
+    // short without an error of its own.
+    void aBundleCutShortInsideItsLastEntryKeepsTheOldOne()
+    {
+        install(11, 0, 1, 7);
+        writeFile(m_root + "data/zlast.oxe", QByteArray("<engine/>\n").repeated(20000));
+        const QByteArray old = "the bundle of the last install";
+        writeFile(m_root + "DS.oxa", old);
+        QString reason;
+        {
+            FileSizeLimit limit(100000);
+            QVERIFY(limit.active());
+            QVERIFY(!CDataBundle(m_root).pack(&reason));
+        }
+        QCOMPARE(readFile(m_root + "DS.oxa"), old);
+        QCOMPARE(reason, orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit));
+        QCOMPARE(QDir(m_root).entryList(QDir::Files), QStringList({"DS.oxa", "orvexpro.version"}));
+    }
+
+    void aBundleThatCannotBeWrittenIsReported()
+    {
+        install(11, 0, 1, 7);
+        writeFile(m_root + "data/zlast.oxe", QByteArray("<engine/>\n").repeated(20000));
+        ScriptedPrompts prompts;
+        {
+            FileSizeLimit limit(100000);
+            QVERIFY(limit.active());
+            CPostInstallProcessor processor;
+            processor.createUserFolders();
+            processor.run();
+            m_lastReport = processor.report();
+        }
+        QVERIFY(!QFile::exists(m_root + "DS.oxa"));
+        QVERIFY2(m_lastReport.contains(QString("Unable to write the data bundle.\nFile: %1DS.oxa\nError: (1006) %2\n")
+                                           .arg(m_root, orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit))),
+                 qPrintable(m_lastReport));
+    }
+
     void bundleOf200EntriesRestoresThemAll()
     {
         QByteArray entries;

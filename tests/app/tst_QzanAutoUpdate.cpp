@@ -2,6 +2,7 @@
 #include "UpdateFixture.h"
 #include "app/QzanAutoUpdate.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanErrors.h"
 
 #include <QNetworkReply>
@@ -241,6 +242,31 @@ private slots:
         QVERIFY(!m_client->updateArchivePath(installer));
         QCOMPARE(installer, QString("unchanged"));
         QVERIFY(!QFile::exists(target));
+    }
+
+    void anInstallerThatCannotReachTheDiskIsReportedWithItsReason_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void anInstallerThatCannotReachTheDiskIsReportedWithItsReason()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        // Larger than the file's write buffer, so that the body goes to the disk while it arrives.
+        const QByteArray installer = QByteArray("#!/bin/sh\necho large 11.0.2f8\n").repeated(20000);
+        m_server->serve(kUpdatePath, installer);
+        m_server->serve(kUpdatePath + ".sha256", checksumLine(installer, "orvexpro_pc_prod_11.0.2f8_update.exe"));
+        QCOMPARE(check(nullptr, folder.path()), 0);
+
+        const int result = folder.whileFailing([this] { return m_client->downloadUpdate(); });
+        QCOMPARE(result, int(QzanResult::FileIO));
+        // The checksum before the installer may already be the download that cannot reach the disk.
+        const QString message = m_client->errorMessage();
+        QVERIFY2(message.contains("\nError: (1006) ") && message.endsWith(orvextest::systemReason(failure)),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(folder.filePath("orvexpro_pc_prod_11.0.2f8_update.exe")));
     }
 
     // A cancel that arrives as the checksum completes still stops the installer download.

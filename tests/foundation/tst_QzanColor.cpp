@@ -227,6 +227,9 @@ private slots:
         QTest::newRow("white percent") << "white" << 2 << true << "rgb(100.000%,100.000%,100.000%)";
         QTest::newRow("black percent") << "black" << 2 << true << "rgb( 0.000%, 0.000%, 0.000%)";
         QTest::newRow("hex clamps") << "rgb(300,0,0)" << 3 << true << "#FF0000";
+        QTest::newRow("rgb clamps") << "rgb(300,-40,0)" << 1 << true << "rgb(255,0,0)";
+        QTest::newRow("rgb of huge components") << "1e100|-1e100|0.5" << 1 << true << "rgb(255,0,128)";
+        QTest::newRow("fractions keep what was read") << "rgb(510,-255,0)" << 5 << true << "2|-1|0";
         QTest::newRow("rounding half up") << "0.5|0.5|0.5" << 1 << true << "rgb(128,128,128)";
         for (int style = 0; style <= 7; ++style) {
             QTest::addRow("none style %d", style) << "none" << style << true << "none";

@@ -275,6 +275,20 @@ private slots:
             << int(QzanResult::XmlParse)
             << QStringLiteral("Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 "
                               "levels.\n");
+        const QString tooMany =
+            QStringLiteral("Failed to parse the XML content:\nError: 1015 The file holds more than %1 %2 elements.\n");
+        QTest::newRow("more parts than a design may hold")
+            << designWithRocket("<Stage3Parts>" + QByteArray("<MassObject/>").repeated(5000) + "</Stage3Parts>"
+                                + "<Stage2Parts>" + QByteArray("<MassObject/>").repeated(5001) + "</Stage2Parts>")
+            << int(QzanResult::XmlParse) << tooMany.arg(10000).arg("part");
+        QTest::newRow("more attached parts than a design may hold")
+            << designWithRocket("<Stage3Parts>" + kPaperTubeOpen + "<AttachedParts>"
+                                + QByteArray("<MassObject/>").repeated(10000) + "</AttachedParts></BodyTube></Stage3Parts>")
+            << int(QzanResult::XmlParse) << tooMany.arg(10000).arg("part");
+        QTest::newRow("more events than a design may hold")
+            << designWithRocket("<SimulationEventList>" + QByteArray("<SimulationEvent/>").repeated(10001)
+                                + "</SimulationEventList>")
+            << int(QzanResult::XmlParse) << tooMany.arg(10000).arg("SimulationEvent");
         QTest::newRow("missing file") << QByteArray() << int(QzanResult::FileIO) << QString();
     }
 

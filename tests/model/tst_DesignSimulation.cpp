@@ -1,12 +1,14 @@
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "model/COrvexDoc.h"
+#include "model/COrvexDoc_ParseState.h"
 #include "model/CSimulationXml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,6 +44,40 @@ private:
 std::unique_ptr<CDesignSimulation> createRegisteredSimulation()
 {
     return std::make_unique<RegisteredSimulation>();
+}
+
+// A registered simulation that counts how many of its kind live at once.
+class CountedSimulation : public RegisteredSimulation
+{
+public:
+    CountedSimulation() { s_peak = std::max(s_peak, ++s_alive); }
+    ~CountedSimulation() override { --s_alive; }
+
+    static int s_alive;
+    static int s_peak;
+};
+
+int CountedSimulation::s_alive = 0;
+int CountedSimulation::s_peak = 0;
+
+std::unique_ptr<CDesignSimulation> createCountedSimulation()
+{
+    return std::make_unique<CountedSimulation>();
+}
+
+// Registers the counting factory for the lifetime of the object.
+struct CountedRegistration
+{
+    CountedRegistration() { CDesignSimulation::setFactory(&createCountedSimulation); }
+    ~CountedRegistration() { CDesignSimulation::setFactory(nullptr); }
+};
+
+// A design of that many empty simulation elements.
+QByteArray designOfEmptySimulations(int count)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvexDocument><DesignInformation></DesignInformation>"
+           "<SimulationResultsList>"
+        + QByteArray("<SimulationResults/>").repeated(count) + "</SimulationResultsList></OrvexDocument>\n";
 }
 
 // Registers the factory for the lifetime of the object.
@@ -117,6 +153,42 @@ private slots:
         const QString saved = writeDesign(QStringLiteral("design again.rkt"), QByteArray());
         QCOMPARE(document.saveFile(saved, errorText), QzanResult::Ok);
         QCOMPARE(simulationList(saved), simulationList(path));
+    }
+
+    // 2 MB of empty elements would make some 1.4 GB of simulations: the reader stops at its bound.
+    void aDesignOfTooManySimulationsIsRefused()
+    {
+        const QString path = writeDesign(QStringLiteral("many.rkt"), designOfEmptySimulations(100001));
+        const QString open = writeDesign(QStringLiteral("open.rkt"), kDesign);
+        CountedRegistration registration;
+        const int bound = COrvexDoc_Simulations_ParseState::MaxSimulations;
+        QVERIFY(bound * qint64(sizeof(CountedSimulation)) <= 100 * 1000 * 1000);
+        {
+            COrvexDoc document;
+            QString errorText;
+            QCOMPARE(document.loadFile(open, errorText), QzanResult::Ok);
+            const std::unique_ptr<COrvexDoc> before(document.clone());
+            CountedSimulation::s_peak = CountedSimulation::s_alive;
+            const int alreadyAlive = CountedSimulation::s_alive;
+
+            QCOMPARE(document.loadFile(path, errorText), QzanResult::XmlParse);
+            QCOMPARE(errorText, QStringLiteral("Failed to parse the XML content:\nError: 1015 The file holds more "
+                                               "than %1 SimulationResults elements.\n")
+                                    .arg(bound));
+            QVERIFY(document.isEqual(*before));
+            QVERIFY2(CountedSimulation::s_peak - alreadyAlive <= bound, qPrintable(QString::number(CountedSimulation::s_peak)));
+            QCOMPARE(CountedSimulation::s_alive, alreadyAlive);
+        }
+    }
+
+    void aDesignOfAsManySimulationsAsTheBoundOpens()
+    {
+        const int bound = COrvexDoc_Simulations_ParseState::MaxSimulations;
+        const QString path = writeDesign(QStringLiteral("bound.rkt"), designOfEmptySimulations(bound));
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.loadFile(path, errorText), QzanResult::Ok);
+        QCOMPARE(document.simulations().size(), bound);
     }
 
     void simulationsOfDifferentClassesDiffer()

@@ -80,6 +80,40 @@ private slots:
         QCOMPARE(pattern.recordCount(), 3);
     }
 
+    // A writer killed inside a record leaves the table ending without a line feed.
+    void aRecordCutShortIsPassedOverAndCutOffByTheNextAppend_data()
+    {
+        QTest::addColumn<bool>("site");
+        QTest::newRow("pattern") << false;
+        QTest::newRow("site") << true;
+    }
+    void aRecordCutShortIsPassedOverAndCutOffByTheNextAppend()
+    {
+        QFETCH(bool, site);
+        const QString path = dbtest::freshDir("splash") + "/cut.csv";
+        const QByteArray whole = "titles,of,the,table\n1.5,2.5,3.5,4.5\n";
+        dbtest::writeBytes(path, whole + "-105.25,40.5,64");
+        std::unique_ptr<COXDatabase> table;
+        if (site)
+            table = std::make_unique<CSplashPatternSiteDatabase>();
+        else
+            table = std::make_unique<CSplashPatternDatabase>();
+        table->setFileName(path);
+        QVERIFY(table->open(true));
+        QCOMPARE(table->recordCount(), 2);
+        QVERIFY(table->ReadRecord(1, true));
+        QString text;
+        QVERIFY(table->fieldText(0, text));
+        QCOMPARE(text, QString("1.5"));
+        QVERIFY(table->close());
+
+        table->setFieldText(0, "7");
+        table->setFieldText(1, "8");
+        QVERIFY(table->appendRecord());
+        QVERIFY(table->close());
+        QCOMPARE(dbtest::readBytes(path), whole + "7,8\n");
+    }
+
     void createReportsFailures()
     {
         ScriptedPrompts prompt;

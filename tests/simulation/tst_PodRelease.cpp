@@ -1,5 +1,6 @@
 #include "FlightFixture.h"
 #include "common/SampleFileBytes.h"
+#include "common/FileSizeLimit.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
@@ -7,6 +8,9 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 
@@ -387,6 +391,30 @@ private slots:
         QVERIFY2(call.text.startsWith(QStringLiteral("Cannot open simulation data file: %1\nReason for failure: ").arg(parentFile)),
                  qPrintable(call.text));
         QVERIFY(call.text.endsWith(QLatin1Char(' ')));
+    }
+
+    // The parent's records (21,764 bytes with the header) and the pod's (54,400) fit under the limit
+    // on their own; the merged file (76,164) is cut inside the pod's records.
+    void aMergedFileCutShortKeepsThePodsOwnFile()
+    {
+        PodFixture fixture(1);
+        fixture.parentCount = 40;
+        fixture.podCount = 100;
+        ScriptedPrompts prompts;
+        {
+            FileSizeLimit limit(70000);
+            QVERIFY(limit.active());
+            QCOMPARE(fixture.flight.run(), 0);
+        }
+        const QString podPath = fixture.podSimulation().outputFiles().nominalSamples.fileName();
+        QFile podFile(podPath);
+        QVERIFY(podFile.open(QIODevice::ReadOnly));
+        QCOMPARE(podFile.readAll(), samplefile::fileBytes(100, records(100, podRecord)));
+        QCOMPARE(prompts.calls().size(), 1);
+        const ScriptedPrompts::Call &call = prompts.calls().first();
+        QCOMPARE(call.title, QStringLiteral("Orvex simulation"));
+        QCOMPARE(call.text, QStringLiteral("Cannot write simulation data file: %1\nReason for failure: %2 ")
+                                .arg(podPath, QString::fromLocal8Bit(std::strerror(EFBIG))));
     }
 
     void theParentsRecordsComeFromTheFileOfTheFlyingBody_data()
