@@ -7,6 +7,7 @@
 #include "design/CExternalPodController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
+#include "design/CParachuteController.h"
 #include "design/CRingTailController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
@@ -17,6 +18,7 @@
 #include "foundation/QzanPromptService.h"
 #include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
+#include "components/CParachute.h"
 #include "components/CRingTail.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
@@ -83,6 +85,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
     case PartType::ExternalPod:
         return new CExternalPodController(static_cast<CExternalPod *>(part));
+    case PartType::Parachute:
+        return new CParachuteController(static_cast<CParachute *>(part));
     default:
         return nullptr;
     }
