@@ -9,6 +9,7 @@
 #include "design/CLaunchLugController.h"
 #include "design/CParachuteController.h"
 #include "design/CRingTailController.h"
+#include "design/CStreamerController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
 #include "design/CRocketDesignHost.h"
@@ -20,6 +21,7 @@
 #include "components/CLaunchLug.h"
 #include "components/CParachute.h"
 #include "components/CRingTail.h"
+#include "components/CStreamer.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
 #include "model/COrvexDoc.h"
@@ -87,6 +89,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CExternalPodController(static_cast<CExternalPod *>(part));
     case PartType::Parachute:
         return new CParachuteController(static_cast<CParachute *>(part));
+    case PartType::Streamer:
+        return new CStreamerController(static_cast<CStreamer *>(part));
     default:
         return nullptr;
     }
