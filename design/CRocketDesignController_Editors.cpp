@@ -7,6 +7,7 @@
 #include "design/CExternalPodController.h"
 #include "design/CInsideTubeController.h"
 #include "design/CLaunchLugController.h"
+#include "design/CMassObjectController.h"
 #include "design/CParachuteController.h"
 #include "design/CRingTailController.h"
 #include "design/CStreamerController.h"
@@ -19,6 +20,7 @@
 #include "foundation/QzanPromptService.h"
 #include "components/CExternalPod.h"
 #include "components/CLaunchLug.h"
+#include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CRingTail.h"
 #include "components/CStreamer.h"
@@ -91,6 +93,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CParachuteController(static_cast<CParachute *>(part));
     case PartType::Streamer:
         return new CStreamerController(static_cast<CStreamer *>(part));
+    case PartType::MassObject:
+        return new CMassObjectController(static_cast<CMassObject *>(part));
     default:
         return nullptr;
     }
