@@ -10,6 +10,7 @@
 #include "design/CMassObjectController.h"
 #include "design/CParachuteController.h"
 #include "design/CRingTailController.h"
+#include "design/CSubAssemblyController.h"
 #include "design/CStreamerController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
@@ -23,6 +24,7 @@
 #include "components/CMassObject.h"
 #include "components/CParachute.h"
 #include "components/CRingTail.h"
+#include "components/CSubAssembly.h"
 #include "components/CStreamer.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
@@ -95,6 +97,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CStreamerController(static_cast<CStreamer *>(part));
     case PartType::MassObject:
         return new CMassObjectController(static_cast<CMassObject *>(part));
+    case PartType::SubAssembly:
+        return new CSubAssemblyController(static_cast<CSubAssembly *>(part));
     default:
         return nullptr;
     }
