@@ -194,6 +194,22 @@ private slots:
         QVERIFY(std::isfinite(chute->descentRate()));
     }
 
+    // A shroud line material the materials file does not know changes nothing.
+    void unknownShroudMaterialChangesNothing()
+    {
+        EditorFixture f;
+        CParachute *chute = addParachute(f);
+        chute->setShroudLineMaterial(QStringLiteral("Twine"));
+        chute->setShroudLineMassPerMM(0.05);
+        f.open<CParachuteController>(chute);
+        auto *combo = f.widget<QComboBox>("chuteShroudLineMaterialCombo");
+        QCOMPARE(combo->currentText(), QString("Twine"));
+        static_cast<CParachuteController *>(f.editor.get())->shroudLineMaterialChanged();
+        QCOMPARE(chute->shroudLineMaterial(), QString("Twine"));
+        QCOMPARE(chute->shroudLineMassPerMM(), 0.05);
+        QVERIFY(!f.host.refreshes.contains(0x41));
+    }
+
     // The rate computed on opening is undone by Cancel with the rest.
     void openAndCancelLeavesThePart()
     {
