@@ -210,6 +210,28 @@ private slots:
         QVERIFY(!f.host.refreshes.contains(0x41));
     }
 
+    // A canopy material sold by area fixes the thickness: the edit is disabled; one by volume enables it.
+    void thicknessFollowsTheDensityType()
+    {
+        EditorFixture f;
+        QFile materials(f.global->dataFilePath(f.global->databaseName(QStringLiteral("MaterialsDatabase"))));
+        QVERIFY(materials.open(QIODevice::WriteOnly));
+        materials.write(kEditorMaterials
+                        + "Sail cloth,kg/m3,1100,,,,Y,N,N,N,N,N,Y,N,N,N,N,N,N,N,,,,,,,,None,mm,0\n"
+                          "Ripstop,g/cm2,0.004,,,,Y,N,N,N,N,N,Y,N,N,N,N,N,N,N,,,,,,,,None,mm,0\n");
+        materials.close();
+        f.global->reopenMaterialsDatabase();
+        CParachute *chute = addParachute(f);
+        f.open<CParachuteController>(chute);
+        auto *thickness = f.widget<QLineEdit>("chuteThicknessEdit");
+        choose(f.widget<QComboBox>("compMaterialCombo"), "Ripstop");
+        QVERIFY(chute->densityType() != 0);
+        QVERIFY(!thickness->isEnabled());
+        choose(f.widget<QComboBox>("compMaterialCombo"), "Sail cloth");
+        QCOMPARE(chute->densityType(), 0);
+        QVERIFY(thickness->isEnabled());
+    }
+
     // The rate computed on opening is undone by Cancel with the rest.
     void openAndCancelLeavesThePart()
     {
