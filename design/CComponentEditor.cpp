@@ -327,6 +327,11 @@ void CComponentEditor::takeOpeningSnapshot()
     if (!m_part)
         return;
     m_openingSnapshot = elementTexts(*m_part);
+    m_modifiedAtOpening.clear();
+    for (const UIDataMapBase *binder : m_binders) {
+        if (binder->isModified())
+            m_modifiedAtOpening.append(binder);
+    }
     m_snapshotTaken = true;
 }
 
@@ -334,7 +339,14 @@ bool CComponentEditor::partChangedSinceOpening() const
 {
     if (!m_snapshotTaken || !m_part)
         return anyValueModified(m_binders);
-    return elementTexts(*m_part) != m_openingSnapshot || anyValueModified(m_binders);
+    if (elementTexts(*m_part) != m_openingSnapshot)
+        return true;
+    // A value the opening itself wrote counts only through the snapshot.
+    for (const UIDataMapBase *binder : m_binders) {
+        if (binder->isModified() && !m_modifiedAtOpening.contains(binder))
+            return true;
+    }
+    return false;
 }
 
 void CComponentEditor::componentChanged()
@@ -528,8 +540,9 @@ void CComponentEditor::cancelButtonClicked()
         }
         if (answer != QzanPromptService::No)
             return;
-        restoreOriginalValues();
     }
+    // Also undoes what the opening itself wrote.
+    restoreOriginalValues();
     disconnectViews();
     emit editorClosing();
     emit changesDiscarded();

@@ -208,6 +208,7 @@ private:
         double knownDim = 0;
     } m_originalMaterial;
     QStringList m_openingSnapshot; // the part's element texts after opening
+    QList<const UIDataMapBase *> m_modifiedAtOpening; // binders the opening's own writes changed
     bool m_snapshotTaken = false;
     bool m_refreshing = false;
     int m_pendingMask = 0;

@@ -5,10 +5,11 @@
 #include <QCoreApplication>
 
 CCountEditValue::CCountEditValue(QWidget *parent, const QString &name, QLineEdit *edit, int *value,
-                                 const QString &refusal)
+                                 const QString &refusal, int minimum)
     : UIEditValue(parent, name, edit, value)
     , m_countEdit(edit)
     , m_refusal(refusal)
+    , m_minimum(minimum)
 {
     if (!edit)
         return;
@@ -37,7 +38,7 @@ bool CCountEditValue::acceptText()
     bool isNumber = false;
     const int count = m_countEdit->text().trimmed().toInt(&isNumber);
     // A count read from a file and left as shown is not the user's input.
-    if ((isNumber && count >= 1) || (isBound(TypeInt) && m_countEdit->text() == QString::number(bound<int>())))
+    if ((isNumber && count >= m_minimum) || (isBound(TypeInt) && m_countEdit->text() == QString::number(bound<int>())))
         return true;
     Value_to_GUI();
     QzanPromptService::current()->message(m_countEdit->window(), QzanPromptService::Warning,

@@ -11,7 +11,11 @@
 #include "design/CLaunchLugController.h"
 #include "design/CNoseConeController.h"
 #include "design/CRingController.h"
+#include "design/CMassObjectController.h"
+#include "design/CParachuteController.h"
 #include "design/CRingTailController.h"
+#include "design/CSubAssemblyController.h"
+#include "design/CStreamerController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
 #include "design/CRocketDesignHost.h"
@@ -25,7 +29,11 @@
 #include "components/CLaunchLug.h"
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
+#include "components/CMassObject.h"
+#include "components/CParachute.h"
 #include "components/CRingTail.h"
+#include "components/CSubAssembly.h"
+#include "components/CStreamer.h"
 #include "components/CTransition.h"
 #include "components/CTubeFinSet.h"
 #include "model/COrvexDoc.h"
@@ -89,7 +97,8 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CRingTailController(static_cast<CRingTail *>(part));
     case PartType::TubeFinSet:
         return new CTubeFinSetController(static_cast<CTubeFinSet *>(part));
-    case PartType::CustomFinSet: return new CCustomFinSetController(static_cast<CCustomFinSet *>(part));
+    case PartType::CustomFinSet:
+        return new CCustomFinSetController(static_cast<CCustomFinSet *>(part));
     case PartType::ExternalPod:
         return new CExternalPodController(static_cast<CExternalPod *>(part));
     case PartType::NoseCone:
@@ -98,6 +107,14 @@ CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
         return new CRingController(static_cast<CRing *>(part));
     case PartType::FinSet:
         return new CFinSetController(static_cast<CFinSet *>(part));
+    case PartType::Parachute:
+        return new CParachuteController(static_cast<CParachute *>(part));
+    case PartType::Streamer:
+        return new CStreamerController(static_cast<CStreamer *>(part));
+    case PartType::MassObject:
+        return new CMassObjectController(static_cast<CMassObject *>(part));
+    case PartType::SubAssembly:
+        return new CSubAssemblyController(static_cast<CSubAssembly *>(part));
     default:
         return nullptr;
     }
