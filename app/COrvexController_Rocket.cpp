@@ -5,6 +5,7 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "dbtools/COXDatabaseEditController.h"
+#include "design/CGuideSettingsController.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "design/cEjectionChargeCalculatorDlgController.h"
@@ -96,7 +97,12 @@ void COrvexController::rocketScaleByBodyTubes()
 
 void COrvexController::rocketGuideSettings()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    CGuideSettingsController settings;
+    if (settings.exec(m_mainWindow.get(), current))
+        emit refresh(OX::Refresh_RocketChanged);
 }
 
 void COrvexController::ejectionChargeCalculatorDlg()
