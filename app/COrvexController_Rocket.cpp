@@ -7,6 +7,7 @@
 #include "dbtools/COXDatabaseEditController.h"
 #include "design/CGuideSettingsController.h"
 #include "design/CRocketDesignController.h"
+#include "design/CScaleByBodyController.h"
 #include "design/CRocketPartTree.h"
 #include "design/cEjectionChargeCalculatorDlgController.h"
 #include "foundation/QzanPromptService.h"
@@ -88,11 +89,16 @@ void COrvexController::rocketCDAnalysis()
     analysis.exec(m_mainWindow.get(), rocket());
 }
 
-// --- Design tools (their dialogs come with the design editors)
+// --- Design tools
 
 void COrvexController::rocketScaleByBodyTubes()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    CScaleByBodyController survey;
+    if (survey.exec(m_mainWindow.get(), current))
+        emit refresh(OX::Refresh_RocketChanged);
 }
 
 void COrvexController::rocketGuideSettings()
