@@ -5,7 +5,9 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "dbtools/COXDatabaseEditController.h"
+#include "design/CGuideSettingsController.h"
 #include "design/CRocketDesignController.h"
+#include "design/CScaleByBodyController.h"
 #include "design/CRocketPartTree.h"
 #include "design/cEjectionChargeCalculatorDlgController.h"
 #include "foundation/QzanPromptService.h"
@@ -87,16 +89,26 @@ void COrvexController::rocketCDAnalysis()
     analysis.exec(m_mainWindow.get(), rocket());
 }
 
-// --- Design tools (their dialogs come with the design editors)
+// --- Design tools
 
 void COrvexController::rocketScaleByBodyTubes()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    CScaleByBodyController survey;
+    if (survey.exec(m_mainWindow.get(), current))
+        emit refresh(OX::Refresh_RocketChanged);
 }
 
 void COrvexController::rocketGuideSettings()
 {
-    commandNotAvailable();
+    CRocket *current = rocket();
+    if (refuseWhileBusy() || !current)
+        return;
+    CGuideSettingsController settings;
+    if (settings.exec(m_mainWindow.get(), current))
+        emit refresh(OX::Refresh_RocketChanged);
 }
 
 void COrvexController::ejectionChargeCalculatorDlg()

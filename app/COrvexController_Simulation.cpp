@@ -6,6 +6,7 @@
 #include "app/ResolvedPaths.h"
 
 #include "app/global/COrvexGlobal.h"
+#include "design/CMotorMountSelectorController.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
@@ -252,9 +253,11 @@ bool COrvexController::motorMountsCheck()
                    "screens.\n\nYou can select the motor mount tubes now if you wish.\nDo you want to designate "
                    "motor mount tubes now ?"),
         QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
-    if (answer == QzanPromptService::Yes)
-        commandNotAvailable(); // the motor mount selection comes with the design editors
-    return false;
+    if (answer != QzanPromptService::Yes)
+        return false;
+    CMotorMountSelectorController selector;
+    connect(&selector, &CMotorMountSelectorController::helpRequested, this, &COrvexController::showHelpPage);
+    return selector.exec(m_mainWindow.get(), current) == QDialog::Accepted && current->everyStageHasMotorMount();
 }
 
 // --- Runs

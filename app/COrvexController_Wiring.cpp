@@ -83,6 +83,7 @@ const Wire kWires[] = {
     {kWindow, "rocket_UnloadEngines_Action", "triggered()", kController, "rocketUnloadEngines()"},
     {kWindow, "rocket_ReloadEngines_Action", "triggered()", kController, "rocketReloadEngines()"},
     {kWindow, "rocket_scale_ByScaleFactor_Action", "triggered()", kController, "rocketScaleByScaleFactor()"},
+    {kWindow, "rocket_scale_ByBodyTubes_Action", "triggered()", kController, "rocketScaleByBodyTubes()"},
     {kWindow, "rocket_GuideSettings_Action", "triggered()", kController, "rocketGuideSettings()"},
     {kWindow, "actionEjection_Charge_Calculator", "triggered()", kController, "ejectionChargeCalculatorDlg()"},
     {kWindow, "rocketEditBody_tubesAction", "triggered()", kController, "rocketBodyTubeDBEdit()"},

@@ -139,6 +139,8 @@ public slots:
     void moveDown();
     void showhideComponent();
     void splitComponent();
+    // Runs the cluster wizard on the selected tube and, when finished, makes the cluster.
+    void clusterWizard();
     void addBodyTube();
     void addBulkhead();
     void addCenteringRing();

@@ -94,6 +94,7 @@ const ButtonSlot kButtonSlots[] = {
     {"comp_moveup", &CRocketDesignController::moveUp},
     {"comp_movedown", &CRocketDesignController::moveDown},
     {"comp_split", &CRocketDesignController::splitComponent},
+    {"comp_clusterwizard", &CRocketDesignController::clusterWizard},
     {"comp_finset", &CRocketDesignController::addFinSet},
     {"comp_customfinset", &CRocketDesignController::addCustomFinSet},
     {"comp_ringtail", &CRocketDesignController::addRingTail},

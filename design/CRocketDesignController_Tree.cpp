@@ -4,6 +4,7 @@
 
 #include "app/global/COrvexGlobal.h"
 #include "components/CFinSet.h"
+#include "design/CClusterWizardController.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
@@ -319,6 +320,19 @@ void CRocketDesignController::splitComponent()
         QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No);
     if (answer == QzanPromptService::Yes)
         splitFinSet();
+}
+
+void CRocketDesignController::clusterWizard()
+{
+    CRocket *design = rocket();
+    CRocketPart *tube = SelInfo.part;
+    if (!design || !tube)
+        return;
+    CClusterWizardController wizard(m_host ? m_host->mainWindow() : m_mainWindow);
+    if (wizard.run(tube) != 1 || !wizard.server().applyCluster(*design))
+        return;
+    if (m_host)
+        m_host->forceRefresh(-1);
 }
 
 void CRocketDesignController::splitFinSet()

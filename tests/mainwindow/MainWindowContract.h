@@ -272,6 +272,7 @@ inline const FormObject kFormObjects[] = {
     {"rocket_UnloadEngines_Action", "QAction", "MainForm_gui", "Unload engines", nullptr, nullptr, "Unload engines", "Unload the engines that are currently loaded in the current design. The current engine load out is retained and can be reloaded via the Reload engines menu item.", "Ctrl+U", nullptr},
     {"rocket_ReloadEngines_Action", "QAction", "MainForm_gui", "Reload engines", nullptr, nullptr, "Reload engines", "Reload the engines that were temporarily removed via the Unload engines menu item", "Ctrl+R", nullptr},
     {"rocket_scale_ByScaleFactor_Action", "QAction", "MainForm_gui", "By scale factor ...", nullptr, nullptr, "Scale all parts by a scale factor", "The scale by scale factor option is the simplest method you can use to change the size of a rocket design. When you select this option a dialog box will appear an you enter a decimal scale factor. This scale factor must be greater than zero. All of the dimensions of your rocket design are simply multiplied by this scale factor.\n\nAll components in the design that reference parts in the database are changed to \"Custom\".", nullptr, nullptr},
+    {"rocket_scale_ByBodyTubes_Action", "QAction", "MainForm_gui", "By body tubes ...", nullptr, nullptr, "Survey the tube sizes of the design", nullptr, nullptr, nullptr},
     {"rocket_GuideSettings_Action", "QAction", "MainForm_gui", "Guide settings ...", nullptr, nullptr, "Guides and rulers", nullptr, nullptr, nullptr},
     {"simulationPrepare_for_launchAction", "QAction", "MainForm_gui", "Prepare for launch ...", nullptr, nullptr, "Prepare for launch", "Display the Simulation preparation screen. This is where you specify engine load out, recovery options, and launch site conditions.", "Ctrl+P", ":/images/simulationPrepare_for_launch.png"},
     {"simulationLoad_enginesAction", "QAction", "MainForm_gui", "Load engines", nullptr, nullptr, "Load engines", "Load the engines used by the selected simulation into the current design", nullptr, nullptr},
@@ -385,6 +386,6 @@ inline const std::vector<MenuEntries> kFormMenus = {
     {"menuImport", {"fileImportDatabaseFiles_Action", "fileImportEngineFiles_Action"}},
     {"fileOpenRecentMenu", {"separator"}},
     {"menuEdit_database", {"rocketMaterialsAction", "separator", "rocketEditBody_tubesAction", "rocketEditCentering_ringsAction", "rocketEditBulkheadsAction", "rocketEditEngine_blocksAction", "rocketEditLaunch_lugsAction", "rocketEditFin_sets_SimpleAction", "rocketEditNose_conesAction", "rocketEditParachutesAction", "rocketEditRing_tailsAction", "rocketEditSleevesAction", "rocketEditStreamersAction", "rocketEditTransitionsAction", "rocketEditTube_couplersAction", "rocketEditTube_finsAction"}},
-    {"menuScale", {"rocket_scale_ByScaleFactor_Action"}},
+    {"menuScale", {"rocket_scale_ByScaleFactor_Action", "rocket_scale_ByBodyTubes_Action"}},
 };
 // clang-format on

@@ -1,0 +1,211 @@
+#include "design/CClusterWizardController.h"
+
+#include "app/global/COrvexGlobal.h"
+#include "drawing/render/CRender.h"
+#include "foundation/QzanNumberText.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitKind.h"
+#include "foundation/widgets/UIEditValue.h"
+#include "foundation/widgets/UIValueWithUnits.h"
+#include "model/CRocket.h"
+#include "model/CRocketPart.h"
+#include "svg/widgets/QzanView.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const char *const kDefaultPrefix = "cluster motor tube";
+// Only the title and the base view.
+constexpr uint32_t kPreviewBaseItems = 0x202;
+constexpr double kLargestRotationDeg = 180;
+
+// The pattern of each button.
+struct PatternButton
+{
+    const char *name;
+    int pattern;
+};
+const PatternButton kPatternButtons[] = {
+    {"cluster2Button", 0},  {"clusterButton3a", 1}, {"cluster3bButton", 2}, {"cluster4Button", 3},
+    {"cluster5aButton", 4}, {"cluster5bButton", 5}, {"cluster6aButton", 6}, {"cluster6bButton", 7},
+    {"clusterNButton", ClusterPatternServer::CustomRing},
+};
+
+int userLengthUnit()
+{
+    return theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Inch;
+}
+
+} // namespace
+
+CClusterWizardController::CClusterWizardController(QWidget *parent)
+    : CClusterWizardDlg(parent)
+    , m_prefix(QString::fromLatin1(kDefaultPrefix))
+{
+    connect(this, &QWizard::currentIdChanged, this, [this] { updateCluster(); });
+    for (QPushButton *button : patternGroup->findChildren<QPushButton *>()) {
+        connect(button, &QPushButton::pressed, this,
+                [this, button] { patternButtonPressed(button->objectName()); });
+    }
+    for (QzanView *view : previews())
+        view->newDocument();
+}
+
+CClusterWizardController::~CClusterWizardController() = default;
+
+QList<QzanView *> CClusterWizardController::previews() const
+{
+    return {rocketPreview, rocketPreview_2, rocketPreview_3, rocketPreview_4};
+}
+
+int CClusterWizardController::run(CRocketPart *part)
+{
+    m_tubeCount = MinTubeCount;
+    m_ringRadius = 0;
+    m_prefix = QString::fromLatin1(kDefaultPrefix);
+    m_rotationDeg = 0;
+    bindValues();
+    valueToGuiAll(m_binders);
+
+    CRenderOptions options(theOrvexGlobal ? theOrvexGlobal->renderOptions : CRenderOptions());
+    options.baseViewItems = kPreviewBaseItems;
+    m_drawing = std::make_unique<CRender>(nullptr, options, userLengthUnit(),
+                                          theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram);
+    int result = 0;
+    if (part && part->partType() == PartType::BodyTube) {
+        m_server.setTube(part);
+        result = runDialog();
+    }
+    m_binders.clear();
+    m_countBinder = nullptr;
+    updateCluster();
+    return result;
+}
+
+int CClusterWizardController::runDialog()
+{
+    return exec();
+}
+
+void CClusterWizardController::bindValues()
+{
+    auto *rotationBinder = new UIValueWithUnits(this, QStringLiteral("Rotation"));
+    rotationBinder->setWidgets(rotationLabel, rotationEdit, rotationUnits, rotationDial);
+    rotationBinder->setDisplayUnits(AngleUnit::Degree);
+    rotationBinder->bindDoubleRange(UnitKind::Angle, &m_rotationDeg, AngleUnit::Degree, -kLargestRotationDeg,
+                                    kLargestRotationDeg, nullptr);
+    auto *radiusBinder = new UIValueWithUnits(this, QStringLiteral("ClusterRadius"));
+    radiusBinder->setWidgets(clusterRadiusLabel, clusterRadiusEdit, clusterRadiusUnits, clusterRadiusSlider);
+    radiusBinder->setDisplayUnits(userLengthUnit());
+    radiusBinder->bindLength(&m_ringRadius, 0, MaxRadiusMm, nullptr);
+    m_countBinder = new UIEditValue(this, QStringLiteral("TubeCount"), tubeCountEdit, &m_tubeCount);
+    m_binders = {rotationBinder, radiusBinder, m_countBinder,
+                 new UIEditValue(this, QStringLiteral("Prefix"), prefixEdit, &m_prefix)};
+}
+
+void CClusterWizardController::patternButtonPressed(const QString &buttonName)
+{
+    const auto found = std::find_if(std::begin(kPatternButtons), std::end(kPatternButtons),
+                                    [&buttonName](const PatternButton &row) { return buttonName == QLatin1String(row.name); });
+    if (found == std::end(kPatternButtons))
+        return;
+    m_server.setPattern(found->pattern);
+    QCoreApplication::processEvents();
+    updateCluster();
+    connectEdits();
+}
+
+void CClusterWizardController::connectEdits()
+{
+    if (m_editsConnected)
+        return;
+    m_editsConnected = true;
+    const auto update = [this] { updateCluster(); };
+    for (QLineEdit *edit : {rotationEdit, tubeCountEdit, clusterRadiusEdit})
+        connect(edit, &QLineEdit::textEdited, this, update);
+    connect(rotationDial, &QDial::valueChanged, this, update);
+    connect(clusterRadiusSlider, &QSlider::valueChanged, this, update);
+    connect(calcMaxRadius, &QPushButton::clicked, this, [this] { useMaximumRadius(); });
+    connect(calcMinRadius, &QPushButton::clicked, this, [this] { useMinimumRadius(); });
+    // A refused count is shown again with the count the ring keeps.
+    connect(tubeCountEdit, &QLineEdit::editingFinished, this, [this] { showTubeCount(); });
+}
+
+void CClusterWizardController::takeTubeCount()
+{
+    double typed = 0;
+    const bool valid = parseNumberText(tubeCountEdit->text(), typed) && typed == std::floor(typed)
+                       && typed >= MinTubeCount && typed <= ClusterPatternServer::MaxTubes;
+    m_tubeCount = valid ? int(typed) : m_server.customCount();
+}
+
+void CClusterWizardController::showTubeCount()
+{
+    takeTubeCount();
+    if (m_countBinder)
+        m_countBinder->Value_to_GUI();
+    else
+        tubeCountEdit->setText(QString::number(m_tubeCount));
+}
+
+void CClusterWizardController::updateCluster()
+{
+    const bool custom = m_server.pattern() == ClusterPatternServer::CustomRing;
+    for (QWidget *widget : std::initializer_list<QWidget *>{tubeCountEdit, clusterRadiusUnits, clusterRadiusEdit,
+                                                            calcMinRadius, calcMaxRadius})
+        widget->setEnabled(custom);
+    guiToValueAll(m_binders);
+    takeTubeCount();
+    if (custom)
+        m_server.setCustomRing(m_tubeCount, m_ringRadius);
+    m_server.setNumberNames(!m_prefix.isEmpty());
+    if (!m_prefix.isEmpty())
+        m_server.setPrefix(m_prefix);
+    m_server.setRotation(m_rotationDeg);
+    m_server.computePositions();
+    m_server.buildPreview();
+
+    if (m_drawing) {
+        m_drawing->setRocket(m_server.previewRocket());
+        for (QzanView *view : previews()) {
+            if (m_server.previewRocket())
+                m_drawing->renderBaseView(false, view->document());
+            view->redraw();
+        }
+    }
+    const bool fits = m_server.fits();
+    firstWarningLabel->setVisible(!fits);
+    warningLabel->setVisible(!fits);
+    if (QAbstractButton *finish = button(QWizard::FinishButton))
+        finish->setEnabled(fits);
+}
+
+void CClusterWizardController::useLimitRadius(bool largest)
+{
+    guiToValueAll(m_binders);
+    takeTubeCount();
+    m_server.setCustomRing(m_tubeCount, m_ringRadius);
+    m_server.computePositions();
+    m_ringRadius = largest ? m_server.maxRadius() : m_server.minRadius();
+    m_server.setCustomRing(m_tubeCount, m_ringRadius);
+    m_server.computePositions();
+    valueToGuiAll(m_binders);
+    updateCluster();
+}
+
+void CClusterWizardController::useMaximumRadius()
+{
+    useLimitRadius(true);
+}
+
+void CClusterWizardController::useMinimumRadius()
+{
+    useLimitRadius(false);
+}

@@ -1,0 +1,11 @@
+#include "design/CMotorMountSelectorDlg.h"
+
+#include "mainwindow/widgets/OrvexImages.h"
+
+CMotorMountSelectorDlg::CMotorMountSelectorDlg(QWidget *parent, const char *, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    initOrvexImages();
+    setupUi(this);
+    setModal(modal);
+}

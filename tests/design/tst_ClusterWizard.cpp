@@ -1,0 +1,202 @@
+#include "DesignBuilder.h"
+#include "DesignFixture.h"
+#include "EditorActions.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "design/CClusterWizardController.h"
+#include "svg/widgets/QzanView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A design of a nose and an airframe (ID 100 mm) holding an inside tube of OD 24 mm with a mass
+// object in it, and a fin set after it.
+struct ClusterDesign : DesignFixture
+{
+    CBodyTube *airframe = nullptr;
+    CBodyTube *motorTube = nullptr;
+
+    ClusterDesign()
+    {
+        addPart(rocket(), rocket().stage3Parts(), PartType::NoseCone, QStringLiteral("Nose"));
+        airframe = addTube(rocket(), rocket().stage3Parts(), QStringLiteral("Airframe"));
+        airframe->setOD(101);
+        airframe->setID(100);
+        motorTube = addTube(rocket(), airframe->attachedParts(), QStringLiteral("Motor tube"), true);
+        motorTube->setOD(24);
+        motorTube->setID(23);
+        addPart(rocket(), motorTube->attachedParts(), PartType::MassObject, QStringLiteral("Igniter wire"));
+        addFins(rocket(), airframe->attachedParts(), QStringLiteral("Fins"), 3);
+        rocket().updateParts(UpdateStep::AssignOwner);
+    }
+};
+
+void press(QWizard &wizard, const char *buttonName)
+{
+    auto *button = wizard.findChild<QPushButton *>(QString::fromLatin1(buttonName));
+    QVERIFY(button);
+    emit button->pressed();
+}
+
+void shoot(QWizard &wizard, const QString &name)
+{
+    QTest::qWait(20);
+    QVERIFY(wizard.grab().save(screenshotPath(name)));
+}
+
+// Runs the wizard from the components page on the selected part with the script inside.
+void runWizard(ClusterDesign &f, CRocketPart *part, const std::function<void(QWizard &)> &script)
+{
+    f.select(part);
+    bool shown = false;
+    whenModal([&](QDialog &dialog) {
+        auto *wizard = qobject_cast<QWizard *>(&dialog);
+        QVERIFY(wizard);
+        shown = true;
+        script(*wizard);
+    });
+    f.form->findChild<QAbstractButton *>("comp_clusterwizard")->click();
+    QVERIFY(shown);
+}
+
+} // namespace
+
+class TestClusterWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fourTubesMakeTheCluster()
+    {
+        ClusterDesign f;
+        f.host.refreshes.clear();
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            wizard.next();
+            press(wizard, "cluster4Button");
+            while (wizard.currentId() < 4)
+                wizard.next();
+            QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+            wizard.button(QWizard::FinishButton)->click();
+        });
+        const CRocketPartList &held = f.airframe->attachedParts();
+        QCOMPARE(held.size(), 5);
+        QCOMPARE(held[0], static_cast<CRocketPart *>(f.motorTube));
+        QCOMPARE(held[1]->name(), QStringLiteral("Fins"));
+        const QStringList names{QStringLiteral("cluster motor tube 1"), QStringLiteral("cluster motor tube 2"),
+                                QStringLiteral("cluster motor tube 3"), QStringLiteral("cluster motor tube 4")};
+        const CRocketPart *tubes[] = {held[0], held[2], held[3], held[4]};
+        const double r4 = 24 / (2 * std::sin(3.14159265358979 / 4));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(tubes[i]->name(), names[i]);
+            QCOMPARE(tubes[i]->attachedParts().size(), 1);
+            QVERIFY(std::fabs(tubes[i]->radialLoc() - r4) < 1e-3);
+            QVERIFY(std::fabs(tubes[i]->radialAngle() - i * 3.14159265358979 / 2) < 1e-4);
+        }
+        QList<int> serials;
+        collectSerials(f.rocket().stage3Parts(), serials);
+        QCOMPARE(serials.size(), 2 + 5 + 4);
+        const std::set<int> unique(serials.begin(), serials.end());
+        QCOMPARE(int(unique.size()), serials.size());
+        QCOMPARE(f.host.refreshes, QList<int>{-1});
+    }
+
+    void cancelAfterPreviewsLeavesTheDesign()
+    {
+        ClusterDesign f;
+        std::unique_ptr<CRocket> before(f.rocket().clone());
+        f.host.refreshes.clear();
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            wizard.next();
+            for (const char *button : {"cluster2Button", "cluster6bButton", "clusterNButton", "cluster5aButton"})
+                press(wizard, button);
+            wizard.next();
+            wizard.next();
+            wizard.reject();
+        });
+        QVERIFY(f.rocket().isEqual(*before));
+        QCOMPARE(f.host.refreshes, QList<int>{});
+    }
+
+    // The custom ring refuses counts outside 2..128 and keeps its count.
+    void customCountIsRefusedOutsideItsRange()
+    {
+        ClusterDesign f;
+        CClusterWizardController *seen = nullptr;
+        QList<int> counts;
+        runWizard(f, f.motorTube, [&](QWizard &wizard) {
+            seen = dynamic_cast<CClusterWizardController *>(&wizard);
+            QVERIFY(seen);
+            wizard.next();
+            press(wizard, "clusterNButton");
+            wizard.next();
+            auto *edit = wizard.findChild<QLineEdit *>("tubeCountEdit");
+            QVERIFY(edit->isEnabled());
+            for (const char *typed : {"5", "0", "1", "129", "x"}) {
+                edit->setText(QString::fromLatin1(typed));
+                emit edit->textEdited(edit->text());
+                counts << seen->server().count();
+            }
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), QStringLiteral("5"));
+            wizard.reject();
+        });
+        QCOMPARE(counts, QList<int>({5, 5, 5, 5, 5}));
+    }
+
+    void warningsShowWhenTheClusterDoesNotFit()
+    {
+        ClusterDesign f;
+        f.airframe->setID(51.7);
+        runWizard(f, f.motorTube, [&](QWizard &wizard) {
+            wizard.next();
+            press(wizard, "clusterButton3a");
+            while (wizard.currentId() < 4)
+                wizard.next();
+            QVERIFY(!wizard.findChild<QLabel *>("warningLabel")->isHidden());
+            QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-5-final-warning"));
+            wizard.reject();
+        });
+    }
+
+    void notABodyTubeShowsNothing()
+    {
+        ClusterDesign f;
+        CClusterWizardController wizard;
+        CRocketPart *fins = f.airframe->attachedParts().last();
+        QCOMPARE(wizard.run(fins), 0);
+        QVERIFY(!wizard.isVisible());
+    }
+
+    void screenshotsOfEveryPage()
+    {
+        ClusterDesign f;
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            QCOMPARE(wizard.objectName(), QStringLiteral("CClusterWizardDlg_gui"));
+            QCOMPARE(wizard.property("caption").toString(), QStringLiteral("Orvex cluster wizard"));
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-1-introduction"));
+            wizard.next();
+            press(wizard, "cluster6aButton");
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-2-pattern"));
+            press(wizard, "clusterNButton");
+            wizard.next();
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-3-custom-ring"));
+            wizard.next();
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-4-names"));
+            wizard.next();
+            shoot(wizard, QStringLiteral("CClusterWizardDlg-5-final"));
+            wizard.reject();
+        });
+    }
+};
+
+ORVEX_TEST(TestClusterWizard)
+#include "tst_ClusterWizard.moc"

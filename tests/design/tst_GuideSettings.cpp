@@ -1,0 +1,210 @@
+#include "common/ScriptedPrompts.h"
+#include "design/CGuideSettingsController.h"
+#include "design/CGuideSettingsDlg.h"
+#include "foundation/UnitConversion.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/TestMain.h"
+
+#include <functional>
+
+namespace {
+
+// Guide settings whose modal run is the test's script, the dialog shown; the script's answer is the
+// dialog's result.
+class ScriptedGuideSettings : public CGuideSettingsController
+{
+public:
+    std::function<int(CGuideSettingsDlg &)> script;
+
+protected:
+    int runDialog() override
+    {
+        dialog()->show();
+        const int result = script ? script(*dialog()) : 0;
+        dialog()->close();
+        return result;
+    }
+};
+
+void chooseUnit(QComboBox *units, const QString &unit)
+{
+    for (int item = 0; item < units->count(); ++item) {
+        if (units->itemText(item) == unit) {
+            units->setCurrentIndex(item);
+            emit units->activated(item);
+            return;
+        }
+    }
+    QStringList items;
+    for (int item = 0; item < units->count(); ++item)
+        items << units->itemText(item);
+    QFAIL(qPrintable(QStringLiteral("no unit %1 in %2").arg(unit, items.join(QLatin1Char(',')))));
+}
+
+void typeText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+struct GuideValues
+{
+    int side;
+    int base;
+    double spacingMm;
+    QColor color;
+    double opacity;
+};
+
+GuideValues valuesOf(const CRocket &rocket)
+{
+    QColor color;
+    rocket.gridColor().toQColor(color);
+    return {rocket.showGridTypeSide(), rocket.showGridTypeBase(), rocket.gridSpacing(), color, rocket.gridOpacity()};
+}
+
+void setValues(CRocket &rocket, const GuideValues &values)
+{
+    rocket.setShowGridTypeSide(values.side);
+    rocket.setShowGridTypeBase(values.base);
+    rocket.setGridSpacing(values.spacingMm);
+    rocket.setGridColor(values.color.redF(), values.color.greenF(), values.color.blueF());
+    rocket.setGridOpacity(values.opacity);
+}
+
+void compareValues(const GuideValues &actual, const GuideValues &expected)
+{
+    QCOMPARE(actual.side, expected.side);
+    QCOMPARE(actual.base, expected.base);
+    QVERIFY(qAbs(actual.spacingMm - expected.spacingMm) < 1e-9);
+    QCOMPARE(actual.color.rgb(), expected.color.rgb());
+    QVERIFY(qAbs(actual.opacity - expected.opacity) < 1e-9);
+}
+
+} // namespace
+
+class TestGuideSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridForTheSideViewIsStored()
+    {
+        CRocket rocket;
+        setValues(rocket, {0, 0, 10, QColor(0, 0, 255), 0.15});
+        ScriptedGuideSettings settings;
+        settings.script = [](CGuideSettingsDlg &dlg) {
+            dlg.guideTypeSideCombo->setCurrentText(QStringLiteral("Grid"));
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(settings.exec(nullptr, &rocket));
+        QCOMPARE(rocket.showGridTypeSide(), 1);
+        QCOMPARE(rocket.showGridTypeBase(), 0);
+    }
+
+    void spacingInInchesIsStoredInMillimetres()
+    {
+        CRocket rocket;
+        ScriptedGuideSettings settings;
+        settings.script = [](CGuideSettingsDlg &dlg) {
+            chooseUnit(dlg.gridSpacingUnits, QStringLiteral("In."));
+            typeText(dlg.gridSpacingEdit, QStringLiteral("1"));
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(settings.exec(nullptr, &rocket));
+        QVERIFY2(qAbs(rocket.gridSpacing() - 25.4) < 1e-9, qPrintable(QString::number(rocket.gridSpacing())));
+    }
+
+    void cancelRestoresEveryValue()
+    {
+        CRocket rocket;
+        const GuideValues before{1, 0, 12.5, QColor(10, 200, 30), 0.4};
+        setValues(rocket, before);
+        ScriptedGuideSettings settings;
+        settings.script = [](CGuideSettingsDlg &dlg) {
+            dlg.guideTypeSideCombo->setCurrentIndex(0);
+            dlg.guideTypeBaseCombo->setCurrentIndex(1);
+            typeText(dlg.gridSpacingEdit, QStringLiteral("30"));
+            typeText(dlg.gridOpacityEdit, QStringLiteral("0.9"));
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(!settings.exec(nullptr, &rocket));
+        compareValues(valuesOf(rocket), before);
+    }
+
+    void spacingOfZeroOrLessIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("negative") << QStringLiteral("-1");
+    }
+    void spacingOfZeroOrLessIsRefused()
+    {
+        QFETCH(QString, typed);
+        ScriptedPrompts prompts;
+        CRocket rocket;
+        rocket.setGridSpacing(15);
+        ScriptedGuideSettings settings;
+        QString shownAfter;
+        settings.script = [&](CGuideSettingsDlg &dlg) {
+            chooseUnit(dlg.gridSpacingUnits, QStringLiteral("mm"));
+            typeText(dlg.gridSpacingEdit, typed);
+            shownAfter = dlg.gridSpacingEdit->text();
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(settings.exec(nullptr, &rocket));
+        QCOMPARE(prompts.texts(QStringLiteral("message")).size(), 1);
+        QVERIFY(shownAfter.toDouble() > 14.99);
+        QVERIFY(qAbs(rocket.gridSpacing() - 15) < 1e-9);
+    }
+
+    void opacityIsHeldWithinZeroAndOne()
+    {
+        CRocket rocket;
+        ScriptedGuideSettings settings;
+        settings.script = [](CGuideSettingsDlg &dlg) {
+            typeText(dlg.gridOpacityEdit, QStringLiteral("3"));
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(settings.exec(nullptr, &rocket));
+        QCOMPARE(rocket.gridOpacity(), 1.0);
+    }
+
+    void valuesTravelWithTheDesignFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("guides.rkt"));
+        COrvexDoc saved;
+        const GuideValues chosen{1, 1, 25.4, QColor(200, 20, 40), 0.35};
+        setValues(saved.rocket(), chosen);
+        QString error;
+        QCOMPARE(saved.saveFile(path, error), 0);
+        COrvexDoc loaded;
+        QCOMPARE(loaded.loadFile(path, error), 0);
+        compareValues(valuesOf(loaded.rocket()), chosen);
+    }
+
+    void screenshot()
+    {
+        CRocket rocket;
+        rocket.setShowGridTypeSide(1);
+        ScriptedGuideSettings settings;
+        settings.script = [](CGuideSettingsDlg &dlg) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(folder);
+            dlg.grab().save(folder + QStringLiteral("/CGuideSettingsDlg.png"));
+            return int(QDialog::Rejected);
+        };
+        settings.exec(nullptr, &rocket);
+    }
+};
+
+ORVEX_TEST(TestGuideSettings)
+#include "tst_GuideSettings.moc"
