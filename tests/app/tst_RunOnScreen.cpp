@@ -1,6 +1,7 @@
 #include "SimulationFixture.h"
 
 #include "common/SampleFileBytes.h"
+#include "foundation/QzanRandom.h"
 #include "motors/COXDatabase.h"
 #include "sim6dof/ox6dof_Controller.h"
 #include "simsetup/CSimulationProgressController.h"
@@ -11,7 +12,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QFile>
 
 #include <atomic>
 
@@ -74,7 +77,13 @@ private slots:
         // One flight thread keeps the series long on any machine, so that Cancel comes before its end.
         engine->setFlightThreads(1);
         std::atomic<int> flown{0};
-        QObject::connect(engine, &CFlightEngine::simProgressRunsCompleted, engine, [&flown](int) { ++flown; },
+        std::atomic<int> flownElsewhere{0};
+        QThread *const guiThread = QThread::currentThread();
+        QObject::connect(engine, &CFlightEngine::simProgressRunsCompleted, engine,
+                         [&, guiThread](int) {
+                             ++flown;
+                             flownElsewhere += QThread::currentThread() != guiThread;
+                         },
                          Qt::DirectConnection);
         const auto rowText = [&f] {
             QStringList cells;
@@ -128,6 +137,8 @@ private slots:
         QVERIFY(counterOnScreen.toInt() > 0);
         QVERIFY2(screenColours > 4, qPrintable(QString::number(screenColours)));
         QVERIFY(probeAnsweredDuringRun);
+        // The perturbed flights flew on a worker, not inside the window's event handling.
+        QVERIFY(flownElsewhere > 0);
         QVERIFY(!f.controller->progressDialog());
         // Cancel ended the series after the flights in the air.
         QVERIFY(flownAtCancel >= 1);
@@ -157,6 +168,59 @@ private slots:
         QString stopped;
         QVERIFY(simulation->errorText(CSimulation::StoppedByUser, stopped));
         QTRY_VERIFY(f.prompts.texts("message").contains(stopped));
+    }
+
+    // A series run from the menu (its perturbed flights on a worker) writes the same files and
+    // results as the same series flown through the simulation's run on this thread, seed for seed.
+    void aRunFromTheMenuWritesWhatADirectRunWrites()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *menuRun = f.addSimulation(QStringLiteral("from the menu"), 24);
+        CSimulation *directRun = f.addSimulation(QStringLiteral("from the menu"), 24);
+        QVERIFY(menuRun && directRun);
+        for (CSimulation *simulation : {menuRun, directRun}) {
+            double *spreads = simulation->definition().uncertainties.values;
+            spreads[UncertaintySet::Mass] = 5;
+            spreads[UncertaintySet::WindVelocityMs] = 2;
+            spreads[UncertaintySet::LaunchGuideAzimuthDeg] = 3;
+        }
+        f.table().selectSimulation(menuRun);
+        QzanRandom::shared().seed(51);
+        f.window().findChild<QAction *>(QStringLiteral("simulationRerun_selected_simulationsAction"))->trigger();
+        QVERIFY(!f.controller->progressDialog());
+
+        CRocket &design = f.rocket();
+        design.updateParts(UpdateStep::UnloadMotors);
+        design.setRecalculate(true);
+        design.RecalculateData();
+        directRun->releaseDataFiles(true);
+        QzanRandom::shared().seed(51);
+        QCOMPARE(directRun->run({directRun, &design, f.global->engineDatabase()}), 0);
+        design.updateParts(UpdateStep::RestoreMotors);
+        design.setRecalculate(true);
+        design.RecalculateData();
+
+        const auto bytes = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        SimulationOutputFiles &menuFiles = menuRun->outputFiles();
+        SimulationOutputFiles &directFiles = directRun->outputFiles();
+        QVERIFY(menuFiles.nominalSamples.fileName() != directFiles.nominalSamples.fileName());
+        const QByteArray samples = bytes(menuFiles.nominalSamples.fileName());
+        QVERIFY(samples.size() > 1000);
+        QCOMPARE(samples, bytes(directFiles.nominalSamples.fileName()));
+        const QByteArray site = bytes(menuFiles.splashSite.fileName());
+        // The titles and a record for each of the 25 flights.
+        QCOMPARE(site.count('\n'), 26);
+        QCOMPARE(site, bytes(directFiles.splashSite.fileName()));
+        QCOMPARE(bytes(menuFiles.splashPattern[0].fileName()), bytes(directFiles.splashPattern[0].fileName()));
+        QVERIFY(menuRun->maxAltitude() > 10);
+        QCOMPARE(menuRun->maxAltitude(), directRun->maxAltitude());
+        QCOMPARE(menuRun->timeToLanding(), directRun->timeToLanding());
+        QCOMPARE(menuRun->finalState(), directRun->finalState());
+        QVERIFY(!menuRun->userAbort());
     }
 };
 
