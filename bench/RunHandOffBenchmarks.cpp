@@ -1,9 +1,10 @@
 // Cost of handing the perturbed flights of a run to a worker thread while the caller's event loop
-// runs, as the program does: the one-stage reference design's nominal flight and one perturbed
-// flight, handed off and flown on the caller's thread. The difference of the two wall times is
-// the hand-off (goal: under 1 ms).
+// runs, as the program does: the hand-off of an empty job alone (goal: under 1 ms), and the
+// one-stage reference design's nominal flight and one perturbed flight, handed off and flown on
+// the caller's thread (their wall times also hold the sample files' writing).
 
 #include "BenchFlight.h"
+#include "sim6dof/RunHandOff.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,16 @@ void flyOnePerturbedFlight(benchmark::State &state, bool handedOff)
         }
     }
 }
+
+void handOffOfAnEmptyJob(benchmark::State &state)
+{
+    int ran = 0;
+    for (auto _ : state)
+        runWhileEventsFlow([&ran] { ++ran; });
+    if (ran != int(state.iterations()))
+        state.SkipWithError("a job did not run");
+}
+BENCHMARK(handOffOfAnEmptyJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void oneFlightHandedToAWorker(benchmark::State &state)
 {

@@ -12,11 +12,11 @@
 #include "sim6dof/KernelStepLength.h"
 #include "sim6dof/KernelThrust.h"
 #include "sim6dof/KernelWind.h"
+#include "sim6dof/RunHandOff.h"
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QThread>
 
 #include <algorithm>
@@ -266,12 +266,7 @@ void ox6dof_Controller::flyOnThisThread(int count)
 void ox6dof_Controller::flyOnWorkerThread(const std::function<void()> &flights)
 {
     m_awayFromModel = true;
-    QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create(flights));
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    loop.exec();
-    worker->wait();
+    runWhileEventsFlow(flights);
     m_awayFromModel = false;
     finishFlight(m_lastExecutionTimeS, false);
 }
