@@ -1,19 +1,16 @@
 #include "sim6dof/RunHandOff.h"
 
 #include <QEventLoop>
-#include <QSemaphore>
-#include <QThreadPool>
+
+#include <thread>
 
 void runWhileEventsFlow(const std::function<void()> &work)
 {
     QEventLoop loop;
-    QSemaphore ended;
-    // A pooled thread saves starting one for every run.
-    QThreadPool::globalInstance()->start([&] {
+    std::thread worker([&] {
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        ended.release();
     });
     loop.exec();
-    ended.acquire();
+    worker.join();
 }
