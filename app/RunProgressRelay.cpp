@@ -20,6 +20,7 @@ void RunProgressRelay::keepState(int state)
     QMutexLocker lock(&m_mutex);
     m_pending.hasState = true;
     m_pending.state = state;
+    handOnSoonIfQuiet();
 }
 
 void RunProgressRelay::keepCounters(double timeS, double velocityMs, double altitudeM, double rangeM)
@@ -30,6 +31,7 @@ void RunProgressRelay::keepCounters(double timeS, double velocityMs, double alti
     m_pending.counters[1] = velocityMs;
     m_pending.counters[2] = altitudeM;
     m_pending.counters[3] = rangeM;
+    handOnSoonIfQuiet();
 }
 
 void RunProgressRelay::keepRunsCompleted(int n)
@@ -38,6 +40,16 @@ void RunProgressRelay::keepRunsCompleted(int n)
     m_pending.hasRuns = true;
     m_pending.runs = n;
     m_pending.elapsedS = m_clock.nsecsElapsed() * 1e-9;
+    handOnSoonIfQuiet();
+}
+
+// The first news after a quiet spell goes out at once; the timer hands on the rest.
+void RunProgressRelay::handOnSoonIfQuiet()
+{
+    if (m_handOnPosted || (m_sinceHandOn.isValid() && m_sinceHandOn.elapsed() < kHandOnIntervalMs))
+        return;
+    m_handOnPosted = true;
+    QMetaObject::invokeMethod(this, &RunProgressRelay::flush, Qt::QueuedConnection);
 }
 
 void RunProgressRelay::restartClock()
@@ -53,6 +65,8 @@ void RunProgressRelay::flush()
         QMutexLocker lock(&m_mutex);
         pending = m_pending;
         m_pending = Pending();
+        m_handOnPosted = false;
+        m_sinceHandOn.start();
     }
     if (pending.hasState)
         emit stateReached(pending.state);

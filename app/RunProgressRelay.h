@@ -32,6 +32,9 @@ signals:
     void runsCompleted(int n, double elapsedS);
 
 private:
+    // Called with the mutex held.
+    void handOnSoonIfQuiet();
+
     struct Pending
     {
         bool hasState = false;
@@ -46,5 +49,7 @@ private:
     QMutex m_mutex;
     Pending m_pending;
     QElapsedTimer m_clock;
+    QElapsedTimer m_sinceHandOn;
+    bool m_handOnPosted = false;
     QTimer m_timer;
 };
