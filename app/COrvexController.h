@@ -15,6 +15,8 @@ class CPluginController;
 class CPrintQueue;
 class CRender;
 class CRocket;
+class CFlightEngine;
+class RunProgressRelay;
 class CRocketDesignController;
 class CRocketDesignHost;
 class CRocketPart;
@@ -313,6 +315,11 @@ protected:
     virtual QString visualiserProgram() const;
 
 private:
+    // The progress window's counters and flight count, from the engine or from the run's relay.
+    void showCounters(double timeS, double velocityMs, double altitudeM, double rangeM);
+    void showRunsCompleted(int n, double accumulatedS);
+    // Routes an engine's progress: straight to the slots on this thread, through the relay from a worker.
+    void watchEngineProgress(CFlightEngine *engine, RunProgressRelay *relay);
     // A refusal while a long operation runs; true when the command must stop.
     bool refuseWhileBusy();
     // Tells the user that a command is not available in this version.

@@ -4,6 +4,7 @@
 #include "app/COrvexController.h"
 #include "app/CFileCopier.h"
 #include "app/ResolvedPaths.h"
+#include "app/RunProgressRelay.h"
 
 #include "app/global/COrvexGlobal.h"
 #include "design/CMotorMountSelectorController.h"
@@ -36,6 +37,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -321,6 +323,10 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
     connect(this, &COrvexController::simulationsComplete, dialog, &QDialog::reject);
     progress->show();
     m_abortRequested = false;
+    RunProgressRelay relay;
+    connect(&relay, &RunProgressRelay::stateReached, this, &COrvexController::simProgress);
+    connect(&relay, &RunProgressRelay::countersChanged, this, &COrvexController::showCounters);
+    connect(&relay, &RunProgressRelay::runsCompleted, this, &COrvexController::showRunsCompleted);
 
     int result = 0;
     int number = 1;
@@ -332,18 +338,19 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
         design.RecalculateData();
         m_runningSimulation = simulation;
         simulation->setUserAbort(false);
-        if (CFlightEngine *engine = simulation->ensureSixDofController()) {
-            connect(engine, &CFlightEngine::simProgress, this, &COrvexController::simProgress, Qt::UniqueConnection);
-            connect(engine, &CFlightEngine::simProgressCounters, this, &COrvexController::simProgressCounters,
-                    Qt::UniqueConnection);
-            connect(engine, &CFlightEngine::simProgressRunsCompleted, this, &COrvexController::simProgreessRunNumber,
-                    Qt::UniqueConnection);
-        }
+        if (CFlightEngine *engine = simulation->ensureSixDofController())
+            watchEngineProgress(engine, &relay);
+        relay.restartClock();
         simulation->releaseDataFiles(true);
         if (m_progress)
             m_progress->setUncertaintyRunMax(simulation->definition().nsims);
         const SimulationRunContext context{simulation, &design, theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr};
         result = simulation->run(context);
+        relay.flush();
+        if (CFlightEngine *engine = simulation->flightEngine()) {
+            engine->setEventsFlowWhileFlying(false);
+            disconnect(engine, nullptr, &relay, nullptr);
+        }
         if (result != 0) {
             QString text = translated("The simulation failed (error %1).").arg(result);
             simulation->errorText(result, text);
@@ -406,6 +413,24 @@ void COrvexController::abortSimulationRequested()
         m_runningSimulation->setUserAbort(true);
 }
 
+void COrvexController::watchEngineProgress(CFlightEngine *engine, RunProgressRelay *relay)
+{
+    const auto here = [this] { return QThread::currentThread() == thread(); };
+    connect(engine, &CFlightEngine::simProgress, relay,
+            [=](int state) { here() ? simProgress(state) : relay->keepState(state); }, Qt::DirectConnection);
+    connect(engine, &CFlightEngine::simProgressCounters, relay,
+            [=](double timeS, double velocityMs, double altitudeM, double rangeM) {
+                if (here())
+                    simProgressCounters(timeS, velocityMs, altitudeM, rangeM);
+                else
+                    relay->keepCounters(timeS, velocityMs, altitudeM, rangeM);
+            },
+            Qt::DirectConnection);
+    connect(engine, &CFlightEngine::simProgressRunsCompleted, relay,
+            [=](int n) { here() ? simProgreessRunNumber(n) : relay->keepRunsCompleted(n); }, Qt::DirectConnection);
+    engine->setEventsFlowWhileFlying(true);
+}
+
 void COrvexController::simProgress(int nState)
 {
     if (!m_progress)
@@ -423,6 +448,11 @@ void COrvexController::simProgressCounters(double dTime, double dVelocity, doubl
         return;
     // Lets Cancel be pressed while the flight goes on.
     QCoreApplication::processEvents();
+    showCounters(dTime, dVelocity, dAltitude, dRange);
+}
+
+void COrvexController::showCounters(double dTime, double dVelocity, double dAltitude, double dRange)
+{
     if (!m_progress)
         return;
     const int velocityUnit = theOrvexGlobal ? theOrvexGlobal->velocityUnit : VelocityUnit::MeterPerSecond;
@@ -446,7 +476,19 @@ void COrvexController::simProgreessRunNumber(int n)
         return;
     }
     const double flightS = m_runningSimulation ? m_runningSimulation->executionTime() : 0;
-    accumulatedRunTimeS = n == 1 ? flightS : accumulatedRunTimeS + flightS;
+    showRunsCompleted(n, n == 1 ? flightS : accumulatedRunTimeS + flightS);
+}
+
+void COrvexController::showRunsCompleted(int n, double accumulatedS)
+{
+    if (!m_progress)
+        return;
+    if (n <= 0) {
+        m_progress->setUncertaintyCount(n);
+        m_progress->setEstimatedTime(QStringLiteral("..."));
+        return;
+    }
+    accumulatedRunTimeS = accumulatedS;
     const double remainingS = (m_progress->uncertaintyRunMax() - n) * accumulatedRunTimeS / n;
     m_progress->setUncertaintyCount(n);
     m_progress->setEstimatedTime(durationText(remainingS));

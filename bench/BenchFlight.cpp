@@ -120,6 +120,12 @@ void BenchFlight::setFlightThreads(int threads)
         engine->setFlightThreads(threads);
 }
 
+void BenchFlight::setEventsFlowWhileFlying(bool flowing)
+{
+    if (CFlightEngine *engine = m_simulation->ensureSixDofController())
+        engine->setEventsFlowWhileFlying(flowing);
+}
+
 int BenchFlight::flightSteps() const
 {
     const auto *engine = qobject_cast<const ox6dof_Controller *>(m_simulation->flightEngine());

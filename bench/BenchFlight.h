@@ -27,6 +27,8 @@ public:
     const CSimulation &simulation() const { return *m_simulation; }
     // Threads the perturbed flights fly on: 0 for every core, 1 for the series' own thread.
     void setFlightThreads(int threads);
+    // The perturbed flights fly on a worker while this thread's event loop runs, as in the program.
+    void setEventsFlowWhileFlying(bool flowing);
     // Time steps of the last flight flown; 0 before the first.
     int flightSteps() const;
 

@@ -12,6 +12,7 @@
 #include "sim6dof/KernelStepLength.h"
 #include "sim6dof/KernelThrust.h"
 #include "sim6dof/KernelWind.h"
+#include "sim6dof/RunHandOff.h"
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 
@@ -219,10 +220,27 @@ int ox6dof_Controller::run(int count)
         m_landings[k] = LandingPoint();
     }
     m_cancelled = false;
-    const int threads = flightThreadsFor(count);
-    for (m_runIndex = 0; m_runIndex < count; ++m_runIndex) {
-        if (m_runIndex == 1 && threads > 1 && flyInParallel(count, threads))
-            break;
+    m_runIndex = 0;
+    flyOnThisThread(std::min(count, 1));
+    if (!m_cancelled && m_runIndex < count) {
+        const int threads = flightThreadsFor(count);
+        const auto flyPerturbed = [this, count, threads] {
+            if (threads <= 1 || !flyInParallel(count, threads))
+                flyOnThisThread(count);
+        };
+        if (m_eventsFlowWhileFlying && !dropsPods())
+            flyOnWorkerThread(flyPerturbed);
+        else
+            flyPerturbed();
+    }
+    if (m_recorder)
+        noteResult(m_recorder->endSeries(*this));
+    return m_runResult;
+}
+
+void ox6dof_Controller::flyOnThisThread(int count)
+{
+    for (; m_runIndex < count; ++m_runIndex) {
         StopWatch watch;
         watch.start();
         flyFlight();
@@ -237,16 +255,28 @@ int ox6dof_Controller::run(int count)
             break;
         }
     }
-    if (m_recorder)
-        noteResult(m_recorder->endSeries(*this));
-    return m_runResult;
+}
+
+// The run crosses threads here. The worker flies the perturbed flights from this engine's own
+// records and writes only them, its recorder and the simulation's landing-point files; it reads the
+// simulation's name and run count and the design's file name, which the commands refused during a
+// run keep as they are. The caller's thread waits in a local event loop and touches none of these
+// until the worker has ended, so no model object is touched by two threads; what a flight's end
+// writes into the simulation is stored here afterwards.
+void ox6dof_Controller::flyOnWorkerThread(const std::function<void()> &flights)
+{
+    m_awayFromModel = true;
+    runWhileEventsFlow(flights);
+    m_awayFromModel = false;
+    finishFlight(m_lastExecutionTimeS, false);
 }
 
 void ox6dof_Controller::finishFlight(double executionTimeS, bool announce)
 {
     m_summary.haveLanded = false;
     m_summary.havePrang = false;
-    if (m_simulation) {
+    m_lastExecutionTimeS = executionTimeS;
+    if (m_simulation && !m_awayFromModel) {
         m_simulation->setHaveLanded(false);
         m_simulation->setHavePrang(false);
         m_simulation->setExecutionTime(executionTimeS);
@@ -255,13 +285,18 @@ void ox6dof_Controller::finishFlight(double executionTimeS, bool announce)
         emit simProgressRunsCompleted(m_runIndex);
 }
 
-int ox6dof_Controller::flightThreadsFor(int count) const
+bool ox6dof_Controller::dropsPods() const
 {
-    if (!m_recorder || count < 3 || isContinued())
-        return 1;
     for (int k = 0; k < m_bodyCount; ++k)
         if (m_bodies[k].podDropCount > 0)
-            return 1;
+            return true;
+    return false;
+}
+
+int ox6dof_Controller::flightThreadsFor(int count) const
+{
+    if (!m_recorder || count < 3 || isContinued() || dropsPods())
+        return 1;
     // A thread is worth its set-up from a few flights on.
     const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
     return std::max(1, std::min(threads, (count - 1) / kFlightsPerThread));

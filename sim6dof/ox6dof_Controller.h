@@ -91,6 +91,9 @@ public:
     // series' own thread; never more than one for every four perturbed flights. A recorder without
     // twins, a continued flight or a pod drop keeps the series on its own thread.
     void setFlightThreads(int threads) { m_flightThreads = threads; }
+    // The perturbed flights fly on a worker thread while the caller's thread runs a local event
+    // loop (its windows draw and answer); progress signals then come from the worker.
+    void setEventsFlowWhileFlying(bool flowing) override { m_eventsFlowWhileFlying = flowing; }
 
     // The perturbations and output files of the series; owned. None: no output.
     void setRecorder(std::unique_ptr<FlightRecorder> recorder);
@@ -158,7 +161,10 @@ private:
     bool isContinued() const { return m_binding.settings.continuedFlight; }
 
     void flyFlight();
+    void flyOnThisThread(int count);
+    void flyOnWorkerThread(const std::function<void()> &flights);
     void finishFlight(double executionTimeS, bool announce = true);
+    bool dropsPods() const;
     int flightThreadsFor(int count) const;
     bool flyInParallel(int count, int threads);
     void startFlight();
@@ -208,6 +214,9 @@ private:
     int m_flightSteps = 0;
     std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
     int m_flightThreads = 0;
+    bool m_eventsFlowWhileFlying = false;
+    bool m_awayFromModel = false; // the flights fly on a worker: their ends write nothing into the simulation
+    double m_lastExecutionTimeS = 0;
     double m_flightTimeS = 0;
     int m_flightState = 0;
     int m_currentBody = 0;

@@ -100,7 +100,9 @@ int CSimulation::run(const SimulationRunContext &context)
             engine->setSimulation(this);
             computeLaunchValues();
             result = engine->run(m_definition.nsims + 1);
-            if (result == RunSucceeded && (engine->isCancelled() || m_own.userAbort))
+            // A run cancelled through its engine is one the user stopped.
+            m_own.userAbort = m_own.userAbort || engine->isCancelled();
+            if (result == RunSucceeded && m_own.userAbort)
                 result = StoppedByUser;
         }
     }

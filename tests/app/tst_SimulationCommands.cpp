@@ -210,7 +210,7 @@ private slots:
     {
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
-        CSimulation *simulation = f.addSimulation(QStringLiteral("D6 on a calm day"), 2);
+        CSimulation *simulation = f.addSimulation(QStringLiteral("D6 on a calm day"), 12);
         QVERIFY(simulation);
         QCOMPARE(f.table().rowCount(), 1);
         const auto rowText = [&f] {

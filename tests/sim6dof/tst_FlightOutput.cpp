@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -234,6 +236,55 @@ private slots:
         // The shorter series holds the first flights of the longer one.
         QVERIFY(series[0].pattern.startsWith(series[3].pattern));
         QVERIFY(series[0].site.startsWith(series[3].site));
+    }
+
+    // With events flowing the perturbed flights fly on a worker while this thread's event loop runs:
+    // the files are the same bytes as those of the series flown on this thread, the flights'
+    // announcements come from the worker, and the simulation gets the last flight's time here.
+    void aSeriesOnAWorkerWritesTheSameFilesWhileEventsFlow_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one flight thread") << 1;
+        QTest::newRow("four flight threads") << 4;
+    }
+    void aSeriesOnAWorkerWritesTheSameFilesWhileEventsFlow()
+    {
+        QFETCH(int, threads);
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties = everyContinuousSpread();
+        QByteArray files[2][3];
+        int timerTicks[2] = {0, 0};
+        int announcedElsewhere[2] = {0, 0};
+        for (const bool flowing : {false, true}) {
+            OutputFlight flight(binding, 12, 42);
+            flight.engine.setFlightThreads(threads);
+            flight.engine.setEventsFlowWhileFlying(flowing);
+            QThread *const here = QThread::currentThread();
+            QObject::connect(&flight.engine, &CFlightEngine::simProgressRunsCompleted, &flight.engine,
+                             [&](int) { announcedElsewhere[flowing] += QThread::currentThread() != here; },
+                             Qt::DirectConnection);
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { ++timerTicks[flowing]; });
+            ticker.start(0);
+            flight.simulation.setExecutionTime(-1);
+            QCOMPARE(flight.run(), 0);
+            ticker.stop();
+            files[flowing][0] = fileBytes(flight.mainFile());
+            files[flowing][1] = fileBytes(flight.siteFile());
+            files[flowing][2] = fileBytes(flight.patternFile(0));
+            QVERIFY(flight.simulation.executionTime() >= 0);
+            QVERIFY(!flight.simulation.haveLanded());
+        }
+        // The titles and a record for each of the 13 flights.
+        QCOMPARE(files[1][2].count('\n'), 14);
+        QVERIFY(files[1][0].size() > 1000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(files[1][i], files[0][i]);
+        QCOMPARE(timerTicks[0], 0);
+        QVERIFY(timerTicks[1] > 0);
+        QCOMPARE(announcedElsewhere[0], 0);
+        QVERIFY(announcedElsewhere[1] >= 1);
     }
 
     // On four threads every flight is announced once and in order; a cancel lets the flights in the
