@@ -1,14 +1,11 @@
 #pragma once
 
-#include "design/CComponentEditor.h"
-#include "design/CTubeMount.h"
+#include "design/CTubeEditor.h"
 
-class CBodyTube;
 class CBodyTubeEditor;
-class UIValueWithUnits;
 
 // The editor of a body tube: its diameters, length and motor mount.
-class CBodyTubeController : public CComponentEditor
+class CBodyTubeController : public CTubeEditor
 {
     Q_OBJECT
 public:
@@ -19,14 +16,8 @@ public:
     CBodyTubeEditor *form() const { return m_form; }
 
 public slots:
-    void setUIFeedback() override;
-    virtual void mountStatusChanged();
-    virtual void loadEngine();
-    virtual void unloadEngine();
     void componentChanged() override;
 
 private:
-    CBodyTube *m_tube;
     CBodyTubeEditor *m_form = nullptr;
-    CTubeMount m_mount;
 };

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "design/CComponentEditor.h"
-#include "design/CTubeMount.h"
+#include "design/CTubeEditor.h"
 
-class CBodyTube;
 class CInsideTubeEditor;
-class UIValueWithUnits;
 
 // The editor of a tube inside another part: its diameters, length, motor mount, location and
 // radial position on its parent.
-class CInsideTubeController : public CComponentEditor
+class CInsideTubeController : public CTubeEditor
 {
     Q_OBJECT
 public:
@@ -20,14 +17,8 @@ public:
     CInsideTubeEditor *form() const { return m_form; }
 
 public slots:
-    void setUIFeedback() override;
-    virtual void mountStatusChanged();
-    virtual void loadEngine();
-    virtual void unloadEngine();
     void componentChanged() override;
 
 private:
-    CBodyTube *m_tube;
     CInsideTubeEditor *m_form = nullptr;
-    CTubeMount m_mount;
 };
