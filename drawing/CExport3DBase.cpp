@@ -91,10 +91,10 @@ bool CExport3DBase::writeFile(RktRender3D *view)
         return false;
     }
     window->Render();
-    if (m_mode == Image)
-        writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions));
-    else
-        writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
+    const bool written = m_mode == Image ? writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions))
+                                         : writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
+    if (!written && !errorText().isEmpty())
+        return false;
     if (QFileInfo(file).size() > 0)
         return true;
     setErrorText(tr("The file %1 could not be written.").arg(file));
@@ -138,8 +138,10 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
         exporter->SetFilePrefix(file.toLatin1().constData());
         exporter->SetRenderWindow(window);
         exporter->setExportFlag(false);
-        exporter->Write();
-        return true;
+        if (exporter->writeScene(nullptr))
+            return true;
+        setErrorText(exporter->errorText());
+        return false;
     }
     if (extension == QLatin1String(".rib")) {
         // The RenderMan exporter adds ".rib" to its prefix.

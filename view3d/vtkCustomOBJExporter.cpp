@@ -1,7 +1,11 @@
 #include "view3d/vtkCustomOBJExporter.h"
 
-#include <QFile>
+#include "foundation/FileCommit.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <vtkActor.h>
@@ -29,6 +33,7 @@
 #include <vtkRendererCollection.h>
 #include <vtkTexture.h>
 #include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
 
 vtkStandardNewMacro(vtkCustomOBJExporter);
 
@@ -80,19 +85,32 @@ void vtkCustomOBJExporter::WriteData()
     writeScene(nullptr);
 }
 
-void vtkCustomOBJExporter::writeScene(vtkRenderer *renderer)
+bool vtkCustomOBJExporter::fail(const QString &text)
 {
+    m_errorText = text;
+    return false;
+}
+
+bool vtkCustomOBJExporter::failOn(const QString &path, const QString &reason)
+{
+    return fail(QCoreApplication::translate("vtkCustomOBJExporter", "The file %1 could not be written: %2")
+                    .arg(QDir::toNativeSeparators(path), reason));
+}
+
+bool vtkCustomOBJExporter::writeScene(vtkRenderer *renderer)
+{
+    m_errorText.clear();
     if (!renderer) {
         if (!RenderWindow)
-            return;
+            return fail(QCoreApplication::translate("vtkCustomOBJExporter", "There is no scene to write."));
         if (RenderWindow->GetRenderers()->GetNumberOfItems() > 1) {
             vtkErrorMacro(<< "obj files only support on renderer per window.");
-            return;
+            return fail(QStringLiteral("obj files only support on renderer per window."));
         }
         renderer = RenderWindow->GetRenderers()->GetFirstRenderer();
     }
     if (!renderer)
-        return;
+        return fail(QCoreApplication::translate("vtkCustomOBJExporter", "There is no scene to write."));
     vtkActorCollection *actors = renderer->GetActors();
     vtkBoundingBox box;
     actors->InitTraversal();
@@ -104,40 +122,42 @@ void vtkCustomOBJExporter::writeScene(vtkRenderer *renderer)
     double centre[3] = {0, 0, 0};
     if (box.IsValid())
         box.GetCenter(centre);
-    writeActors(actors, centre);
+    return writeActors(actors, centre);
 }
 
-void vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double centre[3])
+bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double centre[3])
 {
     m_textures.clear();
+    m_errorText.clear();
     if (!m_hasPrefix) {
         vtkErrorMacro(<< "Please specify file prefix to use");
-        return;
+        return fail(QStringLiteral("Please specify file prefix to use"));
     }
     if (!actors || actors->GetNumberOfItems() < 1) {
         vtkErrorMacro(<< "no actors found for writing .obj file.");
-        return;
+        return fail(QStringLiteral("no actors found for writing .obj file."));
     }
     const QFileInfo prefix(QString::fromLatin1(m_filePrefix.c_str()));
     if (m_outputFolder.isEmpty())
         m_outputFolder = prefix.path() + QLatin1Char('/');
     const QString base = prefix.baseName();
     const QString mtlName = base + QStringLiteral(".mtl");
-    QFile objFile(m_outputFolder + base + QStringLiteral(".obj"));
-    if (!objFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString objPath = m_outputFolder + base + QStringLiteral(".obj");
+    const QString mtlPath = m_outputFolder + mtlName;
+    // Nothing replaces the old model until every file of the new one is complete.
+    QSaveFile objFile(objPath);
+    if (!objFile.open(QIODevice::WriteOnly)) {
         vtkErrorMacro(<< "unable to open .obj files ");
-        return;
+        return failOn(objPath, objFile.errorString());
     }
     QTextStream obj(&objFile);
     obj << "# wavefront obj file written by the visualization toolkit\n\n\n";
     obj << "mtllib " << mtlName << "\n";
     obj << "g grp\n\n";
-    QFile mtlFile(m_outputFolder + mtlName);
-    if (!mtlFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        obj.flush();
-        objFile.close();
+    QSaveFile mtlFile(mtlPath);
+    if (!mtlFile.open(QIODevice::WriteOnly)) {
         vtkErrorMacro(<< "unable to open .mtl files ");
-        return;
+        return failOn(mtlPath, mtlFile.errorString());
     }
     QTextStream mtl(&mtlFile);
     mtl << "# wavefront mtl file written by the visualization toolkit\n\n\n";
@@ -151,6 +171,24 @@ void vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
             writeActor(part, obj, mtl, nextVertex, nextTexture, centre);
         }
     }
+    obj.flush();
+    mtl.flush();
+    QString reason;
+    if (obj.status() != QTextStream::Ok)
+        return failOn(objPath, failedWriteReason(objFile));
+    if (mtl.status() != QTextStream::Ok)
+        return failOn(mtlPath, failedWriteReason(mtlFile));
+    if (!writeTextures())
+        return false;
+    if (!commitSaveFile(mtlFile, &reason))
+        return failOn(mtlPath, reason);
+    if (!commitSaveFile(objFile, &reason))
+        return failOn(objPath, reason);
+    return true;
+}
+
+bool vtkCustomOBJExporter::writeTextures()
+{
     for (const auto &[name, texture] : m_textures) {
         vtkSmartPointer<vtkImageData> image = texture->GetInput();
         if (!image)
@@ -165,11 +203,18 @@ void vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
         } else {
             writer->SetInputData(image);
         }
-        writer->SetFileName((m_outputFolder + QString::fromStdString(name)).toLocal8Bit().constData());
+        writer->WriteToMemoryOn();
         writer->Write();
+        vtkUnsignedCharArray *png = writer->GetResult();
+        const QString path = m_outputFolder + QString::fromStdString(name);
+        if (!png || png->GetNumberOfValues() == 0)
+            return failOn(path, QCoreApplication::translate("vtkCustomOBJExporter", "the image could not be encoded"));
+        const QByteArray bytes(reinterpret_cast<const char *>(png->GetPointer(0)), int(png->GetNumberOfValues()));
+        QString reason;
+        if (!saveWholeFile(path, bytes, &reason))
+            return failOn(path, reason);
     }
-    obj.flush();
-    mtl.flush();
+    return true;
 }
 
 void vtkCustomOBJExporter::addTexture(const std::string &name, vtkTexture *texture, QTextStream &mtl)

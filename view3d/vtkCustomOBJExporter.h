@@ -27,10 +27,14 @@ public:
     virtual const char *GetFilePrefix() const;
     QString outputFolder() const { return m_outputFolder; }
 
-    // The scene of the renderer, or of the render window's only renderer.
-    void writeScene(vtkRenderer *renderer);
-    // Exactly these actors, placed around the centre.
-    void writeActors(vtkActorCollection *actors, const double centre[3]);
+    // The scene of the renderer, or of the render window's only renderer. True when every file was
+    // written; otherwise errorText() says why.
+    bool writeScene(vtkRenderer *renderer);
+    // Exactly these actors, placed around the centre. True when every file was written; otherwise
+    // errorText() names the file that failed.
+    bool writeActors(vtkActorCollection *actors, const double centre[3]);
+    // Why the last write failed; empty after a write that succeeded.
+    QString errorText() const { return m_errorText; }
 
 protected:
     vtkCustomOBJExporter();
@@ -43,6 +47,9 @@ private:
 
     void writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, int &nextVertex, int &nextTexture,
                     const double centre[3]);
+    bool writeTextures();
+    bool fail(const QString &text);
+    bool failOn(const QString &path, const QString &reason);
     void addTexture(const std::string &name, vtkTexture *texture, QTextStream &mtl);
 
     bool m_exportFlag = true;
@@ -51,4 +58,5 @@ private:
     std::map<std::string, vtkSmartPointer<vtkTexture>> m_textures;
     bool m_flipTextures = false;
     QString m_outputFolder;
+    QString m_errorText;
 };
