@@ -52,6 +52,27 @@ template<class Write> void forEachCell(vtkCellArray *cells, Write write)
         write(count, ids);
 }
 
+// The image as PNG bytes, turned upside down when asked; empty when it cannot be encoded.
+QByteArray pngOf(vtkImageData *image, bool flip)
+{
+    auto writer = vtkSmartPointer<vtkPNGWriter>::New();
+    if (flip) {
+        auto flipped = vtkSmartPointer<vtkImageFlip>::New();
+        flipped->SetInputData(image);
+        flipped->SetFilteredAxis(1);
+        flipped->Update();
+        writer->SetInputData(flipped->GetOutput());
+    } else {
+        writer->SetInputData(image);
+    }
+    writer->WriteToMemoryOn();
+    writer->Write();
+    vtkUnsignedCharArray *png = writer->GetResult();
+    if (!png || png->GetNumberOfValues() == 0)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char *>(png->GetPointer(0)), int(png->GetNumberOfValues()));
+}
+
 } // namespace
 
 vtkCustomOBJExporter::vtkCustomOBJExporter() = default;
@@ -128,6 +149,7 @@ bool vtkCustomOBJExporter::writeScene(vtkRenderer *renderer)
 bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double centre[3])
 {
     m_textures.clear();
+    m_flipTextures = false;
     m_errorText.clear();
     if (!m_hasPrefix) {
         vtkErrorMacro(<< "Please specify file prefix to use");
@@ -141,6 +163,7 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
     if (m_outputFolder.isEmpty())
         m_outputFolder = prefix.path() + QLatin1Char('/');
     const QString base = prefix.baseName();
+    m_modelName = base.toStdString();
     const QString mtlName = base + QStringLiteral(".mtl");
     const QString objPath = m_outputFolder + base + QStringLiteral(".obj");
     const QString mtlPath = m_outputFolder + mtlName;
@@ -161,14 +184,13 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
     }
     QTextStream mtl(&mtlFile);
     mtl << "# wavefront mtl file written by the visualization toolkit\n\n\n";
-    int nextVertex = 1;
-    int nextTexture = 1;
+    ElementNumbers next;
     actors->InitTraversal();
     for (vtkActor *actor = actors->GetNextActor(); actor; actor = actors->GetNextActor()) {
         actor->InitPathTraversal();
         for (vtkAssemblyPath *path = actor->GetNextPath(); path; path = actor->GetNextPath()) {
             auto *part = vtkActor::SafeDownCast(path->GetLastNode()->GetViewProp());
-            writeActor(part, obj, mtl, nextVertex, nextTexture, centre);
+            writeActor(part, obj, mtl, next, centre);
         }
     }
     obj.flush();
@@ -190,52 +212,36 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
 bool vtkCustomOBJExporter::writeTextures()
 {
     for (const auto &[name, texture] : m_textures) {
-        vtkSmartPointer<vtkImageData> image = texture->GetInput();
-        if (!image)
+        if (vtkAlgorithm *source = texture->GetInputAlgorithm())
+            source->Update();
+        vtkImageData *image = texture->GetInput();
+        if (!image || image->GetNumberOfPoints() == 0)
             continue;
-        auto writer = vtkSmartPointer<vtkPNGWriter>::New();
-        if (m_flipTextures) {
-            auto flip = vtkSmartPointer<vtkImageFlip>::New();
-            flip->SetInputData(image);
-            flip->SetFilteredAxis(1);
-            flip->Update();
-            writer->SetInputData(flip->GetOutput());
-        } else {
-            writer->SetInputData(image);
-        }
-        writer->WriteToMemoryOn();
-        writer->Write();
-        vtkUnsignedCharArray *png = writer->GetResult();
         const QString path = m_outputFolder + QString::fromStdString(name);
-        if (!png || png->GetNumberOfValues() == 0)
+        const QByteArray png = pngOf(image, m_flipTextures);
+        if (png.isEmpty())
             return failOn(path, QCoreApplication::translate("vtkCustomOBJExporter", "the image could not be encoded"));
-        const QByteArray bytes(reinterpret_cast<const char *>(png->GetPointer(0)), int(png->GetNumberOfValues()));
         QString reason;
-        if (!saveWholeFile(path, bytes, &reason))
+        if (!saveWholeFile(path, png, &reason))
             return failOn(path, reason);
     }
     return true;
 }
 
-void vtkCustomOBJExporter::addTexture(const std::string &name, vtkTexture *texture, QTextStream &mtl)
+void vtkCustomOBJExporter::addTexture(const std::string &kind, int number, vtkTexture *texture, QTextStream &mtl)
 {
+    // The model's name leads, so models written into one folder keep their own textures.
+    const std::string name = m_modelName + kind + std::to_string(number) + ".png";
     mtl << "map_Kd " << QString::fromStdString(name) << "\n\n";
     m_textures[name] = texture;
 }
 
-void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, int &nextVertex,
-                                      int &nextTexture, const double centre[3])
+void vtkCustomOBJExporter::writeMaterial(vtkActor *actor, int number, QTextStream &mtl)
 {
-    if (!actor || !actor->GetMapper() || !actor->GetVisibility())
-        return;
-    auto turn = vtkSmartPointer<vtkTransform>::New();
-    turn->RotateZ(-90);
-    auto placement = vtkSmartPointer<vtkTransform>::New();
-
     vtkProperty *property = actor->GetProperty();
     const double *diffuse = property->GetDiffuseColor();
     const double *specular = property->GetSpecularColor();
-    mtl << "newmtl mtl" << nextVertex << "\n";
+    mtl << "newmtl mtl" << number << "\n";
     mtl << "Ka 0 0 0\n";
     mtl << "Kd " << diffuse[0] << " " << diffuse[1] << " " << diffuse[2] << "\n";
     mtl << "Ks " << specular[0] << " " << specular[1] << " " << specular[2] << "\n";
@@ -244,39 +250,34 @@ void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextSt
     mtl << "illum 3\n\n";
 
     if (vtkTexture *own = actor->GetTexture()) {
-        addTexture("model_texture" + std::to_string(nextVertex) + ".png", own, mtl);
-    } else {
-        vtkTexture *candidate = property->GetTexture("albedoTex");
-        const auto &textures = property->GetAllTextures();
-        if (!textures.empty())
-            candidate = textures.rbegin()->second;
-        if (candidate) {
-            addTexture("model_albedoTex_" + std::to_string(nextVertex) + ".png", candidate, mtl);
-            m_flipTextures = m_exportFlag;
-        }
-    }
-
-    vtkDataSet *input = actor->GetMapper()->GetInput();
-    if (!input)
+        addTexture("_texture", number, own, mtl);
         return;
-    if (vtkAlgorithm *source = actor->GetMapper()->GetInputAlgorithm())
-        source->Update();
+    }
+    // The property's textures are kept by name; the last one wins over "albedoTex".
+    vtkTexture *candidate = property->GetTexture("albedoTex");
+    const auto &textures = property->GetAllTextures();
+    if (!textures.empty())
+        candidate = textures.rbegin()->second;
+    if (candidate) {
+        addTexture("_albedoTex_", number, candidate, mtl);
+        m_flipTextures = m_exportFlag;
+    }
+}
+
+void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, ElementNumbers &next,
+                                      const double centre[3])
+{
+    if (!actor || !actor->GetMapper() || !actor->GetVisibility())
+        return;
+    writeMaterial(actor, next.vertex, mtl);
+    vtkSmartPointer<vtkPolyData> data = surfaceOf(actor);
+    if (!data || !data->GetPoints() || data->GetNumberOfPoints() == 0)
+        return;
+
+    auto turn = vtkSmartPointer<vtkTransform>::New();
+    turn->RotateZ(-90);
+    auto placement = vtkSmartPointer<vtkTransform>::New();
     placement->SetMatrix(actor->GetMatrix());
-    vtkSmartPointer<vtkPolyData> polygons = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
-    if (!polygons) {
-        auto geometry = vtkSmartPointer<vtkGeometryFilter>::New();
-        geometry->SetInputConnection(actor->GetMapper()->GetInputConnection(0, 0));
-        geometry->Update();
-        polygons = geometry->GetOutput();
-    }
-    auto normalsFilter = vtkSmartPointer<vtkPolyDataNormals>::New();
-    normalsFilter->SetInputData(polygons);
-    normalsFilter->SplittingOff();
-    normalsFilter->Update();
-    vtkPolyData *data = normalsFilter->GetOutput();
-    if (!data->GetPoints() || data->GetNumberOfPoints() == 0)
-        return;
-
     const vtkIdType pointCount = data->GetNumberOfPoints();
     auto placed = vtkSmartPointer<vtkPoints>::New();
     placement->TransformPoints(data->GetPoints(), placed);
@@ -288,12 +289,14 @@ void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextSt
         obj << "v " << v[0] << " " << v[1] << " " << v[2] << "\n";
     }
     vtkDataArray *normals = data->GetPointData()->GetNormals();
+    vtkIdType normalCount = 0;
     if (normals) {
         auto placedNormals = vtkSmartPointer<vtkFloatArray>::New();
         placedNormals->SetNumberOfComponents(3);
         // TransformNormals appends to the array.
         placement->TransformNormals(normals, placedNormals);
-        for (vtkIdType i = 0; i < placedNormals->GetNumberOfTuples(); ++i) {
+        normalCount = placedNormals->GetNumberOfTuples();
+        for (vtkIdType i = 0; i < normalCount; ++i) {
             double n[3];
             turn->TransformNormal(placedNormals->GetTuple3(i), n);
             obj << "vn " << n[0] << " " << n[1] << " " << n[2] << "\n";
@@ -306,50 +309,79 @@ void vtkCustomOBJExporter::writeActor(vtkActor *actor, QTextStream &obj, QTextSt
             obj << "vt " << t[0] << " " << t[1] << "\n";
         }
     }
-    obj << "usemtl mtl" << nextVertex << "\n";
+    obj << "usemtl mtl" << next.vertex << "\n";
+    writeCells(data, obj, next);
+    next.vertex += int(pointCount);
+    next.normal += int(normalCount);
+    if (coordinates)
+        next.texture += int(coordinates->GetNumberOfTuples());
+}
 
-    const auto element = [&](vtkIdType id) {
-        const qlonglong v = id + nextVertex;
-        const qlonglong t = id + nextTexture;
-        if (normals && coordinates)
-            return QStringLiteral("%1/%2/%1").arg(v).arg(t);
-        if (normals)
-            return QStringLiteral("%1//%1").arg(v);
-        if (coordinates)
+vtkSmartPointer<vtkPolyData> vtkCustomOBJExporter::surfaceOf(vtkActor *actor)
+{
+    vtkMapper *mapper = actor->GetMapper();
+    if (!mapper->GetInput())
+        return nullptr;
+    if (vtkAlgorithm *source = mapper->GetInputAlgorithm())
+        source->Update();
+    vtkSmartPointer<vtkPolyData> polygons = vtkPolyData::SafeDownCast(mapper->GetInput());
+    if (!polygons) {
+        auto geometry = vtkSmartPointer<vtkGeometryFilter>::New();
+        geometry->SetInputConnection(mapper->GetInputConnection(0, 0));
+        geometry->Update();
+        polygons = geometry->GetOutput();
+    }
+    auto normalsFilter = vtkSmartPointer<vtkPolyDataNormals>::New();
+    normalsFilter->SetInputData(polygons);
+    normalsFilter->SplittingOff();
+    normalsFilter->Update();
+    return normalsFilter->GetOutput();
+}
+
+void vtkCustomOBJExporter::writeCells(vtkPolyData *data, QTextStream &obj, const ElementNumbers &next)
+{
+    const bool hasNormals = data->GetPointData()->GetNormals();
+    const bool hasCoordinates = data->GetPointData()->GetTCoords();
+    // One corner of a face: vertex, texture coordinate and normal, each by its own number.
+    const auto corner = [&](vtkIdType id) {
+        const qlonglong v = id + next.vertex;
+        const qlonglong t = id + next.texture;
+        const qlonglong n = id + next.normal;
+        if (hasNormals && hasCoordinates)
+            return QStringLiteral("%1/%2/%3").arg(v).arg(t).arg(n);
+        if (hasNormals)
+            return QStringLiteral("%1//%2").arg(v).arg(n);
+        if (hasCoordinates)
             return QStringLiteral("%1/%2").arg(v).arg(t);
         return QString::number(v);
     };
     forEachCell(data->GetVerts(), [&](vtkIdType count, const vtkIdType *ids) {
         obj << "p ";
         for (vtkIdType i = 0; i < count; ++i)
-            obj << (ids[i] + nextVertex) << " ";
+            obj << (ids[i] + next.vertex) << " ";
         obj << "\n";
     });
     forEachCell(data->GetLines(), [&](vtkIdType count, const vtkIdType *ids) {
         obj << "l ";
         for (vtkIdType i = 0; i < count; ++i) {
-            const qlonglong v = ids[i] + nextVertex;
-            if (coordinates)
-                obj << v << "/" << v << " ";
-            else
-                obj << v << " ";
+            obj << (ids[i] + next.vertex);
+            if (hasCoordinates)
+                obj << "/" << (ids[i] + next.texture);
+            obj << " ";
         }
         obj << "\n";
     });
     forEachCell(data->GetPolys(), [&](vtkIdType count, const vtkIdType *ids) {
         obj << "f";
         for (vtkIdType i = 0; i < count; ++i)
-            obj << " " << element(ids[i]);
+            obj << " " << corner(ids[i]);
         obj << "\n";
     });
     forEachCell(data->GetStrips(), [&](vtkIdType count, const vtkIdType *ids) {
         for (vtkIdType j = 0; j + 2 < count; ++j) {
             const vtkIdType a = j % 2 == 0 ? ids[j] : ids[j + 1];
             const vtkIdType b = j % 2 == 0 ? ids[j + 1] : ids[j];
-            obj << "f " << element(a) << " " << element(b) << " " << element(ids[j + 2]) << "\n";
+            obj << "f " << corner(a) << " " << corner(b) << " " << corner(ids[j + 2]) << "\n";
         }
     });
-    nextVertex += int(pointCount);
-    if (coordinates)
-        nextTexture += int(coordinates->GetNumberOfTuples());
 }

@@ -10,6 +10,7 @@
 
 class vtkActor;
 class vtkActorCollection;
+class vtkPolyData;
 class vtkRenderer;
 class vtkTexture;
 class QTextStream;
@@ -45,15 +46,27 @@ private:
     vtkCustomOBJExporter(const vtkCustomOBJExporter &) = delete;
     void operator=(const vtkCustomOBJExporter &) = delete;
 
-    void writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, int &nextVertex, int &nextTexture,
+    // The next number of each kind of OBJ element; each counts only what was written of its kind.
+    struct ElementNumbers
+    {
+        int vertex = 1;
+        int texture = 1;
+        int normal = 1;
+    };
+
+    void writeActor(vtkActor *actor, QTextStream &obj, QTextStream &mtl, ElementNumbers &next,
                     const double centre[3]);
+    void writeMaterial(vtkActor *actor, int number, QTextStream &mtl);
+    void addTexture(const std::string &kind, int number, vtkTexture *texture, QTextStream &mtl);
+    static vtkSmartPointer<vtkPolyData> surfaceOf(vtkActor *actor);
+    static void writeCells(vtkPolyData *data, QTextStream &obj, const ElementNumbers &next);
     bool writeTextures();
     bool fail(const QString &text);
     bool failOn(const QString &path, const QString &reason);
-    void addTexture(const std::string &name, vtkTexture *texture, QTextStream &mtl);
 
     bool m_exportFlag = true;
     std::string m_filePrefix;
+    std::string m_modelName;
     bool m_hasPrefix = false;
     std::map<std::string, vtkSmartPointer<vtkTexture>> m_textures;
     bool m_flipTextures = false;

@@ -118,20 +118,36 @@ private slots:
         }
     }
 
+    void aFailedModelWriteNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("VRML into a missing folder") << "missing/model.wrl" << "VRML (*.wrl)" << QString()
+                                                    << "missing/model.wrl";
+        QTest::newRow("OBJ whose material file is a folder") << "model.obj" << "OBJ (*.obj)" << "model.mtl"
+                                                             << "model.mtl";
+    }
     // A model that could not be written is reported with its file, never as completed.
     void aFailedModelWriteNamesTheFile()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, blocker);
+        QFETCH(QString, failed);
         Export3DFixture f;
+        if (!blocker.isEmpty())
+            QVERIFY(QDir(f.dir.path()).mkdir(blocker));
         CExport3DBase exporter;
         exporter.setRocket(&f.rocket);
         exporter.setDefaultExtension(QStringLiteral(".obj"));
-        const QString target = f.path(QStringLiteral("missing/model.wrl"));
         QVERIFY(exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), QString()));
-        f.prompts.answer(QStringList{target, QStringLiteral("VRML (*.wrl)")});
+        f.prompts.answer(QStringList{f.path(typed), filter});
         QVERIFY(exporter.exportModel(nullptr));
         QVERIFY(!exporter.DoConversion());
         const QString report = exporter.reportCompleted();
-        QVERIFY2(report.contains(target), qPrintable(report));
+        QVERIFY2(report.contains(f.path(failed)), qPrintable(report));
         QVERIFY2(!report.startsWith(QStringLiteral("Export completed.")), qPrintable(report));
     }
 
