@@ -17,12 +17,14 @@ class QTextStream;
 
 // Writes the actors of a scene as a Wavefront OBJ file, its MTL file and a PNG file per texture,
 // placed for the outside visualiser: centred along x, scaled by 0.0025 and turned -90 degrees
-// about z. Include only where VTK is linked.
+// about z. Texture files are named after the model, so several models share a folder. Include
+// only where VTK is linked.
 class vtkCustomOBJExporter : public vtkExporter
 {
 public:
     static vtkCustomOBJExporter *New();
 
+    // Textures taken from an actor's property are written upside down (for the visualiser).
     void setExportFlag(bool flip) { m_exportFlag = flip; }
     virtual void SetFilePrefix(const char *prefix);
     virtual const char *GetFilePrefix() const;
