@@ -113,23 +113,25 @@ bool visualizerDataExporter::buildFlightData(QJsonObject &json, CSimulation *sim
 {
     m_errorText.clear();
     m_jsonFilePath.clear();
-    if (!simulation || !rocket || !scene)
+    if (!simulation || !rocket)
         return fail(tr("There is no flown simulation to export."));
+    if (!scene)
+        return fail(tr("There is no 3-D scene to take the models from."));
     if (!QDir().mkpath(m_dataFolder))
         return fail(tr("The folder %1 could not be created.").arg(QDir::toNativeSeparators(m_dataFolder)));
     // The scene shows what it showed before, whichever way the export ends.
     const visualizerscene::SceneRestorer restorer(*rocket, *scene);
     const int n = rocket->stageCount();
 
-    assignPodStages(rocket, scene);
+    assignPodStages(*simulation, *rocket);
     vtkBoundingBox box;
     computeSceneBounds(box, rocket, scene);
     const auto &podRockets = simulation->podRockets();
     const auto &podSimulations = simulation->podSimulations();
-    const int podCount = int(std::min(podRockets.size(), podSimulations.size()));
+    const int podCount = m_podEntries.size();
     CRocketPartList podParts;
     for (int k = 1; k <= podCount; ++k) {
-        if (!exportPodModel(rocket, podRockets[size_t(k - 1)].get(), scene, box, podParts, k))
+        if (!exportPodModel(rocket, podRockets[size_t(m_podEntries[k - 1])].get(), scene, box, podParts, k))
             return false;
     }
     if (!exportStageModels(rocket, scene, box, podParts))
@@ -139,7 +141,8 @@ bool visualizerDataExporter::buildFlightData(QJsonObject &json, CSimulation *sim
     collectStageRecoveryDevices(*simulation, *rocket, podParts);
     for (int k = 1; k <= podCount; ++k) {
         const QString path = m_dataFolder + QString::number(k) + QStringLiteral("_pod.csv");
-        if (!exportSimData(podSimulations[size_t(k - 1)].get(), podRockets[size_t(k - 1)].get(), path, k))
+        const size_t entry = size_t(m_podEntries[k - 1]);
+        if (!exportSimData(podSimulations[entry].get(), podRockets[entry].get(), path, k))
             return false;
     }
     collectPodRecoveryDevices(*simulation, podParts);

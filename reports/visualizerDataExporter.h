@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class CRocket;
 class CRocketPart;
@@ -29,6 +30,7 @@ using CRocketPartList = QList<CRocketPart *>;
 // scene while it runs, and puts both back on every way out.
 class visualizerDataExporter : public QObject
 {
+    Q_OBJECT
 public:
     visualizerDataExporter();
     ~visualizerDataExporter() override;
@@ -50,8 +52,11 @@ public:
 
     // The steps of buildFlightData.
 
-    // Gives every pod the body name of the stage that carries it.
-    void assignPodStages(CRocket *rocket, RktConsRender *scene);
+    // Takes one released pod per pod of the design, from the first flight that released it (later
+    // flights and runs fly it again), and gives it the body name of the stage that carries it.
+    void assignPodStages(const CSimulation &simulation, const CRocket &rocket);
+    // The indexes into the simulation's pod lists of pods 1, 2, ...
+    QVector<int> podEntries() const { return m_podEntries; }
     // One box over the motors and parts of every stage that holds a motor in the scene.
     void computeSceneBounds(vtkBoundingBox &box, CRocket *rocket, RktConsRender *scene);
     // Pod k's model, of the design parts its rocket flew; they join the pod parts.
@@ -65,7 +70,7 @@ public:
     // The recovery devices of each stage's events; events of pod parts are left out.
     void collectStageRecoveryDevices(const CSimulation &simulation, const CRocket &rocket,
                                      const CRocketPartList &podParts);
-    // The recovery devices of each pod's own events of pod parts.
+    // The recovery devices of each pod's own events of pod parts, for the pods assignPodStages took.
     void collectPodRecoveryDevices(const CSimulation &simulation, const CRocketPartList &podParts);
     // 0, 1 or 2 by the widest body tube of the design: below 2 in, below 3.5 in, from 3.5 in.
     void computeLaunchPadSize(const CRocket &rocket);
@@ -107,6 +112,7 @@ private:
     QString m_windData;
     QMap<int, VisualizerBodyInfo> m_stages;
     QMap<int, VisualizerBodyInfo> m_pods;
+    QVector<int> m_podEntries;
     QString m_dataFolder;
     QString m_errorText;
 };

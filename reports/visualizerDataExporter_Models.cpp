@@ -3,6 +3,7 @@
 #include "reports/VisualizerScene.h"
 
 #include "model/CRocket.h"
+#include "simulation/CSimulation.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktExtrusionActor.h"
@@ -143,16 +144,23 @@ void visualizerDataExporter::collectMotorActors(int s, RktConsRender &scene, vtk
     }
 }
 
-void visualizerDataExporter::assignPodStages(CRocket *rocket, RktConsRender *scene)
+void visualizerDataExporter::assignPodStages(const CSimulation &simulation, const CRocket &rocket)
 {
-    const visualizerscene::SceneRestorer allStages(*rocket, *scene);
-    const int n = rocket->stageCount();
-    int k = 0;
-    for (int s = 1; s <= n; ++s) {
-        for (const CRocketPart *part : stageParts(*rocket, s)) {
-            if (part->partType() == PartType::ExternalPod)
-                pod(++k).bodyName = visualizerscene::stageBodyName(n, s);
-        }
+    m_podEntries.clear();
+    const auto &podRockets = simulation.podRockets();
+    const size_t count = std::min(podRockets.size(), simulation.podSimulations().size());
+    QList<const CRocketPart *> seen;
+    for (size_t i = 0; i < count; ++i) {
+        // The pod that a flown copy's first part belongs to in the design.
+        const CRocketPartList flown = stageParts(*podRockets[i], 1);
+        const CRocketPart *part = flown.isEmpty() ? nullptr : rocket.findBySerialNo(flown.first()->serialNo());
+        const CRocketPart *designPod = part ? rocket.externalPodOf(part, false) : nullptr;
+        if (!designPod || seen.contains(designPod))
+            continue;
+        seen << designPod;
+        m_podEntries << int(i);
+        const int s = visualizerscene::stageOfSerialNo(rocket, designPod->serialNo());
+        pod(m_podEntries.size()).bodyName = visualizerscene::stageBodyName(rocket.stageCount(), s);
     }
 }
 

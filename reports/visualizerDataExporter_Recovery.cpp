@@ -100,12 +100,15 @@ void visualizerDataExporter::collectPodRecoveryDevices(const CSimulation &simula
     const QSet<int> inPods = serialNumbers(podParts);
     const auto &rockets = simulation.podRockets();
     const auto &simulations = simulation.podSimulations();
-    for (size_t k = 0; k < rockets.size() && k < simulations.size(); ++k) {
+    for (int k = 1; k <= m_podEntries.size(); ++k) {
+        const size_t entry = size_t(m_podEntries[k - 1]);
+        if (entry >= rockets.size() || entry >= simulations.size())
+            continue;
         int index = 0;
-        for (const CSimulationEvent *event : simulations[k]->simulationEvents()) {
+        for (const CSimulationEvent *event : simulations[entry]->simulationEvents()) {
             RecoveryDeviceInfo device;
-            if (inPods.contains(event->partSerialNo()) && recoveryDevice(*rockets[k], *event, device))
-                pod(int(k) + 1).devices.insert(index++, device);
+            if (inPods.contains(event->partSerialNo()) && recoveryDevice(*rockets[entry], *event, device))
+                pod(k).devices.insert(index++, device);
         }
     }
 }

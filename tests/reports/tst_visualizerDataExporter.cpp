@@ -390,6 +390,24 @@ private slots:
             QVERIFY2(QFileInfo(f.folder.filePath(name)).size() > 100, name);
     }
 
+    void aPodFlownAgainIsListedOnce()
+    {
+        FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Pod tube", "OX-C5", 2}});
+        QVERIFY(f.loaded);
+        QCOMPARE(f.simulation->run({f.simulation.get(), &f.rocket(), f.global.engineDatabase()}), 0);
+        QCOMPARE(f.simulation->podSimulations().size(), size_t(2));
+        visualizerDataExporter exporter;
+        exporter.setDataFolder(f.folder.path());
+        QJsonObject built;
+        QVERIFY2(exporter.buildFlightData(built, f.simulation.get(), &f.rocket(), &f.scene),
+                 qPrintable(exporter.errorText()));
+        QCOMPARE(exporter.podEntries(), QVector<int>{0});
+        const QJsonArray pods = readJson(exporter.jsonFilePath()).value("Pods").toArray();
+        QCOMPARE(namesOf(pods), QStringList{"Pod 1"});
+        QVERIFY(!QFile::exists(f.folder.filePath("2_pod.csv")));
+    }
+
     void settingsComeBackAndOldFilesAreReplaced()
     {
         FlownDesign f(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
