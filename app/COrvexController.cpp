@@ -119,12 +119,6 @@ bool COrvexController::refuseWhileBusy()
     return true;
 }
 
-void COrvexController::commandNotAvailable()
-{
-    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
-                                          translated("This command is not available in this version of Orvex."));
-}
-
 // --- Refresh protocol
 
 int COrvexController::showViewPage(int viewType, int nMask)

@@ -322,8 +322,6 @@ private:
     void watchEngineProgress(CFlightEngine *engine, RunProgressRelay *relay);
     // A refusal while a long operation runs; true when the command must stop.
     bool refuseWhileBusy();
-    // Tells the user that a command is not available in this version.
-    void commandNotAvailable();
     // The details report of the simulation in the report viewer.
     void showSimulationDetails(CSimulation *simulation);
     // The table as a CSV file the user names.

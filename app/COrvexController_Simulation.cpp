@@ -17,6 +17,7 @@
 #include "app/global/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "reports/CLandingReportController.h"
+#include "reports/visualizerDataExporter.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "results/CColumnOrganizerController.h"
@@ -32,6 +33,7 @@
 #include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationDefinition.h"
+#include "view3d/RktRender3D.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -734,10 +736,19 @@ void COrvexController::simulationOptimalMass()
     search.exec();
 }
 
-QString COrvexController::exportFlightData(CSimulation &)
+QString COrvexController::exportFlightData(CSimulation &simulation)
 {
-    commandNotAvailable(); // the flight-data export comes with the landing-point reports
-    return QString();
+    if (!simulation.designRocket())
+        simulation.setDesignRocket(rocket());
+    visualizerDataExporter exporter;
+    exporter.setExportFlag(true);
+    QJsonObject json;
+    if (!exporter.buildFlightData(json, &simulation, rocket(), m_view3D.get())) {
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                                              exporter.errorText());
+        return QString();
+    }
+    return exporter.jsonFilePath();
 }
 
 QString COrvexController::visualiserProgram() const
