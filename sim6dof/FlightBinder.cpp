@@ -6,6 +6,7 @@
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
+#include "sim6dof/KernelThrust.h"
 #include "sim6dof/RegisterFlightEngine.h"
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationAeroServer.h"
@@ -294,14 +295,8 @@ void FlightBinder::bindMotors(const SimulationStage &block, FlightBody &body, st
             flying.lateralOffsetM = z;
             const double aboutY = loadout->rotateXaboutYIn(AngleUnit::Radian);
             const double aboutX = loadout->rotateEngineAxisAboutXIn(AngleUnit::Radian);
-            if (aboutY < QzanConst::twoPi && aboutX < QzanConst::twoPi) {
-                Vector3 direction{1, 0, 0};
-                direction = rotateAboutAxis(direction, {0, 1, 0}, aboutY);
-                direction = rotateAboutAxis(direction, {1, 0, 0}, aboutX);
-                flying.thrustAxial = direction.x;
-                flying.thrustLateral = direction.y;
-                flying.thrustNormal = direction.z;
-            }
+            if (aboutY < QzanConst::twoPi && aboutX < QzanConst::twoPi)
+                setMountTurns(flying, aboutY, aboutX);
         }
         body.addMotor(flying);
     }

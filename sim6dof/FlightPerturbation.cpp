@@ -1,6 +1,7 @@
 #include "sim6dof/FlightPerturbation.h"
 
 #include "foundation/QzanRandom.h"
+#include "sim6dof/KernelThrust.h"
 
 #include <cmath>
 
@@ -76,14 +77,12 @@ void fillSpike(ThrustCurve &target, double peakN)
     }
 }
 
-// The thrust line leans by the tilt from the mount's own direction, to the side the turn gives:
-// about the lateral axis turned by the turn about the body axis, made square to the thrust line.
+// The thrust line tilted by tiltRad toward the side turnRad gives: the mount's own axis turned about
+// y by the tilt, then about x by the turn, in the mount's axes (a canted mount stays canted).
 void tiltThrustLine(FlightMotor &motor, double tiltRad, double turnRad)
 {
-    const Vector3 mountDirection = vectorNormalised({motor.thrustAxial, motor.thrustLateral, motor.thrustNormal});
-    const Vector3 turned = rotateAboutAxis({0, 1, 0}, {1, 0, 0}, turnRad);
-    const Vector3 tiltAxis = turned - mountDirection * vectorDot(turned, mountDirection);
-    const Vector3 direction = rotateAboutAxis(mountDirection, tiltAxis, tiltRad);
+    const Vector3 tilted = rotateAboutAxis(rotateAboutAxis({1, 0, 0}, {0, 1, 0}, tiltRad), {1, 0, 0}, turnRad);
+    const Vector3 direction = inMountAxes(motor, tilted);
     motor.thrustAxial = direction.x;
     motor.thrustLateral = direction.y;
     motor.thrustNormal = direction.z;
@@ -216,8 +215,7 @@ void FlightPerturbation::perturbMotors(int k, FlightBody &body, const LaunchUnce
             motor.curveCursor = 0;
         }
         motor.propellantMassKg *= perturbationFactor(propellantChange);
-        if (tiltRad != 0)
-            tiltThrustLine(motor, tiltRad, turnRad);
+        tiltThrustLine(motor, tiltRad, turnRad);
     }
 }
 

@@ -59,6 +59,9 @@ struct FlightMotor
     double thrustAxial = 1;
     double thrustLateral = 0;
     double thrustNormal = 0;
+    // The mount's own turns: the axis turned about y, then about x, gives its thrust direction.
+    double mountAboutYRad = 0;
+    double mountAboutXRad = 0;
     double propellantMassKg = 0; // remaining; the step burns it
 
     // Written by computeThrust.

@@ -52,3 +52,19 @@ void computeThrust(FlightBody &body, double flightTimeS)
         motor.thrustN = vectorNormalised(direction) * motor.thrustMagnitudeN;
     }
 }
+
+void setMountTurns(FlightMotor &motor, double aboutYRad, double aboutXRad)
+{
+    motor.mountAboutYRad = aboutYRad;
+    motor.mountAboutXRad = aboutXRad;
+    const Vector3 direction = inMountAxes(motor, {1, 0, 0});
+    motor.thrustAxial = direction.x;
+    motor.thrustLateral = direction.y;
+    motor.thrustNormal = direction.z;
+}
+
+Vector3 inMountAxes(const FlightMotor &motor, const Vector3 &direction)
+{
+    const Vector3 turned = rotateAboutAxis(direction, {0, 1, 0}, motor.mountAboutYRad);
+    return rotateAboutAxis(turned, {1, 0, 0}, motor.mountAboutXRad);
+}

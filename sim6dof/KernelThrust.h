@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim6dof/KernelVector.h"
+
 struct FlightBody;
 struct FlightMotor;
 struct ThrustCurve;
@@ -15,3 +17,9 @@ double thrustAt(const ThrustCurve &curve, double timeSinceFiringS, int &cursor);
 
 // Writes each motor's mass flow, thrust magnitude, thrust point and thrust vector at a flight time.
 void computeThrust(FlightBody &body, double flightTimeS);
+
+// Sets the mount's turns (rad) and the thrust direction they give: the axis turned about y by
+// aboutYRad, then about x by aboutXRad.
+void setMountTurns(FlightMotor &motor, double aboutYRad, double aboutXRad);
+// A direction given in the mount's own axes (1, 0, 0 along its thrust line) in body axes.
+Vector3 inMountAxes(const FlightMotor &motor, const Vector3 &direction);

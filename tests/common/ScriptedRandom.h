@@ -12,6 +12,7 @@ class ScriptedRandom : public QzanRandom
 {
 public:
     ScriptedRandom(std::initializer_list<int> values) : m_values(values) {}
+    explicit ScriptedRandom(const QVector<int> &values) : m_values(values) {}
 
     // The raw value nearest to this fraction (0..1) of a draw's range.
     static int rawFor(double fraction) { return static_cast<int>(fraction * maxValue + 0.5); }

@@ -3,7 +3,49 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace designflight;
+
+namespace {
+
+constexpr double kSafeDeploymentMs = 22.352;
+constexpr double kWeatherCockingFactor = 2.7474;
+
+// The ellipsoid's normal at the test site.
+Vector3 siteUp()
+{
+    const double latitudeRad = kLatitudeDeg * M_PI / 180;
+    const double longitudeRad = kLongitudeDeg * M_PI / 180;
+    return {std::cos(latitudeRad) * std::cos(longitudeRad), std::cos(latitudeRad) * std::sin(longitudeRad),
+            std::sin(latitudeRad)};
+}
+
+// The highest sample of the nominal flight: its height over the first sample and its horizontal
+// distance from it.
+struct SampledApogee
+{
+    double heightM = 0;
+    double rangeM = 0;
+};
+
+SampledApogee sampledApogee(const QVector<Step> &steps)
+{
+    SampledApogee apogee;
+    const Step *top = nullptr;
+    for (const Step &step : steps)
+        if (step.runIndex == 0 && (!top || step.altitudeM > top->altitudeM))
+            top = &step;
+    if (!top || steps.isEmpty())
+        return apogee;
+    const Vector3 up = siteUp();
+    const Vector3 offset = top->positionM - steps.first().positionM;
+    apogee.heightM = vectorDot(offset, up);
+    apogee.rangeM = vectorLength(offset - up * apogee.heightM);
+    return apogee;
+}
+
+} // namespace
 
 class TestDesignFlights : public QObject
 {
@@ -24,7 +66,10 @@ private slots:
         QVERIFY(s.offLaunchGuide());
         QVERIFY(s.velocityAtLaunchGuideEnd() > 5);
         QVERIFY(s.timeToFreeFlight() > 0 && s.timeToFreeFlight() < 1);
-        QVERIFY(s.velocityGuideSafe() == 1 || s.velocityGuideSafe() == -1);
+        // Safe when the rocket leaves the guide at the application's minimum stable speed or faster.
+        const double safeGuideMs = flight.engine->binding().settings.minimumStableVelocityMs;
+        QCOMPARE(safeGuideMs, 13.411);
+        QCOMPARE(s.velocityGuideSafe(), s.velocityAtLaunchGuideEnd() >= safeGuideMs ? 1 : -1);
         QVERIFY(s.thrustToWeightRatioAtLaunchGuideEnd() > 1);
         QVERIFY(s.minLaunchGuideLen(LengthUnit::Meter) > 0);
         // OX-D6 burns for 2 s.
@@ -35,7 +80,12 @@ private slots:
         QVERIFY(std::fabs(s.optimalDelay() - (s.timeToApogee() - s.timeToBurnout())) < 1e-9);
         QVERIFY(s.altitudeAtApogee() > 50);
         QVERIFY(std::fabs(s.maxAltitude() - s.altitudeAtApogee()) < 0.01 * s.altitudeAtApogee());
-        QVERIFY(s.weatherCocking() == 1 || s.weatherCocking() == 2);
+        // The sampled apogee lies clearly on one side of the weather-cocking limit.
+        const SampledApogee apogee = sampledApogee(flight.recorder->steps);
+        QVERIFY(std::fabs(apogee.heightM - s.altitudeAtApogee()) < 0.05 * s.altitudeAtApogee());
+        const double cocking = apogee.rangeM * kWeatherCockingFactor / apogee.heightM;
+        QVERIFY2(std::fabs(cocking - 1) > 0.1, qPrintable(QString::number(cocking)));
+        QCOMPARE(s.weatherCocking(), cocking > 1 ? 2 : 1);
         QVERIFY(s.maxAcceleration() > 20);
         QVERIFY(s.maxVertAcceleration() > 20);
         QVERIFY(s.maxHorzAcceleration() > 0);
@@ -46,11 +96,15 @@ private slots:
         QVERIFY(s.maxDragForce() > 0);
         // The parachute opens 5 s after burnout, at the motor's ejection.
         QVERIFY(std::fabs(s.timeToEject() - 7.0) < 0.1);
-        QVERIFY(s.velocityDeploySafe() == 1 || s.velocityDeploySafe() == 2);
         const CSimulationEvent *deployed = nullptr;
         for (const CSimulationEvent *event : s.simulationEvents())
             deployed = event->hasDeployed() ? event : deployed;
         QVERIFY(deployed);
+        QCOMPARE(s.velocityDeploySafe(), deployed->deployedAtVelocity() < kSafeDeploymentMs ? 1 : 2);
+        // The ninety-degree danger: every verdict safe, a stable rocket and no true index.
+        const bool danger = s.weatherCocking() == 1 && s.velocityGuideSafe() == 1 && !s.trueIndex() && s.sm0() >= 0
+                            && s.velocityDeploySafe() == 1;
+        QCOMPARE(s.ninetyDegDanger(), danger);
         QVERIFY(std::fabs(deployed->deployedAtTime() - s.timeToEject()) < 1e-9);
         QCOMPARE(deployed->deviceId(), int(PartType::Parachute));
         // Down under the canopy, away from the site.

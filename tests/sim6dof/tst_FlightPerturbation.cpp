@@ -91,6 +91,46 @@ Vector3 thrustDirection(const FlightMotor &motor)
     return {motor.thrustAxial, motor.thrustLateral, motor.thrustNormal};
 }
 
+// The thrust line of a mount turned about y, then about x, tilted in the mount's own axes: its axis
+// turned about y by the tilt, then about x by the turn.
+Vector3 tiltedThrustLine(double mountAboutYRad, double mountAboutXRad, double tiltRad, double turnRad)
+{
+    const Vector3 tilted = turnAboutX(turnAboutY({1, 0, 0}, tiltRad), turnRad);
+    return turnAboutX(turnAboutY(tilted, mountAboutYRad), mountAboutXRad);
+}
+
+// Draws scripted one at a time, each with its own value, and the values the test expects of them.
+class DrawScript
+{
+public:
+    // A Gaussian draw of the pair u (-1..1) and v of nearly 0, worked out by the polar method.
+    double gaussian(double u)
+    {
+        const int uRaw = int(std::lround((u + 1) / 2 * QzanRandom::maxValue));
+        const int vRaw = 16384;
+        m_raws << uRaw << vRaw;
+        const double uu = 2.0 * uRaw / QzanRandom::maxValue - 1;
+        const double vv = 2.0 * vRaw / QzanRandom::maxValue - 1;
+        const double s = uu * uu + vv * vv;
+        return uu * std::sqrt(-2 * std::log(s) / s);
+    }
+    double uniform(double fraction)
+    {
+        const int raw = ScriptedRandom::rawFor(fraction);
+        m_raws << raw;
+        return raw / double(QzanRandom::maxValue);
+    }
+    const QVector<int> &raws() const { return m_raws; }
+
+private:
+    QVector<int> m_raws;
+};
+
+bool near(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance;
+}
+
 } // namespace
 
 class TestFlightPerturbation : public QObject
@@ -204,24 +244,34 @@ private slots:
         spreads.guideElevationDeg = 1;
         spreads.windDirectionDeg = 10;
         spreads.windVelocityMs = 1;
-        ConstantRandom random(kEvenRaw);
+        // Azimuth, elevation, then direction and speed of each row: every draw its own value.
+        DrawScript script;
+        const double azimuth = script.gaussian(0.35);
+        const double elevation = script.gaussian(-0.55);
+        double direction[3];
+        double speed[3];
+        const double us[6] = {0.45, -0.65, 0.75, -0.4, 0.6, -0.8};
+        for (int row = 0; row < 3; ++row) {
+            direction[row] = script.gaussian(us[2 * row]);
+            speed[row] = script.gaussian(us[2 * row + 1]);
+        }
+        ScriptedRandom random(script.raws());
         FlightPerturbation perturbation(random);
         const ConditionsPerturbation drawn = perturbation.perturbConditions(conditions, spreads);
-        QCOMPARE(random.draws, 2 * (2 + 2 * 3));
+        QVERIFY(random.finished());
 
-        const double g = kEvenGaussian;
-        QVERIFY(std::fabs(drawn.azimuthChangeDeg - 2 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.elevationChangeDeg - g) < 1e-5);
-        QVERIFY(std::fabs(conditions.guideAzimuthDeg - 2 * g) < 1e-5);
-        QVERIFY(std::fabs(conditions.guideElevationDeg - g) < 1e-5);
+        QVERIFY(near(drawn.azimuthChangeDeg, 2 * azimuth, 1e-12));
+        QVERIFY(near(drawn.elevationChangeDeg, elevation, 1e-12));
+        QVERIFY(near(conditions.guideAzimuthDeg, 2 * azimuth, 1e-12));
+        QVERIFY(near(conditions.guideElevationDeg, elevation, 1e-12));
         // Speed change, then direction change, of each row in turn.
         const QVector<double> wind = numbers(drawn.windText);
         QCOMPARE(wind.size(), 6);
         for (int row = 0; row < 3; ++row) {
-            QVERIFY(std::fabs(wind[2 * row] - g) < 1e-5);
-            QVERIFY(std::fabs(wind[2 * row + 1] - 10 * g) < 1e-4);
-            QVERIFY(std::fabs(conditions.windDirectionTable.values[0][row] - (270 + 10 * g)) < 1e-5);
-            QVERIFY(std::fabs(conditions.windSpeedTable.values[0][row] - (3 + row + g)) < 1e-6);
+            QVERIFY(near(wind[2 * row], speed[row], 1e-5));
+            QVERIFY(near(wind[2 * row + 1], 10 * direction[row], 1e-4));
+            QVERIFY(near(conditions.windDirectionTable.values[0][row], 270 + 10 * direction[row], 1e-12));
+            QVERIFY(near(conditions.windSpeedTable.values[0][row], 3 + row + speed[row], 1e-12));
         }
     }
 
@@ -276,50 +326,95 @@ private slots:
         spreads.totalImpulsePercent = 4;
         spreads.propellantPercent = 6;
         spreads.thrustAxisDeg = 2;
-        ConstantRandom random(kEvenRaw);
+        spreads.ignitionPercent = 50;
+        spreads.catoPercent = 50;
+        spreads.recoveryDevicePercent = 50;
+        spreads.deploymentPercent = 50;
+
+        // Every draw its own value, in the order of the perturbation: seven changes of the body, one
+        // unused draw, the fin set, then per motor ignition, impulse, propellant, tilt, turn and
+        // burst, then per device trigger and opening.
+        DrawScript script;
+        double g[7];
+        const double us[7] = {0.35, -0.45, 0.55, -0.65, 0.75, -0.85, 0.4};
+        for (int i = 0; i < 7; ++i)
+            g[i] = script.gaussian(us[i]);
+        script.gaussian(-0.5);
+        const double cant = script.gaussian(0.6);
+        struct MotorDraws
+        {
+            double ignition, impulse, propellant, tilt, turn, burst;
+        } m[2];
+        const double motorUs[2][3] = {{-0.7, 0.8, -0.9}, {0.45, -0.55, 0.65}};
+        // The first motor bursts; the second would too, but only one motor of a body may.
+        const double motorFractions[2][3] = {{0.8, 0.15, 0.3}, {0.6, 0.85, 0.1}};
+        for (int i = 0; i < 2; ++i) {
+            m[i].ignition = script.uniform(motorFractions[i][0]);
+            m[i].impulse = script.gaussian(motorUs[i][0]);
+            m[i].propellant = script.gaussian(motorUs[i][1]);
+            m[i].tilt = script.gaussian(motorUs[i][2]);
+            m[i].turn = script.uniform(motorFractions[i][1]);
+            m[i].burst = script.uniform(motorFractions[i][2]);
+        }
+        // The parachute's canopy fails; the empty slot's trigger fails.
+        const double deviceFractions[4] = {0.7, 0.2, 0.3, 0.9};
+        for (double fraction : deviceFractions)
+            script.uniform(fraction);
+
+        ScriptedRandom random(script.raws());
         FlightPerturbation perturbation(random);
         perturbation.prepare(&stage, 1);
         const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads);
+        QVERIFY(random.finished());
 
-        const double g = kEvenGaussian;
-        QVERIFY(std::fabs(drawn.massChange - 0.10 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.inertiaXXChange - 0.20 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.inertiaYYChange - 0.20 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.cgChangeCal - 0.5 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.dragChange - 0.05 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.normalForceChange - 0.08 * g) < 1e-5);
-        QVERIFY(std::fabs(drawn.cpChangeCal - 0.25 * g) < 1e-5);
+        QVERIFY(near(drawn.massChange, 0.10 * g[0], 1e-12));
+        QVERIFY(near(drawn.inertiaXXChange, 0.20 * g[1], 1e-12));
+        QVERIFY(near(drawn.inertiaYYChange, 0.20 * g[2], 1e-12));
+        QVERIFY(near(drawn.cgChangeCal, 0.5 * g[3], 1e-12));
+        QVERIFY(near(drawn.dragChange, 0.05 * g[4], 1e-12));
+        QVERIFY(near(drawn.normalForceChange, 0.08 * g[5], 1e-12));
+        QVERIFY(near(drawn.cpChangeCal, 0.25 * g[6], 1e-12));
 
         const FlightBody &body = stage.body;
-        QVERIFY(std::fabs(body.state.massKg - 0.2 * (1 + 0.10 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.inertiaXXKgM2 - bound.body.inertiaXXKgM2 * (1 + 0.2 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.inertiaZZKgM2 - bound.body.inertiaZZKgM2 * (1 + 0.2 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.cgTable.values[0][1] - (8 + 0.5 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.centerOfPressureTable.values[0][1] - (11 + 0.25 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.dragMultiplier - (1 + 0.05 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.normalForceMultiplier - (1 + 0.08 * g)) < 1e-9);
-        QVERIFY(std::fabs(body.finSets[0].cantAngleDeg - (1.5 + 3 * g)) < 1e-9);
+        QVERIFY(near(body.state.massKg, 0.2 * (1 + 0.10 * g[0]), 1e-12));
+        QVERIFY(near(body.inertiaXXKgM2, bound.body.inertiaXXKgM2 * (1 + 0.2 * g[1]), 1e-12));
+        QVERIFY(near(body.inertiaYYKgM2, bound.body.inertiaYYKgM2 * (1 + 0.2 * g[2]), 1e-12));
+        QVERIFY(near(body.inertiaZZKgM2, bound.body.inertiaZZKgM2 * (1 + 0.2 * g[2]), 1e-12));
+        QVERIFY(near(body.cgTable.values[0][1], 8 + 0.5 * g[3], 1e-12));
+        QVERIFY(near(body.dragMultiplier, 1 + 0.05 * g[4], 1e-12));
+        QVERIFY(near(body.normalForceMultiplier, 1 + 0.08 * g[5], 1e-12));
+        QVERIFY(near(body.centerOfPressureTable.values[0][1], 11 + 0.25 * g[6], 1e-12));
+        QVERIFY(near(body.finSets[0].cantAngleDeg, 1.5 + 3 * cant, 1e-12));
 
         const QStringList fins = parts(drawn.finText, QStringLiteral("|"));
         QCOMPARE(fins.size(), 2);
         QCOMPARE(fins[0], QStringLiteral("7"));
-        QVERIFY(std::fabs(fins[1].toDouble() - 3 * g) < 1e-4);
+        QVERIFY(near(fins[1].toDouble(), 3 * cant, 1e-4));
 
         // Mount, ignition failure, catastrophic failure, impulse, propellant, tilt, turn.
         const QStringList motorEntries = parts(drawn.motorText, QStringLiteral("/"));
         QCOMPARE(motorEntries.size(), 2);
+        const QStringList failures[2] = {{"11", "0", "1"}, {"12", "0", "0"}};
         for (int i = 0; i < 2; ++i) {
             const QStringList entry = parts(motorEntries[i], QStringLiteral("|"));
             QCOMPARE(entry.size(), 7);
-            QCOMPARE(entry.mid(0, 3), QStringList({QString::number(11 + i), "0", "0"}));
+            QCOMPARE(entry.mid(0, 3), failures[i]);
+            const double tiltRad = 2 * m[i].tilt * M_PI / 180;
+            const double turnRad = m[i].turn * M_PI;
             const QVector<double> values = numbers(motorEntries[i], 3);
-            QVERIFY(std::fabs(values[0] - 0.04 * g) < 1e-5);
-            QVERIFY(std::fabs(values[1] - 0.06 * g) < 1e-5);
-            QVERIFY(std::fabs(values[2] - 2 * g * M_PI / 180) < 1e-6);
-            QVERIFY(std::fabs(values[3] - kEvenUniform * M_PI) < 1e-5);
-            QVERIFY(std::fabs(body.motors[i].propellantMassKg - motorE().propellantKg * (1 + 0.06 * g)) < 1e-9);
+            QVERIFY(near(values[0], 0.04 * m[i].impulse, 1e-6));
+            QVERIFY(near(values[1], 0.06 * m[i].propellant, 1e-6));
+            QVERIFY(near(values[2], tiltRad, 1e-7));
+            QVERIFY(near(values[3], turnRad, 1e-5));
+            QVERIFY(near(body.motors[i].propellantMassKg, motorE().propellantKg * (1 + 0.06 * m[i].propellant), 1e-12));
+            QVERIFY(vectorLength(thrustDirection(body.motors[i]) - tiltedThrustLine(0, 0, tiltRad, turnRad)) < 1e-12);
         }
-        QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|0|0|0|0"));
+        // The second motor's curve is scaled by its own impulse change.
+        for (int p = 0; p < curve.thrustN.size(); ++p)
+            QVERIFY(near(body.motors[1].curve->thrustN[p], curve.thrustN[p] * (1 + 0.04 * m[1].impulse), 1e-9));
+        QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|1|0|1|0"));
+        QCOMPARE(stage.recoveryDevices[0].diameterM, stage.stageDiameterM);
+        QCOMPARE(stage.recoveryDevices[1].trigger.kinds[0], 'X');
     }
 
     void theImpulseSpreadScalesTheThrustCurve()
@@ -437,26 +532,60 @@ private slots:
     {
         const ThrustCurve curve = motorE().curve();
         StageBody stage = perturbedBody(&curve);
-        // The second motor's mount is canted by 10 degrees.
-        const Vector3 canted = turnAboutY({1, 0, 0}, 10 * M_PI / 180);
-        stage.body.motors[1].thrustAxial = canted.x;
-        stage.body.motors[1].thrustLateral = canted.y;
-        stage.body.motors[1].thrustNormal = canted.z;
+        // The second motor's mount is turned by 10 degrees about y, then by 30 degrees about x.
+        const double aboutYRad = 10 * M_PI / 180;
+        const double aboutXRad = 30 * M_PI / 180;
+        setMountTurns(stage.body.motors[1], aboutYRad, aboutXRad);
+        const Vector3 canted = tiltedThrustLine(aboutYRad, aboutXRad, 0, 0);
+        QVERIFY(vectorLength(thrustDirection(stage.body.motors[1]) - canted) < 1e-12);
         LaunchUncertainties spreads;
         spreads.thrustAxisDeg = 2;
-        ConstantRandom random(kEvenRaw);
+
+        DrawScript script;
+        for (int i = 0; i < 8; ++i)
+            script.gaussian(0.3 + 0.05 * i);
+        script.gaussian(0.5);
+        double tiltRad[2];
+        double turnRad[2];
+        const double tilts[2] = {-0.6, 0.7};
+        const double turns[2] = {0.35, 0.8};
+        for (int i = 0; i < 2; ++i) {
+            script.uniform(0.5);
+            script.gaussian(0.2);
+            script.gaussian(-0.3);
+            tiltRad[i] = 2 * script.gaussian(tilts[i]) * M_PI / 180;
+            turnRad[i] = script.uniform(turns[i]) * M_PI;
+            script.uniform(0.5);
+        }
+        for (int i = 0; i < 4; ++i)
+            script.uniform(0.5);
+        ScriptedRandom random(script.raws());
         FlightPerturbation perturbation(random);
         perturbation.prepare(&stage, 1);
         perturbation.perturbBody(0, stage, spreads);
-        const double tiltRad = 2 * kEvenGaussian * M_PI / 180;
-        const double turnRad = kEvenUniform * M_PI;
-        // A straight mount: the axis turned by the tilt about y, then by the turn about x.
-        const Vector3 expected = turnAboutX(turnAboutY({1, 0, 0}, tiltRad), turnRad);
+        QVERIFY(random.finished());
+
+        // A straight mount: its axis turned by the tilt about y, then by the turn about x.
         const Vector3 straight = thrustDirection(stage.body.motors[0]);
-        QVERIFY(vectorLength(straight - expected) < 1e-5);
-        // A canted mount keeps its cant and leans by the tilt from it.
+        QVERIFY(vectorLength(straight - tiltedThrustLine(0, 0, tiltRad[0], turnRad[0])) < 1e-12);
+        // A canted mount keeps its cant: the same construction in the mount's own axes.
         const Vector3 leaning = thrustDirection(stage.body.motors[1]);
-        QVERIFY(std::fabs(vectorAngle(leaning, canted) - tiltRad) < 1e-5);
+        QVERIFY(vectorLength(leaning - tiltedThrustLine(aboutYRad, aboutXRad, tiltRad[1], turnRad[1])) < 1e-12);
+        QVERIFY(std::fabs(vectorAngle(leaning, canted) - std::fabs(tiltRad[1])) < 1e-9);
+    }
+
+    void withoutATiltACantedMountKeepsItsDirection()
+    {
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        setMountTurns(stage.body.motors[1], 0.2, -0.4);
+        const StageBody bound = stage;
+        QzanRandom random(11);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        perturbation.perturbBody(0, stage, LaunchUncertainties());
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(vectorLength(thrustDirection(stage.body.motors[i]) - thrustDirection(bound.body.motors[i])), 0.0);
     }
 };
 
