@@ -5,7 +5,6 @@
 
 #include "svg/QzanGroup.h"
 #include "svg/QzanSvg.h"
-#include "svg/QzanTransformListItem.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -69,27 +68,33 @@ QRectF CRender::fitHeaderToView()
     QzanGroup *header = m_partGroup;
     if (m_viewSize.isEmpty() || !header)
         return QRectF();
-    const double emPixels = fontPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
     QFont font;
     m_options.renderTextFont.toQFont(font);
-    const int roundedPixels = int(std::lround(emPixels));
-    if (roundedPixels > 0)
-        font.setPixelSize(roundedPixels);
-    const QFontMetricsF metrics(font);
     const QStringList lines = m_headerText.split(QLatin1Char('\n'));
-    double width = 0;
-    for (const QString &line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
     // The text starts one line down and each line, the first too, is one line lower.
-    const double height = (lines.size() + 1) * emPixels + metrics.descent();
-    const double room = m_viewSize.width() - kHeaderIndentPx;
-    const double shrink = std::min({1.0, room / std::max(width, 1.0), m_viewSize.height() / std::max(height, 1.0)});
-    if (shrink < 1) {
-        const double factors[] = {shrink};
-        header->getTransform().append(QzanTransformListItem::Scale, factors, 1);
+    auto measure = [&](double emPixels) {
+        font.setPixelSize(std::max(1, int(std::lround(emPixels))));
+        const QFontMetricsF metrics(font);
+        double width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return QSizeF(width, (lines.size() + 1) * emPixels + metrics.descent());
+    };
+    const QSizeF room(m_viewSize.width() - kHeaderIndentPx, m_viewSize.height());
+    double emPixels = fontPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
+    QSizeF size = measure(emPixels);
+    // Too large a block is drawn in a smaller font, laid out at that size, down to one pixel.
+    bool smaller = false;
+    while ((size.width() > room.width() || size.height() > room.height()) && emPixels > 1) {
+        const double share = std::min(room.width() / size.width(), room.height() / size.height());
+        emPixels = std::max(1.0, std::min(emPixels - 1, std::floor(emPixels * share)));
+        size = measure(emPixels);
+        smaller = true;
     }
-    const double gap = kTextGapLines * emPixels * shrink;
-    return QRectF(0, 0, kHeaderIndentPx + width * shrink + gap, height * shrink + gap);
+    if (smaller)
+        header->setFontSize(QzanLength(emPixels));
+    const double gap = kTextGapLines * emPixels;
+    return QRectF(0, 0, kHeaderIndentPx + size.width() + gap, size.height() + gap);
 }
 
 void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const

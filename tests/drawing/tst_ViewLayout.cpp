@@ -114,6 +114,7 @@ private slots:
         QTest::addColumn<QSize>("view");
         QTest::addColumn<bool>("baseView");
         QTest::newRow("wide-low side") << QSize(1100, 120) << false;
+        QTest::newRow("lower than the text side") << QSize(1100, 70) << false;
         QTest::newRow("tall-narrow side") << QSize(360, 700) << false;
         QTest::newRow("square side") << QSize(800, 800) << false;
         QTest::newRow("wide-low base") << QSize(1100, 160) << true;
@@ -151,9 +152,10 @@ private slots:
         // Nothing of the rocket reaches the view's edges.
         const QRect inner = QRect(QPoint(0, 0), view).adjusted(1, 1, -1, -1);
         QVERIFY(inner.contains(rocketBox));
-        // The text block is whole: as large as in the large view when it fits, else scaled down to
-        // fit with its proportions kept.
-        QVERIFY(QRect(QPoint(0, 0), view).contains(text));
+        // The text block is whole: clear of the view's edges, as large as in the large view when it
+        // fits, else smaller with its proportions kept.
+        QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("text %1,%2 %3x%4 reaches the edge")
+                                                      .arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height())));
         if (wholeText.right() < view.width() - 1 && wholeText.bottom() < view.height() - 1) {
             QVERIFY2(std::abs(text.width() - wholeText.width()) <= 2 && std::abs(text.height() - wholeText.height()) <= 2,
                      qPrintable(QStringLiteral("%1x%2 instead of %3x%4")
@@ -161,7 +163,7 @@ private slots:
         } else {
             const double aspect = double(text.width()) / text.height();
             const double wholeAspect = double(wholeText.width()) / wholeText.height();
-            QVERIFY2(std::abs(aspect / wholeAspect - 1) < 0.08, qPrintable(QString::number(aspect / wholeAspect)));
+            QVERIFY2(std::abs(aspect / wholeAspect - 1) < 0.06, qPrintable(QString::number(aspect / wholeAspect)));
         }
 
         // The rocket is drawn as large as the better room allows: below the text block or right
