@@ -148,9 +148,10 @@ int COrvexController::showViewPage(int viewType, int nMask)
     }
 }
 
-void COrvexController::draw2DView(int viewType)
+void COrvexController::draw2DView(int viewType, bool fitToView)
 {
     if (m_render2D && m_view2DWidget) {
+        m_render2D->setViewSize(fitToView ? m_view2DWidget->size() : QSize(), m_view2DWidget->logicalDpiY());
         switch (viewType) {
         case OX::ViewBase:
             m_render2D->renderBaseView(0, m_view2DWidget->document());
@@ -198,6 +199,15 @@ void COrvexController::handleRefresh(int nMask)
     }
     m_mainWindow->viewButtonBar->refreshState(&rocket, false);
     m_refreshing = false;
+}
+
+void COrvexController::view2DResized()
+{
+    if (!m_document || m_refreshing)
+        return;
+    const int viewType = m_document->rocket().viewType();
+    if (viewType == OX::ViewSide || viewType == OX::ViewTop || viewType == OX::ViewBase)
+        draw2DView(viewType);
 }
 
 void COrvexController::handle2DZoom()

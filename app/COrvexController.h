@@ -348,8 +348,11 @@ private:
     // Selects the page of the view stack for the view type; returns the mask with 0x1 added when
     // the page or the kind of 2-D drawing changed.
     int showViewPage(int viewType, int nMask);
-    // Rebuilds the 2-D drawing of a view type into view2DWidget's document and repaints it.
-    void draw2DView(int viewType);
+    // Rebuilds the 2-D drawing of a view type into view2DWidget's document and repaints it; fitted
+    // to the view's size unless the drawing is drawn for a file.
+    void draw2DView(int viewType, bool fitToView = true);
+    // The 2-D view changed its size: its drawing is laid out anew.
+    void view2DResized();
     // Writes the main 2-D drawing as an SVG file, at real scale when asked.
     void export2DDrawing(bool realScale);
     // The design's file name, "Untitled.rkt" for a design never saved.

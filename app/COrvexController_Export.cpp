@@ -65,11 +65,10 @@ void COrvexController::export2DDrawing(bool realScale)
     bool written = false;
     if (m_view2DWidget && m_render2D) {
         theOrvexGlobal->realScaleExport = realScale;
-        draw2DView(drawnView);
+        draw2DView(drawnView, false);
         written = exporter.writeDrawing(m_view2DWidget->document());
         theOrvexGlobal->realScaleExport = false;
-        if (realScale)
-            draw2DView(drawnView);
+        draw2DView(drawnView);
     } else {
         exporter.setErrorText(translated("There is no drawing to export."));
     }

@@ -247,6 +247,7 @@ void COrvexController::createViews()
     m_view2DWidget->setAttribute(Qt::WA_Hover);
     m_view2DWidget->newDocument();
     m_view2DWidget->installEventFilter(this);
+    connect(m_view2DWidget, &QzanView::lastSize, this, &COrvexController::view2DResized);
 }
 
 // --- The delayed start-up

@@ -246,6 +246,15 @@ int CComponentEditor::connectViews()
     connect(this, &CComponentEditor::refresh, this, &CComponentEditor::handleRefresh);
     if (QObject *source = m_host ? m_host->refreshSource() : nullptr)
         connect(source, SIGNAL(refresh(int)), this, SLOT(handleRefresh(int)));
+    // The drawing is laid out for the view's size.
+    connect(m_view2D, &QzanView::lastSize, this, [this] {
+        if (m_lastBuilt2D < 0 || m_viewStack->currentIndex() != m_page2D)
+            return;
+        if (m_refreshing)
+            m_pendingMask |= kRebuild;
+        else
+            rebuild2D(m_lastBuilt2D);
+    });
     if (m_viewBar) {
         connect(m_viewBar->zoomIn2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomIn);
         connect(m_viewBar->zoomOut2D, &QToolButton::pressed, m_view2D, &QzanView::ZoomOut);
@@ -427,6 +436,7 @@ void CComponentEditor::rebuild2D(int viewType)
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
     QzanSvg *document = m_view2D->newDocument();
+    m_render2D->setViewSize(m_view2D->size(), m_view2D->logicalDpiY());
     if (viewType == BaseView)
         m_render2D->renderBaseView(true, document);
     else if (viewType == TopView)

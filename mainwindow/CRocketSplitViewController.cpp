@@ -38,8 +38,11 @@ void CRocketSplitViewController::createViews()
                                                 theOrvexGlobal->massUnit)
                                   : new CRender(m_rocket, CRenderOptions(), 0, 2);
         for (QzanView *view : {sideView, topView, baseView}) {
-            if (view)
-                view->newDocument();
+            if (!view)
+                continue;
+            view->newDocument();
+            // The drawings are laid out for their views' sizes.
+            connect(view, &QzanView::lastSize, this, [this] { handleRefresh(OX::Refresh_LightRedraw); });
         }
     }
 }
@@ -63,12 +66,18 @@ void CRocketSplitViewController::handleRefresh(int nMask)
         return;
     }
     if (m_render) {
-        if (baseView)
+        if (baseView) {
+            m_render->setViewSize(baseView->size(), baseView->logicalDpiY());
             m_render->renderBaseView(0, baseView->document());
-        if (sideView)
+        }
+        if (sideView) {
+            m_render->setViewSize(sideView->size(), sideView->logicalDpiY());
             m_render->renderSideView(0, sideView->document());
-        if (topView)
+        }
+        if (topView) {
+            m_render->setViewSize(topView->size(), topView->logicalDpiY());
             m_render->renderTopView(0, topView->document());
+        }
     }
     for (QzanView *view : {sideView, topView, baseView}) {
         if (view)

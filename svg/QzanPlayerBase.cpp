@@ -248,10 +248,12 @@ bool QzanPlayerBase::enterElement(QzanSvgBase &element)
 }
 
 // The viewport of an svg element: the device, or the element's width and height, with its viewBox
-// fitted in. At the root, percentages refer to the device.
+// fitted in; a nested svg places its viewport at its x and y. At the root, percentages refer to the
+// device.
 bool QzanPlayerBase::enterSvg(QzanSvg &svg)
 {
-    if (m_stateStack.empty()) {
+    const bool nested = !m_stateStack.empty();
+    if (!nested) {
         m_percentWidth = m_deviceWidth;
         m_percentHeight = m_deviceHeight;
     }
@@ -269,6 +271,9 @@ bool QzanPlayerBase::enterSvg(QzanSvg &svg)
         m_percentHeight = viewBox.getHeight();
     }
     std::unique_ptr<QzanPlayerState> state = pushState(&svg);
+    if (nested)
+        state->matrix.translate(svg.getX().hasValue() ? toUserX(svg.getX()) : 0,
+                                svg.getY().hasValue() ? toUserY(svg.getY()) : 0);
     setViewport(*state, width, height, viewBox, *QzanSvgMember::find<QzanPreserveAspectRatio>(svg, "preserveAspectRatio"));
     if (!svg.getTransform().items().empty())
         applyTransforms(*state, svg.getTransform());

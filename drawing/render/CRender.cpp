@@ -14,8 +14,6 @@ namespace {
 
 // The share of the view box around the rocket: 5 % more than its length and its diameter.
 constexpr double kMargin = 1.05;
-// The left margin of the drawing group (mm).
-constexpr double kLeftMarginMm = 2;
 
 // Ids the composition gives itself; a part group never takes one of them.
 const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       "cuoutCP",     "CPWorstCase",
@@ -339,14 +337,9 @@ QList<const CRocketPartList *> CRender::stageListsToDraw() const
 void CRender::composeSideOrTopView()
 {
     const uint32_t items = viewItems();
-    if (items & CRenderOptions::TextBlock) {
-        m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
-        drawHeader();
-    }
-    if (items & CRenderOptions::Icon)
-        drawIcon();
+    const QRectF textBox = composeHeading();
 
-    m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -357,7 +350,7 @@ void CRender::composeSideOrTopView()
     m_currentSvg->setViewbox(0, 0, toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
 
     m_drawingGroup = m_currentSvg->createNamedGroup(QStringLiteral("DrawingGroup"));
-    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(kLeftMarginMm), 0);
+    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(LeftMarginMm), 0);
 
     drawGuideGrid();
     for (const CRocketPartList *parts : stageListsToDraw())
@@ -371,19 +364,15 @@ void CRender::composeSideOrTopView()
         drawCPMarkers();
         drawCGIfEnabled();
     }
+    placeInView(*drawing, textBox);
 }
 
 void CRender::composeBaseView()
 {
     const uint32_t items = viewItems();
-    if (items & CRenderOptions::TextBlock) {
-        m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
-        drawHeader();
-    }
-    if (items & CRenderOptions::Icon)
-        drawIcon();
+    const QRectF textBox = composeHeading();
 
-    m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
     if (m_options.useDefaultPen)
         m_currentSvg->getStrokeWidth().setValueSet(false);
     else
@@ -394,7 +383,7 @@ void CRender::composeBaseView()
     m_currentSvg->setViewbox(0, 0, toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
 
     m_drawingGroup = m_currentSvg->createNamedGroup(QStringLiteral("DrawingGroup"));
-    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(kLeftMarginMm), 0);
+    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(LeftMarginMm), 0);
 
     if (items & CRenderOptions::StabilityGraph)
         drawStabilityGraph();
@@ -416,6 +405,22 @@ void CRender::composeBaseView()
         createPartGroup(part, true);
         drawPartBase(part);
     }
+    placeInView(*drawing, textBox);
+}
+
+// The text block and the icon; the text block's box in view pixels.
+QRectF CRender::composeHeading()
+{
+    const uint32_t items = viewItems();
+    QRectF textBox;
+    if (items & CRenderOptions::TextBlock) {
+        m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
+        drawHeader();
+        textBox = fitHeaderToView();
+    }
+    if (items & CRenderOptions::Icon)
+        drawIcon();
+    return textBox;
 }
 
 QString CRender::uniqueId(const QString &text, int32_t serialNo)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <QSet>
 #include <QString>
 
@@ -35,6 +37,8 @@ class CRender : public QObject
 public:
     // Model millimetres per drawing unit: 1/100.
     static constexpr double Scale = 100;
+    // The drawing group's left margin (mm).
+    static constexpr double LeftMarginMm = 2;
 
     // The options as CRenderOptions has them, but for the colours of a drawing made without options.
     CRender();
@@ -71,6 +75,12 @@ public:
     // The picture of the icon item and where it goes; an empty path removes it.
     void setIcon(const QString &path, const QzanLength &x, const QzanLength &y, const QzanLength &height,
                  const QzanLength &width);
+
+    // The view the drawing is fitted to, in pixels at the resolution (dots per inch) of its device.
+    // With a size, the rocket fills the room the text block leaves below or beside it, and a text
+    // block larger than the view is scaled down; without one the rocket fills the whole page.
+    void setViewSize(const QSize &pixels, double dotsPerInch = 96);
+    QSize viewSize() const { return m_viewSize; }
 
     // The text block: the title and, as the view's items ask, the dimension, mass, stability and
     // loadout lines, one per line.
@@ -224,12 +234,26 @@ protected:
     void registerOutline(CRocketPart *part, QzanPath *path);
     // The item mask of the view drawn.
     uint32_t viewItems() const;
+    // The text block and the icon; the text block's box in view pixels (empty without a view size).
+    QRectF composeHeading();
+    // The box of the header just drawn in view pixels, the header scaled down to fit the view.
+    QRectF fitHeaderToView();
+    // Places the rocket's document in the room of the view that the text block leaves, below it or
+    // to its right, whichever shows the rocket larger.
+    void placeInView(QzanSvg &drawing, const QRectF &textBox) const;
+    // Widens the view box of the rocket's document so that the box (drawing units) lies inside it
+    // with the margin around it.
+    void widenViewBox(const QRectF &box, double margin);
     // The region of the ejection charge and the measuring marks drawn over a body tube.
     virtual void drawBodyTubeOverlays(CRocketPart *part);
 
     CRocket *m_rocket = nullptr; // not owned
     CRenderOptions m_options;
     QString m_titleText;
+    // The text block drawn last.
+    QString m_headerText;
+    QSize m_viewSize;
+    double m_viewDotsPerInch = 96;
     QString m_iconPath;
     QzanLength m_iconX;
     QzanLength m_iconY;

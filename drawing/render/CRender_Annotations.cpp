@@ -140,6 +140,7 @@ void CRender::drawHeader()
         return;
     QString text;
     composeTextBlock(text);
+    m_headerText = text;
     m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("header"));
     m_partGroup->setFont(m_options.renderTextFont);
     m_partGroup->setStroke(m_options.rgbNormalText);

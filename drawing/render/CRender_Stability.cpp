@@ -14,6 +14,10 @@
 #include "svg/QzanText.h"
 #include "svg/QzanTspan.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +34,8 @@ constexpr double kFullTurn = 6.2831853071796;
 // The graph's grid reaches 0.9 of its radius; its ticks are 0.1 of the CG distance long.
 constexpr double kSpokeShare = 0.9;
 constexpr double kTickShare = 0.1;
+// The share of a text's width left of its anchor: start, middle, end.
+constexpr double kAnchorShare[] = {0, 0.5, 1};
 
 QzanColor none()
 {
@@ -316,11 +322,27 @@ void CRender::drawStabilityGrid(double radius, const QzanRangedNumber &opacity)
     };
     // The anchor is the span's; its one-span text element carries it too, for players that take
     // it from the text element only.
+    const double fontSize = toDrawingLength(m_rocket->baseDimensionHeight());
+    QFont font;
+    m_options.dimensionTextFont.toQFont(font);
+    font.setFamily(QStringLiteral("helvetica"));
+    font.setPixelSize(std::max(1, int(std::lround(fontSize))));
+    const QFontMetricsF metrics(font);
+    QRectF labelBox;
     for (const Label &label : labels) {
         m_currentText = m_partGroup->createText();
         m_currentText->setTextAnchor(label.anchor);
-        addTextSpan(label.x, label.y, tr(label.text));
+        const QString text = tr(label.text);
+        addTextSpan(label.x, label.y, text);
         static_cast<QzanTspan *>(m_currentText->getChildren().back().get())->setTextAnchor(label.anchor);
+        double x = 0;
+        double y = 0;
+        toDrawingPoint(label.x, label.y, x, y);
+        const double width = metrics.horizontalAdvance(text);
+        const double left = x + toDrawingLength(LeftMarginMm) - width * kAnchorShare[label.anchor];
+        labelBox |= QRectF(left, y - metrics.ascent(), width, metrics.ascent() + metrics.descent());
     }
     m_currentText = nullptr;
+    // The labels lie inside the drawing, half a line from its edges.
+    widenViewBox(labelBox, fontSize / 2);
 }

@@ -76,18 +76,28 @@ bool drawsParts(const QStringList &groups, const QList<const CRocketPart *> &par
     return true;
 }
 
-// The pixel of a model point of the side view in a view of the given size: the drawing's view box,
-// 1.05 times the rocket's length and diameter at 100 units per millimetre, fitted into the view and
+// The room of the view the rocket's drawing was given: the x, y, width and height of its document.
+QRectF drawingRoom(QzanSvg *document, const CRocket &rocket)
+{
+    auto *drawing = dynamic_cast<QzanSvg *>(findById(document, QString(rocket.name()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    if (!drawing)
+        return QRectF();
+    return QRectF(drawing->getX().doubleValue(), drawing->getY().doubleValue(), drawing->getWidth().doubleValue(),
+                  drawing->getHeight().doubleValue());
+}
+
+// The pixel of a model point of the side view in the room of the view: the drawing's view box,
+// 1.05 times the rocket's length and diameter at 100 units per millimetre, fitted into the room and
 // centred, and the drawing group's 2 mm margin.
-QPoint sidePixel(const QSize &view, const CRocket &rocket, double x, double y)
+QPoint sidePixel(const QRectF &room, const CRocket &rocket, double x, double y)
 {
     const double length = rocket.maxXExtent() - rocket.minXExtent();
     const double diameter = rocket.maxDiaWithFins();
     const double boxWidth = 105 * length;
     const double boxHeight = 105 * diameter;
-    const double scale = std::min(view.width() / boxWidth, view.height() / boxHeight);
-    const double left = (view.width() - scale * boxWidth) / 2;
-    const double top = (view.height() - scale * boxHeight) / 2;
+    const double scale = std::min(room.width() / boxWidth, room.height() / boxHeight);
+    const double left = room.x() + (room.width() - scale * boxWidth) / 2;
+    const double top = room.y() + (room.height() - scale * boxHeight) / 2;
     return QPoint(int(std::lround(left + scale * 100 * (2 + x))),
                   int(std::lround(top + scale * 100 * (y + 1.05 * diameter / 2))));
 }
@@ -162,13 +172,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
         QzanView *view = f.window().view2DWidget;
         view->grab();
+        // The rocket is drawn in the room the text block leaves, inside the view.
+        const QRectF room = drawingRoom(view->document(), f.rocket());
+        QVERIFY(!room.isEmpty());
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(view->size())).contains(room));
         CRocketPart *nose = f.rocket().stage3Parts().first();
         QCOMPARE(nose->partType(), int(PartType::NoseCone));
 
         // Halfway along the 120 mm nose, on the axis: the nose is the part selected everywhere.
         qRegisterMetaType<CRocketPart *>();
         QSignalSpy picked(controller.render2D(), &CRender::render2DPartSelected);
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 60, 0));
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 60, 0));
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked[0][0].value<CRocketPart *>(), nose);
         QCOMPARE(nose->highlight(), 1);
@@ -184,9 +198,9 @@ private slots:
         QVERIFY(bar->measureUnitComboBox->isVisible());
         bar->measureUnitComboBox->setCurrentIndex(1);
         view->grab();
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 200, 5));
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 200, 5));
         view->grab();
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(view->size(), f.rocket(), 250, 5));
+        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 250, 5));
         QVERIFY(view->grab().save(screenshot(QStringLiteral("main-measuring.png"))));
         const QString prefix = QStringLiteral("Measured Distance: ");
         QVERIFY2(bar->measureLabel->text().startsWith(prefix), qPrintable(bar->measureLabel->text()));

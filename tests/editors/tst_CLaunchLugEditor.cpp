@@ -1,6 +1,7 @@
 #include "ExternalPartRows.h"
 #include "common/TestMain.h"
 #include "editors/CLaunchLugEditor.h"
+#include "mainwindow/widgets/ViewControlButtonBar.h"
 
 #include <QTest>
 
@@ -58,6 +59,22 @@ private slots:
         QCOMPARE(dialog.lugODUnits->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(dialog.layout41->parentWidget(), dialog.theSplitter);
         QCOMPARE(dialog.layout102->parentWidget(), dialog.theSplitter);
+    }
+
+    // At the dialog's own size the view tool bar is as high as its buttons: none is cut.
+    void viewButtonsHaveTheirRoomAtTheDefaultSize()
+    {
+        CLaunchLugEditor dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.height(), 553);
+        ViewControlButtonBar *bar = dialog.viewButtonBar;
+        QVERIFY2(bar->height() >= bar->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(bar->height()).arg(bar->sizeHint().height())));
+        for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                QVERIFY2(bar->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
     }
 };
 
