@@ -16,6 +16,7 @@
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
@@ -251,6 +252,10 @@ void ox6dof_Controller::flyOnThisThread(int count)
             m_bodies[k] = m_savedBodies[k];
         watch.restart();
         finishFlight(watch.elapsedSeconds());
+        // A series kept on the caller's thread (it drops pods) lets the caller's events through
+        // between its flights.
+        if (m_eventsFlowWhileFlying && !m_awayFromModel)
+            QCoreApplication::processEvents();
         if (m_cancelled) {
             ++m_runIndex;
             break;
@@ -260,8 +265,8 @@ void ox6dof_Controller::flyOnThisThread(int count)
 
 // The run crosses threads here. The worker flies the series from this engine's own records and
 // writes only them, its recorder, the simulation's sample and landing-point files; it reads the
-// simulation's events list and file names, its name and run count and the design's file name, which
-// the commands refused during a run keep as they are. Every write into the simulation or the design
+// simulation's file names, name and run count and the design's file name, which the commands
+// refused during a run keep as they are. Every write into the simulation or the design
 // waits in writeIntoModel. The caller's thread waits in a local event loop and touches none of these
 // until the worker has ended, so no model object is touched by two threads; the waiting writes and
 // what a flight's end writes into the simulation are stored here afterwards.
