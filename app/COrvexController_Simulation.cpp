@@ -346,6 +346,8 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
         simulation->releaseDataFiles(true);
         if (m_progress)
             m_progress->setUncertaintyRunMax(simulation->definition().nsims);
+        // No estimate until the first flight has ended.
+        showRunsCompleted(0, 0);
         const SimulationRunContext context{simulation, &design, theOrvexGlobal ? theOrvexGlobal->engineDatabase() : nullptr};
         result = simulation->run(context);
         relay.flush();

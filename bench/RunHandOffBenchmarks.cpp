@@ -1,7 +1,8 @@
-// Cost of handing the perturbed flights of a run to a worker thread while the caller's event loop
-// runs, as the program does: the hand-off of an empty job alone (goal: under 1 ms), and the
-// one-stage reference design's nominal flight and one perturbed flight, handed off and flown on
-// the caller's thread (their wall times also hold the sample files' writing).
+// Cost of handing the flights of a run to a worker thread while the caller's event loop runs, as
+// the program does: the hand-off of an empty job alone (goal: under 1 ms; the optimal-mass search
+// pays it once for each of its flights), and the one-stage reference design's nominal flight and
+// one perturbed flight, handed off and flown on the caller's thread (their wall times also hold the
+// sample files' writing).
 
 #include "BenchFlight.h"
 #include "sim6dof/RunHandOff.h"

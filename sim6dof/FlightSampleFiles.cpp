@@ -36,7 +36,7 @@ int FlightSampleFiles::write(ox6dof_Controller &engine, const LaunchConditions &
     for (FileSet &files : m_stages)
         files.started = false;
     if (CRocket *rocket = engine.rocket())
-        rocket->restoreMotorsAndRecalculate();
+        engine.writeIntoModel([rocket] { rocket->restoreMotorsAndRecalculate(); });
     return result;
 }
 
@@ -121,6 +121,6 @@ int FlightSampleFiles::closeAll(ox6dof_Controller &engine)
 int FlightSampleFiles::failure(ox6dof_Controller &engine, const QString &reason)
 {
     if (CSimulation *simulation = engine.simulation())
-        simulation->setErrorDetail(reason);
+        engine.writeIntoModel([simulation, reason] { simulation->setErrorDetail(reason); });
     return ox6dof_Controller::OutputFilesFailed;
 }

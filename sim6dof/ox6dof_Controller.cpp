@@ -16,12 +16,14 @@
 #include "simulation/CSimulation.h"
 #include "simulation/CSimulationDroppedItem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -221,18 +223,18 @@ int ox6dof_Controller::run(int count)
     }
     m_cancelled = false;
     m_runIndex = 0;
-    flyOnThisThread(std::min(count, 1));
-    if (!m_cancelled && m_runIndex < count) {
+    const auto flights = [this, count] {
+        flyOnThisThread(std::min(count, 1));
+        if (m_cancelled || m_runIndex >= count)
+            return;
         const int threads = flightThreadsFor(count);
-        const auto flyPerturbed = [this, count, threads] {
-            if (threads <= 1 || !flyInParallel(count, threads))
-                flyOnThisThread(count);
-        };
-        if (m_eventsFlowWhileFlying && !dropsPods())
-            flyOnWorkerThread(flyPerturbed);
-        else
-            flyPerturbed();
-    }
+        if (threads <= 1 || !flyInParallel(count, threads))
+            flyOnThisThread(count);
+    };
+    if (m_eventsFlowWhileFlying && !dropsPods())
+        flyOnWorkerThread(flights);
+    else
+        flights();
     if (m_recorder)
         noteResult(m_recorder->endSeries(*this));
     return m_runResult;
@@ -250,6 +252,10 @@ void ox6dof_Controller::flyOnThisThread(int count)
             m_bodies[k] = m_savedBodies[k];
         watch.restart();
         finishFlight(watch.elapsedSeconds());
+        // A series kept on the caller's thread (it drops pods) lets the caller's events through
+        // between its flights.
+        if (m_eventsFlowWhileFlying && !m_awayFromModel)
+            QCoreApplication::processEvents();
         if (m_cancelled) {
             ++m_runIndex;
             break;
@@ -257,18 +263,29 @@ void ox6dof_Controller::flyOnThisThread(int count)
     }
 }
 
-// The run crosses threads here. The worker flies the perturbed flights from this engine's own
-// records and writes only them, its recorder and the simulation's landing-point files; it reads the
-// simulation's name and run count and the design's file name, which the commands refused during a
-// run keep as they are. The caller's thread waits in a local event loop and touches none of these
-// until the worker has ended, so no model object is touched by two threads; what a flight's end
-// writes into the simulation is stored here afterwards.
+// The run crosses threads here. The worker flies the series from this engine's own records and
+// writes only them, its recorder, the simulation's sample and landing-point files; it reads the
+// simulation's file names, name and run count and the design's file name, which the commands
+// refused during a run keep as they are. Every write into the simulation or the design
+// waits in writeIntoModel. The caller's thread waits in a local event loop and touches none of these
+// until the worker has ended, so no model object is touched by two threads; the waiting writes and
+// what a flight's end writes into the simulation are stored here afterwards.
 void ox6dof_Controller::flyOnWorkerThread(const std::function<void()> &flights)
 {
     m_awayFromModel = true;
     runWhileEventsFlow(flights);
     m_awayFromModel = false;
+    for (const std::function<void()> &write : std::exchange(m_modelWrites, {}))
+        write();
     finishFlight(m_lastExecutionTimeS, false);
+}
+
+void ox6dof_Controller::writeIntoModel(std::function<void()> write)
+{
+    if (m_awayFromModel)
+        m_modelWrites.push_back(std::move(write));
+    else
+        write();
 }
 
 void ox6dof_Controller::finishFlight(double executionTimeS, bool announce)
@@ -640,13 +657,18 @@ void ox6dof_Controller::markEventsDeployed(const RecoveryDevice &device, double 
         return;
     const double altitudeM = altitudeOf(stage.body.state.positionM) - m_pass.conditions.landingAltitudeM;
     const double rangeM = m_geodesy.rangeFromSite(stage.body, m_pass.conditions);
-    for (CSimulationEvent *event : qAsConst(m_simulation->simulationEvents())) {
-        if (event->partSerialNo() != device.partSerial)
-            continue;
-        event->markDeployed(m_flightTimeS, airspeedMs, altitudeM, rangeM);
-        if (device.partType != 0)
-            event->setDeviceId(device.partType);
-    }
+    const int serial = device.partSerial;
+    const int type = device.partType;
+    const double timeS = m_flightTimeS;
+    writeIntoModel([=] {
+        for (CSimulationEvent *event : qAsConst(m_simulation->simulationEvents())) {
+            if (event->partSerialNo() != serial)
+                continue;
+            event->markDeployed(timeS, airspeedMs, altitudeM, rangeM);
+            if (type != 0)
+                event->setDeviceId(type);
+        }
+    });
 }
 
 // The forces and rates at the start of the step: the first stage of the step, and what the step
@@ -1106,9 +1128,11 @@ void ox6dof_Controller::finishNominalFlight()
                         && m.velocityDeploySafe == 1;
     if (m_bodyCount > 0)
         setFinalState(m_bodies[m_bodyCount - 1]);
-    if (m.reachedApogee)
-        m_simulation->computeRecommendedDelay(m.optimalDelayS);
-    m.storeInto(*m_simulation);
+    writeIntoModel([this, m] {
+        if (m.reachedApogee)
+            m_simulation->computeRecommendedDelay(m.optimalDelayS);
+        m.storeInto(*m_simulation);
+    });
 
     if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples)) {
         const int code = m_recorder->writeSamples(*this, m_pass.conditions, true, false);
@@ -1119,8 +1143,10 @@ void ox6dof_Controller::finishNominalFlight()
 
 void ox6dof_Controller::markSampleDataComplete(bool complete)
 {
-    m_simulation->setHasNominalSampleData(complete);
-    m_simulation->outputFiles().nominalSamples.setFlightDataComplete(complete);
+    writeIntoModel([this, complete] {
+        m_simulation->setHasNominalSampleData(complete);
+        m_simulation->outputFiles().nominalSamples.setFlightDataComplete(complete);
+    });
 }
 
 void ox6dof_Controller::setFinalState(const StageBody &last)

@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -53,9 +54,9 @@ struct LandingPoint
 
 // The six-degree-of-freedom flight engine: flies a series of flights of a bound simulation, flight 0
 // nominal and the later ones perturbed, with every body of the rocket (the stack and the stages
-// that separate from it), and reports progress through its signals. It flies on the caller's thread
-// from its own bound inputs, the perturbed flights on all cores; the simulation receives the
-// nominal flight's results.
+// that separate from it), and reports progress through its signals. It flies on the caller's thread,
+// or on a worker while the caller's events flow, from its own bound inputs, the perturbed flights
+// on all cores; the simulation receives the nominal flight's results.
 class ox6dof_Controller : public CFlightEngine
 {
     Q_OBJECT
@@ -91,9 +92,13 @@ public:
     // series' own thread; never more than one for every four perturbed flights. A recorder without
     // twins, a continued flight or a pod drop keeps the series on its own thread.
     void setFlightThreads(int threads) { m_flightThreads = threads; }
-    // The perturbed flights fly on a worker thread while the caller's thread runs a local event
-    // loop (its windows draw and answer); progress signals then come from the worker.
+    // The flights fly on a worker thread while the caller's thread runs a local event loop (its
+    // windows draw and answer); progress signals then come from the worker. A series whose bodies
+    // drop pods stays on the caller's thread.
     void setEventsFlowWhileFlying(bool flowing) override { m_eventsFlowWhileFlying = flowing; }
+    // Writes into the simulation or its design: at once, or, while the flights fly on a worker,
+    // on the caller's thread once they have ended, in the order asked.
+    void writeIntoModel(std::function<void()> write);
 
     // The perturbations and output files of the series; owned. None: no output.
     void setRecorder(std::unique_ptr<FlightRecorder> recorder);
@@ -215,7 +220,8 @@ private:
     std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
     int m_flightThreads = 0;
     bool m_eventsFlowWhileFlying = false;
-    bool m_awayFromModel = false; // the flights fly on a worker: their ends write nothing into the simulation
+    bool m_awayFromModel = false; // the flights fly on a worker: their writes into the model wait
+    std::vector<std::function<void()>> m_modelWrites;
     double m_lastExecutionTimeS = 0;
     double m_flightTimeS = 0;
     int m_flightState = 0;

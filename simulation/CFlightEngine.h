@@ -34,8 +34,9 @@ public:
     virtual void reset() = 0;
     virtual void setCancelled(bool cancelled) = 0;
     virtual bool isCancelled() const = 0;
-    // The long part of a run flies on a worker thread while the caller's event loop runs: its
-    // progress signals then arrive from that thread. Off by default.
+    // The flights of a run fly on a worker thread while the caller's event loop runs: the progress
+    // signals then arrive from that thread, and the writes into the simulation and its design are
+    // made on the caller's thread when the flights have ended. Off by default.
     virtual void setEventsFlowWhileFlying(bool flowing) { Q_UNUSED(flowing) }
 
     // What a pod flight reads of its parent's engine while the parent flies.

@@ -7,12 +7,12 @@
 #include "simulation/SimulationDefaults.h"
 #include "simulation/SimulationDisplayUnits.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +22,8 @@ constexpr int kUpperBlock = 2;
 constexpr double kBracketStartFactor = 3;
 constexpr int kRoundedDecimals = 2;
 constexpr int kConvertedDecimals = 3;
+// The objective of a mass not flown.
+constexpr double kNotFlown = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -48,6 +50,8 @@ void OptimalMassSimulation::stopSearch()
 {
     m_running = false;
     stopRequested = true;
+    if (CFlightEngine *engine = flightEngine())
+        engine->setCancelled(true);
 }
 
 void OptimalMassSimulation::setStartMass(double massKg)
@@ -122,6 +126,8 @@ int OptimalMassSimulation::start(const SimulationRunContext &context)
     m_bestCoastMass = m_bestCoastTime = m_bestAltitude = m_bestMass = 0;
     m_haveZeroMassValue = false;
     m_zeroMassBand = 0;
+    m_bestFlownValue = kNotFlown;
+    m_bestFlownMass = 0;
     m_running = true;
     for (int block = 0; block <= kUpperBlock; ++block) {
         SimulationStage &stage = stageBlock(block);
@@ -148,7 +154,7 @@ void OptimalMassSimulation::chooseFlyingBlock()
         setCurStage(curStage() + 1);
 }
 
-void OptimalMassSimulation::flyOnce(bool resetEngine)
+bool OptimalMassSimulation::flyOnce(bool resetEngine)
 {
     setMinCdVelocity(convertVelocity(SimulationDefaults::currentSettings().minCdVelocityMps,
                                      VelocityUnit::MeterPerSecond, VelocityUnit::FootPerSecond, -1));
@@ -156,7 +162,18 @@ void OptimalMassSimulation::flyOnce(bool resetEngine)
     if (resetEngine)
         engine->reset();
     engine->setSimulation(this);
+    engine->setEventsFlowWhileFlying(true);
     engine->run(1);
+    // A stop during the flight cut it short.
+    const bool whole = !engine->isCancelled();
+    if (whole) {
+        const double value = -altitudeAtApogee();
+        if (value < m_bestFlownValue) {
+            m_bestFlownValue = value;
+            m_bestFlownMass = m_currentMass;
+        }
+    }
+    return whole;
 }
 
 void OptimalMassSimulation::appendResult(double massKg, bool rounded)
@@ -186,7 +203,8 @@ int OptimalMassSimulation::runMassSweep(const SimulationRunContext &context, dou
     double mass = startKg;
     do {
         setMass(mass);
-        flyOnce(true);
+        if (!flyOnce(true))
+            break;
         appendResult(mass, false);
         if (altitudeAtApogee() > m_bestAltitude) {
             m_bestAltitude = altitudeAtApogee();
@@ -200,7 +218,6 @@ int OptimalMassSimulation::runMassSweep(const SimulationRunContext &context, dou
         // Counted from the start, so that rounding never adds a flight at the end.
         mass = startKg + m_count * stepKg;
         emit simulationCompleted();
-        QCoreApplication::processEvents();
         ++m_iteration;
     } while (endKg > mass && stepKg > 0 && m_running);
     return finish(RunSucceeded);
@@ -223,18 +240,12 @@ int OptimalMassSimulation::run(const SimulationRunContext &context)
     bracket(ax, bx, cx, fa, fb, fc);
     double xmin = bx;
     double fmin = fb;
-    if (m_running) {
+    if (m_running)
         fmin = minimize(ax, bx, cx, SimulationDefaults::currentSettings().optmassTolerance, xmin);
-    } else {
-        // Stopped while bracketing: the best point flown so far.
-        if (fa < fmin) {
-            xmin = ax;
-            fmin = fa;
-        }
-        if (fc < fmin) {
-            xmin = cx;
-            fmin = fc;
-        }
+    if (!m_running) {
+        // Stopped: the best whole flight so far, if any.
+        xmin = m_bestFlownMass;
+        fmin = std::isfinite(m_bestFlownValue) ? m_bestFlownValue : 0.0;
     }
     m_bestMass = xmin > m_zeroMassBand ? xmin : 0.0;
     m_bestAltitude = -fmin;
@@ -246,11 +257,14 @@ double OptimalMassSimulation::evaluate(double x)
     const double massKg = x > m_zeroMassBand ? x : 0.0;
     if (massKg == 0 && m_haveZeroMassValue)
         return m_zeroMassValue;
+    // After a stop nothing flies, and a cut flight counts as the worst.
+    if (!m_running)
+        return kNotFlown;
     setMass(massKg);
     chooseFlyingBlock();
     definition().calculationFlags = kSearchFlightFlags;
-    flyOnce(false);
-    QCoreApplication::processEvents();
+    if (!flyOnce(false))
+        return kNotFlown;
     ++m_iteration;
     emit simulationCompleted();
     appendResult(m_currentMass, true);

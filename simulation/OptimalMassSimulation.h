@@ -11,7 +11,8 @@
 // the largest drag force (N). Masses in kilograms, altitudes in metres.
 //
 // The sustainer mass stands in for the sustainer's structure in every stack; masses below 0 are
-// never flown. Both ways let the event loop run after every flight, so that stopSearch can arrive.
+// never flown. Each flight is bound here and flies on a worker thread while this thread's event loop
+// runs, so that stopSearch can arrive; the results are stored here after it.
 class OptimalMassSimulation : public CSimulation, public GoldenSectionMinimization
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
 
     // Stores two values that nothing reads.
     virtual void setSearchMode(int a, int b);
-    // Ends a sweep after the flight in progress, and a search at its next test.
+    // Cuts the flight in progress short and ends the sweep or search: a cut flight is neither
+    // recorded nor counted, and a stopped search keeps the best whole flight.
     virtual void stopSearch();
     // Takes the sustainer's structure (kg) out of the stacks.
     virtual void setStartMass(double massKg);
@@ -78,7 +80,8 @@ private:
     int finish(int result);
     // The lowest block with motors, as a run chooses it.
     void chooseFlyingBlock();
-    void flyOnce(bool resetEngine);
+    // True when the flight was whole (not cut short by a stop).
+    bool flyOnce(bool resetEngine);
     // One record of the last flight with the mass; to 2 decimals when rounded.
     void appendResult(double massKg, bool rounded);
 
@@ -97,4 +100,7 @@ private:
     bool m_haveZeroMassValue = false;
     double m_zeroMassValue = 0;
     double m_zeroMassBand = 0;
+    // The lowest objective of a whole flight of the search and its mass (kg).
+    double m_bestFlownValue = 0;
+    double m_bestFlownMass = 0;
 };

@@ -12,9 +12,12 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -36,6 +39,28 @@ int pdfPages(const QString &pdf)
             return line.mid(6).trimmed().toInt();
     return -1;
 }
+
+// Calls the action with each event of the type the watched object receives.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject &watched, QEvent::Type type, std::function<void()> action)
+        : m_type(type)
+        , m_action(std::move(action))
+    {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_action();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+};
 
 } // namespace
 
@@ -103,6 +128,60 @@ private slots:
         QCOMPARE(size, QSize(700, 450));
         QVERIFY(!f.prompts.texts(QStringLiteral("message"))
                      .contains(QStringLiteral("This command is not available in this version of Orvex.")));
+    }
+
+    // An automatic search flies on a worker while the main window answers: an event posted to the
+    // main window once the flight count shows 3 is handled while the search still goes, and the
+    // Stop it clicks ends the search with fewer flights than the whole search of the same
+    // simulation flew.
+    void aSearchLetsTheMainWindowAnswerAndStops()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("search"));
+        f.table().selectSimulation(simulation);
+        QVERIFY(f.controller->ensureSimulationData(simulation));
+        const auto postEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+        int wholeCount = -1;
+        int stoppedCount = -1;
+        QString countWhenHandled;
+        bool runningWhenHandled = false;
+        bool posted = false;
+        bool runningAfterStop = true;
+        whenModal([&](QDialog &dialog) {
+            auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
+            d.autoCalcMode->setChecked(true);
+            d.optmassGenGraphData->setChecked(false);
+            d.startSimulations->click();
+            wholeCount = d.simulationCountEdit->text().toInt();
+
+            EventWatch watch(f.window(), postEvent, [&] {
+                countWhenHandled = d.simulationCountEdit->text();
+                runningWhenHandled = d.stopSimulations->isEnabled() && !d.startSimulations->isEnabled();
+                saveScreenshot(d, QStringLiteral("OptimalMassSimulationDialogDuringSearch"));
+                d.stopSimulations->click();
+            });
+            QTimer poster;
+            QObject::connect(&poster, &QTimer::timeout, [&] {
+                if (!posted && d.simulationCountEdit->text().toInt() >= 3) {
+                    posted = true;
+                    QCoreApplication::postEvent(&f.window(), new QEvent(postEvent));
+                }
+            });
+            poster.start(0);
+            d.startSimulations->click();
+            poster.stop();
+            stoppedCount = d.simulationCountEdit->text().toInt();
+            runningAfterStop = d.stopSimulations->isEnabled() || !d.startSimulations->isEnabled();
+            d.buttonCancel->click();
+        });
+        f.window().findChild<QAction *>(QStringLiteral("simulationOptMass_Action"))->trigger();
+        QVERIFY2(wholeCount > 5, qPrintable(QString::number(wholeCount)));
+        QVERIFY(posted);
+        QVERIFY(runningWhenHandled);
+        QVERIFY2(countWhenHandled.toInt() >= 3, qPrintable(countWhenHandled));
+        QVERIFY(stoppedCount >= 3 && stoppedCount < wholeCount);
+        QVERIFY(!runningAfterStop);
     }
 };
 

@@ -237,9 +237,10 @@ private slots:
         velocityUnitName(velocityName, VelocityUnit::MeterPerSecond, true);
         lengthUnitName(lengthName, LengthUnit::Meter, true);
         QCOMPARE(watch.units, (QStringList{velocityName, lengthName, lengthName}));
-        // The engine reports its counters every 2 s of flight.
-        QVERIFY(watch.times.size() >= 5);
-        QVERIFY(watch.statuses.contains("Apogee reached"));
+        // Every flight flies on the worker, whose counters and states reach the window at most
+        // about 30 times a second: how many the window shows depends on the machine's speed.
+        QVERIFY(!watch.times.isEmpty());
+        QVERIFY(!watch.statuses.isEmpty());
         QVERIFY(watch.estimates.contains("..."));
         bool estimated = false;
         for (const QString &text : qAsConst(watch.estimates))

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -285,6 +286,54 @@ private slots:
         QVERIFY(timerTicks[1] > 0);
         QCOMPARE(announcedElsewhere[0], 0);
         QVERIFY(announcedElsewhere[1] >= 1);
+    }
+
+    // A run of the nominal flight alone flies it on the worker too: while it flies, the simulation
+    // still holds what it held before (its results wait for the end of the flight, so this thread
+    // may read it), and afterwards it holds the same results and the same file as a flight on this
+    // thread.
+    void aNominalFlightOnAWorkerStoresItsResultsOnceItHasLanded()
+    {
+        const ThrustCurve curve = motorE().curve();
+        const FlightBinding binding = singleStage(curve, true);
+        QByteArray file[2];
+        double results[2][5] = {};
+        int ticks[2] = {0, 0};
+        int ticksWithResults[2] = {0, 0};
+        int countersElsewhere[2] = {0, 0};
+        for (const bool flowing : {false, true}) {
+            OutputFlight flight(binding, 0);
+            flight.engine.setEventsFlowWhileFlying(flowing);
+            QThread *const here = QThread::currentThread();
+            QObject::connect(&flight.engine, &CFlightEngine::simProgressCounters, &flight.engine,
+                             [&] { countersElsewhere[flowing] += QThread::currentThread() != here; },
+                             Qt::DirectConnection);
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                ++ticks[flowing];
+                ticksWithResults[flowing] += flight.simulation.altitudeAtApogee() != 0
+                                             || flight.simulation.maxVelocity() != 0;
+            });
+            ticker.start(0);
+            QCOMPARE(flight.run(), 0);
+            ticker.stop();
+            file[flowing] = fileBytes(flight.mainFile());
+            const CSimulation &s = flight.simulation;
+            const double values[5] = {s.altitudeAtApogee(), s.maxVelocity(), s.timeToLanding(),
+                                      double(s.finalState()), double(s.hasNominalSampleData())};
+            std::copy(values, values + 5, results[flowing]);
+        }
+        QCOMPARE(ticks[0], 0);
+        QVERIFY(ticks[1] > 0);
+        QCOMPARE(ticksWithResults[1], 0);
+        QCOMPARE(countersElsewhere[0], 0);
+        QVERIFY(countersElsewhere[1] > 0);
+        QVERIFY(results[0][0] > 50);
+        QCOMPARE(results[0][4], 1.0);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(results[1][i], results[0][i]);
+        QVERIFY(file[0].size() > 1000);
+        QCOMPARE(file[1], file[0]);
     }
 
     // On four threads every flight is announced once and in order; a cancel lets the flights in the

@@ -1,12 +1,50 @@
 #include "common/TestMain.h"
+#include "sim6dof/FlightOutputRecorder.h"
+#include "sim6dof/RegisterFlightEngine.h"
+#include "sim6dof/ox6dof_Controller.h"
 #include "simulation/OptimalMassSimulation.h"
 #include "tests/sim6dof/DesignFlight.h"
 
+#include <QFile>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
 using namespace designflight;
+
+namespace {
+
+// The engine flying every flight on the caller's thread, whatever its caller asks.
+class EngineOnThisThread : public ox6dof_Controller
+{
+public:
+    void setEventsFlowWhileFlying(bool) override {}
+};
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each search flown in its own simulation of the reference design with the adaptive step.
+struct SearchFlight
+{
+    SearchFlight()
+        : flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}})
+    {
+        flight.defaults.settings.optmassTolerance = 0.001;
+    }
+    int run(OptimalMassSimulation &search)
+    {
+        return search.run({&search, &flight.document.rocket(), flight.design.engineDatabase()});
+    }
+    DesignFlight flight;
+};
+
+} // namespace
 
 class TestOptimalMassFlight : public QObject
 {
@@ -51,6 +89,80 @@ private slots:
         OptimalMassSimulation again(*flight.simulation);
         QCOMPARE(again.runMassSweep(context(again), search.bestMass(), search.bestMass(), stepKg), 0);
         QCOMPARE(again.bestAltitude(), search.bestAltitude());
+    }
+
+    // Each flight of the search flies on a worker while this thread's events flow: a timer of this
+    // thread fires while the search goes on and sees its flight count grow, the engine's signals
+    // come from another thread, and the results and file equal those of the same search flown
+    // wholly on this thread. A stop from this thread's event loop cuts the flight in the air short
+    // and ends the search with fewer flights, each of them recorded.
+    void theSearchFliesOnAWorkerAsOnThisThreadAndStops()
+    {
+        SearchFlight setUp;
+        QVERIFY(setUp.flight.loaded);
+
+        CFlightEngine::setFactory([] {
+            auto *engine = new EngineOnThisThread;
+            engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+            return engine;
+        });
+        OptimalMassSimulation direct(*setUp.flight.simulation);
+        int directTicks = 0;
+        QTimer directTicker;
+        QObject::connect(&directTicker, &QTimer::timeout, [&] { ++directTicks; });
+        directTicker.start(0);
+        QCOMPARE(setUp.run(direct), 0);
+        directTicker.stop();
+        registerFlightEngine();
+        QCOMPARE(directTicks, 0);
+        QVERIFY(direct.count() > 5);
+
+        OptimalMassSimulation search(*setUp.flight.simulation);
+        QThread *const here = QThread::currentThread();
+        int signalledElsewhere = 0;
+        QObject::connect(search.ensureSixDofController(), &CFlightEngine::simProgress, &search,
+                         [&](int) { signalledElsewhere += QThread::currentThread() != here; }, Qt::DirectConnection);
+        int ticksWhileRunning = 0;
+        int largestCountSeen = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            ticksWhileRunning += search.isRunning();
+            largestCountSeen = std::max(largestCountSeen, search.count());
+        });
+        ticker.start(0);
+        QCOMPARE(setUp.run(search), 0);
+        ticker.stop();
+        QVERIFY(ticksWhileRunning > 0);
+        QVERIFY(largestCountSeen > 0 && largestCountSeen < search.count());
+        QVERIFY(signalledElsewhere >= search.count());
+        QCOMPARE(search.count(), direct.count());
+        QCOMPARE(search.bestMass(), direct.bestMass());
+        QCOMPARE(search.bestAltitude(), direct.bestAltitude());
+        const QByteArray results = fileBytes(search.outputFiles().nominalSamples.fileName());
+        QVERIFY(!results.isEmpty());
+        QCOMPARE(results, fileBytes(direct.outputFiles().nominalSamples.fileName()));
+
+        OptimalMassSimulation stopped(*setUp.flight.simulation);
+        int countAtStop = -1;
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (countAtStop < 0 && stopped.count() >= 3) {
+                countAtStop = stopped.count();
+                stopped.stopSearch();
+            }
+        });
+        stopper.start(0);
+        QCOMPARE(setUp.run(stopped), 0);
+        stopper.stop();
+        QVERIFY(!stopped.isRunning());
+        QCOMPARE(stopped.count(), countAtStop);
+        QVERIFY(stopped.count() < search.count());
+        QVERIFY(stopped.bestAltitude() > 0 && stopped.bestAltitude() <= search.bestAltitude());
+        // The records of the whole flights, and they are the first of the full search's.
+        const QByteArray stoppedResults = fileBytes(stopped.outputFiles().nominalSamples.fileName());
+        constexpr int kRecordBytes = 68 * 8;
+        QCOMPARE(stoppedResults.size(), 4 + countAtStop * kRecordBytes);
+        QCOMPARE(stoppedResults.mid(4), results.mid(4, countAtStop * kRecordBytes));
     }
 };
 

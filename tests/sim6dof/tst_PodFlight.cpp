@@ -6,6 +6,8 @@
 #include "tests/sim6dof/DesignFlight.h"
 
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
@@ -102,6 +104,35 @@ private slots:
         QCOMPARE(podTube->engineSet()->ejectionDelay(), 3.0);
         QCOMPARE(tubeNamed(rocket.stage3Parts(), QStringLiteral("Motor mount"))->engineSet()->ejectionDelay(), 5.0);
         QVERIFY(std::fabs(rocket.calculatedMass(1, MassUnit::Gram) - massBefore) < 1e-9);
+    }
+
+    // A pod flies on through its simulation, so a series that drops pods stays on this thread even
+    // with events flowing; it then lets this thread's events through between its flights.
+    void aSeriesThatDropsPodsLetsEventsThroughBetweenItsFlights()
+    {
+        int ticks[2] = {0, 0};
+        int announcedElsewhere[2] = {0, 0};
+        for (const bool flowing : {false, true}) {
+            DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
+                                {{"Motor mount", "OX-D6", 5}, {"Pod tube", "OX-C5", 3}}, addPod);
+            QVERIFY(flight.loaded);
+            flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+            flight.simulation->definition().nsims = 2;
+            flight.engine->setEventsFlowWhileFlying(flowing);
+            QThread *const here = QThread::currentThread();
+            QObject::connect(flight.engine, &CFlightEngine::simProgressRunsCompleted, flight.engine,
+                             [&](int) { announcedElsewhere[flowing] += QThread::currentThread() != here; },
+                             Qt::DirectConnection);
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks[flowing]; });
+            ticker.start(0);
+            QCOMPARE(flight.run(), 0);
+            ticker.stop();
+            QVERIFY(!flight.simulation->podSimulations().empty());
+        }
+        QCOMPARE(ticks[0], 0);
+        QVERIFY(ticks[1] > 0);
+        QCOMPARE(announcedElsewhere[1], 0);
     }
 };
 

@@ -208,16 +208,35 @@ private slots:
         QCOMPARE(fixture.search->bestAltitude(), 120.0);
     }
 
-    void aStopDuringASweepRecordsTheCurrentFlightAndEnds()
+    // The stop cancels the engine: the flight it cut short is left out.
+    void aStopDuringASweepLeavesTheCutFlightOutAndEnds()
     {
         SearchFixture fixture(1);
         fixture.stopAt = 3;
+        QSignalSpy completed(fixture.search.get(), &OptimalMassSimulation::simulationCompleted);
         QSignalSpy terminated(fixture.search.get(), &OptimalMassSimulation::simulationTerminated);
         QCOMPARE(fixture.sweep(0, 0.1, 0.01), 0);
         QCOMPARE(fixture.flown.size(), 3);
-        QCOMPARE(fixture.search->count(), 3);
-        QCOMPARE(fixture.results().count, 3);
+        QVERIFY(FlightEngineDouble::of(*fixture.search)->isCancelled());
+        QCOMPARE(fixture.search->count(), 2);
+        QCOMPARE(completed.size(), 2);
+        QCOMPARE(fixture.results().count, 2);
         QCOMPARE(terminated.size(), 1);
+        // The best of the two whole flights, at 0 and 10 g.
+        QCOMPARE(fixture.search->bestMass(), 0.01);
+    }
+
+    // A stop in the first flight leaves nothing flown whole.
+    void aStopInTheFirstFlightOfASearchFindsNothing()
+    {
+        SearchFixture fixture(1);
+        fixture.stopAt = 1;
+        QCOMPARE(fixture.run(), 0);
+        QCOMPARE(fixture.flown.size(), 1);
+        QCOMPARE(fixture.search->count(), 0);
+        QCOMPARE(fixture.search->bestMass(), 0.0);
+        QCOMPARE(fixture.search->bestAltitude(), 0.0);
+        QVERIFY(!fixture.search->isRunning());
     }
 
     void theSustainerMassStandsInForItsStructureInEveryStack()
@@ -345,13 +364,21 @@ private slots:
         QVERIFY(!fixture.search->isRunning());
     }
 
-    void aStopLaterEndsTheSearchAtItsNextTest()
+    // The stop cuts the sixth flight: the search flies no more and keeps the best of the five before.
+    void aStopLaterEndsTheSearchWithItsBestWholeFlight()
     {
         SearchFixture fixture(1);
         fixture.stopAt = 6;
         QCOMPARE(fixture.run(), 0);
-        QVERIFY2(fixture.flown.size() >= 6 && fixture.flown.size() <= 8, qPrintable(QString::number(fixture.flown.size())));
-        QVERIFY(fixture.search->bestMass() > 0);
+        QCOMPARE(fixture.flown.size(), 6);
+        QCOMPARE(fixture.search->count(), 5);
+        double bestMass = 0;
+        for (int i = 0; i < 5; ++i)
+            if (peakedApogee(fixture.flown[i]) > peakedApogee(bestMass))
+                bestMass = fixture.flown[i];
+        QVERIFY(bestMass > 0);
+        COMPARE_CLOSE(fixture.search->bestMass(), bestMass);
+        COMPARE_CLOSE(fixture.search->bestAltitude(), peakedApogee(bestMass));
     }
 
     void aFailingPreparationFliesNothing_data()
