@@ -34,7 +34,7 @@ public:
 private:
     Outcome fail(int code, const QString &fileName, const QString &reason);
 
-    QWidget *m_parent;
+    [[maybe_unused]] QWidget *m_parent; // the owner's window; the copier itself shows none
     QString m_errorText;
     bool m_hasError = false;
     QString m_lastFailure;

@@ -21,8 +21,6 @@
 
 namespace {
 
-// The tube no drawing has chosen.
-constexpr double kNoTube = 999999.999999;
 // The ideal-gas charge: 454 g per lbm over R·T = 266 in·lbf/(lbm·°R) × 3307 °R.
 constexpr double kGramsPerLbm = 454;
 constexpr double kGasConstantTimesTemperature = 879662;

@@ -14,7 +14,6 @@ namespace {
 constexpr int kMillimetres = 1;
 constexpr int kRadians = 1;
 constexpr int kDegrees = 0;
-constexpr double kEqualTolerance = 1e-6;
 
 constexpr QzanKeywordTable kPositionalKeywords = {
     "QzanLight_positional", {{"off", QzanLight_positional::Off}, {"on", QzanLight_positional::On}}, 0,

@@ -31,9 +31,8 @@ private:
 };
 
 constexpr int kEvenRaw = 24576;
-// The Gaussian value and the uniform value of kEvenRaw, worked out by hand from u = v = 2·24576/32767 − 1.
+// The Gaussian value of kEvenRaw, worked out by hand from u = v = 2·24576/32767 − 1.
 constexpr double kEvenGaussian = 0.83244463953;
-constexpr double kEvenUniform = 0.75002288888;
 
 // A body with a fin set of four fins (serial 7), motors in mounts 11 and 12 and a parachute (serial
 // 5) in its first recovery slot; the second slot is empty.
