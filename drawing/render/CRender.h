@@ -78,8 +78,9 @@ public:
                  const QzanLength &width);
 
     // The view the drawing is fitted to, in pixels at the resolution (dots per inch) of its device.
-    // With a size, the rocket fills the room the text block leaves below or beside it, and a text
-    // block larger than the view is scaled down; without one the rocket fills the whole page.
+    // With a size, the rocket fills the room the text block and the icon leave below or beside
+    // them, and a text block larger than the view is scaled down; without one the rocket fills the
+    // whole page.
     void setViewSize(const QSize &pixels, double dotsPerInch = 96);
     // The view size of a widget that shows the drawing: its size at its resolution; none without one.
     void fitToView(const QWidget *view);
