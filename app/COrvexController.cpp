@@ -151,7 +151,7 @@ int COrvexController::showViewPage(int viewType, int nMask)
 void COrvexController::draw2DView(int viewType, bool fitToView)
 {
     if (m_render2D && m_view2DWidget) {
-        m_render2D->setViewSize(fitToView ? m_view2DWidget->size() : QSize(), m_view2DWidget->logicalDpiY());
+        m_render2D->fitToView(fitToView ? m_view2DWidget : nullptr);
         switch (viewType) {
         case OX::ViewBase:
             m_render2D->renderBaseView(0, m_view2DWidget->document());

@@ -436,7 +436,7 @@ void CComponentEditor::rebuild2D(int viewType)
     if (CRocket *rocket = m_part ? m_part->rocket() : nullptr)
         rocket->RecalculateData();
     QzanSvg *document = m_view2D->newDocument();
-    m_render2D->setViewSize(m_view2D->size(), m_view2D->logicalDpiY());
+    m_render2D->fitToView(m_view2D);
     if (viewType == BaseView)
         m_render2D->renderBaseView(true, document);
     else if (viewType == TopView)

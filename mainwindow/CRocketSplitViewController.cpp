@@ -67,15 +67,15 @@ void CRocketSplitViewController::handleRefresh(int nMask)
     }
     if (m_render) {
         if (baseView) {
-            m_render->setViewSize(baseView->size(), baseView->logicalDpiY());
+            m_render->fitToView(baseView);
             m_render->renderBaseView(0, baseView->document());
         }
         if (sideView) {
-            m_render->setViewSize(sideView->size(), sideView->logicalDpiY());
+            m_render->fitToView(sideView);
             m_render->renderSideView(0, sideView->document());
         }
         if (topView) {
-            m_render->setViewSize(topView->size(), topView->logicalDpiY());
+            m_render->fitToView(topView);
             m_render->renderTopView(0, topView->document());
         }
     }

@@ -287,6 +287,7 @@ void C6DOFPrepController::prepareRearViews()
         if (i < stages) {
             views[i]->newDocument();
             views[i]->setInteractive(false);
+            connect(views[i], &QzanView::lastSize, this, [this, i] { drawRearView(i + 1); });
         } else {
             views[i]->hide();
         }
@@ -297,17 +298,24 @@ void C6DOFPrepController::drawRearViews()
 {
     if (!dialog)
         return;
-    const int stages = rocket()->stageCount();
+    for (int selection = qMin(rocket()->stageCount(), 3); selection >= 1; --selection)
+        drawRearView(selection);
+}
+
+void C6DOFPrepController::drawRearView(int selection)
+{
+    if (!dialog)
+        return;
     QzanView *const views[] = {dialog->viewStages1, dialog->viewStages2, dialog->viewStages3};
     const char *const icons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
                                  ":/images/camera_stages_3.png"};
-    for (int selection = qMin(stages, 3); selection >= 1; --selection) {
-        previewRender.setStageSelection(selection);
-        previewRender.setIcon(QLatin1String(icons[selection - 1]), QzanLength(0), QzanLength(0), QzanLength(17),
-                              QzanLength(17));
-        previewRender.renderBaseView(false, views[selection - 1]->document());
-        views[selection - 1]->redraw();
-    }
+    QzanView *view = views[selection - 1];
+    previewRender.setStageSelection(selection);
+    previewRender.setIcon(QLatin1String(icons[selection - 1]), QzanLength(0), QzanLength(0), QzanLength(17),
+                          QzanLength(17));
+    previewRender.fitToView(view);
+    previewRender.renderBaseView(false, view->document());
+    view->redraw();
 }
 
 // --- Leaving the dialog

@@ -98,6 +98,8 @@ private:
     void fillRecommendationDialog();
     void prepareRearViews();
     void drawRearViews();
+    // The rear view of the stage selection (1 to 3), laid out for its view's size.
+    void drawRearView(int selection);
     bool preRunCheck();
     void saveTableSettings();
     bool takeValuesForRun();

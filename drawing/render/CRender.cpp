@@ -408,7 +408,7 @@ void CRender::composeBaseView()
     placeInView(*drawing, textBox);
 }
 
-// The text block and the icon; the text block's box in view pixels.
+// The text block and the icon; their box in view pixels.
 QRectF CRender::composeHeading()
 {
     const uint32_t items = viewItems();
@@ -418,8 +418,10 @@ QRectF CRender::composeHeading()
         drawHeader();
         textBox = fitHeaderToView();
     }
-    if (items & CRenderOptions::Icon)
+    if (items & CRenderOptions::Icon) {
         drawIcon();
+        textBox |= iconBoxInView();
+    }
     return textBox;
 }
 

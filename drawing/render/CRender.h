@@ -24,6 +24,7 @@ class QzanPath;
 class QzanSvg;
 class QzanSvgBase;
 class QzanText;
+class QWidget;
 
 using CRocketPartList = QList<CRocketPart *>;
 
@@ -77,9 +78,12 @@ public:
                  const QzanLength &width);
 
     // The view the drawing is fitted to, in pixels at the resolution (dots per inch) of its device.
-    // With a size, the rocket fills the room the text block leaves below or beside it, and a text
-    // block larger than the view is scaled down; without one the rocket fills the whole page.
+    // With a size, the rocket fills the room the text block and the icon leave below or beside
+    // them, and a text block larger than the view is scaled down; without one the rocket fills the
+    // whole page.
     void setViewSize(const QSize &pixels, double dotsPerInch = 96);
+    // The view size of a widget that shows the drawing: its size at its resolution; none without one.
+    void fitToView(const QWidget *view);
     QSize viewSize() const { return m_viewSize; }
 
     // The text block: the title and, as the view's items ask, the dimension, mass, stability and
@@ -234,8 +238,10 @@ protected:
     void registerOutline(CRocketPart *part, QzanPath *path);
     // The item mask of the view drawn.
     uint32_t viewItems() const;
-    // The text block and the icon; the text block's box in view pixels (empty without a view size).
+    // The text block and the icon; their box in view pixels (empty without a view size).
     QRectF composeHeading();
+    // The box of the icon just drawn in view pixels, with a margin; empty without a view size.
+    QRectF iconBoxInView() const;
     // The box of the header just drawn in view pixels, the header scaled down to fit the view.
     QRectF fitHeaderToView();
     // Places the rocket's document in the room of the view that the text block leaves, below it or

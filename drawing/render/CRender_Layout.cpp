@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,17 @@ constexpr double kHeaderIndentPx = 3;
 // The room between the text block and the rocket, in lines of the text block.
 constexpr double kTextGapLines = 0.5;
 
-// The font size in pixels as the painter player resolves it on a device of the resolution and
-// height; sizes relative to a font take the application font's.
-double fontPixels(const QzanLength &size, double dotsPerInch, double viewHeight)
+// The room between the icon and the rocket (pixels).
+constexpr double kIconGapPx = 4;
+
+// A length in pixels as the painter player resolves it on a device of the resolution, percentages
+// of the extent given; lengths relative to a font take the application font's.
+double lengthPixels(const QzanLength &size, double dotsPerInch, double percentOf)
 {
     const double value = size.doubleValue();
     switch (size.unit()) {
     case QzanCoordinate::UnitPercent:
-        return value / 100 * viewHeight;
+        return value / 100 * percentOf;
     case QzanCoordinate::UnitEm:
     case QzanCoordinate::UnitEx:
         return value * QFontInfo(QFont()).pixelSize();
@@ -63,6 +67,27 @@ void CRender::setViewSize(const QSize &pixels, double dotsPerInch)
     m_viewDotsPerInch = dotsPerInch > 0 ? dotsPerInch : 96;
 }
 
+void CRender::fitToView(const QWidget *view)
+{
+    if (view)
+        setViewSize(view->size(), view->logicalDpiY());
+    else
+        setViewSize(QSize());
+}
+
+QRectF CRender::iconBoxInView() const
+{
+    if (m_viewSize.isEmpty() || m_iconPath.isEmpty())
+        return QRectF();
+    const double width = m_viewSize.width();
+    const double height = m_viewSize.height();
+    const QRectF icon(lengthPixels(m_iconX, m_viewDotsPerInch, width), lengthPixels(m_iconY, m_viewDotsPerInch, height),
+                      lengthPixels(m_iconWidth, m_viewDotsPerInch, width),
+                      lengthPixels(m_iconHeight, m_viewDotsPerInch, height));
+    // The rocket's room starts at the box's far edges, so the box reaches back to the view's corner.
+    return QRectF(QPointF(0, 0), icon.bottomRight() + QPointF(kIconGapPx, kIconGapPx));
+}
+
 QRectF CRender::fitHeaderToView()
 {
     QzanGroup *header = m_partGroup;
@@ -81,7 +106,7 @@ QRectF CRender::fitHeaderToView()
         return QSizeF(width, (lines.size() + 1) * emPixels + metrics.descent());
     };
     const QSizeF room(m_viewSize.width() - kHeaderIndentPx, m_viewSize.height());
-    double emPixels = fontPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
+    double emPixels = lengthPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
     QSizeF size = measure(emPixels);
     // Too large a block is drawn in a smaller font, laid out at that size, down to one pixel.
     bool smaller = false;

@@ -2,8 +2,10 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
 #include "common/ModalDriver.h"
+#include "common/PixelBoxes.h"
 #include "common/TestMain.h"
 #include "design/CClusterWizardController.h"
+#include "drawing/render/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QAbstractButton>
@@ -65,6 +67,43 @@ void runWizard(ClusterDesign &f, CRocketPart *part, const std::function<void(QWi
     });
     f.form->findChild<QAbstractButton *>("comp_clusterwizard")->click();
     QVERIFY(shown);
+}
+
+// Gives the parts and the parts attached to them the colour.
+void paintParts(const CRocketPartList &parts, const QzanColor &color)
+{
+    for (CRocketPart *part : parts) {
+        part->setColor(color);
+        paintParts(part->attachedParts(), color);
+    }
+}
+
+// Checks the preview shown: the cluster (blue) in its airframe (green) whole in the middle of the
+// view, and nothing black or grey, such as a text block or an icon, drawn with it.
+void checkPreview(QWizard &wizard, const QString &name)
+{
+    using namespace pixelboxes;
+    QzanView *shown = nullptr;
+    for (QzanView *view : wizard.findChildren<QzanView *>())
+        if (view->isVisible())
+            shown = view;
+    QVERIFY2(shown, qPrintable(name));
+    const QImage image = shown->grab().toImage();
+    QVERIFY(image.save(screenshotPath(name)));
+    const QRect rocketBox = boxOf(image, [](QRgb c) { return greenish(c) || bluish(c); });
+    QVERIFY2(!boxOf(image, bluish).isEmpty(), qPrintable(name + QStringLiteral(": no cluster")));
+    const QRect view(QPoint(0, 0), image.size());
+    QVERIFY2(view.adjusted(1, 1, -1, -1).contains(rocketBox),
+             qPrintable(QStringLiteral("%1: the rocket %2 cut by the view's edge").arg(name, describe(rocketBox))));
+    // The base view sits 2 mm right of the middle of its box: 2 % of this rocket's span.
+    const QPointF offMiddle = QRectF(rocketBox).center() - QRectF(view).center();
+    QVERIFY2(offMiddle.x() >= -2 && offMiddle.x() <= 0.03 * rocketBox.width() + 2 && std::abs(offMiddle.y()) <= 2,
+             qPrintable(QStringLiteral("%1: the rocket %2 off the middle").arg(name, describe(rocketBox))));
+    // Inside the view's frame.
+    const QRect dark = boxOf(image.copy(view.adjusted(1, 1, -1, -1)), [](QRgb c) {
+        return qGray(c) < 200 && std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) < 40;
+    });
+    QVERIFY2(dark.isEmpty(), qPrintable(QStringLiteral("%1: something dark at %2").arg(name, describe(dark))));
 }
 
 } // namespace
@@ -163,6 +202,39 @@ private slots:
             QVERIFY(!wizard.findChild<QLabel *>("warningLabel")->isHidden());
             QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
             shoot(wizard, QStringLiteral("CClusterWizardDlg-5-final-warning"));
+            wizard.reject();
+        });
+    }
+
+    // The previews draw neither a text block nor an icon: the cluster fills each preview whole,
+    // at the wizard's first size and after it was made smaller.
+    void previewsShowTheClusterWholeAndAlone()
+    {
+        ClusterDesign f;
+        const QzanColor green(QStringLiteral("#00c000"));
+        paintParts(f.rocket().stage3Parts(), green);
+        runWizard(f, f.motorTube, [&](QWizard &wizard) {
+            auto &controller = static_cast<CClusterWizardController &>(wizard);
+            QVERIFY(controller.drawing());
+            CRenderOptions options = controller.drawing()->options();
+            options.rgbDrawing = options.rgbHighlight = green;
+            controller.drawing()->setOptions(options);
+            wizard.next();
+            press(wizard, "cluster6aButton");
+            for (const QSize &size : {QSize(1440, 720), QSize(900, 560)}) {
+                wizard.resize(size);
+                QApplication::processEvents();
+                const QString wide = QStringLiteral("CClusterWizardDlg-preview-%1").arg(size.width());
+                while (wizard.currentId() > 1)
+                    wizard.back();
+                checkPreview(wizard, wide + QStringLiteral("-pattern"));
+                press(wizard, "clusterNButton");
+                for (const char *page : {"-custom-ring", "-names", "-final"}) {
+                    wizard.next();
+                    QApplication::processEvents();
+                    checkPreview(wizard, wide + QLatin1String(page));
+                }
+            }
             wizard.reject();
         });
     }

@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 
+#include "common/PixelBoxes.h"
 #include "common/TestMain.h"
 #include "drawing/render/CRender.h"
 #include "model/COrvexDoc.h"
@@ -12,9 +13,10 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
+
+using namespace pixelboxes;
 
 QString designPath(const QString &name)
 {
@@ -22,34 +24,6 @@ QString designPath(const QString &name)
 }
 
 constexpr double kDotsPerInch = 96;
-
-// Colours that tell the text, the outlines and the stability grid apart in a painted view.
-bool reddish(QRgb c)
-{
-    return qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 60;
-}
-bool bluish(QRgb c)
-{
-    return qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 60;
-}
-bool greenish(QRgb c)
-{
-    return qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60;
-}
-
-// The box of the pixels of a colour; empty when there are none.
-QRect boxOf(const QImage &image, const std::function<bool(QRgb)> &wanted)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (wanted(line[x]))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
 
 // Text in red, outlines in blue, the stability grid in green, on white, without antialiasing.
 CRenderOptions layoutOptions(uint32_t items)
@@ -144,18 +118,15 @@ private slots:
         const QRect rocketBox = boxOf(image, bluish);
         QVERIFY(!text.isEmpty());
         QVERIFY(!rocketBox.isEmpty());
-        QVERIFY2(!text.intersects(rocketBox), qPrintable(QStringLiteral("text %1,%2 %3x%4 over the rocket %5,%6 %7x%8")
-                                                             .arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height())
-                                                             .arg(rocketBox.x()).arg(rocketBox.y())
-                                                             .arg(rocketBox.width()).arg(rocketBox.height())));
+        QVERIFY2(!text.intersects(rocketBox),
+                 qPrintable(QStringLiteral("text %1 over the rocket %2").arg(describe(text), describe(rocketBox))));
 
         // Nothing of the rocket reaches the view's edges.
         const QRect inner = QRect(QPoint(0, 0), view).adjusted(1, 1, -1, -1);
         QVERIFY(inner.contains(rocketBox));
         // The text block is whole: clear of the view's edges, as large as in the large view when it
         // fits, else smaller with its proportions kept.
-        QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("text %1,%2 %3x%4 reaches the edge")
-                                                      .arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height())));
+        QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("text %1 reaches the edge").arg(describe(text))));
         if (wholeText.right() < view.width() - 1 && wholeText.bottom() < view.height() - 1) {
             QVERIFY2(std::abs(text.width() - wholeText.width()) <= 2 && std::abs(text.height() - wholeText.height()) <= 2,
                      qPrintable(QStringLiteral("%1x%2 instead of %3x%4")

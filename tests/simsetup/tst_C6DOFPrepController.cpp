@@ -1,4 +1,5 @@
 #include "FormContract.h"
+#include "common/PixelBoxes.h"
 #include "PrepControllerFixture.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/widgets/UIValueWithUnits.h"
@@ -10,6 +11,8 @@
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
 #include "dbtools/OXDatabaseSelect.h"
+#include "drawing/render/CRender.h"
+#include "svg/widgets/QzanView.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -71,6 +74,15 @@ void pickFirstPreset()
             select->reject();
     });
     timer->start();
+}
+
+// Gives the parts and the parts attached to them the colour.
+void paintParts(const CRocketPartList &parts, const QzanColor &color)
+{
+    for (CRocketPart *part : parts) {
+        part->setColor(color);
+        paintParts(part->attachedParts(), color);
+    }
 }
 
 const char kFieldA[] = "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Field A</name><Point>"
@@ -399,6 +411,69 @@ private slots:
         QCOMPARE(design.host->helpTopics, QStringList{"dofSim_WindTable"});
         QVERIFY(design.host->refreshes.contains(0x41));
         QCOMPARE(C6DOFPrepController::helpTopic(-1), QString("dofSim_PropertiesOverview"));
+    }
+
+    // Each rear view is laid out again for its new size and draws the rocket whole, in the room
+    // its stage icon (17 x 17 pixels at the top left) leaves.
+    void rearViewsKeepTheRocketClearOfTheIcon_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // The drawing keeps a margin of 2.5 % of its room: 2 pixels at 80.
+        QTest::newRow("small square") << QSize(90, 90);
+        QTest::newRow("narrow") << QSize(80, 200);
+        QTest::newRow("low") << QSize(260, 80);
+    }
+    void rearViewsKeepTheRocketClearOfTheIcon()
+    {
+        using namespace pixelboxes;
+        QFETCH(QSize, size);
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        const QzanColor green(QStringLiteral("#00c000"));
+        for (CRocketPartList *parts : {&design.rocket().stage3Parts(), &design.rocket().stage2Parts()})
+            paintParts(*parts, green);
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            CRenderOptions options = controller.preview().options();
+            options.rgbHighlight = green;
+            options.rgbDrawing = green;
+            controller.preview().setOptions(options);
+            dialog.resize(1000, 720);
+            dialog.show();
+            QApplication::processEvents();
+            const QRect icon(0, 0, 17, 17);
+            int stage = 0;
+            for (QzanView *view : {dialog.viewStages1, dialog.viewStages2}) {
+                ++stage;
+                view->setFixedSize(size);
+                QApplication::processEvents();
+                const QImage image = view->grab().toImage();
+                image.save(QStringLiteral("%1/C6DOFPrepController-rear-view-%2-%3.png")
+                               .arg(screenshotFolder())
+                               .arg(stage)
+                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+                const QRect rocketBox = boxOf(image, greenish);
+                QVERIFY(!rocketBox.isEmpty());
+                QVERIFY2(!boxOf(image.copy(icon), [](QRgb c) { return qGray(c) < 200; }).isEmpty(), "no icon");
+                QVERIFY2(!rocketBox.intersects(icon),
+                         qPrintable(QStringLiteral("stage %1: the rocket %2 reaches under the icon").arg(stage).arg(describe(rocketBox))));
+                // Whole: clear of the edges and centred across its room, below the icon or right of
+                // it. The base view sits 2 mm right of the middle of its box, so its right edge may
+                // touch the view's last column.
+                QVERIFY2(QRect(QPoint(0, 0), size).adjusted(1, 1, 0, -1).contains(rocketBox),
+                         qPrintable(QStringLiteral("stage %1: the rocket %2 cut by the view's edge").arg(stage).arg(describe(rocketBox))));
+                const double middle = (rocketBox.left() + rocketBox.right() + 1) / 2.0;
+                const double besideMiddle = (icon.right() + 1 + size.width()) / 2.0;
+                const double belowMiddle = size.width() / 2.0;
+                QVERIFY2(std::min(std::abs(middle - besideMiddle), std::abs(middle - belowMiddle)) <= 5,
+                         qPrintable(QStringLiteral("stage %1: the rocket %2 off the middle of its room").arg(stage).arg(describe(rocketBox))));
+                // Drawn at the scale of the larger room, beside or below the icon: a rocket's
+                // largest span takes up at least half of that room's smaller side.
+                const int room = std::max(std::min(size.width() - icon.width(), size.height()),
+                                          std::min(size.width(), size.height() - icon.height()));
+                QVERIFY2(std::max(rocketBox.width(), rocketBox.height()) * 2 >= room,
+                         qPrintable(QStringLiteral("stage %1: the rocket %2 in a room of %3").arg(stage).arg(describe(rocketBox)).arg(room)));
+            }
+        });
     }
 
     void screenshotsOfEveryTab()
