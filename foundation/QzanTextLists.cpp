@@ -48,6 +48,10 @@ QString literalSeparators(const QString &pattern)
 // patterns, and a match of the expression costs much more than a character test.
 void splitAtCharacters(QStringList &list, const QString &text, const QString &separators, bool keepEmpty)
 {
+    if (separators.size() == 1) {
+        list = text.split(separators.at(0), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
+        return;
+    }
     list.clear();
     int start = 0;
     for (int at = 0; at <= text.size(); ++at) {
