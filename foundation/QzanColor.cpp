@@ -4,6 +4,7 @@
 #include "foundation/QzanNumberText.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -178,6 +179,20 @@ int byteOf(double component)
     return int(unitClamped(component) * 255 + 0.5);
 }
 
+// The named colours by name, built once: the first entry of a name is the one found.
+const QHash<QString, const QzanNamedColor *> &namedColorIndex()
+{
+    static const QHash<QString, const QzanNamedColor *> index = [] {
+        QHash<QString, const QzanNamedColor *> byName;
+        for (const QzanNamedColor *entry = kNamedColors; entry->name; ++entry) {
+            if (!byName.contains(QLatin1String(entry->name)))
+                byName.insert(QLatin1String(entry->name), entry);
+        }
+        return byName;
+    }();
+    return index;
+}
+
 bool isHexDigits(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -294,14 +309,12 @@ int32_t QzanColor::parseHex(const QString &text)
 
 int32_t QzanColor::parseName(const QString &text)
 {
-    for (const QzanNamedColor *entry = kNamedColors; entry->name; ++entry) {
-        if (text == QLatin1String(entry->name)) {
-            setComponents(entry->red / 255.0, entry->green / 255.0, entry->blue / 255.0);
-            m_name = entry;
-            return QzanResult::Ok;
-        }
-    }
-    return QzanResult::InvalidColor;
+    const QzanNamedColor *entry = namedColorIndex().value(text);
+    if (!entry)
+        return QzanResult::InvalidColor;
+    setComponents(entry->red / 255.0, entry->green / 255.0, entry->blue / 255.0);
+    m_name = entry;
+    return QzanResult::Ok;
 }
 
 bool QzanColor::equalsColor(const QzanColor &other) const

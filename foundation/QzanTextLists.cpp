@@ -19,11 +19,59 @@ const QRegularExpression &separatorExpression(const QString &pattern)
     return found.value();
 }
 
+// The separator characters of a pattern that only names literal characters: one character ("," or
+// an escaped "\\|") or a class of them ("[ ,]"); empty for every other pattern.
+QString literalSeparators(const QString &pattern)
+{
+    static const QString specialOutside = QStringLiteral("\\^$.|?*+()[]{}");
+    static const QString specialInClass = QStringLiteral("\\^-[]");
+    const int size = pattern.size();
+    for (const QChar c : pattern) {
+        if (c.isSurrogate())
+            return QString();
+    }
+    if (size == 1 && !specialOutside.contains(pattern[0]))
+        return pattern;
+    if (size == 2 && pattern[0] == QLatin1Char('\\') && !pattern[1].isLetterOrNumber())
+        return pattern.mid(1);
+    if (size < 3 || pattern[0] != QLatin1Char('[') || pattern[size - 1] != QLatin1Char(']'))
+        return QString();
+    const QString inside = pattern.mid(1, size - 2);
+    for (const QChar c : inside) {
+        if (specialInClass.contains(c))
+            return QString();
+    }
+    return inside;
+}
+
+// The split of a regular expression, at single characters: files split every value list with such
+// patterns, and a match of the expression costs much more than a character test.
+void splitAtCharacters(QStringList &list, const QString &text, const QString &separators, bool keepEmpty)
+{
+    if (separators.size() == 1) {
+        list = text.split(separators.at(0), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
+        return;
+    }
+    list.clear();
+    int start = 0;
+    for (int at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !separators.contains(text.at(at)))
+            continue;
+        if (keepEmpty || at > start)
+            list.append(text.mid(start, at - start));
+        start = at + 1;
+    }
+}
+
 } // namespace
 
 void splitStringList(QStringList &list, const QString &text, const QString &separatorPattern, bool keepEmpty)
 {
-    list = text.split(separatorExpression(separatorPattern), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
+    const QString separators = literalSeparators(separatorPattern);
+    if (!separators.isEmpty())
+        splitAtCharacters(list, text, separators, keepEmpty);
+    else
+        list = text.split(separatorExpression(separatorPattern), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);
 }
 
 namespace {

@@ -112,9 +112,11 @@ const int kParsedLengthUnits = 7; // the table's units; "Gees" is not a length
 template<int N>
 int unitByName(const NamePair (&names)[N], int count, const QString &text)
 {
-    for (int i = 0; i < count && i < N; ++i) {
-        if (text.compare(translatedName(names[i].longName), Qt::CaseInsensitive) == 0
-            || text.compare(translatedName(names[i].shortName), Qt::CaseInsensitive) == 0)
+    const int looked = qMin(count, N);
+    const QString *translated = translatedNames(names, looked).constData();
+    for (int i = 0; i < looked; ++i) {
+        if (text.compare(translated[2 * i], Qt::CaseInsensitive) == 0
+            || text.compare(translated[2 * i + 1], Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -142,9 +144,9 @@ int unitByNumber(const QString &text, int count)
 template<int N>
 int densityUnitByName(const NamePair (&names)[N], const QString &text)
 {
+    const QString *translated = translatedNames(names, N).constData();
     for (int i = 0; i < N; ++i) {
-        if (text == translatedName(names[i].shortName) || text == translatedName(names[i].longName)
-            || text == QLatin1String(names[i].shortName))
+        if (text == translated[2 * i + 1] || text == translated[2 * i] || text == QLatin1String(names[i].shortName))
             return i;
     }
     return -1;

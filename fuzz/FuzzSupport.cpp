@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,11 +31,18 @@ void removeHome()
     home = nullptr;
 }
 
+// Every input is written to a file before it is read: into memory where the system has a tmpfs.
+QString scratchRoot()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+}
+
 } // namespace
 
 void initialise()
 {
-    home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orvex-fuzz-XXXXXX"));
+    home = new QTemporaryDir(scratchRoot() + QStringLiteral("/orvex-fuzz-XXXXXX"));
     if (!home->isValid())
         std::abort();
     std::atexit(removeHome);

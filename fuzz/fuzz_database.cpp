@@ -45,15 +45,18 @@ void readEveryField(COXDatabase &database)
             database.fieldFlag(field);
             database.fieldChars(field, buffer, sizeof buffer);
             database.fieldColor(field, color);
-            database.massUnits(field, unit);
             database.densityUnits(field, unit);
             database.linearDensityUnits(field, unit);
-            database.dimensionUnits(field, unit);
-            if (field + 1 < fields) {
+            // The values in units read the unit field first and stop where it names no unit, so
+            // they are read only after the unit field has read.
+            const bool lengthUnit = database.dimensionUnits(field, unit);
+            const bool massUnit = database.massUnits(field, unit);
+            if (field + 1 < fields && lengthUnit) {
                 database.dimensionPair(field, field + 1, first, second, 3, LengthUnit::Inch);
                 database.dimensionValue(field, field + 1, value, -1, LengthUnit::Millimeter);
-                database.massValue(field, field + 1, value, 2, MassUnit::Ounce);
             }
+            if (field + 1 < fields && massUnit)
+                database.massValue(field, field + 1, value, 2, MassUnit::Ounce);
         }
     }
     database.findRecord(0, QStringLiteral("Balsa"));

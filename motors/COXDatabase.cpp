@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <unistd.h>
 
@@ -753,24 +754,24 @@ bool COXDatabase::buildIndex()
     m_lineOffsets.clear();
     m_recordCount = 0;
     m_separator = QLatin1String(kCommaSeparator);
-    bool complete = m_file.seek(0);
-    qint64 offset = 0;
+    // The whole file in one read: a read per line costs a buffer of the device's chunk size each.
+    if (!m_file.seek(0))
+        return false;
+    const QByteArray content = m_file.readAll();
+    const bool complete = m_file.atEnd();
     bool lastLineWhole = true;
-    while (complete && !m_file.atEnd()) {
-        QByteArray line = m_file.readLine();
-        if (line.isEmpty()) {
-            complete = m_file.atEnd();
-            break;
-        }
-        const qint64 length = line.size();
-        lastLineWhole = line.endsWith('\n');
+    for (int start = 0; start < content.size();) {
+        const int lineFeed = content.indexOf('\n', start);
+        const int end = lineFeed < 0 ? content.size() : lineFeed + 1;
         if (m_lineOffsets.isEmpty()) {
-            cutLineEnd(line);
-            if (line.contains('\t'))
+            QByteArray header = content.mid(start, end - start);
+            cutLineEnd(header);
+            if (header.contains('\t'))
                 m_separator = QLatin1String(kTabSeparator);
         }
-        m_lineOffsets.append(offset);
-        offset += length;
+        m_lineOffsets.append(start);
+        lastLineWhole = lineFeed >= 0;
+        start = end;
     }
     if (m_appendOnly && !lastLineWhole && m_lineOffsets.size() > 1)
         m_lineOffsets.removeLast();
@@ -853,9 +854,16 @@ bool COXDatabase::readLineAt(int n, QByteArray &line)
 {
     if (!seekLine(n))
         return false;
-    line = m_file.readLine();
-    if (line.isEmpty())
+    // The index gives the line's length, so the line is read into a buffer of its size at once.
+    const qint64 end = n + 1 < m_lineOffsets.size() ? m_lineOffsets.at(n + 1) : m_file.size();
+    const qint64 length = end - m_lineOffsets.at(n);
+    if (length <= 0 || length >= std::numeric_limits<int>::max())
         return false;
+    line.resize(int(length) + 1);
+    const qint64 read = m_file.readLine(line.data(), length + 1);
+    if (read <= 0)
+        return false;
+    line.resize(int(read));
     cutLineEnd(line);
     line.replace(kClosingQuote, "\"");
     return true;

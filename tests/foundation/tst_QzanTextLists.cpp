@@ -20,6 +20,17 @@ private slots:
                                              << QStringList{"0", "0", "100", "50"};
         QTest::newRow("no separator") << "abc" << "," << false << QStringList{"abc"};
         QTest::newRow("empty text") << "" << "," << false << QStringList{};
+        QTest::newRow("empty text, empty kept") << "" << "[ ,]" << true << QStringList{""};
+        QTest::newRow("class of two") << " 1, 2,,3 " << "[ ,]" << false << QStringList{"1", "2", "3"};
+        QTest::newRow("class of two, empty kept") << "1, 2," << "[ ,]" << true << QStringList{"1", "", "2", ""};
+        QTest::newRow("bar class") << "a|b||" << "[|]" << true << QStringList{"a", "b", "", ""};
+        QTest::newRow("tab class") << "a\tb,c" << "[\t]" << true << QStringList{"a", "b,c"};
+        QTest::newRow("point in a class is a point") << "1.5x2" << "[.]" << false << QStringList{"1", "5x2"};
+        QTest::newRow("escaped letter is no letter") << "a1b" << "\\d" << false << QStringList{"a", "b"};
+        QTest::newRow("range") << "1a2-3c4" << "[a-c]" << false << QStringList{"1", "2-3", "4"};
+        QTest::newRow("negated class") << "ab,c" << "[^,]" << false << QStringList{","};
+        QTest::newRow("point is any character") << "ab" << "." << true << QStringList{"", "", ""};
+        QTest::newRow("alternatives") << "a;b|c" << ";|\\|" << false << QStringList{"a", "b", "c"};
     }
     void split()
     {

@@ -1,9 +1,36 @@
 #include "common/TestMain.h"
 #include "foundation/UnitNames.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QTranslator>
+
+#include <thread>
 
 namespace {
+
+// Gives the length units German names while installed.
+class LengthNamesInGerman : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QObject") != 0)
+            return QString();
+        if (qstrcmp(sourceText, "Inches") == 0)
+            return QStringLiteral("Zoll");
+        if (qstrcmp(sourceText, "In.") == 0)
+            return QStringLiteral("Zl.");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QString inchesName()
+{
+    QString text;
+    return lengthUnitName(text, 0, true);
+}
 
 struct NameFunction
 {
@@ -90,6 +117,48 @@ private slots:
         QString text;
         QCOMPARE(momentOfInertiaUnitName(text, 3, 3, false), QString("kg-m^2"));
         QCOMPARE(momentOfInertiaUnitName(text, 0, 0, true), QString("Ounces-Inches^2"));
+    }
+
+    // Names are kept once translated; a translator installed or removed later still changes them,
+    // in the main thread and in a thread that looked them up before.
+    void aLanguageChangeGivesTheNewNames()
+    {
+        QSemaphore lookUp;
+        QSemaphore lookedUp;
+        QStringList workerNames;
+        std::thread worker([&] {
+            for (int i = 0; i < 3; ++i) {
+                lookUp.acquire();
+                workerNames << inchesName();
+                lookedUp.release();
+            }
+        });
+        auto inWorker = [&] {
+            lookUp.release();
+            lookedUp.acquire();
+            return workerNames.last();
+        };
+        QCOMPARE(inchesName(), QString("Inches"));
+        QCOMPARE(inWorker(), QString("Inches"));
+        QCOMPARE(::parseLengthUnit("Zoll"), -1);
+
+        LengthNamesInGerman german;
+        QCoreApplication::installTranslator(&german);
+        const QString translated = inchesName();
+        QString shortName;
+        lengthUnitName(shortName, 0, false);
+        const int parsed = ::parseLengthUnit("zl.");
+        const QString translatedInWorker = inWorker();
+        QCoreApplication::removeTranslator(&german);
+
+        QCOMPARE(translated, QString("Zoll"));
+        QCOMPARE(shortName, QString("Zl."));
+        QCOMPARE(parsed, 0);
+        QCOMPARE(translatedInWorker, QString("Zoll"));
+        QCOMPARE(inchesName(), QString("Inches"));
+        QCOMPARE(inWorker(), QString("Inches"));
+        QCOMPARE(::parseLengthUnit("Zoll"), -1);
+        worker.join();
     }
 
     void parseLengthUnit_data()

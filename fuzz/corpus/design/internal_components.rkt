@@ -3,13 +3,7 @@
   <FileVersion>4</FileVersion>
   <DesignInformation>
     <RocketDesign>
-      <Name>Internals</Name>
-      <CalculateCD>1</CalculateCD>
-      <ProCalculateCD>1</ProCalculateCD>
-      <ProCalculateCN>1</ProCalculateCN>
-      <FixedCd>0.75</FixedCd>
       <FixedCd2>0.8</FixedCd2>
-      <FixedCd3>0.81</FixedCd3>
       <FixedCd2Alone>0.95</FixedCd2Alone>
       <FixedCd3Alone>0.95</FixedCd3Alone>
       <StageCount>2</StageCount>
@@ -31,32 +25,12 @@
       <CPSimFlags>4</CPSimFlags>
       <LastSerialNumber>0</LastSerialNumber>
       <DisplayFlags>0</DisplayFlags>
-      <MetricsFlags>0</MetricsFlags>
-      <BarromanXN>0,79.92,79.92,0</BarromanXN>
-      <BarrowmanCNa>0,2,2,0</BarrowmanCNa>
-      <OrvexXN>0,79.92,79.92,0</OrvexXN>
-      <OrvexCNa>0,2,2,0</OrvexCNa>
-      <OrvexCNa90>0,0,0,0</OrvexCNa90>
-      <OrvexXN90>0,0,0,0</OrvexXN90>
-      <ViewType>0</ViewType>
-      <ViewStageCount>1</ViewStageCount>
-      <ViewTypeEdit>0</ViewTypeEdit>
-      <ViewStageCountEdit>1</ViewStageCountEdit>
       <ZoomFactor>0.</ZoomFactor>
       <ZoomFactorEdit>0.</ZoomFactorEdit>
-      <ScrollPosX>0</ScrollPosX>
-      <ScrollPosY>0</ScrollPosY>
-      <ScrollPosXEdit>0</ScrollPosXEdit>
-      <ScrollPosYEdit>0</ScrollPosYEdit>
-      <ThreeDFlags>0</ThreeDFlags>
       <ThreeDFlagsEdit>0</ThreeDFlagsEdit>
       <UseModelSprite>0</UseModelSprite>
-      <StaticMarginRef>0</StaticMarginRef>
-      <UserRefDiameter>0.</UserRefDiameter>
       <SideMarkerHeight>10.</SideMarkerHeight>
       <SideDimensionHeight>10.</SideDimensionHeight>
-      <BaseMarkerHeight>10.</BaseMarkerHeight>
-      <BaseDimensionHeight>10.</BaseDimensionHeight>
       <ShowGlideCP>0</ShowGlideCP>
       <ShowGridTypeSide>0</ShowGridTypeSide>
       <ShowGridTypeBase>0</ShowGridTypeBase>
@@ -69,7 +43,6 @@
       <MaxLenWithoutFins>720.</MaxLenWithoutFins>
       <MinXExtent>0.</MinXExtent>
       <MaxXExtent>720.</MaxXExtent>
-      <CalculatedMaxStageDia>0,41.6,41.6,0</CalculatedMaxStageDia>
       <CalculatedStageLen>0,560,720,0</CalculatedStageLen>
       <Cd3>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
@@ -81,7 +54,6 @@
       </Cd3>
       <Cd32>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
           <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
@@ -89,32 +61,21 @@
       </Cd32>
       <Cd321>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </Cd321>
       <Cb3>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </Cb3>
       <Cb32>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </Cb32>
       <Cb321>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
@@ -123,16 +84,10 @@
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
           <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
           <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </CNa3>
       <CNa32>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </CNa32>
       <CNa321>
@@ -140,13 +95,11 @@
           <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
           <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </CNa321>
       <CP3>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
           <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
@@ -175,50 +128,24 @@
           <KnownMass>0.</KnownMass>
           <Density>0.</Density>
           <Name>Nose cone</Name>
-          <KnownCG>0.</KnownCG>
-          <UseKnownCG>0</UseKnownCG>
           <Xb>0.</Xb>
           <CalcMass>0.</CalcMass>
-          <CalcCG>89.99999999999999</CalcCG>
-          <WettedSurface>0.007942430298166622</WettedSurface>
           <PaintedSurface>0.007942430298166622</PaintedSurface>
-          <GlueJointLength>0.</GlueJointLength>
           <DensityType>0</DensityType>
-          <RadialLoc>0.</RadialLoc>
-          <RadialAngle>0.</RadialAngle>
-          <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-          <Opacity>1.</Opacity>
-          <Specular>0.</Specular>
           <SpecularPower>1.</SpecularPower>
-          <Ambient>0.</Ambient>
           <Diffuse>1.</Diffuse>
           <AbientColor>blue</AbientColor>
           <DiffuseColor>blue</DiffuseColor>
           <SpecularColor>white</SpecularColor>
           <UseSingleColor>1</UseSingleColor>
-          <SerialNo>0</SerialNo>
-          <DisplayFlags>0</DisplayFlags>
-          <MetricsFlags>0</MetricsFlags>
-          <LocationMode>0</LocationMode>
-          <Color>blue</Color>
-          <BarrowmanCNa>2.</BarrowmanCNa>
-          <BarrowmanXN>0.07992</BarrowmanXN>
-          <OrvexCNa>2.</OrvexCNa>
-          <OrvexXN>0.07992</OrvexXN>
-          <SimpleColorModel>1</SimpleColorModel>
-          <ProduceTemplate>0</ProduceTemplate>
           <TemplateUnits>8</TemplateUnits>
           <Removed>0</Removed>
           <Len>120.</Len>
           <BaseDia>41.6</BaseDia>
-          <FinishCode>0</FinishCode>
           <ShapeCode>0</ShapeCode>
           <ConstructionType>0</ConstructionType>
-          <ShoulderLen>0.</ShoulderLen>
           <WallThickness>0.</WallThickness>
           <ShapeParameter>0.</ShapeParameter>
-          <ShoulderOD>0.</ShoulderOD>
-          <BaseExtensionLen>0.</BaseExtensionLen>
           <CoreDia>0.</CoreDia>
           <CoreLen>0.</CoreLen>
           <AttachedParts>
@@ -229,182 +156,57 @@
           <KnownMass>0.</KnownMass>
           <Density>700.</Density>
           <Material>Paper</Material>
-          <Name>Body tube</Name>
-          <KnownCG>0.</KnownCG>
-          <UseKnownCG>0</UseKnownCG>
-          <Xb>0.</Xb>
-          <CalcMass>19.86020627819872</CalcMass>
-          <CalcCG>200.</CalcCG>
-          <WettedSurface>0.052276101755734286</WettedSurface>
-          <PaintedSurface>0.052276101755734286</PaintedSurface>
-          <GlueJointLength>0.</GlueJointLength>
-          <DensityType>0</DensityType>
-          <RadialLoc>0.</RadialLoc>
-          <RadialAngle>0.</RadialAngle>
-          <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-          <Opacity>1.</Opacity>
-          <Specular>0.</Specular>
-          <SpecularPower>1.</SpecularPower>
-          <Ambient>0.</Ambient>
-          <Diffuse>1.</Diffuse>
           <AbientColor>blue</AbientColor>
           <DiffuseColor>blue</DiffuseColor>
           <SpecularColor>white</SpecularColor>
           <UseSingleColor>1</UseSingleColor>
-          <SerialNo>0</SerialNo>
-          <DisplayFlags>0</DisplayFlags>
-          <MetricsFlags>0</MetricsFlags>
-          <LocationMode>0</LocationMode>
-          <Color>blue</Color>
-          <BarrowmanCNa>0.</BarrowmanCNa>
-          <BarrowmanXN>0.</BarrowmanXN>
-          <OrvexCNa>0.</OrvexCNa>
-          <OrvexXN>0.</OrvexXN>
-          <SimpleColorModel>1</SimpleColorModel>
-          <ProduceTemplate>0</ProduceTemplate>
-          <TemplateUnits>8</TemplateUnits>
-          <Removed>0</Removed>
-          <OD>41.6</OD>
-          <ID>40.5</ID>
-          <Len>400.</Len>
-          <FinishCode>0</FinishCode>
-          <IsMotorMount>0</IsMotorMount>
-          <MotorDia>0.</MotorDia>
-          <EngineOverhang>0.5</EngineOverhang>
-          <FrontExtension>0.</FrontExtension>
-          <RearExtension>0.</RearExtension>
-          <IsInsideTube>0</IsInsideTube>
           <isStrapOnTube>0</isStrapOnTube>
           <AttachedParts>
             <Ring>
               <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
-              <Density>600.</Density>
-              <Material>Plywood</Material>
-              <Name>Ring 1</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>20.</Xb>
-              <CalcMass>2.3188488075228015</CalcMass>
-              <CalcCG>1.5</CalcCG>
               <WettedSurface>0.</WettedSurface>
               <PaintedSurface>0.</PaintedSurface>
               <GlueJointLength>0.</GlueJointLength>
               <DensityType>0</DensityType>
               <RadialLoc>0.</RadialLoc>
               <RadialAngle>0.</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-              <Opacity>1.</Opacity>
               <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
-              <Removed>0</Removed>
-              <OD>40.5</OD>
-              <ID>0.</ID>
-              <Len>3.</Len>
-              <FinishCode>0</FinishCode>
               <UsageCode>1</UsageCode>
               <AutoSize>1</AutoSize>
               <AttachedParts>
               </AttachedParts>
             </Ring>
             <BodyTube>
-              <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
-              <Density>700.</Density>
-              <Material>Paper</Material>
-              <Name>Body tube</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>190.</Xb>
-              <CalcMass>3.7637850786332607</CalcMass>
-              <CalcCG>100.</CalcCG>
-              <WettedSurface>0.</WettedSurface>
-              <PaintedSurface>0.</PaintedSurface>
-              <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>0.</RadialLoc>
               <RadialAngle>0.</RadialAngle>
               <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
               <Opacity>1.</Opacity>
               <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
               <Ambient>0.</Ambient>
               <Diffuse>1.</Diffuse>
               <AbientColor>blue</AbientColor>
               <DiffuseColor>blue</DiffuseColor>
               <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
               <Removed>0</Removed>
               <OD>24.8</OD>
               <ID>24.1</ID>
               <Len>200.</Len>
               <FinishCode>0</FinishCode>
               <IsMotorMount>1</IsMotorMount>
-              <MotorDia>0.</MotorDia>
               <EngineOverhang>0.5</EngineOverhang>
-              <FrontExtension>0.</FrontExtension>
               <RearExtension>0.</RearExtension>
               <IsInsideTube>0</IsInsideTube>
               <isStrapOnTube>0</isStrapOnTube>
               <AttachedParts>
                 <Ring>
-                  <PartMfg>Custom</PartMfg>
-                  <KnownMass>0.</KnownMass>
-                  <Density>600.</Density>
-                  <Material>Plywood</Material>
-                  <Name>Ring 2</Name>
-                  <KnownCG>0.</KnownCG>
-                  <UseKnownCG>0</UseKnownCG>
                   <Xb>0.</Xb>
                   <CalcMass>0.6050943070262979</CalcMass>
                   <CalcCG>2.5</CalcCG>
-                  <WettedSurface>0.</WettedSurface>
                   <PaintedSurface>0.</PaintedSurface>
-                  <GlueJointLength>0.</GlueJointLength>
                   <DensityType>0</DensityType>
                   <RadialLoc>0.</RadialLoc>
                   <RadialAngle>0.</RadialAngle>
-                  <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-                  <Opacity>1.</Opacity>
-                  <Specular>0.</Specular>
-                  <SpecularPower>1.</SpecularPower>
-                  <Ambient>0.</Ambient>
                   <Diffuse>1.</Diffuse>
-                  <AbientColor>blue</AbientColor>
-                  <DiffuseColor>blue</DiffuseColor>
                   <SpecularColor>white</SpecularColor>
-                  <UseSingleColor>1</UseSingleColor>
-                  <SerialNo>0</SerialNo>
                   <DisplayFlags>0</DisplayFlags>
                   <MetricsFlags>0</MetricsFlags>
                   <LocationMode>0</LocationMode>
@@ -413,64 +215,10 @@
                   <BarrowmanXN>0.</BarrowmanXN>
                   <OrvexCNa>0.</OrvexCNa>
                   <OrvexXN>0.</OrvexXN>
-                  <SimpleColorModel>1</SimpleColorModel>
                   <ProduceTemplate>0</ProduceTemplate>
-                  <TemplateUnits>8</TemplateUnits>
-                  <Removed>0</Removed>
-                  <OD>24.1</OD>
-                  <ID>18.</ID>
-                  <Len>5.</Len>
-                  <FinishCode>0</FinishCode>
-                  <UsageCode>2</UsageCode>
-                  <AutoSize>1</AutoSize>
-                  <AttachedParts>
-                  </AttachedParts>
-                </Ring>
-                <Ring>
-                  <PartMfg>Custom</PartMfg>
-                  <KnownMass>0.</KnownMass>
-                  <Density>600.</Density>
-                  <Material>Plywood</Material>
-                  <Name>Ring 3</Name>
-                  <KnownCG>0.</KnownCG>
-                  <UseKnownCG>0</UseKnownCG>
-                  <Xb>150.</Xb>
-                  <CalcMass>0.</CalcMass>
-                  <CalcCG>10.</CalcCG>
-                  <WettedSurface>0.</WettedSurface>
-                  <PaintedSurface>0.</PaintedSurface>
-                  <GlueJointLength>0.</GlueJointLength>
-                  <DensityType>0</DensityType>
-                  <RadialLoc>0.</RadialLoc>
-                  <RadialAngle>0.</RadialAngle>
-                  <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-                  <Opacity>1.</Opacity>
-                  <Specular>0.</Specular>
-                  <SpecularPower>1.</SpecularPower>
-                  <Ambient>0.</Ambient>
-                  <Diffuse>1.</Diffuse>
-                  <AbientColor>blue</AbientColor>
-                  <DiffuseColor>blue</DiffuseColor>
-                  <SpecularColor>white</SpecularColor>
-                  <UseSingleColor>1</UseSingleColor>
-                  <SerialNo>0</SerialNo>
-                  <DisplayFlags>0</DisplayFlags>
-                  <MetricsFlags>0</MetricsFlags>
-                  <LocationMode>0</LocationMode>
-                  <Color>blue</Color>
-                  <BarrowmanCNa>0.</BarrowmanCNa>
-                  <BarrowmanXN>0.</BarrowmanXN>
-                  <OrvexCNa>0.</OrvexCNa>
-                  <OrvexXN>0.</OrvexXN>
-                  <SimpleColorModel>1</SimpleColorModel>
-                  <ProduceTemplate>0</ProduceTemplate>
-                  <TemplateUnits>8</TemplateUnits>
-                  <Removed>0</Removed>
                   <OD>0.</OD>
                   <ID>24.8</ID>
                   <Len>20.</Len>
-                  <FinishCode>0</FinishCode>
-                  <UsageCode>3</UsageCode>
                   <AutoSize>1</AutoSize>
                   <AttachedParts>
                   </AttachedParts>
@@ -479,91 +227,17 @@
             </BodyTube>
             <Ring>
               <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
               <Density>600.</Density>
               <Material>Plywood</Material>
-              <Name>Ring 0</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
               <Xb>200.</Xb>
               <CalcMass>1.4493564919740598</CalcMass>
-              <CalcCG>1.5</CalcCG>
               <WettedSurface>0.</WettedSurface>
-              <PaintedSurface>0.</PaintedSurface>
-              <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>0.</RadialLoc>
-              <RadialAngle>0.</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
               <Opacity>1.</Opacity>
               <Specular>0.</Specular>
               <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
               <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
               <DisplayFlags>0</DisplayFlags>
               <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
-              <Removed>0</Removed>
-              <OD>40.5</OD>
-              <ID>24.8</ID>
-              <Len>3.</Len>
-              <FinishCode>0</FinishCode>
-              <UsageCode>0</UsageCode>
-              <AutoSize>1</AutoSize>
-              <AttachedParts>
-              </AttachedParts>
-            </Ring>
-            <Ring>
-              <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
-              <Density>600.</Density>
-              <Material>Plywood</Material>
-              <Name>Ring 0</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>380.</Xb>
-              <CalcMass>1.4493564919740598</CalcMass>
-              <CalcCG>1.5</CalcCG>
-              <WettedSurface>0.</WettedSurface>
-              <PaintedSurface>0.</PaintedSurface>
-              <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>0.</RadialLoc>
-              <RadialAngle>0.</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-              <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
               <TemplateUnits>8</TemplateUnits>
               <Removed>0</Removed>
               <OD>40.5</OD>
@@ -579,43 +253,14 @@
               <PartMfg>Custom</PartMfg>
               <KnownMass>0.</KnownMass>
               <Density>700.</Density>
-              <Name>Launch lug</Name>
               <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>250.</Xb>
-              <CalcMass>0.1981952265333465</CalcMass>
-              <CalcCG>25.</CalcCG>
-              <WettedSurface>0.0016235829373568427</WettedSurface>
               <PaintedSurface>0.0008639379797371951</PaintedSurface>
               <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>23.55</RadialLoc>
               <RadialAngle>1.5</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-              <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
               <Diffuse>1.</Diffuse>
               <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
               <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
               <TemplateUnits>8</TemplateUnits>
-              <Removed>0</Removed>
-              <OD>5.5</OD>
-              <ID>4.8</ID>
               <Len>50.</Len>
               <FinishCode>0</FinishCode>
               <AttachedParts>
@@ -624,15 +269,10 @@
             <Ring>
               <PartMfg>Custom</PartMfg>
               <KnownMass>0.</KnownMass>
-              <Density>600.</Density>
-              <Material>Plywood</Material>
               <Name>Ring 4</Name>
-              <KnownCG>0.</KnownCG>
               <UseKnownCG>0</UseKnownCG>
-              <Xb>360.</Xb>
               <CalcMass>7.398450699203988</CalcMass>
               <CalcCG>40.</CalcCG>
-              <WettedSurface>0.</WettedSurface>
               <PaintedSurface>0.</PaintedSurface>
               <GlueJointLength>0.</GlueJointLength>
               <DensityType>0</DensityType>
@@ -640,33 +280,7 @@
               <RadialAngle>0.</RadialAngle>
               <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
               <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
-              <Removed>0</Removed>
-              <OD>40.5</OD>
-              <ID>38.</ID>
-              <Len>80.</Len>
               <FinishCode>0</FinishCode>
-              <UsageCode>4</UsageCode>
-              <AutoSize>1</AutoSize>
               <AttachedParts>
               </AttachedParts>
             </Ring>
@@ -678,52 +292,22 @@
           <PartMfg>Custom</PartMfg>
           <KnownMass>0.</KnownMass>
           <Density>700.</Density>
-          <Material>Paper</Material>
-          <Name>Body tube</Name>
-          <KnownCG>0.</KnownCG>
-          <UseKnownCG>0</UseKnownCG>
-          <Xb>0.</Xb>
-          <CalcMass>9.93010313909936</CalcMass>
-          <CalcCG>100.</CalcCG>
-          <WettedSurface>0.026138050877867143</WettedSurface>
-          <PaintedSurface>0.026138050877867143</PaintedSurface>
-          <GlueJointLength>0.</GlueJointLength>
-          <DensityType>0</DensityType>
-          <RadialLoc>0.</RadialLoc>
-          <RadialAngle>0.</RadialAngle>
-          <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-          <Opacity>1.</Opacity>
-          <Specular>0.</Specular>
           <SpecularPower>1.</SpecularPower>
           <Ambient>0.</Ambient>
           <Diffuse>1.</Diffuse>
-          <AbientColor>blue</AbientColor>
-          <DiffuseColor>blue</DiffuseColor>
-          <SpecularColor>white</SpecularColor>
           <UseSingleColor>1</UseSingleColor>
-          <SerialNo>0</SerialNo>
           <DisplayFlags>0</DisplayFlags>
           <MetricsFlags>0</MetricsFlags>
-          <LocationMode>0</LocationMode>
-          <Color>blue</Color>
           <BarrowmanCNa>0.</BarrowmanCNa>
           <BarrowmanXN>0.</BarrowmanXN>
-          <OrvexCNa>0.</OrvexCNa>
-          <OrvexXN>0.</OrvexXN>
           <SimpleColorModel>1</SimpleColorModel>
           <ProduceTemplate>0</ProduceTemplate>
-          <TemplateUnits>8</TemplateUnits>
           <Removed>0</Removed>
-          <OD>41.6</OD>
-          <ID>40.5</ID>
           <Len>200.</Len>
           <FinishCode>0</FinishCode>
           <IsMotorMount>0</IsMotorMount>
           <MotorDia>0.</MotorDia>
-          <EngineOverhang>0.5</EngineOverhang>
           <FrontExtension>0.</FrontExtension>
-          <RearExtension>0.</RearExtension>
-          <IsInsideTube>0</IsInsideTube>
           <isStrapOnTube>0</isStrapOnTube>
           <AttachedParts>
           </AttachedParts>

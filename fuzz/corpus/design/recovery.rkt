@@ -6,67 +6,21 @@
       <CalculateCD>1</CalculateCD>
       <ProCalculateCD>1</ProCalculateCD>
       <ProCalculateCN>1</ProCalculateCN>
-      <FixedCd>0.75</FixedCd>
       <FixedCd2>0.8</FixedCd2>
-      <FixedCd3>0.81</FixedCd3>
-      <FixedCd2Alone>0.95</FixedCd2Alone>
       <FixedCd3Alone>0.95</FixedCd3Alone>
       <StageCount>2</StageCount>
       <Stage3Mass>0.</Stage3Mass>
       <Stage2Mass>0.</Stage2Mass>
       <Stage1Mass>0.</Stage1Mass>
-      <Stage321CG>0.</Stage321CG>
-      <Stage32CG>0.</Stage32CG>
-      <Stage3CG>0.</Stage3CG>
-      <Stage2CGAlone>0.</Stage2CGAlone>
-      <Stage1CGAlone>0.</Stage1CGAlone>
-      <CPCalcFlags>4</CPCalcFlags>
-      <LaunchGuideLength>914.4</LaunchGuideLength>
-      <UseKnownMass>0</UseKnownMass>
-      <DefaultFinish>0</DefaultFinish>
-      <FinishMedium>0</FinishMedium>
-      <FinishCoatCount>1</FinishCoatCount>
-      <GlueType>0</GlueType>
-      <CPSimFlags>4</CPSimFlags>
-      <LastSerialNumber>0</LastSerialNumber>
-      <DisplayFlags>0</DisplayFlags>
-      <MetricsFlags>0</MetricsFlags>
-      <BarromanXN>0,0,0,0</BarromanXN>
-      <BarrowmanCNa>0,0,0,0</BarrowmanCNa>
-      <OrvexXN>0,0,0,0</OrvexXN>
-      <OrvexCNa>0,0,0,0</OrvexCNa>
-      <OrvexCNa90>0,0,0,0</OrvexCNa90>
-      <OrvexXN90>0,0,0,0</OrvexXN90>
-      <ViewType>0</ViewType>
-      <ViewStageCount>1</ViewStageCount>
-      <ViewTypeEdit>0</ViewTypeEdit>
-      <ViewStageCountEdit>1</ViewStageCountEdit>
-      <ZoomFactor>0.</ZoomFactor>
-      <ZoomFactorEdit>0.</ZoomFactorEdit>
-      <ScrollPosX>0</ScrollPosX>
-      <ScrollPosY>0</ScrollPosY>
-      <ScrollPosXEdit>0</ScrollPosXEdit>
-      <ScrollPosYEdit>0</ScrollPosYEdit>
-      <ThreeDFlags>0</ThreeDFlags>
-      <ThreeDFlagsEdit>0</ThreeDFlagsEdit>
       <UseModelSprite>0</UseModelSprite>
-      <StaticMarginRef>0</StaticMarginRef>
-      <UserRefDiameter>0.</UserRefDiameter>
       <SideMarkerHeight>10.</SideMarkerHeight>
       <SideDimensionHeight>10.</SideDimensionHeight>
-      <BaseMarkerHeight>10.</BaseMarkerHeight>
-      <BaseDimensionHeight>10.</BaseDimensionHeight>
       <ShowGlideCP>0</ShowGlideCP>
       <ShowGridTypeSide>0</ShowGridTypeSide>
       <ShowGridTypeBase>0</ShowGridTypeBase>
       <GridSpacing>10.</GridSpacing>
-      <GridOpacity>0.15</GridOpacity>
-      <GridColor>black</GridColor>
-      <MaxDiaWithFins>0.</MaxDiaWithFins>
-      <MaxDiaWithoutFins>0.</MaxDiaWithoutFins>
       <MaxLenWithFins>0.</MaxLenWithFins>
       <MaxLenWithoutFins>0.</MaxLenWithoutFins>
-      <MinXExtent>0.</MinXExtent>
       <MaxXExtent>0.</MaxXExtent>
       <CalculatedMaxStageDia>0,0,0,0</CalculatedMaxStageDia>
       <CalculatedStageLen>0,0,0,0</CalculatedStageLen>
@@ -80,16 +34,10 @@
       </Cd3>
       <Cd32>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </Cd32>
       <Cd321>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
@@ -104,16 +52,10 @@
       </Cb3>
       <Cb32>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </Cb32>
       <Cb321>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
           <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
           <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
@@ -122,8 +64,6 @@
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
           <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
           <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </CNa3>
       <CNa32>
@@ -144,10 +84,6 @@
       </CNa321>
       <CP3>
         <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
-          <X-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</X-data>
-          <A-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</A-data>
-          <B-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</B-data>
-          <C-data>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0</C-data>
         </PolyData>
       </CP3>
       <CP32>
@@ -168,62 +104,15 @@
       </CP321>
       <SimulationEventList>
         <SimulationEvent>
-          <PartSerialNo>0</PartSerialNo>
-          <Type>1</Type>
-          <DeployAltitude>0.</DeployAltitude>
-          <DeplyTime>0.</DeplyTime>
-          <HasDeployed>0</HasDeployed>
-          <DeployedAt_Altitude>0.</DeployedAt_Altitude>
-          <DeployedAt_Velocity>0.</DeployedAt_Velocity>
-          <DeployedAt_Range>0.</DeployedAt_Range>
-          <DeployedAt_Time>0.</DeployedAt_Time>
-          <DeviceID>-1</DeviceID>
-          <TestType>1,28,28</TestType>
-          <TestCondition>0,0,0</TestCondition>
           <TestValueAltitude>0,0,0</TestValueAltitude>
           <TestValueDegrees>0,0,0</TestValueDegrees>
           <TestValuePressure>0,0,0</TestValuePressure>
           <TestValueMach>0,0,0</TestValueMach>
-          <TestValueTime>0,0,0</TestValueTime>
-          <TestValueQ>0,0,0</TestValueQ>
-          <WeatherCocking>0</WeatherCocking>
-          <ProEvent>1</ProEvent>
-        </SimulationEvent>
-        <SimulationEvent>
-          <PartSerialNo>2</PartSerialNo>
-          <Type>1</Type>
-          <DeployAltitude>0.</DeployAltitude>
-          <DeplyTime>0.</DeplyTime>
-          <HasDeployed>0</HasDeployed>
-          <DeployedAt_Altitude>0.</DeployedAt_Altitude>
-          <DeployedAt_Velocity>0.</DeployedAt_Velocity>
-          <DeployedAt_Range>0.</DeployedAt_Range>
-          <DeployedAt_Time>0.</DeployedAt_Time>
-          <DeviceID>-1</DeviceID>
-          <TestType>1,28,28</TestType>
-          <TestCondition>0,0,0</TestCondition>
-          <TestValueAltitude>0,0,0</TestValueAltitude>
-          <TestValueDegrees>0,0,0</TestValueDegrees>
-          <TestValuePressure>0,0,0</TestValuePressure>
-          <TestValueMach>0,0,0</TestValueMach>
-          <TestValueTime>0,0,0</TestValueTime>
-          <TestValueQ>0,0,0</TestValueQ>
-          <WeatherCocking>0</WeatherCocking>
-          <ProEvent>1</ProEvent>
-        </SimulationEvent>
-        <SimulationEvent>
           <PartSerialNo>4</PartSerialNo>
           <Type>1</Type>
-          <DeployAltitude>0.</DeployAltitude>
-          <DeplyTime>0.</DeplyTime>
-          <HasDeployed>0</HasDeployed>
-          <DeployedAt_Altitude>0.</DeployedAt_Altitude>
           <DeployedAt_Velocity>0.</DeployedAt_Velocity>
-          <DeployedAt_Range>0.</DeployedAt_Range>
           <DeployedAt_Time>0.</DeployedAt_Time>
           <DeviceID>-1</DeviceID>
-          <TestType>1,28,28</TestType>
-          <TestCondition>0,0,0</TestCondition>
           <TestValueAltitude>0,0,0</TestValueAltitude>
           <TestValueDegrees>0,0,0</TestValueDegrees>
           <TestValuePressure>0,0,0</TestValuePressure>
@@ -236,31 +125,12 @@
       </SimulationEventList>
       <Stage3Parts>
         <BodyTube>
-          <PartMfg>Custom</PartMfg>
-          <KnownMass>0.</KnownMass>
-          <Density>0.</Density>
-          <Name>Body tube</Name>
-          <KnownCG>0.</KnownCG>
-          <UseKnownCG>0</UseKnownCG>
-          <Xb>0.</Xb>
-          <CalcMass>0.</CalcMass>
-          <CalcCG>0.</CalcCG>
-          <WettedSurface>0.</WettedSurface>
-          <PaintedSurface>0.</PaintedSurface>
-          <GlueJointLength>0.</GlueJointLength>
-          <DensityType>0</DensityType>
-          <RadialLoc>0.</RadialLoc>
-          <RadialAngle>0.</RadialAngle>
-          <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-          <Opacity>1.</Opacity>
           <Specular>0.</Specular>
           <SpecularPower>1.</SpecularPower>
           <Ambient>0.</Ambient>
           <Diffuse>1.</Diffuse>
           <AbientColor>blue</AbientColor>
           <DiffuseColor>blue</DiffuseColor>
-          <SpecularColor>white</SpecularColor>
-          <UseSingleColor>1</UseSingleColor>
           <SerialNo>0</SerialNo>
           <DisplayFlags>0</DisplayFlags>
           <MetricsFlags>0</MetricsFlags>
@@ -287,43 +157,6 @@
           <isStrapOnTube>0</isStrapOnTube>
           <AttachedParts>
             <Parachute>
-              <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
-              <Density>0.</Density>
-              <Name>Parachute</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>0.</Xb>
-              <CalcMass>0.</CalcMass>
-              <CalcCG>0.</CalcCG>
-              <WettedSurface>0.</WettedSurface>
-              <PaintedSurface>0.</PaintedSurface>
-              <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>0.</RadialLoc>
-              <RadialAngle>0.</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-              <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>2</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
               <Removed>0</Removed>
               <Dia>762.</Dia>
               <SpillHoleDia>76.2</SpillHoleDia>
@@ -339,7 +172,6 @@
               </AttachedParts>
             </Parachute>
             <SubAssembly>
-              <PartMfg>Custom</PartMfg>
               <KnownMass>0.</KnownMass>
               <Density>0.</Density>
               <Name>Subassembly</Name>
@@ -348,7 +180,6 @@
               <Xb>0.</Xb>
               <CalcMass>0.</CalcMass>
               <CalcCG>0.</CalcCG>
-              <WettedSurface>0.</WettedSurface>
               <PaintedSurface>0.</PaintedSurface>
               <GlueJointLength>0.</GlueJointLength>
               <DensityType>0</DensityType>
@@ -356,22 +187,6 @@
               <RadialAngle>0.</RadialAngle>
               <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
               <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>3</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
               <OrvexXN>0.</OrvexXN>
               <SimpleColorModel>1</SimpleColorModel>
               <ProduceTemplate>0</ProduceTemplate>
@@ -388,31 +203,6 @@
                   <KnownCG>0.</KnownCG>
                   <UseKnownCG>0</UseKnownCG>
                   <Xb>0.</Xb>
-                  <CalcMass>0.</CalcMass>
-                  <CalcCG>0.</CalcCG>
-                  <WettedSurface>0.</WettedSurface>
-                  <PaintedSurface>0.</PaintedSurface>
-                  <GlueJointLength>0.</GlueJointLength>
-                  <DensityType>0</DensityType>
-                  <RadialLoc>0.</RadialLoc>
-                  <RadialAngle>0.</RadialAngle>
-                  <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-                  <Opacity>1.</Opacity>
-                  <Specular>0.</Specular>
-                  <SpecularPower>1.</SpecularPower>
-                  <Ambient>0.</Ambient>
-                  <Diffuse>1.</Diffuse>
-                  <AbientColor>blue</AbientColor>
-                  <DiffuseColor>blue</DiffuseColor>
-                  <SpecularColor>white</SpecularColor>
-                  <UseSingleColor>1</UseSingleColor>
-                  <SerialNo>4</SerialNo>
-                  <DisplayFlags>0</DisplayFlags>
-                  <MetricsFlags>0</MetricsFlags>
-                  <LocationMode>0</LocationMode>
-                  <Color>blue</Color>
-                  <BarrowmanCNa>0.</BarrowmanCNa>
-                  <BarrowmanXN>0.</BarrowmanXN>
                   <OrvexCNa>0.</OrvexCNa>
                   <OrvexXN>0.</OrvexXN>
                   <SimpleColorModel>1</SimpleColorModel>
@@ -420,7 +210,6 @@
                   <TemplateUnits>8</TemplateUnits>
                   <Removed>0</Removed>
                   <Len>1200.</Len>
-                  <Width>60.</Width>
                   <Thickness>0.</Thickness>
                   <StreamerCount>1</StreamerCount>
                   <DragCoefficient>0.25</DragCoefficient>
@@ -436,45 +225,6 @@
       </Stage3Parts>
       <Stage2Parts>
         <BodyTube>
-          <PartMfg>Custom</PartMfg>
-          <KnownMass>0.</KnownMass>
-          <Density>0.</Density>
-          <Name>Body tube</Name>
-          <KnownCG>0.</KnownCG>
-          <UseKnownCG>0</UseKnownCG>
-          <Xb>0.</Xb>
-          <CalcMass>0.</CalcMass>
-          <CalcCG>0.</CalcCG>
-          <WettedSurface>0.</WettedSurface>
-          <PaintedSurface>0.</PaintedSurface>
-          <GlueJointLength>0.</GlueJointLength>
-          <DensityType>0</DensityType>
-          <RadialLoc>0.</RadialLoc>
-          <RadialAngle>0.</RadialAngle>
-          <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-          <Opacity>1.</Opacity>
-          <Specular>0.</Specular>
-          <SpecularPower>1.</SpecularPower>
-          <Ambient>0.</Ambient>
-          <Diffuse>1.</Diffuse>
-          <AbientColor>blue</AbientColor>
-          <DiffuseColor>blue</DiffuseColor>
-          <SpecularColor>white</SpecularColor>
-          <UseSingleColor>1</UseSingleColor>
-          <SerialNo>0</SerialNo>
-          <DisplayFlags>0</DisplayFlags>
-          <MetricsFlags>0</MetricsFlags>
-          <LocationMode>0</LocationMode>
-          <Color>blue</Color>
-          <BarrowmanCNa>0.</BarrowmanCNa>
-          <BarrowmanXN>0.</BarrowmanXN>
-          <OrvexCNa>0.</OrvexCNa>
-          <OrvexXN>0.</OrvexXN>
-          <SimpleColorModel>1</SimpleColorModel>
-          <ProduceTemplate>0</ProduceTemplate>
-          <TemplateUnits>8</TemplateUnits>
-          <Removed>0</Removed>
-          <OD>0.</OD>
           <ID>0.</ID>
           <Len>200.</Len>
           <FinishCode>0</FinishCode>
@@ -487,48 +237,6 @@
           <isStrapOnTube>0</isStrapOnTube>
           <AttachedParts>
             <Streamer>
-              <PartMfg>Custom</PartMfg>
-              <KnownMass>0.</KnownMass>
-              <Density>0.</Density>
-              <Name>Streamer</Name>
-              <KnownCG>0.</KnownCG>
-              <UseKnownCG>0</UseKnownCG>
-              <Xb>0.</Xb>
-              <CalcMass>0.</CalcMass>
-              <CalcCG>0.</CalcCG>
-              <WettedSurface>0.</WettedSurface>
-              <PaintedSurface>0.</PaintedSurface>
-              <GlueJointLength>0.</GlueJointLength>
-              <DensityType>0</DensityType>
-              <RadialLoc>0.</RadialLoc>
-              <RadialAngle>0.</RadialAngle>
-              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
-              <Opacity>1.</Opacity>
-              <Specular>0.</Specular>
-              <SpecularPower>1.</SpecularPower>
-              <Ambient>0.</Ambient>
-              <Diffuse>1.</Diffuse>
-              <AbientColor>blue</AbientColor>
-              <DiffuseColor>blue</DiffuseColor>
-              <SpecularColor>white</SpecularColor>
-              <UseSingleColor>1</UseSingleColor>
-              <SerialNo>0</SerialNo>
-              <DisplayFlags>0</DisplayFlags>
-              <MetricsFlags>0</MetricsFlags>
-              <LocationMode>0</LocationMode>
-              <Color>blue</Color>
-              <BarrowmanCNa>0.</BarrowmanCNa>
-              <BarrowmanXN>0.</BarrowmanXN>
-              <OrvexCNa>0.</OrvexCNa>
-              <OrvexXN>0.</OrvexXN>
-              <SimpleColorModel>1</SimpleColorModel>
-              <ProduceTemplate>0</ProduceTemplate>
-              <TemplateUnits>8</TemplateUnits>
-              <Removed>0</Removed>
-              <Len>0.</Len>
-              <Width>0.</Width>
-              <Thickness>0.</Thickness>
-              <StreamerCount>1</StreamerCount>
               <DragCoefficient>0.6</DragCoefficient>
               <IsFolded>0</IsFolded>
               <AutoCalcCd>1</AutoCalcCd>

@@ -1,0 +1,143 @@
+<OrvexDocument>
+  <DesignInformation>
+    <RocketDesign>
+      <Cd3>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cd3>
+      <Cd32>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cd32>
+      <Cd321>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cd321>
+      <Cb3>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cb3>
+      <Cb32>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cb32>
+      <Cb321>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </Cb321>
+      <CNa3>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="19">
+        </PolyData>
+      </CNa3>
+      <CNa32>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </CNa32>
+      <CNa321>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </CNa321>
+      <CP3>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="19">
+        </PolyData>
+      </CP3>
+      <CP32>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </CP32>
+      <CP321>
+        <PolyData  useXYOnly="0" useSmoothCurveEvaluation="0" count="0">
+        </PolyData>
+      </CP321>
+      <SimulationEventList>
+        <SimulationEvent>
+          <TestValueQ>0,0,0</TestValueQ>
+          <WeatherCocking>0</WeatherCocking>
+        </SimulationEvent>
+      </SimulationEventList>
+      <Stage3Parts>
+        <NoseCone>
+          <PartMfg>Custom</PartMfg>
+          <KnownMass>0.</KnownMass>
+          <Density>160.</Density>
+          <KnownCG>0.</KnownCG>
+          <UseKnownCG>0</UseKnownCG>
+          <TemplateUnits>8</TemplateUnits>
+          <Removed>0</Removed>
+          <Len>130.</Len>
+          <BaseDia>66.</BaseDia>
+          <ConstructionType>0</ConstructionType>
+          <WallThickness>0.</WallThickness>
+          <AttachedParts>
+          </AttachedParts>
+        </NoseCone>
+        <BodyTube>
+          <KnownMass>0.</KnownMass>
+          <isStrapOnTube>0</isStrapOnTube>
+          <AttachedParts>
+            <FinSet>
+              <PartMfg>Custom</PartMfg>
+              <PaintedSurface>0.0392</PaintedSurface>
+              <GlueJointLength>0.</GlueJointLength>
+              <OrvexXN>0.5242857142857144</OrvexXN>
+              <FinCount>4</FinCount>
+              <RootChord>100.</RootChord>
+              <TipChord>40.</TipChord>
+              <SemiSpan>70.</SemiSpan>
+              <Thickness>4.8</Thickness>
+            </FinSet>
+            <BodyTube>
+              <SerialNo>4</SerialNo>
+              <DisplayFlags>0</DisplayFlags>
+              <MetricsFlags>0</MetricsFlags>
+              <LocationMode>2</LocationMode>
+              <Color>blue</Color>
+              <BarrowmanXN>0.</BarrowmanXN>
+              <OrvexCNa>0.</OrvexCNa>
+              <OrvexXN>0.</OrvexXN>
+              <ProduceTemplate>0</ProduceTemplate>
+              <Removed>0</Removed>
+              <Len>100.</Len>
+              <FinishCode>0</FinishCode>
+              <IsMotorMount>1</IsMotorMount>
+              <AttachedParts>
+              </AttachedParts>
+            </BodyTube>
+            <Ring>
+              <Texture>file=()|position=(0,0,0)|origin=(0.5,0.5,0.5)|scale=(1,1,1)|repeat=(1)|interpolate=(0)|flipr=(0)|flips=(0)|flipt=(0)|preventseam=(1)|rotate=(0)</Texture>
+              <Opacity>1.</Opacity>
+              <Specular>0.</Specular>
+              <SpecularColor>white</SpecularColor>
+              <DisplayFlags>0</DisplayFlags>
+              <LocationMode>2</LocationMode>
+              <OrvexCNa>0.</OrvexCNa>
+              <OD>65.</OD>
+              <FinishCode>0</FinishCode>
+              <AttachedParts>
+              </AttachedParts>
+            </Ring>
+            <Parachute>
+              <PartMfg>Custom</PartMfg>
+              <Material>Nylon</Material>
+              <Name>Parachute</Name>
+              <AttachedParts>
+              </AttachedParts>
+            </Parachute>
+          </AttachedParts>
+        </BodyTube>
+      </Stage3Parts>
+      <Stage2Parts>
+      </Stage2Parts>
+      <Stage1Parts>
+      </Stage1Parts>
+      <SideViewDims>
+      </SideViewDims>
+      <BaseViewDims>
+      </BaseViewDims>
+      <VertViewDims>
+      </VertViewDims>
+    </RocketDesign>
+  </DesignInformation>
+  <SimulationResultsList>
+  </SimulationResultsList>
+</OrvexDocument>
