@@ -24,6 +24,24 @@ QzanCoordinate::QzanCoordinate(double value, int32_t unit)
     setValueWithUnit(value, unit);
 }
 
+double QzanCoordinate::absoluteUnitPixels(int32_t unit, double value, double dotsPerInch)
+{
+    switch (unit) {
+    case UnitCm:
+        return value / 2.54 * dotsPerInch;
+    case UnitMm:
+        return value / 25.4 * dotsPerInch;
+    case UnitIn:
+        return value * dotsPerInch;
+    case UnitPt:
+        return value / 72 * dotsPerInch;
+    case UnitPc:
+        return value * 12 / 72 * dotsPerInch;
+    default:
+        return value;
+    }
+}
+
 QString QzanCoordinate::unitName(int32_t unit)
 {
     if (unit < 0 || unit >= UnitCount)

@@ -39,6 +39,9 @@ public:
 
     // The unit's text: empty for units 0 and 1 and for an index outside the table.
     static QString unitName(int32_t unit);
+    // A value of an absolute unit (cm, mm, in, pt, pc) in pixels at the resolution; the value of any
+    // other unit as it stands.
+    static double absoluteUnitPixels(int32_t unit, double value, double dotsPerInch);
 
     // The setters mark the value set and return the out-of-range flag: true when the value is
     // below a declared minimum or above a declared maximum (the value is stored all the same).

@@ -179,18 +179,8 @@ double QzanPlayerBase::toUserUnits(int32_t unit, double value, double dpi, doubl
         return m_emSize * value;
     case QzanCoordinate::UnitEx:
         return m_exSize * value;
-    case QzanCoordinate::UnitCm:
-        return value / 2.54 * dpi;
-    case QzanCoordinate::UnitMm:
-        return value / 25.4 * dpi;
-    case QzanCoordinate::UnitIn:
-        return value * dpi;
-    case QzanCoordinate::UnitPt:
-        return value / 72 * dpi;
-    case QzanCoordinate::UnitPc:
-        return value * 12 / 72 * dpi;
     default:
-        return value;
+        return QzanCoordinate::absoluteUnitPixels(unit, value, dpi);
     }
 }
 

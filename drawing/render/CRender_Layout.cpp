@@ -36,18 +36,8 @@ double lengthPixels(const QzanLength &size, double dotsPerInch, double percentOf
     case QzanCoordinate::UnitEm:
     case QzanCoordinate::UnitEx:
         return value * QFontInfo(QFont()).pixelSize();
-    case QzanCoordinate::UnitCm:
-        return value / 2.54 * dotsPerInch;
-    case QzanCoordinate::UnitMm:
-        return value / 25.4 * dotsPerInch;
-    case QzanCoordinate::UnitIn:
-        return value * dotsPerInch;
-    case QzanCoordinate::UnitPt:
-        return value / 72 * dotsPerInch;
-    case QzanCoordinate::UnitPc:
-        return value * 12 / 72 * dotsPerInch;
     default:
-        return value;
+        return QzanCoordinate::absoluteUnitPixels(size.unit(), value, dotsPerInch);
     }
 }
 
