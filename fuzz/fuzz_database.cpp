@@ -109,21 +109,22 @@ PartsOfEveryKind &partsOfEveryKind()
     return *kinds;
 }
 
-// Each part record read into a part of every kind, whose mass is then computed from it.
-void readPartRecords(const QString &path)
+// Each part record read into a part of one kind, whose mass is then computed from it. As in the
+// program, a catalogue is read as the catalogue of one kind; the input's length picks the kind, so
+// the mutations of one seed reach every kind.
+void readPartRecords(const QString &path, size_t inputSize)
 {
     CPartsDatabase parts(path);
     parts.open(true);
     PartsOfEveryKind &kinds = partsOfEveryKind();
+    CRocketPart *part = kinds.parts[inputSize % kinds.parts.size()].get();
     for (int n = parts.beginScan(); n >= 0; n = parts.nextMatch()) {
         parts.partDescription();
-        for (const std::unique_ptr<CRocketPart> &part : kinds.parts) {
-            if (!part)
-                continue;
-            part->resetToDefaults();
-            if (part->readDatabaseRecord(parts, true))
-                kinds.rocket.updatePart(part.get(), UpdateStep::Recalculate);
-        }
+        if (!part)
+            continue;
+        part->resetToDefaults();
+        if (part->readDatabaseRecord(parts, true))
+            kinds.rocket.updatePart(part, UpdateStep::Recalculate);
     }
     parts.findPart(QStringLiteral("Acme"), QStringLiteral("HB-T248"));
 }
@@ -142,6 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = orvexfuzz::inputFile(data, size, QStringLiteral("DATA.CSV"));
     readMaterials(path);
     readVendors(path);
-    readPartRecords(path);
+    readPartRecords(path, size);
     return 0;
 }
