@@ -1,6 +1,6 @@
 #include "app/CDataBundle.h"
 
-#include "app/global/OrvexPaths.h"
+#include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
 
 #include <QDir>

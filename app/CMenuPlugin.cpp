@@ -1,7 +1,7 @@
 #include "app/CMenuPlugin.h"
 
 #include "app/CPluginController.h"
-#include "app/global/OrvexConstants.h"
+#include "appstate/OrvexConstants.h"
 #include "foundation/QzanElementSpecTable.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "app/COXUpdateDlg.h"
 #include "app/QzanAutoUpdate.h"
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 
 #include <QDebug>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "app/COrvexController.h"
 
 #include "app/CImportEnginesController.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDatabaseImportController.h"
 #include "dbtools/COXDbMerger.h"
@@ -17,7 +17,7 @@
 #include "drawing/CPrintQueue.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"

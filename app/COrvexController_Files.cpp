@@ -2,7 +2,7 @@
 
 #include "app/COrvexController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
 #include "foundation/QzanConfigFile.h"
@@ -11,7 +11,7 @@
 #include "foundation/RecentList.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"

@@ -4,7 +4,7 @@
 
 #include "app/HelpPages.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/CAboutOrvexController.h"

@@ -4,7 +4,7 @@
 
 #include "app/CMenuPlugin.h"
 #include "app/CPluginController.h"
-#include "app/global/OrvexConstants.h"
+#include "appstate/OrvexConstants.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "results/CSimulationTable.h"

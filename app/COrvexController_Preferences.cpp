@@ -3,8 +3,8 @@
 #include "app/COrvexController.h"
 
 #include "app/HelpPages.h"
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsController.h"

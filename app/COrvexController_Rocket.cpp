@@ -3,7 +3,7 @@
 
 #include "app/COrvexController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseEditController.h"
 #include "design/CGuideSettingsController.h"
 #include "design/CRocketDesignController.h"
@@ -12,7 +12,7 @@
 #include "design/cEjectionChargeCalculatorDlgController.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
 #include "results/CDragAnalysisController.h"

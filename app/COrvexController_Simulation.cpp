@@ -6,7 +6,7 @@
 #include "app/ResolvedPaths.h"
 #include "app/RunProgressRelay.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "design/CMotorMountSelectorController.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -14,7 +14,7 @@
 #include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "reports/CLandingReportController.h"
 #include "reports/visualizerDataExporter.h"

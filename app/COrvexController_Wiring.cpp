@@ -2,9 +2,9 @@
 
 #include "app/COrvexController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "results/CSimulationTable.h"

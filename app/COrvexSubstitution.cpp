@@ -1,6 +1,6 @@
 #include "app/COrvexSubstitution.h"
 
-#include "app/global/OrvexConstants.h"
+#include "appstate/OrvexConstants.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"

@@ -5,8 +5,8 @@
 #include "app/QzanVersionStamp.h"
 #include "app/QzanVersionStamp_File.h"
 #include "app/ResolvedPaths.h"
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanPromptService.h"
 

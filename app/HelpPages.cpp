@@ -1,6 +1,6 @@
 #include "app/HelpPages.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 

@@ -1,6 +1,6 @@
 #include "app/ProgramStartup.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/ComponentClasses.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"

@@ -1,6 +1,6 @@
 #include "app/ResolvedPaths.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 
 QString resolvedRootPath(const QString &path)
 {

@@ -13,19 +13,19 @@ set(ORVEX_LAYERS
   "components: model"
   "simulation: components"
   "sim6dof: simulation"
-  "app_global: sim6dof"
-  # The widgets that forms of every window subsystem place (mainwindow/widgets).
-  "mainwindow_widgets: app_global svg_widgets"
+  "appstate: sim6dof"
+  # The widgets that forms of every window subsystem place.
+  "appwidgets: appstate svg_widgets"
   # The window libraries. The lowest serve several others: the 2-D drawing with its outlines,
-  # markers and picking and the file writers shared from below (drawing/render/), the 3-D view with
+  # markers and picking and the file writers shared from below (render2d/), the 3-D view with
   # its widget factory and model exporters, the database tools and the component editor forms.
-  "drawing_render: mainwindow_widgets"
-  "view3d: mainwindow_widgets"
-  "dbtools: mainwindow_widgets"
-  "editors: mainwindow_widgets"
+  "render2d: appwidgets"
+  "view3d: appwidgets"
+  "dbtools: appwidgets"
+  "editors: appwidgets"
   # Simulation set-up draws rear views, takes presets and places the editor widgets; the design
   # controllers and the results windows open set-up dialogs.
-  "simsetup: editors dbtools drawing_render view3d"
+  "simsetup: editors dbtools render2d view3d"
   "design: simsetup"
   "results: simsetup"
   # Landing reports and flight-data exports read results and 3-D scenes; exports and printing
@@ -36,6 +36,9 @@ set(ORVEX_LAYERS
   "app: mainwindow"
   # The motor file editor shares only the toolkit, the SVG views and the motors.
   "tarvel: motors svg_widgets")
+
+# A library in a folder inside another library's folder is a layer directly on that library: its
+# row names the library of the enclosing folder.
 
 # Files of sim6dof/ named Kernel* are the flight engine's physics kernel: they include headers of
 # foundation/ and other kernel files only.
@@ -104,6 +107,43 @@ function(orvex_library_of_include path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# The direct row entries of a library in the table.
+function(orvex_layers_direct library out)
+  set(direct "")
+  foreach(row IN LISTS ORVEX_LAYERS)
+    string(REPLACE ":" ";" parts "${row}")
+    list(GET parts 0 name)
+    list(LENGTH parts count)
+    if(name STREQUAL library AND count GREATER 1)
+      list(GET parts 1 direct)
+      string(STRIP "${direct}" direct)
+      string(REGEX REPLACE "[ \t]+" ";" direct "${direct}")
+    endif()
+  endforeach()
+  set(${out} "${direct}" PARENT_SCOPE)
+endfunction()
+
+# Names every library whose folder lies inside another library's folder without that library in
+# its row: a nested folder reads as part of its parent, so it must not lie below it.
+function(orvex_check_nested_folders libraries out)
+  set(problems "")
+  foreach(library IN LISTS libraries)
+    set(folder "${ORVEX_FOLDER_OF_${library}}")
+    orvex_layers_direct(${library} direct)
+    foreach(parent IN LISTS libraries)
+      set(parent_folder "${ORVEX_FOLDER_OF_${parent}}")
+      string(LENGTH "${parent_folder}/" length)
+      string(SUBSTRING "${folder}" 0 ${length} head)
+      if(NOT parent STREQUAL library AND head STREQUAL "${parent_folder}/"
+         AND NOT parent IN_LIST direct)
+        list(APPEND problems
+          "library ${library} lies in ${folder}, inside the folder of ${parent}, but its row does not name ${parent}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${problems}" PARENT_SCOPE)
+endfunction()
+
 # Fails the configure when a library links, or a source includes, a library that is not below it.
 function(orvex_check_layers)
   orvex_layers_resolve()
@@ -124,6 +164,8 @@ function(orvex_check_layers)
     set(ORVEX_FOLDER_OF_${library} "${folder}")
   endforeach()
   set(ORVEX_CHECKED_LIBRARIES "${checked}")
+  orvex_check_nested_folders("${checked}" nested_problems)
+  list(APPEND problems ${nested_problems})
 
   foreach(library IN LISTS checked)
     get_target_property(links ${library} LINK_LIBRARIES)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/EngineUpdateSelector.h"
+#include "appstate/EngineUpdateSelector.h"
 #include "dbtools/CEngineDatabaseSelectorDlg.h"
 #include "dbtools/TCODownloadRequest.h"
 #include "dbtools/TCOInterface.h"

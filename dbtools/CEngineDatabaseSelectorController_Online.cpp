@@ -2,7 +2,7 @@
 
 #include "dbtools/CEngineDatabaseSelectorController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/CDownloadProgressController.h"
 #include "dbtools/TCODownloadResponse.h"
 #include "dbtools/TCOMotorID.h"

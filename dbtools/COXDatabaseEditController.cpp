@@ -1,6 +1,6 @@
 #include "dbtools/COXDatabaseEditController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseEditDlg.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "foundation/QzanConfigFile.h"

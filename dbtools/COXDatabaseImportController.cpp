@@ -1,6 +1,6 @@
 #include "dbtools/COXDatabaseImportController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseImportDlg.h"
 #include "foundation/QzanPromptService.h"
 

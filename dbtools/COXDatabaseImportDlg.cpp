@@ -1,6 +1,6 @@
 #include "dbtools/COXDatabaseImportDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 COXDatabaseImportDlg::COXDatabaseImportDlg(QWidget *parent, const char *name, bool modal) : QDialog(parent)
 {

@@ -1,6 +1,6 @@
 #include "dbtools/COXDatabaseTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseLayouts.h"
 #include "foundation/FileCommit.h"
 #include "foundation/KeywordNames.h"

@@ -1,7 +1,7 @@
 #include "dbtools/COXDbMerger.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
 
 #include <QApplication>

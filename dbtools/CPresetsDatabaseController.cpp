@@ -1,6 +1,6 @@
 #include "dbtools/CPresetsDatabaseController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "dbtools/OXDatabaseSelectController.h"
 #include "foundation/QzanPromptService.h"

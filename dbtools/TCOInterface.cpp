@@ -1,6 +1,6 @@
 #include "dbtools/TCOInterface.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/TCODownloadRequest.h"
 #include "dbtools/TCODownloadResponse.h"
 #include "dbtools/TCORequestStream.h"

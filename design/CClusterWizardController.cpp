@@ -1,7 +1,7 @@
 #include "design/CClusterWizardController.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitKind.h"

@@ -3,15 +3,15 @@
 
 #include "design/CComponentEditor.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "design/CRocketDesignHost.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "editors/CComponentEditorDlg.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"
 #include "foundation/UnitConversion.h"
-#include "mainwindow/widgets/ViewControlButtonBar.h"
+#include "appwidgets/ViewControlButtonBar.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "motors/CPartsDatabase.h"

@@ -3,7 +3,7 @@
 
 #include "design/CComponentEditor.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "dbtools/OXDatabaseSave.h"
 #include "dbtools/OXDatabaseSaveController.h"

@@ -4,7 +4,7 @@
 
 #include "design/CComponentEditor.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"

@@ -1,6 +1,6 @@
 #include "design/CCustomFinSetController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CCustomFinSet.h"
 #include "editors/CCustomFinSetEditor.h"
 #include "editors/CCustomFinSetTable.h"

@@ -1,6 +1,6 @@
 #include "design/CFinSelectorDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 CFinSelectorDlg::CFinSelectorDlg(QWidget *parent, const char *, bool modal)
     : QDialog(parent)

@@ -1,6 +1,6 @@
 #include "design/CFinSetController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "editors/CFinSetEditor.h"
 #include "foundation/QzanPromptService.h"

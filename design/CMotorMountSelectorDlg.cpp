@@ -1,6 +1,6 @@
 #include "design/CMotorMountSelectorDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 CMotorMountSelectorDlg::CMotorMountSelectorDlg(QWidget *parent, const char *, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)

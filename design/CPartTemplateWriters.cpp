@@ -1,7 +1,7 @@
 #include "design/CPartTemplateWriters.h"
 
-#include "app/global/CRender3DOptions.h"
-#include "drawing/render/ComponentExport.h"
+#include "appstate/CRender3DOptions.h"
+#include "render2d/ComponentExport.h"
 #include "model/CRocketPart.h"
 #include "view3d/CExportSTLDlg.h"
 #include "view3d/ExportPartStl.h"

@@ -1,6 +1,6 @@
 #include "design/CRingController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CRing.h"
 #include "editors/CRingEditor.h"
 #include "foundation/CReportGen.h"

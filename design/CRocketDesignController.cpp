@@ -2,7 +2,7 @@
 
 #include "design/CRocketDesignController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"

@@ -4,7 +4,7 @@
 #include "design/CRocketDesignController.h"
 
 #include "foundation/widgets/UICheckBoxValue.h"
-#include "mainwindow/widgets/CPolynomialTable.h"
+#include "appwidgets/CPolynomialTable.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "simulation/CSimulationAeroServer.h"

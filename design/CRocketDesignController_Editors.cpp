@@ -40,7 +40,7 @@
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

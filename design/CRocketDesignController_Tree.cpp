@@ -2,7 +2,7 @@
 
 #include "design/CRocketDesignController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "design/CClusterWizardController.h"
 #include "design/CRocketDesignHost.h"

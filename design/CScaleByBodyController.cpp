@@ -1,6 +1,6 @@
 #include "design/CScaleByBodyController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "dbtools/OXDatabaseSelectController.h"
 #include "design/CScaleByBodyData.h"

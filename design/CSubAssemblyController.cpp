@@ -1,6 +1,6 @@
 #include "design/CSubAssemblyController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CSubAssembly.h"
 #include "editors/CSubAssemblyEditor.h"
 #include "foundation/QzanConfigFile.h"

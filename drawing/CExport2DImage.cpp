@@ -1,7 +1,7 @@
 #include "drawing/CExport2DImage.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "svg/QzanSvg.h"
 #include "svg/QzanSvgExportPixmap.h"
 

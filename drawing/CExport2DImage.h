@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/render/CExporter.h"
+#include "render2d/CExporter.h"
 
 // The export of the 2-D drawing (side or base view) as a PNG, JPEG, BMP, XBM, XPM or PNM image,
 // drawn with the image export's options.

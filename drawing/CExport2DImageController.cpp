@@ -1,6 +1,6 @@
 #include "drawing/CExport2DImageController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "drawing/CExport2DImageDlg.h"
 #include "drawing/ImageExportItems.h"
 #include "foundation/widgets/UICheckBoxValue.h"

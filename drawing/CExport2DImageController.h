@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/CRenderOptions.h"
+#include "appstate/CRenderOptions.h"
 #include "drawing/CExport2DImage.h"
 #include "foundation/widgets/UIDataMapBase.h"
 

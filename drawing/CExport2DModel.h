@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/render/CExporter.h"
+#include "render2d/CExporter.h"
 
 class QzanSvg;
 

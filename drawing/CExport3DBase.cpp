@@ -1,6 +1,6 @@
 #include "drawing/CExport3DBase.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "view3d/RktRender3D.h"
 #include "view3d/vtkCustomOBJExporter.h"
 

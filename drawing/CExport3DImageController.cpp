@@ -1,6 +1,6 @@
 #include "drawing/CExport3DImageController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "drawing/CExport3DImageDlg.h"
 #include "drawing/ImageExportItems.h"
 #include "foundation/widgets/UICheckBoxValue.h"

@@ -1,6 +1,6 @@
 #include "drawing/CExportSimulationDataController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "drawing/CExportSimulationDataDlg.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/render/CExportSimulationData.h"
+#include "render2d/CExportSimulationData.h"
 #include "foundation/widgets/UIDataMapBase.h"
 
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "drawing/CPrintQueue.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "results/CRocketPartsList.h"

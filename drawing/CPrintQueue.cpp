@@ -1,6 +1,6 @@
 #include "drawing/CPrintQueue.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "drawing/CPrintSelectionController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CRing.h"
 #include "drawing/CPrintSelectionDialog.h"
 #include "foundation/widgets/UICheckBoxValue.h"

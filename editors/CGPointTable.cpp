@@ -1,6 +1,6 @@
 #include "editors/CGPointTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/GraphPaper.h"
 

@@ -1,6 +1,6 @@
 #include "editors/EditorImages.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // Settings files: loaded, their keys read, then saved; what was saved must load again and save the
 // same text. Then the program's settings file: every preference read from it, written back and the
 // file saved, as at a start and an end of the program.
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "fuzz/FuzzSupport.h"
 

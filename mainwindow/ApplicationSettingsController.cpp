@@ -1,6 +1,6 @@
 #include "mainwindow/ApplicationSettingsController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "mainwindow/ApplicationSettingsHost.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ApplicationSettingsController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ApplicationSettingsController.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsHost.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/CAboutOrvexController.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/CVersionInfo.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/CVersionInfo.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "mainwindow/CRocketSplitViewController.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "mainwindow/MainForm.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "model/CRocket.h"
 #include "svg/widgets/QzanView.h"
 #include "view3d/RktRender3D.h"

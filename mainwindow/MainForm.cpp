@@ -1,7 +1,7 @@
 #include "mainwindow/MainForm.h"
 
 #include "view3d/View3DWidgets.h"
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)

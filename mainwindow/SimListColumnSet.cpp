@@ -1,6 +1,6 @@
 #include "mainwindow/SimListColumnSet.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 
 SimListColumnSet::SimListColumnSet(bool recommendedMotors)
 {

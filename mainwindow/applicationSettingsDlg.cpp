@@ -1,6 +1,6 @@
 #include "mainwindow/applicationSettingsDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 applicationSettingsDlg::applicationSettingsDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
     : QDialog(parent, flags)

@@ -1,6 +1,6 @@
 #include "reports/CKMLWriter.h"
 
-#include "app/global/OrvexPaths.h"
+#include "appstate/OrvexPaths.h"
 #include "foundation/CReportGen.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/UnitFormat.h"

@@ -1,6 +1,6 @@
 #include "reports/CLandingReportController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "model/CRocket.h"
 #include "reports/CKMLSettingsController.h"

@@ -1,6 +1,6 @@
 #include "reports/CUncertaintyReporter.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/CReportGen.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanColor.h"

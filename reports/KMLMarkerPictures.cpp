@@ -1,6 +1,6 @@
 #include "reports/KMLMarkerPictures.h"
 
-#include "app/global/OrvexPaths.h"
+#include "appstate/OrvexPaths.h"
 
 #include <QUrl>
 

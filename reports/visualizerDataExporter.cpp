@@ -2,9 +2,9 @@
 
 #include "reports/VisualizerScene.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
-#include "drawing/render/CExportSimulationData.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
+#include "render2d/CExportSimulationData.h"
 #include "foundation/FileCommit.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"

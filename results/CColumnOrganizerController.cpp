@@ -1,6 +1,6 @@
 #include "results/CColumnOrganizerController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimListColumn.h"
 

@@ -2,7 +2,7 @@
 
 #include "results/CImpactPlotController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/CReportGen.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/PlaneGeometry.h"

@@ -2,7 +2,7 @@
 
 #include "results/CImpactPlotController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"

@@ -1,7 +1,7 @@
 #include "results/CRocketStabilityPlotter.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "drawing/render/CRender.h"
+#include "appstate/COrvexGlobal.h"
+#include "render2d/CRender.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/StyledButton.h"
@@ -10,7 +10,7 @@
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIStyleButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
 #include "results/CRocketStabilityDialog.h"

@@ -1,6 +1,6 @@
 #include "results/CSimulationDetails.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"

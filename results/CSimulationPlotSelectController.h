@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/GraphCurveStyle.h"
+#include "appstate/GraphCurveStyle.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "motors/CGraphDatabase.h"
 #include "results/QwtPlotManager.h"

@@ -1,10 +1,10 @@
 #include "results/CSimulationPlotter.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/GraphCurveStyle.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/GraphCurveStyle.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
 #include "results/CSimulationPlotData.h"
 #include "results/CSimulationPlotDialog.h"

@@ -1,8 +1,8 @@
 #include "results/CSimulationTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 #include "simulation/CSimListColumn.h"
 #include "simulation/CSimulation.h"
 

@@ -2,7 +2,7 @@
 
 #include "results/CSimulationTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/CReportGen.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanColor.h"

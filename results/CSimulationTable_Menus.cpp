@@ -2,7 +2,7 @@
 
 #include "results/CSimulationTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "results/CColumnOrganizerController.h"
 #include "simulation/CSimListColumn.h"
 

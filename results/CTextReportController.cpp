@@ -1,7 +1,7 @@
 #include "results/CTextReportController.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/OrvexPaths.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"

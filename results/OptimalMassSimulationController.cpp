@@ -1,6 +1,6 @@
 #include "results/OptimalMassSimulationController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"

@@ -1,6 +1,6 @@
 #include "results/SimulationPlotCommand.h"
 
-#include "app/global/GraphCurveStyle.h"
+#include "appstate/GraphCurveStyle.h"
 #include "foundation/QzanPromptService.h"
 #include "results/CSimulationPlotSelectController.h"
 #include "results/CSimulationPlotter.h"

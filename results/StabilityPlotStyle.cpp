@@ -1,6 +1,6 @@
 #include "results/StabilityPlotStyle.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 
 namespace {
 

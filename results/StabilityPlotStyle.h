@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/CRenderOptions.h"
+#include "appstate/CRenderOptions.h"
 #include "foundation/QzanColor.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "simsetup/C6DOFPrepController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"

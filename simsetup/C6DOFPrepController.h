@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbtools/CPresetsDatabaseController.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "motors/CEngineFilter.h"
 #include "simsetup/CSimulationPrepBase.h"

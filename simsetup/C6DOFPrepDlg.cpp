@@ -1,6 +1,6 @@
 #include "simsetup/C6DOFPrepDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 #include <QTabBar>
 

@@ -1,6 +1,6 @@
 #include "simsetup/CEngineSetTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"

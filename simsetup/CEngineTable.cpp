@@ -1,6 +1,6 @@
 #include "simsetup/CEngineTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitDisplaySpec.h"
 #include "foundation/UnitNames.h"

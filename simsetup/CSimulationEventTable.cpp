@@ -1,6 +1,6 @@
 #include "simsetup/CSimulationEventTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/UnitKind.h"
 #include "foundation/UnitNames.h"

@@ -1,6 +1,6 @@
 #include "simsetup/CSimulationRecDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 #include <QScrollBar>
 

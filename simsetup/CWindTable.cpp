@@ -1,6 +1,6 @@
 #include "simsetup/CWindTable.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitKind.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UITableEditValue.h"

@@ -1,6 +1,6 @@
 #include "simsetup/engineSelectionDlg.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 engineSelectionDlg::engineSelectionDlg(QWidget *parent, const char *, bool, Qt::WindowFlags flags)
     : QDialog(parent, flags)

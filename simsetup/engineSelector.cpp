@@ -1,6 +1,6 @@
 #include "simsetup/engineSelector.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/UICheckBoxValue.h"

@@ -1,6 +1,6 @@
 #include "view3d/C3DTempController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
 #include "view3d/C3DTempDlg.h"
 #include "view3d/RktRender3D.h"

@@ -1,7 +1,7 @@
 #include "view3d/CExportSTLDlg.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/CRender3DOptions.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/CRender3DOptions.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QIntValidator>

@@ -1,6 +1,6 @@
 #include "view3d/CameraController.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitKind.h"
 #include "foundation/widgets/UIValueWithUnits.h"

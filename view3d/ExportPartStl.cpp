@@ -1,6 +1,6 @@
 #include "view3d/ExportPartStl.h"
 
-#include "app/global/CRender3DOptions.h"
+#include "appstate/CRender3DOptions.h"
 #include "model/CRocketPart.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktPartActor.h"

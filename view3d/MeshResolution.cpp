@@ -1,6 +1,6 @@
 #include "view3d/MeshResolution.h"
 
-#include "app/global/CRender3DOptions.h"
+#include "appstate/CRender3DOptions.h"
 
 namespace {
 

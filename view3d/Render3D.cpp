@@ -1,6 +1,6 @@
 #include "view3d/Render3D.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "view3d/CameraController.h"
 #include "view3d/CameraDlg.h"
 #include "view3d/QzanLightSet.h"

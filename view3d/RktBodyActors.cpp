@@ -1,6 +1,6 @@
 #include "view3d/RktBodyActors.h"
 
-#include "app/global/CRender3DOptions.h"
+#include "appstate/CRender3DOptions.h"
 #include "components/CLaunchLug.h"
 #include "components/CNoseCone.h"
 #include "components/CTransition.h"

@@ -1,6 +1,6 @@
 #include "view3d/RktConsRender.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "view3d/RktBodyActors.h"

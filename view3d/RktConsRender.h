@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/CRender3DOptions.h"
+#include "appstate/CRender3DOptions.h"
 
 #include <QList>
 #include <QString>

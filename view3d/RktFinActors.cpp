@@ -1,6 +1,6 @@
 #include "view3d/RktFinActors.h"
 
-#include "app/global/CRender3DOptions.h"
+#include "appstate/CRender3DOptions.h"
 #include "components/CFinSet.h"
 #include "components/CRingTail.h"
 #include "components/CTubeFinSet.h"

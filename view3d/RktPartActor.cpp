@@ -1,6 +1,6 @@
 #include "view3d/RktPartActor.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"

@@ -1,6 +1,6 @@
 #include "view3d/RktRender3D.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "view3d/RktPartActor.h"

@@ -1,7 +1,7 @@
 #include "view3d/RktWingPipeline.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/CRender3DOptions.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/CRender3DOptions.h"
 #include "model/CRocketPart.h"
 #include "view3d/PartTexture.h"
 #include "view3d/RktPartActor.h"

@@ -1,6 +1,6 @@
 #include "view3d/View3DImages.h"
 
-#include "mainwindow/widgets/OrvexImages.h"
+#include "appwidgets/OrvexImages.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/COrvexController.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/RecordingPlatform.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"

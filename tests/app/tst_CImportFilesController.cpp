@@ -1,6 +1,6 @@
 #include "UpdateFixture.h"
 #include "app/CImportEnginesController.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 

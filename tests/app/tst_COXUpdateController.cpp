@@ -3,7 +3,7 @@
 #include "app/COXUpdateController.h"
 #include "app/COXUpdateDlg.h"
 #include "app/QzanAutoUpdate.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/TestMain.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "UpdateFixture.h"
 #include "app/CDataBundle.h"
 #include "app/CPostInstallProcessor.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/QzanConfigFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 #include "design/CRocketPartTree.h"
-#include "mainwindow/widgets/CPolynomialTable.h"
+#include "appwidgets/CPolynomialTable.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "common/WriteFailure.h"
 
 #include "mainwindow/OrvexMainWindow.h"
-#include "mainwindow/widgets/ViewControlButtonBar.h"
+#include "appwidgets/ViewControlButtonBar.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightKit.h"
 #include "view3d/QzanLightSet.h"

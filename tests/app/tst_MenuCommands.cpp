@@ -6,7 +6,7 @@
 #include "mainwindow/CAboutOrvexController.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
-#include "app/global/CVersionInfo.h"
+#include "appstate/CVersionInfo.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

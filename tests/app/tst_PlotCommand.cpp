@@ -1,5 +1,5 @@
 #include "SimulationFixture.h"
-#include "app/global/GraphCurveStyle.h"
+#include "appstate/GraphCurveStyle.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "results/AmbrixPlot.h"

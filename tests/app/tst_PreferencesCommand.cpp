@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "mainwindow/applicationSettingsDlg.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 #include "XWindows.h"
 
 #include "design/CRocketPartTree.h"
-#include "mainwindow/widgets/ViewControlButtonBar.h"
+#include "appwidgets/ViewControlButtonBar.h"
 #include "foundation/QzanConfigFile.h"
 
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/ProgramStartup.h"
-#include "app/global/COrvexGlobal.h"
-#include "app/global/CVersionInfo.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/CVersionInfo.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "sim6dof/RegisterFlightEngine.h"

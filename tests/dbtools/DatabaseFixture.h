@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "simulation/SimulationVariables.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "common/TestMain.h"
 #include "common/LoopbackHttpServer.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/TCODownloadRequest.h"
 #include "dbtools/TCODownloadResponse.h"
 #include "dbtools/TCOInterface.h"

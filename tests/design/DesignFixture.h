@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignController.h"

@@ -2,7 +2,7 @@
 
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/EditorWarnings.h"
 #include "common/ScriptedPrompts.h"
 #include "design/CComponentEditor.h"

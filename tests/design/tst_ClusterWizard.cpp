@@ -5,7 +5,7 @@
 #include "common/PixelBoxes.h"
 #include "common/TestMain.h"
 #include "design/CClusterWizardController.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
-#include "DrawingFixture.h"
+#include "render2d/DrawingFixture.h"
 #include "components/CNoseCone.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"

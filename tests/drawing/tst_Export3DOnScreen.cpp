@@ -1,6 +1,6 @@
-#include "DrawingFixture.h"
+#include "render2d/DrawingFixture.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"

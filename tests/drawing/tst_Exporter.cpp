@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "drawing/CExport2DModel.h"

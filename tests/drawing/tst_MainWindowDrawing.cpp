@@ -1,10 +1,10 @@
-#include "DrawingFixture.h"
+#include "render2d/DrawingFixture.h"
 
 #include "app/ControllerFixture.h"
-#include "app/global/OrvexRefresh.h"
+#include "appstate/OrvexRefresh.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "svg/QzanSvg.h"
 #include "svg/widgets/QzanView.h"
 

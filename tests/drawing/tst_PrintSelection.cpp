@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "components/CRing.h"

@@ -1,7 +1,7 @@
 #include "ExternalPartRows.h"
 #include "common/TestMain.h"
 #include "editors/CLaunchLugEditor.h"
-#include "mainwindow/widgets/ViewControlButtonBar.h"
+#include "appwidgets/ViewControlButtonBar.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "mainwindow/ApplicationSettingsController.h"
 #include "mainwindow/ApplicationSettingsHost.h"

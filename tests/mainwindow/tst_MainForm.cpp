@@ -1,6 +1,6 @@
 #include "FormObjectTexts.h"
 #include "MainWindowContract.h"
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "mainwindow/MainForm.h"
 #include "view3d/View3DWidgets.h"

@@ -1,4 +1,4 @@
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "mainwindow/MainForm.h"
 #include "view3d/View3DWidgets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CParachute.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"

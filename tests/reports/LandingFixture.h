@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/SampleFileBytes.h"
 #include "common/TestMain.h"
 #include "foundation/UnitConversion.h"

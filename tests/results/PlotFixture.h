@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/GraphCurveStyle.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/GraphCurveStyle.h"
 #include "common/FixedUnits.h"
 #include "common/ScriptedPrompts.h"
 #include "results/CSimulationPlotSelectHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"

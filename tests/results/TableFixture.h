@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "model/CRocket.h"
 #include "results/CSimulationTable.h"

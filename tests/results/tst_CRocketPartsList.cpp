@@ -1,6 +1,6 @@
 #include "ReportText.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/TestMain.h"
 #include "model/CRocket.h"
 #include "results/CRocketPartsList.h"

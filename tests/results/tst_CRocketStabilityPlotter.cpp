@@ -2,7 +2,7 @@
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "foundation/QzanConfigFile.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"

@@ -11,7 +11,7 @@
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
 #include "dbtools/OXDatabaseSelect.h"
-#include "drawing/render/CRender.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QComboBox>

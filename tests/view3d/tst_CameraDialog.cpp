@@ -1,7 +1,7 @@
 #include "LightFixtures.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "view3d/CameraController.h"
 #include "view3d/CameraDlg.h"

@@ -2,7 +2,7 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "components/CRingTail.h"
 #include "components/CTubeFinSet.h"

@@ -2,7 +2,7 @@
 #include "common/Shoelace.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "view3d/AirfoilSections.h"
 #include "view3d/RktFinActors.h"

@@ -2,7 +2,7 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
 #include "view3d/RktDrilledDiscActor.h"

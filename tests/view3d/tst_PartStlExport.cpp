@@ -1,7 +1,7 @@
 #include "PartDesigns.h"
 
-#include "app/global/COrvexGlobal.h"
-#include "app/global/CRender3DOptions.h"
+#include "appstate/COrvexGlobal.h"
+#include "appstate/CRender3DOptions.h"
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"

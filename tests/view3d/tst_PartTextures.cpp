@@ -1,7 +1,7 @@
 #include "PartDesigns.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/QzanTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"

@@ -3,7 +3,7 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "components/CFinSet.h"
 #include "view3d/CameraController.h"

@@ -2,7 +2,7 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CSubAssembly.h"
 #include "view3d/CameraViewState.h"
 #include "view3d/RktBodyActors.h"

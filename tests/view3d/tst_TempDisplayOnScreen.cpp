@@ -1,6 +1,6 @@
 #include "PartDesigns.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
 #include "common/NumericCheck.h"
 #include "common/ScriptedPrompts.h"

@@ -2,7 +2,7 @@
 #include "PartDesigns.h"
 #include "common/TestMain.h"
 
-#include "app/global/COrvexGlobal.h"
+#include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "components/CRingTail.h"
 #include "components/CTubeFinSet.h"

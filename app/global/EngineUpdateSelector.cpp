@@ -1,3 +1,0 @@
-#include "app/global/EngineUpdateSelector.h"
-
-EngineUpdateSelector::~EngineUpdateSelector() = default;

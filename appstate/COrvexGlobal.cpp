@@ -1,0 +1,195 @@
+#include "appstate/COrvexGlobal.h"
+
+#include "appstate/OrvexPaths.h"
+#include "foundation/FileCommit.h"
+#include "foundation/QzanConfigFile.h"
+#include "motors/CEngineDatabase.h"
+#include "simulation/CSimulationPresets.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+COrvexGlobal *theOrvexGlobal = nullptr;
+
+const char *const COrvexGlobal::SectionConfig = "OX_Config";
+const char *const COrvexGlobal::SectionSim = "OX_Sim";
+const char *const COrvexGlobal::SectionSimPlot = "OX_SimPlot";
+const char *const COrvexGlobal::SectionDesign = "OX_Design";
+const char *const COrvexGlobal::SectionFlight = "OX_Flight";
+const char *const COrvexGlobal::SectionStabPlot = "OX_StabPlot";
+const char *const COrvexGlobal::SectionComponents = "OX_Components";
+const char *const COrvexGlobal::MeasuredDistancePrefix = "Measured Distance: ";
+
+namespace {
+
+const QString kSettingsRootElement = QStringLiteral("OrvexSettings");
+const QString kBackupSuffix = QStringLiteral(".bak");
+
+} // namespace
+
+COrvexGlobal::COrvexGlobal()
+{
+    SimulationDisplayUnitsSource::install(this);
+    theOrvexGlobal = this;
+}
+
+COrvexGlobal::~COrvexGlobal()
+{
+    if (theOrvexGlobal == this)
+        theOrvexGlobal = nullptr;
+    const SimulationDisplayUnitsSource *current = SimulationDisplayUnitsSource::install(nullptr);
+    if (current != this)
+        SimulationDisplayUnitsSource::install(current);
+}
+
+void COrvexGlobal::resolvePaths()
+{
+    installRootPath(installRoot);
+    userDataPath(userDataFolder);
+}
+
+void COrvexGlobal::setSettingsFile(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    m_settingsPath = QStringLiteral("./") + name;
+    resolveDataPath(m_settingsPath);
+}
+
+bool COrvexGlobal::settingsFileExists()
+{
+    m_fileExists = QFileInfo(m_settingsPath).isFile();
+    return m_fileExists;
+}
+
+void COrvexGlobal::setOption(int index, bool value)
+{
+    CDesignSettings::setOption(index, value);
+}
+
+void COrvexGlobal::reopenMaterialsDatabase()
+{
+    CDesignSettings::reopenMaterialsDatabase();
+}
+
+QString COrvexGlobal::dataFilePath(const QString &name) const
+{
+    return CDesignSettings::dataFilePath(name);
+}
+
+bool COrvexGlobal::readSettings()
+{
+    m_loadFailed = false;
+    m_fileExists = false;
+    if (!m_settings) {
+        m_settings = std::make_unique<QzanConfigFile>(m_settingsPath, kSettingsRootElement);
+        if (m_settings->load()) {
+            m_fileExists = true;
+        } else {
+            m_settings->clear();
+            m_loadFailed = true;
+            if (settingsFileExists())
+                keepDamagedSettingsFile();
+        }
+    }
+    if (!m_presets) {
+        auto presets = std::make_unique<CSimulationPresets>();
+        if (!presets->build())
+            return false;
+        m_presets = std::move(presets);
+    }
+    readMainSettings();
+    applyReadOverrides();
+    return true;
+}
+
+void COrvexGlobal::keepDamagedSettingsFile() const
+{
+    QFile damaged(m_settingsPath);
+    const QString backupPath = m_settingsPath + kBackupSuffix;
+    const bool kept = damaged.open(QIODevice::ReadOnly) && saveWholeFile(backupPath, damaged.readAll());
+    if (kept)
+        qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backupPath);
+    else
+        qWarning().noquote() << QStringLiteral("Unable to keep a copy of the damaged settings file %1").arg(m_settingsPath);
+}
+
+void COrvexGlobal::writeSettings()
+{
+    writeMainSettings();
+}
+
+bool COrvexGlobal::closeSettingsFile()
+{
+    if (!m_settings)
+        return true;
+    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    if (!m_settings->save())
+        return false;
+    m_settings.reset();
+    return true;
+}
+
+void COrvexGlobal::applyReadOverrides()
+{
+    setOption(OrvexOption::AllowMultipleEdits, false);
+}
+
+bool COrvexGlobal::factoryReset()
+{
+    if (!m_settingsPath.isEmpty()) {
+        m_settings.reset();
+        QFile::remove(m_settingsPath);
+    }
+    return readSettings();
+}
+
+bool COrvexGlobal::takeOneShotFlag()
+{
+    const bool flag = m_oneShotFlag;
+    m_oneShotFlag = false;
+    return flag;
+}
+
+void COrvexGlobal::prepareDesignsFolder()
+{
+    m_designsFolderPrepared = true;
+}
+
+void COrvexGlobal::setPendingInstaller(const QString &path)
+{
+    m_installerPending = !path.isEmpty();
+    m_pendingInstaller = m_installerPending ? path : QString();
+}
+
+SimulationSettings COrvexGlobal::simulationSettings() const
+{
+    SimulationSettings settings;
+    settings.minCdVelocityMps = minCdVelocity_mps;
+    settings.locationDatabaseName = locationDataBaseName;
+    settings.comments = comments;
+    settings.optmassTolerance = optmassTolerance;
+    settings.optmassStartMassG = optmassStart_mass;
+    settings.optmassEndMassG = optmassEnd_mass;
+    settings.optmassStepMassG = optmassStep_mass;
+    settings.optmassAutoCalc = optmassAutoCalc;
+    settings.simDisplayList = simDisplayList;
+    settings.recMotorsDisplayList = recMotorsDisplayList;
+    settings.useLongColumnNames = useLongColumnNames;
+    return settings;
+}
+
+SimulationDisplayUnits COrvexGlobal::simulationDisplayUnits() const
+{
+    SimulationDisplayUnits units;
+    units.length = lengthUnit;
+    units.altitude = altitudeUnit;
+    units.velocity = velocityUnit;
+    units.windSpeed = windSpeedUnit;
+    units.acceleration = accelerationUnit;
+    units.mass = massUnit;
+    units.force = forceUnit;
+    return units;
+}

@@ -1,0 +1,263 @@
+#include "appstate/COrvexGlobal.h"
+#include "appstate/EngineUpdateSchedule.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/QzanPromptService.h"
+#include "foundation/TextDecoding.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
+#include "motors/CEngineFileList.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDebug>
+#include <QFile>
+
+#include <algorithm>
+
+// The motor collection of the data folder, its aliases and diameters, and the automatic motor update.
+
+namespace {
+
+const QString kVendorFileName = QStringLiteral("EngineVendors.dat");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// A 14 mm motor counts as 13 mm in the diameter list.
+constexpr double kMiniMotorDiameterMm = 14.0;
+constexpr double kMiniMotorListedMm = 13.0;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("COrvexGlobal", text);
+}
+
+// Clears a flag on every way out of a scope.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+bool COrvexGlobal::openDatabases()
+{
+    materialDatabase.setFileName(dataFilePath(databaseName(QStringLiteral("MaterialsDatabase"))));
+    materialDatabase.setRocketryOnly(option(OrvexOption::UseOnlyRocketryMaterials));
+    if (!engineDatabase()) {
+        auto engines = std::make_unique<CEngineDatabase>();
+        engines->setVendorFileName(dataFilePath(kVendorFileName));
+        setEngineDatabase(std::move(engines));
+        reloadEngines();
+    }
+    return true;
+}
+
+bool COrvexGlobal::isSameMotor(const CEngine &a, const CEngine &b)
+{
+    const int equal = CompareFlag::OrEqual;
+    return compareRounded(a.diameterIn(), equal, b.diameterIn(), 3)
+           && compareRounded(a.lengthIn(), equal, b.lengthIn(), 2)
+           && compareRounded(a.burnTime(), equal, b.burnTime(), 3)
+           && compareRounded(a.totalImpulseIn(), equal, b.totalImpulseIn(), 3)
+           && compareRounded(a.averageThrustIn(), equal, b.averageThrustIn(), 3);
+}
+
+void COrvexGlobal::selectAllEngineFiles()
+{
+    CEngineFileList files;
+    files.scanFolder(engineFilePath, QString(), true);
+    files.selectedPathsText(engineFileList);
+}
+
+void COrvexGlobal::reloadEngines()
+{
+    CEngineDatabase *engines = engineDatabase();
+    if (!engines)
+        return;
+    if (engineFileList.isEmpty())
+        selectAllEngineFiles();
+    engines->loadFiles(engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+    if (!engines->lastError().isEmpty())
+        qWarning().noquote() << engines->lastError();
+    loadVendorAliases();
+    removeDuplicateEngines();
+    updateEngineSizes();
+}
+
+void COrvexGlobal::removeDuplicateEngines()
+{
+    CEngineDatabase *engines = engineDatabase();
+    QList<CEngine> loaded;
+    for (const CEngine *engine : engines->engines())
+        loaded.append(*engine);
+    engines->deleteAllEngines();
+    for (int i = 0; i < loaded.size(); ++i) {
+        const auto later = std::find_if(loaded.cbegin() + i + 1, loaded.cend(),
+                                        [&](const CEngine &other) { return isSameMotor(loaded.at(i), other); });
+        if (later == loaded.cend())
+            engines->addEngineCopy(loaded.at(i));
+    }
+}
+
+void COrvexGlobal::updateEngineSizes()
+{
+    int added = 0;
+    for (const CEngine *engine : engineDatabase()->engines()) {
+        double diameterMm = engine->diameterIn();
+        if (diameterMm == kMiniMotorDiameterMm)
+            diameterMm = kMiniMotorListedMm;
+        const bool listed = std::any_of(motorDiameters.cbegin(), motorDiameters.cend(), [&](int tenths) {
+            return compareRounded(tenths / 10.0, CompareFlag::OrEqual, diameterMm, 3);
+        });
+        if (!listed) {
+            motorDiameters.append(qRound(diameterMm * 10));
+            ++added;
+        }
+    }
+    std::sort(motorDiameters.begin(), motorDiameters.end());
+    if (added > 0)
+        writeIntList(QStringLiteral("Design"), QStringLiteral("EngineSizes"), motorDiameters);
+}
+
+void COrvexGlobal::loadVendorAliases()
+{
+    const QString fileName = engineDatabase() ? engineDatabase()->manufacturers().fileName() : QString();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("Error: Unable to open file ") + fileName;
+        return;
+    }
+    const QString text = decodeUtf8OrLatin1(file.readAll());
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() != 2)
+            continue;
+        const QString name = parts.at(0).trimmed();
+        for (const QString &alias : parts.at(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString trimmed = alias.trimmed();
+            if (!trimmed.isEmpty())
+                manufacturerAliases.insert(trimmed, name);
+        }
+    }
+}
+
+double COrvexGlobal::engineSize(int index) const
+{
+    return index >= 0 && index < motorDiameters.size() ? motorDiameters.at(index) / 10.0 : 0.0;
+}
+
+QString COrvexGlobal::engineSizeText(int index) const
+{
+    if (index < 0 || index >= motorDiameters.size())
+        return QString();
+    const int tenths = motorDiameters.at(index);
+    if (tenths % 10 == 0)
+        return QStringLiteral("%1").arg(tenths / 10, 3);
+    return QStringLiteral("%1").arg(tenths / 10.0, 4, 'f', 1);
+}
+
+void COrvexGlobal::engineSizeTexts(QStringList &texts) const
+{
+    for (int i = 0; i < motorDiameters.size(); ++i)
+        texts.append(engineSizeText(i));
+}
+
+int COrvexGlobal::countNewEngines(const QList<CEngine> &snapshot) const
+{
+    const QList<CEngine *> &engines = engineDatabase()->engines();
+    return int(std::count_if(engines.cbegin(), engines.cend(), [&](const CEngine *engine) {
+        return std::none_of(snapshot.cbegin(), snapshot.cend(),
+                            [&](const CEngine &old) { return isSameMotor(*engine, old); });
+    }));
+}
+
+void COrvexGlobal::forceAutoEngineUpdate()
+{
+    forceEngineUpdate = true;
+    autoEngineUpdate();
+    forceEngineUpdate = false;
+}
+
+void COrvexGlobal::autoEngineUpdate()
+{
+    const FlagGuard running(engineUpdateRunning);
+    if (!engineDatabase())
+        return;
+    const EngineUpdateSchedule schedule = engineUpdateSchedule(
+        QDate::fromString(aeu_tcoLastEngineUpdatedDate, kDateFormat), aeu_tcoAutoEngineUpdateFrequency,
+        QDate::currentDate());
+    if (!schedule.isDue() && !forceEngineUpdate)
+        return;
+
+    QzanPromptService *prompts = QzanPromptService::current();
+    if (!aeu_tcoAlreadyWarnedForEngineUpdate) {
+        const QzanPromptService::Button answer = prompts->question(
+            nullptr, translated("Auto engine update"),
+            translated("Auto engine update started.\nEngine files will be overwritten if the engine files with same "
+                       "name are already present. \nContinue?\n\nYou can turn this feature on/off in "
+                       "Preferences->Auto engine update."),
+            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+        aeu_tcoAlreadyWarnedForEngineUpdate = true;
+        if (answer != QzanPromptService::Yes) {
+            qDebug() << "Auto engine update was aborted by user.";
+            aeu_tcoEnableAutoEngineUpdateCheck = false;
+            return;
+        }
+    }
+
+    std::unique_ptr<EngineUpdateSelector> selector = m_selectorFactory ? m_selectorFactory() : nullptr;
+    QList<CEngine> snapshot;
+    for (const CEngine *engine : engineDatabase()->engines())
+        snapshot.append(*engine);
+    if (selector)
+        selector->showDownloadProgress(translated("Auto Engine Update"));
+    if (!selector || !selector->autoEngineUpdate_StartSearch()) {
+        qWarning() << "Auto engine update: the online engine database could not be searched.";
+        if (selector)
+            selector->hideDownloadProgress();
+        prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
+                         translated("Auto engine update check failed: the online engine database could not be "
+                                    "searched.\nThe check will be repeated at the next start."));
+        return;
+    }
+
+    int newEngines = 0;
+    bool downloaded = true;
+    const int found = selector->autoEngineUpdate_PrepareSearchResult();
+    if (found > 0) {
+        selector->logInformation(translated("Downloading process started... \n") + QString::number(found)
+                                 + translated(" engines to be downloaded..."));
+        downloaded = selector->autoEngineUpdate_StartDownload();
+        selector->logInformation(translated("Downloading process completed"));
+        selector->logInformation(translated("Started post downloaded process..."));
+        selectAllEngineFiles();
+        selector->refreshFileLists();
+        selector->logInformation(translated("Post downloaded process completed"));
+        selector->logInformation(translated("Refreshing current engine dataset for orvex..."));
+        reloadEngines();
+        newEngines = countNewEngines(snapshot);
+        engineUpdateRunning = false;
+        reloadEngines();
+    }
+
+    selector->logInformation(translated("Auto engine update process completed."));
+    selector->hideDownloadProgress();
+    // The date moves only after a complete update, so a failed one is repeated at the next start.
+    if (!downloaded) {
+        prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
+                         translated("Auto engine update failed: the engine data could not be downloaded and "
+                                    "saved.\nThe update will be repeated at the next start."));
+        return;
+    }
+    aeu_tcoLastEngineUpdatedDate = QDate::currentDate().toString(kDateFormat);
+    prompts->message(nullptr, QzanPromptService::Information, translated("Auto Engine Update"),
+                     translated("Auto engine update check completed.\n") + QString::number(newEngines)
+                         + translated(" new engines were updated in engine database.\n")
+                         + translated("Next engine update check will occur on: ") + schedule.nextCheckText);
+}

@@ -1,0 +1,3 @@
+#include "appstate/EngineUpdateSelector.h"
+
+EngineUpdateSelector::~EngineUpdateSelector() = default;

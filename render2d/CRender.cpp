@@ -1,0 +1,580 @@
+#include "render2d/CRender.h"
+
+#include "appstate/COrvexGlobal.h"
+#include "model/CRocket.h"
+#include "model/CRocketPart.h"
+#include "svg/QzanCircle.h"
+#include "svg/QzanGroup.h"
+#include "svg/QzanPainterPlayer.h"
+#include "svg/QzanPath.h"
+#include "svg/QzanRect.h"
+#include "svg/QzanSvg.h"
+
+namespace {
+
+// The share of the view box around the rocket: 5 % more than its length and its diameter.
+constexpr double kMargin = 1.05;
+
+// Ids the composition gives itself; a part group never takes one of them.
+const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       "cuoutCP",     "CPWorstCase",
+                                 "CPCGdecorations", "textBlock1", "DrawingGroup", "header",     "icon",
+                                 "norocket",   "guideGrid",    "stabilityGrid", "gridLabels",  "CGReference",
+                                 "StabilityPlot"};
+
+} // namespace
+
+CRender::CRender()
+{
+    reset();
+}
+
+CRender::CRender(CRocket *rocket, const CRenderOptions &options, int32_t lengthUnit, int32_t massUnit)
+{
+    reset();
+    m_rocket = rocket;
+    m_options.copyFrom(options);
+    m_options.lengthUnits = lengthUnit;
+    m_options.massUnits = massUnit;
+    m_noRocket = false;
+}
+
+CRender::~CRender() = default;
+
+// Every number 0 but the scale, no rocket, no view chosen, no selection; the colours of a drawing
+// without options of its own.
+void CRender::reset()
+{
+    m_options = CRenderOptions();
+    m_options.rgbBackground = QzanColor(QStringLiteral("cyan"));
+    m_options.rgbOrvex = QzanColor(QStringLiteral("black"));
+    m_options.rgbSpare2 = QzanColor(QStringLiteral("red"));
+    m_scale = Scale;
+    m_noRocket = true;
+    m_baseView = m_topView = m_editWindow = false;
+    m_stageSelection = -1;
+    m_selectedParts.clear();
+    m_deferredParts.clear();
+    m_partOutlines.clear();
+    m_partCircles.clear();
+    m_regionReset = m_zoomLevelSet = false;
+    m_regionStartFraction = 0;
+    m_regionEndFraction = 1;
+    std::fill(std::begin(m_pickValues), std::end(m_pickValues), 0);
+    m_clickX = m_clickY = 0;
+    m_measureFirst = m_measureSecond = QPointF();
+    if (theOrvexGlobal)
+        theOrvexGlobal->measureMode = false;
+}
+
+// --- Settings
+
+void CRender::setRocket(CRocket *rocket)
+{
+    m_rocket = rocket;
+}
+
+void CRender::setOptions(const CRenderOptions &options)
+{
+    m_options.copyFrom(options);
+}
+
+void CRender::setMassUnits(int32_t unit)
+{
+    m_options.massUnits = unit;
+}
+
+void CRender::setLengthUnits(int32_t unit)
+{
+    m_options.lengthUnits = unit;
+}
+
+void CRender::setUnits(int32_t lengthUnit, int32_t massUnit)
+{
+    setLengthUnits(lengthUnit);
+    setMassUnits(massUnit);
+}
+
+void CRender::setBaseView(bool on, bool withFins)
+{
+    m_baseView = on;
+    if (!on)
+        return;
+    m_topView = false;
+    if (withFins)
+        m_options.baseViewItems |= CRenderOptions::BaseViewWithFins;
+    else
+        m_options.baseViewItems &= ~uint32_t(CRenderOptions::BaseViewWithFins);
+}
+
+void CRender::setTopView(bool on)
+{
+    m_topView = on;
+    if (on)
+        m_baseView = false;
+}
+
+void CRender::setStageSelection(int stages)
+{
+    if (stages >= 1 && stages <= 3)
+        m_stageSelection = stages;
+}
+
+int CRender::stagesToDraw() const
+{
+    if (m_stageSelection >= 1 && m_stageSelection <= 3)
+        return m_stageSelection;
+    if (!m_rocket)
+        return 1;
+    return m_editWindow ? m_rocket->viewStageCountEdit() : m_rocket->viewStageCount();
+}
+
+uint32_t CRender::viewItems() const
+{
+    return m_baseView ? m_options.baseViewItems : m_options.sideViewItems;
+}
+
+// --- Selection
+
+bool CRender::isPartSelected(const CRocketPart *part) const
+{
+    return m_selectedParts.contains(const_cast<CRocketPart *>(part));
+}
+
+bool CRender::hasSelection() const
+{
+    return !m_selectedParts.isEmpty();
+}
+
+void CRender::clearSelection()
+{
+    m_selectedParts.clear();
+}
+
+void CRender::selectPart(CRocketPart *part)
+{
+    m_selectedParts.clear();
+    if (!part)
+        return;
+    if (part->partType() == PartType::SubAssembly)
+        addPartsToSelection(part->attachedParts(), true);
+    else
+        m_selectedParts.append(part);
+}
+
+void CRender::addPartsToSelection(const CRocketPartList &parts, bool recursive)
+{
+    for (CRocketPart *part : parts) {
+        m_selectedParts.append(part);
+        if (recursive)
+            addPartsToSelection(part->attachedParts(), true);
+    }
+}
+
+// --- Coordinates
+
+double CRender::toDrawingLength(double length) const
+{
+    return m_scale * length;
+}
+
+double CRender::fromDrawingLength(double length) const
+{
+    return length / m_scale;
+}
+
+double CRender::toDrawingX(double x) const
+{
+    return (m_xOffset + x) * m_scale;
+}
+
+double CRender::toDrawingY(double y) const
+{
+    return (m_yOffset + y + m_halfHeight) * m_scale;
+}
+
+double CRender::fromDrawingX(double drawingX) const
+{
+    return drawingX / m_scale - m_xOffset;
+}
+
+double CRender::fromDrawingY(double drawingY) const
+{
+    return drawingY / m_scale - m_yOffset - m_halfHeight;
+}
+
+void CRender::toDrawingPoint(double x, double y, double &drawingX, double &drawingY) const
+{
+    drawingX = toDrawingX(x);
+    drawingY = toDrawingY(y);
+}
+
+void CRender::fromDrawingPoint(double drawingX, double drawingY, double &x, double &y) const
+{
+    x = fromDrawingX(drawingX);
+    y = fromDrawingY(drawingY);
+}
+
+// --- Rendering
+
+QzanSvg *CRender::renderSideView(bool editWindow, QzanSvg *document)
+{
+    setBaseView(false, true);
+    setTopView(false);
+    return render(editWindow, document);
+}
+
+QzanSvg *CRender::renderTopView(bool editWindow, QzanSvg *document)
+{
+    setBaseView(false, true);
+    setTopView(true);
+    return render(editWindow, document);
+}
+
+QzanSvg *CRender::renderBaseView(bool editWindow, QzanSvg *document)
+{
+    setBaseView(true, true);
+    setTopView(false);
+    return render(editWindow, document);
+}
+
+QzanSvg *CRender::render(bool editWindow, QzanSvg *document)
+{
+    if (!document)
+        document = new QzanSvg;
+    m_editWindow = editWindow;
+    m_document = m_currentSvg = document;
+    m_partGroup = nullptr;
+    m_drawingGroup = nullptr;
+    m_currentText = nullptr;
+    m_currentPath = nullptr;
+    m_partOutlines.clear();
+    m_partCircles.clear();
+    compose();
+    m_document = m_currentSvg = nullptr;
+    m_partGroup = m_drawingGroup = nullptr;
+    m_currentText = nullptr;
+    m_currentPath = nullptr;
+    return document;
+}
+
+void CRender::compose()
+{
+    QzanLength size(100, QzanCoordinate::UnitPercent);
+    QzanCoordinate origin(0, QzanCoordinate::UnitPercent);
+    if (theOrvexGlobal && theOrvexGlobal->realScaleExport && m_rocket) {
+        size = QzanLength(kMargin * (m_rocket->maxXExtent() - m_rocket->minXExtent()), QzanCoordinate::UnitMm);
+        origin = QzanCoordinate(0, QzanCoordinate::UnitMm);
+    }
+    m_document->clear(true);
+    m_document->setX(0);
+    m_document->setY(0);
+    m_document->setWidth(size);
+    m_document->setHeight(size);
+    m_usedIds.clear();
+    for (const char *id : kFixedIds)
+        m_usedIds.insert(QLatin1String(id));
+
+    QzanRect *background = m_document->createRect();
+    background->setX(origin);
+    background->setY(origin);
+    background->setWidth(size);
+    background->setHeight(size);
+    background->setFill(m_options.rgbBackground);
+
+    computeExtents();
+    m_deferredParts.clear();
+    if (m_noRocket) {
+        drawNoRocket();
+        return;
+    }
+    collectStabilityData();
+    QzanPainterPlayer::setAntialiasing(m_options.enableAntiAlias);
+    const CRocket::ParentIndexScope parents(*m_rocket);
+    if (m_baseView)
+        composeBaseView();
+    else
+        composeSideOrTopView();
+}
+
+void CRender::computeExtents()
+{
+    if (!m_rocket) {
+        m_noRocket = true;
+        return;
+    }
+    const bool withFins = !m_baseView || (m_options.baseViewItems & CRenderOptions::BaseViewWithFins);
+    m_diameterExtent = withFins ? m_rocket->maxDiaWithFins() : m_rocket->maxDiaWithoutFins();
+    m_minX = m_rocket->minXExtent();
+    m_maxX = m_rocket->maxXExtent();
+    m_viewWidth = m_rocketLength = m_maxX - m_minX;
+    if (m_diameterExtent <= 0 || m_rocketLength <= 0) {
+        m_noRocket = true;
+        return;
+    }
+    m_xOffset = m_yOffset = 0;
+    if (m_baseView)
+        m_viewWidth = m_diameterExtent;
+    m_noRocket = false;
+    m_drawingHeight = kMargin * m_diameterExtent;
+    m_halfHeight = m_drawingHeight / 2;
+    m_drawingWidth = kMargin * m_viewWidth;
+    if (m_baseView)
+        m_xOffset = m_drawingWidth / 2;
+}
+
+QList<const CRocketPartList *> CRender::stageListsToDraw() const
+{
+    const int stages = m_rocket->stageCount();
+    const int shown = stagesToDraw();
+    QList<const CRocketPartList *> lists{&m_rocket->stage3Parts()};
+    if (stages >= 2 && shown >= 2)
+        lists.append(&m_rocket->stage2Parts());
+    if (stages >= 3 && shown >= 3)
+        lists.append(&m_rocket->stage1Parts());
+    return lists;
+}
+
+void CRender::composeSideOrTopView()
+{
+    const uint32_t items = viewItems();
+    const QRectF textBox = composeHeading();
+
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    if (m_options.useDefaultPen)
+        m_currentSvg->getStrokeWidth().setValueSet(false);
+    else
+        m_currentSvg->setStrokeWidth(QzanLength(10 * m_options.penWidth.doubleValue(), m_options.penWidth.unit()));
+    m_currentSvg->setFill(QzanColor(QStringLiteral("none")));
+    m_currentSvg->setFont(m_options.dimensionTextFont);
+    m_currentSvg->setStroke(m_options.rgbDrawing);
+    m_currentSvg->setViewbox(0, 0, toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
+
+    m_drawingGroup = m_currentSvg->createNamedGroup(QStringLiteral("DrawingGroup"));
+    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(LeftMarginMm), 0);
+
+    drawGuideGrid();
+    for (const CRocketPartList *parts : stageListsToDraw())
+        drawPartList(*parts);
+    for (CRocketPart *part : std::as_const(m_deferredParts)) {
+        createPartGroup(part, true);
+        drawPartSideOrTop(part);
+    }
+    if (items & (CRenderOptions::CGMarker | CRenderOptions::CPMarker)) {
+        m_document->createNamedGroup(QStringLiteral("CPCGdecorations"));
+        drawCPMarkers();
+        drawCGIfEnabled();
+    }
+    placeInView(*drawing, textBox);
+}
+
+void CRender::composeBaseView()
+{
+    const uint32_t items = viewItems();
+    const QRectF textBox = composeHeading();
+
+    QzanSvg *drawing = m_currentSvg = m_document->createNamedSvg(uniqueId(m_rocket->name(), 0));
+    if (m_options.useDefaultPen)
+        m_currentSvg->getStrokeWidth().setValueSet(false);
+    else
+        m_currentSvg->setStrokeWidth(m_options.penWidth);
+    m_currentSvg->setFill(QzanColor(QStringLiteral("none")));
+    m_currentSvg->setFont(m_options.dimensionTextFont);
+    m_currentSvg->setStroke(m_options.rgbDrawing);
+    m_currentSvg->setViewbox(0, 0, toDrawingLength(m_drawingWidth), toDrawingLength(m_drawingHeight));
+
+    m_drawingGroup = m_currentSvg->createNamedGroup(QStringLiteral("DrawingGroup"));
+    m_drawingGroup->getTransform().appendTranslate(toDrawingLength(LeftMarginMm), 0);
+
+    if (items & CRenderOptions::StabilityGraph)
+        drawStabilityGraph();
+    drawGuideGrid();
+    if (items & CRenderOptions::LowestStageOnly) {
+        const int shown = stagesToDraw();
+        const int stages = m_rocket->stageCount();
+        if (shown == 1)
+            drawPartList(m_rocket->stage3Parts());
+        else if (shown == 2 && stages >= 2)
+            drawPartList(m_rocket->stage2Parts());
+        else if (shown == 3 && stages >= 3)
+            drawPartList(m_rocket->stage1Parts());
+    } else {
+        for (const CRocketPartList *parts : stageListsToDraw())
+            drawPartList(*parts);
+    }
+    for (CRocketPart *part : std::as_const(m_deferredParts)) {
+        createPartGroup(part, true);
+        drawPartBase(part);
+    }
+    placeInView(*drawing, textBox);
+}
+
+// The text block and the icon; their box in view pixels.
+QRectF CRender::composeHeading()
+{
+    const uint32_t items = viewItems();
+    QRectF textBox;
+    if (items & CRenderOptions::TextBlock) {
+        m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
+        drawHeader();
+        textBox = fitHeaderToView();
+    }
+    if (items & CRenderOptions::Icon) {
+        drawIcon();
+        textBox |= iconBoxInView();
+    }
+    return textBox;
+}
+
+QString CRender::uniqueId(const QString &text, int32_t serialNo)
+{
+    QString id = text.trimmed();
+    for (QChar &c : id) {
+        if (c.isSpace())
+            c = QLatin1Char('_');
+    }
+    if (id.isEmpty() || m_usedIds.contains(id)) {
+        const QString stem = id + QLatin1Char('_') + QString::number(serialNo);
+        id = stem;
+        for (int n = 2; m_usedIds.contains(id); ++n)
+            id = stem + QLatin1Char('_') + QString::number(n);
+    }
+    m_usedIds.insert(id);
+    return id;
+}
+
+// --- Groups, paths and registries
+
+QzanGroup *CRender::createPartGroup(CRocketPart *part, bool translate)
+{
+    if (!m_currentSvg || !m_drawingGroup)
+        return nullptr;
+    m_partGroup = m_drawingGroup->createNamedGroup(uniqueId(part->name(), part->serialNo()));
+    m_partGroup->setStroke(isPartSelected(part) || !hasSelection() ? part->color() : m_options.rgbHighlight);
+    markSelectedIn3D(part, m_partGroup);
+    if (translate && !m_baseView)
+        m_partGroup->getTransform().appendTranslate(toDrawingX(part->station()), 0);
+    return m_partGroup;
+}
+
+void CRender::markSelectedIn3D(CRocketPart *part, QzanGroup *group) const
+{
+    if (!theOrvexGlobal || !theOrvexGlobal->option(OrvexOption::Enable2DSelect) || part->highlight() != 1
+        || objectName() != QLatin1String("main"))
+        return;
+    if (m_options.useDefaultPen) {
+        group->setRuntimeFlag(true);
+        return;
+    }
+    const QzanLength &width = m_currentSvg->getStrokeWidth();
+    group->setStrokeWidth(QzanLength(10 * width.doubleValue(), width.unit()));
+}
+
+QzanPath *CRender::newPartPath()
+{
+    if (m_partGroup)
+        m_currentPath = m_partGroup->createPath();
+    return m_currentPath;
+}
+
+void CRender::registerLastElement(CRocketPart *part)
+{
+    if (!m_partGroup || m_partGroup->getChildren().empty())
+        return;
+    m_partCircles.insert(part, {m_partGroup->getChildren().back().get()});
+}
+
+void CRender::registerOutline(CRocketPart *part, QzanPath *path)
+{
+    if (!path)
+        return;
+    QzanPainterPlayer().pathToPolygons(*path);
+    m_partOutlines[part].append(path);
+}
+
+void CRender::partOffset(const CRocketPart *part, double &h, double &v) const
+{
+    h = v = 0;
+    if (m_rocket)
+        m_rocket->radialOffsetOf(part, h, v, LengthUnit::Millimeter);
+    if (!m_topView)
+        return;
+    // Turned by -90 degrees.
+    const double turnedH = v;
+    v = -h;
+    h = turnedH;
+}
+
+// --- Drawing primitives
+
+void CRender::translatePartGroup(double dx, double dy)
+{
+    if (m_partGroup)
+        m_partGroup->getTransform().appendTranslate(toDrawingLength(dx), toDrawingLength(dy));
+}
+
+void CRender::pathMoveTo(double x, double y)
+{
+    if (m_currentPath)
+        m_currentPath->moveTo(toDrawingX(x), toDrawingY(y), true);
+}
+
+void CRender::pathLineTo(double x, double y)
+{
+    if (m_currentPath)
+        m_currentPath->lineTo(toDrawingX(x), toDrawingY(y), true);
+}
+
+void CRender::pathClose()
+{
+    if (m_currentPath)
+        m_currentPath->closePath();
+}
+
+void CRender::pathSegment(double x1, double y1, double x2, double y2)
+{
+    pathMoveTo(x1, y1);
+    pathLineTo(x2, y2);
+}
+
+void CRender::pathRectangle(double x1, double y1, double x2, double y2)
+{
+    pathMoveTo(x1, y1);
+    pathLineTo(x2, y1);
+    pathLineTo(x2, y2);
+    pathLineTo(x1, y2);
+    pathClose();
+}
+
+void CRender::pathArcTo(double rx, double ry, bool largeArc, bool sweep, double x, double y)
+{
+    if (m_currentPath)
+        m_currentPath->arcTo(toDrawingLength(rx), toDrawingLength(ry), largeArc, sweep, toDrawingX(x), toDrawingY(y),
+                             true);
+}
+
+void CRender::addCircle(double cx, double cy, double diameter, bool useDrawingFill)
+{
+    if (!m_partGroup)
+        return;
+    QzanSvgBase *circle =
+        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
+    if (useDrawingFill)
+        circle->setFill(m_options.rgbDrawing);
+}
+
+void CRender::addFilledCircle(double cx, double cy, double diameter, const QzanColor &color)
+{
+    if (!m_partGroup)
+        return;
+    QzanSvgBase *circle =
+        m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2));
+    circle->setStroke(color);
+    circle->setFill(color);
+}
+
+void CRender::addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color)
+{
+    if (!m_partGroup)
+        return;
+    m_partGroup->createCircleAt(toDrawingX(cx), toDrawingY(cy), toDrawingLength(diameter / 2))->setStroke(color);
+}

@@ -1,0 +1,379 @@
+#pragma once
+
+#include "appstate/CRenderOptions.h"
+#include "foundation/QzanCoordinate.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+
+class CFinSet;
+class CRocket;
+class CRocketPart;
+class QzanGroup;
+class QzanRangedNumber;
+class QzanPath;
+class QzanSvg;
+class QzanSvgBase;
+class QzanText;
+class QWidget;
+
+using CRocketPartList = QList<CRocketPart *>;
+
+// The 2-D drawing of a rocket: composes its side, top or base view into an SVG document at 100
+// drawing units per model millimetre, the rocket axis at the middle of the view box, x along the
+// axis and y downwards. One drawing serves one window, job or dialog; it remembers which elements
+// outline which part so that clicks on the painted document find the part again.
+class CRender : public QObject
+{
+    Q_OBJECT
+public:
+    // Model millimetres per drawing unit: 1/100.
+    static constexpr double Scale = 100;
+    // The drawing group's left margin (mm).
+    static constexpr double LeftMarginMm = 2;
+
+    // The options as CRenderOptions has them, but for the colours of a drawing made without options.
+    CRender();
+    // Takes a copy of the options with the given display units.
+    CRender(CRocket *rocket, const CRenderOptions &options, int32_t lengthUnit, int32_t massUnit);
+    ~CRender() override;
+
+    // Each composes its view into the document (a new one, owned by the caller, when null) and
+    // returns it. The caller keeps the document while clicks are resolved against it.
+    QzanSvg *renderSideView(bool editWindow, QzanSvg *document);
+    QzanSvg *renderTopView(bool editWindow, QzanSvg *document);
+    QzanSvg *renderBaseView(bool editWindow, QzanSvg *document);
+
+    virtual void setRocket(CRocket *rocket);
+    CRocket *rocket() const { return m_rocket; }
+    virtual void setOptions(const CRenderOptions &options);
+    const CRenderOptions &options() const { return m_options; }
+    virtual void setMassUnits(int32_t unit);
+    virtual void setLengthUnits(int32_t unit);
+    void setUnits(int32_t lengthUnit, int32_t massUnit);
+    int32_t lengthUnit() const { return m_options.lengthUnits; }
+    int32_t massUnit() const { return m_options.massUnits; }
+
+    // With the base view on, withFins sizes the drawing to the diameter with fins.
+    virtual void setBaseView(bool on, bool withFins);
+    virtual void setTopView(bool on);
+    bool isBaseView() const { return m_baseView; }
+    bool isTopView() const { return m_topView; }
+    // 1 to 3 stages; any other number is ignored.
+    void setStageSelection(int stages);
+    // The selection, else the rocket's stage count of the editors' or of the main views.
+    virtual int stagesToDraw() const;
+    void setTitleText(const QString &text) { m_titleText = text; }
+    // The picture of the icon item and where it goes; an empty path removes it.
+    void setIcon(const QString &path, const QzanLength &x, const QzanLength &y, const QzanLength &height,
+                 const QzanLength &width);
+
+    // The view the drawing is fitted to, in pixels at the resolution (dots per inch) of its device.
+    // With a size, the rocket fills the room the text block and the icon leave below or beside
+    // them, and a text block larger than the view is scaled down; without one the rocket fills the
+    // whole page.
+    void setViewSize(const QSize &pixels, double dotsPerInch = 96);
+    // The view size of a widget that shows the drawing: its size at its resolution; none without one.
+    void fitToView(const QWidget *view);
+    QSize viewSize() const { return m_viewSize; }
+
+    // The text block: the title and, as the view's items ask, the dimension, mass, stability and
+    // loadout lines, one per line.
+    virtual void composeTextBlock(QString &text);
+    // The stability line by the rocket's CP method; empty unless the view shows stability data.
+    virtual void stabilityText(QString &text);
+    // Appends the CG, the CP and, with a reference length, the margin in calibres and its verdict.
+    virtual void stabilityMarginText(QString &text, double cg, double cp, double cna, int flag);
+
+    // Selection: parts drawn in their own colour while the others take the highlight colour.
+    virtual bool isPartSelected(const CRocketPart *part) const;
+    virtual bool hasSelection() const;
+    virtual void clearSelection();
+    // A sub-assembly selects its attached parts, any other part itself.
+    virtual void selectPart(CRocketPart *part);
+    virtual void addPartsToSelection(const CRocketPartList &parts, bool recursive);
+    const CRocketPartList &selectedParts() const { return m_selectedParts; }
+
+    // Coordinates: model millimetres to drawing units and back.
+    virtual double toDrawingLength(double length) const;
+    virtual void toDrawingPoint(double x, double y, double &drawingX, double &drawingY) const;
+    virtual double fromDrawingLength(double length) const;
+    virtual void fromDrawingPoint(double drawingX, double drawingY, double &x, double &y) const;
+    virtual double toDrawingX(double x) const;
+    virtual double toDrawingY(double y) const;
+    virtual double fromDrawingX(double drawingX) const;
+    virtual double fromDrawingY(double drawingY) const;
+
+    // The geometry of the last composition (model millimetres).
+    double diameterExtent() const { return m_diameterExtent; }
+    double viewWidth() const { return m_viewWidth; }
+    double rocketLength() const { return m_rocketLength; }
+    double xOffset() const { return m_xOffset; }
+    double yOffset() const { return m_yOffset; }
+    double drawingWidth() const { return m_drawingWidth; }
+    double drawingHeight() const { return m_drawingHeight; }
+    double halfHeight() const { return m_halfHeight; }
+    bool hasNoRocket() const { return m_noRocket; }
+
+    // What each part of the last drawing left for picking: its outline paths (flattened) and its
+    // circles. The elements belong to the document drawn last.
+    const QMap<CRocketPart *, QList<QzanPath *>> &partOutlines() const { return m_partOutlines; }
+    const QMap<CRocketPart *, QList<QzanSvgBase *>> &partCircles() const { return m_partCircles; }
+
+    // The region of the ejection charge over the picked tube: shares of its length and the x of its
+    // two lines in view pixels.
+    double regionStartFraction() const { return m_regionStartFraction; }
+    double regionEndFraction() const { return m_regionEndFraction; }
+    double regionStartPx() const { return m_regionStartPx; }
+    double regionEndPx() const { return m_regionEndPx; }
+    bool regionReset() const { return m_regionReset; }
+    // The part the last click picked while the calculator is open.
+    CRocketPart *selectedPart() const { return m_selectedPart; }
+
+public slots:
+    // A click at view pixels picks the part under it (the body tube to measure in measuring mode);
+    // nothing happens while picking in the 2-D drawing is off.
+    void viewClicked(double x, double y, bool fEditWindow);
+    // A drag of the view ended; the next drawing applies it to the region.
+    void dragCompleted(QPoint startPoint, QPoint endPoint);
+    // Which handle of the region the pointer is over, while the calculator tracks the mouse.
+    void mouseMoved(QPoint currentPoint);
+    void refreshForZoomLevels();
+    void ejectCCzoomLevelChanged(int zoomLevel);
+    // The view's width in pixels.
+    void lastSize(int width);
+
+signals:
+    void render2DPartSelected(CRocketPart *pPart, bool fEditWindow);
+    void render2DNoPartSelected();
+    // The region of the ejection charge was drawn anew.
+    void refreshForEjectCC();
+
+protected:
+    virtual void compose();
+    virtual void composeSideOrTopView();
+    virtual void composeBaseView();
+    virtual void computeExtents();
+
+    // Drawing primitives in model millimetres, into the current group and path.
+    virtual void translatePartGroup(double dx, double dy);
+    virtual void pathMoveTo(double x, double y);
+    virtual void pathLineTo(double x, double y);
+    virtual void pathClose();
+    virtual void addLabel(double x1, double y1, double x2, double y2, const QString &text);
+    virtual void pathRectangle(double x1, double y1, double x2, double y2);
+    virtual void addFilledCircle(double cx, double cy, double diameter, const QzanColor &color);
+    virtual void addCircle(double cx, double cy, double diameter, bool useDrawingFill);
+    virtual void addOutlineCircle(double cx, double cy, double diameter, const QzanColor &color);
+    virtual void pathSegment(double x1, double y1, double x2, double y2);
+    virtual void addTextSpan(double x, double y, const QString &text);
+    virtual void addCentredTextSpan(double x, double y, const QString &text);
+    virtual void pathArcTo(double rx, double ry, bool largeArc, bool sweep, double x, double y);
+
+    // Annotations and decorations of the composition.
+    virtual void drawHeader();
+    virtual void drawIcon();
+    virtual void drawNoRocket();
+    virtual void drawCGIfEnabled();
+    virtual void drawCPMarkers();
+    virtual void drawStabilityGraph();
+    virtual void drawGuideGrid();
+    virtual void collectStabilityData();
+    virtual void drawCGMarker(double x);
+    virtual void drawCPMarker(double x, const QzanColor &color);
+    virtual void drawCP90Marker(double cp, double cp90, const QzanColor &color);
+
+    // The part walk and the outlines of each kind of part.
+    virtual void drawPartList(const CRocketPartList &parts);
+    virtual void drawPartSideOrTop(CRocketPart *part);
+    virtual void drawPartBase(CRocketPart *part);
+    virtual void drawFinSetSide(CRocketPart *part);
+    virtual void drawFinSetBase(CRocketPart *part);
+    virtual void drawTransitionBase(CRocketPart *part);
+    virtual void drawBodyTubeBase(CRocketPart *part);
+    virtual void drawPodBase(CRocketPart *part);
+    virtual void drawNoseConeBase(CRocketPart *part);
+    virtual void drawRingBase(CRocketPart *part);
+    virtual void drawLaunchLugBase(CRocketPart *part);
+    virtual void drawRingTailBase(CRocketPart *part);
+    virtual void drawTubeFinsBase(CRocketPart *part);
+    virtual void drawTransitionSide(CRocketPart *part);
+    virtual void drawBodyTubeSide(CRocketPart *part);
+    virtual void drawPodSide(CRocketPart *part);
+    virtual void drawNoseConeSide(CRocketPart *part);
+    virtual void drawConicalNose(CRocketPart *part);
+    virtual void drawCurvedNose(CRocketPart *part);
+    virtual void drawMassObjectSide(CRocketPart *part);
+    virtual void drawStreamerSide(CRocketPart *part);
+    virtual void drawParachuteSide(CRocketPart *part);
+    virtual void drawRingSide(CRocketPart *part);
+    virtual void drawLaunchLugSide(CRocketPart *part);
+    virtual void drawRingTailSide(CRocketPart *part);
+    virtual void drawTubeFinsSide(CRocketPart *part);
+    // Marker size of the view (mm) and its half.
+    virtual void markerSize(double &size, double &half) const;
+    // One fin of a set in the side or top view, at its roll angle; its path, null when it has none.
+    struct FinSetView;
+    virtual QzanPath *drawFinView(const FinSetView &view, double angleDegrees);
+
+    // The part's offset from the axis in the cross-section plane (mm), turned by -90 degrees in the
+    // top view.
+    void partOffset(const CRocketPart *part, double &h, double &v) const;
+    // A group for the part in the drawing group, stroked for the selection and, with translate and
+    // outside the base view, moved to the part's station.
+    QzanGroup *createPartGroup(CRocketPart *part, bool translate);
+    QzanPath *newPartPath();
+    // The part's circle is the element added last to its group.
+    void registerLastElement(CRocketPart *part);
+    // The part answers clicks inside the path (flattened now); it adds to the part's paths.
+    void registerOutline(CRocketPart *part, QzanPath *path);
+    // The item mask of the view drawn.
+    uint32_t viewItems() const;
+    // The text block and the icon; their box in view pixels (empty without a view size).
+    QRectF composeHeading();
+    // The box of the icon just drawn in view pixels, with a margin; empty without a view size.
+    QRectF iconBoxInView() const;
+    // The box of the header just drawn in view pixels, the header scaled down to fit the view.
+    QRectF fitHeaderToView();
+    // Places the rocket's document in the room of the view that the text block leaves, below it or
+    // to its right, whichever shows the rocket larger.
+    void placeInView(QzanSvg &drawing, const QRectF &textBox) const;
+    // Widens the view box of the rocket's document so that the box (drawing units) lies inside it
+    // with the margin around it.
+    void widenViewBox(const QRectF &box, double margin);
+    // The region of the ejection charge and the measuring marks drawn over a body tube.
+    virtual void drawBodyTubeOverlays(CRocketPart *part);
+
+    CRocket *m_rocket = nullptr; // not owned
+    CRenderOptions m_options;
+    QString m_titleText;
+    // The text block drawn last.
+    QString m_headerText;
+    QSize m_viewSize;
+    double m_viewDotsPerInch = 96;
+    QString m_iconPath;
+    QzanLength m_iconX;
+    QzanLength m_iconY;
+    QzanLength m_iconHeight;
+    QzanLength m_iconWidth;
+
+    // Geometry of the composition (mm).
+    double m_cgX = 0;
+    double m_barrowmanXN = 0;
+    double m_diameterExtent = 0;
+    double m_viewWidth = 0;
+    double m_rocketLength = 0;
+    double m_minX = 0;
+    double m_maxX = 0;
+    double m_orvexXN = 0;
+    double m_orvexXN90 = 0;
+    double m_cutoutXN = 0;
+    double m_barrowmanCNa = 0;
+    double m_orvexCNa = 0;
+    double m_orvexCNa90 = 0;
+    double m_xOffset = 0;
+    double m_yOffset = 0;
+    double m_drawingHeight = 0;
+    double m_drawingWidth = 0;
+    double m_halfHeight = 0;
+    double m_scale = Scale;
+
+    bool m_noRocket = true;
+    bool m_baseView = false;
+    bool m_editWindow = false;
+    bool m_topView = false;
+    int m_stageSelection = -1;
+
+    CRocketPartList m_selectedParts; // not owned
+    CRocketPartList m_deferredParts; // not owned
+
+    // Valid during a composition only; the elements belong to the document.
+    QzanSvg *m_document = nullptr;
+    QzanSvg *m_currentSvg = nullptr;
+    QzanGroup *m_partGroup = nullptr;
+    QzanGroup *m_drawingGroup = nullptr;
+    QzanText *m_currentText = nullptr;
+    QzanPath *m_currentPath = nullptr;
+    // The group of the CP method whose marker is being drawn.
+    QzanGroup *m_methodGroup = nullptr;
+    // The ids given in the document so far.
+    QSet<QString> m_usedIds;
+
+    QMap<CRocketPart *, QList<QzanPath *>> m_partOutlines;
+    QMap<CRocketPart *, QList<QzanSvgBase *>> m_partCircles;
+
+    // Interaction state (view pixels unless said otherwise).
+    int m_dragStartX = 0;
+    int m_dragStartY = 0;
+    int m_dragEndX = 0;
+    int m_dragEndY = 0;
+    double m_regionStartPx = 0;
+    double m_regionEndPx = 0;
+    CRocketPart *m_selectedPart = nullptr; // not owned
+    bool m_regionReset = false;
+    int m_zoomLevel = 0;
+    bool m_zoomChangedSinceClick = false;
+    int m_pickClickX = 0;
+    int m_pickClickY = 0;
+    int m_lastViewWidth = 0;
+    bool m_zoomLevelSet = false;
+    // The measured tube: left, top, right, bottom of its outline; in the base view the centre of
+    // its circle, the centre's x and the circle's radius.
+    int m_pickValues[4] = {0, 0, 0, 0};
+    int m_clickX = 0;
+    int m_clickY = 0;
+    // The region as shares of the tube's length and in millimetres from its front.
+    double m_regionStartFraction = 0;
+    double m_regionEndFraction = 1;
+    double m_regionStartMm = 0;
+    double m_regionEndMm = 0;
+    // The measured points: shares of the tube's length and diameter (side view) or millimetres.
+    QPointF m_measureFirst;
+    QPointF m_measureSecond;
+
+private:
+    void reset();
+    QzanSvg *render(bool editWindow, QzanSvg *document);
+    // The first stage lists to draw, from the top.
+    QList<const CRocketPartList *> stageListsToDraw() const;
+    // An id no element of the document carries yet: the text with white space as "_", else that
+    // followed by "_" and the serial number.
+    QString uniqueId(const QString &text, int32_t serialNo);
+    // The stroke of the part group of a part selected in the 3-D view of the main drawing.
+    void markSelectedIn3D(CRocketPart *part, QzanGroup *group) const;
+    // Registers the path drawn last as the part's outline (body tubes register their own paths).
+    void registerTubeOrPartOutline(CRocketPart *part);
+    // The open rectangle of a tube, lug or ring from the part's front, centred at v.
+    void drawTubeOutline(double len, double diameter, double v);
+    // The fin edge-on: the strip, its section's ends and its tab.
+    void drawFinEdgeOn(const FinSetView &view, bool withTab, double theta, double pivot);
+    // The outline index of the fins' root leading edge.
+    static int rootLeadingEdgeIndex(const CFinSet &fins, int count);
+    // The spokes and labels of the stability graph.
+    void drawStabilityGrid(double radius, const QzanRangedNumber &opacity);
+    // Picking and measuring.
+    CRocketPart *pickAt(QPointF click) const;
+    static bool paintedCircle(const QzanSvgBase &element, QPointF &centre, double &radius);
+    bool tubeEnds(CRocketPart *part, double &left, double &right) const;
+    void takeMeasuringClick(QPointF click);
+    // The overlays of a body tube.
+    void drawPressurizedRegion(CRocketPart *part);
+    void applyRegionDrag(double tubePixels);
+    bool measuredShares(QPointF &shares) const;
+    void drawMeasuringMark(QPointF point);
+    void drawSideMeasurement(CRocketPart *part);
+    void drawBaseMeasurement(CRocketPart *part);
+    QString titleLine() const;
+    QString dimensionLine() const;
+    QString massLine() const;
+    QString loadoutLine() const;
+};

@@ -1,0 +1,175 @@
+// The texts of the drawing: the block with the title and the data lines, the icon and the message
+// for a design without parts.
+
+#include "render2d/CRender.h"
+
+#include "appstate/COrvexGlobal.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitFormat.h"
+#include "foundation/UnitNames.h"
+#include "model/CBodyTube.h"
+#include "model/CRocket.h"
+#include "motors/CEngineSet.h"
+#include "svg/QzanGroup.h"
+#include "svg/QzanImage.h"
+#include "svg/QzanSvg.h"
+#include "svg/QzanText.h"
+
+namespace {
+
+// The text's position in its document: at the left edge, one line down.
+QzanCoordinate textLeft()
+{
+    return QzanCoordinate(0);
+}
+
+QzanCoordinate textTop()
+{
+    return QzanCoordinate(1, QzanCoordinate::UnitEm);
+}
+
+// A text element at the top left of the group, one span per line.
+void addTextLines(QzanGroup &group, const QString &text)
+{
+    QzanText *element = group.createText();
+    element->getX().push_back(std::make_unique<QzanCoordinate>(textLeft()));
+    element->getY().push_back(std::make_unique<QzanCoordinate>(textTop()));
+    element->setTextAt(textLeft(), textTop(), text, false);
+}
+
+} // namespace
+
+void CRender::setIcon(const QString &path, const QzanLength &x, const QzanLength &y, const QzanLength &height,
+                      const QzanLength &width)
+{
+    m_iconPath = path;
+    m_iconX = x;
+    m_iconY = y;
+    m_iconHeight = height;
+    m_iconWidth = width;
+}
+
+QString CRender::titleLine() const
+{
+    if (!m_titleText.isEmpty())
+        return m_titleText;
+    if (theOrvexGlobal && theOrvexGlobal->ejectionChargeMode)
+        return theOrvexGlobal->calculatorPrompt;
+    return m_rocket ? m_rocket->name() : QString();
+}
+
+QString CRender::dimensionLine() const
+{
+    const int unit = m_options.lengthUnits;
+    QString unitName;
+    lengthUnitName(unitName, unit, false);
+    const QString unitText = QLatin1Char(' ') + unitName;
+    QString length;
+    QString diameter;
+    QString span;
+    formatLength(length, m_rocketLength, LengthUnit::Millimeter, unit, QString(), false);
+    formatLength(diameter, m_rocket->maxDiaWithoutFins(), LengthUnit::Millimeter, unit, QString(), false);
+    formatLength(span, m_diameterExtent, LengthUnit::Millimeter, unit, QString(), false);
+    return tr("Length: %1 %2 , Diameter: %3 %4 , Span diameter: %5 %6")
+        .arg(length, unitText, diameter, unitText, span, unitText);
+}
+
+QString CRender::massLine() const
+{
+    const int unit = m_options.massUnits;
+    QString unitName;
+    massUnitName(unitName, unit, false);
+    QString total;
+    QString shown;
+    formatMass(total, m_rocket->calculatedMass(m_rocket->stageCount()), MassUnit::Gram, unit, QString(), false);
+    formatMass(shown, m_rocket->calculatedMass(stagesToDraw()), MassUnit::Gram, unit, QString(), false);
+    QString line = tr("Mass %1 %2 , Selected stage mass %3 %4").arg(total, unitName, shown, unitName);
+    if (m_rocket->useKnownMass())
+        line += tr(" (User specified)");
+    return line;
+}
+
+// "Engines: " and, per stage shown from the top, the motors of its mounts in brackets.
+QString CRender::loadoutLine() const
+{
+    if (!m_rocket->anyMotorLoaded())
+        return tr("Shown without engines.");
+    QString line = tr("Engines: ");
+    for (int stage = 1; stage <= stagesToDraw(); ++stage) {
+        CRocketPartList mounts;
+        m_rocket->motorMountsOfStage(stage, mounts);
+        QString piece;
+        for (const CRocketPart *part : std::as_const(mounts)) {
+            const auto *mount = dynamic_cast<const CBodyTube *>(part);
+            if (mount && mount->hasMotor()) {
+                mount->engineSet()->describe(piece, false);
+                piece += QStringLiteral(", ");
+            }
+        }
+        if (!piece.isEmpty()) {
+            piece.chop(2);
+            line += QLatin1Char('[') + piece + QLatin1Char(']');
+        }
+    }
+    return line;
+}
+
+void CRender::composeTextBlock(QString &text)
+{
+    text = titleLine();
+    if (!m_rocket)
+        return;
+    const uint32_t items = viewItems();
+    QString stability;
+    stabilityText(stability);
+    const QString lines[] = {
+        items & CRenderOptions::Dimensions ? dimensionLine() : QString(),
+        items & CRenderOptions::Mass ? massLine() : QString(),
+        stability,
+        items & CRenderOptions::Loadout ? loadoutLine() : QString(),
+    };
+    for (const QString &line : lines) {
+        if (!line.isEmpty())
+            text += QLatin1Char('\n') + line;
+    }
+}
+
+void CRender::drawHeader()
+{
+    if (!m_currentSvg)
+        return;
+    QString text;
+    composeTextBlock(text);
+    m_headerText = text;
+    m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("header"));
+    m_partGroup->setFont(m_options.renderTextFont);
+    m_partGroup->setStroke(m_options.rgbNormalText);
+    m_partGroup->setFill(m_options.rgbNormalText);
+    addTextLines(*m_partGroup, text);
+    m_partGroup->getTransform().appendTranslate(3, 0);
+}
+
+void CRender::drawIcon()
+{
+    if (m_iconPath.isEmpty() || !m_currentSvg)
+        return;
+    m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("icon"));
+    if (!m_partGroup)
+        return;
+    QzanImage *image = m_partGroup->createImage(m_iconPath, 0, 0, 0, 0);
+    image->setX(m_iconX);
+    image->setY(m_iconY);
+    image->setWidth(m_iconWidth);
+    image->setHeight(m_iconHeight);
+}
+
+void CRender::drawNoRocket()
+{
+    if (!m_currentSvg)
+        return;
+    m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("norocket"));
+    m_partGroup->setFont(m_options.renderTextFont);
+    m_partGroup->setStroke(m_options.rgbNormalText);
+    m_partGroup->setFill(m_options.rgbNormalText);
+    addTextLines(*m_partGroup, tr("There is no rocket defined."));
+}

@@ -1,0 +1,142 @@
+// The layout of a drawing in the view that shows it: the text block at the top left, never cut, and
+// the rocket in the room the text block leaves.
+
+#include "render2d/CRender.h"
+
+#include "svg/QzanGroup.h"
+#include "svg/QzanSvg.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The header's distance from the left edge of the view (pixels).
+constexpr double kHeaderIndentPx = 3;
+// The room between the text block and the rocket, in lines of the text block.
+constexpr double kTextGapLines = 0.5;
+
+// The room between the icon and the rocket (pixels).
+constexpr double kIconGapPx = 4;
+
+// A length in pixels as the painter player resolves it on a device of the resolution, percentages
+// of the extent given; lengths relative to a font take the application font's.
+double lengthPixels(const QzanLength &size, double dotsPerInch, double percentOf)
+{
+    const double value = size.doubleValue();
+    switch (size.unit()) {
+    case QzanCoordinate::UnitPercent:
+        return value / 100 * percentOf;
+    case QzanCoordinate::UnitEm:
+    case QzanCoordinate::UnitEx:
+        return value * QFontInfo(QFont()).pixelSize();
+    default:
+        return QzanCoordinate::absoluteUnitPixels(size.unit(), value, dotsPerInch);
+    }
+}
+
+// The scale at which a box of the size fits the room.
+double fittedScale(const QRectF &room, const QSizeF &box)
+{
+    if (room.width() <= 0 || room.height() <= 0 || box.isEmpty())
+        return 0;
+    return std::min(room.width() / box.width(), room.height() / box.height());
+}
+
+} // namespace
+
+void CRender::setViewSize(const QSize &pixels, double dotsPerInch)
+{
+    m_viewSize = pixels;
+    m_viewDotsPerInch = dotsPerInch > 0 ? dotsPerInch : 96;
+}
+
+void CRender::fitToView(const QWidget *view)
+{
+    if (view)
+        setViewSize(view->size(), view->logicalDpiY());
+    else
+        setViewSize(QSize());
+}
+
+QRectF CRender::iconBoxInView() const
+{
+    if (m_viewSize.isEmpty() || m_iconPath.isEmpty())
+        return QRectF();
+    const double width = m_viewSize.width();
+    const double height = m_viewSize.height();
+    const QRectF icon(lengthPixels(m_iconX, m_viewDotsPerInch, width), lengthPixels(m_iconY, m_viewDotsPerInch, height),
+                      lengthPixels(m_iconWidth, m_viewDotsPerInch, width),
+                      lengthPixels(m_iconHeight, m_viewDotsPerInch, height));
+    // The rocket's room starts at the box's far edges, so the box reaches back to the view's corner.
+    return QRectF(QPointF(0, 0), icon.bottomRight() + QPointF(kIconGapPx, kIconGapPx));
+}
+
+QRectF CRender::fitHeaderToView()
+{
+    QzanGroup *header = m_partGroup;
+    if (m_viewSize.isEmpty() || !header)
+        return QRectF();
+    QFont font;
+    m_options.renderTextFont.toQFont(font);
+    const QStringList lines = m_headerText.split(QLatin1Char('\n'));
+    // The text starts one line down and each line, the first too, is one line lower.
+    auto measure = [&](double emPixels) {
+        font.setPixelSize(std::max(1, int(std::lround(emPixels))));
+        const QFontMetricsF metrics(font);
+        double width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return QSizeF(width, (lines.size() + 1) * emPixels + metrics.descent());
+    };
+    const QSizeF room(m_viewSize.width() - kHeaderIndentPx, m_viewSize.height());
+    double emPixels = lengthPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
+    QSizeF size = measure(emPixels);
+    // Too large a block is drawn in a smaller font, laid out at that size, down to one pixel.
+    bool smaller = false;
+    while ((size.width() > room.width() || size.height() > room.height()) && emPixels > 1) {
+        const double share = std::min(room.width() / size.width(), room.height() / size.height());
+        emPixels = std::max(1.0, std::min(emPixels - 1, std::floor(emPixels * share)));
+        size = measure(emPixels);
+        smaller = true;
+    }
+    if (smaller)
+        header->setFontSize(QzanLength(emPixels));
+    const double gap = kTextGapLines * emPixels;
+    return QRectF(0, 0, kHeaderIndentPx + size.width() + gap, size.height() + gap);
+}
+
+void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
+{
+    if (m_viewSize.isEmpty())
+        return;
+    double x = 0, y = 0, width = 0, height = 0;
+    drawing.getViewbox(&x, &y, &width, &height);
+    const QSizeF box(width, height);
+    const double viewWidth = m_viewSize.width();
+    const double viewHeight = m_viewSize.height();
+    const QRectF below(0, textBox.bottom(), viewWidth, viewHeight - textBox.bottom());
+    const QRectF beside(textBox.right(), 0, viewWidth - textBox.right(), viewHeight);
+    const QRectF room = fittedScale(below, box) >= fittedScale(beside, box) ? below : beside;
+    drawing.setX(QzanCoordinate(room.x()));
+    drawing.setY(QzanCoordinate(room.y()));
+    drawing.setWidth(QzanLength(std::max(0.0, room.width())));
+    drawing.setHeight(QzanLength(std::max(0.0, room.height())));
+}
+
+void CRender::widenViewBox(const QRectF &box, double margin)
+{
+    if (!m_currentSvg)
+        return;
+    double x = 0, y = 0, width = 0, height = 0;
+    m_currentSvg->getViewbox(&x, &y, &width, &height);
+    const QRectF wanted = box.adjusted(-margin, -margin, margin, margin);
+    const QRectF widened = QRectF(x, y, width, height).united(wanted);
+    m_currentSvg->setViewbox(widened.x(), widened.y(), widened.width(), widened.height());
+}

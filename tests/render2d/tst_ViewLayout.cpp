@@ -1,0 +1,185 @@
+#include "DrawingFixture.h"
+
+#include "common/PixelBoxes.h"
+#include "common/TestMain.h"
+#include "render2d/CRender.h"
+#include "model/COrvexDoc.h"
+#include "svg/QzanPainterPlayer.h"
+#include "svg/QzanSvg.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using namespace pixelboxes;
+
+QString designPath(const QString &name)
+{
+    return QStringLiteral(ORVEX_TEST_DATA "/designs/") + name;
+}
+
+constexpr double kDotsPerInch = 96;
+
+// Text in red, outlines in blue, the stability grid in green, on white, without antialiasing.
+CRenderOptions layoutOptions(uint32_t items)
+{
+    CRenderOptions options;
+    options.sideViewItems = items;
+    options.baseViewItems = items | CRenderOptions::BaseViewWithFins;
+    options.rgbBackground = QzanColor(QStringLiteral("#ffffff"));
+    options.rgbNormalText = QzanColor(QStringLiteral("#ff0000"));
+    options.rgbDrawing = QzanColor(QStringLiteral("#0000ff"));
+    options.rgbSGraphGrid = QzanColor(QStringLiteral("#00c000"));
+    options.rgbSGraphCG = QzanColor(QStringLiteral("#000000"));
+    options.rgbSGraphXNStable = QzanColor(QStringLiteral("#000000"));
+    options.rgbSGraphXNUnstable = QzanColor(QStringLiteral("#000000"));
+    options.sGraphGridOpacity = 1;
+    options.sGraphOpacity = 1;
+    options.enableAntiAlias = false;
+    return options;
+}
+
+// The view as a view widget paints it: the document composed for the view's size, painted on a
+// device of that size at 96 dots per inch.
+QImage paintView(CRender &render, bool baseView, const QSize &size, bool fitToView = true)
+{
+    render.setViewSize(fitToView ? size : QSize(), kDotsPerInch);
+    QzanSvg document;
+    if (baseView)
+        render.renderBaseView(false, &document);
+    else
+        render.renderSideView(false, &document);
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(kDotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QzanPainterPlayer player(&painter);
+    player.paintElement(&document);
+    painter.end();
+    QzanPainterPlayer::setAntialiasing(true);
+    return image;
+}
+
+void saveScreenshot(const QImage &image, const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+// A drawing in a view of any shape: the text block whole at the top left, the rocket beside or
+// below it in the room left, and the stability graph's labels inside the view.
+class TestViewLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theRocketFillsTheRoomTheTextBlockLeaves_data()
+    {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("baseView");
+        QTest::newRow("wide-low side") << QSize(1100, 120) << false;
+        QTest::newRow("lower than the text side") << QSize(1100, 70) << false;
+        QTest::newRow("tall-narrow side") << QSize(360, 700) << false;
+        QTest::newRow("square side") << QSize(800, 800) << false;
+        QTest::newRow("wide-low base") << QSize(1100, 160) << true;
+        QTest::newRow("tall-narrow base") << QSize(300, 640) << true;
+        QTest::newRow("square base") << QSize(500, 500) << true;
+    }
+    void theRocketFillsTheRoomTheTextBlockLeaves()
+    {
+        QFETCH(QSize, view);
+        QFETCH(bool, baseView);
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(designPath(QStringLiteral("three_stage_pod_ring_tail.rkt")), errorText), 0);
+        CRocket &rocket = document.rocket();
+        rocket.setViewStageCount(rocket.stageCount());
+        const uint32_t items =
+            CRenderOptions::TextBlock | CRenderOptions::Dimensions | CRenderOptions::Mass | CRenderOptions::Loadout;
+        CRender render(&rocket, layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
+
+        // The text block whole, in a view far larger than it.
+        const QRect wholeText = boxOf(paintView(render, baseView, QSize(3000, 3000), false), reddish);
+        QVERIFY(!wholeText.isEmpty());
+
+        const QImage image = paintView(render, baseView, view);
+        saveScreenshot(image, QStringLiteral("layout-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        const QRect text = boxOf(image, reddish);
+        const QRect rocketBox = boxOf(image, bluish);
+        QVERIFY(!text.isEmpty());
+        QVERIFY(!rocketBox.isEmpty());
+        QVERIFY2(!text.intersects(rocketBox),
+                 qPrintable(QStringLiteral("text %1 over the rocket %2").arg(describe(text), describe(rocketBox))));
+
+        // Nothing of the rocket reaches the view's edges.
+        const QRect inner = QRect(QPoint(0, 0), view).adjusted(1, 1, -1, -1);
+        QVERIFY(inner.contains(rocketBox));
+        // The text block is whole: clear of the view's edges, as large as in the large view when it
+        // fits, else smaller with its proportions kept.
+        QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("text %1 reaches the edge").arg(describe(text))));
+        if (wholeText.right() < view.width() - 1 && wholeText.bottom() < view.height() - 1) {
+            QVERIFY2(std::abs(text.width() - wholeText.width()) <= 2 && std::abs(text.height() - wholeText.height()) <= 2,
+                     qPrintable(QStringLiteral("%1x%2 instead of %3x%4")
+                                    .arg(text.width()).arg(text.height()).arg(wholeText.width()).arg(wholeText.height())));
+        } else {
+            const double aspect = double(text.width()) / text.height();
+            const double wholeAspect = double(wholeText.width()) / wholeText.height();
+            QVERIFY2(std::abs(aspect / wholeAspect - 1) < 0.06, qPrintable(QString::number(aspect / wholeAspect)));
+        }
+
+        // The rocket is drawn as large as the better room allows: below the text block or right
+        // of it, the drawing's box 1.05 times the rocket's length (base view: span) and span.
+        const double span = rocket.maxDiaWithFins();
+        const double along = baseView ? span : rocket.maxXExtent() - rocket.minXExtent();
+        const double boxWidth = 1.05 * along;
+        const double boxHeight = 1.05 * span;
+        auto scaleIn = [&](double width, double height) { return std::min(width / boxWidth, height / boxHeight); };
+        const double pixelsPerMm = std::max(scaleIn(view.width(), view.height() - text.bottom() - 1),
+                                            scaleIn(view.width() - text.right() - 1, view.height()));
+        const double drawnMm = rocketBox.width() / pixelsPerMm;
+        QVERIFY2(drawnMm > 0.85 * along && drawnMm < 1.05 * along,
+                 qPrintable(QStringLiteral("%1 mm drawn for %2 mm").arg(drawnMm).arg(along)));
+    }
+
+    void theStabilityGraphLabelsLieInsideTheView_data()
+    {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("square") << QSize(400, 400);
+        QTest::newRow("wide") << QSize(700, 300);
+        QTest::newRow("tall") << QSize(300, 600);
+    }
+    void theStabilityGraphLabelsLieInsideTheView()
+    {
+        QFETCH(QSize, view);
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(designPath(QStringLiteral("single_stage_three_fins.rkt")), errorText), 0);
+        const uint32_t items = CRenderOptions::StabilityGraph | CRenderOptions::StabilityGraphGrid;
+        CRender render(&document.rocket(), layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
+        // As the stability analysis shows it: fitted to the whole view.
+        const QImage image = paintView(render, true, view, false);
+        saveScreenshot(image, QStringLiteral("stability-labels-%1.png").arg(QLatin1String(QTest::currentDataTag())));
+        // The grid and its labels, half a label's height off the edges at the least; the labels
+        // are some 10 pixels high here.
+        const QRect grid = boxOf(image, greenish);
+        QVERIFY(!grid.isEmpty());
+        const int margin = 4;
+        const QRect inner = QRect(QPoint(0, 0), view).adjusted(margin, margin, -margin, -margin);
+        QVERIFY2(inner.contains(grid), qPrintable(QStringLiteral("grid %1,%2 %3x%4 in %5x%6")
+                                                      .arg(grid.x()).arg(grid.y()).arg(grid.width())
+                                                      .arg(grid.height()).arg(view.width()).arg(view.height())));
+    }
+};
+
+ORVEX_TEST(TestViewLayout)
+#include "tst_ViewLayout.moc"
