@@ -3,6 +3,7 @@
 #include "app/COrvexController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
 #include "foundation/QzanConfigFile.h"
@@ -11,7 +12,6 @@
 #include "foundation/RecentList.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "appstate/OrvexRefresh.h"
 #include "model/COrvexDoc.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"

@@ -4,13 +4,13 @@
 
 #include "app/HelpPages.h"
 #include "appstate/COrvexGlobal.h"
-#include "render2d/CRender.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsController.h"
 #include "mainwindow/ApplicationSettingsHost.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "mainwindow/SimListColumnSet.h"
+#include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "view3d/RktRender3D.h"
 

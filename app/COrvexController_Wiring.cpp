@@ -4,9 +4,9 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
-#include "render2d/CRender.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
+#include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "svg/widgets/QzanView.h"
 #include "view3d/RktRender3D.h"

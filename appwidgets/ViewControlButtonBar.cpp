@@ -1,8 +1,8 @@
 #include "appwidgets/ViewControlButtonBar.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "foundation/UnitConversion.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
 
 #include <QLocale>

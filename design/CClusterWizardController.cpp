@@ -1,7 +1,6 @@
 #include "design/CClusterWizardController.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "render2d/CRender.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitKind.h"
@@ -9,6 +8,7 @@
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QAbstractButton>

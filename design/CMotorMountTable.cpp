@@ -1,7 +1,7 @@
 #include "design/CMotorMountTable.h"
 
-#include "foundation/widgets/UICheckBoxValue.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/widgets/UICheckBoxValue.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 

@@ -1,8 +1,8 @@
 #include "design/CPartTemplateWriters.h"
 
 #include "appstate/CRender3DOptions.h"
-#include "render2d/ComponentExport.h"
 #include "model/CRocketPart.h"
+#include "render2d/ComponentExport.h"
 #include "view3d/CExportSTLDlg.h"
 #include "view3d/ExportPartStl.h"
 #include "view3d/RktConsRender.h"

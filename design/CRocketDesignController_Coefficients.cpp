@@ -3,8 +3,8 @@
 
 #include "design/CRocketDesignController.h"
 
-#include "foundation/widgets/UICheckBoxValue.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "foundation/widgets/UICheckBoxValue.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "simulation/CSimulationAeroServer.h"

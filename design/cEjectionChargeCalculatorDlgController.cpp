@@ -1,13 +1,13 @@
 #include "design/cEjectionChargeCalculatorDlgController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appwidgets/ViewControlButtonBar.h"
 #include "design/cEjectionChargeCalculatorDlg.h"
-#include "render2d/CRender.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
-#include "appwidgets/ViewControlButtonBar.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QCoreApplication>

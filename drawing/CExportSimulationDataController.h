@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render2d/CExportSimulationData.h"
 #include "foundation/widgets/UIDataMapBase.h"
+#include "render2d/CExportSimulationData.h"
 
 #include <QWidget>
 

@@ -3,9 +3,9 @@
 #include "drawing/CPrintQueue.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "render2d/CRender.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
+#include "render2d/CRender.h"
 #include "results/CRocketPartsList.h"
 #include "results/CSimulationDetails.h"
 #include "results/CSimulationPlotter.h"

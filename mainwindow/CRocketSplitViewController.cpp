@@ -1,10 +1,10 @@
 #include "mainwindow/CRocketSplitViewController.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "render2d/CRender.h"
-#include "mainwindow/MainForm.h"
 #include "appstate/OrvexRefresh.h"
+#include "mainwindow/MainForm.h"
 #include "model/CRocket.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 #include "view3d/RktRender3D.h"
 

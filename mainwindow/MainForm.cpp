@@ -1,7 +1,7 @@
 #include "mainwindow/MainForm.h"
 
-#include "view3d/View3DWidgets.h"
 #include "appwidgets/OrvexImages.h"
+#include "view3d/View3DWidgets.h"
 
 MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)

@@ -4,11 +4,11 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
-#include "render2d/CExportSimulationData.h"
 #include "foundation/FileCommit.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
+#include "render2d/CExportSimulationData.h"
 #include "simulation/CSimulation.h"
 
 #include <vtkBoundingBox.h>

@@ -1,10 +1,10 @@
 #include "results/CDragAnalysisController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIValueWithUnits.h"
-#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
 #include "results/CDragAnalysisData.h"

@@ -1,12 +1,12 @@
 #include "results/CImpactPlotController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appwidgets/OrvexImages.h"
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
-#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
 #include "results/AmbrixPlotInteraction.h"

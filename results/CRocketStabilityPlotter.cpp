@@ -1,7 +1,7 @@
 #include "results/CRocketStabilityPlotter.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "render2d/CRender.h"
+#include "appwidgets/OrvexImages.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/StyledButton.h"
@@ -10,8 +10,8 @@
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIStyleButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
-#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
+#include "render2d/CRender.h"
 #include "results/AmbrixPlot.h"
 #include "results/CRocketStabilityDialog.h"
 #include "results/CStabilityAnalysisData.h"

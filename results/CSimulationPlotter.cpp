@@ -2,9 +2,9 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/GraphCurveStyle.h"
+#include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
-#include "appwidgets/OrvexImages.h"
 #include "model/CRocket.h"
 #include "results/CSimulationPlotData.h"
 #include "results/CSimulationPlotDialog.h"

@@ -1,8 +1,8 @@
 #include "results/CSimulationTable.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "foundation/QzanConfigFile.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/QzanConfigFile.h"
 #include "simulation/CSimListColumn.h"
 #include "simulation/CSimulation.h"
 

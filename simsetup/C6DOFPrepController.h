@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dbtools/CPresetsDatabaseController.h"
-#include "render2d/CRender.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "motors/CEngineFilter.h"
+#include "render2d/CRender.h"
 #include "simsetup/CSimulationPrepBase.h"
 
 #include <QList>

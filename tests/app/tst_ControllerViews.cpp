@@ -1,9 +1,9 @@
 #include "ControllerFixture.h"
 #include "common/ModalDriver.h"
 
+#include "appstate/OrvexRefresh.h"
 #include "foundation/QzanConfigFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
-#include "appstate/OrvexRefresh.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
-#include "design/CRocketPartTree.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "design/CRocketPartTree.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "common/ModalDriver.h"
 #include "common/WriteFailure.h"
 
-#include "mainwindow/OrvexMainWindow.h"
 #include "appwidgets/ViewControlButtonBar.h"
+#include "mainwindow/OrvexMainWindow.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightKit.h"
 #include "view3d/QzanLightSet.h"

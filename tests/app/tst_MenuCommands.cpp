@@ -2,11 +2,11 @@
 #include "common/ModalDriver.h"
 #include "simulation/CSimulation.h"
 
+#include "appstate/CVersionInfo.h"
 #include "drawing/CPrintQueue.h"
 #include "mainwindow/CAboutOrvexController.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
-#include "appstate/CVersionInfo.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 
-#include "render2d/CRender.h"
 #include "mainwindow/applicationSettingsDlg.h"
+#include "render2d/CRender.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ControllerFixture.h"
 #include "XWindows.h"
 
-#include "design/CRocketPartTree.h"
 #include "appwidgets/ViewControlButtonBar.h"
+#include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
 
 #include "appstate/OrvexRefresh.h"

@@ -1,8 +1,8 @@
-#include "common/TestMain.h"
 #include "appwidgets/AmbrixComboBox.h"
 #include "appwidgets/AmbrixHeightItemDelegate.h"
 #include "appwidgets/AmbrixListWidget.h"
 #include "appwidgets/AmbrixTabWidget.h"
+#include "common/TestMain.h"
 
 #include <QListView>
 #include <QMimeData>

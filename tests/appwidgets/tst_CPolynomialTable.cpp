@@ -1,6 +1,6 @@
+#include "appwidgets/CPolynomialTable.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/UIEditValue.h"
-#include "appwidgets/CPolynomialTable.h"
 #include "model/CPolynomialData.h"
 
 #include <QLineEdit>

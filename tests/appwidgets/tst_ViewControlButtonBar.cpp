@@ -1,6 +1,6 @@
 #include "appstate/COrvexGlobal.h"
-#include "common/TestMain.h"
 #include "appwidgets/ViewControlButtonBar.h"
+#include "common/TestMain.h"
 #include "model/CRocket.h"
 
 #include <QSignalSpy>

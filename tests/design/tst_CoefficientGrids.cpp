@@ -1,6 +1,6 @@
 #include "DesignFixture.h"
-#include "common/TestMain.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "common/TestMain.h"
 #include "model/CBodyTube.h"
 
 #include <QAbstractButton>

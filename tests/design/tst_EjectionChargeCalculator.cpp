@@ -4,11 +4,11 @@
 #include "components/CNoseCone.h"
 #include "design/cEjectionChargeCalculatorDlg.h"
 #include "design/cEjectionChargeCalculatorDlgController.h"
-#include "render2d/CRender.h"
 #include "foundation/NoseShapeProfiles.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
+#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "render2d/DrawingFixture.h"
 #include "components/CNoseCone.h"
+#include "render2d/DrawingFixture.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"

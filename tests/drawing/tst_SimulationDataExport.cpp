@@ -6,8 +6,8 @@
 #include "common/WriteFailure.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CExportSimulationDataDlg.h"
-#include "render2d/CExportSimulationData.h"
 #include "model/CRocket.h"
+#include "render2d/CExportSimulationData.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
 

@@ -1,7 +1,7 @@
 #include "ExternalPartRows.h"
+#include "appwidgets/ViewControlButtonBar.h"
 #include "common/TestMain.h"
 #include "editors/CLaunchLugEditor.h"
-#include "appwidgets/ViewControlButtonBar.h"
 
 #include <QTest>
 

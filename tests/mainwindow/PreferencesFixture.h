@@ -1,10 +1,10 @@
 #pragma once
 
+#include "DisplayListColumns.h"
 #include "appstate/COrvexGlobal.h"
 #include "common/ScriptedPrompts.h"
 #include "mainwindow/ApplicationSettingsController.h"
 #include "mainwindow/ApplicationSettingsHost.h"
-#include "DisplayListColumns.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CRocket.h"
 

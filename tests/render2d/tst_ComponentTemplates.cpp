@@ -5,10 +5,10 @@
 #include "components/CNoseCone.h"
 #include "components/CRing.h"
 #include "components/CTransition.h"
-#include "render2d/ComponentExport.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/NoseShapeProfiles.h"
 #include "model/CBodyTube.h"
+#include "render2d/ComponentExport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
-#include "render2d/CRender.h"
 #include "model/COrvexDoc.h"
+#include "render2d/CRender.h"
 #include "svg/QzanSvg.h"
 #include "svg/QzanSvg_File.h"
 #include "svg/widgets/QzanView.h"

@@ -4,8 +4,8 @@
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
 #include "components/CNoseCone.h"
-#include "render2d/CRender.h"
 #include "foundation/NoseShapeProfiles.h"
+#include "render2d/CRender.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanSvg.h"
 

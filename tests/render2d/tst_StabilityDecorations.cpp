@@ -2,8 +2,8 @@
 
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
-#include "render2d/CRender.h"
 #include "model/CRocketCPData.h"
+#include "render2d/CRender.h"
 #include "svg/QzanCircle.h"
 #include "svg/QzanGroup.h"
 #include "svg/QzanLine.h"

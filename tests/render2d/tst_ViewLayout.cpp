@@ -2,8 +2,8 @@
 
 #include "common/PixelBoxes.h"
 #include "common/TestMain.h"
-#include "render2d/CRender.h"
 #include "model/COrvexDoc.h"
+#include "render2d/CRender.h"
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanSvg.h"
 

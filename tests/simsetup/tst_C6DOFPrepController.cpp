@@ -1,8 +1,10 @@
 #include "FormContract.h"
-#include "common/PixelBoxes.h"
 #include "PrepControllerFixture.h"
+#include "common/PixelBoxes.h"
+#include "dbtools/OXDatabaseSelect.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/widgets/UIValueWithUnits.h"
+#include "render2d/CRender.h"
 #include "simsetup/C6DOFPrepController.h"
 #include "simsetup/C6DOFPrepDlg.h"
 #include "simsetup/CEngineSetTable.h"
@@ -10,8 +12,6 @@
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
-#include "dbtools/OXDatabaseSelect.h"
-#include "render2d/CRender.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
-#include "foundation/UnitConversion.h"
 #include "components/CFinSet.h"
+#include "foundation/UnitConversion.h"
 #include "view3d/CameraController.h"
 #include "view3d/CameraDlg.h"
 #include "view3d/RktFinActors.h"
