@@ -100,12 +100,12 @@ bool CRocketStabilityPlotter::exec(CRocket *rocket)
     connect(m_dialog->stagesTabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { currentStageChanged(m_dialog->stagesTabWidget->widget(index)); });
     setUpVelocity();
-    drawRadialPage();
     connect(m_dialog->buttonOk, &QPushButton::clicked, m_dialog.data(), &QDialog::accept);
     connect(m_dialog->printButton, &QPushButton::clicked, this, &CRocketStabilityPlotter::print);
     connect(m_dialog->styleButton, &QPushButton::clicked, this, &CRocketStabilityPlotter::changeStyle);
     setUpStageTabs();
-    plotStability();
+    // Draws both pages.
+    selectStage(m_server->stage());
     m_dialog->exec();
     delete m_dialog;
     qDeleteAll(m_binders);
@@ -148,6 +148,7 @@ void CRocketStabilityPlotter::setUpVelocity()
     valueToGuiAll(m_binders);
 }
 
+// The window opens on the design's full stack, where the server stands.
 void CRocketStabilityPlotter::setUpStageTabs()
 {
     QTabWidget *tabs = m_dialog->stagesTabWidget;
@@ -155,7 +156,7 @@ void CRocketStabilityPlotter::setUpStageTabs()
     QWidget *pages[] = {m_dialog->stagesTab3, m_dialog->stagesTab32, m_dialog->stagesTab321};
     for (int i = 0; i < 3; ++i)
         tabs->insertTab(i, pages[i], QIcon(QLatin1String(kStageIcons[i])), QString());
-    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(m_server->stage());
     const int stages = m_rocket ? m_rocket->stageCount() : 1;
     for (int i = 1; i < 3; ++i)
         tabs->setTabEnabled(i, i < stages);
