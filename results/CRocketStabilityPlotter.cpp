@@ -19,8 +19,11 @@
 #include "svg/QzanPainterPlayer.h"
 #include "svg/widgets/QzanView.h"
 
+#include <qwt_scale_engine.h>
+
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +34,11 @@ constexpr int kCentreOfPressureStyle = 2;
 constexpr double kRadiansPerDegree = 0.017453293;
 constexpr double kOpeningMach = 0.2; // the velocity control opens at 0.2 × the speed of sound
 constexpr double kMaximumMach = 7.0;
+// The axis of the calibre curves: its margin above and below them, a share of their span and at
+// least half a calibre.
+constexpr int kCalibreAxisSet = 1;
+constexpr double kCalibreAxisMarginShare = 0.1;
+constexpr double kLeastCalibreAxisMargin = 0.5;
 
 const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
                                    ":/images/camera_stages_3.png"};
@@ -190,9 +198,32 @@ bool CRocketStabilityPlotter::plotStability()
     const bool plotted = m_style.nStyle == kCentreOfPressureStyle ? plotCenterOfPressure() : plotStaticMargin();
     if (m_dialog) {
         m_manager.attachToPlot(m_dialog->stabilityChart);
+        holdCalibreAxis();
         m_dialog->stabilityChart->replot();
     }
     return plotted;
+}
+
+// XN with the CGs, or the two margins, are calibres on one axis, whose range holds them all with a
+// margin: a constant curve stays off the frame, and rounding noise does not fill the axis.
+void CRocketStabilityPlotter::holdCalibreAxis()
+{
+    QwtInterval values;
+    for (const PlotCurveSpec &entry : m_manager.curveSet(kCalibreAxisSet).curves) {
+        if (entry.curve && entry.curve->dataSize() > 0) {
+            const QRectF bounds = entry.curve->boundingRect();
+            values |= QwtInterval(bounds.top(), bounds.bottom());
+        }
+    }
+    if (!values.isValid())
+        return;
+    const double margin = std::max(kCalibreAxisMarginShare * values.width(), kLeastCalibreAxisMargin);
+    double lower = values.minValue() - margin;
+    double upper = values.maxValue() + margin;
+    double step = 0;
+    AmbrixPlot *chart = m_dialog->stabilityChart;
+    QwtLinearScaleEngine().autoScale(chart->axisMaxMajor(QwtPlot::yLeft), lower, upper, step);
+    chart->setLeftAxisScale(kCalibreAxisSet, lower, upper);
 }
 
 bool CRocketStabilityPlotter::plotStaticMargin()

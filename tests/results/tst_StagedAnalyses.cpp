@@ -56,6 +56,27 @@ double seriesValue(CRocketStabilityPlotter &plotter, int set, int curve, int the
     return data ? data->sample(size_t(theta)).y() : std::nan("");
 }
 
+// Every curve of the calibre axis (XN and the CGs, or the margins) lies inside that axis' range,
+// off its ends by a twentieth of it at the least, so that none runs along the frame.
+void checkCalibreCurvesOffTheFrame(CRocketStabilityPlotter &plotter, AmbrixPlot *chart, const QString &where)
+{
+    const QwtInterval axis = chart->leftAxisInterval(1);
+    QVERIFY2(axis.width() > 0, qPrintable(where));
+    for (int curve = 0; curve < PlotAxisCurveSet::CurveCount; ++curve) {
+        const SeriesData *data = plotter.plotManager().curveSet(1).curves[size_t(curve)].data.get();
+        for (size_t i = 0; data && i < data->size(); ++i) {
+            const double y = data->sample(i).y();
+            QVERIFY2(y - axis.minValue() >= 0.05 * axis.width() && axis.maxValue() - y >= 0.05 * axis.width(),
+                     qPrintable(QStringLiteral("%1: curve %2 at %3 on the axis %4 to %5")
+                                    .arg(where)
+                                    .arg(curve)
+                                    .arg(y)
+                                    .arg(axis.minValue())
+                                    .arg(axis.maxValue())));
+        }
+    }
+}
+
 } // namespace
 
 // The drag and stability analyses of the shipped two-stage design against the real coefficient
@@ -157,6 +178,7 @@ private slots:
                                             .arg(seriesValue(plotter, 1, 0, theta))
                                             .arg(theta)
                                             .arg(xn)));
+                checkCalibreCurvesOffTheFrame(plotter, dialog.stabilityChart, QStringLiteral("CP plot, tab %1").arg(tab));
                 for (int page : {0, 1}) {
                     dialog.plotTabWidget->setCurrentIndex(page);
                     dialog.grab().save(plotScreenshotPath(
@@ -172,6 +194,7 @@ private slots:
                                             .arg(seriesValue(plotter, 1, 0, theta))
                                             .arg(theta)
                                             .arg(xn - cg)));
+                checkCalibreCurvesOffTheFrame(plotter, dialog.stabilityChart, QStringLiteral("margin plot, tab %1").arg(tab));
                 dialog.grab().save(
                     plotScreenshotPath(QStringLiteral("two_stage-stability-%1-margin").arg(QLatin1String(kTabNames[tab]))));
                 plotter.style().nStyle = 2;
