@@ -245,8 +245,10 @@ protected:
     // The box of the header just drawn in view pixels, the header scaled down to fit the view.
     QRectF fitHeaderToView();
     // Places the rocket's document in the room of the view that the text block leaves, below it or
-    // to its right, whichever shows the rocket larger.
+    // to its right, whichever shows the rocket larger. Without a view a base view with a heading
+    // keeps to the corner away from it.
     void placeInView(QzanSvg &drawing, const QRectF &textBox) const;
+    void keepBaseViewOffHeading(QzanSvg &drawing) const;
     // Widens the view box of the rocket's document so that the box (drawing units) lies inside it
     // with the margin around it.
     void widenViewBox(const QRectF &box, double margin);

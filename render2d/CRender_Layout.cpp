@@ -114,8 +114,10 @@ QRectF CRender::fitHeaderToView()
 
 void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
 {
-    if (m_viewSize.isEmpty())
+    if (m_viewSize.isEmpty()) {
+        keepBaseViewOffHeading(drawing);
         return;
+    }
     double x = 0, y = 0, width = 0, height = 0;
     drawing.getViewbox(&x, &y, &width, &height);
     const QSizeF box(width, height);
@@ -128,6 +130,20 @@ void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
     drawing.setY(QzanCoordinate(room.y()));
     drawing.setWidth(QzanLength(std::max(0.0, room.width())));
     drawing.setHeight(QzanLength(std::max(0.0, room.height())));
+}
+
+// Without a view the heading's room is not known: the base view, whose drawing is about square,
+// goes to the far corner from the heading, so that on a wide output the heading has the room at its
+// left and on a tall one the room above it.
+void CRender::keepBaseViewOffHeading(QzanSvg &drawing) const
+{
+    const bool heading =
+        (viewItems() & CRenderOptions::TextBlock) || ((viewItems() & CRenderOptions::Icon) && !m_iconPath.isEmpty());
+    if (!m_baseView || !heading)
+        return;
+    QzanPreserveAspectRatio farCorner;
+    farCorner.setEnumValue(QzanPreserveAspectRatio::XMax | QzanPreserveAspectRatio::YMax | QzanPreserveAspectRatio::Meet);
+    drawing.setPreserveaspectratio(farCorner);
 }
 
 void CRender::widenViewBox(const QRectF &box, double margin)

@@ -102,15 +102,16 @@ void CDragAnalysisController::exec(QWidget *parent, CRocket *rocket)
         m_dialog->resize(size);
     }
     m_server->setVelocity(m_velocity);
+    // The window opens on the design's full stack, where the server stands.
+    const int opening = m_server->stage();
     {
         const QSignalBlocker quiet(m_dialog->stagesTabWidget);
-        m_dialog->stagesTabWidget->setCurrentIndex(0);
+        m_dialog->stagesTabWidget->setCurrentIndex(opening);
         const int stages = rocket->stageCount();
         for (int i = 1; i < 3; ++i)
             m_dialog->stagesTabWidget->setTabEnabled(i, i < stages);
     }
-    recalculateData();
-    plotDrag();
+    selectStage(opening);
     m_dialog->exec();
     delete m_dialog;
     qDeleteAll(m_binders);

@@ -146,10 +146,10 @@ void CImpactPlotController::createDialog()
     m_dialog->stage3Button->setEnabled(stages >= 3);
 }
 
+// Leaves the plot as it was when the stage has no landing data.
 bool CImpactPlotController::buildPlot()
 {
     COXDatabase *stage = stageDatabase();
-    m_manager.clearCurves();
     if (!stage)
         return false;
     COXDatabase &header = m_simulation->outputFiles().splashHeader;
@@ -164,6 +164,7 @@ bool CImpactPlotController::buildPlot()
         stage->close();
         return false;
     }
+    m_manager.clearCurves();
     for (int field = 0; field < 4; ++field) {
         m_nominal[field] = 0;
         stage->fieldDouble(field, m_nominal[field]);
@@ -245,20 +246,30 @@ void CImpactPlotController::stageClicked()
 {
     const QString name = sender() ? sender()->objectName() : QString();
     if (name.contains(QLatin1Char('1')))
-        m_stageIndex = 0;
+        showStage(0);
     else if (name.contains(QLatin1Char('2')))
-        m_stageIndex = 1;
+        showStage(1);
     else if (name.contains(QLatin1Char('3')))
-        m_stageIndex = 2;
+        showStage(2);
     else
-        m_stageIndex = 1;
-    showPlot(m_simulation);
+        showStage(1);
 }
 
 void CImpactPlotController::stageCountChanged(int n)
 {
-    m_stageIndex = n - 1;
-    showPlot(m_simulation);
+    showStage(n - 1);
+}
+
+// A stage without landing data keeps the plot and the button of the stage it shows.
+void CImpactPlotController::showStage(int index)
+{
+    const int shown = m_stageIndex;
+    m_stageIndex = index;
+    if (showPlot(m_simulation) || !m_dialog)
+        return;
+    m_stageIndex = shown;
+    if (QAbstractButton *button = m_stageButtons.button(shown + 1))
+        button->setChecked(true);
 }
 
 void CImpactPlotController::okClicked()

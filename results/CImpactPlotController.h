@@ -70,6 +70,7 @@ public slots:
 
 private:
     bool buildPlot();
+    void showStage(int index);
     void attachPlot();
     void createDialog();
     void addFixedPoint(int curve, const QPointF &point, const QString &title, const QzanColor &colour, int symbol,

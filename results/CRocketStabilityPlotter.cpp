@@ -19,8 +19,11 @@
 #include "svg/QzanPainterPlayer.h"
 #include "svg/widgets/QzanView.h"
 
+#include <qwt_scale_engine.h>
+
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +34,11 @@ constexpr int kCentreOfPressureStyle = 2;
 constexpr double kRadiansPerDegree = 0.017453293;
 constexpr double kOpeningMach = 0.2; // the velocity control opens at 0.2 × the speed of sound
 constexpr double kMaximumMach = 7.0;
+// The axis of the calibre curves: its margin above and below them, a share of their span and at
+// least half a calibre.
+constexpr int kCalibreAxisSet = 1;
+constexpr double kCalibreAxisMarginShare = 0.1;
+constexpr double kLeastCalibreAxisMargin = 0.5;
 
 const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
                                    ":/images/camera_stages_3.png"};
@@ -100,12 +108,12 @@ bool CRocketStabilityPlotter::exec(CRocket *rocket)
     connect(m_dialog->stagesTabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { currentStageChanged(m_dialog->stagesTabWidget->widget(index)); });
     setUpVelocity();
-    drawRadialPage();
     connect(m_dialog->buttonOk, &QPushButton::clicked, m_dialog.data(), &QDialog::accept);
     connect(m_dialog->printButton, &QPushButton::clicked, this, &CRocketStabilityPlotter::print);
     connect(m_dialog->styleButton, &QPushButton::clicked, this, &CRocketStabilityPlotter::changeStyle);
     setUpStageTabs();
-    plotStability();
+    // Draws both pages.
+    selectStage(m_server->stage());
     m_dialog->exec();
     delete m_dialog;
     qDeleteAll(m_binders);
@@ -148,6 +156,7 @@ void CRocketStabilityPlotter::setUpVelocity()
     valueToGuiAll(m_binders);
 }
 
+// The window opens on the design's full stack, where the server stands.
 void CRocketStabilityPlotter::setUpStageTabs()
 {
     QTabWidget *tabs = m_dialog->stagesTabWidget;
@@ -155,7 +164,7 @@ void CRocketStabilityPlotter::setUpStageTabs()
     QWidget *pages[] = {m_dialog->stagesTab3, m_dialog->stagesTab32, m_dialog->stagesTab321};
     for (int i = 0; i < 3; ++i)
         tabs->insertTab(i, pages[i], QIcon(QLatin1String(kStageIcons[i])), QString());
-    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(m_server->stage());
     const int stages = m_rocket ? m_rocket->stageCount() : 1;
     for (int i = 1; i < 3; ++i)
         tabs->setTabEnabled(i, i < stages);
@@ -189,9 +198,32 @@ bool CRocketStabilityPlotter::plotStability()
     const bool plotted = m_style.nStyle == kCentreOfPressureStyle ? plotCenterOfPressure() : plotStaticMargin();
     if (m_dialog) {
         m_manager.attachToPlot(m_dialog->stabilityChart);
+        holdCalibreAxis();
         m_dialog->stabilityChart->replot();
     }
     return plotted;
+}
+
+// XN with the CGs, or the two margins, are calibres on one axis, whose range holds them all with a
+// margin: a constant curve stays off the frame, and rounding noise does not fill the axis.
+void CRocketStabilityPlotter::holdCalibreAxis()
+{
+    QwtInterval values;
+    for (const PlotCurveSpec &entry : m_manager.curveSet(kCalibreAxisSet).curves) {
+        if (entry.curve && entry.curve->dataSize() > 0) {
+            const QRectF bounds = entry.curve->boundingRect();
+            values |= QwtInterval(bounds.top(), bounds.bottom());
+        }
+    }
+    if (!values.isValid())
+        return;
+    const double margin = std::max(kCalibreAxisMarginShare * values.width(), kLeastCalibreAxisMargin);
+    double lower = values.minValue() - margin;
+    double upper = values.maxValue() + margin;
+    double step = 0;
+    AmbrixPlot *chart = m_dialog->stabilityChart;
+    QwtLinearScaleEngine().autoScale(chart->axisMaxMajor(QwtPlot::yLeft), lower, upper, step);
+    chart->setLeftAxisScale(kCalibreAxisSet, lower, upper);
 }
 
 bool CRocketStabilityPlotter::plotStaticMargin()

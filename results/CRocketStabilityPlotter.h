@@ -63,6 +63,7 @@ private:
     void setUpVelocity();
     void setUpStageTabs();
     void drawRadialPage();
+    void holdCalibreAxis();
     void selectStage(int combination);
     // The control's Mach number.
     double mach() const;

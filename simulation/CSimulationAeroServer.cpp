@@ -17,6 +17,9 @@ constexpr double kMachGrid[] = {0.01, 0.2, 0.5, 0.6, 0.8, 0.85, 0.9, 0.95, 1.0, 
                                 1.1,  1.2, 2.0, 2.05, 2.1, 2.15, 3.0, 4.0, 100.0};
 static_assert(std::size(kMachGrid) == CSimulationAeroServer::GridSize, "one table row per grid point");
 
+// A normal force below this has no centre of pressure of its own; the limit towards it is taken.
+constexpr double kVanishingNormalForce = 1e-6;
+
 // Calibres to the nearest thousandth.
 double roundToThousandth(double value)
 {
@@ -223,10 +226,26 @@ void CSimulationAeroServer::evaluateCoefficientTables(const CPolynomialData *nor
     m_normalForceSlope = m_normalForcePart1 + m_normalForcePart2;
     const double sinSquared = pressureCenterTable->interpolateCoefficients(m_mach, angle, m_pressureCenterPart1,
                                                                            m_pressureCenterPart2);
+    const double sine = std::sin(angle);
     double centre = m_pressureCenterPart1 * m_normalForcePart1 + m_pressureCenterPart2 * m_normalForcePart2;
-    if (m_normalForceSlope != 0) {
-        const double sine = std::sin(angle);
+    if (std::abs(m_normalForceSlope) >= kVanishingNormalForce) {
         centre = sinSquared * sine * sine + centre / m_normalForceSlope;
+    } else {
+        // Where the normal force vanishes (0 and 180 degrees) its ratio is taken in the limit: the
+        // two centres weighted by the slopes of their normal forces over the angle.
+        double a = 0;
+        double b = 0;
+        const double c = normalForceTable->interpolateCoefficients(m_mach, angle, a, b);
+        double weight1 = a + b * std::sin(2 * angle);
+        double weight2 = c;
+        if (weight1 + weight2 == 0) {
+            // Both slopes vanish too: the sin² term leads.
+            weight1 = b;
+            weight2 = 0;
+        }
+        if (weight1 + weight2 != 0)
+            centre = sinSquared * sine * sine
+                     + (m_pressureCenterPart1 * weight1 + m_pressureCenterPart2 * weight2) / (weight1 + weight2);
     }
     m_centerOfPressure = finiteOrZero(centre, "the centre of pressure");
 }

@@ -55,7 +55,9 @@ public:
     // Calibres, converted as a length from mm to the unit.
     double centerOfPressure(int units) const override;
     // The normal-force slope and centre of pressure from two tables at the current Mach number and
-    // angle (folded to at most 90 degrees).
+    // angle (folded to at most 90 degrees). Where the normal force vanishes (at 0 and 180 degrees)
+    // the centre is its limit there, from the slopes of the normal force; a table that gives no
+    // normal force at any angle gives the centre 0.
     virtual void evaluateCoefficientTables(const CPolynomialData *normalForceTable,
                                            const CPolynomialData *pressureCenterTable);
     // evaluateCoefficientTables with the design's tables of the current combination.

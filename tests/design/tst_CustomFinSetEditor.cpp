@@ -167,6 +167,19 @@ private slots:
         QVERIFY(f.prompts.texts("message").isEmpty());
     }
 
+    // 5 mm from the tip's trailing corner both the trailing edge and the tip are 5 mm away: the
+    // earlier edge, the trailing edge, takes the point.
+    void aClickAsNearTwoEdgesSplitsTheEarlier()
+    {
+        EditorFixture f;
+        CCustomFinSet *fins = addFins(f, kSquareCorner);
+        auto *editor = f.open<CCustomFinSetController>(fins);
+        editor->graphLeftClick(0, 55, 35);
+        Outline expected = kSquareCorner;
+        expected.insert(1, QPointF(55, 35));
+        QCOMPARE(outlineOf(fins->pointList()), expected);
+    }
+
     void clickFarFromEveryEdgeIsRefused()
     {
         EditorFixture f;

@@ -304,6 +304,48 @@ private slots:
         QVERIFY(calculator.ran);
     }
 
+    // A pressure typed beyond the slider's end while the slider stands there: the slider cannot
+    // move, and writes its own pressure back all the same.
+    void aTypedPressureTheSliderCannotReach_data()
+    {
+        QTest::addColumn<int>("sliderPsi");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("5 typed at 8 psi") << 8 << true << "5";
+        QTest::newRow("0 added to 15 psi") << 15 << false << "0";
+    }
+    void aTypedPressureTheSliderCannotReach()
+    {
+        QFETCH(int, sliderPsi);
+        QFETCH(bool, replace);
+        QFETCH(QString, typed);
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            QLineEdit *edit = dlg.ejectCCdesiredIntPressureLineEdit;
+            QSlider *slider = dlg.ejectCCdesiredIntPressureSlider;
+            choose(c, body, 1);
+            slider->setValue(12);
+            slider->setValue(sliderPsi);
+            const QString charge = dlg.ejectCCBPreqEdit->text();
+            if (replace)
+                edit->selectAll();
+            else
+                edit->end(false);
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(slider->value(), sliderPsi);
+            QCOMPARE(edit->text(), QString::number(sliderPsi));
+            QVERIFY(labelIsValid(dlg));
+            QCOMPARE(c.getDesiredInternalPressure(), double(sliderPsi));
+            QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
     void resultUnits_data()
     {
         QTest::addColumn<int>("item");

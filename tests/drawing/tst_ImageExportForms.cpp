@@ -217,16 +217,17 @@ private slots:
         QCOMPARE(quality.last(), Item("100 Minimum compression", 100));
     }
 
+    // The forms alone, unbound; the bound dialogs' pictures are the export tests' own.
     void screenshots()
     {
         CExport2DImageDlg twoD(nullptr);
         twoD.show();
         QVERIFY(QTest::qWaitForWindowExposed(&twoD));
-        QVERIFY(twoD.grab().save(screenshotPath(QStringLiteral("export-2d-image.png"))));
+        QVERIFY(twoD.grab().save(screenshotPath(QStringLiteral("export-2d-image-form.png"))));
         CExport3DImageDlg threeD(nullptr);
         threeD.show();
         QVERIFY(QTest::qWaitForWindowExposed(&threeD));
-        QVERIFY(threeD.grab().save(screenshotPath(QStringLiteral("export-3d-image.png"))));
+        QVERIFY(threeD.grab().save(screenshotPath(QStringLiteral("export-3d-image-form.png"))));
     }
 };
 

@@ -151,6 +151,37 @@ private slots:
                  qPrintable(QStringLiteral("%1 mm drawn for %2 mm").arg(drawnMm).arg(along)));
     }
 
+    // Drawn without a view (an SVG export), the base view keeps to the corner away from the text
+    // block: on outputs whose spare room beside or above the drawing holds the text block, the two
+    // do not meet.
+    void withoutAViewTheBaseViewKeepsOffTheTextBlock_data()
+    {
+        QTest::addColumn<QSize>("output");
+        QTest::newRow("wide") << QSize(1200, 420);
+        QTest::newRow("tall") << QSize(720, 840);
+    }
+    void withoutAViewTheBaseViewKeepsOffTheTextBlock()
+    {
+        QFETCH(QSize, output);
+        COrvexDoc document;
+        QString errorText;
+        QCOMPARE(document.openFile(designPath(QStringLiteral("three_stage_pod_ring_tail.rkt")), errorText), 0);
+        CRocket &rocket = document.rocket();
+        rocket.setViewStageCount(rocket.stageCount());
+        const uint32_t items = CRenderOptions::TextBlock | CRenderOptions::Dimensions | CRenderOptions::Mass
+                               | CRenderOptions::Loadout | CRenderOptions::StabilityGraph;
+        CRender render(&rocket, layoutOptions(items), LengthUnit::Millimeter, MassUnit::Gram);
+        const QImage image = paintView(render, true, output, false);
+        saveScreenshot(image, QStringLiteral("unfitted-base-%1.png")
+                                  .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        const QRect text = boxOf(image, reddish);
+        const QRect rocketBox = boxOf(image, bluish);
+        QVERIFY(!text.isEmpty());
+        QVERIFY(!rocketBox.isEmpty());
+        QVERIFY2(!text.intersects(rocketBox),
+                 qPrintable(QStringLiteral("text %1 over the rocket %2").arg(describe(text), describe(rocketBox))));
+    }
+
     void theStabilityGraphLabelsLieInsideTheView_data()
     {
         QTest::addColumn<QSize>("view");

@@ -9,10 +9,11 @@
 // A coefficient server with closed-form answers: CN = k · sin 2α · (1 + Mach), XN = xn + Mach
 // calibres, fixed CGs (mm) and reference length (mm), and drag terms that are simple functions of
 // the velocity. It records the stage and condition requests; the margins are the server's own.
+// Like the real server, a design attached puts it at the full stack of stageCount stages.
 class AnalyticAeroServer : public CSimulationAeroServer
 {
 public:
-    void setRocket(CRocket *) override {}
+    void setRocket(CRocket *) override { combination = stageCount - 1; }
     void setStage(int combo) override
     {
         stageRequests << combo;

@@ -160,7 +160,12 @@ private slots:
             dialog.stagesTabWidget->setCurrentIndex(1);
             QCOMPARE(f.controller.analytic->stageRequests.last(), 1);
             QCOMPARE(f.controller.server()->velocity(), 100.0);
+            // Every row shows its own term.
             QCOMPARE(dialog.nose_body_cd->text(), QStringLiteral("%1").arg(body(100), 5, 'g', 4));
+            QCOMPARE(dialog.base_cd->text(), QStringLiteral("%1").arg(0.12, 5, 'g', 4));
+            QCOMPARE(dialog.fins_cd->text(), QStringLiteral("%1").arg(fins(100), 5, 'g', 4));
+            QCOMPARE(dialog.lugs_cd->text(), QStringLiteral("%1").arg(0.02, 5, 'g', 4));
+            QCOMPARE(dialog.fins_Percent->text(), QStringLiteral("%1%").arg(fins(100) / total(100) * 100, 5, 'g', 2));
             QCOMPARE(dialog.predictedCdEdit->text(), QStringLiteral("%1").arg(total(100), 5, 'g', 3));
             QCOMPARE(f.controller.plotManager().title(), QStringLiteral("Kestrel Nine - Sustainer plus one booster"));
             dialog.buttonOk->click();

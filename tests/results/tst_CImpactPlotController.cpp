@@ -299,6 +299,43 @@ private slots:
         QVERIFY(!f.controller.dialog());
     }
 
+    // A booster without landing data, clicked (pressed, then released): the sustainer's plot,
+    // its button and its frame stay.
+    void aStageWithoutLandingDataKeepsThePlot_data()
+    {
+        QTest::addColumn<QStringList>("boosterLines");
+        QTest::newRow("missing") << QStringList();
+        QTest::newRow("header only") << QStringList{"Lon,Lat,Dist,Head"};
+    }
+    void aStageWithoutLandingDataKeepsThePlot()
+    {
+        QFETCH(QStringList, boosterLines);
+        LandingFixture f(2);
+        f.global.plotOptions.plotStyle = 1003;
+        f.writeStage(2, f.nominalRun, f.standardRuns);
+        if (!boosterLines.isEmpty())
+            writeLines(f.path("pattern1.csv"), boosterLines);
+        f.writeSite({"301,8,5,90,100,0,0,", "302,8,5,90,100,0,0,", "303,8,5,90,100,0,0,"});
+        bool ran = false;
+        f.run([&](CImpactPlotDlg &dialog) {
+            ran = true;
+            const QPointF nominal = plane(200, 45);
+            dialog.stage2Button->click();
+            QCOMPARE(f.controller.stageIndex(), 0);
+            QVERIFY(dialog.stage1Button->isChecked());
+            QVERIFY(!dialog.stage2Button->isChecked());
+            QCOMPARE(f.curve(0).title, QStringLiteral("Stage 1"));
+            QVERIFY(f.curve(0).curve && f.curve(0).curve->plot() == dialog.qwtPlot0);
+            QCOMPARE(int(f.curve(0).curve->dataSize()), 3);
+            verifyNear(f.point(0, 0), plane(100, 90) - nominal, 1e-2);
+            verifyNear(f.point(2), -nominal, 1e-2);
+            QCOMPARE(f.controller.plotManager().title(), QStringLiteral("Landing data"));
+            dialog.qwtPlot0->replot();
+            dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg-booster-without-data")));
+        });
+        QVERIFY(ran);
+    }
+
     void detailsOfAPerturbedRun()
     {
         LandingFixture f;

@@ -5,6 +5,7 @@
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
+#include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "render2d/CRender.h"
 #include "results/AmbrixPlot.h"
@@ -41,11 +42,14 @@ protected:
     }
 };
 
+// The analysis of a reference design, with the closed-form server in place of the real one.
 struct StabilityFixture : PlotFixture
 {
     explicit StabilityFixture(int stages = 1)
         : plotter(stages)
     {
+        QString errorText;
+        loaded = document.openFile(QStringLiteral(ORVEX_TEST_DATA "/designs/single_stage_three_fins.rkt"), errorText) == 0;
         rocket.setName(QStringLiteral("Kestrel Nine"));
         rocket.setStageCount(stages);
         rocket.setProCalculateCN(false);
@@ -59,7 +63,9 @@ struct StabilityFixture : PlotFixture
     }
     const SeriesData *series(int set, int curve) { return plotter.plotManager().curveSet(set).curves[size_t(curve)].data.get(); }
 
-    CRocket rocket;
+    COrvexDoc document;
+    CRocket &rocket = document.rocket();
+    bool loaded = false;
     TestPlotter plotter;
 };
 
@@ -88,6 +94,7 @@ private slots:
     void staticMarginSeriesFollowTheServerAtTheControlsMach()
     {
         StabilityFixture f;
+        QVERIFY(f.loaded);
         f.global.plotOptions.useLineMarkers = false;
         bool ran = false;
         f.run([&](CRocketStabilityDialog &dialog) {
@@ -109,6 +116,7 @@ private slots:
             dialog.plotTabWidget->setCurrentIndex(1);
             dialog.grab().save(plotScreenshotPath(QStringLiteral("CRocketStabilityDialog-plot")));
             dialog.plotTabWidget->setCurrentIndex(0);
+            QVERIFY(!f.plotter.drawing().hasNoRocket());
             dialog.grab().save(plotScreenshotPath(QStringLiteral("CRocketStabilityDialog-radial")));
         });
         QVERIFY(ran);

@@ -226,6 +226,38 @@ private slots:
         QCOMPARE(loadout->ejectionDelay(), 5.0);
     }
 
+    // After a custom delay, a click on the same motor keeps the delay listed; a click on another
+    // motor keeps it as the delay without listing it.
+    void aCustomDelayStaysListedForTheSameMotorOnly()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        QStringList sameMotor;
+        QStringList otherMotor;
+        QString otherShown;
+        whenModal([&](QWidget *) {
+            QComboBox *delays = chooser.dialog()->engselDelayCombo;
+            whenModal([&](QWidget *) {
+                chooser.delayDialog()->doubleSpinBox->setValue(4.5);
+                QTest::mouseClick(chooser.delayDialog()->useCustomDelay, Qt::LeftButton);
+            });
+            chooseIndex(delays, 1);
+            clickRow(chooser.dialog()->table, "C6", false);
+            sameMotor = itemsOf(delays);
+            clickRow(chooser.dialog()->table, "A10", false);
+            otherMotor = itemsOf(delays);
+            otherShown = delays->currentText();
+            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(sameMotor, QStringList({"Plugged", "Custom", "3", "5", "7", "4.5"}));
+        QCOMPARE(otherMotor, QStringList({"Plugged", "Custom", "0", "3"}));
+        QCOMPARE(otherShown, QString("4.5"));
+        QCOMPARE(loadout->engineCode(), QString("A10"));
+        QCOMPARE(loadout->ejectionDelay(), 4.5);
+    }
+
     // What the delay box offers and shows for a motor and a loadout delay, and the delay accepted.
     void theDelayBox_data()
     {

@@ -141,6 +141,42 @@ private slots:
         QCOMPARE(server.centerOfPressure(LengthUnit::Millimeter), 0.0);
     }
 
+    // Where the normal force vanishes the centre is its limit towards that angle, here taken by
+    // evaluating the tables' closed form a little off it.
+    void theCentreWhereTheNormalForceVanishesIsItsLimit_data()
+    {
+        QTest::addColumn<QList<double>>("normal"); // A, B, C
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("approachedFrom");
+        const double off = 1e-5;
+        QTest::newRow("slopes at 0") << QList<double>{2, 3, 0.5} << 0.0 << off;
+        QTest::newRow("slopes at 180 degrees") << QList<double>{2, 3, 0.5} << M_PI << off;
+        QTest::newRow("sin squared alone at 0") << QList<double>{0, 3, 0} << 0.0 << off;
+        QTest::newRow("sin squared alone at 180 degrees") << QList<double>{0, 3, 0} << M_PI << off;
+    }
+    void theCentreWhereTheNormalForceVanishesIsItsLimit()
+    {
+        QFETCH(QList<double>, normal);
+        QFETCH(double, angle);
+        QFETCH(double, approachedFrom);
+        const std::unique_ptr<COrvexDoc> document = openDesign("single_stage_three_fins.rkt");
+        QVERIFY(document);
+        CSimulationAeroServer server;
+        server.setRocket(&document->rocket());
+        server.setConditions(0.5, angle);
+        const CPolynomialData normalTable = constantTable(normal[0], normal[1], normal[2]);
+        const CPolynomialData centreTable = constantTable(10, 12, 4);
+        server.evaluateCoefficientTables(&normalTable, &centreTable);
+        QVERIFY(std::abs(server.normalForceSlope()) < 1e-12);
+        const double e = approachedFrom;
+        const double s = std::pow(std::sin(e), 2);
+        const double n1 = normal[0] * e + normal[1] * s;
+        const double n2 = normal[2] * e;
+        const double limit = 4 * s + (10 * n1 + 12 * n2) / (n1 + n2);
+        QVERIFY2(std::abs(server.centerOfPressure(LengthUnit::Millimeter) - limit) < 1e-3,
+                 qPrintable(QStringLiteral("%1 instead of %2").arg(server.centerOfPressure(LengthUnit::Millimeter)).arg(limit)));
+    }
+
     void sameConditionsRecalculateOnce()
     {
         const std::unique_ptr<COrvexDoc> document = openDesign("single_stage_three_fins.rkt");

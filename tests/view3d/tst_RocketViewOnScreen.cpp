@@ -299,6 +299,39 @@ private slots:
         QCOMPARE(shown.host.masks, (QList<int>{1, 1}));
     }
 
+    // The solid switch clears the wireframe bit of the flags the view shows (the editor's in editor
+    // mode); switching wireframe on changes nothing, and the toolkit's own 'w' never turns the
+    // parts to wire frames.
+    void solidSwitch_data()
+    {
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("main view") << false;
+        QTest::newRow("editor preview") << true;
+    }
+    void solidSwitch()
+    {
+        QFETCH(bool, editor);
+        ShownDesign shown;
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        RktPartActor *tubeActor = shown.view->actorForPart(shown.body);
+        QVERIFY(tubeActor);
+        shown.view->setEditorMode(editor);
+        shown.rocket.setThreeDFlags(0b101);
+        shown.rocket.setThreeDFlagsEdit(0b011);
+        QSignalSpy solid(shown.view.get(), &Render3D::changedToSolidMode);
+        shown.view->wireframe(true);
+        QCOMPARE(solid.count(), 0);
+        QCOMPARE(shown.rocket.threeDFlags(), 0b101);
+        QCOMPARE(shown.rocket.threeDFlagsEdit(), 0b011);
+        shown.view->wireframe(false);
+        QCOMPARE(solid.count(), 1);
+        QCOMPARE(shown.rocket.threeDFlags(), editor ? 0b101 : 0b100);
+        QCOMPARE(shown.rocket.threeDFlagsEdit(), editor ? 0b010 : 0b011);
+        QTest::keyClick(shown.widget.get(), Qt::Key_W);
+        QCOMPARE(tubeActor->actor()->GetProperty()->GetRepresentation(), VTK_SURFACE);
+    }
+
     void seeThroughSwitch()
     {
         ShownDesign shown;
