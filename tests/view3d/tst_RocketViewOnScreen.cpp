@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -68,17 +69,24 @@ struct ShownDesign
         view->setRocket(&rocket);
         view->setHost(&host);
         view->attachToWidget(widget.get());
+        picks = std::make_unique<QSignalSpy>(&view->pickTimer(), &QTimer::timeout);
     }
 
     bool exposed() { return QTest::qWaitForWindowExposed(widget.get()); }
     QPoint centre() const { return QPoint(widget->width() / 2, widget->height() / 2); }
 
-    // Waits for the pending pick to end; false when no pick was pending.
-    bool waitForPick()
+    // Waits for the pending pick to end; false when no pick was pending. A pick that ended while
+    // the test's own events were handled counts too.
+    bool waitForPick() { return !picks->isEmpty() || (view->pickTimer().isActive() && picks->wait(2000)); }
+
+    // A move delivered at once: QTest's move goes through the X server and may arrive after the pick.
+    void moveTo(const QPoint &at)
     {
-        QSignalSpy fired(&view->pickTimer(), &QTimer::timeout);
-        return view->pickTimer().isActive() && fired.wait(2000);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.get(), &move);
     }
+
+    std::unique_ptr<QSignalSpy> picks;
 };
 
 // Degrees between two directions.
@@ -157,7 +165,7 @@ private slots:
         for (int i = 0; i < clicks; ++i)
             QTest::mouseClick(shown.widget.get(), Qt::LeftButton, Qt::NoModifier, at);
         if (moved)
-            QTest::mouseMove(shown.widget.get(), at + QPoint(30, 5));
+            shown.moveTo(at + QPoint(30, 5));
         QCOMPARE(shown.waitForPick(), selectionOn);
         QCOMPARE(parts.count(), selected);
         if (selected) {
