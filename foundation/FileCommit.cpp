@@ -40,7 +40,9 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
     while (written < bytes.size()) {
         const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
         if (step <= 0) {
-            setReason(reason, device.errorString());
+            // A file whose buffer was flushed only in part keeps no reason of its own.
+            auto *file = qobject_cast<QFileDevice *>(&device);
+            setReason(reason, file ? failedWriteReason(*file) : device.errorString());
             return false;
         }
         written += step;

@@ -8,7 +8,8 @@ class QIODevice;
 class QSaveFile;
 
 // Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
-// so the rest is written again, which fails at once and names it.
+// so the rest is written again, which fails at once and names it. A file that fails is given up
+// (failedWriteReason names its reason).
 bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
 
 // The system's text for a write that failed. A short write sets none, so one more byte is written

@@ -127,6 +127,11 @@ public:
     virtual bool openTempFile(QString &backupName, QString &tempName, QFile &file);
     // Replaces the file by the temporary file, keeping a copy of its content under the backup name.
     virtual bool replaceWithTemp(const QString &backupName, const QString &tempName);
+    // Copies the file to its backup name, replacing an older backup, for a rewrite that keeps none.
+    virtual bool backUp();
+    // Replaces the file's content by the bytes through the temporary file and one rename; the backup
+    // stays as it is. A failure is shown and leaves the file as it was.
+    virtual bool rewriteWhole(const QByteArray &content);
     virtual bool buildIndex();
     virtual void reset();
 
@@ -162,6 +167,9 @@ private:
     // a temporary file that cannot take the file's place.
     bool replaceFile(const QString &backupName, const QString &tempName, const char *const texts[3],
                      QString &error);
+    bool copyToBackup(const QString &backupName, const char *const texts[3], QString &error) const;
+    // text: the message for a temporary file that cannot take the file's place.
+    bool renameTempOver(const QString &tempName, const char *text, QString &error);
     bool reportUpdateFailure(const QString &error);
     void tempAndBackupNames(QString &backupName, QString &tempName) const;
 
