@@ -111,14 +111,38 @@ double numberOrZero(const QString &text)
     return numberOf(text, value) ? value : 0;
 }
 
+// A number in thousandths, rounded half up, as keys compare it.
+double thousandths(double value)
+{
+    return std::floor(value * 1000 + 0.5) + 0.0;
+}
+
 // Equal fields of a record match: numbers to a thousandth, other texts ignoring case.
 bool keyFieldsEqual(const QString &a, const QString &b, bool numeric)
 {
     double x = 0;
     double y = 0;
     if (numeric && numberOf(a, x) && numberOf(b, y))
-        return std::floor(x * 1000 + 0.5) == std::floor(y * 1000 + 0.5);
+        return thousandths(x) == thousandths(y);
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The text folded code point by code point, as a comparison ignoring case folds it.
+QString foldedText(const QString &text)
+{
+    QVector<uint> codes = text.toUcs4();
+    for (uint &code : codes)
+        code = QChar::toCaseFolded(code);
+    return QString::fromUcs4(codes.constData(), codes.size());
+}
+
+// Equal under keyFieldsEqual gives equal keys: numbers and texts each in a namespace of their own.
+QString fieldKey(const QString &field, bool numeric)
+{
+    double value = 0;
+    if (numeric && numberOf(field, value))
+        return QLatin1Char('n') + QString::number(thousandths(value), 'g', 17);
+    return QLatin1Char('t') + foldedText(field);
 }
 
 // The line without its end: cut at the first carriage return, then at the first line feed.
@@ -242,25 +266,46 @@ int COXDatabase::findRecord(int field, const QString &text)
 
 int COXDatabase::findMatchingRecord(const COXDatabase &other, int keyCount, int &record)
 {
-    const bool numericKeys = keyCount == 3;
-    QString theirs;
     for (int n = 1; n < m_recordCount; ++n) {
         if (!ReadRecord(n, true))
             continue;
-        int equalFields = 0;
-        for (int field = 0; field < m_fieldCount; ++field) {
-            if (numericKeys && field == 2)
-                continue;
-            if (!other.fieldText(field, theirs) || !keyFieldsEqual(m_fields.at(field), theirs, numericKeys))
-                break;
-            ++equalFields;
-        }
+        const int equalFields = equalLeadingFields(m_fields, other.m_fields, keyCount);
         if (equalFields >= keyCount) {
             record = n;
             return equalFields;
         }
     }
     return 0;
+}
+
+int COXDatabase::equalLeadingFields(const QStringList &ours, const QStringList &theirs, int keyCount)
+{
+    const bool numericKeys = keyCount == 3;
+    int equalFields = 0;
+    for (int field = 0; field < ours.size(); ++field) {
+        if (numericKeys && field == 2)
+            continue;
+        if (field >= theirs.size() || !keyFieldsEqual(ours.at(field), theirs.at(field), numericKeys))
+            break;
+        ++equalFields;
+    }
+    return equalFields;
+}
+
+QString COXDatabase::matchKey(const QStringList &fields, int keyCount)
+{
+    const bool numericKeys = keyCount == 3;
+    QString key;
+    int compared = 0;
+    for (int field = 0; compared < keyCount; ++field) {
+        if (numericKeys && field == 2)
+            continue;
+        if (field >= fields.size())
+            return QString();
+        key += fieldKey(fields.at(field), numericKeys) + QLatin1Char('\x1f');
+        ++compared;
+    }
+    return key;
 }
 
 bool COXDatabase::deleteRecord(int n)

@@ -45,6 +45,12 @@ public:
     // that differs. keyCount 3 skips field 2 and takes numbers equal to a thousandth. The first record
     // with at least keyCount equal fields gives its number and its count; 0 when none matches.
     virtual int findMatchingRecord(const COXDatabase &other, int keyCount, int &record);
+    // The count findMatchingRecord gives for two records.
+    static int equalLeadingFields(const QStringList &ours, const QStringList &theirs, int keyCount);
+    // Two records have equal keys when their first keyCount compared fields match as findMatchingRecord
+    // compares them (a key may also be shared by records that do not match); null when the record
+    // lacks one of those fields.
+    static QString matchKey(const QStringList &fields, int keyCount);
     // Rewrites the file without record n.
     virtual bool deleteRecord(int n);
 
@@ -82,6 +88,10 @@ public:
     // Line = the write fields joined with "," and a line feed.
     virtual bool joinFields();
     virtual bool splitFields();
+    // The current record's line as read, without its line end.
+    const QString &recordText() const { return m_line; }
+    // The current record's fields.
+    const QStringList &recordFields() const { return m_fields; }
     // True when a data record has field equal to text ignoring case; that record stays current.
     virtual bool containsValue(int field, const QString &text);
     // Reads record n into the current record, split into fields when asked.

@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("1.0004 and 1.0006 differ") << "1.0004" << "1.0006" << 1;
         QTest::newRow("2.4995 and 2.5004 match") << "2.4995" << "2.5004" << 0;
         QTest::newRow("text differs only in case") << "ar-10" << "AR-10" << 0;
+        QTest::newRow("text differs only in case, beyond ASCII") << "Ørn-ä1" << "øRN-Ä1" << 0;
+        QTest::newRow("text differs") << "AR-10" << "AR-1O" << 1;
     }
     void numbersCompareToAThousandth()
     {
@@ -300,32 +302,43 @@ private slots:
         QCOMPARE(merger.changedCounts().at(1), 1);
     }
 
-    // Cancel stops the current file at once, new records included, and the merge before the next file.
-    void cancelStopsTheFileAndTheMerge()
+    // Cancel answers No for the rest of the current file, whose new records are still appended, and
+    // stops the merge before the next file; the start-up update stays on.
+    void cancelKeepsAppendingTheFileAndStopsBeforeTheNext()
     {
         MergeFixture f;
-        const QByteArray tubes = kTubeHeader + kTube;
-        f.write("BTDATA.CSV", tubes);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.global.enableAutoDatabaseUpdate = true;
+        const QByteArray wideTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
+        const QByteArray widerTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,900,Kraft paper\n";
+        f.write("BTDATA.CSV", kTubeHeader + kTube + wideTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n" + widerTube
+                                    + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
-        MergeQuestionAnswerer answers({"cancel"});
+        MergeQuestionAnswerer answers({"cancel", "yes"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
-        QCOMPARE(f.read("BTDATA.CSV"), tubes);
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + wideTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n"
+                                           + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
+        QCOMPARE(merger.addedCounts().at(1), 2);
+        QCOMPARE(merger.changedCounts().at(1), 0);
         QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
+        QVERIFY(f.global.enableAutoDatabaseUpdate);
     }
 
+    // Abort stops the file at the next record; the records merged before it are written.
     void abortImportIsReportedAsAborted()
     {
         MergeFixture f;
         f.write("BTDATA.CSV", kTubeHeader + kTube);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
         MergeQuestionAnswerer answers({"abort"});
         COXDbMerger merger;
         QVERIFY(!merger.mergeImportFiles(true));
-        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(merger.addedCounts().at(1), 1);
         QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.aborted());
         QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
@@ -364,6 +377,26 @@ private slots:
             expected += reportLine(file[0], file[1], "No changes");
         expected += "<br>" + kCompletedText;
         QCOMPARE(merger.mergeResultsHtml(), expected);
+    }
+
+    // The user's file is backed up once, before its merge starts, and rewritten once when it ends: the
+    // backup holds the file as it was before the merge.
+    void theBackupHoldsTheFileAsItWasBeforeTheMerge()
+    {
+        MergeFixture f;
+        const QByteArray secondTube = "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n";
+        const QByteArray thirdTube = "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n";
+        const QByteArray before = kTubeHeader + kTube + secondTube;
+        f.write("BTDATA.CSV", before);
+        f.write("BTDATA.BAK", "An older backup\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube + thirdTube);
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + secondTube + kOtherTube + thirdTube);
+        QCOMPARE(f.read("BTDATA.BAK"), before);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
+                 QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
     }
 
     void aReportWithoutFiles()
@@ -423,8 +456,7 @@ private slots:
         QCOMPARE(merger.addedCounts().at(1), 0);
         const QString report = merger.mergeResultsHtml();
         QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube",
-                                            "Not merged: the file could not be written (0 record(s) added, 0 "
-                                            "record(s) changed before the failure).")),
+                                            "Not merged: the file could not be written and was left as it was.")),
                  qPrintable(report));
         QVERIFY(!report.contains("completed without errors"));
         QCOMPARE(f.delivered("NCDATA.CSV"), kNoseHeader + kNose);
