@@ -64,6 +64,16 @@ QString fileNamePart(const QString &path)
     return slash > 0 ? path.mid(slash + 1) : path;
 }
 
+// Text files hold no control character but the tab.
+bool holdsControlCharacter(const QString &line)
+{
+    for (const QChar c : line) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 QString fieldOf(const COXDatabase &database, int field)
 {
     QString text;
@@ -150,6 +160,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     m_changedCounts.fill(0, files);
     m_aborted = false;
     m_failedFile = -1;
+    m_refusedFiles.clear();
     m_report.clear();
 
     QProgressDialog progress(translated("Preparing import files..."), translated("Abort import"), 0, files);
@@ -193,10 +204,19 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
     m_updateColumns.clear();
     if (!fileExists(sourcePath))
         return true;
-    if (!fileExists(targetPath))
-        return placeMissingTarget(targetPath, sourcePath, removeSource);
+    const bool hasTarget = fileExists(targetPath);
     openDatabase(m_sourceDatabase, sourcePath);
-    openDatabase(m_targetDatabase, targetPath);
+    if (hasTarget)
+        openDatabase(m_targetDatabase, targetPath);
+    const bool fits = deliveredFileFits(material, hasTarget);
+    m_sourceDatabase.close();
+    m_targetDatabase.close();
+    if (!fits) {
+        m_refusedFiles.append(m_fileIndex);
+        return true;
+    }
+    if (!hasTarget)
+        return placeMissingTarget(targetPath, sourcePath, removeSource);
 
     // The user's file is backed up before its merge starts and written once when it ends.
     if (!m_target.load(m_targetDatabase, material ? 1 : 3)) {
@@ -227,7 +247,8 @@ bool COXDbMerger::mergeRecords(bool material, bool parts)
                              .arg(m_currentFileName)
                              .arg(i)
                              .arg(m_sourceDatabase.recordCount()));
-        if (!m_sourceDatabase.ReadRecord(i, true))
+        // A blank line is no record.
+        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.recordText().isEmpty())
             continue;
         if (filterOn && !manufacturerMatches(filter))
             continue;
@@ -253,6 +274,34 @@ void COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
     database.close();
     database.setFileName(path);
     database.open(true);
+}
+
+bool COXDbMerger::deliveredFileFits(bool material, bool hasTarget)
+{
+    if (m_sourceDatabase.recordCount() == 0)
+        return true;
+    if (!m_sourceDatabase.ReadRecord(0, true) || holdsControlCharacter(m_sourceDatabase.recordText()))
+        return false;
+    const QStringList header = m_sourceDatabase.recordFields();
+    for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
+        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.fieldCount() > header.size()
+            || holdsControlCharacter(m_sourceDatabase.recordText()))
+            return false;
+    }
+    if (!hasTarget || !m_targetDatabase.ReadRecord(0, true))
+        return true;
+    // The columns records are matched by keep their names.
+    const QStringList targetHeader = m_targetDatabase.recordFields();
+    static const int kMaterialKeys[] = {0};
+    static const int kPartKeys[] = {0, 1, 3};
+    const auto keyColumns = material ? QVector<int>(std::begin(kMaterialKeys), std::end(kMaterialKeys))
+                                     : QVector<int>(std::begin(kPartKeys), std::end(kPartKeys));
+    for (int column : keyColumns) {
+        if (column < targetHeader.size()
+            && header.value(column).compare(targetHeader.at(column), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
@@ -305,7 +354,7 @@ void COXDbMerger::removeSources()
 {
     for (int file = 0; file < m_sourcePaths.size(); ++file) {
         const QString &path = m_sourcePaths.at(file);
-        if (fileExists(path) && !QFile::remove(path)) {
+        if (!m_refusedFiles.contains(file) && fileExists(path) && !QFile::remove(path)) {
             COXDatabase source(path);
             source.setParentWidget(m_parentWidget);
             source.showMessage(translated("Unable to remove source database file %1").arg(path));
@@ -464,6 +513,9 @@ QString COXDbMerger::statusText(int file) const
     const int changed = m_changedCounts.value(file);
     if (file == m_failedFile)
         return translated("Not merged: the file could not be written and was left as it was.");
+    if (m_refusedFiles.contains(file))
+        return translated("Refused: the delivered file's header or field counts do not match this database; the "
+                          "delivered file was left where it is.");
     if (added == 0 && changed == 0)
         return translated("No changes");
     if (added == 0)
@@ -489,6 +541,8 @@ QString COXDbMerger::mergeResultsHtml()
     else if (m_failedFile >= 0)
         m_report += translated("<b>The merge operation stopped because a database file could not be written.<br>The "
                                "reported results are incomplete.</b><br>\n");
+    else if (!m_refusedFiles.isEmpty())
+        m_report += translated("<b>The merge operation left out the refused files.</b><br>\n");
     else
         m_report += translated("The merge operation completed without errors.<br>\n");
     m_report += QStringLiteral("</p>");

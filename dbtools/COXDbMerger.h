@@ -15,9 +15,11 @@ class QRegExp;
 
 // Folds the database files delivered into an import folder into the user's files of the same name,
 // record by record: new records are appended, changed ones replaced when the user agrees, renamed or
-// added columns carried over; counts per file give an HTML report. A user's file is backed up before
-// its merge starts and rewritten once, through a temporary file, when its merge ends. One merger
-// serves one mergeImportFiles and one mergeResultsHtml.
+// added columns carried over; counts per file give an HTML report. A delivered file that holds a
+// control character, a record with more fields than its header, or a header that names the columns
+// records are matched by otherwise than the user's file does, is refused whole and stays where it is.
+// A user's file is backed up before its merge starts and rewritten once, through a temporary file,
+// when its merge ends. One merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,8 @@ public slots:
 private:
     QString resolvedFolder(const QString &setting, const QString &defaultFolder) const;
     void openDatabase(COXDatabase &database, const QString &path);
+    // Whether the open source may be merged into the open target (when there is one).
+    bool deliveredFileFits(bool material, bool hasTarget);
     // A delivered file without a user's file becomes the user's file: moved or copied.
     bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
     // The current file could not be merged: nothing of it counts; false.
@@ -123,4 +127,6 @@ private:
     int m_answerCode = 0;
     // The file whose read or write failed, else -1.
     int m_failedFile = -1;
+    // The files whose delivered file was refused.
+    QVector<int> m_refusedFiles;
 };

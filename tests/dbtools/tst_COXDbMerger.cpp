@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
@@ -36,6 +38,20 @@ QList<QByteArray> records(const QByteArray &bytes)
         lines.removeFirst();
     return lines;
 }
+
+// Bytes no database holds: 10 KB drawn from a seeded generator.
+QByteArray garbage(unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray bytes(10 * 1024, '\0');
+    for (char &c : bytes)
+        c = char(byte(generator));
+    return bytes;
+}
+
+const QString kRefusedText = "Refused: the delivered file's header or field counts do not match this database; the "
+                             "delivered file was left where it is.";
 
 const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
                              "incomplete.</b><br>\n</p>";
@@ -397,6 +413,107 @@ private slots:
         QCOMPARE(f.read("BTDATA.BAK"), before);
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
                  QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
+    }
+
+    // Random bytes in every delivered file: each is refused and named, no user's file changes or
+    // appears, and every delivered file stays, even at start-up.
+    void garbageDeliveredFilesAreRefusedWhole()
+    {
+        MergeFixture f;
+        COXDbMerger merger;
+        merger.buildFileList();
+        const QStringList targets = merger.targetPaths();
+        QMap<QString, QByteArray> userFiles;
+        for (int i = 0; i < targets.size(); ++i) {
+            const QString name = QFileInfo(targets.at(i)).fileName();
+            // The last five have no user's file.
+            if (i < 13) {
+                userFiles[name] = i == 0 ? kMaterialHeader + kBirch : kTubeHeader + kTube;
+                f.write(name, userFiles[name]);
+            }
+            f.deliver(name, garbage(unsigned(i)));
+        }
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({});
+        QVERIFY(merger.mergeImportFiles(true));
+        QCOMPARE(answers.questions, QStringList());
+        const QString report = merger.mergeResultsHtml();
+        for (int i = 0; i < targets.size(); ++i) {
+            const QString name = QFileInfo(targets.at(i)).fileName();
+            QCOMPARE(f.read(name), userFiles.value(name, "<missing>"));
+            QCOMPARE(f.delivered(name), garbage(unsigned(i)));
+            QVERIFY2(report.contains(reportLine(name, merger.displayNames().at(i), kRefusedText)), qPrintable(name));
+        }
+        QCOMPARE(merger.addedCounts(), QVector<int>(targets.size(), 0));
+        QVERIFY(report.endsWith("<b>The merge operation left out the refused files.</b><br>\n</p>"));
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList(QDir::Files).size(), 13);
+    }
+
+    // A delivered file is refused whole when a record holds more fields than its header, when its
+    // header names a column that records are matched by (manufacturer, part number and units of a
+    // part; name of a material) otherwise than the user's file does, or when it holds a control
+    // character. A fitting file beside it is merged and, at start-up, removed.
+    void aDeliveredFileThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("target"); // empty: none
+        QTest::addColumn<QByteArray>("delivered");
+        QTest::newRow("a record with more fields than its header")
+            << "BTDATA.CSV" << kTubeHeader + kTube
+            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+        QTest::newRow("the manufacturer column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Maker,PartNo,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the part number column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,Number,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the units column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,PartNo,Desc,Unit,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the units column missing") << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray("Mfg,PartNo,Desc\n");
+        QTest::newRow("the material name column renamed")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Material,DensityUnits,Density,Note\n" + kCork;
+        QTest::newRow("a control character in a record")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper\n";
+        QTest::newRow("a control character in the header")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork;
+        QTest::newRow("no user's file, a record with more fields than its header")
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+        QTest::newRow("no user's file, a control character")
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n';
+    }
+    void aDeliveredFileThatDoesNotFitIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, delivered);
+        MergeFixture f;
+        if (!target.isEmpty())
+            f.write(name, target);
+        f.deliver(name, delivered);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(true));
+        QCOMPARE(f.read(name), target.isEmpty() ? QByteArray("<missing>") : target);
+        QCOMPARE(f.delivered(name), delivered);
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        QCOMPARE(f.delivered("NCDATA.CSV"), QByteArray("<missing>"));
+        const int file = merger.targetPaths().indexOf(f.path(name));
+        QCOMPARE(merger.addedCounts().at(file) + merger.changedCounts().at(file), 0);
+        QVERIFY(merger.mergeResultsHtml().contains(reportLine(name, merger.displayNames().at(file), kRefusedText)));
+        QCOMPARE(prompts.texts("message"), QStringList());
+    }
+
+    // A blank line is no record; a user's file without a header takes the delivered one.
+    void blankLinesAreNoRecords()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", "");
+        f.deliver("BTDATA.CSV", kTubeHeader + kTube + "\n" + kOtherTube + "\n");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(merger.addedCounts().at(1), 2);
     }
 
     void aReportWithoutFiles()
