@@ -50,7 +50,7 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
     return true;
 }
 
-bool commitSaveFile(QSaveFile &file, QString *reason)
+bool completeSaveFile(QSaveFile &file, QString *reason)
 {
     if (!file.isOpen()) {
         setReason(reason, file.errorString());
@@ -63,6 +63,13 @@ bool commitSaveFile(QSaveFile &file, QString *reason)
         file.commit(); // removes the temporary file
         return false;
     }
+    return true;
+}
+
+bool commitSaveFile(QSaveFile &file, QString *reason)
+{
+    if (!completeSaveFile(file, reason))
+        return false;
     if (!file.commit()) {
         setReason(reason, file.errorString());
         return false;

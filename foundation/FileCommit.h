@@ -16,6 +16,9 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nu
 // straight to the file: it fails at once and names the reason. Only for a file being given up.
 QString failedWriteReason(QFileDevice &file);
 
+// Flushes and syncs a QSaveFile before its commit; a failure cancels it, as commitSaveFile does.
+bool completeSaveFile(QSaveFile &file, QString *reason = nullptr);
+
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile::commit() alone renames the
 // temporary file over the old one even when the flush of its buffer fails, which leaves a truncated
 // file in place of the old one; here the buffer is flushed and synced first, and a failure cancels
