@@ -206,8 +206,9 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         return true;
     const bool hasTarget = fileExists(targetPath);
     openDatabase(m_sourceDatabase, sourcePath);
-    if (hasTarget)
-        openDatabase(m_targetDatabase, targetPath);
+    // A user's file that cannot be read is not merged (the database has said why).
+    if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
+        return failFile();
     const bool fits = deliveredFileFits(material, hasTarget);
     m_sourceDatabase.close();
     m_targetDatabase.close();
@@ -267,13 +268,13 @@ bool COXDbMerger::failFile()
     return false;
 }
 
-void COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
+bool COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
 {
     // An open failure is shown by the database; its records then count as none.
     database.setParentWidget(m_parentWidget);
     database.close();
     database.setFileName(path);
-    database.open(true);
+    return database.open(true);
 }
 
 bool COXDbMerger::deliveredFileFits(bool material, bool hasTarget)
@@ -512,7 +513,7 @@ QString COXDbMerger::statusText(int file) const
     const int added = m_addedCounts.value(file);
     const int changed = m_changedCounts.value(file);
     if (file == m_failedFile)
-        return translated("Not merged: the file could not be written and was left as it was.");
+        return translated("Not merged: the file could not be read or written and was left as it was.");
     if (m_refusedFiles.contains(file))
         return translated("Refused: the delivered file's header or field counts do not match this database; the "
                           "delivered file was left where it is.");

@@ -79,7 +79,7 @@ public slots:
 
 private:
     QString resolvedFolder(const QString &setting, const QString &defaultFolder) const;
-    void openDatabase(COXDatabase &database, const QString &path);
+    bool openDatabase(COXDatabase &database, const QString &path);
     // Whether the open source may be merged into the open target (when there is one).
     bool deliveredFileFits(bool material, bool hasTarget);
     // A delivered file without a user's file becomes the user's file: moved or copied.

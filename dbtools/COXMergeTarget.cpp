@@ -10,6 +10,8 @@ bool COXMergeTarget::load(COXDatabase &database, int keyCount)
     m_index.clear();
     m_keyCount = keyCount;
     m_changed = false;
+    if (!database.open(true))
+        return false;
     const int records = database.recordCount();
     m_lines.reserve(records);
     for (int record = 0; record < records; ++record) {

@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(merger.addedCounts().at(1), 0);
         const QString report = merger.mergeResultsHtml();
         QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube",
-                                            "Not merged: the file could not be written and was left as it was.")),
+                                            "Not merged: the file could not be read or written and was left as it was.")),
                  qPrintable(report));
         QVERIFY(!report.contains("completed without errors"));
         QCOMPARE(f.delivered("NCDATA.CSV"), kNoseHeader + kNose);
