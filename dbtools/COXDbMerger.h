@@ -63,6 +63,9 @@ public:
     const QVector<int> &addedCounts() const { return m_addedCounts; }
     const QVector<int> &changedCounts() const { return m_changedCounts; }
     bool aborted() const { return m_aborted; }
+    // The file whose user's file could not be read or written, else -1; the refused delivered files.
+    int failedFile() const { return m_failedFile; }
+    const QVector<int> &refusedFiles() const { return m_refusedFiles; }
     int answerFlags() const { return m_answerFlags; }
     // The running merge's progress dialog, else null.
     QProgressDialog *progressDialog() const { return m_progress; }
