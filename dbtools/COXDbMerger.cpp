@@ -515,8 +515,7 @@ QString COXDbMerger::statusText(int file) const
     if (file == m_failedFile)
         return translated("Not merged: the file could not be read or written and was left as it was.");
     if (m_refusedFiles.contains(file))
-        return translated("Refused: the delivered file's header or field counts do not match this database; the "
-                          "delivered file was left where it is.");
+        return translated("Refused: header or field counts do not fit");
     if (added == 0 && changed == 0)
         return translated("No changes");
     if (added == 0)
@@ -543,7 +542,8 @@ QString COXDbMerger::mergeResultsHtml()
         m_report += translated("<b>The merge operation stopped because a database file could not be written.<br>The "
                                "reported results are incomplete.</b><br>\n");
     else if (!m_refusedFiles.isEmpty())
-        m_report += translated("<b>The merge operation left out the refused files.</b><br>\n");
+        m_report += translated("<b>The refused files do not fit their databases and were left where they "
+                               "are.</b><br>\n");
     else
         m_report += translated("The merge operation completed without errors.<br>\n");
     m_report += QStringLiteral("</p>");

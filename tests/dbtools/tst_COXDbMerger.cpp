@@ -5,6 +5,7 @@
 
 #include "dbtools/COXDbMerger.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 #include <random>
@@ -50,8 +51,7 @@ QByteArray garbage(unsigned seed)
     return bytes;
 }
 
-const QString kRefusedText = "Refused: the delivered file's header or field counts do not match this database; the "
-                             "delivered file was left where it is.";
+const QString kRefusedText = "Refused: header or field counts do not fit";
 
 const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
                              "incomplete.</b><br>\n</p>";
@@ -445,8 +445,13 @@ private slots:
             QVERIFY2(report.contains(reportLine(name, merger.displayNames().at(i), kRefusedText)), qPrintable(name));
         }
         QCOMPARE(merger.addedCounts(), QVector<int>(targets.size(), 0));
-        QVERIFY(report.endsWith("<b>The merge operation left out the refused files.</b><br>\n</p>"));
+        QVERIFY(report.endsWith("<b>The refused files do not fit their databases and were left where they are.</b><br>\n</p>"));
         QCOMPARE(QDir(f.home.path() + "/Data").entryList(QDir::Files).size(), 13);
+        // The report as the information box shows it.
+        QMessageBox box(QMessageBox::Information, "Orvex database merge", report);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(saveScreenshot(box, "merge-report-refused"));
     }
 
     // A delivered file is refused whole when a record holds more fields than its header, when its
