@@ -345,6 +345,10 @@ void COrvexController::autoDatabaseUpdate()
     }
     COXDbMerger merger(m_mainWindow.get());
     merger.mergeImportFiles(true);
+    // A merge that left files out names them; a clean one says nothing.
+    if (merger.failedFile() >= 0 || !merger.refusedFiles().isEmpty())
+        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
+                                              translated("Orvex database merge"), merger.mergeResultsHtml());
 }
 
 // --- Update check

@@ -4,13 +4,16 @@
 #include "sim6dof/RegisterFlightEngine.h"
 #include "simulation/SimulationClasses.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // The database merge shows its progress dialog; no screen is needed for it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     registerComponentClasses();
     registerSimulationClasses();
     registerFlightEngine();

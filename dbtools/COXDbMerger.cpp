@@ -64,6 +64,16 @@ QString fileNamePart(const QString &path)
     return slash > 0 ? path.mid(slash + 1) : path;
 }
 
+// Text files hold no control character but the tab.
+bool holdsControlCharacter(const QString &line)
+{
+    for (const QChar c : line) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 QString fieldOf(const COXDatabase &database, int field)
 {
     QString text;
@@ -150,6 +160,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     m_changedCounts.fill(0, files);
     m_aborted = false;
     m_failedFile = -1;
+    m_refusedFiles.clear();
     m_report.clear();
 
     QProgressDialog progress(translated("Preparing import files..."), translated("Abort import"), 0, files);
@@ -190,49 +201,108 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
                             const QString &code, bool removeSource)
 {
     const bool material = code == m_materialCode;
-    const bool filterOn = code == m_partCode && !m_manufacturerFilter.isEmpty();
-    const QRegExp filter(m_manufacturerFilter, m_filterCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
-                         QRegExp::RegExp);
     m_updateColumns.clear();
-    m_stopFile = false;
     if (!fileExists(sourcePath))
         return true;
-    if (!fileExists(targetPath))
+    const bool hasTarget = fileExists(targetPath);
+    openDatabase(m_sourceDatabase, sourcePath);
+    // A user's file that cannot be read is not merged (the database has said why).
+    if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
+        return failFile();
+    const bool fits = deliveredFileFits(material, hasTarget);
+    m_sourceDatabase.close();
+    m_targetDatabase.close();
+    if (!fits) {
+        m_refusedFiles.append(m_fileIndex);
+        return true;
+    }
+    if (!hasTarget)
         return placeMissingTarget(targetPath, sourcePath, removeSource);
 
-    bool result = openDatabase(m_sourceDatabase, sourcePath) && openDatabase(m_targetDatabase, targetPath);
-    if (result && !reconcileHeaders())
-        result = false;
-    for (int i = 1; result && !m_stopFile && i < m_sourceDatabase.recordCount(); ++i) {
-        if (progressCancelled()) {
-            result = false;
-            break;
-        }
+    // The user's file is backed up before its merge starts and written once when it ends.
+    if (!m_target.load(m_targetDatabase, material ? 1 : 3)) {
+        m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
+        return failFile();
+    }
+    if (!m_targetDatabase.backUp())
+        return failFile();
+    const bool completed = mergeRecords(material, code == m_partCode);
+    m_sourceDatabase.close();
+    if (m_target.isChanged() && !m_targetDatabase.rewriteWhole(m_target.content()))
+        return failFile();
+    m_targetDatabase.close();
+    return completed;
+}
+
+bool COXDbMerger::mergeRecords(bool material, bool parts)
+{
+    const bool filterOn = parts && !m_manufacturerFilter.isEmpty();
+    const QRegExp filter(m_manufacturerFilter, m_filterCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                         QRegExp::RegExp);
+    reconcileHeaders();
+    for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
+        if (progressCancelled())
+            return false;
         QApplication::processEvents();
         setProgressLabel(QStringLiteral("%1 - Rec: %2 of %3")
                              .arg(m_currentFileName)
                              .arg(i)
                              .arg(m_sourceDatabase.recordCount()));
-        if (!m_sourceDatabase.ReadRecord(i, true))
+        // A blank line is no record.
+        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.recordText().isEmpty())
             continue;
         if (filterOn && !manufacturerMatches(filter))
             continue;
-        result = mergeRecord(material);
+        mergeRecord(material);
     }
-    if (!result && !progressCancelled())
-        m_failedFile = m_fileIndex;
+    return true;
+}
+
+bool COXDbMerger::failFile()
+{
+    m_failedFile = m_fileIndex;
+    m_addedCounts[m_fileIndex] = 0;
+    m_changedCounts[m_fileIndex] = 0;
     m_sourceDatabase.close();
     m_targetDatabase.close();
-    return result;
+    return false;
 }
 
 bool COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
 {
+    // An open failure is shown by the database; its records then count as none.
     database.setParentWidget(m_parentWidget);
     database.close();
     database.setFileName(path);
-    database.open(true);
-    return true; // an open failure is shown by the database; its records then count as none
+    return database.open(true);
+}
+
+bool COXDbMerger::deliveredFileFits(bool material, bool hasTarget)
+{
+    if (m_sourceDatabase.recordCount() == 0)
+        return true;
+    if (!m_sourceDatabase.ReadRecord(0, true) || holdsControlCharacter(m_sourceDatabase.recordText()))
+        return false;
+    const QStringList header = m_sourceDatabase.recordFields();
+    for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
+        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.fieldCount() > header.size()
+            || holdsControlCharacter(m_sourceDatabase.recordText()))
+            return false;
+    }
+    if (!hasTarget || !m_targetDatabase.ReadRecord(0, true))
+        return true;
+    // The columns records are matched by keep their names.
+    const QStringList targetHeader = m_targetDatabase.recordFields();
+    static const int kMaterialKeys[] = {0};
+    static const int kPartKeys[] = {0, 1, 3};
+    const auto keyColumns = material ? QVector<int>(std::begin(kMaterialKeys), std::end(kMaterialKeys))
+                                     : QVector<int>(std::begin(kPartKeys), std::end(kPartKeys));
+    for (int column : keyColumns) {
+        if (column < targetHeader.size()
+            && header.value(column).compare(targetHeader.at(column), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
@@ -240,11 +310,10 @@ bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &s
     const bool placed = removeSource ? QFile::rename(sourcePath, targetPath) : QFile::copy(sourcePath, targetPath);
     if (placed)
         return true;
-    m_failedFile = m_fileIndex;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
     target.showMessage(translated("Unable to place the database file %1 as %2").arg(sourcePath, targetPath));
-    return false;
+    return failFile();
 }
 
 bool COXDbMerger::manufacturerMatches(const QRegExp &filter) const
@@ -252,7 +321,7 @@ bool COXDbMerger::manufacturerMatches(const QRegExp &filter) const
     return filter.indexIn(fieldOf(m_sourceDatabase, 0)) >= 0;
 }
 
-bool COXDbMerger::mergeRecord(bool material)
+void COXDbMerger::mergeRecord(bool material)
 {
     bool exists = false;
     bool same = false;
@@ -262,41 +331,31 @@ bool COXDbMerger::mergeRecord(bool material)
     else
         matchPartRecord(exists, same, record);
     if (exists && same && (m_updateColumns.isEmpty() || (material && m_onlyNewMaterials)))
-        return true;
+        return;
 
-    bool changed = false;
-    if (exists && !m_updateColumns.isEmpty()) {
-        m_targetDatabase.copyFieldsFrom(m_targetDatabase);
-        for (int column : qAsConst(m_updateColumns))
-            m_targetDatabase.setFieldText(column, fieldOf(m_sourceDatabase, column));
-        changed = true;
+    QStringList updated = m_target.fields(record);
+    if (exists) {
+        for (int column : qAsConst(m_updateColumns)) {
+            while (updated.size() <= column)
+                updated.append(QString());
+            updated[column] = fieldOf(m_sourceDatabase, column);
+        }
     }
     const bool replace = askReplace(material, exists, same);
-    if (m_stopFile)
-        return true;
     if (!exists) {
-        m_targetDatabase.copyFieldsFrom(m_sourceDatabase);
-        return writeRecord(m_targetDatabase.recordCount(), false, m_addedCounts[m_fileIndex]);
+        m_target.setRecord(m_target.recordCount(), m_sourceDatabase.recordFields());
+        ++m_addedCounts[m_fileIndex];
+    } else if (replace || !m_updateColumns.isEmpty()) {
+        m_target.setRecord(record, replace ? m_sourceDatabase.recordFields() : updated);
+        ++m_changedCounts[m_fileIndex];
     }
-    if (replace)
-        m_targetDatabase.copyFieldsFrom(m_sourceDatabase);
-    else if (!changed)
-        return true;
-    return writeRecord(record, true, m_changedCounts[m_fileIndex]);
-}
-
-bool COXDbMerger::writeRecord(int record, bool replace, int &count)
-{
-    if (!m_targetDatabase.WriteRecord(record, replace))
-        return false;
-    ++count;
-    return true;
 }
 
 void COXDbMerger::removeSources()
 {
-    for (const QString &path : qAsConst(m_sourcePaths)) {
-        if (fileExists(path) && !QFile::remove(path)) {
+    for (int file = 0; file < m_sourcePaths.size(); ++file) {
+        const QString &path = m_sourcePaths.at(file);
+        if (!m_refusedFiles.contains(file) && fileExists(path) && !QFile::remove(path)) {
             COXDatabase source(path);
             source.setParentWidget(m_parentWidget);
             source.showMessage(translated("Unable to remove source database file %1").arg(path));
@@ -306,45 +365,54 @@ void COXDbMerger::removeSources()
 
 // --- Headers and matching
 
-bool COXDbMerger::reconcileHeaders()
+void COXDbMerger::reconcileHeaders()
 {
-    if (!m_sourceDatabase.ReadRecord(0, true) || !m_targetDatabase.ReadRecord(0, true))
-        return true;
     m_updateColumns.clear();
-    m_targetDatabase.copyFieldsFrom(m_targetDatabase);
-    const int sourceColumns = m_sourceDatabase.fieldCount();
-    const int targetColumns = m_targetDatabase.fieldCount();
+    if (!m_sourceDatabase.ReadRecord(0, true))
+        return;
+    const QStringList source = m_sourceDatabase.recordFields();
+    // A user's file without a header takes the delivered one.
+    if (m_target.recordCount() == 0) {
+        m_target.setRecord(0, source);
+        return;
+    }
+    QStringList header = m_target.fields(0);
+    const int targetColumns = header.size();
     bool rewrite = false;
     // The target's names beyond the source's header stay.
-    for (int column = 0; column < sourceColumns; ++column) {
-        const QString source = fieldOf(m_sourceDatabase, column);
-        const QString target = column < targetColumns ? fieldOf(m_targetDatabase, column) : QString();
-        if (column < targetColumns && source == target)
+    for (int column = 0; column < source.size(); ++column) {
+        const QString target = column < targetColumns ? header.at(column) : QString();
+        if (column < targetColumns && source.at(column) == target)
             continue;
-        m_targetDatabase.setFieldText(column, source);
+        if (column >= targetColumns)
+            header.append(source.at(column));
+        else
+            header[column] = source.at(column);
         rewrite = true;
-        if (column >= targetColumns || source.compare(target, Qt::CaseInsensitive) != 0)
+        if (column >= targetColumns || source.at(column).compare(target, Qt::CaseInsensitive) != 0)
             m_updateColumns.append(column);
     }
-    return !rewrite || m_targetDatabase.WriteRecord(0, true);
+    if (rewrite)
+        m_target.setRecord(0, header);
 }
 
 void COXDbMerger::matchMaterialRecord(bool &exists, bool &same, int &record)
 {
-    record = 0;
-    const int count = m_targetDatabase.findMatchingRecord(m_sourceDatabase, 1, record);
-    exists = count > 0;
-    same = count >= (m_onlyNewMaterials ? 1 : 3);
+    int count = 0;
+    record = m_matchedRecord = m_target.findMatch(m_sourceDatabase.recordFields(), count);
+    exists = record > 0;
+    same = exists && count >= (m_onlyNewMaterials ? 1 : 3);
 }
 
 void COXDbMerger::matchPartRecord(bool &exists, bool &same, int &record)
 {
-    record = 0;
-    const int count = m_targetDatabase.findMatchingRecord(m_sourceDatabase, 3, record);
-    exists = count >= 3;
+    int count = 0;
+    record = m_matchedRecord = m_target.findMatch(m_sourceDatabase.recordFields(), count);
+    exists = record > 0;
     // Every field but the description (field 2) equal, and no field of the source beyond them.
-    const int compared = m_targetDatabase.fieldCount() - (m_targetDatabase.fieldCount() > 2 ? 1 : 0);
-    same = exists && count == compared && m_sourceDatabase.fieldCount() <= m_targetDatabase.fieldCount();
+    const int targetFields = m_target.fields(record).size();
+    const int compared = targetFields - (targetFields > 2 ? 1 : 0);
+    same = exists && count == compared && m_sourceDatabase.fieldCount() <= targetFields;
 }
 
 // --- The question
@@ -355,10 +423,10 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
         return (m_answerFlags & AllYes) && !(m_answerFlags & AllNo);
     if (!exists || same)
         return false;
+    const QStringList matched = m_target.fields(m_matchedRecord);
     const QString description =
-        material ? QStringLiteral("(%1)").arg(fieldOf(m_targetDatabase, 0))
-                 : translated("\nMFG: %1\nPART: %2\nDESC: %3\n")
-                       .arg(fieldOf(m_targetDatabase, 0), fieldOf(m_targetDatabase, 1), fieldOf(m_targetDatabase, 2));
+        material ? QStringLiteral("(%1)").arg(matched.value(0))
+                 : translated("\nMFG: %1\nPART: %2\nDESC: %3\n").arg(matched.value(0), matched.value(1), matched.value(2));
 
     COXDBmerger_dlg prompt(m_parentWidget, "Well", true);
     connect(prompt.yesButton, &QPushButton::clicked, this, &COXDbMerger::yesClicked);
@@ -389,7 +457,6 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
         return false;
     case QMessageBox::Cancel:
         m_answerFlags = AllNo | StopAfterFile;
-        m_stopFile = true;
         return false;
     default:
         return false;
@@ -446,10 +513,9 @@ QString COXDbMerger::statusText(int file) const
     const int added = m_addedCounts.value(file);
     const int changed = m_changedCounts.value(file);
     if (file == m_failedFile)
-        return translated("Not merged: the file could not be written (%1 record(s) added, %2 record(s) changed "
-                          "before the failure).")
-            .arg(added)
-            .arg(changed);
+        return translated("Not merged: the file could not be read or written and was left as it was.");
+    if (m_refusedFiles.contains(file))
+        return translated("Refused: header or field counts do not fit");
     if (added == 0 && changed == 0)
         return translated("No changes");
     if (added == 0)
@@ -475,6 +541,9 @@ QString COXDbMerger::mergeResultsHtml()
     else if (m_failedFile >= 0)
         m_report += translated("<b>The merge operation stopped because a database file could not be written.<br>The "
                                "reported results are incomplete.</b><br>\n");
+    else if (!m_refusedFiles.isEmpty())
+        m_report += translated("<b>The refused files do not fit their databases and were left where they "
+                               "are.</b><br>\n");
     else
         m_report += translated("The merge operation completed without errors.<br>\n");
     m_report += QStringLiteral("</p>");

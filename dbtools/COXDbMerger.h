@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbtools/COXMergeTarget.h"
 #include "motors/COXDatabase.h"
 
 #include <QObject>
@@ -14,9 +15,11 @@ class QRegExp;
 
 // Folds the database files delivered into an import folder into the user's files of the same name,
 // record by record: new records are appended, changed ones replaced when the user agrees, renamed or
-// added columns carried over; counts per file give an HTML report. Every rewrite of a user's file
-// goes through the database's rewrite (temporary file, backup, rename). One merger serves one
-// mergeImportFiles and one mergeResultsHtml.
+// added columns carried over; counts per file give an HTML report. A delivered file that holds a
+// control character, a record with more fields than its header, or a header that names the columns
+// records are matched by otherwise than the user's file does, is refused whole and stays where it is.
+// A user's file is backed up before its merge starts and rewritten once, through a temporary file,
+// when its merge ends. One merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
 {
     Q_OBJECT
@@ -35,13 +38,14 @@ public:
     // Existing materials are then never changed.
     virtual void setOnlyNewRecords(bool onlyNew);
     // Gives the target's header the source's column names; the columns renamed or added become the
-    // update columns. False only when the header could not be written.
-    virtual bool reconcileHeaders();
+    // update columns.
+    virtual void reconcileHeaders();
     // Matches the source's current record in the target; the match stays the target's current record.
     virtual void matchPartRecord(bool &exists, bool &same, int &record);
     virtual void matchMaterialRecord(bool &exists, bool &same, int &record);
     virtual bool fileExists(const QString &path) const;
-    // False when a write failed or the merge was aborted inside the file.
+    // False when the user's file could not be read or written, or the merge was aborted inside the
+    // file; the records merged before an abort are written.
     virtual bool mergeFile(const QString &targetPath, const QString &sourcePath, const QString &displayName,
                            const QString &code, bool removeSource);
     virtual void addFile(const QString &fileName, const QString &displayName, const QString &code);
@@ -55,9 +59,13 @@ public:
 
     const QStringList &targetPaths() const { return m_targetPaths; }
     const QStringList &sourcePaths() const { return m_sourcePaths; }
+    const QStringList &displayNames() const { return m_displayNames; }
     const QVector<int> &addedCounts() const { return m_addedCounts; }
     const QVector<int> &changedCounts() const { return m_changedCounts; }
     bool aborted() const { return m_aborted; }
+    // The file whose user's file could not be read or written, else -1; the refused delivered files.
+    int failedFile() const { return m_failedFile; }
+    const QVector<int> &refusedFiles() const { return m_refusedFiles; }
     int answerFlags() const { return m_answerFlags; }
     // The running merge's progress dialog, else null.
     QProgressDialog *progressDialog() const { return m_progress; }
@@ -75,11 +83,16 @@ public slots:
 private:
     QString resolvedFolder(const QString &setting, const QString &defaultFolder) const;
     bool openDatabase(COXDatabase &database, const QString &path);
+    // Whether the open source may be merged into the open target (when there is one).
+    bool deliveredFileFits(bool material, bool hasTarget);
     // A delivered file without a user's file becomes the user's file: moved or copied.
     bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
+    // The current file could not be merged: nothing of it counts; false.
+    bool failFile();
     bool manufacturerMatches(const QRegExp &filter) const;
-    bool mergeRecord(bool material);
-    bool writeRecord(int record, bool replace, int &count);
+    // False when aborted.
+    bool mergeRecords(bool material, bool parts);
+    void mergeRecord(bool material);
     void setProgressLabel(const QString &text);
     bool progressCancelled() const;
     void removeSources();
@@ -97,6 +110,9 @@ private:
     QString m_otherCode;
     COXDatabase m_targetDatabase;
     COXDatabase m_sourceDatabase;
+    // The target's content while its merge runs.
+    COXMergeTarget m_target;
+    int m_matchedRecord = 0;
     int m_answerFlags = Ask;
     QVector<int> m_updateColumns;
     QPointer<QWidget> m_parentWidget;
@@ -112,8 +128,8 @@ private:
     bool m_aborted = false;
     bool m_onlyNewMaterials = false;
     int m_answerCode = 0;
-    // Cancel in the question: nothing more of the current file.
-    bool m_stopFile = false;
-    // The file whose write failed, else -1.
+    // The file whose read or write failed, else -1.
     int m_failedFile = -1;
+    // The files whose delivered file was refused.
+    QVector<int> m_refusedFiles;
 };

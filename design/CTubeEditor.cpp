@@ -37,6 +37,18 @@ void CTubeEditor::bindMount(QPushButton *load, QPushButton *unload)
     connect(unload, &QPushButton::clicked, this, &CTubeEditor::unloadEngine);
 }
 
+void CTubeEditor::saveOriginalValues()
+{
+    CComponentEditor::saveOriginalValues();
+    m_mount.keepLoadout();
+}
+
+void CTubeEditor::restoreOriginalValues()
+{
+    CComponentEditor::restoreOriginalValues();
+    m_mount.restoreLoadout();
+}
+
 void CTubeEditor::setUIFeedback()
 {
     CComponentEditor::setUIFeedback();

@@ -14,6 +14,10 @@ class CTubeEditor : public CComponentEditor
 public:
     CTubeEditor(CBodyTube *tube, const QString &className);
 
+    // The mount's loadouts are kept with the bound values and put back with them.
+    void saveOriginalValues() override;
+    void restoreOriginalValues() override;
+
 public slots:
     void setUIFeedback() override;
     virtual void mountStatusChanged();

@@ -5,6 +5,7 @@
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CBodyTube.h"
+#include "motors/CEngineSet.h"
 #include "simsetup/engineSelector.h"
 
 #include <QCheckBox>
@@ -30,6 +31,8 @@ CTubeMount::CTubeMount(CComponentEditor &editor, CBodyTube *tube)
     , m_tube(tube)
 {
 }
+
+CTubeMount::~CTubeMount() = default;
 
 UICheckBoxValue *CTubeMount::bindMountBox()
 {
@@ -99,4 +102,24 @@ void CTubeMount::showChangedDiameter()
     m_lastMotorDiameter = m_tube->motorDia();
     if (m_diameterBinder)
         m_diameterBinder->Value_to_GUI();
+}
+
+void CTubeMount::keepLoadout()
+{
+    if (!m_tube)
+        return;
+    m_keptLoadout = std::make_unique<CEngineSet>(*m_tube->engineSet());
+    m_keptCache = std::make_unique<CEngineSet>(*m_tube->cachedEngineSet());
+}
+
+void CTubeMount::restoreLoadout()
+{
+    // An unchanged loadout is left alone: setting it counts as a change of the design.
+    if (!m_tube || !m_keptLoadout || !m_keptCache || (m_tube->engineSet()->equals(*m_keptLoadout)
+                                                      && m_tube->cachedEngineSet()->equals(*m_keptCache)))
+        return;
+    m_tube->setEngineSet(*m_keptLoadout);
+    m_tube->setCachedEngineSet(*m_keptCache);
+    m_tube->setRecalculate(true);
+    m_tube->calculateMass(false);
 }

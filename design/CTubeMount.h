@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class CBodyTube;
+class CEngineSet;
 class CComponentEditor;
 class QWidget;
 class UICheckBoxValue;
@@ -13,6 +16,7 @@ class CTubeMount
 public:
     // Neither is owned; the editor's dialog holds the widgets.
     CTubeMount(CComponentEditor &editor, CBodyTube *tube);
+    ~CTubeMount();
 
     // Binds "bodyIsMotorMount" and the motor diameter row; appends both binders to the editor's.
     UICheckBoxValue *bindMountBox();
@@ -27,10 +31,15 @@ public:
     bool unloadEngine();
     // After a change: the motor diameter shows again when it moved.
     void showChangedDiameter();
+    // Keeps the mount's loadout and the loadout it keeps aside as they are now; puts them back.
+    void keepLoadout();
+    void restoreLoadout();
 
 private:
     CComponentEditor &m_editor;
     CBodyTube *m_tube;
     UIValueWithUnits *m_diameterBinder = nullptr;
     double m_lastMotorDiameter = 0; // mm
+    std::unique_ptr<CEngineSet> m_keptLoadout;
+    std::unique_ptr<CEngineSet> m_keptCache;
 };

@@ -40,7 +40,9 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
     while (written < bytes.size()) {
         const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
         if (step <= 0) {
-            setReason(reason, device.errorString());
+            // A file whose buffer was flushed only in part keeps no reason of its own.
+            auto *file = qobject_cast<QFileDevice *>(&device);
+            setReason(reason, file ? failedWriteReason(*file) : device.errorString());
             return false;
         }
         written += step;
@@ -48,7 +50,7 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
     return true;
 }
 
-bool commitSaveFile(QSaveFile &file, QString *reason)
+bool completeSaveFile(QSaveFile &file, QString *reason)
 {
     if (!file.isOpen()) {
         setReason(reason, file.errorString());
@@ -61,6 +63,13 @@ bool commitSaveFile(QSaveFile &file, QString *reason)
         file.commit(); // removes the temporary file
         return false;
     }
+    return true;
+}
+
+bool commitSaveFile(QSaveFile &file, QString *reason)
+{
+    if (!completeSaveFile(file, reason))
+        return false;
     if (!file.commit()) {
         setReason(reason, file.errorString());
         return false;

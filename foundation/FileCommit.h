@@ -8,12 +8,16 @@ class QIODevice;
 class QSaveFile;
 
 // Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
-// so the rest is written again, which fails at once and names it.
+// so the rest is written again, which fails at once and names it. A file that fails is given up
+// (failedWriteReason names its reason).
 bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
 
 // The system's text for a write that failed. A short write sets none, so one more byte is written
 // straight to the file: it fails at once and names the reason. Only for a file being given up.
 QString failedWriteReason(QFileDevice &file);
+
+// Flushes and syncs a QSaveFile before its commit; a failure cancels it, as commitSaveFile does.
+bool completeSaveFile(QSaveFile &file, QString *reason = nullptr);
 
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile::commit() alone renames the
 // temporary file over the old one even when the flush of its buffer fails, which leaves a truncated

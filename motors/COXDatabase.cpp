@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -56,17 +57,17 @@ const char kUnknownDensityUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown da
 const char kUnknownLinearDensityUnits[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unknown database linear density units (%1).");
 
-// Messages of a rewrite and of a deletion when the new file cannot take the old one's place.
+// Messages of a rewrite and of a deletion when the new file cannot take the old one's place; the last
+// two name the system's reason.
 const char *const kRewriteReplaceTexts[3] = {
     QT_TRANSLATE_NOOP("COXDatabase", "Cannot remove old backup database file:\n \"%1\"\nError: Remove failed."),
-    QT_TRANSLATE_NOOP("COXDatabase",
-                      "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\nError: rename failure."),
-    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\n"),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\nError: %3."),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\nError: %3.\n"),
 };
 const char *const kDeleteReplaceTexts[3] = {
     QT_TRANSLATE_NOOP("COXDatabase", "Cannot remove old backup database file:\n \"%1\"\n"),
-    QT_TRANSLATE_NOOP("COXDatabase", "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\n"),
-    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\n"),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot backup current database file:\n \"%1\"\nTo: \"%2\"\nError: %3.\n"),
+    QT_TRANSLATE_NOOP("COXDatabase", "Cannot create new database file:\n\"%1\"\nFrom: \"%2\"\nError: %3.\n"),
 };
 
 // Texts that unit fields of the files hold for the unit indexes; any other index is written "??".
@@ -110,14 +111,38 @@ double numberOrZero(const QString &text)
     return numberOf(text, value) ? value : 0;
 }
 
+// A number in thousandths, rounded half up, as keys compare it.
+double thousandths(double value)
+{
+    return std::floor(value * 1000 + 0.5) + 0.0;
+}
+
 // Equal fields of a record match: numbers to a thousandth, other texts ignoring case.
 bool keyFieldsEqual(const QString &a, const QString &b, bool numeric)
 {
     double x = 0;
     double y = 0;
     if (numeric && numberOf(a, x) && numberOf(b, y))
-        return std::floor(x * 1000 + 0.5) == std::floor(y * 1000 + 0.5);
+        return thousandths(x) == thousandths(y);
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The text folded code point by code point, as a comparison ignoring case folds it.
+QString foldedText(const QString &text)
+{
+    QVector<uint> codes = text.toUcs4();
+    for (uint &code : codes)
+        code = QChar::toCaseFolded(code);
+    return QString::fromUcs4(codes.constData(), codes.size());
+}
+
+// Equal under keyFieldsEqual gives equal keys: numbers and texts each in a namespace of their own.
+QString fieldKey(const QString &field, bool numeric)
+{
+    double value = 0;
+    if (numeric && numberOf(field, value))
+        return QLatin1Char('n') + QString::number(thousandths(value), 'g', 17);
+    return QLatin1Char('t') + foldedText(field);
 }
 
 // The line without its end: cut at the first carriage return, then at the first line feed.
@@ -160,6 +185,30 @@ bool closeWritten(QFile &file, QString &error)
     error = translated(kTempWriteFailure).arg(file.fileName(), failedWriteReason(file));
     file.close();
     return false;
+}
+
+// Removes a temporary file given up; QFile::remove on the open file would keep it when the close
+// fails to flush the rest of its buffer.
+void discardTemp(QFile &file)
+{
+    file.close();
+    QFile::remove(file.fileName());
+}
+
+// A copy of the file under the other name, replacing what that name held only once the copy is whole.
+bool copyWhole(const QString &from, const QString &to, QString &reason)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        reason = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        reason = source.errorString();
+        return false;
+    }
+    return saveWholeFile(to, bytes, &reason);
 }
 
 } // namespace
@@ -217,25 +266,46 @@ int COXDatabase::findRecord(int field, const QString &text)
 
 int COXDatabase::findMatchingRecord(const COXDatabase &other, int keyCount, int &record)
 {
-    const bool numericKeys = keyCount == 3;
-    QString theirs;
     for (int n = 1; n < m_recordCount; ++n) {
         if (!ReadRecord(n, true))
             continue;
-        int equalFields = 0;
-        for (int field = 0; field < m_fieldCount; ++field) {
-            if (numericKeys && field == 2)
-                continue;
-            if (!other.fieldText(field, theirs) || !keyFieldsEqual(m_fields.at(field), theirs, numericKeys))
-                break;
-            ++equalFields;
-        }
+        const int equalFields = equalLeadingFields(m_fields, other.m_fields, keyCount);
         if (equalFields >= keyCount) {
             record = n;
             return equalFields;
         }
     }
     return 0;
+}
+
+int COXDatabase::equalLeadingFields(const QStringList &ours, const QStringList &theirs, int keyCount)
+{
+    const bool numericKeys = keyCount == 3;
+    int equalFields = 0;
+    for (int field = 0; field < ours.size(); ++field) {
+        if (numericKeys && field == 2)
+            continue;
+        if (field >= theirs.size() || !keyFieldsEqual(ours.at(field), theirs.at(field), numericKeys))
+            break;
+        ++equalFields;
+    }
+    return equalFields;
+}
+
+QString COXDatabase::matchKey(const QStringList &fields, int keyCount)
+{
+    const bool numericKeys = keyCount == 3;
+    QString key;
+    int compared = 0;
+    for (int field = 0; compared < keyCount; ++field) {
+        if (numericKeys && field == 2)
+            continue;
+        if (field >= fields.size())
+            return QString();
+        key += fieldKey(fields.at(field), numericKeys) + QLatin1Char('\x1f');
+        ++compared;
+    }
+    return key;
 }
 
 bool COXDatabase::deleteRecord(int n)
@@ -263,9 +333,9 @@ bool COXDatabase::deleteRecord(int n)
     const bool written = copyRecords(temp, 0, n, error) && copyRecords(temp, n + 1, m_recordCount, error)
         && closeWritten(temp, error);
     if (!written) {
-        temp.remove();
+        discardTemp(temp);
         close();
-        showMessage(error);
+        showMessage(tr(kWriteFailure).arg(m_fileName, error));
         return false;
     }
     if (!replaceFile(backupName, tempName, kDeleteReplaceTexts, error)) {
@@ -685,13 +755,47 @@ bool COXDatabase::WriteRecord(int n, bool replace)
     const bool written = copyRecords(temp, 0, n, error) && writeAll(temp, record, error)
         && copyRecords(temp, replace ? n + 1 : n, m_recordCount, error) && closeWritten(temp, error);
     if (!written) {
-        temp.remove();
+        discardTemp(temp);
         close();
-        return reportUpdateFailure(error);
+        return reportUpdateFailure(tr(kWriteFailure).arg(m_fileName, error));
     }
     if (!replaceWithTemp(backupName, tempName))
         return false;
     return open(true);
+}
+
+bool COXDatabase::backUp()
+{
+    QString backupName;
+    QString tempName;
+    tempAndBackupNames(backupName, tempName);
+    close();
+    QString error;
+    if (copyToBackup(backupName, kRewriteReplaceTexts, error))
+        return true;
+    showMessage(tr(kBackupFailure).arg(m_fileName, error));
+    return false;
+}
+
+bool COXDatabase::rewriteWhole(const QByteArray &content)
+{
+    close();
+    QString backupName;
+    QString tempName;
+    QFile temp;
+    if (!openTempFile(backupName, tempName, temp))
+        return false;
+    QString error;
+    if (!writeAll(temp, content, error) || !closeWritten(temp, error)) {
+        discardTemp(temp);
+        showMessage(tr(kWriteFailure).arg(m_fileName, error));
+        return false;
+    }
+    if (!renameTempOver(tempName, kRewriteReplaceTexts[2], error)) {
+        showMessage(tr(kWriteFailure).arg(m_fileName, error));
+        return false;
+    }
+    return true;
 }
 
 bool COXDatabase::appendRecord()
@@ -939,18 +1043,28 @@ bool COXDatabase::replaceFile(const QString &backupName, const QString &tempName
                               QString &error)
 {
     close();
-    const bool hasFile = QFileInfo::exists(m_fileName);
-    if (QFileInfo::exists(backupName) && !QFile::remove(backupName)) {
+    if (copyToBackup(backupName, texts, error))
+        return renameTempOver(tempName, texts[2], error);
+    QFile::remove(tempName);
+    return false;
+}
+
+bool COXDatabase::copyToBackup(const QString &backupName, const char *const texts[3], QString &error) const
+{
+    QString reason;
+    if (QFileInfo::exists(backupName) && !QFile::remove(backupName))
         error = tr(texts[0]).arg(backupName);
-    } else if (hasFile && !QFile::copy(m_fileName, backupName)) {
-        error = tr(texts[1]).arg(m_fileName, backupName);
-    } else {
-        if (hasFile)
-            QFile::setPermissions(tempName, QFile::permissions(m_fileName));
-        if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0)
-            error = tr(texts[2]).arg(m_fileName, tempName);
-    }
-    if (!error.isEmpty()) {
+    else if (QFileInfo::exists(m_fileName) && !copyWhole(m_fileName, backupName, reason))
+        error = tr(texts[1]).arg(m_fileName, backupName, reason);
+    return error.isEmpty();
+}
+
+bool COXDatabase::renameTempOver(const QString &tempName, const char *text, QString &error)
+{
+    if (QFileInfo::exists(m_fileName))
+        QFile::setPermissions(tempName, QFile::permissions(m_fileName));
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        error = tr(text).arg(m_fileName, tempName, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(tempName);
         return false;
     }

@@ -45,6 +45,12 @@ public:
     // that differs. keyCount 3 skips field 2 and takes numbers equal to a thousandth. The first record
     // with at least keyCount equal fields gives its number and its count; 0 when none matches.
     virtual int findMatchingRecord(const COXDatabase &other, int keyCount, int &record);
+    // The count findMatchingRecord gives for two records.
+    static int equalLeadingFields(const QStringList &ours, const QStringList &theirs, int keyCount);
+    // Two records have equal keys when their first keyCount compared fields match as findMatchingRecord
+    // compares them (a key may also be shared by records that do not match); null when the record
+    // lacks one of those fields.
+    static QString matchKey(const QStringList &fields, int keyCount);
     // Rewrites the file without record n.
     virtual bool deleteRecord(int n);
 
@@ -82,6 +88,10 @@ public:
     // Line = the write fields joined with "," and a line feed.
     virtual bool joinFields();
     virtual bool splitFields();
+    // The current record's line as read, without its line end.
+    const QString &recordText() const { return m_line; }
+    // The current record's fields.
+    const QStringList &recordFields() const { return m_fields; }
     // True when a data record has field equal to text ignoring case; that record stays current.
     virtual bool containsValue(int field, const QString &text);
     // Reads record n into the current record, split into fields when asked.
@@ -127,6 +137,11 @@ public:
     virtual bool openTempFile(QString &backupName, QString &tempName, QFile &file);
     // Replaces the file by the temporary file, keeping a copy of its content under the backup name.
     virtual bool replaceWithTemp(const QString &backupName, const QString &tempName);
+    // Copies the file to its backup name, replacing an older backup, for a rewrite that keeps none.
+    virtual bool backUp();
+    // Replaces the file's content by the bytes through the temporary file and one rename; the backup
+    // stays as it is. A failure is shown and leaves the file as it was.
+    virtual bool rewriteWhole(const QByteArray &content);
     virtual bool buildIndex();
     virtual void reset();
 
@@ -162,6 +177,9 @@ private:
     // a temporary file that cannot take the file's place.
     bool replaceFile(const QString &backupName, const QString &tempName, const char *const texts[3],
                      QString &error);
+    bool copyToBackup(const QString &backupName, const char *const texts[3], QString &error) const;
+    // text: the message for a temporary file that cannot take the file's place.
+    bool renameTempOver(const QString &tempName, const char *text, QString &error);
     bool reportUpdateFailure(const QString &error);
     void tempAndBackupNames(QString &backupName, QString &tempName) const;
 

@@ -109,6 +109,14 @@ bool CExportSimulationData::writeSample(QIODevice *device, const SimulationSampl
     return writeLine(device, values);
 }
 
+bool CExportSimulationData::writeTo(QIODevice *device)
+{
+    bool written = writeHeader(device);
+    for (int i = m_first; written && i <= m_last; ++i)
+        written = writeSample(device, m_samples + i);
+    return written;
+}
+
 bool CExportSimulationData::writeData()
 {
     const QString path = exportFileName(false);
@@ -117,9 +125,7 @@ bool CExportSimulationData::writeData()
         setErrorText(tr("Cannot open export data file: %1\nReason for failure: %2 ").arg(path, file.errorString()));
         return false;
     }
-    bool written = writeHeader(&file);
-    for (int i = m_first; written && i <= m_last; ++i)
-        written = writeSample(&file, m_samples + i);
+    bool written = writeTo(&file);
     QString reason;
     if (!written) {
         reason = failedWriteReason(file);

@@ -29,6 +29,8 @@ public:
     virtual bool exportData(bool unused, int sampleFlags);
     // Writes the collected samples to the output file through a save file; false with the error text.
     virtual bool writeData();
+    // Writes the collected samples to the device; false when a write failed.
+    virtual bool writeTo(QIODevice *device);
     // Reads the window of samples and the chosen columns; false, with the error text, when the
     // simulation delivers no records.
     virtual bool collectData(bool unused, int sampleFlags);

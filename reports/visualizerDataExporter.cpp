@@ -78,13 +78,6 @@ private:
     int32_t m_saved = 0;
 };
 
-QString removeOld(const QString &path)
-{
-    if (QFile::exists(path) && !QFile::remove(path))
-        return path;
-    return QString();
-}
-
 } // namespace
 
 visualizerDataExporter::visualizerDataExporter()
@@ -105,6 +98,7 @@ void visualizerDataExporter::setDataFolder(const QString &folder)
 bool visualizerDataExporter::fail(const QString &text)
 {
     m_errorText = text;
+    m_files.discard();
     return false;
 }
 
@@ -113,6 +107,7 @@ bool visualizerDataExporter::buildFlightData(QJsonObject &json, CSimulation *sim
 {
     m_errorText.clear();
     m_jsonFilePath.clear();
+    m_files.discard();
     if (!simulation || !rocket)
         return fail(tr("There is no flown simulation to export."));
     if (!scene)
@@ -162,12 +157,16 @@ bool visualizerDataExporter::exportSimData(CSimulation *simulation, CRocket *roc
     exporter.setDefaultExtension(QStringLiteral(".csv"));
     const AllColumnsExported allColumns;
     const auto write = [&](const QString &path, int sampleFlags) {
-        const QString stuck = removeOld(path);
-        if (!stuck.isEmpty())
-            return fail(tr("The file %1 could not be replaced.").arg(QDir::toNativeSeparators(stuck)));
         exporter.setOutputName(path);
-        if (!exporter.collectData(false, sampleFlags) || !exporter.writeData())
+        if (!exporter.collectData(false, sampleFlags))
             return fail(exporter.errorText());
+        QString reason;
+        QFileDevice *file = m_files.open(path, &reason);
+        if (file && !exporter.writeTo(file))
+            reason = failedWriteReason(*file);
+        if (!file || !reason.isEmpty())
+            return fail(tr("The file %1 could not be written.\nReason for failure: %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
         return true;
     };
     if (!write(csvPath, kMainSamples))
@@ -183,15 +182,13 @@ bool visualizerDataExporter::exportSimData(CSimulation *simulation, CRocket *roc
         if (booster.stageCount != n)
             continue;
         const QString path = folder + visualizerscene::stageFileBase(n, booster.stage) + QStringLiteral(".csv");
-        const QString stuck = removeOld(path);
-        if (!stuck.isEmpty())
-            return fail(tr("The file %1 could not be replaced.").arg(QDir::toNativeSeparators(stuck)));
+        m_files.removeOnCommit(path);
         const QFileInfo samples(simulation->outputFiles().stageSamples[booster.sampleFile].fileName());
         const bool flew = samples.exists() && (!booster.sizeChecked || samples.size() > kEmptySampleFileBytes);
         if (flew && !write(path, booster.sampleFlags))
             return false;
         VisualizerBodyInfo &body = stage(booster.stage);
-        body.neverDeployed = !QFile::exists(path);
+        body.neverDeployed = !m_files.writes(path);
         body.csvPath = body.neverDeployed ? csvPath : path;
     }
     return true;
@@ -278,11 +275,13 @@ QJsonObject visualizerDataExporter::buildDataObject(int stageCount, double rocke
 bool visualizerDataExporter::writeJson(const QJsonObject &json)
 {
     const QString path = m_dataFolder + QLatin1String(kJsonFileName);
+    QString failedPath = path;
     QString reason;
-    if (!saveWholeFile(path, QJsonDocument(json).toJson(QJsonDocument::Indented), &reason)) {
+    if (!m_files.write(path, QJsonDocument(json).toJson(QJsonDocument::Indented), &reason)
+        || !m_files.commit(&failedPath, &reason)) {
         qDebug() << "File open error";
         return fail(tr("The file %1 could not be written.\nReason for failure: %2")
-                        .arg(QDir::toNativeSeparators(path), reason));
+                        .arg(QDir::toNativeSeparators(failedPath), reason));
     }
     qDebug() << "Write to file";
     m_jsonFilePath = path;

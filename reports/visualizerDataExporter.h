@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/QzanFileSet.h"
 #include "reports/VisualizerBodyInfo.h"
 
 #include <QJsonObject>
@@ -25,7 +26,9 @@ using CRocketPartList = QList<CRocketPart *>;
 // (with PNG textures) per stage and per external pod, taken from the 3-D scene; a CSV flight data
 // file per stage and pod; and "visualizerData.json", which names them and adds the launch pad size,
 // the wind table, the rocket's length and each body's recovery devices. One exporter serves one
-// export. The first file that cannot be written stops the export; errorText then names it. The
+// export. Every file is written to a temporary file first; the old files are replaced only when all
+// new ones are complete. The first file that cannot be written stops the export and leaves every old
+// file as it was; errorText then names it. The
 // simulation is only read; the export switches ExportOnlySelected off and shows every stage in the
 // scene while it runs, and puts both back on every way out.
 class visualizerDataExporter : public QObject
@@ -44,7 +47,8 @@ public:
     // Writes all files of a flown simulation of the design, whose scene the builder shows. False,
     // with errorText, when a file cannot be written; json holds the index object on success.
     bool buildFlightData(QJsonObject &json, CSimulation *simulation, CRocket *rocket, RktConsRender *scene);
-    // Writes the index object to "visualizerData.json" in the data folder.
+    // Writes the index object to "visualizerData.json" in the data folder, then puts every file of
+    // the export in place.
     bool writeJson(const QJsonObject &json);
     // The written index file; empty before a successful buildFlightData.
     QString jsonFilePath() const { return m_jsonFilePath; }
@@ -115,4 +119,6 @@ private:
     QVector<int> m_podEntries;
     QString m_dataFolder;
     QString m_errorText;
+    // The files of the running export, put in place together by writeJson.
+    QzanFileSet m_files;
 };

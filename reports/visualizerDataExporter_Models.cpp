@@ -103,15 +103,12 @@ CRocketPartList stageParts(const CRocket &rocket, int s)
     return parts;
 }
 
-// Deletes an older model of the path, OBJ and MTL file; the path of a file that stays, else empty.
-QString removeOldModel(const QString &objPath)
+// An older model of the path, OBJ and MTL file, goes when the export is put in place.
+void removeOldModel(const QString &objPath, QzanFileSet &files)
 {
     const QFileInfo info(objPath);
-    for (const QString &path : {objPath, info.path() + QLatin1Char('/') + info.completeBaseName() + ".mtl"}) {
-        if (QFile::exists(path) && !QFile::remove(path))
-            return path;
-    }
-    return QString();
+    files.removeOnCommit(objPath);
+    files.removeOnCommit(info.path() + QLatin1Char('/') + info.completeBaseName() + ".mtl");
 }
 
 } // namespace
@@ -229,9 +226,7 @@ bool visualizerDataExporter::exportStageModels(CRocket *rocket, RktConsRender *s
             if (!writeModel(stage(s).objPath, collections[s], centre, scene))
                 return false;
         } else {
-            const QString stuck = removeOldModel(stage(s).objPath);
-            if (!stuck.isEmpty())
-                return fail(tr("The file %1 could not be replaced.").arg(QDir::toNativeSeparators(stuck)));
+            removeOldModel(stage(s).objPath, m_files);
         }
     }
     return true;
@@ -256,14 +251,13 @@ void visualizerDataExporter::namePodModel(int k, int stageCount)
 bool visualizerDataExporter::writeModel(const QString &objPath, vtkActorCollection *actors, const double centre[3],
                                         RktConsRender *scene)
 {
-    const QString stuck = removeOldModel(objPath);
-    if (!stuck.isEmpty())
-        return fail(tr("The file %1 could not be replaced.").arg(QDir::toNativeSeparators(stuck)));
+    removeOldModel(objPath, m_files);
     // A body without any shown part has no model.
     if (actors->GetNumberOfItems() < 1)
         return true;
     auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
     exporter->setExportFlag(m_exportFlag);
+    exporter->setFileSet(&m_files);
     exporter->SetRenderWindow(scene->renderWindow());
     const QByteArray prefix = objPath.toLatin1();
     exporter->SetFilePrefix(prefix.constData());

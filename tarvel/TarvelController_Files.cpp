@@ -229,23 +229,23 @@ void TarvelController::FileSaveAs()
     if (name.isEmpty())
         return;
 
+    // A typed extension of a format that can be written chooses the format; otherwise the filter's
+    // extension is added, in place of the read-only one.
+    const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
+    const QStringList writable = {m_database->raspExtension(), m_database->oxeExtension()};
     QString extension;
     if (filter.contains(QLatin1String(".eng")))
         extension = m_database->raspExtension();
     else if (filter.contains(QLatin1String(".oxe")))
         extension = m_database->oxeExtension();
-    if (!extension.isEmpty()) {
-        // Only a motor file extension of the file name itself is replaced.
-        const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
-        const QStringList known = {m_database->raspExtension(), m_database->oxeExtension(),
-                                   m_database->edxExtension()};
-        if (known.contains(suffix, Qt::CaseInsensitive))
+    if (!extension.isEmpty() && !writable.contains(suffix, Qt::CaseInsensitive)) {
+        if (suffix.compare(m_database->edxExtension(), Qt::CaseInsensitive) == 0)
             name.chop(suffix.size());
         name += extension;
     }
 
     storeEngineEdits();
-    if (name.endsWith(m_database->raspExtension()))
+    if (name.endsWith(m_database->raspExtension(), Qt::CaseInsensitive))
         warnRaspLimits();
     if (QFile::exists(name)
         && prompts()->question(m_mainWindow, tr("Tarvel Save As"),

@@ -1,11 +1,12 @@
 #include "view3d/vtkCustomOBJExporter.h"
 
 #include "foundation/FileCommit.h"
+#include "foundation/QzanFileSet.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <vtkActor.h>
@@ -168,21 +169,24 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
     const QString objPath = m_outputFolder + base + QStringLiteral(".obj");
     const QString mtlPath = m_outputFolder + mtlName;
     // Nothing replaces the old model until every file of the new one is complete.
-    QSaveFile objFile(objPath);
-    if (!objFile.open(QIODevice::WriteOnly)) {
+    QzanFileSet ownFiles;
+    QzanFileSet &files = m_fileSet ? *m_fileSet : ownFiles;
+    QString reason;
+    QFileDevice *objFile = files.open(objPath, &reason);
+    if (!objFile) {
         vtkErrorMacro(<< "unable to open .obj files ");
-        return failOn(objPath, objFile.errorString());
+        return failOn(objPath, reason);
     }
-    QTextStream obj(&objFile);
+    QTextStream obj(objFile);
     obj << "# wavefront obj file written by the visualization toolkit\n\n\n";
     obj << "mtllib " << mtlName << "\n";
     obj << "g grp\n\n";
-    QSaveFile mtlFile(mtlPath);
-    if (!mtlFile.open(QIODevice::WriteOnly)) {
+    QFileDevice *mtlFile = files.open(mtlPath, &reason);
+    if (!mtlFile) {
         vtkErrorMacro(<< "unable to open .mtl files ");
-        return failOn(mtlPath, mtlFile.errorString());
+        return failOn(mtlPath, reason);
     }
-    QTextStream mtl(&mtlFile);
+    QTextStream mtl(mtlFile);
     mtl << "# wavefront mtl file written by the visualization toolkit\n\n\n";
     ElementNumbers next;
     actors->InitTraversal();
@@ -195,21 +199,19 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
     }
     obj.flush();
     mtl.flush();
-    QString reason;
     if (obj.status() != QTextStream::Ok)
-        return failOn(objPath, failedWriteReason(objFile));
+        return failOn(objPath, failedWriteReason(*objFile));
     if (mtl.status() != QTextStream::Ok)
-        return failOn(mtlPath, failedWriteReason(mtlFile));
-    if (!writeTextures())
+        return failOn(mtlPath, failedWriteReason(*mtlFile));
+    if (!writeTextures(files))
         return false;
-    if (!commitSaveFile(mtlFile, &reason))
-        return failOn(mtlPath, reason);
-    if (!commitSaveFile(objFile, &reason))
-        return failOn(objPath, reason);
+    QString failedPath;
+    if (!m_fileSet && !ownFiles.commit(&failedPath, &reason))
+        return failOn(failedPath, reason);
     return true;
 }
 
-bool vtkCustomOBJExporter::writeTextures()
+bool vtkCustomOBJExporter::writeTextures(QzanFileSet &files)
 {
     for (const auto &[name, texture] : m_textures) {
         if (vtkAlgorithm *source = texture->GetInputAlgorithm())
@@ -222,7 +224,7 @@ bool vtkCustomOBJExporter::writeTextures()
         if (png.isEmpty())
             return failOn(path, QCoreApplication::translate("vtkCustomOBJExporter", "the image could not be encoded"));
         QString reason;
-        if (!saveWholeFile(path, png, &reason))
+        if (!files.write(path, png, &reason))
             return failOn(path, reason);
     }
     return true;

@@ -14,6 +14,7 @@ class vtkPolyData;
 class vtkRenderer;
 class vtkTexture;
 class QTextStream;
+class QzanFileSet;
 
 // Writes the actors of a scene as a Wavefront OBJ file, its MTL file and a PNG file per texture,
 // placed for the outside visualiser: centred along x, scaled by 0.0025 and turned -90 degrees
@@ -29,6 +30,9 @@ public:
     virtual void SetFilePrefix(const char *prefix);
     virtual const char *GetFilePrefix() const;
     QString outputFolder() const { return m_outputFolder; }
+    // The set the files of every later write join, to be committed by its owner; null (the default)
+    // puts each write's files in place once all of them are complete.
+    void setFileSet(QzanFileSet *files) { m_fileSet = files; }
 
     // The scene of the renderer, or of the render window's only renderer. True when every file was
     // written; otherwise errorText() says why.
@@ -62,7 +66,7 @@ private:
     void addTexture(const std::string &kind, int number, vtkTexture *texture, QTextStream &mtl);
     static vtkSmartPointer<vtkPolyData> surfaceOf(vtkActor *actor);
     static void writeCells(vtkPolyData *data, QTextStream &obj, const ElementNumbers &next);
-    bool writeTextures();
+    bool writeTextures(QzanFileSet &files);
     bool fail(const QString &text);
     bool failOn(const QString &path, const QString &reason);
 
@@ -74,4 +78,5 @@ private:
     bool m_flipTextures = false;
     QString m_outputFolder;
     QString m_errorText;
+    QzanFileSet *m_fileSet = nullptr;
 };

@@ -147,9 +147,37 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
         QCOMPARE(f.prompts.titles(), (QStringList{"Orvex", "Orvex database merge"}));
         const QString report = f.prompts.texts("message").value(1);
-        QVERIFY2(report.contains("BTDATA.CSV - Body tube - <b>Not merged: the file could not be written"),
+        QVERIFY2(report.contains("BTDATA.CSV - Body tube - <b>Not merged: the file could not be read or written"),
                  qPrintable(report));
         QVERIFY(!report.contains("completed without errors"));
+    }
+
+    // At start-up a delivered file that does not fit its database stays where it is and the report
+    // names it; the fitting ones are merged and removed.
+    void aRefusedFileIsNamedAtStartUp()
+    {
+        MergeCommandFixture f;
+        f.global->alreadyWarnedForDatabaseMerging = true;
+        const QByteArray refused = "Maker,Number,Desc,Units\nSkyward,NC-1,Nose,mm\n";
+        orvextest::putFileBytes(f.delivered("NCDATA.CSV"), refused);
+        orvextest::putFileBytes(f.target("NCDATA.CSV"), "Mfg,PartNo,Desc,Units\n");
+        f.controller->autoDatabaseUpdate();
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube + kNewTube);
+        QVERIFY(!QFileInfo::exists(f.delivered("BTDATA.CSV")));
+        QCOMPARE(orvextest::fileBytes(f.delivered("NCDATA.CSV")), refused);
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex database merge"});
+        const QString report = f.prompts.texts("message").value(0);
+        QVERIFY2(report.contains("NCDATA.CSV - Nose cone - <b>Refused:"), qPrintable(report));
+    }
+
+    // A clean start-up merge shows nothing.
+    void aCleanStartUpMergeShowsNothing()
+    {
+        MergeCommandFixture f;
+        f.global->alreadyWarnedForDatabaseMerging = true;
+        f.controller->autoDatabaseUpdate();
+        QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube + kNewTube);
+        QCOMPARE(f.prompts.calls().size(), 0);
     }
 };
 

@@ -5,7 +5,10 @@
 
 #include "dbtools/COXDbMerger.h"
 
+#include <QMessageBox>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -36,6 +39,19 @@ QList<QByteArray> records(const QByteArray &bytes)
         lines.removeFirst();
     return lines;
 }
+
+// Bytes no database holds: 10 KB drawn from a seeded generator.
+QByteArray garbage(unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray bytes(10 * 1024, '\0');
+    for (char &c : bytes)
+        c = char(byte(generator));
+    return bytes;
+}
+
+const QString kRefusedText = "Refused: header or field counts do not fit";
 
 const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
                              "incomplete.</b><br>\n</p>";
@@ -133,6 +149,8 @@ private slots:
         QTest::newRow("1.0004 and 1.0006 differ") << "1.0004" << "1.0006" << 1;
         QTest::newRow("2.4995 and 2.5004 match") << "2.4995" << "2.5004" << 0;
         QTest::newRow("text differs only in case") << "ar-10" << "AR-10" << 0;
+        QTest::newRow("text differs only in case, beyond ASCII") << "Ørn-ä1" << "øRN-Ä1" << 0;
+        QTest::newRow("text differs") << "AR-10" << "AR-1O" << 1;
     }
     void numbersCompareToAThousandth()
     {
@@ -300,32 +318,43 @@ private slots:
         QCOMPARE(merger.changedCounts().at(1), 1);
     }
 
-    // Cancel stops the current file at once, new records included, and the merge before the next file.
-    void cancelStopsTheFileAndTheMerge()
+    // Cancel answers No for the rest of the current file, whose new records are still appended, and
+    // stops the merge before the next file; the start-up update stays on.
+    void cancelKeepsAppendingTheFileAndStopsBeforeTheNext()
     {
         MergeFixture f;
-        const QByteArray tubes = kTubeHeader + kTube;
-        f.write("BTDATA.CSV", tubes);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.global.enableAutoDatabaseUpdate = true;
+        const QByteArray wideTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
+        const QByteArray widerTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,900,Kraft paper\n";
+        f.write("BTDATA.CSV", kTubeHeader + kTube + wideTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n" + widerTube
+                                    + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
-        MergeQuestionAnswerer answers({"cancel"});
+        MergeQuestionAnswerer answers({"cancel", "yes"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
-        QCOMPARE(f.read("BTDATA.CSV"), tubes);
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + wideTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n"
+                                           + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
+        QCOMPARE(merger.addedCounts().at(1), 2);
+        QCOMPARE(merger.changedCounts().at(1), 0);
         QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
+        QVERIFY(f.global.enableAutoDatabaseUpdate);
     }
 
+    // Abort stops the file at the next record; the records merged before it are written.
     void abortImportIsReportedAsAborted()
     {
         MergeFixture f;
         f.write("BTDATA.CSV", kTubeHeader + kTube);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
         MergeQuestionAnswerer answers({"abort"});
         COXDbMerger merger;
         QVERIFY(!merger.mergeImportFiles(true));
-        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(merger.addedCounts().at(1), 1);
         QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.aborted());
         QVERIFY(merger.mergeResultsHtml().endsWith(kAbortedText));
@@ -364,6 +393,132 @@ private slots:
             expected += reportLine(file[0], file[1], "No changes");
         expected += "<br>" + kCompletedText;
         QCOMPARE(merger.mergeResultsHtml(), expected);
+    }
+
+    // The user's file is backed up once, before its merge starts, and rewritten once when it ends: the
+    // backup holds the file as it was before the merge.
+    void theBackupHoldsTheFileAsItWasBeforeTheMerge()
+    {
+        MergeFixture f;
+        const QByteArray secondTube = "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n";
+        const QByteArray thirdTube = "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n";
+        const QByteArray before = kTubeHeader + kTube + secondTube;
+        f.write("BTDATA.CSV", before);
+        f.write("BTDATA.BAK", "An older backup\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + kOtherTube + thirdTube);
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + secondTube + kOtherTube + thirdTube);
+        QCOMPARE(f.read("BTDATA.BAK"), before);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
+                 QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
+    }
+
+    // Random bytes in every delivered file: each is refused and named, no user's file changes or
+    // appears, and every delivered file stays, even at start-up.
+    void garbageDeliveredFilesAreRefusedWhole()
+    {
+        MergeFixture f;
+        COXDbMerger merger;
+        merger.buildFileList();
+        const QStringList targets = merger.targetPaths();
+        QMap<QString, QByteArray> userFiles;
+        for (int i = 0; i < targets.size(); ++i) {
+            const QString name = QFileInfo(targets.at(i)).fileName();
+            // The last five have no user's file.
+            if (i < 13) {
+                userFiles[name] = i == 0 ? kMaterialHeader + kBirch : kTubeHeader + kTube;
+                f.write(name, userFiles[name]);
+            }
+            f.deliver(name, garbage(unsigned(i)));
+        }
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({});
+        QVERIFY(merger.mergeImportFiles(true));
+        QCOMPARE(answers.questions, QStringList());
+        const QString report = merger.mergeResultsHtml();
+        for (int i = 0; i < targets.size(); ++i) {
+            const QString name = QFileInfo(targets.at(i)).fileName();
+            QCOMPARE(f.read(name), userFiles.value(name, "<missing>"));
+            QCOMPARE(f.delivered(name), garbage(unsigned(i)));
+            QVERIFY2(report.contains(reportLine(name, merger.displayNames().at(i), kRefusedText)), qPrintable(name));
+        }
+        QCOMPARE(merger.addedCounts(), QVector<int>(targets.size(), 0));
+        QVERIFY(report.endsWith("<b>The refused files do not fit their databases and were left where they are.</b><br>\n</p>"));
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList(QDir::Files).size(), 13);
+        // The report as the information box shows it.
+        QMessageBox box(QMessageBox::Information, "Orvex database merge", report);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(saveScreenshot(box, "merge-report-refused"));
+    }
+
+    // A delivered file is refused whole when a record holds more fields than its header, when its
+    // header names a column that records are matched by (manufacturer, part number and units of a
+    // part; name of a material) otherwise than the user's file does, or when it holds a control
+    // character. A fitting file beside it is merged and, at start-up, removed.
+    void aDeliveredFileThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("target"); // empty: none
+        QTest::addColumn<QByteArray>("delivered");
+        QTest::newRow("a record with more fields than its header")
+            << "BTDATA.CSV" << kTubeHeader + kTube
+            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+        QTest::newRow("the manufacturer column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Maker,PartNo,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the part number column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,Number,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the units column renamed")
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,PartNo,Desc,Unit,ID,OD,Length,Material\n" + kOtherTube;
+        QTest::newRow("the units column missing") << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray("Mfg,PartNo,Desc\n");
+        QTest::newRow("the material name column renamed")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Material,DensityUnits,Density,Note\n" + kCork;
+        QTest::newRow("a control character in a record")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper\n";
+        QTest::newRow("a control character in the header")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork;
+        QTest::newRow("no user's file, a record with more fields than its header")
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+        QTest::newRow("no user's file, a control character")
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n';
+    }
+    void aDeliveredFileThatDoesNotFitIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, delivered);
+        MergeFixture f;
+        if (!target.isEmpty())
+            f.write(name, target);
+        f.deliver(name, delivered);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(true));
+        QCOMPARE(f.read(name), target.isEmpty() ? QByteArray("<missing>") : target);
+        QCOMPARE(f.delivered(name), delivered);
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        QCOMPARE(f.delivered("NCDATA.CSV"), QByteArray("<missing>"));
+        const int file = merger.targetPaths().indexOf(f.path(name));
+        QCOMPARE(merger.addedCounts().at(file) + merger.changedCounts().at(file), 0);
+        QVERIFY(merger.mergeResultsHtml().contains(reportLine(name, merger.displayNames().at(file), kRefusedText)));
+        QCOMPARE(prompts.texts("message"), QStringList());
+    }
+
+    // A blank line is no record; a user's file without a header takes the delivered one.
+    void blankLinesAreNoRecords()
+    {
+        MergeFixture f;
+        f.write("BTDATA.CSV", "");
+        f.deliver("BTDATA.CSV", kTubeHeader + kTube + "\n" + kOtherTube + "\n");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(merger.addedCounts().at(1), 2);
     }
 
     void aReportWithoutFiles()
@@ -423,8 +578,7 @@ private slots:
         QCOMPARE(merger.addedCounts().at(1), 0);
         const QString report = merger.mergeResultsHtml();
         QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube",
-                                            "Not merged: the file could not be written (0 record(s) added, 0 "
-                                            "record(s) changed before the failure).")),
+                                            "Not merged: the file could not be read or written and was left as it was.")),
                  qPrintable(report));
         QVERIFY(!report.contains("completed without errors"));
         QCOMPARE(f.delivered("NCDATA.CSV"), kNoseHeader + kNose);

@@ -11,7 +11,11 @@
 #include "foundation/QzanTexture.h"
 #include "foundation/widgets/StyledButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
+#include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "simsetup/CEngineTable.h"
+#include "simsetup/engineSelectionDlg.h"
 #include "svg/QzanSvg.h"
 #include "view3d/RktRender3D.h"
 #include "view3d/View3DWidgets.h"
@@ -33,6 +37,54 @@
 #include <QSet>
 
 #include <cmath>
+
+namespace {
+
+// A loadout of one motor of the maker and code.
+CEngineSet loadoutOf(const QString &maker, const QString &code)
+{
+    CEngineSet loadout;
+    loadout.setEngineManufacturer(maker);
+    loadout.setEngineCode(code);
+    loadout.setEngineCount(1);
+    return loadout;
+}
+
+// The program's motors: one of the diameter, by an invented maker.
+void giveMotors(COrvexGlobal &global, double diameterMm)
+{
+    auto motors = std::make_unique<CEngineDatabase>();
+    auto *motor = new CEngine;
+    motor->setManufacturer(QStringLiteral("Quillon"));
+    motor->setCode(QStringLiteral("Q20-7"));
+    motor->setDiameter(diameterMm);
+    motor->setLength(70);
+    motor->setBurnTime(1.5);
+    motor->setTotalImpulse(30);
+    motor->setAverageThrust(20);
+    motor->setDelays({5, 7});
+    motors->setEngines({motor});
+    global.setEngineDatabase(std::move(motors));
+}
+
+// Chooses the motor of the code in the running motor chooser by a double click on its row.
+void chooseMotor(QDialog &dialog, const QString &code)
+{
+    auto *chooser = qobject_cast<engineSelectionDlg *>(&dialog);
+    QVERIFY(chooser);
+    CEngineTable *table = chooser->table;
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        row = table->item(r, CEngineTable::CodeColumn)->text() == code ? r : row;
+    QVERIFY(row >= 0);
+    QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+    table->scrollToItem(table->item(row, 1));
+    const QPoint at = table->visualItemRect(table->item(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
 
 
 class TestTubeEditors : public QObject
@@ -494,6 +546,50 @@ private slots:
         f.editor->metaObject()->invokeMethod(f.editor.get(), "unloadEngine");
         QVERIFY(f.airframe->cachedEngineSet()->hasEngine());
         QCOMPARE(f.host.refreshes, QList<int>{0x349});
+    }
+
+    // Cancel, then No, after Unload or Load: the mount's loadout and the loadout it keeps aside are
+    // put back as they were when the editor opened, in both tube editors.
+    void cancelAnsweredNoPutsBackTheLoadout_data()
+    {
+        QTest::addColumn<bool>("insideTube");
+        QTest::addColumn<QStringList>("actions");
+        for (const bool inside : {false, true}) {
+            const char *editor = inside ? "inside tube" : "body tube";
+            QTest::addRow("%s, after Unload", editor) << inside << QStringList{"unload"};
+            QTest::addRow("%s, after Load", editor) << inside << QStringList{"load"};
+            QTest::addRow("%s, after Unload and Load", editor) << inside << QStringList{"unload", "load"};
+        }
+    }
+    void cancelAnsweredNoPutsBackTheLoadout()
+    {
+        QFETCH(bool, insideTube);
+        QFETCH(QStringList, actions);
+        EditorFixture f;
+        CBodyTube *tube = insideTube ? f.mount : f.airframe;
+        tube->setIsMotorMount(true);
+        tube->setMotorDia(tube->fittingMotorDiameter());
+        giveMotors(*f.global, tube->motorDia());
+        tube->setEngineSet(loadoutOf(QStringLiteral("Lindel"), QStringLiteral("L18-5")));
+        tube->setCachedEngineSet(loadoutOf(QStringLiteral("Lindel"), QStringLiteral("L9-3")));
+        const CEngineSet loadout(*tube->engineSet());
+        const CEngineSet cached(*tube->cachedEngineSet());
+        CComponentEditor *editor = insideTube ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(tube))
+                                              : f.open<CBodyTubeController>(tube);
+        for (const QString &action : actions) {
+            if (action == "load")
+                whenModal([](QDialog &dialog) { chooseMotor(dialog, QStringLiteral("Q20-7")); });
+            f.widget<QPushButton>(action == "load" ? "bodyLoadEngine" : "bodyUnloadEngine")->click();
+        }
+        QCOMPARE(tube->engineSet()->engineCode(), QString(actions.last() == "load" ? "Q20-7" : ""));
+
+        QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
+        f.prompts.answer(QzanPromptService::No);
+        QTest::mouseClick(f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
+        QTRY_COMPARE(discarded.count(), 1);
+        QCOMPARE(f.prompts.texts("question"), QStringList{"Save your changes?"});
+        QVERIFY2(tube->engineSet()->equals(loadout), qPrintable(tube->engineSet()->engineCode()));
+        QVERIFY2(tube->cachedEngineSet()->equals(cached), qPrintable(tube->cachedEngineSet()->engineCode()));
     }
 
     // "Load an engine..." runs the motor chooser on the editor's dialog; a cancelled choice changes

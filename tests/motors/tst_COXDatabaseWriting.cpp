@@ -300,13 +300,13 @@ private slots:
 
     // A file of whole blocks, so that even an append needs a block of the disk; the last record may
     // hold a closing curly quote, which the first write repairs in a rewrite of its own.
-    static QByteArray blockSizedDatabase(bool closingQuote)
+    static QByteArray blockSizedDatabase(bool closingQuote, int size)
     {
         QByteArray bytes = "H1,H2\n";
-        for (int i = 0; bytes.size() < 4000; ++i)
+        for (int i = 0; bytes.size() < size - 96; ++i)
             bytes += "r" + QByteArray::number(i) + ",value\n";
         const QByteArray last = closingQuote ? QByteArray("12\xE2\x80\x9D tube") : QByteArray("last");
-        bytes += "end," + QByteArray(4096 - bytes.size() - 5 - last.size(), 'z') + last + "\n";
+        bytes += "end," + QByteArray(size - bytes.size() - 5 - last.size(), 'z') + last + "\n";
         return bytes;
     }
 
@@ -315,13 +315,22 @@ private slots:
         QTest::addColumn<orvextest::WriteFailure>("failure");
         QTest::addColumn<int>("operation"); // 0 create, 1 replace, 2 insert, 3 delete, 4 append
         QTest::addColumn<bool>("closingQuote");
+        QTest::addColumn<int>("size");
+        // 40 blocks: more than the file's write buffer holds, so the rewrite fails while copying records.
         const struct
         {
             const char *name;
             int operation;
             bool closingQuote;
-        } operations[] = {{"create", 0, false},  {"replace", 1, false}, {"insert", 2, false},
-                          {"delete", 3, false},  {"append", 4, false},  {"append after the quote repair", 4, true}};
+            int size;
+        } operations[] = {{"create", 0, false, 4096},
+                          {"replace", 1, false, 4096},
+                          {"insert", 2, false, 4096},
+                          {"delete", 3, false, 4096},
+                          {"append", 4, false, 4096},
+                          {"append after the quote repair", 4, true, 4096},
+                          {"replace in a file larger than the write buffer", 1, false, 40 * 4096},
+                          {"delete in a file larger than the write buffer", 3, false, 40 * 4096}};
         const struct
         {
             const char *name;
@@ -331,7 +340,7 @@ private slots:
         for (const auto &failure : failures) {
             for (const auto &operation : operations) {
                 QTest::addRow("%s, %s", operation.name, failure.name)
-                    << failure.failure << operation.operation << operation.closingQuote;
+                    << failure.failure << operation.operation << operation.closingQuote << operation.size;
             }
         }
     }
@@ -340,11 +349,12 @@ private slots:
         QFETCH(orvextest::WriteFailure, failure);
         QFETCH(int, operation);
         QFETCH(bool, closingQuote);
+        QFETCH(int, size);
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
-        const QByteArray original = blockSizedDatabase(closingQuote);
-        QCOMPARE(original.size(), 4096);
+        const QByteArray original = blockSizedDatabase(closingQuote, size);
+        QCOMPARE(original.size(), size);
         ScriptedPrompts prompt;
         COXDatabase db(folder.fileHolding("DATA.CSV", original));
         QVERIFY(operation == 0 || operation == 4 || db.open(true));
@@ -363,6 +373,7 @@ private slots:
         const QStringList messages = prompt.texts("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(orvextest::systemReason(failure)), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(folder.filePath("DATA.CSV")), qPrintable(messages.first()));
     }
 
     void namesTheTemporaryAndBackupFiles_data()
@@ -413,10 +424,12 @@ private slots:
         QTest::newRow("delete, backup cannot be removed")
             << 1 << "bak dir" << "Cannot remove old backup database file:\n \"%3\"\n"
             << QStringList{"DATA.BAK", "DATA.CSV"};
-        QTest::newRow("write, device full") << 0 << "full" << "Cannot write temp database file:\n\"%2\"\nError: "
-                                            << QStringList{"DATA.CSV"};
-        QTest::newRow("delete, device full") << 1 << "full" << "Cannot write temp database file:\n\"%2\"\nError: "
-                                             << QStringList{"DATA.CSV"};
+        QTest::newRow("write, device full")
+            << 0 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: "
+            << QStringList{"DATA.CSV"};
+        QTest::newRow("delete, device full")
+            << 1 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: "
+            << QStringList{"DATA.CSV"};
     }
     void aFailedRewriteLeavesTheFileIntact()
     {

@@ -1,6 +1,7 @@
 #include "FlownDesign.h"
 
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CExternalPod.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
 
@@ -125,6 +128,19 @@ struct RecoveryFixture
 };
 
 using Devices = QList<RecoveryFixture::Device>;
+
+// The files of an earlier export in the folder, each holding a line of its own; their contents by name.
+QMap<QString, QByteArray> previousExport(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const char *name : {"visualizerData.json", "sustainer.obj", "sustainer.mtl", "sustainer.csv", "1_pod.csv"}) {
+        const QByteArray bytes = QByteArray("previous ") + name + "\n";
+        if (!orvextest::putFileBytes(folder + QLatin1Char('/') + QLatin1String(name), bytes))
+            return {};
+        files.insert(QLatin1String(name), bytes);
+    }
+    return files;
+}
 
 } // namespace
 
@@ -343,6 +359,8 @@ private slots:
         QVERIFY(booster2.open(QIODevice::WriteOnly | QIODevice::Truncate));
         booster2.write(QByteArray(200, '\0'));
         booster2.close();
+        // An earlier export's flight of booster 2 goes.
+        QVERIFY(orvextest::putFileBytes(f.folder.filePath("booster2.csv"), "an earlier flight\n"));
         visualizerDataExporter exporter;
         exporter.setDataFolder(f.folder.path());
         QJsonObject built;
@@ -463,6 +481,55 @@ private slots:
         // The scene shows the two stages of the view again.
         QVERIFY(!f.scene.stageActors(2).empty());
         QVERIFY(f.scene.stageActors(3).empty());
+    }
+
+    void aFullDiskKeepsThePreviousExport_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    // No file of the previous export changes or goes, and no new file stays, when the new files
+    // cannot reach the disk.
+    void aFullDiskKeepsThePreviousExport()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        FlownDesign f(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(f.loaded);
+        const QMap<QString, QByteArray> previous = previousExport(folder.path());
+        QVERIFY(!previous.isEmpty());
+        visualizerDataExporter exporter;
+        exporter.setDataFolder(folder.path());
+        QJsonObject built;
+        QVERIFY(!folder.whileFailing([&] { return exporter.buildFlightData(built, f.simulation.get(), &f.rocket(), &f.scene); }));
+        QVERIFY2(exporter.errorText().contains(orvextest::systemReason(failure)), qPrintable(exporter.errorText()));
+        QVERIFY(exporter.jsonFilePath().isEmpty());
+        QCOMPARE(folder.fileNames(), QStringList(previous.keys()));
+        for (auto file = previous.cbegin(); file != previous.cend(); ++file)
+            QCOMPARE(orvextest::fileBytes(folder.filePath(file.key())), file.value());
+    }
+
+    // A file that fails after others were written: none of them replaces a file of the previous export.
+    void aLaterFileThatFailsReplacesNoEarlierOne()
+    {
+        FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}});
+        QVERIFY(f.loaded);
+        QTemporaryDir data;
+        const QMap<QString, QByteArray> previous = previousExport(data.path());
+        QVERIFY(!previous.isEmpty());
+        // A folder stands where the booster's CSV file goes, which is written after the models and
+        // the sustainer's CSV file.
+        QVERIFY(QDir(data.path()).mkdir("booster1.csv"));
+        visualizerDataExporter exporter;
+        exporter.setDataFolder(data.path());
+        QJsonObject built;
+        QVERIFY(!exporter.buildFlightData(built, f.simulation.get(), &f.rocket(), &f.scene));
+        QVERIFY2(exporter.errorText().contains(data.filePath("booster1.csv")), qPrintable(exporter.errorText()));
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList(previous.keys()));
+        for (auto file = previous.cbegin(); file != previous.cend(); ++file)
+            QCOMPARE(orvextest::fileBytes(data.filePath(file.key())), file.value());
     }
 
     void aDataFolderThatCannotBeMadeIsNamed()

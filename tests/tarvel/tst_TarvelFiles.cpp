@@ -94,14 +94,18 @@ private slots:
         QVERIFY(sameMotors(*editor->database(), *readMotors(source)));
     }
 
+    // A typed extension of a format that can be written chooses the format; the filter's extension is
+    // added only when none is typed, and takes the place of the read-only one.
     void saveAsTakesTheExtensionOfTheFilter_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("written");
-        QTest::newRow("RASP over .oxe") << "motors.oxe" << kRaspFilter << "motors.eng";
+        QTest::newRow(".oxe typed under the RASP filter") << "motors.oxe" << kRaspFilter << "motors.oxe";
+        QTest::newRow(".ENG typed under the Orvex filter") << "motors.ENG" << kOrvexFilter << "motors.ENG";
         QTest::newRow("Orvex, no extension") << "motors" << kOrvexFilter << "motors.oxe";
-        QTest::newRow("Orvex over .ENG") << "motors.ENG" << kOrvexFilter << "motors.oxe";
+        QTest::newRow("RASP, no extension") << "motors" << kRaspFilter << "motors.eng";
+        QTest::newRow("the read-only .edx typed") << "motors.edx" << kOrvexFilter << "motors.oxe";
         QTest::newRow("a dot in a folder name") << "v1.2/motors" << kOrvexFilter << "v1.2/motors.oxe";
         QTest::newRow("an unknown extension stays") << "motors.v2" << kRaspFilter << "motors.v2.eng";
         QTest::newRow("a name beyond Latin-1") << QStringLiteral("Ракеты-ω") << kOrvexFilter
@@ -126,6 +130,32 @@ private slots:
         QCOMPARE(editor->database()->fileName(), path);
         QVERIFY(sameMotors(*readMotors(path), *readMotors(source)));
         QVERIFY(!QFile::exists(folder + "/v1.eng") && !QFile::exists(folder + "/v1.oxe"));
+    }
+
+    // Saved as "renamed.oxe" while the first filter, RASP, is chosen: the file is written in the Orvex
+    // format under the typed name, mass and CG curves and the motor type kept, with no RASP warning.
+    void saveAsKeepsTheTypedOrvexFormat()
+    {
+        const QString folder = freshDir("typed-format");
+        const QString rasp = writeFile(folder + "/plain.eng", raspMotors(2));
+        std::unique_ptr<CEngineDatabase> motors = readMotors(rasp);
+        for (CEngine *motor : motors->engines()) {
+            motor->setTypeValue(CEngine_type::Reloadable);
+            motor->setAutoCalcMass(false);
+        }
+        motors->setFileName(folder + "/source.oxe");
+        QVERIFY(motors->save());
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(folder + "/source.oxe"));
+        prompts.answer(QStringList{folder + "/renamed.oxe", kRaspFilter});
+        editor->FileSaveAs();
+        QCOMPARE(editor->database()->fileName(), folder + "/renamed.oxe");
+        QVERIFY(!QFile::exists(folder + "/renamed.eng"));
+        QCOMPARE(prompts.texts("message"), QStringList());
+        const std::unique_ptr<CEngineDatabase> saved = readMotors(folder + "/renamed.oxe");
+        QVERIFY(sameMotors(*saved, *motors));
+        QCOMPARE(saved->engines().first()->typeValue(), int32_t(CEngine_type::Reloadable));
     }
 
     void saveAsAsksBeforeReplacingAFile()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,8 @@
 #include <vtkProperty.h>
 #include <vtkSmartPointer.h>
 #include <vtkTexture.h>
+
+#include <random>
 
 using Actors = QVector<vtkSmartPointer<vtkActor>>;
 Q_DECLARE_METATYPE(Actors)
@@ -106,6 +109,21 @@ vtkSmartPointer<vtkTexture> textureOf(const QColor &lower, const QColor &upper)
         pixel[1] = uchar(colours[y].green());
         pixel[2] = uchar(colours[y].blue());
     }
+    auto texture = vtkSmartPointer<vtkTexture>::New();
+    texture->SetInputData(image);
+    return texture;
+}
+
+// A square image of seeded noise, whose PNG form cannot be small.
+vtkSmartPointer<vtkTexture> noiseTexture(int side)
+{
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(side, side, 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    auto *bytes = static_cast<unsigned char *>(image->GetScalarPointer());
+    std::mt19937 generator(7);
+    for (int i = 0; i < side * side * 3; ++i)
+        bytes[i] = uchar(generator());
     auto texture = vtkSmartPointer<vtkTexture>::New();
     texture->SetInputData(image);
     return texture;
@@ -427,6 +445,38 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(orvextest::systemReason(failure)), qPrintable(text));
         QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
+    // The model's first texture can be written, its second one cannot: no file of the old model
+    // changes, the first texture included.
+    void aModelThatCannotBeCompletedReplacesNoFile()
+    {
+        QTemporaryDir dir;
+        const QMap<QString, QByteArray> old{
+            {"model.obj", "old model\n"}, {"model.mtl", "old materials\n"}, {"model_texture1.png", "old texture\n"}};
+        for (auto file = old.cbegin(); file != old.cend(); ++file)
+            QVERIFY(orvextest::putFileBytes(dir.filePath(file.key()), file.value()));
+        auto small = actorOf(kQuad, Cell::Polygon, true);
+        small->SetTexture(textureOf(Qt::black, Qt::white));
+        auto large = actorOf(kQuad, Cell::Polygon, true);
+        large->SetTexture(noiseTexture(64));
+        auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
+        exporter->SetFilePrefix(dir.filePath("model.obj").toLatin1().constData());
+        const double centre[3] = {0, 0, 0};
+        bool written = true;
+        {
+            // Room for the model, its materials and the first texture, not for the second texture's
+            // many thousand bytes of noise.
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.active());
+            written = exporter->writeActors(collectionOf({small, large}), centre);
+        }
+        QVERIFY(!written);
+        QVERIFY2(exporter->errorText().contains(QDir::toNativeSeparators(dir.filePath("model_texture5.png"))),
+                 qPrintable(exporter->errorText()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(old.keys()));
+        for (auto file = old.cbegin(); file != old.cend(); ++file)
+            QCOMPARE(orvextest::fileBytes(dir.filePath(file.key())), file.value());
     }
 
     void readersFindTheSourceGeometry_data()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QFileDevice;
+class QSaveFile;
+
+// Files written as one set: each goes to a temporary file beside its name, and commit puts them all
+// in place only once every one of them is complete (flushed and synced to the disk). A set that is
+// discarded, or destroyed before its commit, leaves every old file as it was.
+class QzanFileSet
+{
+public:
+    QzanFileSet();
+    ~QzanFileSet();
+    QzanFileSet(const QzanFileSet &) = delete;
+    QzanFileSet &operator=(const QzanFileSet &) = delete;
+
+    // A device that writes the named file of the set, in place of one the set already writes under
+    // that name; null, with the reason, when its temporary file cannot be made. The set owns it.
+    QFileDevice *open(const QString &path, QString *reason = nullptr);
+    // The named file of the set holds the bytes.
+    bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+    // The named file goes when the set is committed (unless the set writes it).
+    void removeOnCommit(const QString &path);
+    // Whether the set writes the named file.
+    bool writes(const QString &path) const;
+
+    // Completes every file, then puts them in place in the order they were opened and removes the
+    // files to go. False, with the path and reason of the file that failed: when a file cannot be
+    // completed, no old file has changed.
+    bool commit(QString *failedPath = nullptr, QString *reason = nullptr);
+    // Drops every file not yet in place.
+    void discard();
+
+private:
+    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    QStringList m_removals;
+};
