@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kDeadlineMs = 120000;
 constexpr int kDeadlineExitCode = 99;
+constexpr int kSlowFirstDrawMs = 300;
 
 const QString kDatabaseQuestion = QStringLiteral("Auto Database Update");
 const QString kMotorQuestion = QStringLiteral("Auto engine update");
@@ -131,7 +132,15 @@ private slots:
         f.controller = std::make_unique<ScriptedUpdateController>();
         COrvexController &controller = *f.controller;
         controller.setCommandLineFile(design);
+        // A view slow to draw the first time, letting events run meanwhile, as on a busy machine: longer
+        // than the start-up's delay.
+        bool initialising = true;
+        connect(&controller, &COrvexController::refresh, [&initialising](int) {
+            if (initialising)
+                QTest::qWait(kSlowFirstDrawMs);
+        });
         controller.initialise();
+        initialising = false;
         OrvexMainWindow &window = f.window();
         prompts.whileShown = [&](const QString &title) {
             if (title == moment)
