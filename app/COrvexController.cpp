@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPrinter>
 
+#include <utility>
+
 namespace {
 
 QString translated(const char *text)
@@ -107,6 +109,37 @@ COrvexController::LongOperation::LongOperation(COrvexController &controller, con
 COrvexController::LongOperation::~LongOperation()
 {
     m_controller.m_busyWith = m_previous;
+    m_controller.honourWaitingRequests();
+}
+
+COrvexController::Step::Step(COrvexController &controller)
+    : m_controller(controller)
+{
+    ++controller.m_stepDepth;
+}
+
+COrvexController::Step::~Step()
+{
+    --m_controller.m_stepDepth;
+    m_controller.honourWaitingRequests();
+}
+
+void COrvexController::honourWaitingRequests()
+{
+    if (requestsWait() || isBusy())
+        return;
+    if (m_exitWaiting) {
+        m_waitingDesign.clear();
+        if (!m_exitQueued) {
+            m_exitQueued = true;
+            QMetaObject::invokeMethod(this, &COrvexController::fileExit, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (!m_waitingDesign.isEmpty()) {
+        const QString fileName = std::exchange(m_waitingDesign, QString());
+        QMetaObject::invokeMethod(this, [this, fileName] { fileRead(fileName); }, Qt::QueuedConnection);
+    }
 }
 
 bool COrvexController::refuseWhileBusy()

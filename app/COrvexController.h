@@ -107,7 +107,7 @@ public:
     bool runUpdateCheck(const QString &text, bool silent);
 
     // While a simulation run or another long operation is in progress, the commands that change or
-    // replace the design refuse with a message. Operations nest.
+    // replace the design refuse with a message; the exit waits for its end. Operations nest.
     class LongOperation
     {
     public:
@@ -185,10 +185,13 @@ public slots:
     void setupRecentFilesMenu();
     void fileOpenRecent(QAction *action);
     void fileDropOpen(QString filename);
+    // Asked for while the start-up or another design read runs, the design opens once they have ended.
     void fileRead(QString filename);
     void fileSave();
     void fileSaveAs();
     void fileDescription();
+    // Asked for while the start-up, a design read or a long operation runs, the program ends (asking
+    // about unsaved changes) once they have ended; the start-up then stops after its current step.
     void fileExit();
 
     // Views.
@@ -337,6 +340,25 @@ private:
     void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);
+    // fileRead without waiting: asks about unsaved changes, reads, fills the pages, takes the saved state.
+    void openDesign(const QString &filename);
+
+    // A step that a close or a design request must not cut into (the start-up, a design read): such
+    // requests wait until no step, no long operation and no armed start-up is left, and are then
+    // honoured from the event loop, the close before the design.
+    class Step
+    {
+    public:
+        explicit Step(COrvexController &controller);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        COrvexController &m_controller;
+    };
+    bool requestsWait() const { return m_stepDepth > 0 || m_startupPending; }
+    void honourWaitingRequests();
     // Saves under the name; true on success. The design takes the name only then.
     bool saveDesign(const QString &fileName);
     // Save, or Save As for a design without a name; true when the design was saved.
@@ -376,6 +398,11 @@ private:
     QString m_openFolder;
     QString m_saveAsFolder;
     QString m_commandLineFile;
+    int m_stepDepth = 0;
+    bool m_startupPending = false; // the delayed start-up is armed and has not begun
+    bool m_exitWaiting = false;    // a close came while a step ran
+    bool m_exitQueued = false;
+    QString m_waitingDesign;       // a design asked for while a step ran
     QString m_focusName;
     std::unique_ptr<CRocketSplitViewController> m_splitView;
     std::unique_ptr<CRender> m_render2D;

@@ -237,6 +237,18 @@ int COrvexController::readDesign(const QString &fileName, QString &errorText)
 
 void COrvexController::fileRead(QString filename)
 {
+    // A drop or a file-open event during the start-up or a read waits: the design is then read after the
+    // motor data, and nothing cuts into its reading.
+    if (!filename.isEmpty() && requestsWait()) {
+        m_waitingDesign = filename;
+        return;
+    }
+    openDesign(filename);
+}
+
+void COrvexController::openDesign(const QString &filename)
+{
+    const Step reading(*this);
     int result = 0;
     if (!filename.isEmpty() && !refuseWhileBusy() && askToSaveChanges() != QzanPromptService::Cancel) {
         QString errorText;
@@ -358,7 +370,15 @@ void COrvexController::writeWindowSettings()
 
 void COrvexController::fileExit()
 {
-    if (refuseWhileBusy() || askToSaveChanges() == QzanPromptService::Cancel)
+    m_exitQueued = false;
+    // A close that comes while a step runs (from a local event loop of a question, a refresh or a run)
+    // waits for its end, so that its answers are kept and the event loop that ends is the program's.
+    if (requestsWait() || isBusy()) {
+        m_exitWaiting = true;
+        return;
+    }
+    m_exitWaiting = false;
+    if (askToSaveChanges() == QzanPromptService::Cancel)
         return;
     writeWindowSettings();
     if (theOrvexGlobal) {

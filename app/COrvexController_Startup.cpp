@@ -119,6 +119,7 @@ void COrvexController::initialise()
     View3DWidgets::setDefaultFormat();
     if (m_initialised)
         return;
+    m_startupPending = delayedStartupArmed;
     createUserFolders();
     removeOldDownloads();
     if (theOrvexGlobal) {
@@ -173,9 +174,10 @@ void COrvexController::initialise()
                                  .arg(theOrvexGlobal->userDataFolder + QStringLiteral("logs")));
     }
     m_designController->refreshBoundValues();
+    emit refresh(OX::Refresh_All);
+    // Armed after the refresh, which lets pending events run: the start-up runs in the program's event loop.
     if (delayedStartupArmed)
         QTimer::singleShot(kStartupDelayMs, this, &COrvexController::startupProcess);
-    emit refresh(OX::Refresh_All);
 }
 
 void COrvexController::setupMainWindow()
@@ -256,6 +258,12 @@ void COrvexController::startupProcess()
 {
     if (!m_mainWindow)
         return;
+    // A close during the start-up is honoured when it ends; each step that lets events run (questions,
+    // dialogs, refreshes) is followed by a check, so an answer given is kept and nothing more is asked.
+    const Step startup(*this);
+    m_startupPending = false;
+    if (m_exitWaiting)
+        return;
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
     showSplash();
@@ -268,19 +276,27 @@ void COrvexController::startupProcess()
     runPostInstallUpgrade();
     if (theOrvexGlobal)
         theOrvexGlobal->openDatabases();
+    if (m_exitWaiting)
+        return;
     autoDatabaseUpdate();
+    if (m_exitWaiting)
+        return;
     loadPluginMenus();
     updateMainform();
 
     autoUpdateCheck();
+    if (m_exitWaiting)
+        return;
     if (theOrvexGlobal && theOrvexGlobal->aeu_tcoEnableAutoEngineUpdateCheck)
         theOrvexGlobal->autoEngineUpdate();
+    if (m_exitWaiting)
+        return;
 
     // A named file that is missing gets the read message.
     if (!m_commandLineFile.isEmpty()) {
         const QString fileName = m_commandLineFile;
         m_commandLineFile.clear();
-        fileRead(fileName);
+        openDesign(fileName);
     }
 }
 

@@ -527,6 +527,7 @@ private slots:
         QVERIFY(controller.hasUnsavedChanges());
     }
 
+    // The exit is not refused: it waits for the end of the operation.
     void aLongOperationRefusesCommandsThatReplaceTheDesign()
     {
         ControllerFixture f;
@@ -541,14 +542,17 @@ private slots:
             controller.fileRead(copyOfDesign("two_stage_boattail.rkt", "other.rkt"));
             controller.fileDropOpen(copyOfDesign("two_stage_boattail.rkt", "other.rkt"));
             controller.fileExit();
+            QCoreApplication::processEvents();
+            QVERIFY(f.platform.exitCodes.isEmpty());
         }
         QVERIFY(!controller.isBusy());
         const QString refusal("Orvex is busy with the simulation run.\n"
                               "Please wait until it has finished and try again.");
-        QCOMPARE(f.prompts.texts("message"), QStringList({refusal, refusal, refusal, refusal}));
+        QCOMPARE(f.prompts.texts("message"), QStringList({refusal, refusal, refusal}));
         QVERIFY(controller.document()->isEqual(*before));
         QCOMPARE(controller.designFileName(), path);
-        QVERIFY(f.platform.exitCodes.isEmpty());
+        QTRY_COMPARE(f.platform.exitCodes, QList<int>{0});
+        QVERIFY(controller.document()->isEqual(*before));
     }
 };
 
