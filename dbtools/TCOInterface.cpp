@@ -115,31 +115,31 @@ bool TCOInterface::sendRequest()
 
     QNetworkReply *reply = manager->post(request, *m_pendingRequest);
     QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     m_timedOut = false;
-    connect(&idle, &QTimer::timeout, reply, [this, reply] {
+    connect(&deadline, &QTimer::timeout, reply, [this, reply] {
         m_timedOut = true;
         reply->abort();
     });
-    const auto received = [this, &idle] { idle.start(m_timeoutMs); };
-    connect(reply, &QNetworkReply::downloadProgress, &idle, received);
-    connect(reply, &QNetworkReply::uploadProgress, &idle, received);
     connect(this, &TCOInterface::cancelRequest, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QPointer<TCOInterface> alive(this);
     m_loop = &loop;
     m_reply = reply;
-    idle.start(m_timeoutMs);
+    deadline.start(m_timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::AllEvents);
     if (!alive)
         return true;
     m_loop = nullptr;
     m_reply = nullptr;
-    idle.stop();
+    deadline.stop();
 
-    if (const int failure = replyFailure(*reply)) {
+    QString reason;
+    if (const int failure = replyFailure(*reply, reason)) {
+        if (!reason.isEmpty())
+            emit logError(reason);
         emit logInformation(tr("Error Code:%1").arg(failure));
         requestFinished(0, true);
     } else {
@@ -152,10 +152,12 @@ bool TCOInterface::sendRequest()
     return true;
 }
 
-int TCOInterface::replyFailure(QNetworkReply &reply) const
+int TCOInterface::replyFailure(QNetworkReply &reply, QString &reason) const
 {
-    if (m_timedOut)
+    if (m_timedOut) {
+        reason = tr("Error: the reply did not end within %1 seconds.").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;
+    }
     if (reply.error() != QNetworkReply::NoError)
         return reply.error();
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -20,8 +20,8 @@ class TCOSearchResponse;
 // the response record it owns, and reports each step as a log line.
 //
 // One exchange at a time: a search or download asked for while one runs is refused. An exchange
-// that receives nothing for the time-out, or whose reply has an HTTP status outside 2xx, ends as a
-// failure; a failure never replaces the current responses.
+// that has not ended by its deadline (a time-out, "Error Code:4"), or whose reply has an HTTP status
+// outside 2xx, ends as a failure; a failure never replaces the current responses.
 class TCOInterface : public QObject
 {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     QString server() const { return m_server; }
     int port() const { return m_port; }
     bool isExchangeRunning() const { return m_loop != nullptr; }
-    // Milliseconds without any byte received after which an exchange is given up.
+    // Milliseconds after which an exchange is given up, however much of the reply arrived.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
 
@@ -82,8 +82,9 @@ private:
     // Writes the bytes into the copy folder under the name; a failure is skipped.
     void keepCopy(const char *fileName, const QByteArray &bytes) const;
     void readReply();
-    // The reason an ended reply failed, as the network layer numbers it; 0 for a complete one.
-    int replyFailure(QNetworkReply &reply) const;
+    // The reason an ended reply failed, as the network layer numbers it, with a text for the failures
+    // found here; 0 for a complete one.
+    int replyFailure(QNetworkReply &reply, QString &reason) const;
 
     QString m_copyFolder;
     QString m_server;

@@ -73,14 +73,24 @@ struct ClientFixture
         recorder = std::make_unique<Recorder>(*client);
     }
 
-    QStringList failureLog(int code) const
+    // The log of a failed search; reason: the error line the client adds before the code, if any.
+    QStringList failureLog(int code, const QString &reason = QString()) const
     {
-        return {"Searching for engine data...", "Sending request",
-                "QUrl: " + server.url() + "/servlets/search",
-                "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest())),
-                QString("Error Code:%1").arg(code), "requestFinished id = 0, error = 1", "done error = 1",
-                "<downloadEnded>",
-                QString("Connecting to Host: %1, Port: %2").arg(server.url()).arg(server.serverPort())};
+        QStringList log{"Searching for engine data...", "Sending request",
+                        "QUrl: " + server.url() + "/servlets/search",
+                        "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest()))};
+        if (!reason.isEmpty())
+            log << "ERROR " + reason;
+        return log << QString("Error Code:%1").arg(code) << "requestFinished id = 0, error = 1" << "done error = 1"
+                   << "<downloadEnded>"
+                   << QString("Connecting to Host: %1, Port: %2").arg(server.url()).arg(server.serverPort());
+    }
+
+    // Aborts the running exchange after the seconds, so that a client that would wait for ever ends
+    // as cancelled.
+    void abortAfter(int seconds)
+    {
+        QTimer::singleShot(seconds * 1000, client.get(), [this] { client->abort(); });
     }
 };
 
@@ -215,7 +225,21 @@ private slots:
         f.client->setTimeout(300);
         TCOSearchRequest request;
         QVERIFY(f.client->search(request));
-        QCOMPARE(f.recorder->events, f.failureLog(4));
+        QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.3 seconds."));
+        QVERIFY(!f.client->searchResponse());
+    }
+
+    // A server that keeps sending a byte now and then is given up at the deadline all the same.
+    void tricklingReplyEndsAtTheDeadline()
+    {
+        ClientFixture f;
+        // Half of it comes at once, the rest a byte every 100 ms: over three minutes.
+        f.server.serve("/servlets/search", kSearchReply + QByteArray(4000, ' '), 200, LoopbackHttpServer::Slow);
+        f.client->setTimeout(500);
+        f.abortAfter(20);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.5 seconds."));
         QVERIFY(!f.client->searchResponse());
     }
 
