@@ -118,10 +118,14 @@ bool TCOInterface::sendRequest()
     QTimer deadline;
     deadline.setSingleShot(true);
     m_timedOut = false;
+    m_tooLarge = false;
+    m_incoming.clear();
     connect(&deadline, &QTimer::timeout, reply, [this, reply] {
         m_timedOut = true;
         reply->abort();
     });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(*reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(*reply); });
     connect(this, &TCOInterface::cancelRequest, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QPointer<TCOInterface> alive(this);
@@ -135,15 +139,18 @@ bool TCOInterface::sendRequest()
     m_loop = nullptr;
     m_reply = nullptr;
     deadline.stop();
+    receive(*reply);
 
     QString reason;
     if (const int failure = replyFailure(*reply, reason)) {
         if (!reason.isEmpty())
             emit logError(reason);
         emit logInformation(tr("Error Code:%1").arg(failure));
+        m_incoming = QByteArray();
         requestFinished(0, true);
     } else {
-        m_replyBytes = reply->readAll();
+        m_replyBytes.swap(m_incoming);
+        m_incoming = QByteArray();
         requestFinished(0, false);
     }
     delete reply;
@@ -152,8 +159,25 @@ bool TCOInterface::sendRequest()
     return true;
 }
 
+void TCOInterface::receive(QNetworkReply &reply)
+{
+    if (m_tooLarge || m_timedOut)
+        return;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    m_incoming += reply.readAll();
+    if ((announced.isValid() && announced.toLongLong() > m_replyLimit) || m_incoming.size() > m_replyLimit) {
+        m_tooLarge = true;
+        m_incoming = QByteArray();
+        reply.abort();
+    }
+}
+
 int TCOInterface::replyFailure(QNetworkReply &reply, QString &reason) const
 {
+    if (m_tooLarge) {
+        reason = tr("Error: reply too large (more than %1 MB); nothing of it was kept.").arg(m_replyLimit / (1024 * 1024));
+        return QNetworkReply::UnknownContentError;
+    }
     if (m_timedOut) {
         reason = tr("Error: the reply did not end within %1 seconds.").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;

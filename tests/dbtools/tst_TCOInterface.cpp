@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -241,6 +242,44 @@ private slots:
         QVERIFY(f.client->search(request));
         QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.5 seconds."));
         QVERIFY(!f.client->searchResponse());
+    }
+
+    // Up to 32 MB a reply is read; one byte more, announced or not, and nothing of it is kept.
+    void replySizeIsBounded_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("taken");
+        const int limit = 32 * 1024 * 1024;
+        QTest::newRow("at the limit") << limit << int(LoopbackHttpServer::Complete) << true;
+        // Announced whole, sent half and then a byte now and then: only the announcement ends it early.
+        QTest::newRow("announced beyond") << limit + 1 << int(LoopbackHttpServer::Slow) << false;
+        QTest::newRow("unannounced beyond") << limit + 1 << int(LoopbackHttpServer::Unannounced) << false;
+    }
+    void replySizeIsBounded()
+    {
+        QFETCH(int, size);
+        QFETCH(int, behaviour);
+        QFETCH(bool, taken);
+        ClientFixture f;
+        QTemporaryDir copies;
+        f.client->setCopyFolder(copies.path());
+        f.client->setTimeout(20000);
+        QByteArray reply = kSearchReply;
+        reply += QByteArray(size - reply.size(), ' ');
+        f.server.serve("/servlets/search", reply, 200, LoopbackHttpServer::Behaviour(behaviour));
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        if (taken) {
+            QVERIFY(f.client->searchResponse());
+            QCOMPARE(f.client->searchResponse()->results().size(), 1);
+            QCOMPARE(QFileInfo(copies.filePath("TCO_SEARCH_RESPONSE.xml")).size(), qint64(size));
+            return;
+        }
+        QCOMPARE(f.recorder->events,
+                 f.failureLog(299, "Error: reply too large (more than 32 MB); nothing of it was kept."));
+        QVERIFY(!f.client->searchResponse());
+        QVERIFY(!QFile::exists(copies.filePath("TCO_SEARCH_RESPONSE.xml")));
     }
 
     void errorStatusIsAFailure_data()
