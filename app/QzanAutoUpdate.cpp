@@ -13,6 +13,8 @@ namespace {
 
 const char *const kPlatformSuffix = "_pc";
 const char *const kChecksumExtension = ".sha256";
+// The stamp, the change list and a checksum are small: a larger reply is refused.
+const qint64 kSmallFileLimit = 4 * 1024 * 1024;
 
 QString withoutTrailingSlash(const QString &folder)
 {
@@ -49,6 +51,17 @@ void QzanAutoUpdate::setLocalFolder(const QString &folder)
 void QzanAutoUpdate::setDownloadFolder(const QString &folder)
 {
     m_downloadFolder = withoutTrailingSlash(folder);
+}
+
+int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+                          const QByteArray &sha256)
+{
+    QFile::remove(localPath);
+    m_download.setSizeLimit(sizeLimit);
+    m_download.setExpectedSha256(sha256);
+    const int result = m_download.downloadFile(url, localPath);
+    reason = m_download.errorText();
+    return result;
 }
 
 void QzanAutoUpdate::fail(int code, const QString &message)
@@ -105,14 +118,14 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     }
     if (m_remoteStampSavePath.isEmpty())
         m_remoteStampSavePath = QStringLiteral("%1/remote_versionStamp.version").arg(m_downloadFolder);
-    QFile::remove(m_remoteStampSavePath);
     if (const int result = readLocalStamp())
         return result;
 
     const QString stampUrl = m_serverFolderUrl + QLatin1Char('/') + m_remoteStampFileName;
-    if (const int result = m_download.downloadFile(stampUrl, m_remoteStampSavePath)) {
+    QString reason;
+    if (const int result = fetch(stampUrl, m_remoteStampSavePath, kSmallFileLimit, reason)) {
         fail(result, tr("Failed to download remote version information.\nExpected file: %1\nError: (%2) %3")
-                         .arg(stampUrl, QString::number(result), m_download.errorText()));
+                         .arg(stampUrl, QString::number(result), reason));
         return result;
     }
     QFile saved(m_remoteStampSavePath);
@@ -139,9 +152,8 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     if (updateAvailable) {
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
-        QFile::remove(localPage);
         m_changesPath = QString();
-        if (m_download.downloadFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage) == 0) {
+        if (fetch(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, kSmallFileLimit, reason) == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
         }
@@ -151,9 +163,8 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
 int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason)
 {
-    QFile::remove(localPath);
-    if (const int result = m_download.downloadFile(url, localPath)) {
-        reason = tr("No published checksum at %1: %2").arg(url, m_download.errorText());
+    if (const int result = fetch(url, localPath, kSmallFileLimit, reason)) {
+        reason = tr("No published checksum at %1: %2").arg(url, reason);
         return result;
     }
     QFile file(localPath);
@@ -187,9 +198,7 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
         reason = tr("The download was cancelled.");
     }
     if (result == QzanResult::Ok) {
-        m_download.setExpectedSha256(digest);
-        result = m_download.downloadFile(url, localPath);
-        reason = m_download.errorText();
+        result = fetch(url, localPath, QzanDownload::DefaultSizeLimit, reason, digest);
     }
     if (result != QzanResult::Ok) {
         fail(result,

@@ -12,7 +12,8 @@
 // stamp name) the server publishes, for each release, the stamp "<name>_pc.version", the change
 // list "<name>_changes.html" and the installers "<name>_pc_prod_<version>_update.exe" and
 // "<name>_pc_prod_<version>.exe", each installer with its SHA-256 digest in a file of the
-// installer's name followed by ".sha256". Downloads land in the download folder.
+// installer's name followed by ".sha256". Downloads land in the download folder. The stamp, the change
+// list and a checksum may be at most 4 MB.
 //
 // One object serves one check: initialise, checkForUpdates, then at most one each of
 // downloadUpdate and downloadFull. Failures leave their text in errorMessage and their code in
@@ -79,6 +80,11 @@ private:
     // The installer of the base name, verified against its published checksum; what names it in
     // messages is failureTitle.
     int downloadInstaller(const QString &baseName, const QString &failureTitle, QString &path, bool &flag);
+    // Downloads the address into the file of the download folder, in place of an older one, with a
+    // body of at most sizeLimit bytes and, when given, that SHA-256 digest. 0 or the failure code, with
+    // its reason.
+    int fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+              const QByteArray &sha256 = QByteArray());
     int fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason);
     void fail(int code, const QString &message);
 

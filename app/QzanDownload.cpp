@@ -50,6 +50,7 @@ int QzanDownload::downloadFile(const QString &url, const QString &targetPath)
     }
     finished();
     m_expectedSha256.clear();
+    m_sizeLimit = DefaultSizeLimit;
     return m_networkError;
 }
 
@@ -77,6 +78,7 @@ void QzanDownload::connectionStateChanged(int, QString strState)
 void QzanDownload::download()
 {
     m_timedOut = false;
+    m_tooLarge = false;
     m_received = 0;
     m_hash.reset();
     m_storeError.clear();
@@ -95,19 +97,41 @@ void QzanDownload::download()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_manager.get(request);
     m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &QzanDownload::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
     connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
     connect(this, &QzanDownload::cancelDownload, reply, &QNetworkReply::abort);
     m_idleTimer.start(m_timeoutMs);
 }
 
+void QzanDownload::checkAnnouncedSize()
+{
+    if (!m_reply || m_tooLarge)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return;
+    if (length.toLongLong() > m_sizeLimit)
+        refuseTooLarge();
+}
+
+void QzanDownload::refuseTooLarge()
+{
+    m_tooLarge = true;
+    m_reply->abort();
+}
+
 void QzanDownload::storeBody()
 {
-    if (!m_reply || !m_reply->isOpen())
+    if (!m_reply || !m_reply->isOpen() || m_tooLarge)
         return;
     m_idleTimer.start(m_timeoutMs);
     const QByteArray data = m_reply->readAll();
     m_received += data.size();
+    if (m_received > m_sizeLimit) {
+        refuseTooLarge();
+        return;
+    }
     m_hash.addData(data);
     if (m_storeError.isEmpty() && !writeWhole(*m_body, data)) {
         m_storeError = failedWriteReason(*m_body);
@@ -124,6 +148,10 @@ void QzanDownload::timedOut()
 
 int QzanDownload::replyFailure(QNetworkReply *reply, QString &text) const
 {
+    if (m_tooLarge) {
+        text = tr("reply too large (more than %1 MB)").arg(m_sizeLimit / (1024 * 1024));
+        return QNetworkReply::UnknownContentError;
+    }
     if (m_timedOut) {
         text = tr("The server sent nothing for %1 seconds.").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;

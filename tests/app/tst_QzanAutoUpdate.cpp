@@ -167,6 +167,57 @@ private slots:
                  qPrintable(m_client->errorMessage()));
     }
 
+    // The stamp, the change list and a checksum may be 4 MB; one byte more, announced or not, and
+    // nothing of the reply is kept.
+    void smallFilesAreBounded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("taken");
+        const int limit = 4 * 1024 * 1024;
+        const int complete = LoopbackUpdateServer::Complete;
+        const int unannounced = LoopbackUpdateServer::Unannounced;
+        QTest::newRow("stamp at the limit") << kStampPath << limit << complete << true;
+        QTest::newRow("stamp announced beyond") << kStampPath << limit + 1 << complete << false;
+        // Announces 100 bytes more than it sends: only the announcement is beyond.
+        QTest::newRow("stamp announced beyond, sent within")
+            << kStampPath << limit - 99 << int(LoopbackUpdateServer::ShortBody) << false;
+        QTest::newRow("stamp unannounced beyond") << kStampPath << limit + 1 << unannounced << false;
+        QTest::newRow("change list beyond") << kChangesPath << limit + 1 << unannounced << false;
+        QTest::newRow("checksum beyond") << kUpdatePath + ".sha256" << limit + 1 << complete << false;
+    }
+    void smallFilesAreBounded()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        QFETCH(int, behaviour);
+        QFETCH(bool, taken);
+        QByteArray body = path == kStampPath ? stampXml(11, 0, 2, 8)
+            : path == kChangesPath           ? kChangesPage
+                                             : checksumLine(kUpdateInstaller, "orvexpro_pc_prod_11.0.2f8_update.exe");
+        body += QByteArray(size - body.size(), ' ');
+        m_server->serve(path, body, 200, LoopbackUpdateServer::Behaviour(behaviour));
+        const QString saved = m_downloads + (path == kStampPath ? "/remote_orvexpro.version" : path.mid(9));
+        const int result = path == kUpdatePath + ".sha256" ? (check(), m_client->downloadUpdate()) : check();
+        if (taken) {
+            QCOMPARE(result, 0);
+            QCOMPARE(QFileInfo(saved).size(), qint64(size));
+            return;
+        }
+        QString page;
+        if (path == kChangesPath) {
+            QCOMPARE(result, 0);
+            QVERIFY(!m_client->changesPage(page));
+        } else {
+            QCOMPARE(result, int(QNetworkReply::UnknownContentError));
+            QVERIFY2(m_client->errorMessage().endsWith("reply too large (more than 4 MB)"),
+                     qPrintable(m_client->errorMessage()));
+        }
+        QVERIFY(!QFile::exists(saved));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
+    }
+
     void untrustedServerIsRefused()
     {
         QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
