@@ -10,11 +10,15 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <limits>
+
 QzanDownload::QzanDownload(QObject *parent) : QObject(parent)
 {
     connect(&m_manager, &QNetworkAccessManager::finished, this, &QzanDownload::downloadFinished);
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &QzanDownload::timedOut);
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &QzanDownload::deadlinePassed);
 }
 
 QzanDownload::~QzanDownload()
@@ -77,7 +81,7 @@ void QzanDownload::connectionStateChanged(int, QString strState)
 
 void QzanDownload::download()
 {
-    m_timedOut = false;
+    m_timedOut = TimeOut::None;
     m_tooLarge = false;
     m_received = 0;
     m_hash.reset();
@@ -102,6 +106,14 @@ void QzanDownload::download()
     connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
     connect(this, &QzanDownload::cancelDownload, reply, &QNetworkReply::abort);
     m_idleTimer.start(m_timeoutMs);
+    m_started.start();
+    m_deadlineMs = deadlineMs(m_sizeLimit);
+    m_deadlineTimer.start(int(m_deadlineMs));
+}
+
+qint64 QzanDownload::deadlineMs(qint64 bytes) const
+{
+    return qMin(qint64(std::numeric_limits<int>::max()), m_timeoutMs + bytes * 1000 / MinimumBytesPerSecond);
 }
 
 void QzanDownload::checkAnnouncedSize()
@@ -111,8 +123,12 @@ void QzanDownload::checkAnnouncedSize()
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (!length.isValid())
         return;
-    if (length.toLongLong() > m_sizeLimit)
+    if (length.toLongLong() > m_sizeLimit) {
         refuseTooLarge();
+        return;
+    }
+    m_deadlineMs = deadlineMs(length.toLongLong());
+    m_deadlineTimer.start(int(qMax(qint64(0), m_deadlineMs - m_started.elapsed())));
 }
 
 void QzanDownload::refuseTooLarge()
@@ -141,7 +157,14 @@ void QzanDownload::storeBody()
 
 void QzanDownload::timedOut()
 {
-    m_timedOut = true;
+    m_timedOut = TimeOut::Idle;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void QzanDownload::deadlinePassed()
+{
+    m_timedOut = TimeOut::Deadline;
     if (m_reply)
         m_reply->abort();
 }
@@ -152,8 +175,12 @@ int QzanDownload::replyFailure(QNetworkReply *reply, QString &text) const
         text = tr("reply too large (more than %1 MB)").arg(m_sizeLimit / (1024 * 1024));
         return QNetworkReply::UnknownContentError;
     }
-    if (m_timedOut) {
+    if (m_timedOut == TimeOut::Idle) {
         text = tr("The server sent nothing for %1 seconds.").arg(m_timeoutMs / 1000.0);
+        return QNetworkReply::TimeoutError;
+    }
+    if (m_timedOut == TimeOut::Deadline) {
+        text = tr("The transfer did not end within %1 seconds.").arg(m_deadlineMs / 1000.0);
         return QNetworkReply::TimeoutError;
     }
     if (!m_storeError.isEmpty()) {
@@ -187,6 +214,7 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
         return;
     storeBody();
     m_idleTimer.stop();
+    m_deadlineTimer.stop();
     QString text;
     int result = replyFailure(data, text);
     if (result == QzanResult::Ok && !commitSaveFile(*m_body, &text))

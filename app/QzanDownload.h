@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,9 @@ class QSaveFile;
 // succeeded: a network error, an HTTP status outside 200..299, a body shorter than announced, a
 // body that cannot be stored, one larger than the size limit or one that does not match an expected
 // checksum leave the target as it was. The body is streamed to the disk as it arrives, never held
-// whole in memory. Every request stops when nothing arrives for the timeout.
+// whole in memory. Every request stops when nothing arrives for the timeout, and in any case at its
+// deadline: the timeout plus the time the announced size (or, unannounced, the size limit) takes at
+// the minimum rate.
 class QzanDownload : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
     static constexpr int DefaultTimeoutMs = 30000;
     // The largest body of a download unless setSizeLimit says otherwise: what the progress counts hold.
     static constexpr qint64 DefaultSizeLimit = qint64(2000) * 1024 * 1024;
+    // The slowest transfer the deadline allows for.
+    static constexpr qint64 MinimumBytesPerSecond = 16 * 1024;
 
     explicit QzanDownload(QObject *parent = nullptr);
     ~QzanDownload() override;
@@ -79,10 +84,13 @@ protected:
 
 private:
     void storeBody();
-    // Refuses a body announced larger than the size limit.
+    // Refuses a body announced larger than the size limit, and moves the deadline to the announced size.
     void checkAnnouncedSize();
     void refuseTooLarge();
     void timedOut();
+    void deadlinePassed();
+    // The time a body of that size may take.
+    qint64 deadlineMs(qint64 bytes) const;
     // The failure of a finished reply, or 0 when the body is complete and sound.
     int replyFailure(QNetworkReply *reply, QString &text) const;
     void complete(int result, const QString &text);
@@ -100,7 +108,10 @@ private:
 
     int m_timeoutMs = DefaultTimeoutMs;
     QTimer m_idleTimer;
-    bool m_timedOut = false;
+    QTimer m_deadlineTimer;
+    QElapsedTimer m_started;
+    qint64 m_deadlineMs = 0;
+    enum class TimeOut { None, Idle, Deadline } m_timedOut = TimeOut::None;
     qint64 m_sizeLimit = DefaultSizeLimit;
     bool m_tooLarge = false;
     QByteArray m_expectedSha256;

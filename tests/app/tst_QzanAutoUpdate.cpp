@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace updatefixture;
 
@@ -165,6 +166,18 @@ private slots:
         QCOMPARE(check(), int(QNetworkReply::TimeoutError));
         QVERIFY2(m_client->errorMessage().contains("The server sent nothing for 0.3 seconds."),
                  qPrintable(m_client->errorMessage()));
+    }
+
+    // A server that keeps sending a byte now and then is given up at the deadline all the same.
+    void tricklingStampEndsAtTheDeadline()
+    {
+        // Half of it comes at once, the rest a byte every 100 ms: over two minutes.
+        m_server->serve(kStampPath, stampXml(11, 0, 2, 8) + QByteArray(3000, ' '), 200, LoopbackUpdateServer::Trickle);
+        m_client->transfer().setTimeout(500);
+        QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
+        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within"), qPrintable(m_client->errorMessage()));
+        QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
     }
 
     // The stamp, the change list and a checksum may be 4 MB; one byte more, announced or not, and
