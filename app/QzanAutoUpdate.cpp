@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
+#include <QRegularExpression>
 
 #include <cctype>
 
@@ -15,6 +16,25 @@ const char *const kPlatformSuffix = "_pc";
 const char *const kChecksumExtension = ".sha256";
 // The stamp, the change list and a checksum are small: a larger reply is refused.
 const qint64 kSmallFileLimit = 4 * 1024 * 1024;
+
+// The first field of the stamp that goes into the installers' names and addresses and is not a short
+// run of letters and digits; empty when every one is.
+QString unfitNameField(const QzanVersionStamp &stamp)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{0,10}$"));
+    const std::pair<const char *, QString> fields[] = {
+        {"majorVersion", QString::number(stamp.majorVersion())},
+        {"minorVersion1", QString::number(stamp.minorVersion1())},
+        {"minorVersion2", QString::number(stamp.minorVersion2())},
+        {"releaseType", stamp.releaseType()},
+        {"buildNumber", QString::number(stamp.buildNumber())},
+    };
+    for (const auto &field : fields) {
+        if (!pattern.match(field.second).hasMatch())
+            return QLatin1String(field.first);
+    }
+    return QString();
+}
 
 QString withoutTrailingSlash(const QString &folder)
 {
@@ -53,10 +73,31 @@ void QzanAutoUpdate::setDownloadFolder(const QString &folder)
     m_downloadFolder = withoutTrailingSlash(folder);
 }
 
+bool QzanAutoUpdate::liesInFolder(const QString &folder, const QString &path)
+{
+    const QString prefix = folder + QLatin1Char('/');
+    if (folder.isEmpty() || !path.startsWith(prefix))
+        return false;
+    const QString name = path.mid(prefix.size());
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool QzanAutoUpdate::removeDownload(const QString &localPath, QString &reason) const
+{
+    if (!liesInFolder(m_downloadFolder, localPath)) {
+        reason = tr("The file %1 would not lie in the download folder %2.").arg(localPath, m_downloadFolder);
+        return false;
+    }
+    QFile::remove(localPath);
+    return true;
+}
+
 int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
                           const QByteArray &sha256)
 {
-    QFile::remove(localPath);
+    if (!removeDownload(localPath, reason))
+        return QzanResult::FileIO;
     m_download.setSizeLimit(sizeLimit);
     m_download.setExpectedSha256(sha256);
     const int result = m_download.downloadFile(url, localPath);
@@ -143,6 +184,14 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
                          .arg(m_remoteStampSavePath, QString::number(result), remoteFile.errorText()));
         return result;
     }
+    const QString unfit = unfitNameField(m_remoteStamp);
+    if (!unfit.isEmpty()) {
+        fail(QzanResult::OutOfRange,
+             tr("The remote version stamp file is refused: its field %1 may hold only up to 10 letters and digits.\n"
+                "File: %2")
+                 .arg(unfit, m_remoteStampSavePath));
+        return m_errorCode;
+    }
 
     const QString version = m_remoteStamp.versionText(true);
     m_updateBaseName = QStringLiteral("%1%2_prod_%3_update").arg(m_stampName, QLatin1String(kPlatformSuffix), version);
@@ -184,7 +233,6 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
 {
     const QString url = m_serverFolderUrl + QLatin1Char('/') + baseName + m_installerExtension;
     const QString localPath = m_downloadFolder + QLatin1Char('/') + baseName + m_installerExtension;
-    QFile::remove(localPath);
     flag = false;
     path.clear();
 
@@ -192,7 +240,9 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
     QByteArray digest;
     QString reason;
     m_aborted = false;
-    int result = fetchChecksum(url + checksumExtension, localPath + checksumExtension, digest, reason);
+    int result = removeDownload(localPath, reason) ? QzanResult::Ok : QzanResult::FileIO;
+    if (result == QzanResult::Ok)
+        result = fetchChecksum(url + checksumExtension, localPath + checksumExtension, digest, reason);
     if (result == QzanResult::Ok && m_aborted) {
         result = QNetworkReply::OperationCanceledError;
         reason = tr("The download was cancelled.");

@@ -231,6 +231,86 @@ private slots:
         QVERIFY(!m_server->requests().contains(kUpdatePath));
     }
 
+    // The version fields of the published stamp make the installers' names and addresses: a stamp whose
+    // field is more than a few letters and digits is refused by the field's name, before anything else
+    // is asked for.
+    void stampFieldsInNamesAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<QString>("field"); // empty: accepted
+        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType";
+        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType";
+        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType";
+        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType";
+        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType";
+        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType";
+        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber";
+        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion";
+        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2";
+        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "";
+        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "";
+    }
+    void stampFieldsInNamesAreChecked()
+    {
+        QFETCH(QByteArray, stamp);
+        QFETCH(QString, field);
+        m_server->serve(kStampPath, stamp);
+        bool available = false;
+        const int result = check(&available);
+        if (field.isEmpty()) {
+            QCOMPARE(result, 0);
+            QVERIFY(available);
+            return;
+        }
+        QCOMPARE(result, int(QzanResult::OutOfRange));
+        QCOMPARE(m_client->errorMessage(),
+                 "The remote version stamp file is refused: its field " + field
+                     + " may hold only up to 10 letters and digits.\nFile: " + m_downloads + "/remote_orvexpro.version");
+        QVERIFY(!available);
+        QCOMPARE(m_client->updateArchiveBaseName(), QString());
+        QCOMPARE(m_server->requests(), QStringList{kStampPath});
+    }
+
+    // A path that would not lie directly in the download folder is never written, whatever made it.
+    void aFileOutsideTheDownloadFolderIsRefused()
+    {
+        writeFile(m_program + "/sub/orvexpro.version", stampXml(11, 0, 1, 7));
+        QDir().mkpath(m_downloads + "/remote_sub");
+        m_server->serve("/sub/orvexpro/sub/orvexpro_pc.version", stampXml(11, 0, 2, 8));
+        QVERIFY(m_client->initialise(m_program, m_downloads, "sub/orvexpro", serverBase()));
+        bool available = true;
+        QCOMPARE(m_client->checkForUpdates(available), int(QzanResult::FileIO));
+        QVERIFY2(m_client->errorMessage().endsWith("The file " + m_downloads
+                                                   + "/remote_sub/orvexpro.version would not lie in the download folder "
+                                                   + m_downloads + "."),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(!QFile::exists(m_downloads + "/remote_sub/orvexpro.version"));
+    }
+
+    // Only a plain name directly in the download folder is written.
+    void writtenFilesLieInTheDownloadFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("a name") << "/d/UpdateDownloads/a.exe" << true;
+        QTest::newRow("a name beginning with dots") << "/d/UpdateDownloads/..a.exe" << true;
+        QTest::newRow("up the tree") << "/d/UpdateDownloads/y/../../../../X_.sha256" << false;
+        QTest::newRow("the parent") << "/d/UpdateDownloads/.." << false;
+        QTest::newRow("the folder") << "/d/UpdateDownloads/." << false;
+        QTest::newRow("no name") << "/d/UpdateDownloads/" << false;
+        QTest::newRow("a subfolder") << "/d/UpdateDownloads/sub/a.exe" << false;
+        QTest::newRow("a backslash") << "/d/UpdateDownloads/..\\a.exe" << false;
+        QTest::newRow("a folder of a longer name") << "/d/UpdateDownloadsX/a.exe" << false;
+        QTest::newRow("elsewhere") << "/tmp/a.exe" << false;
+    }
+    void writtenFilesLieInTheDownloadFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QCOMPARE(QzanAutoUpdate::liesInFolder("/d/UpdateDownloads", path), inside);
+    }
+
     void untrustedServerIsRefused()
     {
         QSslConfiguration untrusting = QSslConfiguration::defaultConfiguration();
