@@ -51,11 +51,10 @@ public:
 
     // Shows and clears the progress window, modal while the exchange runs.
     void showDownloadProgress();
-    // Writes the motor files of the last download into the motor folder, then rescans it; false
-    // when a file could not be written.
+    // Writes the motor files of the last download into the motor folder, one file per motor under a
+    // name no other motor of the download or entry of the folder holds, then rescans it; false when a
+    // file could not be written.
     bool SaveAllDownloadedEngineData();
-    // Writes the files of one format for the motors not yet in savedMotorID, adding their ids.
-    bool SaveMatchingEngineData(QVector<int> &savedMotorID, const QString &format);
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }
@@ -64,8 +63,6 @@ public:
     QString folder() const { return m_folder; }
     const QVector<QString> &motorIds() const { return m_motorIds; }
     bool isAutomaticUpdate() const { return m_automaticUpdate; }
-    // A file name from a motor's manufacturer and designation that is safe in any folder.
-    static QString safeFileBaseName(const QString &baseName, int motorId);
 
 signals:
     void saveChanges();
@@ -96,6 +93,11 @@ public slots:
     void LoadSearchResponseList();
 
 private:
+    struct SaveState;
+
+    // Writes the files of one format for the motors not saved yet, marking them saved; false when a file
+    // could not be written.
+    bool SaveMatchingEngineData(SaveState &state, const QString &format);
     void connectDialog();
     void createBinders();
     void rescanFolder();

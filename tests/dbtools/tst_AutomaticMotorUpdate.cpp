@@ -16,6 +16,20 @@ const QByteArray kMotorText = "; invented test motor\n"
                               "OX-Q 18 70 5 0.0100 0.0200 Orvex_Test\n"
                               "0.10 6.0\n0.50 5.0\n0.90 0.0\n";
 
+// A motor file of its own for each motor id.
+QByteArray motorText(int id)
+{
+    return QByteArray(kMotorText).replace("OX-Q", "OX-Q" + QByteArray::number(id));
+}
+
+QList<ReplyFile> raspFiles(const QList<int> &ids)
+{
+    QList<ReplyFile> files;
+    for (const int id : ids)
+        files.append({id, "RASP", motorText(id)});
+    return files;
+}
+
 // The automatic motor update as the program runs it: the selector through the factory the program
 // installs, the motor folder of the settings, no question before the update.
 struct UpdateFixture : SelectorFixture
@@ -109,6 +123,53 @@ private slots:
         QVERIFY(f.prompts.texts("message").first().startsWith("Auto engine update"));
         QVERIFY(!f.prompts.texts("message").first().contains("completed"));
         QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
+    }
+
+    // Motors whose safe names collide, in the download or (letter case aside) with an entry of the
+    // folder, are all written: a taken name gets the motor id.
+    void collidingNamesAreAllWritten()
+    {
+        UpdateFixture f;
+        const QByteArray usersOwn = "; a motor file of the user's own\n";
+        f.put("acme_f10.eng", usersOwn);
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""},
+                                                 {32, "Acme", "F10", "18", ""},
+                                                 {33, "Acme", "G/5", "18", ""},
+                                                 {34, "Acme", "G_by_5", "18", ""},
+                                                 {35, "Acme", "H?1", "18", ""},
+                                                 {36, "Acme", "H*1", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({31, 32, 33, 34, 35, 36})));
+        f.global.forceAutoEngineUpdate();
+
+        const QList<QPair<QString, int>> written{{"Acme_F10_31.eng", 31},  {"Acme_F10_32.eng", 32},
+                                                 {"Acme_G_by_5.eng", 33},  {"Acme_G_by_5_34.eng", 34},
+                                                 {"Acme_H_1.eng", 35},     {"Acme_H_1_36.eng", 36}};
+        for (const auto &file : written)
+            QCOMPARE(orvextest::fileBytes(f.motor(file.first)), motorText(file.second));
+        QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // Names too long for a file system are shortened, the motor id keeping two of them apart.
+    void longNamesAreShortenedAndWritten()
+    {
+        UpdateFixture f;
+        const QByteArray designation(300, 'K');
+        const QByteArray accents = QString(150, QChar(0xe9)).toUtf8();
+        f.server.serve(kSearchPath, searchReply({{41, "Acme", designation.constData(), "18", ""},
+                                                 {42, "Acme", designation.constData(), "18", ""},
+                                                 {43, "Zenith", accents.constData(), "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({41, 42, 43})));
+        f.global.forceAutoEngineUpdate();
+
+        // 120 bytes at most: "Acme_" 5, ".eng" 4, "_42" 3, "Zenith_" 7, an accented letter 2.
+        const QString first = "Acme_" + QString(120 - 5 - 4, 'K') + ".eng";
+        const QString second = "Acme_" + QString(120 - 5 - 3 - 4, 'K') + "_42.eng";
+        const QString third = "Zenith_" + QString((120 - 7 - 4) / 2, QChar(0xe9)) + ".eng";
+        QCOMPARE(orvextest::fileBytes(f.motor(first)), motorText(41));
+        QCOMPARE(orvextest::fileBytes(f.motor(second)), motorText(42));
+        QCOMPARE(orvextest::fileBytes(f.motor(third)), motorText(43));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
     // A selector the user opens saves through its dialogs even while the automatic update runs.
