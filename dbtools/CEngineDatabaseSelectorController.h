@@ -53,8 +53,10 @@ public:
     void showDownloadProgress();
     // Writes the motor files of the last download into the motor folder, one file per motor under a
     // name no other motor of the download or entry of the folder holds, then rescans it; false when a
-    // file could not be written.
+    // file could not be written (savedFiles and unsavedMotors tell which).
     bool SaveAllDownloadedEngineData();
+    QStringList savedFiles() const override { return m_savedFiles; }
+    QStringList unsavedMotors() const override { return m_unsavedMotors; }
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }
@@ -95,9 +97,8 @@ public slots:
 private:
     struct SaveState;
 
-    // Writes the files of one format for the motors not saved yet, marking them saved; false when a file
-    // could not be written.
-    bool SaveMatchingEngineData(SaveState &state, const QString &format);
+    // Writes the files of one format for the motors not saved yet, marking them saved.
+    void SaveMatchingEngineData(SaveState &state, const QString &format);
     void connectDialog();
     void createBinders();
     void rescanFolder();
@@ -110,7 +111,8 @@ private:
     void downloadIds(const QVector<QString> &ids);
     // Where a motor's file goes: asked for in the dialog, fixed in the automatic update; empty: none.
     QString targetPath(const QString &fileName, const QString &format, const QString &extension);
-    bool writeMotorFile(const QString &path, const QByteArray &data);
+    // Writes the motor's file; a failure is warned about in the dialog and kept for the summary.
+    void writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
     void warn(const QString &title, const QString &text);
     QWidget *dialogParent() const;
     // EngineFilePath, or the database folder when it is empty.
@@ -133,6 +135,8 @@ private:
     bool m_searchResponseArrived = false;
     bool m_downloadResponseArrived = false;
     QVector<QString> m_motorIds;
+    QStringList m_savedFiles;
+    QStringList m_unsavedMotors; // "<manufacturer> <designation> (motor <id>): <reason>"
     bool m_automaticUpdate = false;
     bool m_exchangeRunning = false;
     int m_pendingCloseResult = -1; // the result the dialog closes with after the exchange; -1: none

@@ -32,6 +32,8 @@ struct CEngineDatabaseSelectorController::SaveState
 
 bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
 {
+    m_savedFiles.clear();
+    m_unsavedMotors.clear();
     const QString folder = m_automaticUpdate ? motorFolder() : m_folder;
     SaveState state{{}, {}, MotorFileNames(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                                   | QDir::NoDotAndDotDot))};
@@ -41,21 +43,19 @@ bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
                 state.motors.insert(motor->motorId(), motor);
         }
     }
-    bool written = true;
     for (const char *format : kFormatOrder)
-        written = SaveMatchingEngineData(state, QLatin1String(format)) && written;
+        SaveMatchingEngineData(state, QLatin1String(format));
     if (m_automaticUpdate)
         m_folder = motorFolder();
     rescanFolder();
-    return written;
+    return m_unsavedMotors.isEmpty();
 }
 
-bool CEngineDatabaseSelectorController::SaveMatchingEngineData(SaveState &state, const QString &format)
+void CEngineDatabaseSelectorController::SaveMatchingEngineData(SaveState &state, const QString &format)
 {
     const TCODownloadResponse *download = m_client.downloadResponse();
     if (!download)
-        return true;
-    bool written = true;
+        return;
     for (const TCODownloadResult *result : download->results()) {
         if (result->format() != format || state.savedMotorIds.contains(result->motorId()))
             continue;
@@ -73,9 +73,10 @@ bool CEngineDatabaseSelectorController::SaveMatchingEngineData(SaveState &state,
         state.names.take(QFileInfo(path).fileName());
         QByteArray data;
         result->decodedData(data);
-        written = writeMotorFile(path, data) && written;
+        writeMotorFile(path, data, QStringLiteral("%1 %2 (motor %3)")
+                                       .arg(motor->manufacturer(), motor->designation())
+                                       .arg(result->motorId()));
     }
-    return written;
 }
 
 QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, const QString &format,
@@ -88,11 +89,17 @@ QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, c
                                                       tr("%1 engine ( *%2 )").arg(format, extension));
 }
 
-bool CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data)
+void CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data,
+                                                       const QString &motor)
 {
     QString reason;
-    if (saveWholeFile(path, data, &reason))
-        return true;
-    warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
-    return false;
+    if (saveWholeFile(path, data, &reason)) {
+        m_savedFiles.append(QFileInfo(path).fileName());
+        logInformation(tr("Saved %1").arg(path));
+        return;
+    }
+    m_unsavedMotors.append(tr("%1: %2").arg(motor, reason));
+    // The automatic update names the motors it could not write in its summary.
+    if (!m_automaticUpdate)
+        warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
 }

@@ -87,6 +87,8 @@ public:
         QStringList calls;
         QStringList log;
         bool engineUpdateRunningAtDownload = false;
+        QStringList savedFiles;
+        QStringList unsavedMotors;
     };
 
     explicit FakeSelector(Script &script) : m_script(script) {}
@@ -112,6 +114,8 @@ public:
     }
     void refreshFileLists() override { m_script.calls << "refresh"; }
     void hideDownloadProgress() override { m_script.calls << "hide"; }
+    QStringList savedFiles() const override { return m_script.savedFiles; }
+    QStringList unsavedMotors() const override { return m_script.unsavedMotors; }
 
 private:
     Script &m_script;
@@ -370,6 +374,34 @@ private slots:
         QCOMPARE(prompts.texts("message"),
                  QStringList{"Auto engine update check completed.\n1 new engines were updated in engine database.\n"
                              "Next engine update check will occur on: " + next});
+    }
+
+    // The closing message names the files written and the motors not written, twenty of each at most,
+    // each in at most 200 characters.
+    void theSummaryNamesTheFiles()
+    {
+        MotorFolder f;
+        f.global.openDatabases();
+        FakeSelector::Script script;
+        script.found = 26;
+        script.downloadPath = f.data("downloaded.eng");
+        script.downloadText = kMotorA;
+        for (int i = 1; i <= 25; ++i)
+            script.savedFiles << QString("Acme_F%1.eng").arg(i);
+        script.unsavedMotors << "Acme " + QString(300, 'K') + " (motor 7): File name too long";
+        f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
+        f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
+        ScriptedPrompts prompts;
+        f.global.forceAutoEngineUpdate();
+
+        QStringList twenty;
+        for (int i = 1; i <= 20; ++i)
+            twenty << QString("Acme_F%1.eng").arg(i);
+        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", ... and 5 more"
+            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5 - 3, 'K') + "...";
+        const QString message = prompts.texts("message").value(0);
+        QVERIFY2(message.endsWith(expected), qPrintable(message));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "SelectorFixture.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
@@ -126,7 +127,7 @@ private slots:
     }
 
     // Motors whose safe names collide, in the download or (letter case aside) with an entry of the
-    // folder, are all written: a taken name gets the motor id.
+    // folder, are all written: a taken name gets the motor id; the summary names every file.
     void collidingNamesAreAllWritten()
     {
         UpdateFixture f;
@@ -144,10 +145,15 @@ private slots:
         const QList<QPair<QString, int>> written{{"Acme_F10_31.eng", 31},  {"Acme_F10_32.eng", 32},
                                                  {"Acme_G_by_5.eng", 33},  {"Acme_G_by_5_34.eng", 34},
                                                  {"Acme_H_1.eng", 35},     {"Acme_H_1_36.eng", 36}};
-        for (const auto &file : written)
+        QStringList names;
+        for (const auto &file : written) {
             QCOMPARE(orvextest::fileBytes(f.motor(file.first)), motorText(file.second));
+            names << file.first;
+        }
         QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.endsWith("\n\nEngine files written (6): " + names.join(", ")), qPrintable(summary));
     }
 
     // Names too long for a file system are shortened, the motor id keeping two of them apart.
@@ -170,6 +176,30 @@ private slots:
         QCOMPARE(orvextest::fileBytes(f.motor(second)), motorText(42));
         QCOMPARE(orvextest::fileBytes(f.motor(third)), motorText(43));
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // A motor that cannot be written is named in the summary; the others are saved and the date moves.
+    void aMotorThatCannotBeWrittenIsNamedAndTheRestSaved()
+    {
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{51, "Acme", "Big", "18", ""}, {52, "Acme", "Small", "18", ""}}));
+        const QByteArray big = motorText(51) + QByteArray("; padding\n").repeated(2000);
+        f.server.serve(kDownloadPath, downloadReply({{51, "RASP", big}, {52, "RASP", motorText(52)}}));
+        {
+            // Files of this process may not grow beyond 8 KB while the update runs.
+            FileSizeLimit limit(8192);
+            QVERIFY(limit.active());
+            f.global.forceAutoEngineUpdate();
+        }
+        QVERIFY(!QFile::exists(f.motor("Acme_Big.eng")));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_Small.eng")), motorText(52));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.contains("\n\nEngine files written (1): Acme_Small.eng\n\nEngines not written (1):\n"
+                                  "Acme Big (motor 51): "
+                                  + orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit)),
+                 qPrintable(summary));
     }
 
     // A selector the user opens saves through its dialogs even while the automatic update runs.
