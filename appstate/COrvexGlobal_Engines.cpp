@@ -1,5 +1,6 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/EngineUpdateSchedule.h"
+#include "appstate/ServiceAddress.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/TextDecoding.h"
@@ -216,6 +217,14 @@ void COrvexGlobal::autoEngineUpdate()
     const FlagGuard running(engineUpdateRunning);
     if (!engineDatabase())
         return;
+    // Without an address of the online motor database nothing is offered; asked for, it says so.
+    if (!ServiceAddress::isSet(onlineMotorDatabaseURL)) {
+        if (forceEngineUpdate)
+            QzanPromptService::current()->message(nullptr, QzanPromptService::Warning,
+                                                   translated("Auto Engine Update"),
+                                                   ServiceAddress::onlineMotorDatabaseUnsetText());
+        return;
+    }
     const EngineUpdateSchedule schedule = engineUpdateSchedule(
         QDate::fromString(aeu_tcoLastEngineUpdatedDate, kDateFormat), aeu_tcoAutoEngineUpdateFrequency,
         QDate::currentDate());

@@ -100,6 +100,8 @@ private:
     // Writes the files of one format for the motors not saved yet, marking them saved.
     void SaveMatchingEngineData(SaveState &state, const QString &format);
     void connectDialog();
+    // Without an address of the online motor database the search tab says so and cannot search.
+    void showServiceAddress();
     void createBinders();
     void rescanFolder();
     // The widgets that start or end something are disabled while an exchange runs.

@@ -51,6 +51,8 @@ struct MotorFolder
         global.userDataFolder = home.path() + "/";
         QDir(home.path()).mkpath("Data");
         global.readSettings();
+        // An address of a service; the default names none (see unconfiguredServiceIsNeitherOfferedNorRun).
+        global.onlineMotorDatabaseURL = QStringLiteral("http://127.0.0.1:9");
     }
 
     QString data(const QString &name) const { return home.path() + "/Data/" + name; }
@@ -71,6 +73,15 @@ bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &
     engines.engines().first()->setCode(code);
     engines.setFileName(path);
     return engines.save();
+}
+
+// A selector factory that counts the selectors asked for and makes none.
+void countSelectors(COrvexGlobal &global, int &created)
+{
+    global.setEngineUpdateSelectorFactory([&created] {
+        ++created;
+        return std::unique_ptr<EngineUpdateSelector>();
+    });
 }
 
 // The selector of the automatic motor update, scripted.
@@ -274,10 +285,7 @@ private slots:
         MotorFolder f;
         f.global.openDatabases();
         int created = 0;
-        f.global.setEngineUpdateSelectorFactory([&] {
-            ++created;
-            return std::unique_ptr<EngineUpdateSelector>();
-        });
+        countSelectors(f.global, created);
         f.global.aeu_tcoAutoEngineUpdateFrequency = 0;
         f.global.aeu_tcoLastEngineUpdatedDate = QDate::currentDate().toString("yyyy-MM-dd");
         ScriptedPrompts prompts;
@@ -287,15 +295,37 @@ private slots:
         QVERIFY(!f.global.engineUpdateRunning);
     }
 
+    // While the address is the reserved default, the update neither asks nor runs; asked for from the
+    // preferences, it says which setting names the address.
+    void unconfiguredServiceIsNeitherOfferedNorRun()
+    {
+        MotorFolder f;
+        f.global.onlineMotorDatabaseURL = "http://motors.orvex.invalid";
+        f.global.openDatabases();
+        int created = 0;
+        countSelectors(f.global, created);
+        ScriptedPrompts prompts;
+        f.global.autoEngineUpdate();
+        QVERIFY(prompts.calls().isEmpty());
+        QCOMPARE(created, 0);
+        QVERIFY(!f.global.aeu_tcoAlreadyWarnedForEngineUpdate);
+        QVERIFY(f.global.aeu_tcoEnableAutoEngineUpdateCheck);
+
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(created, 0);
+        QCOMPARE(prompts.titles(), QStringList{"Auto Engine Update"});
+        const QString text = prompts.texts("message").value(0);
+        QVERIFY2(text.contains("\"OnlineMotorDatabaseURL\"") && text.contains("\"EngineDatabase\""), qPrintable(text));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
+        QVERIFY(!f.global.engineUpdateRunning);
+    }
+
     void declinedWarningTurnsTheUpdateOff()
     {
         MotorFolder f;
         f.global.openDatabases();
         int created = 0;
-        f.global.setEngineUpdateSelectorFactory([&] {
-            ++created;
-            return std::unique_ptr<EngineUpdateSelector>();
-        });
+        countSelectors(f.global, created);
         ScriptedPrompts prompts;
         prompts.answer(QzanPromptService::No);
         f.global.forceAutoEngineUpdate();

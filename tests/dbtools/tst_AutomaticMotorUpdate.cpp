@@ -1,11 +1,14 @@
 #include "SelectorFixture.h"
 #include "common/FileSizeLimit.h"
+#include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
 #include "motors/CEngineDatabase.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -200,6 +203,52 @@ private slots:
                                   "Acme Big (motor 51): "
                                   + orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit)),
                  qPrintable(summary));
+    }
+
+    // With the reserved default address the search tab says that none is set and which setting names
+    // it, and offers no search; an address of the user's is searched as before.
+    void theSearchTabNamesAMissingAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("reserved default") << "http://motors.orvex.invalid" << false;
+        QTest::newRow("documentation domain") << "http://motors.example" << false;
+        QTest::newRow("loopback") << QString() << true;
+    }
+    void theSearchTabNamesAMissingAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, set);
+        SelectorFixture f;
+        if (!address.isEmpty())
+            f.global.onlineMotorDatabaseURL = address;
+        f.server.serve(kSearchPath, searchReply({{61, "Acme", "Q1", "18", ""}}));
+        CEngineDatabaseSelectorController selector;
+        bool noticeShown = !set;
+        QString notice;
+        bool searchOffered = set;
+        whenModal([&](QDialog &dialog) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tabWidget->setCurrentWidget(form.tab_2);
+            dialog.resize(760, 560);
+            QCoreApplication::processEvents();
+            noticeShown = form.tcoServiceAddressLabel->isVisible();
+            notice = form.tcoServiceAddressLabel->text();
+            searchOffered = form.tcoStartSearchButton->isEnabled();
+            if (!set)
+                QVERIFY(saveScreenshot(dialog, "EngineDataSearchWithoutAddress"));
+            form.tcoStartSearchButton->click();
+            dialog.reject();
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(noticeShown, !set);
+        QCOMPARE(searchOffered, set);
+        QCOMPARE(f.requestCount(kSearchPath), set ? 1 : 0);
+        if (!set) {
+            QVERIFY2(notice.contains("No address of the online motor database is set")
+                         && notice.contains("\"OnlineMotorDatabaseURL\"") && notice.contains("\"EngineDatabase\""),
+                     qPrintable(notice));
+        }
     }
 
     // A selector the user opens saves through its dialogs even while the automatic update runs.
