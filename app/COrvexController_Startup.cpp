@@ -9,6 +9,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CVersionInfo.h"
 #include "appstate/OrvexRefresh.h"
+#include "appstate/ServiceAddress.h"
 #include "appwidgets/AmbrixHeightItemDelegate.h"
 #include "dbtools/CEngineDatabaseSelectorController.h"
 #include "dbtools/COXDbMerger.h"
@@ -394,6 +395,13 @@ COrvexController::UpdateCheck COrvexController::updateCheck(bool silent)
 {
     const QString title = translated("Orvex Update");
     QzanPromptService *prompts = QzanPromptService::current();
+    // Without an address of the update server nothing is asked of it; asked for, the check says so.
+    if (theOrvexGlobal && !ServiceAddress::updateServerSet()) {
+        if (!silent)
+            prompts->message(m_mainWindow.get(), QzanPromptService::Information, title,
+                             ServiceAddress::updateServerUnsetText());
+        return UpdateCheck::NotChecked;
+    }
     QString installerPath;
     const UpdateCheck result = checkForUpdates(title, installerPath);
     switch (result) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
+#include <QRegularExpression>
 
 #include <cctype>
 
@@ -13,6 +14,27 @@ namespace {
 
 const char *const kPlatformSuffix = "_pc";
 const char *const kChecksumExtension = ".sha256";
+// The stamp, the change list and a checksum are small: a larger reply is refused.
+const qint64 kSmallFileLimit = 4 * 1024 * 1024;
+
+// The first field of the stamp that goes into the installers' names and addresses and is not a short
+// run of letters and digits; empty when every one is.
+QString unfitNameField(const QzanVersionStamp &stamp)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{0,10}$"));
+    const std::pair<const char *, QString> fields[] = {
+        {"majorVersion", QString::number(stamp.majorVersion())},
+        {"minorVersion1", QString::number(stamp.minorVersion1())},
+        {"minorVersion2", QString::number(stamp.minorVersion2())},
+        {"releaseType", stamp.releaseType()},
+        {"buildNumber", QString::number(stamp.buildNumber())},
+    };
+    for (const auto &field : fields) {
+        if (!pattern.match(field.second).hasMatch())
+            return QLatin1String(field.first);
+    }
+    return QString();
+}
 
 QString withoutTrailingSlash(const QString &folder)
 {
@@ -49,6 +71,38 @@ void QzanAutoUpdate::setLocalFolder(const QString &folder)
 void QzanAutoUpdate::setDownloadFolder(const QString &folder)
 {
     m_downloadFolder = withoutTrailingSlash(folder);
+}
+
+bool QzanAutoUpdate::liesInFolder(const QString &folder, const QString &path)
+{
+    const QString prefix = folder + QLatin1Char('/');
+    if (folder.isEmpty() || !path.startsWith(prefix))
+        return false;
+    const QString name = path.mid(prefix.size());
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool QzanAutoUpdate::removeDownload(const QString &localPath, QString &reason) const
+{
+    if (!liesInFolder(m_downloadFolder, localPath)) {
+        reason = tr("The file %1 would not lie in the download folder %2.").arg(localPath, m_downloadFolder);
+        return false;
+    }
+    QFile::remove(localPath);
+    return true;
+}
+
+int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+                          const QByteArray &sha256)
+{
+    if (!removeDownload(localPath, reason))
+        return QzanResult::FileIO;
+    m_download.setSizeLimit(sizeLimit);
+    m_download.setExpectedSha256(sha256);
+    const int result = m_download.downloadFile(url, localPath);
+    reason = m_download.errorText();
+    return result;
 }
 
 void QzanAutoUpdate::fail(int code, const QString &message)
@@ -105,14 +159,14 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     }
     if (m_remoteStampSavePath.isEmpty())
         m_remoteStampSavePath = QStringLiteral("%1/remote_versionStamp.version").arg(m_downloadFolder);
-    QFile::remove(m_remoteStampSavePath);
     if (const int result = readLocalStamp())
         return result;
 
     const QString stampUrl = m_serverFolderUrl + QLatin1Char('/') + m_remoteStampFileName;
-    if (const int result = m_download.downloadFile(stampUrl, m_remoteStampSavePath)) {
+    QString reason;
+    if (const int result = fetch(stampUrl, m_remoteStampSavePath, kSmallFileLimit, reason)) {
         fail(result, tr("Failed to download remote version information.\nExpected file: %1\nError: (%2) %3")
-                         .arg(stampUrl, QString::number(result), m_download.errorText()));
+                         .arg(stampUrl, QString::number(result), reason));
         return result;
     }
     QFile saved(m_remoteStampSavePath);
@@ -130,6 +184,14 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
                          .arg(m_remoteStampSavePath, QString::number(result), remoteFile.errorText()));
         return result;
     }
+    const QString unfit = unfitNameField(m_remoteStamp);
+    if (!unfit.isEmpty()) {
+        fail(QzanResult::OutOfRange,
+             tr("The remote version stamp file is refused: its field %1 may hold only up to 10 letters and digits.\n"
+                "File: %2")
+                 .arg(unfit, m_remoteStampSavePath));
+        return m_errorCode;
+    }
 
     const QString version = m_remoteStamp.versionText(true);
     m_updateBaseName = QStringLiteral("%1%2_prod_%3_update").arg(m_stampName, QLatin1String(kPlatformSuffix), version);
@@ -139,9 +201,8 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     if (updateAvailable) {
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
-        QFile::remove(localPage);
         m_changesPath = QString();
-        if (m_download.downloadFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage) == 0) {
+        if (fetch(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, kSmallFileLimit, reason) == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
         }
@@ -151,9 +212,8 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
 int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason)
 {
-    QFile::remove(localPath);
-    if (const int result = m_download.downloadFile(url, localPath)) {
-        reason = tr("No published checksum at %1: %2").arg(url, m_download.errorText());
+    if (const int result = fetch(url, localPath, kSmallFileLimit, reason)) {
+        reason = tr("No published checksum at %1: %2").arg(url, reason);
         return result;
     }
     QFile file(localPath);
@@ -173,7 +233,6 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
 {
     const QString url = m_serverFolderUrl + QLatin1Char('/') + baseName + m_installerExtension;
     const QString localPath = m_downloadFolder + QLatin1Char('/') + baseName + m_installerExtension;
-    QFile::remove(localPath);
     flag = false;
     path.clear();
 
@@ -181,15 +240,15 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
     QByteArray digest;
     QString reason;
     m_aborted = false;
-    int result = fetchChecksum(url + checksumExtension, localPath + checksumExtension, digest, reason);
+    int result = removeDownload(localPath, reason) ? QzanResult::Ok : QzanResult::FileIO;
+    if (result == QzanResult::Ok)
+        result = fetchChecksum(url + checksumExtension, localPath + checksumExtension, digest, reason);
     if (result == QzanResult::Ok && m_aborted) {
         result = QNetworkReply::OperationCanceledError;
         reason = tr("The download was cancelled.");
     }
     if (result == QzanResult::Ok) {
-        m_download.setExpectedSha256(digest);
-        result = m_download.downloadFile(url, localPath);
-        reason = m_download.errorText();
+        result = fetch(url, localPath, QzanDownload::DefaultSizeLimit, reason, digest);
     }
     if (result != QzanResult::Ok) {
         fail(result,

@@ -12,7 +12,9 @@
 // stamp name) the server publishes, for each release, the stamp "<name>_pc.version", the change
 // list "<name>_changes.html" and the installers "<name>_pc_prod_<version>_update.exe" and
 // "<name>_pc_prod_<version>.exe", each installer with its SHA-256 digest in a file of the
-// installer's name followed by ".sha256". Downloads land in the download folder.
+// installer's name followed by ".sha256". Downloads land in the download folder. The stamp, the change
+// list and a checksum may be at most 4 MB; the version fields of the published stamp that make the
+// installers' names must be short runs of letters and digits, or the stamp is refused.
 //
 // One object serves one check: initialise, checkForUpdates, then at most one each of
 // downloadUpdate and downloadFull. Failures leave their text in errorMessage and their code in
@@ -38,6 +40,10 @@ public:
     bool changesPage(QString &path) const;
     bool updateArchivePath(QString &path) const;
     bool fullArchivePath(QString &path) const;
+
+    // True when the path names a file directly in the folder: the folder, "/" and a name without any
+    // separator that is neither "." nor "..". Only such files are written.
+    static bool liesInFolder(const QString &folder, const QString &path);
 
     // Deletes the downloaded installers (and their checksums) of a folder.
     void removeOldDownloads(const QString &folder);
@@ -79,6 +85,13 @@ private:
     // The installer of the base name, verified against its published checksum; what names it in
     // messages is failureTitle.
     int downloadInstaller(const QString &baseName, const QString &failureTitle, QString &path, bool &flag);
+    // Deletes the file of the download folder; false, with the reason, for a path outside it.
+    bool removeDownload(const QString &localPath, QString &reason) const;
+    // Downloads the address into the file of the download folder, in place of an older one, with a
+    // body of at most sizeLimit bytes and, when given, that SHA-256 digest; any other path is refused.
+    // 0 or the failure code, with its reason.
+    int fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+              const QByteArray &sha256 = QByteArray());
     int fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason);
     void fail(int code, const QString &message);
 

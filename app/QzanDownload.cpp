@@ -10,11 +10,15 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <limits>
+
 QzanDownload::QzanDownload(QObject *parent) : QObject(parent)
 {
     connect(&m_manager, &QNetworkAccessManager::finished, this, &QzanDownload::downloadFinished);
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &QzanDownload::timedOut);
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &QzanDownload::deadlinePassed);
 }
 
 QzanDownload::~QzanDownload()
@@ -50,6 +54,7 @@ int QzanDownload::downloadFile(const QString &url, const QString &targetPath)
     }
     finished();
     m_expectedSha256.clear();
+    m_sizeLimit = DefaultSizeLimit;
     return m_networkError;
 }
 
@@ -76,7 +81,8 @@ void QzanDownload::connectionStateChanged(int, QString strState)
 
 void QzanDownload::download()
 {
-    m_timedOut = false;
+    m_timedOut = TimeOut::None;
+    m_tooLarge = false;
     m_received = 0;
     m_hash.reset();
     m_storeError.clear();
@@ -95,19 +101,53 @@ void QzanDownload::download()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_manager.get(request);
     m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &QzanDownload::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
     connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
     connect(this, &QzanDownload::cancelDownload, reply, &QNetworkReply::abort);
     m_idleTimer.start(m_timeoutMs);
+    m_started.start();
+    m_deadlineMs = deadlineMs(m_sizeLimit);
+    m_deadlineTimer.start(int(m_deadlineMs));
+}
+
+qint64 QzanDownload::deadlineMs(qint64 bytes) const
+{
+    return qMin(qint64(std::numeric_limits<int>::max()), m_timeoutMs + bytes * 1000 / MinimumBytesPerSecond);
+}
+
+void QzanDownload::checkAnnouncedSize()
+{
+    if (!m_reply || m_tooLarge)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return;
+    if (length.toLongLong() > m_sizeLimit) {
+        refuseTooLarge();
+        return;
+    }
+    m_deadlineMs = deadlineMs(length.toLongLong());
+    m_deadlineTimer.start(int(qMax(qint64(0), m_deadlineMs - m_started.elapsed())));
+}
+
+void QzanDownload::refuseTooLarge()
+{
+    m_tooLarge = true;
+    m_reply->abort();
 }
 
 void QzanDownload::storeBody()
 {
-    if (!m_reply || !m_reply->isOpen())
+    if (!m_reply || !m_reply->isOpen() || m_tooLarge)
         return;
     m_idleTimer.start(m_timeoutMs);
     const QByteArray data = m_reply->readAll();
     m_received += data.size();
+    if (m_received > m_sizeLimit) {
+        refuseTooLarge();
+        return;
+    }
     m_hash.addData(data);
     if (m_storeError.isEmpty() && !writeWhole(*m_body, data)) {
         m_storeError = failedWriteReason(*m_body);
@@ -117,15 +157,30 @@ void QzanDownload::storeBody()
 
 void QzanDownload::timedOut()
 {
-    m_timedOut = true;
+    m_timedOut = TimeOut::Idle;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void QzanDownload::deadlinePassed()
+{
+    m_timedOut = TimeOut::Deadline;
     if (m_reply)
         m_reply->abort();
 }
 
 int QzanDownload::replyFailure(QNetworkReply *reply, QString &text) const
 {
-    if (m_timedOut) {
+    if (m_tooLarge) {
+        text = tr("reply too large (more than %1 MB)").arg(m_sizeLimit / (1024 * 1024));
+        return QNetworkReply::UnknownContentError;
+    }
+    if (m_timedOut == TimeOut::Idle) {
         text = tr("The server sent nothing for %1 seconds.").arg(m_timeoutMs / 1000.0);
+        return QNetworkReply::TimeoutError;
+    }
+    if (m_timedOut == TimeOut::Deadline) {
+        text = tr("The transfer did not end within %1 seconds.").arg(m_deadlineMs / 1000.0);
         return QNetworkReply::TimeoutError;
     }
     if (!m_storeError.isEmpty()) {
@@ -159,6 +214,7 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
         return;
     storeBody();
     m_idleTimer.stop();
+    m_deadlineTimer.stop();
     QString text;
     int result = replyFailure(data, text);
     if (result == QzanResult::Ok && !commitSaveFile(*m_body, &text))

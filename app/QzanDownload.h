@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -19,21 +20,29 @@ class QSaveFile;
 //
 // The body goes to a temporary file that replaces the target only when the whole transfer
 // succeeded: a network error, an HTTP status outside 200..299, a body shorter than announced, a
-// body that cannot be stored or one that does not match an expected checksum leave the target
-// as it was. Every request stops when nothing arrives for the timeout.
+// body that cannot be stored, one larger than the size limit or one that does not match an expected
+// checksum leave the target as it was. The body is streamed to the disk as it arrives, never held
+// whole in memory. Every request stops when nothing arrives for the timeout, and in any case at its
+// deadline: the timeout plus the time the announced size (or, unannounced, the size limit) takes at
+// the minimum rate.
 class QzanDownload : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    // The largest body of a download unless setSizeLimit says otherwise: what the progress counts hold.
+    static constexpr qint64 DefaultSizeLimit = qint64(2000) * 1024 * 1024;
+    // The slowest transfer the deadline allows for.
+    static constexpr qint64 MinimumBytesPerSecond = 16 * 1024;
 
     explicit QzanDownload(QObject *parent = nullptr);
     ~QzanDownload() override;
 
     // Sends progress 0 of 0 and fetches url into targetPath. Returns 0, the reply's network error
     // (QNetworkReply::NetworkError; TimeoutError when nothing arrived for the timeout, a content
-    // or protocol error for a bad status, a short body or a checksum mismatch), or 1006 when the
-    // body cannot be stored. errorText() says why.
+    // or protocol error for a bad status, a short body or a checksum mismatch, UnknownContentError
+    // for a body larger than the size limit), or 1006 when the body cannot be stored. errorText()
+    // says why.
     virtual int downloadFile(const QString &url, const QString &targetPath);
 
     // The reason of the last failure; empty after a success.
@@ -50,6 +59,8 @@ public:
     // The SHA-256 digest (hexadecimal) the body of the next download must have; it applies to one
     // download only.
     void setExpectedSha256(const QByteArray &hexDigest) { m_expectedSha256 = hexDigest.toLower(); }
+    // The largest body the next download may have; it applies to one download only.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
 
 signals:
     void stateChanged(QString strState);
@@ -73,7 +84,13 @@ protected:
 
 private:
     void storeBody();
+    // Refuses a body announced larger than the size limit, and moves the deadline to the announced size.
+    void checkAnnouncedSize();
+    void refuseTooLarge();
     void timedOut();
+    void deadlinePassed();
+    // The time a body of that size may take.
+    qint64 deadlineMs(qint64 bytes) const;
     // The failure of a finished reply, or 0 when the body is complete and sound.
     int replyFailure(QNetworkReply *reply, QString &text) const;
     void complete(int result, const QString &text);
@@ -91,7 +108,12 @@ private:
 
     int m_timeoutMs = DefaultTimeoutMs;
     QTimer m_idleTimer;
-    bool m_timedOut = false;
+    QTimer m_deadlineTimer;
+    QElapsedTimer m_started;
+    qint64 m_deadlineMs = 0;
+    enum class TimeOut { None, Idle, Deadline } m_timedOut = TimeOut::None;
+    qint64 m_sizeLimit = DefaultSizeLimit;
+    bool m_tooLarge = false;
     QByteArray m_expectedSha256;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;

@@ -1,5 +1,6 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/EngineUpdateSchedule.h"
+#include "appstate/ServiceAddress.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/TextDecoding.h"
@@ -24,6 +25,9 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 // A 14 mm motor counts as 13 mm in the diameter list.
 constexpr double kMiniMotorDiameterMm = 14.0;
 constexpr double kMiniMotorListedMm = 13.0;
+// The closing message of the automatic update names at most so many files and motors.
+constexpr int kSummaryNames = 20;
+constexpr int kSummaryNameLength = 200;
 
 QString translated(const char *text)
 {
@@ -42,6 +46,30 @@ public:
 private:
     bool &m_flag;
 };
+
+// The closing message's account of a download: the files written and the motors not written, at
+// most kSummaryNames of each by name, each cut to kSummaryNameLength characters.
+QString downloadSummary(const QStringList &written, const QStringList &unwritten)
+{
+    const auto names = [](const QStringList &list, const QString &separator) {
+        QStringList shown = list.mid(0, kSummaryNames);
+        for (QString &name : shown) {
+            if (name.size() > kSummaryNameLength)
+                name = name.left(kSummaryNameLength - 3) + QStringLiteral("...");
+        }
+        QString text = shown.join(separator);
+        if (list.size() > kSummaryNames)
+            text += separator + translated("... and %1 more").arg(list.size() - kSummaryNames);
+        return text;
+    };
+    QString text;
+    if (!written.isEmpty())
+        text += translated("\n\nEngine files written (%1): ").arg(written.size()) + names(written, QStringLiteral(", "));
+    if (!unwritten.isEmpty())
+        text += translated("\n\nEngines not written (%1):\n").arg(unwritten.size())
+            + names(unwritten, QStringLiteral("\n"));
+    return text;
+}
 
 } // namespace
 
@@ -189,6 +217,14 @@ void COrvexGlobal::autoEngineUpdate()
     const FlagGuard running(engineUpdateRunning);
     if (!engineDatabase())
         return;
+    // Without an address of the online motor database nothing is offered; asked for, it says so.
+    if (!ServiceAddress::isSet(onlineMotorDatabaseURL)) {
+        if (forceEngineUpdate)
+            QzanPromptService::current()->message(nullptr, QzanPromptService::Warning,
+                                                   translated("Auto Engine Update"),
+                                                   ServiceAddress::onlineMotorDatabaseUnsetText());
+        return;
+    }
     const EngineUpdateSchedule schedule = engineUpdateSchedule(
         QDate::fromString(aeu_tcoLastEngineUpdatedDate, kDateFormat), aeu_tcoAutoEngineUpdateFrequency,
         QDate::currentDate());
@@ -248,16 +284,19 @@ void COrvexGlobal::autoEngineUpdate()
 
     selector->logInformation(translated("Auto engine update process completed."));
     selector->hideDownloadProgress();
-    // The date moves only after a complete update, so a failed one is repeated at the next start.
+    // The date moves once the download arrived and was saved (a motor that could not be written is named
+    // in the summary); a failed update is repeated at the next start.
     if (!downloaded) {
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
                          translated("Auto engine update failed: the engine data could not be downloaded and "
-                                    "saved.\nThe update will be repeated at the next start."));
+                                    "saved.\nThe update will be repeated at the next start.")
+                             + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
         return;
     }
     aeu_tcoLastEngineUpdatedDate = QDate::currentDate().toString(kDateFormat);
     prompts->message(nullptr, QzanPromptService::Information, translated("Auto Engine Update"),
                      translated("Auto engine update check completed.\n") + QString::number(newEngines)
                          + translated(" new engines were updated in engine database.\n")
-                         + translated("Next engine update check will occur on: ") + schedule.nextCheckText);
+                         + translated("Next engine update check will occur on: ") + schedule.nextCheckText
+                         + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
 }

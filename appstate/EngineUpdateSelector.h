@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -25,8 +26,13 @@ public:
     // Appends a line to the progress window.
     virtual void logInformation(const QString &text) = 0;
     // Downloads the collected motors and saves them as motor files of the motor folder; the download
-    // has ended when it returns. False when the download failed or a file could not be written.
+    // has ended when it returns. False when the download failed or when no file could be written of
+    // those to write.
     virtual bool autoEngineUpdate_StartDownload() = 0;
+    // What the last download saved: the names of the files written into the motor folder, and the
+    // motors that could not be written, each with its reason.
+    virtual QStringList savedFiles() const { return QStringList(); }
+    virtual QStringList unsavedMotors() const { return QStringList(); }
     // Re-reads the motor file lists after the motor folder changed.
     virtual void refreshFileLists() = 0;
     virtual void hideDownloadProgress() = 0;

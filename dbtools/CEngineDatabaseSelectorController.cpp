@@ -3,6 +3,7 @@
 #include "dbtools/CEngineDatabaseSelectorController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/ServiceAddress.h"
 #include "dbtools/CDownloadProgressController.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -91,12 +92,21 @@ int CEngineDatabaseSelectorController::execDialog(QWidget *parent)
     createBinders();
     m_client.setCopyFolder(m_folder);
     searchRequestToUi();
+    showServiceAddress();
     setUIFeedback();
     m_dialog->setCloseCheck([this](int result) { return mayClose(result); });
 
     const int result = m_dialog->exec();
     delete m_dialog;
     return result;
+}
+
+void CEngineDatabaseSelectorController::showServiceAddress()
+{
+    const bool set = ServiceAddress::isSet(m_client.server());
+    m_dialog->tcoServiceAddressLabel->setVisible(!set);
+    m_dialog->tcoServiceAddressLabel->setText(set ? QString() : ServiceAddress::onlineMotorDatabaseUnsetText());
+    m_dialog->tcoStartSearchButton->setEnabled(set);
 }
 
 void CEngineDatabaseSelectorController::connectDialog()

@@ -51,11 +51,12 @@ public:
 
     // Shows and clears the progress window, modal while the exchange runs.
     void showDownloadProgress();
-    // Writes the motor files of the last download into the motor folder, then rescans it; false
-    // when a file could not be written.
+    // Writes the motor files of the last download into the motor folder, one file per motor under a
+    // name no other motor of the download or entry of the folder holds, then rescans it; false when a
+    // file could not be written (savedFiles and unsavedMotors tell which).
     bool SaveAllDownloadedEngineData();
-    // Writes the files of one format for the motors not yet in savedMotorID, adding their ids.
-    bool SaveMatchingEngineData(QVector<int> &savedMotorID, const QString &format);
+    QStringList savedFiles() const override { return m_savedFiles; }
+    QStringList unsavedMotors() const override { return m_unsavedMotors; }
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }
@@ -64,8 +65,6 @@ public:
     QString folder() const { return m_folder; }
     const QVector<QString> &motorIds() const { return m_motorIds; }
     bool isAutomaticUpdate() const { return m_automaticUpdate; }
-    // A file name from a motor's manufacturer and designation that is safe in any folder.
-    static QString safeFileBaseName(const QString &baseName, int motorId);
 
 signals:
     void saveChanges();
@@ -96,7 +95,13 @@ public slots:
     void LoadSearchResponseList();
 
 private:
+    struct SaveState;
+
+    // Writes the files of one format for the motors not saved yet, marking them saved.
+    void SaveMatchingEngineData(SaveState &state, const QString &format);
     void connectDialog();
+    // Without an address of the online motor database the search tab says so and cannot search.
+    void showServiceAddress();
     void createBinders();
     void rescanFolder();
     // The widgets that start or end something are disabled while an exchange runs.
@@ -108,7 +113,8 @@ private:
     void downloadIds(const QVector<QString> &ids);
     // Where a motor's file goes: asked for in the dialog, fixed in the automatic update; empty: none.
     QString targetPath(const QString &fileName, const QString &format, const QString &extension);
-    bool writeMotorFile(const QString &path, const QByteArray &data);
+    // Writes the motor's file; a failure is warned about in the dialog and kept for the summary.
+    void writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
     void warn(const QString &title, const QString &text);
     QWidget *dialogParent() const;
     // EngineFilePath, or the database folder when it is empty.
@@ -131,6 +137,8 @@ private:
     bool m_searchResponseArrived = false;
     bool m_downloadResponseArrived = false;
     QVector<QString> m_motorIds;
+    QStringList m_savedFiles;
+    QStringList m_unsavedMotors; // "<manufacturer> <designation> (motor <id>): <reason>"
     bool m_automaticUpdate = false;
     bool m_exchangeRunning = false;
     int m_pendingCloseResult = -1; // the result the dialog closes with after the exchange; -1: none

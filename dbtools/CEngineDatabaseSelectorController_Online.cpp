@@ -296,5 +296,7 @@ bool CEngineDatabaseSelectorController::autoEngineUpdate_StartDownload()
         warn(tr("Engine data download"), response->error());
         return false;
     }
-    return SaveAllDownloadedEngineData();
+    // A motor that cannot be written is named in the summary; only a download of which nothing could be
+    // written fails.
+    return SaveAllDownloadedEngineData() || !m_savedFiles.isEmpty();
 }

@@ -2,6 +2,7 @@
 
 #include "dbtools/CEngineDatabaseSelectorController.h"
 
+#include "dbtools/MotorFileNames.h"
 #include "dbtools/TCODownloadResponse.h"
 #include "dbtools/TCODownloadResult.h"
 #include "dbtools/TCOSearchResponse.h"
@@ -10,71 +11,72 @@
 #include "foundation/QzanPromptService.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
 // The formats written, in the order of preference: one file per motor.
 const char *const kFormatOrder[] = {"Orvex", "ALT4", "RASP"};
 
-bool isSafeFileNameCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')
-        || c == QLatin1Char('.');
-}
-
 } // namespace
 
-QString CEngineDatabaseSelectorController::safeFileBaseName(const QString &baseName, int motorId)
+// What one download's saving keeps from format to format.
+struct CEngineDatabaseSelectorController::SaveState
 {
-    QString name = baseName;
-    name.replace(QLatin1Char('/'), QLatin1String("_by_"));
-    for (QChar &c : name) {
-        if (!isSafeFileNameCharacter(c))
-            c = QLatin1Char('_');
-    }
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("motor_%1").arg(motorId);
-    return name;
-}
+    QSet<int32_t> savedMotorIds;                    // a motor whose file was written or given up
+    QHash<int32_t, const TCOSearchResult *> motors; // the first search result of each motor id
+    MotorFileNames names;
+};
 
 bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
 {
-    QVector<int> savedMotorIds;
-    bool written = true;
+    m_savedFiles.clear();
+    m_unsavedMotors.clear();
+    const QString folder = m_automaticUpdate ? motorFolder() : m_folder;
+    SaveState state{{}, {}, MotorFileNames(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                  | QDir::NoDotAndDotDot))};
+    if (const TCOSearchResponse *search = m_client.searchResponse()) {
+        for (const TCOSearchResult *motor : search->results()) {
+            if (!state.motors.contains(motor->motorId()))
+                state.motors.insert(motor->motorId(), motor);
+        }
+    }
     for (const char *format : kFormatOrder)
-        written = SaveMatchingEngineData(savedMotorIds, QLatin1String(format)) && written;
+        SaveMatchingEngineData(state, QLatin1String(format));
     if (m_automaticUpdate)
         m_folder = motorFolder();
     rescanFolder();
-    return written;
+    return m_unsavedMotors.isEmpty();
 }
 
-bool CEngineDatabaseSelectorController::SaveMatchingEngineData(QVector<int> &savedMotorID, const QString &format)
+void CEngineDatabaseSelectorController::SaveMatchingEngineData(SaveState &state, const QString &format)
 {
     const TCODownloadResponse *download = m_client.downloadResponse();
-    const TCOSearchResponse *search = m_client.searchResponse();
     if (!download)
-        return true;
-    bool written = true;
+        return;
     for (const TCODownloadResult *result : download->results()) {
-        if (result->format() != format || savedMotorID.contains(result->motorId()))
+        if (result->format() != format || state.savedMotorIds.contains(result->motorId()))
             continue;
-        savedMotorID.append(result->motorId());
-        const TCOSearchResult *motor = search ? search->findResult(result->motorId()) : nullptr;
+        state.savedMotorIds.insert(result->motorId());
+        const TCOSearchResult *motor = state.motors.value(result->motorId());
         if (!motor)
             continue;
         QString baseName;
         motor->fileBaseName(baseName);
         QString extension;
         result->fileExtension(extension);
-        const QString path = targetPath(safeFileBaseName(baseName, result->motorId()) + extension, format, extension);
+        const QString path = targetPath(state.names.proposal(baseName, result->motorId(), extension), format, extension);
         if (path.isEmpty())
             continue;
+        state.names.take(QFileInfo(path).fileName());
         QByteArray data;
         result->decodedData(data);
-        written = writeMotorFile(path, data) && written;
+        writeMotorFile(path, data, QStringLiteral("%1 %2 (motor %3)")
+                                       .arg(motor->manufacturer(), motor->designation())
+                                       .arg(result->motorId()));
     }
-    return written;
 }
 
 QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, const QString &format,
@@ -87,11 +89,17 @@ QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, c
                                                       tr("%1 engine ( *%2 )").arg(format, extension));
 }
 
-bool CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data)
+void CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data,
+                                                       const QString &motor)
 {
     QString reason;
-    if (saveWholeFile(path, data, &reason))
-        return true;
-    warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
-    return false;
+    if (saveWholeFile(path, data, &reason)) {
+        m_savedFiles.append(QFileInfo(path).fileName());
+        logInformation(tr("Saved %1").arg(path));
+        return;
+    }
+    m_unsavedMotors.append(tr("%1: %2").arg(motor, reason));
+    // The automatic update names the motors it could not write in its summary.
+    if (!m_automaticUpdate)
+        warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
 }

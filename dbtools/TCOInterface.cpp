@@ -115,35 +115,42 @@ bool TCOInterface::sendRequest()
 
     QNetworkReply *reply = manager->post(request, *m_pendingRequest);
     QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     m_timedOut = false;
-    connect(&idle, &QTimer::timeout, reply, [this, reply] {
+    m_tooLarge = false;
+    m_incoming.clear();
+    connect(&deadline, &QTimer::timeout, reply, [this, reply] {
         m_timedOut = true;
         reply->abort();
     });
-    const auto received = [this, &idle] { idle.start(m_timeoutMs); };
-    connect(reply, &QNetworkReply::downloadProgress, &idle, received);
-    connect(reply, &QNetworkReply::uploadProgress, &idle, received);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(*reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(*reply); });
     connect(this, &TCOInterface::cancelRequest, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QPointer<TCOInterface> alive(this);
     m_loop = &loop;
     m_reply = reply;
-    idle.start(m_timeoutMs);
+    deadline.start(m_timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::AllEvents);
     if (!alive)
         return true;
     m_loop = nullptr;
     m_reply = nullptr;
-    idle.stop();
+    deadline.stop();
+    receive(*reply);
 
-    if (const int failure = replyFailure(*reply)) {
+    QString reason;
+    if (const int failure = replyFailure(*reply, reason)) {
+        if (!reason.isEmpty())
+            emit logError(reason);
         emit logInformation(tr("Error Code:%1").arg(failure));
+        m_incoming = QByteArray();
         requestFinished(0, true);
     } else {
-        m_replyBytes = reply->readAll();
+        m_replyBytes.swap(m_incoming);
+        m_incoming = QByteArray();
         requestFinished(0, false);
     }
     delete reply;
@@ -152,10 +159,29 @@ bool TCOInterface::sendRequest()
     return true;
 }
 
-int TCOInterface::replyFailure(QNetworkReply &reply) const
+void TCOInterface::receive(QNetworkReply &reply)
 {
-    if (m_timedOut)
+    if (m_tooLarge || m_timedOut)
+        return;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    m_incoming += reply.readAll();
+    if ((announced.isValid() && announced.toLongLong() > m_replyLimit) || m_incoming.size() > m_replyLimit) {
+        m_tooLarge = true;
+        m_incoming = QByteArray();
+        reply.abort();
+    }
+}
+
+int TCOInterface::replyFailure(QNetworkReply &reply, QString &reason) const
+{
+    if (m_tooLarge) {
+        reason = tr("Error: reply too large (more than %1 MB); nothing of it was kept.").arg(m_replyLimit / (1024 * 1024));
+        return QNetworkReply::UnknownContentError;
+    }
+    if (m_timedOut) {
+        reason = tr("Error: the reply did not end within %1 seconds.").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;
+    }
     if (reply.error() != QNetworkReply::NoError)
         return reply.error();
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

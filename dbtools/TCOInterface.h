@@ -20,13 +20,15 @@ class TCOSearchResponse;
 // the response record it owns, and reports each step as a log line.
 //
 // One exchange at a time: a search or download asked for while one runs is refused. An exchange
-// that receives nothing for the time-out, or whose reply has an HTTP status outside 2xx, ends as a
-// failure; a failure never replaces the current responses.
+// that has not ended by its deadline (a time-out, "Error Code:4"), whose reply is larger than the
+// reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends as a failure;
+// a failure keeps nothing of the reply and never replaces the current responses.
 class TCOInterface : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qint64 DefaultReplyLimit = 32 * 1024 * 1024;
 
     // The server is the setting "OnlineMotorDatabaseURL" of the application as it is now.
     explicit TCOInterface(QObject *parent = nullptr);
@@ -52,9 +54,12 @@ public:
     QString server() const { return m_server; }
     int port() const { return m_port; }
     bool isExchangeRunning() const { return m_loop != nullptr; }
-    // Milliseconds without any byte received after which an exchange is given up.
+    // Milliseconds after which an exchange is given up, however much of the reply arrived.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
+    // The largest reply taken, in bytes.
+    void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
+    qint64 replyLimit() const { return m_replyLimit; }
 
 signals:
     void logInformation(QString strInfo);
@@ -82,8 +87,12 @@ private:
     // Writes the bytes into the copy folder under the name; a failure is skipped.
     void keepCopy(const char *fileName, const QByteArray &bytes) const;
     void readReply();
-    // The reason an ended reply failed, as the network layer numbers it; 0 for a complete one.
-    int replyFailure(QNetworkReply &reply) const;
+    // Takes what arrived of the reply into the incoming bytes; a reply announced or grown beyond the
+    // limit is aborted and what came of it dropped.
+    void receive(QNetworkReply &reply);
+    // The reason an ended reply failed, as the network layer numbers it, with a text for the failures
+    // found here; 0 for a complete one.
+    int replyFailure(QNetworkReply &reply, QString &reason) const;
 
     QString m_copyFolder;
     QString m_server;
@@ -96,7 +105,10 @@ private:
     std::unique_ptr<TCOSearchResponse> m_searchResponse;
     std::unique_ptr<TCODownloadResponse> m_downloadResponse;
     int m_timeoutMs = DefaultTimeoutMs;
+    qint64 m_replyLimit = DefaultReplyLimit;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
+    QByteArray m_incoming;
     QEventLoop *m_loop = nullptr;
     QNetworkReply *m_reply = nullptr;
 };

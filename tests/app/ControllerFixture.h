@@ -63,11 +63,13 @@ struct ControllerFixture
         return *controller;
     }
     // The start-up database merge and motor update have tests of their own; elsewhere they would ask
-    // their first-start questions.
+    // their first-start questions. The update check gets an address (the default names no server), so
+    // that the scripted check runs.
     void switchOffStartUpUpdates()
     {
         global->enableAutoDatabaseUpdate = false;
         global->aeu_tcoEnableAutoEngineUpdateCheck = false;
+        global->updateDownloadURL = QStringLiteral("127.0.0.1:9");
     }
 
     OrvexMainWindow &window() { return *controller->mainWindow(); }

@@ -83,8 +83,10 @@ void LoopbackUpdateServer::answer(QSslSocket *socket)
     if (route.behaviour == Silent)
         return;
     const qint64 announced = route.body.size() + (route.behaviour == ShortBody ? 100 : 0);
-    QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n"
-        + "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray length =
+        route.behaviour == Unannounced ? QByteArray() : "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n" + length
+        + "Connection: close\r\n\r\n";
     if (route.behaviour == Trickle) {
         const QByteArray body = route.body;
         int sent = body.size() / 2;

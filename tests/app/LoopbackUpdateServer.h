@@ -23,6 +23,7 @@ public:
         ShortBody, // announces more bytes than it sends, then closes
         Trickle,   // sends the head and half the body, then a byte every 100 ms, never the last one
         Silent,    // answers nothing
+        Unannounced, // the whole body without announcing its length, then the connection closes
     };
 
     LoopbackUpdateServer();

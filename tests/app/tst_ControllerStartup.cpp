@@ -116,6 +116,31 @@ private slots:
         QVERIFY(!f.global->installerPending());
     }
 
+    // While the services' addresses are the reserved defaults, the start-up neither offers nor runs the
+    // motor update and checks for no update; asked for from the Help menu, the check names the setting.
+    void theStartUpAsksNothingOfServicesWithoutAnAddress()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        f.global->updateDownloadURL = "updates.ambrixcomponents.example";
+        f.global->onlineMotorDatabaseURL = "http://motors.orvex.invalid";
+        f.global->aeu_tcoEnableAutoEngineUpdateCheck = true;
+        f.global->lastUpdateCheckDate.clear();
+        controller.nextUpdateCheck = UpdateCheck::NoUpdate;
+        controller.startupProcess();
+        QCOMPARE(controller.updateChecks, 0);
+        QVERIFY(f.prompts.calls().isEmpty());
+        QVERIFY(f.global->aeu_tcoEnableAutoEngineUpdateCheck);
+        QVERIFY(!f.global->aeu_tcoAlreadyWarnedForEngineUpdate);
+        QCOMPARE(f.global->lastUpdateCheckDate, QString());
+
+        f.window().helpCheckForUpdatesAction->trigger();
+        QCOMPARE(controller.updateChecks, 0);
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex Update"});
+        const QString text = f.prompts.texts("message").value(0);
+        QVERIFY2(text.contains("\"UpdateDownloadURL\"") && text.contains("\"Updates\""), qPrintable(text));
+    }
+
     void theInstallerStartsAfterTheProgramWhenItExists()
     {
         ControllerFixture f;

@@ -97,15 +97,17 @@ private slots:
         program.start(QStringLiteral(ORVEX_PROGRAM), arguments);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
-        // A fresh home is offered the start-up database merge and motor update once each; closing a
-        // question answers No.
-        for (const QString &offer : {QStringLiteral("Auto Database Update"), QStringLiteral("Auto engine update")}) {
-            const QDeadlineTimer offerDeadline(kStartTimeoutMs);
-            while (!windows.shownTitles().contains(offer) && !offerDeadline.hasExpired()
-                   && program.state() == QProcess::Running)
-                QTest::qWait(100);
-            QVERIFY2(windows.requestClose(offer), qPrintable(windows.shownTitles().join(" | ")));
-        }
+        // A fresh home is offered the start-up database merge once; closing the question answers No. The
+        // motor update is not offered while the online motor database has no address.
+        const QString offer = QStringLiteral("Auto Database Update");
+        const QDeadlineTimer offerDeadline(kStartTimeoutMs);
+        while (!windows.shownTitles().contains(offer) && !offerDeadline.hasExpired()
+               && program.state() == QProcess::Running)
+            QTest::qWait(100);
+        QVERIFY2(windows.requestClose(offer), qPrintable(windows.shownTitles().join(" | ")));
+        while (windows.shownTitles().contains(offer) && !offerDeadline.hasExpired()
+               && program.state() == QProcess::Running)
+            QTest::qWait(100);
 
         const QDeadlineTimer deadline(kStartTimeoutMs);
         while (!windows.shownTitles().contains(title) && !deadline.hasExpired()
@@ -114,6 +116,8 @@ private slots:
         const QStringList shown = windows.shownTitles();
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(shown.contains(title), qPrintable(QStringLiteral("Shown: %1\n%2").arg(shown.join(" | "), errors)));
+        QVERIFY2(!shown.contains("Auto engine update") && !shown.contains("Auto Engine Update"),
+                 qPrintable(shown.join(" | ")));
 
         QVERIFY(windows.requestClose(title));
         QVERIFY(program.waitForFinished(kExitTimeoutMs));
@@ -130,9 +134,9 @@ private slots:
         bool autoDatabaseUpdate = true;
         QVERIFY(settings.getBool("DatabaseMerger", "EnableAutoDatabaseUpdate", true, autoDatabaseUpdate));
         QVERIFY(!autoDatabaseUpdate);
-        bool autoEngineUpdate = true;
-        QVERIFY(settings.getBool("AutoEngineUpdate", "aeu_tcoEnableAutoEngineUpdateCheck", true, autoEngineUpdate));
-        QVERIFY(!autoEngineUpdate);
+        bool warned = true;
+        QVERIFY(settings.getBool("AutoEngineUpdate", "aeu_tcoAlreadyWarnedForEngineUpdate", true, warned));
+        QVERIFY(!warned);
         if (!path.isEmpty()) {
             QString recent;
             QVERIFY(settings.getString("MRU", "MRUList", QString(), recent));

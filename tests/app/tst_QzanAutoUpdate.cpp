@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace updatefixture;
 
@@ -165,6 +166,149 @@ private slots:
         QCOMPARE(check(), int(QNetworkReply::TimeoutError));
         QVERIFY2(m_client->errorMessage().contains("The server sent nothing for 0.3 seconds."),
                  qPrintable(m_client->errorMessage()));
+    }
+
+    // A server that keeps sending a byte now and then is given up at the deadline all the same.
+    void tricklingStampEndsAtTheDeadline()
+    {
+        // Half of it comes at once, the rest a byte every 100 ms: over two minutes.
+        m_server->serve(kStampPath, stampXml(11, 0, 2, 8) + QByteArray(3000, ' '), 200, LoopbackUpdateServer::Trickle);
+        m_client->transfer().setTimeout(500);
+        QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
+        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within"), qPrintable(m_client->errorMessage()));
+        QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
+    }
+
+    // The stamp, the change list and a checksum may be 4 MB; one byte more, announced or not, and
+    // nothing of the reply is kept.
+    void smallFilesAreBounded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("taken");
+        const int limit = 4 * 1024 * 1024;
+        const int complete = LoopbackUpdateServer::Complete;
+        const int unannounced = LoopbackUpdateServer::Unannounced;
+        QTest::newRow("stamp at the limit") << kStampPath << limit << complete << true;
+        QTest::newRow("stamp announced beyond") << kStampPath << limit + 1 << complete << false;
+        // Announces 100 bytes more than it sends: only the announcement is beyond.
+        QTest::newRow("stamp announced beyond, sent within")
+            << kStampPath << limit - 99 << int(LoopbackUpdateServer::ShortBody) << false;
+        QTest::newRow("stamp unannounced beyond") << kStampPath << limit + 1 << unannounced << false;
+        QTest::newRow("change list beyond") << kChangesPath << limit + 1 << unannounced << false;
+        QTest::newRow("checksum beyond") << kUpdatePath + ".sha256" << limit + 1 << complete << false;
+    }
+    void smallFilesAreBounded()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        QFETCH(int, behaviour);
+        QFETCH(bool, taken);
+        QByteArray body = path == kStampPath ? stampXml(11, 0, 2, 8)
+            : path == kChangesPath           ? kChangesPage
+                                             : checksumLine(kUpdateInstaller, "orvexpro_pc_prod_11.0.2f8_update.exe");
+        body += QByteArray(size - body.size(), ' ');
+        m_server->serve(path, body, 200, LoopbackUpdateServer::Behaviour(behaviour));
+        const QString saved = m_downloads + (path == kStampPath ? "/remote_orvexpro.version" : path.mid(9));
+        const int result = path == kUpdatePath + ".sha256" ? (check(), m_client->downloadUpdate()) : check();
+        if (taken) {
+            QCOMPARE(result, 0);
+            QCOMPARE(QFileInfo(saved).size(), qint64(size));
+            return;
+        }
+        QString page;
+        if (path == kChangesPath) {
+            QCOMPARE(result, 0);
+            QVERIFY(!m_client->changesPage(page));
+        } else {
+            QCOMPARE(result, int(QNetworkReply::UnknownContentError));
+            QVERIFY2(m_client->errorMessage().endsWith("reply too large (more than 4 MB)"),
+                     qPrintable(m_client->errorMessage()));
+        }
+        QVERIFY(!QFile::exists(saved));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
+    }
+
+    // The version fields of the published stamp make the installers' names and addresses: a stamp whose
+    // field is more than a few letters and digits is refused by the field's name, before anything else
+    // is asked for.
+    void stampFieldsInNamesAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<QString>("field"); // empty: accepted
+        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType";
+        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType";
+        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType";
+        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType";
+        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType";
+        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType";
+        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber";
+        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion";
+        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2";
+        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "";
+        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "";
+    }
+    void stampFieldsInNamesAreChecked()
+    {
+        QFETCH(QByteArray, stamp);
+        QFETCH(QString, field);
+        m_server->serve(kStampPath, stamp);
+        bool available = false;
+        const int result = check(&available);
+        if (field.isEmpty()) {
+            QCOMPARE(result, 0);
+            QVERIFY(available);
+            return;
+        }
+        QCOMPARE(result, int(QzanResult::OutOfRange));
+        QCOMPARE(m_client->errorMessage(),
+                 "The remote version stamp file is refused: its field " + field
+                     + " may hold only up to 10 letters and digits.\nFile: " + m_downloads + "/remote_orvexpro.version");
+        QVERIFY(!available);
+        QCOMPARE(m_client->updateArchiveBaseName(), QString());
+        QCOMPARE(m_server->requests(), QStringList{kStampPath});
+    }
+
+    // A path that would not lie directly in the download folder is never written, whatever made it.
+    void aFileOutsideTheDownloadFolderIsRefused()
+    {
+        writeFile(m_program + "/sub/orvexpro.version", stampXml(11, 0, 1, 7));
+        QDir().mkpath(m_downloads + "/remote_sub");
+        m_server->serve("/sub/orvexpro/sub/orvexpro_pc.version", stampXml(11, 0, 2, 8));
+        QVERIFY(m_client->initialise(m_program, m_downloads, "sub/orvexpro", serverBase()));
+        bool available = true;
+        QCOMPARE(m_client->checkForUpdates(available), int(QzanResult::FileIO));
+        QVERIFY2(m_client->errorMessage().endsWith("The file " + m_downloads
+                                                   + "/remote_sub/orvexpro.version would not lie in the download folder "
+                                                   + m_downloads + "."),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(!QFile::exists(m_downloads + "/remote_sub/orvexpro.version"));
+    }
+
+    // Only a plain name directly in the download folder is written.
+    void writtenFilesLieInTheDownloadFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("a name") << "/d/UpdateDownloads/a.exe" << true;
+        QTest::newRow("a name beginning with dots") << "/d/UpdateDownloads/..a.exe" << true;
+        QTest::newRow("up the tree") << "/d/UpdateDownloads/y/../../../../X_.sha256" << false;
+        QTest::newRow("the parent") << "/d/UpdateDownloads/.." << false;
+        QTest::newRow("the folder") << "/d/UpdateDownloads/." << false;
+        QTest::newRow("no name") << "/d/UpdateDownloads/" << false;
+        QTest::newRow("a subfolder") << "/d/UpdateDownloads/sub/a.exe" << false;
+        QTest::newRow("a backslash") << "/d/UpdateDownloads/..\\a.exe" << false;
+        QTest::newRow("a folder of a longer name") << "/d/UpdateDownloadsX/a.exe" << false;
+        QTest::newRow("elsewhere") << "/tmp/a.exe" << false;
+    }
+    void writtenFilesLieInTheDownloadFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QCOMPARE(QzanAutoUpdate::liesInFolder("/d/UpdateDownloads", path), inside);
     }
 
     void untrustedServerIsRefused()

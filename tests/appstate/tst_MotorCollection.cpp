@@ -51,6 +51,8 @@ struct MotorFolder
         global.userDataFolder = home.path() + "/";
         QDir(home.path()).mkpath("Data");
         global.readSettings();
+        // An address of a service; the default names none (see unconfiguredServiceIsNeitherOfferedNorRun).
+        global.onlineMotorDatabaseURL = QStringLiteral("http://127.0.0.1:9");
     }
 
     QString data(const QString &name) const { return home.path() + "/Data/" + name; }
@@ -73,6 +75,15 @@ bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &
     return engines.save();
 }
 
+// A selector factory that counts the selectors asked for and makes none.
+void countSelectors(COrvexGlobal &global, int &created)
+{
+    global.setEngineUpdateSelectorFactory([&created] {
+        ++created;
+        return std::unique_ptr<EngineUpdateSelector>();
+    });
+}
+
 // The selector of the automatic motor update, scripted.
 class FakeSelector : public EngineUpdateSelector
 {
@@ -87,6 +98,8 @@ public:
         QStringList calls;
         QStringList log;
         bool engineUpdateRunningAtDownload = false;
+        QStringList savedFiles;
+        QStringList unsavedMotors;
     };
 
     explicit FakeSelector(Script &script) : m_script(script) {}
@@ -112,6 +125,8 @@ public:
     }
     void refreshFileLists() override { m_script.calls << "refresh"; }
     void hideDownloadProgress() override { m_script.calls << "hide"; }
+    QStringList savedFiles() const override { return m_script.savedFiles; }
+    QStringList unsavedMotors() const override { return m_script.unsavedMotors; }
 
 private:
     Script &m_script;
@@ -270,10 +285,7 @@ private slots:
         MotorFolder f;
         f.global.openDatabases();
         int created = 0;
-        f.global.setEngineUpdateSelectorFactory([&] {
-            ++created;
-            return std::unique_ptr<EngineUpdateSelector>();
-        });
+        countSelectors(f.global, created);
         f.global.aeu_tcoAutoEngineUpdateFrequency = 0;
         f.global.aeu_tcoLastEngineUpdatedDate = QDate::currentDate().toString("yyyy-MM-dd");
         ScriptedPrompts prompts;
@@ -283,15 +295,37 @@ private slots:
         QVERIFY(!f.global.engineUpdateRunning);
     }
 
+    // While the address is the reserved default, the update neither asks nor runs; asked for from the
+    // preferences, it says which setting names the address.
+    void unconfiguredServiceIsNeitherOfferedNorRun()
+    {
+        MotorFolder f;
+        f.global.onlineMotorDatabaseURL = "http://motors.orvex.invalid";
+        f.global.openDatabases();
+        int created = 0;
+        countSelectors(f.global, created);
+        ScriptedPrompts prompts;
+        f.global.autoEngineUpdate();
+        QVERIFY(prompts.calls().isEmpty());
+        QCOMPARE(created, 0);
+        QVERIFY(!f.global.aeu_tcoAlreadyWarnedForEngineUpdate);
+        QVERIFY(f.global.aeu_tcoEnableAutoEngineUpdateCheck);
+
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(created, 0);
+        QCOMPARE(prompts.titles(), QStringList{"Auto Engine Update"});
+        const QString text = prompts.texts("message").value(0);
+        QVERIFY2(text.contains("\"OnlineMotorDatabaseURL\"") && text.contains("\"EngineDatabase\""), qPrintable(text));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
+        QVERIFY(!f.global.engineUpdateRunning);
+    }
+
     void declinedWarningTurnsTheUpdateOff()
     {
         MotorFolder f;
         f.global.openDatabases();
         int created = 0;
-        f.global.setEngineUpdateSelectorFactory([&] {
-            ++created;
-            return std::unique_ptr<EngineUpdateSelector>();
-        });
+        countSelectors(f.global, created);
         ScriptedPrompts prompts;
         prompts.answer(QzanPromptService::No);
         f.global.forceAutoEngineUpdate();
@@ -370,6 +404,34 @@ private slots:
         QCOMPARE(prompts.texts("message"),
                  QStringList{"Auto engine update check completed.\n1 new engines were updated in engine database.\n"
                              "Next engine update check will occur on: " + next});
+    }
+
+    // The closing message names the files written and the motors not written, twenty of each at most,
+    // each in at most 200 characters.
+    void theSummaryNamesTheFiles()
+    {
+        MotorFolder f;
+        f.global.openDatabases();
+        FakeSelector::Script script;
+        script.found = 26;
+        script.downloadPath = f.data("downloaded.eng");
+        script.downloadText = kMotorA;
+        for (int i = 1; i <= 25; ++i)
+            script.savedFiles << QString("Acme_F%1.eng").arg(i);
+        script.unsavedMotors << "Acme " + QString(300, 'K') + " (motor 7): File name too long";
+        f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
+        f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
+        ScriptedPrompts prompts;
+        f.global.forceAutoEngineUpdate();
+
+        QStringList twenty;
+        for (int i = 1; i <= 20; ++i)
+            twenty << QString("Acme_F%1.eng").arg(i);
+        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", ... and 5 more"
+            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5 - 3, 'K') + "...";
+        const QString message = prompts.texts("message").value(0);
+        QVERIFY2(message.endsWith(expected), qPrintable(message));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
     }
 };
 

@@ -81,8 +81,11 @@ void LoopbackHttpServer::receive(QTcpSocket *socket)
     const Route route = nextRoute(request.path);
     if (route.behaviour == Silent)
         return;
-    const QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n"
-        + "Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray announced = route.behaviour == Unannounced
+        ? QByteArray()
+        : "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    const QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n" + announced
+        + "Connection: close\r\n\r\n";
     if (route.behaviour == Slow) {
         const QByteArray body = route.body;
         int sent = body.size() / 2;

@@ -19,6 +19,7 @@ public:
         Complete, // the whole body, then the connection closes
         Slow,     // the head and half the body, then a byte every 100 ms, never the last one
         Silent,   // reads the request and answers nothing
+        Unannounced, // the whole body without announcing its length, then the connection closes
     };
 
     struct Request

@@ -1,10 +1,14 @@
 #include "SelectorFixture.h"
+#include "common/FileSizeLimit.h"
+#include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
 #include "motors/CEngineDatabase.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -15,6 +19,20 @@ const QString kDownloadPath = QStringLiteral("/servlets/download");
 const QByteArray kMotorText = "; invented test motor\n"
                               "OX-Q 18 70 5 0.0100 0.0200 Orvex_Test\n"
                               "0.10 6.0\n0.50 5.0\n0.90 0.0\n";
+
+// A motor file of its own for each motor id.
+QByteArray motorText(int id)
+{
+    return QByteArray(kMotorText).replace("OX-Q", "OX-Q" + QByteArray::number(id));
+}
+
+QList<ReplyFile> raspFiles(const QList<int> &ids)
+{
+    QList<ReplyFile> files;
+    for (const int id : ids)
+        files.append({id, "RASP", motorText(id)});
+    return files;
+}
 
 // The automatic motor update as the program runs it: the selector through the factory the program
 // installs, the motor folder of the settings, no question before the update.
@@ -109,6 +127,128 @@ private slots:
         QVERIFY(f.prompts.texts("message").first().startsWith("Auto engine update"));
         QVERIFY(!f.prompts.texts("message").first().contains("completed"));
         QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
+    }
+
+    // Motors whose safe names collide, in the download or (letter case aside) with an entry of the
+    // folder, are all written: a taken name gets the motor id; the summary names every file.
+    void collidingNamesAreAllWritten()
+    {
+        UpdateFixture f;
+        const QByteArray usersOwn = "; a motor file of the user's own\n";
+        f.put("acme_f10.eng", usersOwn);
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""},
+                                                 {32, "Acme", "F10", "18", ""},
+                                                 {33, "Acme", "G/5", "18", ""},
+                                                 {34, "Acme", "G_by_5", "18", ""},
+                                                 {35, "Acme", "H?1", "18", ""},
+                                                 {36, "Acme", "H*1", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({31, 32, 33, 34, 35, 36})));
+        f.global.forceAutoEngineUpdate();
+
+        const QList<QPair<QString, int>> written{{"Acme_F10_31.eng", 31},  {"Acme_F10_32.eng", 32},
+                                                 {"Acme_G_by_5.eng", 33},  {"Acme_G_by_5_34.eng", 34},
+                                                 {"Acme_H_1.eng", 35},     {"Acme_H_1_36.eng", 36}};
+        QStringList names;
+        for (const auto &file : written) {
+            QCOMPARE(orvextest::fileBytes(f.motor(file.first)), motorText(file.second));
+            names << file.first;
+        }
+        QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.endsWith("\n\nEngine files written (6): " + names.join(", ")), qPrintable(summary));
+    }
+
+    // Names too long for a file system are shortened, the motor id keeping two of them apart.
+    void longNamesAreShortenedAndWritten()
+    {
+        UpdateFixture f;
+        const QByteArray designation(300, 'K');
+        const QByteArray accents = QString(150, QChar(0xe9)).toUtf8();
+        f.server.serve(kSearchPath, searchReply({{41, "Acme", designation.constData(), "18", ""},
+                                                 {42, "Acme", designation.constData(), "18", ""},
+                                                 {43, "Zenith", accents.constData(), "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({41, 42, 43})));
+        f.global.forceAutoEngineUpdate();
+
+        // 120 bytes at most: "Acme_" 5, ".eng" 4, "_42" 3, "Zenith_" 7, an accented letter 2.
+        const QString first = "Acme_" + QString(120 - 5 - 4, 'K') + ".eng";
+        const QString second = "Acme_" + QString(120 - 5 - 3 - 4, 'K') + "_42.eng";
+        const QString third = "Zenith_" + QString((120 - 7 - 4) / 2, QChar(0xe9)) + ".eng";
+        QCOMPARE(orvextest::fileBytes(f.motor(first)), motorText(41));
+        QCOMPARE(orvextest::fileBytes(f.motor(second)), motorText(42));
+        QCOMPARE(orvextest::fileBytes(f.motor(third)), motorText(43));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // A motor that cannot be written is named in the summary; the others are saved and the date moves.
+    void aMotorThatCannotBeWrittenIsNamedAndTheRestSaved()
+    {
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{51, "Acme", "Big", "18", ""}, {52, "Acme", "Small", "18", ""}}));
+        const QByteArray big = motorText(51) + QByteArray("; padding\n").repeated(2000);
+        f.server.serve(kDownloadPath, downloadReply({{51, "RASP", big}, {52, "RASP", motorText(52)}}));
+        {
+            // Files of this process may not grow beyond 8 KB while the update runs.
+            FileSizeLimit limit(8192);
+            QVERIFY(limit.active());
+            f.global.forceAutoEngineUpdate();
+        }
+        QVERIFY(!QFile::exists(f.motor("Acme_Big.eng")));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_Small.eng")), motorText(52));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.contains("\n\nEngine files written (1): Acme_Small.eng\n\nEngines not written (1):\n"
+                                  "Acme Big (motor 51): "
+                                  + orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit)),
+                 qPrintable(summary));
+    }
+
+    // With the reserved default address the search tab says that none is set and which setting names
+    // it, and offers no search; an address of the user's is searched as before.
+    void theSearchTabNamesAMissingAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("reserved default") << "http://motors.orvex.invalid" << false;
+        QTest::newRow("documentation domain") << "http://motors.example" << false;
+        QTest::newRow("loopback") << QString() << true;
+    }
+    void theSearchTabNamesAMissingAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, set);
+        SelectorFixture f;
+        if (!address.isEmpty())
+            f.global.onlineMotorDatabaseURL = address;
+        f.server.serve(kSearchPath, searchReply({{61, "Acme", "Q1", "18", ""}}));
+        CEngineDatabaseSelectorController selector;
+        bool noticeShown = !set;
+        QString notice;
+        bool searchOffered = set;
+        whenModal([&](QDialog &dialog) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tabWidget->setCurrentWidget(form.tab_2);
+            dialog.resize(760, 560);
+            QCoreApplication::processEvents();
+            noticeShown = form.tcoServiceAddressLabel->isVisible();
+            notice = form.tcoServiceAddressLabel->text();
+            searchOffered = form.tcoStartSearchButton->isEnabled();
+            if (!set)
+                QVERIFY(saveScreenshot(dialog, "EngineDataSearchWithoutAddress"));
+            form.tcoStartSearchButton->click();
+            dialog.reject();
+        });
+        selector.execDialog(nullptr);
+        QCOMPARE(noticeShown, !set);
+        QCOMPARE(searchOffered, set);
+        QCOMPARE(f.requestCount(kSearchPath), set ? 1 : 0);
+        if (!set) {
+            QVERIFY2(notice.contains("No address of the online motor database is set")
+                         && notice.contains("\"OnlineMotorDatabaseURL\"") && notice.contains("\"EngineDatabase\""),
+                     qPrintable(notice));
+        }
     }
 
     // A selector the user opens saves through its dialogs even while the automatic update runs.

@@ -2,6 +2,7 @@
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
+#include "dbtools/MotorFileNames.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -97,7 +98,50 @@ private slots:
     {
         QFETCH(QString, base);
         QFETCH(QString, name);
-        QCOMPARE(CEngineDatabaseSelectorController::safeFileBaseName(base, 7), name);
+        QCOMPARE(MotorFileNames::safeBaseName(base, 7), name);
+    }
+
+    // A name fits in 120 bytes of UTF-8 with its suffix and extension; a taken name gets the motor id.
+    void fileNamesAreShortAndUnique_data()
+    {
+        QTest::addColumn<QStringList>("folder");
+        QTest::addColumn<QStringList>("earlier"); // names earlier motors of the download took
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("name");
+        const QString longName = QString(300, 'K');
+        const QString accents = QString(200, QChar(0xe9));    // two bytes each
+        const QString hanzi = QString(50, QChar(0x4e2d));      // three bytes each
+        QTest::newRow("free") << QStringList() << QStringList() << "Acme_F10" << "Acme_F10.eng";
+        QTest::newRow("taken in the download") << QStringList() << QStringList{"Acme_F10.eng"} << "Acme_F10"
+                                               << "Acme_F10_7.eng";
+        QTest::newRow("taken in the folder, other case") << QStringList{"ACME_f10.eng"} << QStringList() << "Acme_F10"
+                                                         << "Acme_F10_7.eng";
+        QTest::newRow("own file of an earlier download") << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"}
+                                                         << QStringList() << "Acme_F10" << "Acme_F10_7.eng";
+        QTest::newRow("suffixed name taken in the download")
+            << QStringList() << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"} << "Acme_F10" << "Acme_F10_7_2.eng";
+        QTest::newRow("other extension is free") << QStringList{"Acme_F10.oxe"} << QStringList() << "Acme_F10"
+                                                 << "Acme_F10.eng";
+        QTest::newRow("long") << QStringList() << QStringList() << longName << QString(120 - 4, 'K') + ".eng";
+        QTest::newRow("long, taken") << QStringList() << QStringList{QString(116, 'K') + ".eng"} << longName
+                                     << QString(120 - 6, 'K') + "_7.eng";
+        QTest::newRow("two-byte letters") << QStringList() << QStringList() << accents
+                                          << QString(116 / 2, QChar(0xe9)) + ".eng";
+        QTest::newRow("three-byte letters") << QStringList() << QStringList() << hanzi
+                                            << QString(116 / 3, QChar(0x4e2d)) + ".eng";
+    }
+    void fileNamesAreShortAndUnique()
+    {
+        QFETCH(QStringList, folder);
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, base);
+        QFETCH(QString, name);
+        MotorFileNames names(folder);
+        for (const QString &taken : earlier)
+            names.take(taken);
+        const QString proposal = names.proposal(base, 7, ".eng");
+        QCOMPARE(proposal, name);
+        QVERIFY(proposal.toUtf8().size() <= 120);
     }
 
     // A write that fails warns with the file and the reason and leaves the old file as it was.

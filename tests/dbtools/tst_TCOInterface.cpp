@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,14 +74,24 @@ struct ClientFixture
         recorder = std::make_unique<Recorder>(*client);
     }
 
-    QStringList failureLog(int code) const
+    // The log of a failed search; reason: the error line the client adds before the code, if any.
+    QStringList failureLog(int code, const QString &reason = QString()) const
     {
-        return {"Searching for engine data...", "Sending request",
-                "QUrl: " + server.url() + "/servlets/search",
-                "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest())),
-                QString("Error Code:%1").arg(code), "requestFinished id = 0, error = 1", "done error = 1",
-                "<downloadEnded>",
-                QString("Connecting to Host: %1, Port: %2").arg(server.url()).arg(server.serverPort())};
+        QStringList log{"Searching for engine data...", "Sending request",
+                        "QUrl: " + server.url() + "/servlets/search",
+                        "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest()))};
+        if (!reason.isEmpty())
+            log << "ERROR " + reason;
+        return log << QString("Error Code:%1").arg(code) << "requestFinished id = 0, error = 1" << "done error = 1"
+                   << "<downloadEnded>"
+                   << QString("Connecting to Host: %1, Port: %2").arg(server.url()).arg(server.serverPort());
+    }
+
+    // Aborts the running exchange after the seconds, so that a client that would wait for ever ends
+    // as cancelled.
+    void abortAfter(int seconds)
+    {
+        QTimer::singleShot(seconds * 1000, client.get(), [this] { client->abort(); });
     }
 };
 
@@ -215,8 +226,60 @@ private slots:
         f.client->setTimeout(300);
         TCOSearchRequest request;
         QVERIFY(f.client->search(request));
-        QCOMPARE(f.recorder->events, f.failureLog(4));
+        QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.3 seconds."));
         QVERIFY(!f.client->searchResponse());
+    }
+
+    // A server that keeps sending a byte now and then is given up at the deadline all the same.
+    void tricklingReplyEndsAtTheDeadline()
+    {
+        ClientFixture f;
+        // Half of it comes at once, the rest a byte every 100 ms: over three minutes.
+        f.server.serve("/servlets/search", kSearchReply + QByteArray(4000, ' '), 200, LoopbackHttpServer::Slow);
+        f.client->setTimeout(500);
+        f.abortAfter(20);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.5 seconds."));
+        QVERIFY(!f.client->searchResponse());
+    }
+
+    // Up to 32 MB a reply is read; one byte more, announced or not, and nothing of it is kept.
+    void replySizeIsBounded_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("taken");
+        const int limit = 32 * 1024 * 1024;
+        QTest::newRow("at the limit") << limit << int(LoopbackHttpServer::Complete) << true;
+        // Announced whole, sent half and then a byte now and then: only the announcement ends it early.
+        QTest::newRow("announced beyond") << limit + 1 << int(LoopbackHttpServer::Slow) << false;
+        QTest::newRow("unannounced beyond") << limit + 1 << int(LoopbackHttpServer::Unannounced) << false;
+    }
+    void replySizeIsBounded()
+    {
+        QFETCH(int, size);
+        QFETCH(int, behaviour);
+        QFETCH(bool, taken);
+        ClientFixture f;
+        QTemporaryDir copies;
+        f.client->setCopyFolder(copies.path());
+        f.client->setTimeout(20000);
+        QByteArray reply = kSearchReply;
+        reply += QByteArray(size - reply.size(), ' ');
+        f.server.serve("/servlets/search", reply, 200, LoopbackHttpServer::Behaviour(behaviour));
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        if (taken) {
+            QVERIFY(f.client->searchResponse());
+            QCOMPARE(f.client->searchResponse()->results().size(), 1);
+            QCOMPARE(QFileInfo(copies.filePath("TCO_SEARCH_RESPONSE.xml")).size(), qint64(size));
+            return;
+        }
+        QCOMPARE(f.recorder->events,
+                 f.failureLog(299, "Error: reply too large (more than 32 MB); nothing of it was kept."));
+        QVERIFY(!f.client->searchResponse());
+        QVERIFY(!QFile::exists(copies.filePath("TCO_SEARCH_RESPONSE.xml")));
     }
 
     void errorStatusIsAFailure_data()
