@@ -140,6 +140,8 @@ private slots:
                 QTest::qWait(kSlowFirstDrawMs);
         });
         controller.initialise();
+        // A configured motor service, so that the start-up asks about its update.
+        f.global->onlineMotorDatabaseURL = QStringLiteral("http://127.0.0.1:9");
         initialising = false;
         OrvexMainWindow &window = f.window();
         prompts.whileShown = [&](const QString &title) {
