@@ -25,15 +25,24 @@ bool isFinite(const Vector3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Vector3 inBodyAxes(const FlightBodyState &s, const Vector3 &v)
+// The body axes as a right-handed orthonormal set: the axis direction, the lateral axis made
+// square to it, and their cross product. The inner states of a step carry axes that have drifted
+// from such a set by the square of their turn.
+struct BodyAxes
 {
-    return {vectorDot(v, s.axisDirection), vectorDot(v, s.lateralAxis), vectorDot(v, s.normalAxis)};
-}
+    Vector3 x;
+    Vector3 y;
+    Vector3 z;
 
-Vector3 fromBodyAxes(const FlightBodyState &s, const Vector3 &v)
-{
-    return s.axisDirection * v.x + s.lateralAxis * v.y + s.normalAxis * v.z;
-}
+    explicit BodyAxes(const FlightBodyState &s)
+        : x(vectorNormalised(s.axisDirection))
+        , y(vectorNormalised(s.lateralAxis - x * vectorDot(s.lateralAxis, x)))
+        , z(vectorCross(x, y))
+    {
+    }
+    Vector3 in(const Vector3 &v) const { return {vectorDot(v, x), vectorDot(v, y), vectorDot(v, z)}; }
+    Vector3 from(const Vector3 &v) const { return x * v.x + y * v.y + z * v.z; }
+};
 
 Vector3 product(const Matrix3 &m, const Vector3 &v)
 {
@@ -114,11 +123,11 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     Matrix3 inverse;
     if (!invertMatrix3(inertia, inverse))
         return {};
-    const FlightBodyState &s = body.state;
-    const Vector3 omega = inBodyAxes(s, s.angularVelocityRadS);
+    const BodyAxes axes(body.state);
+    const Vector3 omega = axes.in(body.state.angularVelocityRadS);
     // Euler's equation in body axes: I·ω̇ = M − ω × (I·ω).
-    const Vector3 rhs = inBodyAxes(s, momentNm) - vectorCross(omega, product(inertia, omega));
-    return fromBodyAxes(s, product(inverse, rhs));
+    const Vector3 rhs = axes.in(momentNm) - vectorCross(omega, product(inertia, omega));
+    return axes.from(product(inverse, rhs));
 }
 
 BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState)

@@ -14,8 +14,8 @@ struct BodyAccelerations
 };
 
 // Angular acceleration (rad/s², earth-fixed) that a moment produces on the body, from Euler's
-// equation solved in body axes with the body's inertia tensor; zero for a body without a usable
-// inertia.
+// equation solved in body axes with the body's inertia tensor; the axes are made orthonormal first
+// (the inner states of a step carry axes that drifted). Zero for a body without a usable inertia.
 Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm);
 
 // Accelerations from totalForce and totalMoment on the body's present state; no turning under a
