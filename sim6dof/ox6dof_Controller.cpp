@@ -29,22 +29,6 @@ namespace {
 
 // A flight that has not ended stops here.
 constexpr double kFlightTimeLimitS = 3600;
-// Bounds of the adaptive time step.
-constexpr double kMinTimeStepS = 1e-5;
-constexpr double kMaxTimeStepS = 1.0;
-// The first step after an event; each next one may be twice the one before.
-constexpr double kFirstStepAfterEventS = 0.001;
-// Steps in units of 1/ω of the weathercock oscillation, of 1/λ of the pitch damping and of 1/λ of
-// the drag under a recovery device: well inside the method's stability limits (2.8 for both).
-constexpr double kPitchOscillationStep = 1.2;
-constexpr double kPitchDampingStep = 1.5;
-constexpr double kDescentDampingStep = 2.0;
-// The error a step may leave in the velocity (m/s) and the angular velocity (rad/s), and how fast
-// the step follows the estimate.
-constexpr double kVelocityTolerance = 2e-4;
-constexpr double kRateTolerance = 2e-3;
-constexpr double kLargestStepGrowth = 2.0;
-constexpr double kSmallestStepShrink = 0.2;
 // Scheduled moments are stepped to this much past them; a step flown again up to an event is
 // flown only when it shortens by more than the margin, and not to less than kMinEventStepS.
 constexpr double kEventTimeMarginS = 1e-9;
@@ -492,8 +476,7 @@ void ox6dof_Controller::startFlight()
 
 void ox6dof_Controller::stepBodies()
 {
-    m_pass.physicsBoundS = std::numeric_limits<double>::infinity();
-    m_pass.errorBoundS = std::numeric_limits<double>::infinity();
+    m_pass.stepBoundS = std::numeric_limits<double>::infinity();
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
         if (!stage.active || stage.body.state.landed)
@@ -683,45 +666,14 @@ void ox6dof_Controller::computeForces(int k)
 
     const RotationRates rotation = rotationRatesOf(body, m_pass.conditions, m_flightState);
     const MotionRates rates = motionRatesOf(body, m_pass.conditions, m_flightState, rotation.rollDampingPerS);
-    estimateStepError(k, rates);
+    // A step right after an event changed the forces gives no error estimate.
+    const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
+    m_pass.stepBoundS = std::min(m_pass.stepBoundS, stepBoundS(body, m_pass.conditions, rotation, rates,
+                                                               estimated ? m_pass.dtS : 0,
+                                                               m_binding.settings.stepTolerance));
     m_pass.startRates[k] = rates;
     body.state.accelerationMs2 = rates.accelerationMs2;
     body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
-
-    double boundS = std::numeric_limits<double>::infinity();
-    if (body.state.recoveryDeployed) {
-        const double dampingPerS = dragDampingPerS(body, m_pass.conditions);
-        if (dampingPerS > 0)
-            boundS = kDescentDampingStep / dampingPerS;
-    } else {
-        if (rotation.pitchFrequencyRadS > 0)
-            boundS = kPitchOscillationStep / rotation.pitchFrequencyRadS;
-        if (rotation.pitchDampingPerS > 0)
-            boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
-    }
-    m_pass.physicsBoundS = std::min(m_pass.physicsBoundS, boundS);
-}
-
-// The difference between the rates at the end of the last step and those now, over the same
-// state, is h/6 times that of the step's third-order companion: the error estimate of the step.
-// A step right after an event changed the forces gives none.
-void ox6dof_Controller::estimateStepError(int k, const MotionRates &startRates)
-{
-    if (!m_pass.advancedLastStep[k] || m_pass.lastEventTimeS >= m_flightTimeS)
-        return;
-    const FlightBodyState &s = m_bodies[k].body.state;
-    const double hS = m_pass.dtS;
-    const double velocityErrorMs = hS / 6 * vectorLength(startRates.accelerationMs2 - s.accelerationMs2);
-    // The roll, damped implicitly, follows its equilibrium whatever the step: only the pitch and
-    // yaw count.
-    const Vector3 change = startRates.angularAccelerationRadS2 - s.angularAccelerationRadS2;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double rateErrorRadS = hS / 6 * vectorLength(change - axis * vectorDot(change, axis));
-    const double ratio = std::max(velocityErrorMs / kVelocityTolerance, rateErrorRadS / kRateTolerance);
-    if (!(ratio > 0))
-        return;
-    const double factor = std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
-    m_pass.errorBoundS = std::min(m_pass.errorBoundS, hS * factor);
 }
 
 double ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS)
@@ -815,7 +767,9 @@ void ox6dof_Controller::chooseTimeStep()
         flying = flying || (m_bodies[k].active && !m_bodies[k].body.state.landed);
     if (!flying)
         return;
-    double dtS = m_binding.settings.sampleIntervalS > 0 ? m_binding.settings.sampleIntervalS : adaptiveStepS();
+    double dtS = m_binding.settings.sampleIntervalS > 0
+                     ? m_binding.settings.sampleIntervalS
+                     : adaptiveStepS(m_flightTimeS - m_pass.lastEventTimeS, m_pass.stepBoundS);
     const double guideS = guideChangeStepS();
     if (guideS < dtS)
         dtS = guideS;
@@ -825,16 +779,6 @@ void ox6dof_Controller::chooseTimeStep()
         m_pass.stepEndTimeS = scheduledS;
     }
     m_pass.dtS = dtS;
-}
-
-// A short geometric ramp after each event, then what the rotation, the drag and the error of the
-// last step allow.
-double ox6dof_Controller::adaptiveStepS() const
-{
-    const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
-    double dtS = std::min(kFirstStepAfterEventS + sinceEventS, kMaxTimeStepS);
-    dtS = std::min({dtS, m_pass.physicsBoundS, m_pass.errorBoundS});
-    return std::max(dtS, kMinTimeStepS);
 }
 
 // The step that ends where the guide's hold on the rocket changes (its first centimetre, its end),
@@ -854,7 +798,7 @@ double ox6dof_Controller::guideChangeStepS()
     const double discriminant = speedMs * speedMs + 2 * accelerationMs2 * aheadM;
     if (discriminant < 0 || speedMs + std::sqrt(discriminant) <= 0)
         return unbounded;
-    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), kMinTimeStepS);
+    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), StepLength::minimumS);
 }
 
 // The next flight time at which something is due: a point of a thrust curve, the burnout, a part

@@ -140,10 +140,8 @@ private:
         Vector3 siteM;
         // The latest touchdown in the step in hand; -1 for none.
         double landedAtS = -1;
-        // The longest step the error of the last one allows.
-        double errorBoundS = std::numeric_limits<double>::infinity();
-        // The longest step the rotation and the drag of the bodies allow.
-        double physicsBoundS = std::numeric_limits<double>::infinity();
+        // The longest step the motion of the bodies and the error of their last step allow.
+        double stepBoundS = std::numeric_limits<double>::infinity();
         // The rates of each body on its state at the start of the step.
         MotionRates startRates[kMaxFlightBodies];
         bool advancedLastStep[kMaxFlightBodies] = {};
@@ -187,11 +185,9 @@ private:
     // holds the body, else -1.
     double computeForcesAt(StageBody &stage, double flightTimeS);
     void updateGuide(StageBody &stage);
-    void estimateStepError(int k, const MotionRates &startRates);
     void reportCounters();
     void writeSamplesIfDue();
     void chooseTimeStep();
-    double adaptiveStepS() const;
     double nextScheduledTimeS() const;
     double guideChangeStepS();
     void advanceBodies();
