@@ -34,6 +34,10 @@ constexpr double kFlightTimeLimitS = 3600;
 constexpr double kEventTimeMarginS = 1e-9;
 constexpr double kEventFractionMargin = 1e-6;
 constexpr double kMinEventStepS = 1e-7;
+// A step flown again to where a trigger's criterion passes ends this close past it (s), found in at
+// most this many trials.
+constexpr double kCrossingToleranceS = 1e-6;
+constexpr int kCrossingIterations = 40;
 // The step up to the end of the guide aims this far past it.
 constexpr double kGuideOvershootM = 1e-6;
 // A series flies on another thread for each this many perturbed flights, up to one per core.
@@ -493,7 +497,8 @@ void ox6dof_Controller::stepBodies()
                 separate(k);
         }
         for (RecoveryDevice &device : stage.recoveryDevices)
-            if (recoveryTriggerFires(stage, device))
+            if (recoveryArmed(k, device)
+                && evaluateTrigger(stage, device.trigger, triggerContext(), TriggerMode::Recovery))
                 deploy(stage, device);
         updateGuide(stage);
         computeForces(k);
@@ -599,16 +604,14 @@ void ox6dof_Controller::separate(int k)
     m_pass.lastEventTimeS = m_flightTimeS;
 }
 
-bool ox6dof_Controller::recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device)
+bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
 {
     const int flags = m_binding.settings.calculationFlags;
     if (flags & FlightCalculation::NoDeployment)
         return false;
-    if ((flags & FlightCalculation::NoLastBodyDeployment) && m_currentBody + 1 == m_bodyCount)
+    if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
         return false;
-    if (device.deployed)
-        return false;
-    return evaluateTrigger(stage, device.trigger, triggerContext(), TriggerMode::Recovery);
+    return !device.deployed;
 }
 
 void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
@@ -895,6 +898,8 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
                                  &m_pass.startRates[k]);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
+        // The air at the end of the step, where its triggers are tested.
+        updateAtmosphere(stage.body, m_pass.siteAir);
     }
 }
 
@@ -935,31 +940,133 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
     return fraction;
 }
 
+// The state criteria that the triggers of the flying bodies wait for and that pass at the end of the
+// step (a body that landed in it is left out); their number.
+int ox6dof_Controller::criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria])
+{
+    int count = 0;
+    const TriggerContext context = triggerContext();
+    const auto watch = [&](const StageBody &stage, const EventTrigger &trigger) {
+        double margin = 0;
+        if (count < kWatchedCriteria && stateCriterionMargin(stage, trigger, context, margin) && margin > 0)
+            passed[count++] = {&stage, &trigger};
+    };
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed || m_stepStart[k].state.landed)
+            continue;
+        if (!stage.body.state.separated && k < m_bodyCount - 1)
+            watch(stage, stage.stagingTrigger);
+        for (const RecoveryDevice &device : stage.recoveryDevices)
+            if (recoveryArmed(k, device))
+                watch(stage, device.trigger);
+    }
+    return count;
+}
+
+// The largest margin of the criteria on the bodies' present states: above 0 once any has passed.
+double ox6dof_Controller::largestMargin(const WatchedCriterion *criteria, int count)
+{
+    const TriggerContext context = triggerContext();
+    double largest = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i) {
+        double margin = 0;
+        if (stateCriterionMargin(*criteria[i].stage, *criteria[i].trigger, context, margin))
+            largest = std::max(largest, margin);
+    }
+    return largest;
+}
+
+// A step in which a state criterion of a staging or recovery trigger passes is flown again to where
+// the first of them passes, found by regula falsi (Illinois) on the step's length, each trial flown
+// from the step's start; the step ends just past it. False when no criterion passed in the step.
+bool ox6dof_Controller::flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies])
+{
+    WatchedCriterion passed[kWatchedCriteria];
+    const int count = criteriaPassedInStep(passed);
+    if (count == 0)
+        return false;
+    const double fullS = m_pass.dtS;
+    double passS = fullS;
+    double passMargin = largestMargin(passed, count);
+    double waitS = 0;
+    double waitMargin = 0;
+    {
+        // The margins at the start, on the start's states.
+        FlightBodyState ends[kMaxFlightBodies];
+        for (int k = 0; k < m_bodyCount; ++k) {
+            ends[k] = m_bodies[k].body.state;
+            m_bodies[k].body.state = m_stepStart[k].state;
+        }
+        waitMargin = std::min(largestMargin(passed, count), 0.0);
+        for (int k = 0; k < m_bodyCount; ++k)
+            m_bodies[k].body.state = ends[k];
+    }
+    int sameSide = 0;
+    for (int i = 0; i < kCrossingIterations && passS - waitS > kCrossingToleranceS; ++i) {
+        double trialS = waitS + (passS - waitS) * waitMargin / (waitMargin - passMargin);
+        // Within the bracket, off its ends.
+        const double edgeS = 0.01 * (passS - waitS);
+        trialS = std::min(std::max(trialS, waitS + edgeS), passS - edgeS);
+        flyStepAgain(trialS, results);
+        const double margin = largestMargin(passed, count);
+        if (margin > 0) {
+            passS = trialS;
+            passMargin = margin;
+            waitMargin *= sameSide > 0 ? 0.5 : 1;
+            sameSide = std::max(sameSide, 0) + 1;
+        } else {
+            waitS = trialS;
+            waitMargin = margin;
+            passMargin *= sameSide < 0 ? 0.5 : 1;
+            sameSide = std::min(sameSide, 0) - 1;
+        }
+    }
+    passS = std::max(passS, std::min(kMinEventStepS, fullS));
+    if (m_pass.dtS != passS)
+        flyStepAgain(passS, results);
+    return passS < fullS;
+}
+
+void ox6dof_Controller::saveStepStart()
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBody &body = m_bodies[k].body;
+        m_stepStart[k].state = body.state;
+        std::copy(body.motors, body.motors + body.motorCount, m_stepStart[k].motors);
+    }
+}
+
+// Flies the step again from its start, dtS long.
+void ox6dof_Controller::flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies])
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        FlightBody &body = m_bodies[k].body;
+        body.state = m_stepStart[k].state;
+        std::copy(m_stepStart[k].motors, m_stepStart[k].motors + body.motorCount, body.motors);
+    }
+    m_pass.dtS = dtS;
+    m_pass.stepEndTimeS = -1;
+    flyStep(results);
+}
+
 void ox6dof_Controller::advanceBodies()
 {
     m_pass.landedAtS = -1;
-    BodyCheckpoint start[kMaxFlightBodies];
-    for (int k = 0; k < m_bodyCount; ++k) {
-        const FlightBody &body = m_bodies[k].body;
-        start[k].state = body.state;
-        std::copy(body.motors, body.motors + body.motorCount, start[k].motors);
-    }
+    saveStepStart();
     StepResult results[kMaxFlightBodies];
     flyStep(results);
     // A step that passes the top of a track or the end of the guide is flown again up to it.
-    const double fraction = eventFractionOfStep(start);
-    if (fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS) {
-        for (int k = 0; k < m_bodyCount; ++k) {
-            FlightBody &body = m_bodies[k].body;
-            body.state = start[k].state;
-            std::copy(start[k].motors, start[k].motors + body.motorCount, body.motors);
-        }
-        m_pass.dtS *= fraction;
-        m_pass.stepEndTimeS = -1;
-        flyStep(results);
+    const double fraction = eventFractionOfStep(m_stepStart);
+    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
+    if (shortened)
+        flyStepAgain(m_pass.dtS * fraction, results);
+    // So is one in which a state criterion of a trigger passes.
+    shortened = flyToTriggerCrossing(results) || shortened;
+    if (shortened) {
         const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
         for (int k = 0; k < m_bodyCount; ++k) {
-            const FlightBodyState &s0 = start[k].state;
+            const FlightBodyState &s0 = m_stepStart[k].state;
             const FlightBodyState &s = m_bodies[k].body.state;
             m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
                                  && vectorDot(s0.velocityMs, localUp(s0.positionM)) > 0

@@ -156,6 +156,14 @@ private:
         FlightMotor motors[kMaxMotorsPerBody];
     };
     class StageEvaluation;
+    // A state criterion that a body's trigger waits for.
+    struct WatchedCriterion
+    {
+        const StageBody *stage = nullptr;
+        const EventTrigger *trigger = nullptr;
+    };
+    // A staging trigger and two recovery devices per body.
+    static constexpr int kWatchedCriteria = kMaxFlightBodies * (1 + kRecoveryDevicesPerBody);
 
     void clearFlightState();
     void clearBinding();
@@ -193,13 +201,19 @@ private:
     void advanceBodies();
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
+    void saveStepStart();
+    void flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies]);
+    int criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria]);
+    double largestMargin(const WatchedCriterion *criteria, int count);
+    bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
     // The nominal flight's sample file holds a whole flight, or not.
     void markSampleDataComplete(bool complete);
-    bool recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device);
+    // The device may still deploy: not yet deployed, and the run's flags allow it for body k.
+    bool recoveryArmed(int k, const RecoveryDevice &device) const;
     TriggerContext triggerContext() const;
 
     CSimulation *m_simulation = nullptr;
@@ -228,6 +242,8 @@ private:
     LandingPoint m_landings[kMaxFlightBodies];
     FlightSummary m_summary;
     FlightPass m_pass;
+    // The bodies at the start of the step in hand.
+    BodyCheckpoint m_stepStart[kMaxFlightBodies];
     int m_runResult = Success;
 
     GeodesyState m_geodesy;
