@@ -9,13 +9,11 @@
 
 namespace {
 
-// Flushes the buffer and forces the temporary file to the disk; the failure's text, or null.
+// Flushes the buffer; the failure's text, or null. The commit forces the file to the disk itself.
 QString writeFailure(QSaveFile &file)
 {
     if (file.error() != QFileDevice::NoError || !file.flush())
         return failedWriteReason(file);
-    if (::fsync(file.handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
 }
 

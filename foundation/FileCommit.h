@@ -15,11 +15,11 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nu
 // straight to the file: it fails at once and names the reason. Only for a file being given up.
 QString failedWriteReason(QFileDevice &file);
 
-// Commits a QSaveFile only when every byte reached the disk. QSaveFile::commit() alone renames the
+// Commits a QSaveFile only when every byte was written. QSaveFile::commit() alone renames the
 // temporary file over the old one even when the flush of its buffer fails, which leaves a truncated
-// file in place of the old one; here the buffer is flushed and synced first, and a failure cancels
-// the write: the temporary file is removed, the old file stays byte for byte, and reason (when
-// given) holds the operating system's text.
+// file in place of the old one; here the buffer is flushed first, and a failure cancels the write:
+// the temporary file is removed, the old file stays byte for byte, and reason (when given) holds
+// the operating system's text. The commit then forces the file to the disk once, before the rename.
 bool commitSaveFile(QSaveFile &file, QString *reason = nullptr);
 
 // Writes the bytes in place of the named file through writeWhole and commitSaveFile.
