@@ -21,6 +21,8 @@
 #include <cmath>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace flightfixture;
 
 namespace {
@@ -97,6 +99,13 @@ struct OutputFlight
     CSimulation simulation;
     ox6dof_Controller engine;
 };
+
+// The file's inode number; 0 for a file that does not exist. A file replaced by a new one gets another.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -765,6 +774,27 @@ private slots:
         QVERIFY(QDateTime::fromString(header[1][1]).isValid());
         QCOMPARE(header[1][2], QStringLiteral("E motor loadout"));
         QCOMPARE(header[1][3], QString::number(nsims));
+    }
+
+    // The landing-point databases of a series are created when it begins and then only written:
+    // the files found at the start of its first flight are the ones that hold its records.
+    void eachDatabaseIsCreatedOncePerSeries()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.05), 3);
+        const QStringList files{flight.headerFile(), flight.siteFile(), flight.patternFile(0)};
+        QVector<ino_t> atStart;
+        connect(&flight.engine, &CFlightEngine::simProgress, this, [&](int state) {
+            if (state == 0 && flight.engine.runIndex() == 0)
+                for (const QString &file : files)
+                    atStart.append(inodeOf(file));
+        });
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(atStart.size(), files.size());
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(atStart[i] != 0 && inodeOf(files[i]) == atStart[i], qPrintable(files[i]));
+            QCOMPARE(databaseLines(files[i]).size(), i == 0 ? 2 : 5);
+        }
     }
 
     void aDesignSimulationWritesItsFiles()
