@@ -32,6 +32,16 @@ double interpolateRows(const double *grid, double x, RowValue rowValue)
     return f0 + (f1 - f0) * (x - lowerGrid) / (upperGrid - lowerGrid);
 }
 
+// base^n, with the common whole powers of the drag tables multiplied out.
+double power(double base, double n)
+{
+    if (n == 2)
+        return base * base;
+    if (n == 1)
+        return base;
+    return std::pow(base, n);
+}
+
 } // namespace
 
 double lookupLinear(const GridTable1 &table, double x)
@@ -47,7 +57,7 @@ double lookupSinePower(const GridTable3 &table, double x, double angleDeg)
         return 0;
     const double sine = std::sin(angleDeg * UnitConstant::degreesToRadians);
     return interpolateRows(table.grid, x, [&table, sine](int row) {
-        return table.values[0][row] + table.values[1][row] * std::pow(sine, table.values[2][row]);
+        return table.values[0][row] + table.values[1][row] * power(sine, table.values[2][row]);
     });
 }
 
