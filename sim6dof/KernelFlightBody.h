@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 // The plain records the flight engine flies from: a body's state, its bound inputs, its motors and
@@ -71,6 +72,18 @@ struct FlightMotor
     Vector3 thrustN;
 };
 
+// The cosines and sines of a fin set's cant and of the spacing of its fins, as last formed (for the
+// cant and number of fins they were formed for).
+struct FinAngles
+{
+    double cantDeg = std::numeric_limits<double>::quiet_NaN();
+    int finCount = 0;
+    double cantCos = 1;
+    double cantSin = 0;
+    double spacingCos = 1;
+    double spacingSin = 0;
+};
+
 // One fin set; a set with finCount 0 or less takes no part in the flight.
 struct FinSet
 {
@@ -82,6 +95,7 @@ struct FinSet
     double cantAngleDeg = 0;
     GridTable3 finTable;         // over Mach: c0, c1, c2 of one fin's normal-force coefficient in its angle (rad)
     Vector3 cantForceN;          // roll forcing of the set, written each step
+    mutable FinAngles angles;    // formed by the moments when the cant or the fin count changes
 };
 
 // What the physics advances. A plain record: it copies for free.

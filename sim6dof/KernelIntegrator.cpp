@@ -130,17 +130,16 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     return axes.from(product(inverse, rhs));
 }
 
-BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow)
 {
     BodyAccelerations next;
     next.linearMs2 = totalForce(body) / body.state.massKg;
     if (!body.state.recoveryDeployed)
-        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, conditions, flightState));
+        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, flow));
     return next;
 }
 
-MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState,
-                          double rollDampingPerS)
+MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS)
 {
     MotionRates rates;
     rates.rollDampingPerS = rollDampingPerS;
@@ -149,7 +148,7 @@ MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &condit
             rates.massRateKgS -= body.motors[i].massFlowRateKgS;
     if (!hasMass(body.state))
         return rates;
-    const BodyAccelerations a = computeAccelerations(body, conditions, flightState);
+    const BodyAccelerations a = computeAccelerations(body, flow);
     rates.accelerationMs2 = a.linearMs2;
     rates.angularAccelerationRadS2 = a.angularRadS2;
     return rates;
@@ -181,8 +180,8 @@ void burnPropellant(FlightBody &body, double durationS)
     body.state.massKg -= burntKg;
 }
 
-bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
-                   const StageForces &forces, const MotionRates *givenStartRates)
+bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
+                   const MotionRates *givenStartRates)
 {
     if (!(dtS > 0) || !std::isfinite(dtS) || !hasMass(body.state))
         return false;
@@ -194,13 +193,13 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int fli
     StepFlows flows;
     readFlows(body, flows.startKgS);
     const MotionRates startRates =
-        givenStartRates ? *givenStartRates : motionRatesOf(body, conditions, flightState, 0);
+        givenStartRates ? *givenStartRates : motionRatesOf(body, airflowAt(body, conditions), 0);
     const double rollDampingPerS = startRates.rollDampingPerS;
     const auto evaluate = [&](const MotionState &stage, double offsetS) {
         setMotion(body.state, stage);
-        forces.evaluate(body, offsetS);
+        const Airflow flow = forces.evaluate(body, conditions, offsetS);
         readFlows(body, offsetS < dtS ? flows.middleKgS : flows.endKgS);
-        return motionRatesOf(body, conditions, flightState, rollDampingPerS);
+        return motionRatesOf(body, flow, rollDampingPerS);
     };
     MotionRates endRates;
     const MotionState end = rungeKuttaStep(motionOf(start), startRates, dtS, evaluate, &endRates);
@@ -244,7 +243,7 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     if (groundCounts && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
         return land(s.velocityMs, 0);
 
-    if (!integrateStep(body, conditions, flightState, dtS, forces, startRates)) {
+    if (!integrateStep(body, conditions, dtS, forces, startRates)) {
         if (dtS != 0)
             result.outcome = StepOutcome::MassExhausted;
         return result;

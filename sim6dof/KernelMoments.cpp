@@ -23,6 +23,24 @@ double dynamicPressurePa(const FlightBodyState &s, const Vector3 &airVelocityMs)
     return s.airDensityKgM3 * 0.5 * vectorDot(airVelocityMs, airVelocityMs);
 }
 
+// The cosines and sines of a set's cant and of the spacing of its fins, kept with the set and formed
+// again only when the cant or the number of fins has changed (they do not change in flight).
+const FinAngles &anglesOf(const FinSet &set)
+{
+    FinAngles &a = set.angles;
+    if (a.cantDeg != set.cantAngleDeg || a.finCount != set.finCount) {
+        const double cantRad = set.cantAngleDeg * KernelConst::degToRad;
+        const double spacingRad = 2 * QzanConst::pi / set.finCount;
+        a.cantDeg = set.cantAngleDeg;
+        a.finCount = set.finCount;
+        a.cantCos = std::cos(cantRad);
+        a.cantSin = std::sin(cantRad);
+        a.spacingCos = std::cos(spacingRad);
+        a.spacingSin = std::sin(spacingRad);
+    }
+    return a;
+}
+
 // One fin's normal force for the flow x over the fin point: along (c × x) × â, from the fin
 // table at the angle between chord and flow.
 Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, const Vector3 &chord,
@@ -30,10 +48,13 @@ Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, 
 {
     const double speedMs = vectorLength(x);
     const double mach = s.speedOfSoundMs > 0 ? speedMs / s.speedOfSoundMs : 0;
-    const double angleDeg = foldedAngle(vectorAngle(chord, x) * KernelConst::radToDeg);
+    const Vector3 across = vectorCross(chord, x);
+    double angleRad = isZero(x) ? 0 : std::atan2(vectorLength(across), vectorDot(chord, x));
+    if (angleRad > QzanConst::pi / 2)
+        angleRad = QzanConst::pi - angleRad;
     const double q = dynamicPressurePa(s, x);
-    const double c = lookupQuadratic(set.finTable, mach, angleDeg * KernelConst::degToRad);
-    const Vector3 direction = vectorCross(vectorCross(chord, x), s.axisDirection);
+    const double c = lookupQuadratic(set.finTable, mach, angleRad);
+    const Vector3 direction = vectorCross(across, s.axisDirection);
     if (vectorLength(direction) * c * q == 0)
         return {};
     return vectorScaledTo(direction, c * q * finAreaM2);
@@ -65,21 +86,20 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
     for (const FinSet &set : body.finSets) {
         if (!isPresent(set))
             continue;
+        const FinAngles &angles = anglesOf(set);
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
+        const double radiusM = set.radialStationCal * d;
+        const Vector3 back = axis * ((set.stationCal - cg) * d);
         // Chord and span in body axes: the first fin's span along the normal axis, its chord the
         // axis canted toward the lateral axis; fin i turned by 2πi/n about the axis.
-        const double cantRad = set.cantAngleDeg * KernelConst::degToRad;
-        const double cantCos = std::cos(cantRad);
-        const double cantSin = std::sin(cantRad);
+        double turnCos = 1;
+        double turnSin = 0;
         for (int i = 0; i < set.finCount; ++i) {
-            const double turnRad = 2 * i * QzanConst::pi / set.finCount;
-            const double turnCos = std::cos(turnRad);
-            const double turnSin = std::sin(turnRad);
-            const Vector3 chord = axis * cantCos + (s.lateralAxis * turnCos + s.normalAxis * turnSin) * cantSin;
-            const Vector3 span = (s.normalAxis * turnCos - s.lateralAxis * turnSin) * (set.radialStationCal * d);
-            const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
-            const bool alongSpan = !isZero(span);
-            const Vector3 spanUnit = alongSpan ? vectorNormalised(span) : Vector3();
+            const Vector3 spanUnit = s.normalAxis * turnCos - s.lateralAxis * turnSin;
+            const Vector3 chord =
+                axis * angles.cantCos + (s.lateralAxis * turnCos + s.normalAxis * turnSin) * angles.cantSin;
+            const Vector3 finPoint = spanUnit * radiusM - back;
+            const bool alongSpan = radiusM != 0;
             Vector3 u = airVelocityMs;
             if (alongSpan)
                 u = withoutComponentAlongUnit(u, spanUnit);
@@ -91,6 +111,9 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
                 const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
                 moments[k] += vectorCross(finPoint, forceW - forceU);
             }
+            const double nextCos = turnCos * angles.spacingCos - turnSin * angles.spacingSin;
+            turnSin = turnSin * angles.spacingCos + turnCos * angles.spacingSin;
+            turnCos = nextCos;
         }
     }
 }
@@ -113,34 +136,22 @@ void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const 
     }
 }
 
-Vector3 normalForceMoment(const FlightBody &body, double centerOfPressureCal)
+Vector3 normalForceMoment(const FlightBody &body)
 {
     const FlightBodyState &s = body.state;
-    const double armM = (centerOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
+    const double armM = (s.lastCenterOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
     return vectorScaledTo(vectorCross(s.normalForceN, s.axisDirection), vectorLength(s.normalForceN) * armM);
-}
-
-double centerOfPressureFor(const FlightBody &body, const Airflow &flow, int flightState)
-{
-    return aeroCoefficients(body, flow.machNumber, flow.foldedAngleDeg * KernelConst::degToRad, flightState)
-        .centerOfPressureCal;
 }
 
 } // namespace
 
-double centerOfPressureNow(const FlightBody &body, const LaunchConditions &conditions, int flightState)
-{
-    return centerOfPressureFor(body, airflowAt(body, conditions), flightState);
-}
-
-void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
+void computeCantForcing(FlightBody &body, const Airflow &flow)
 {
     if (body.state.recoveryDeployed) {
         for (FinSet &set : body.finSets)
             vectorZero(set.cantForceN);
         return;
     }
-    const Airflow flow = airflowAt(body, conditions);
     for (FinSet &set : body.finSets) {
         if (!isPresent(set))
             continue;
@@ -156,54 +167,37 @@ void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
     }
 }
 
-Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions)
+void dampingMomentsAt(const FlightBody &body, const Airflow &flow, const Vector3 *omegasRadS, Vector3 *momentsNm,
+                      int count)
 {
-    return dampingMomentAt(body, conditions, body.state.angularVelocityRadS);
+    finDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
+    addBodyDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
 }
 
-Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS)
+double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int flightState)
 {
-    Vector3 moment;
-    dampingMomentsAt(body, conditions, &omegaRadS, &moment, 1);
-    return moment;
-}
-
-void dampingMomentsAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 *omegasRadS,
-                      Vector3 *momentsNm, int count)
-{
-    const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
-    finDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
-    addBodyDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
-}
-
-double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState)
-{
-    const Airflow flow = airflowAt(body, conditions);
-    const double angleRad = flow.foldedAngleDeg * KernelConst::degToRad;
     const double deltaRad = 0.01;
-    const double slopePerRad = (aeroCoefficients(body, flow.machNumber, angleRad + deltaRad, flightState)
-                                    .normalForceCoefficient
-                                - aeroCoefficients(body, flow.machNumber, angleRad, flightState).normalForceCoefficient)
-                               / deltaRad;
-    const double armM = (centerOfPressureFor(body, flow, flightState) - centerOfGravityNow(body)) * body.referenceDiameterM;
+    const double angleRad = flow.foldedAngleDeg * KernelConst::degToRad;
+    const AeroCoefficients at = aeroCoefficients(body, flow.machNumber, angleRad, flightState);
+    const double beyond = aeroCoefficients(body, flow.machNumber, angleRad + deltaRad, flightState).normalForceCoefficient;
+    const double slopePerRad = (beyond - at.normalForceCoefficient) / deltaRad;
+    const double armM = (at.centerOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
     return slopePerRad * flow.dynamicPressurePa * body.referenceAreaM2 * armM;
 }
 
-Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+Vector3 totalMoment(const FlightBody &body, const Airflow &flow)
 {
     const FlightBodyState &s = body.state;
     if (s.recoveryDeployed)
         return {};
-    const Airflow flow = airflowAt(body, conditions);
-    Vector3 moment = normalForceMoment(body, centerOfPressureFor(body, flow, flightState));
+    Vector3 moment = normalForceMoment(body);
     for (int i = 0; i < body.motorCount; ++i) {
         const FlightMotor &motor = body.motors[i];
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
     Vector3 dampingNm;
-    finDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
-    addBodyDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
+    dampingMomentsAt(body, flow, &s.angularVelocityRadS, &dampingNm, 1);
     moment += dampingNm;
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)

@@ -29,9 +29,9 @@ constexpr double kProbeSpeedFraction = 0.01;
 
 // How fast the drag takes out a velocity relative to the air: λ = ρ·A·Cd·|v_air|/m, from the drag
 // force the body has (2·|D|/(m·|v_air|)); 0 at rest in the air.
-double dragDampingPerS(const FlightBody &body, const LaunchConditions &conditions)
+double dragDampingPerS(const FlightBody &body, const Airflow &flow)
 {
-    const double airspeedMs = airflowAt(body, conditions).airspeedMs;
+    const double airspeedMs = flow.airspeedMs;
     if (!(airspeedMs > 0) || !(body.state.massKg > 0))
         return 0;
     return 2 * vectorLength(body.state.dragForceN) / (body.state.massKg * airspeedMs);
@@ -63,12 +63,12 @@ double errorBoundS(const FlightBodyState &s, const MotionRates &now, double last
 
 } // namespace
 
-RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
     const FlightBodyState &s = body.state;
     const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = airflowAt(body, conditions).airspeedMs;
+    const double airspeedMs = flow.airspeedMs;
     if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
         return rates;
     const double inertiaKgM2[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
@@ -76,7 +76,7 @@ RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &co
     const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
     const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
     Vector3 moments[3];
-    dampingMomentsAt(body, conditions, probes, moments, 3);
+    dampingMomentsAt(body, flow, probes, moments, 3);
     double perS[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         if (inertiaKgM2[i] > 0)
@@ -86,19 +86,19 @@ RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &co
     const double pitchInertiaKgM2 = std::min(body.inertiaYYKgM2, body.inertiaZZKgM2);
     if (pitchInertiaKgM2 > 0)
         rates.pitchFrequencyRadS =
-            std::sqrt(std::fabs(restoringMomentPerRad(body, conditions, flightState)) / pitchInertiaKgM2);
+            std::sqrt(std::fabs(restoringMomentPerRad(body, flow, flightState)) / pitchInertiaKgM2);
     return rates;
 }
 
-double stepBoundS(const FlightBody &body, const LaunchConditions &conditions, const RotationRates &rotation,
-                  const MotionRates &now, double lastStepS, const StepTolerance &tolerance)
+double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
+                  double lastStepS, const StepTolerance &tolerance)
 {
     double boundS = std::numeric_limits<double>::infinity();
     const double turningRadS = turningRateRadS(body);
     if (turningRadS > 0)
         boundS = kTurnPerStepRad / turningRadS;
     if (body.state.recoveryDeployed) {
-        const double dampingPerS = dragDampingPerS(body, conditions);
+        const double dampingPerS = dragDampingPerS(body, flow);
         if (dampingPerS > 0)
             boundS = std::min(boundS, kDescentDampingStep / dampingPerS);
     } else {

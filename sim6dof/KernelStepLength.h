@@ -2,9 +2,8 @@
 
 #include "sim6dof/KernelRungeKutta.h"
 
+struct Airflow;
 struct FlightBody;
-struct FlightBodyState;
-struct LaunchConditions;
 
 // The rule that chooses the length of the adaptive time step, as the engine flies it: a short ramp
 // after every event, then the longest step that the body's rotation, its weathercock oscillation,
@@ -34,8 +33,8 @@ struct RotationRates
     double rollDampingPerS = 0;    // how fast the air damps a roll
 };
 
-// All zero at rest in the air and under a recovery device.
-RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+// All zero at rest in the air and under a recovery device. flow: the air's flow over the body.
+RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState);
 
 // The longest step the body allows now (s), +infinity when nothing bounds it:
 // - a fraction of a radian of turning per step whatever the moments: the turning of its axis, and
@@ -50,8 +49,8 @@ RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &co
 //   order companion. Only the pitch and yaw rates count: the implicitly damped roll follows its
 //   equilibrium whatever the step.
 // now: the rates on the present state.
-double stepBoundS(const FlightBody &body, const LaunchConditions &conditions, const RotationRates &rotation,
-                  const MotionRates &now, double lastStepS, const StepTolerance &tolerance);
+double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
+                  double lastStepS, const StepTolerance &tolerance);
 
 // The adaptive step sinceEventS after the last event: the ramp, within boundS and the bounds above.
 double adaptiveStepS(double sinceEventS, double boundS);

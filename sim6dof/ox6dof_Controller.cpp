@@ -663,37 +663,41 @@ void ox6dof_Controller::computeForces(int k)
 {
     StageBody &stage = m_bodies[k];
     FlightBody &body = stage.body;
-    const double guidedThrustN = computeForcesAt(stage, m_flightTimeS);
+    double guidedThrustN = -1;
+    const Airflow flow = computeForcesAt(stage, m_flightTimeS, &guidedThrustN);
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
-    const RotationRates rotation = rotationRatesOf(body, m_pass.conditions, m_flightState);
-    const MotionRates rates = motionRatesOf(body, m_pass.conditions, m_flightState, rotation.rollDampingPerS);
+    const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
+    const MotionRates rates = motionRatesOf(body, flow, rotation.rollDampingPerS);
     // A step right after an event changed the forces gives no error estimate.
     const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
-    m_pass.stepBoundS = std::min(m_pass.stepBoundS, stepBoundS(body, m_pass.conditions, rotation, rates,
-                                                               estimated ? m_pass.dtS : 0,
+    m_pass.stepBoundS = std::min(m_pass.stepBoundS, stepBoundS(body, flow, rotation, rates, estimated ? m_pass.dtS : 0,
                                                                m_binding.settings.stepTolerance));
     m_pass.startRates[k] = rates;
     body.state.accelerationMs2 = rates.accelerationMs2;
     body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
 }
 
-double ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS)
+Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN)
 {
     FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
     updateAtmosphere(body, m_pass.siteAir);
+    const Airflow flow = airflowAt(body, conditions);
     computeGravityForce(body);
     computeThrust(body, flightTimeS);
-    computeNormalForce(body, conditions, m_flightState);
-    gateNormalForce(body, conditions, m_flightState);
-    computeCantForcing(body, conditions);
-    computeDrag(body, conditions, m_flightState);
+    computeNormalForce(body, flow, m_flightState);
+    gateNormalForce(body, flow, m_flightState);
+    computeCantForcing(body, flow);
+    computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
-        return -1;
+        return flow;
     const GuideGeometry guide = guideAt(conditions, flightTimeS);
-    return applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
+    const double thrustN = applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
+    if (guidedThrustN)
+        *guidedThrustN = thrustN;
+    return flow;
 }
 
 // Lift-off and the end of the guide, before the forces of the step are computed.
@@ -874,9 +878,9 @@ public:
         , m_stage(stage)
     {
     }
-    void evaluate(FlightBody &, double offsetS) const override
+    Airflow evaluate(FlightBody &, const LaunchConditions &, double offsetS) const override
     {
-        m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
+        return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
     }
 
 private:

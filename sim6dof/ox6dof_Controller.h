@@ -189,9 +189,9 @@ private:
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
     void computeForces(int k);
-    // The forces on the body at a flight time of the step; the guided thrust (N) while the guide
-    // holds the body, else -1.
-    double computeForcesAt(StageBody &stage, double flightTimeS);
+    // The forces on the body at a flight time of the step, and the flow of the air over it they were
+    // formed in; the guided thrust (N) while the guide holds the body, else -1.
+    Airflow computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN = nullptr);
     void updateGuide(StageBody &stage);
     void reportCounters();
     void writeSamplesIfDue();

@@ -41,13 +41,14 @@ int flyWithTheEnginesSteps(FlightBody &body, const LaunchConditions &conditions,
     double lastStepS = 0;
     int steps = 0;
     while (timeS < durationS) {
-        const RotationRates rotation = rotationRatesOf(body, conditions, kFlying);
-        const MotionRates rates = motionRatesOf(body, conditions, kFlying, rotation.rollDampingPerS);
-        const double boundS = stepBoundS(body, conditions, rotation, rates, lastStepS, StepTolerance());
+        const Airflow flow = airflowAt(body, conditions);
+        const RotationRates rotation = rotationRatesOf(body, flow, kFlying);
+        const MotionRates rates = motionRatesOf(body, flow, rotation.rollDampingPerS);
+        const double boundS = stepBoundS(body, flow, rotation, rates, lastStepS, StepTolerance());
         body.state.accelerationMs2 = rates.accelerationMs2;
         body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
         const double stepS = std::min(adaptiveStepS(timeS, boundS), durationS - timeS);
-        if (!integrateStep(body, conditions, kFlying, stepS, HeldForces(), &rates))
+        if (!integrateStep(body, conditions, stepS, HeldForces(), &rates))
             return -1;
         timeS += stepS;
         lastStepS = stepS;
