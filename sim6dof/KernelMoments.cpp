@@ -18,11 +18,6 @@ Vector3 withoutComponentAlongUnit(const Vector3 &v, const Vector3 &unit)
     return v - unit * vectorDot(v, unit);
 }
 
-double dynamicPressurePa(const FlightBodyState &s, const Vector3 &airVelocityMs)
-{
-    return s.airDensityKgM3 * 0.5 * vectorDot(airVelocityMs, airVelocityMs);
-}
-
 // The cosines and sines of a set's cant and of the spacing of its fins, kept with the set and formed
 // again only when the cant or the number of fins has changed (they do not change in flight).
 const FinAngles &anglesOf(const FinSet &set)
@@ -46,30 +41,27 @@ const FinAngles &anglesOf(const FinSet &set)
 Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, const Vector3 &chord,
                  const Vector3 &x)
 {
-    const double speedMs = vectorLength(x);
-    const double mach = s.speedOfSoundMs > 0 ? speedMs / s.speedOfSoundMs : 0;
+    const double speedSquared = vectorDot(x, x);
+    if (speedSquared == 0)
+        return {};
+    const double mach = s.speedOfSoundMs > 0 ? std::sqrt(speedSquared) / s.speedOfSoundMs : 0;
     const Vector3 across = vectorCross(chord, x);
-    double angleRad = isZero(x) ? 0 : std::atan2(vectorLength(across), vectorDot(chord, x));
+    double angleRad = std::atan2(vectorLength(across), vectorDot(chord, x));
     if (angleRad > QzanConst::pi / 2)
         angleRad = QzanConst::pi - angleRad;
-    const double q = dynamicPressurePa(s, x);
-    const double c = lookupQuadratic(set.finTable, mach, angleRad);
+    const double forceN = lookupQuadratic(set.finTable, mach, angleRad) * s.airDensityKgM3 * 0.5 * speedSquared * finAreaM2;
     const Vector3 direction = vectorCross(across, s.axisDirection);
-    if (vectorLength(direction) * c * q == 0)
+    const double length = vectorLength(direction);
+    if (length * forceN == 0)
         return {};
-    return vectorScaledTo(direction, c * q * finAreaM2);
+    return direction * (forceN / length);
 }
 
-// The body's cross-flow force for the flow x: along (x × â) × â, over the body's side.
+// The body's cross-flow force for a flow x square to its axis: against x, over the body's side.
 Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
 {
-    const FlightBodyState &s = body.state;
-    const double q = dynamicPressurePa(s, x);
-    const Vector3 direction = vectorCross(vectorCross(x, s.axisDirection), s.axisDirection);
-    if (vectorLength(direction) * q == 0)
-        return {};
     const double d = body.referenceDiameterM;
-    return vectorScaledTo(direction, d * d * q * body.bodyLengthCal);
+    return x * (-body.state.airDensityKgM3 * 0.5 * vectorLength(x) * d * d * body.bodyLengthCal);
 }
 
 // The fins' damping moment for each of count angular velocities: the geometry of a fin and its
@@ -119,9 +111,9 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
 }
 
 // Cross-flow damping of the body, formed at o, half the body's length ahead of the centre of
-// gravity. The flow w = v_air + o × ω with the force along (w × â) × â points along the motion of
-// o; the air pushes o the other way, so the moment is o × (F_u − F_w): the arm is o itself, half
-// the body's length forward of the centre of gravity, with the force against the point's motion.
+// gravity. The cross flow of w = v_air + o × ω holds the motion of o; the air pushes o the other
+// way, so the moment is o × (F_u − F_w): the arm is o itself, half the body's length forward of
+// the centre of gravity, with the force against the point's motion.
 // Added to moments[k] for each of count angular velocities; the force without rotation is formed once.
 void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
                     int count)
