@@ -87,14 +87,21 @@ struct GeodeticSolution
     }
 };
 
-// The last position solved on this thread. A time step asks for the height and local vertical of
-// one position many times (atmosphere, wind, apogee, maxima).
+// The last two positions solved on this thread. A time step asks for the height and local vertical
+// of one position many times (atmosphere, wind, apogee, maxima), and of the step's start and end
+// in turn.
 const GeodeticSolution &solutionAt(const Vector3 &positionM)
 {
-    thread_local GeodeticSolution last;
-    if (positionM.x != last.positionM.x || positionM.y != last.positionM.y || positionM.z != last.positionM.z)
-        last.solve(positionM);
-    return last;
+    thread_local GeodeticSolution last[2];
+    thread_local int newer = 0;
+    for (int i : {newer, 1 - newer}) {
+        const Vector3 &p = last[i].positionM;
+        if (positionM.x == p.x && positionM.y == p.y && positionM.z == p.z)
+            return last[i];
+    }
+    newer = 1 - newer;
+    last[newer].solve(positionM);
+    return last[newer];
 }
 
 } // namespace
@@ -129,9 +136,13 @@ Vector3 localUp(const Vector3 &positionM)
 
 double horizontalDistanceM(const Vector3 &siteM, const Vector3 &pointM)
 {
-    const Vector3 up = vectorNormalised(localUp(siteM));
+    return horizontalDistanceM(siteM, vectorNormalised(localUp(siteM)), pointM);
+}
+
+double horizontalDistanceM(const Vector3 &siteM, const Vector3 &siteUp, const Vector3 &pointM)
+{
     const Vector3 offset = pointM - siteM;
-    return vectorLength(offset - up * vectorDot(offset, up));
+    return vectorLength(offset - siteUp * vectorDot(offset, siteUp));
 }
 
 Vector3 gravityAcceleration(const Vector3 &positionM)

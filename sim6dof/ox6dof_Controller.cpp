@@ -453,6 +453,7 @@ void ox6dof_Controller::startFlight()
     m_pass.siteAir = siteAtmosphere(m_pass.conditions);
     m_pass.siteM = m_geodesy.positionFromGeodetic(m_pass.conditions.latitudeDeg, m_pass.conditions.longitudeDeg,
                                                   m_pass.conditions.landingAltitudeM);
+    m_pass.siteUp = vectorNormalised(localUp(m_pass.siteM));
 
     m_deployedCount = 0;
     m_results = FlightResults();
@@ -921,10 +922,9 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         if (!stage.active || s1.landed || s0.landed)
             continue;
         if ((m_flightState & guided) == guided && !(m_flightState & apogeeBit(apogeeTrackOf(stage)))) {
-            const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
             const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
-            const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM),
-                                     vectorDot(s0.velocityMs, up0), vectorDot(s1.velocityMs, up1), hS};
+            const HermiteSpan height{start[k].heightM, altitudeOf(s1.positionM), start[k].verticalSpeedMs,
+                                     vectorDot(s1.velocityMs, up1), hS};
             const double peak = height.fractionOfPeak();
             if (peak > 0 && peak < fraction)
                 fraction = peak;
@@ -1036,8 +1036,11 @@ void ox6dof_Controller::saveStepStart()
 {
     for (int k = 0; k < m_bodyCount; ++k) {
         const FlightBody &body = m_bodies[k].body;
-        m_stepStart[k].state = body.state;
-        std::copy(body.motors, body.motors + body.motorCount, m_stepStart[k].motors);
+        BodyCheckpoint &start = m_stepStart[k];
+        start.state = body.state;
+        std::copy(body.motors, body.motors + body.motorCount, start.motors);
+        start.heightM = altitudeOf(body.state.positionM);
+        start.verticalSpeedMs = vectorDot(body.state.velocityMs, vectorNormalised(localUp(body.state.positionM)));
     }
 }
 
@@ -1070,10 +1073,9 @@ void ox6dof_Controller::advanceBodies()
     if (shortened) {
         const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
         for (int k = 0; k < m_bodyCount; ++k) {
-            const FlightBodyState &s0 = m_stepStart[k].state;
             const FlightBodyState &s = m_bodies[k].body.state;
             m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
-                                 && vectorDot(s0.velocityMs, localUp(s0.positionM)) > 0
+                                 && m_stepStart[k].verticalSpeedMs > 0
                                  && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
         }
     }
@@ -1153,17 +1155,19 @@ void ox6dof_Controller::updateSummaryMaxima()
     const double verticalAccelerationMs2 = vectorDot(s.accelerationMs2, up);
     const double horizontalAccelerationMs2 = vectorLength(s.accelerationMs2 - up * verticalAccelerationMs2);
     const double speedMs = vectorLength(s.velocityMs);
-    const double pathRad = flightPathOffset(body) * UnitConstant::degreesToRadians;
+    // |cos γ|·v and |sin γ|·v of the flight-path angle γ: the horizontal and vertical speeds.
+    const double verticalSpeedMs = vectorDot(s.velocityMs, up);
+    const double horizontalSpeedMs = vectorLength(s.velocityMs - up * verticalSpeedMs);
 
     m.maxAccelerationMs2 = std::max(m.maxAccelerationMs2, vectorLength(s.accelerationMs2));
     m.maxHorzAccelerationMs2 = std::max(m.maxHorzAccelerationMs2, horizontalAccelerationMs2);
     m.maxVertAccelerationMs2 = std::max(m.maxVertAccelerationMs2, verticalAccelerationMs2);
     m.maxVelocityMs = std::max(m.maxVelocityMs, speedMs);
-    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
-    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
+    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, horizontalSpeedMs);
+    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
     // The reported ranges come from the geodesic; the largest one is watched on the site's plane.
-    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, s.positionM));
+    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, m_pass.siteUp, s.positionM));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).

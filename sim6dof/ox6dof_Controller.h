@@ -136,8 +136,9 @@ private:
         bool keepFlying = true;
         // The flight time the step in hand ends at when an event set it; -1 for none.
         double stepEndTimeS = -1;
-        // The launch site at the landing altitude, earth-fixed.
+        // The launch site at the landing altitude, earth-fixed, and its local vertical.
         Vector3 siteM;
+        Vector3 siteUp;
         // The latest touchdown in the step in hand; -1 for none.
         double landedAtS = -1;
         // The longest step the motion of the bodies and the error of their last step allow.
@@ -154,6 +155,8 @@ private:
     {
         FlightBodyState state;
         FlightMotor motors[kMaxMotorsPerBody];
+        double heightM = 0;         // geodetic
+        double verticalSpeedMs = 0; // along the local vertical
     };
     class StageEvaluation;
     // A state criterion that a body's trigger waits for.
