@@ -1,5 +1,6 @@
 #include "sim6dof/ox6dof_Controller.h"
 
+#include "foundation/ProcessorCount.h"
 #include "foundation/StopWatch.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -211,12 +211,15 @@ int ox6dof_Controller::run(int count)
     }
     m_cancelled = false;
     m_runIndex = 0;
+    m_seriesThreads = 1;
     const auto flights = [this, count] {
         flyOnThisThread(std::min(count, 1));
         if (m_cancelled || m_runIndex >= count)
             return;
         const int threads = flightThreadsFor(count);
-        if (threads <= 1 || !flyInParallel(count, threads))
+        if (threads > 1 && flyInParallel(count, threads))
+            m_seriesThreads = threads;
+        else
             flyOnThisThread(count);
     };
     if (m_eventsFlowWhileFlying && !dropsPods())
@@ -303,7 +306,7 @@ int ox6dof_Controller::flightThreadsFor(int count) const
     if (!m_recorder || count < 3 || isContinued() || dropsPods())
         return 1;
     // A thread is worth its set-up from a few flights on.
-    const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
+    const int threads = m_flightThreads > 0 ? m_flightThreads : usableProcessorCount();
     return std::max(1, std::min(threads, (count - 1) / kFlightsPerThread));
 }
 

@@ -88,10 +88,13 @@ public:
     // receives the results. The thrust curves the motors point at must outlive the binding.
     void bind(CSimulation *simulation, const FlightBinding &binding);
 
-    // Threads the perturbed flights of a series fly on: 0 (the default) for every core, 1 for the
-    // series' own thread; never more than one for every four perturbed flights. A recorder without
-    // twins, a continued flight or a pod drop keeps the series on its own thread.
+    // Threads the perturbed flights of a series fly on: 0 (the default) for every processor the
+    // process may run on, 1 for the series' own thread; never more than one for every four
+    // perturbed flights. A recorder without twins, a continued flight or a pod drop keeps the series
+    // on its own thread.
     void setFlightThreads(int threads) { m_flightThreads = threads; }
+    // The threads the last series flew on.
+    int seriesThreads() const { return m_seriesThreads; }
     // The flights fly on a worker thread while the caller's thread runs a local event loop (its
     // windows draw and answer); progress signals then come from the worker. A series whose bodies
     // drop pods stays on the caller's thread.
@@ -232,6 +235,7 @@ private:
     int m_flightSteps = 0;
     std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
     int m_flightThreads = 0;
+    int m_seriesThreads = 1;
     bool m_eventsFlowWhileFlying = false;
     bool m_awayFromModel = false; // the flights fly on a worker: their writes into the model wait
     std::vector<std::function<void()>> m_modelWrites;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 using namespace flightfixture;
@@ -372,6 +373,34 @@ private slots:
             for (const QStringList &record : patterns)
                 QCOMPARE(record.size(), patterns[0].size());
         }
+    }
+
+    // A series on every processor flies on those the process may run on, not on every core of the
+    // machine: here two.
+    void aSeriesOnEveryProcessorKeepsToTheAllowedOnes()
+    {
+        cpu_set_t before;
+        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+        if (CPU_COUNT(&before) < 3)
+            QSKIP("fewer than three processors to choose two from");
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, chosen = 0; cpu < CPU_SETSIZE && chosen < 2; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &two);
+                ++chosen;
+            }
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        OutputFlight flight(binding, 40);
+        flight.engine.setFlightThreads(0);
+        QCOMPARE(sched_setaffinity(0, sizeof(two), &two), 0);
+        const int result = flight.run();
+        sched_setaffinity(0, sizeof(before), &before);
+        QCOMPARE(result, 0);
+        QCOMPARE(flight.engine.seriesThreads(), 2);
+        QCOMPARE(databaseLines(flight.patternFile(0)).size(), 42);
     }
 
     void aSingleStageFlightWritesEveryRecordToTheMainFile()
