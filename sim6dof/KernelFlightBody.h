@@ -139,6 +139,26 @@ struct FlightBodyState
     bool carriedDown = false; // landed aboard the stack that carried it; the ground counts for it
 };
 
+// The body axes of a state as a right-handed orthonormal set: the axis direction, the lateral axis
+// made square to it, and their cross product. The inner states of a step carry axes that have
+// drifted from such a set by the square of their turn.
+struct BodyAxes
+{
+    Vector3 x;
+    Vector3 y;
+    Vector3 z;
+
+    explicit BodyAxes(const FlightBodyState &s)
+        : x(vectorNormalised(s.axisDirection))
+        , y(vectorNormalised(s.lateralAxis - x * vectorDot(s.lateralAxis, x)))
+        , z(vectorCross(x, y))
+    {
+    }
+    // Components along the axes, and back.
+    Vector3 in(const Vector3 &v) const { return {vectorDot(v, x), vectorDot(v, y), vectorDot(v, z)}; }
+    Vector3 from(const Vector3 &v) const { return x * v.x + y * v.y + z * v.z; }
+};
+
 // One flying body: its state and the inputs bound before the flight.
 struct FlightBody
 {

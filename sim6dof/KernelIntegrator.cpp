@@ -25,25 +25,6 @@ bool isFinite(const Vector3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The body axes as a right-handed orthonormal set: the axis direction, the lateral axis made
-// square to it, and their cross product. The inner states of a step carry axes that have drifted
-// from such a set by the square of their turn.
-struct BodyAxes
-{
-    Vector3 x;
-    Vector3 y;
-    Vector3 z;
-
-    explicit BodyAxes(const FlightBodyState &s)
-        : x(vectorNormalised(s.axisDirection))
-        , y(vectorNormalised(s.lateralAxis - x * vectorDot(s.lateralAxis, x)))
-        , z(vectorCross(x, y))
-    {
-    }
-    Vector3 in(const Vector3 &v) const { return {vectorDot(v, x), vectorDot(v, y), vectorDot(v, z)}; }
-    Vector3 from(const Vector3 &v) const { return x * v.x + y * v.y + z * v.z; }
-};
-
 Vector3 product(const Matrix3 &m, const Vector3 &v)
 {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,

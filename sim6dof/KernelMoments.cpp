@@ -36,25 +36,21 @@ const FinAngles &anglesOf(const FinSet &set)
     return a;
 }
 
-// One fin's normal force for the flow x over the fin point: along (c × x) × â, from the fin
-// table at the angle between chord and flow.
-Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, const Vector3 &chord,
-                 const Vector3 &x)
+// One fin's normal force for a flow over the fin point with the components along and normal to
+// the fin's chord (in the fin's plane; the spanwise flow does not count): along the fin's lift
+// direction with the sign of the normal component, from the fin table at the angle between chord
+// and flow.
+double finForceN(const FlightBodyState &s, const FinSet &set, double finAreaM2, double alongChordMs,
+                 double normalMs)
 {
-    const double speedSquared = vectorDot(x, x);
-    if (speedSquared == 0)
-        return {};
+    const double speedSquared = alongChordMs * alongChordMs + normalMs * normalMs;
+    if (normalMs == 0 || speedSquared == 0)
+        return 0;
     const double mach = s.speedOfSoundMs > 0 ? std::sqrt(speedSquared) / s.speedOfSoundMs : 0;
-    const Vector3 across = vectorCross(chord, x);
-    double angleRad = std::atan2(vectorLength(across), vectorDot(chord, x));
-    if (angleRad > QzanConst::pi / 2)
-        angleRad = QzanConst::pi - angleRad;
+    // The angle folded into 0 … π/2 (a flow from behind the fin meets it as one from ahead).
+    const double angleRad = std::atan(std::fabs(normalMs) / std::fabs(alongChordMs));
     const double forceN = lookupQuadratic(set.finTable, mach, angleRad) * s.airDensityKgM3 * 0.5 * speedSquared * finAreaM2;
-    const Vector3 direction = vectorCross(across, s.axisDirection);
-    const double length = vectorLength(direction);
-    if (length * forceN == 0)
-        return {};
-    return direction * (forceN / length);
+    return normalMs > 0 ? forceN : -forceN;
 }
 
 // The body's cross-flow force for a flow x square to its axis: against x, over the body's side.
@@ -65,12 +61,14 @@ Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
 }
 
 // The fins' damping moment for each of count angular velocities: the geometry of a fin and its
-// force in the flow without rotation are formed once for all of them.
+// force in the flow without rotation are formed once for all of them. A fin's force, (c × x) × â
+// for the flow x across its span, is its lift direction (span × axis) times the flow's component
+// along the fin's normal (span × chord), with the magnitude of the fin table.
 void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
                 int count)
 {
     const FlightBodyState &s = body.state;
-    const Vector3 &axis = s.axisDirection;
+    const BodyAxes axes(s);
     const double d = body.referenceDiameterM;
     const double cg = centerOfGravityNow(body);
     for (int k = 0; k < count; ++k)
@@ -81,27 +79,24 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
         const FinAngles &angles = anglesOf(set);
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
         const double radiusM = set.radialStationCal * d;
-        const Vector3 back = axis * ((set.stationCal - cg) * d);
-        // Chord and span in body axes: the first fin's span along the normal axis, its chord the
-        // axis canted toward the lateral axis; fin i turned by 2πi/n about the axis.
+        const Vector3 back = axes.x * ((set.stationCal - cg) * d);
+        // The first fin's span along the normal axis, its chord the axis canted toward the lateral
+        // axis; fin i turned by 2πi/n about the axis.
         double turnCos = 1;
         double turnSin = 0;
         for (int i = 0; i < set.finCount; ++i) {
-            const Vector3 spanUnit = s.normalAxis * turnCos - s.lateralAxis * turnSin;
-            const Vector3 chord =
-                axis * angles.cantCos + (s.lateralAxis * turnCos + s.normalAxis * turnSin) * angles.cantSin;
-            const Vector3 finPoint = spanUnit * radiusM - back;
-            const bool alongSpan = radiusM != 0;
-            Vector3 u = airVelocityMs;
-            if (alongSpan)
-                u = withoutComponentAlongUnit(u, spanUnit);
-            const Vector3 forceU = finForce(s, set, finAreaM2, chord, u);
+            const Vector3 span = axes.z * turnCos - axes.y * turnSin;
+            const Vector3 chord = axes.x * angles.cantCos + (axes.y * turnCos + axes.z * turnSin) * angles.cantSin;
+            const Vector3 normal = vectorCross(span, chord);
+            const Vector3 finPoint = span * radiusM - back;
+            // The moment of a unit force along the fin's lift direction.
+            const Vector3 arm = vectorCross(finPoint, vectorCross(span, axes.x));
+            const double forceU = finForceN(s, set, finAreaM2, vectorDot(airVelocityMs, chord),
+                                            vectorDot(airVelocityMs, normal));
             for (int k = 0; k < count; ++k) {
-                Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
-                if (alongSpan)
-                    w = withoutComponentAlongUnit(w, spanUnit);
-                const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
-                moments[k] += vectorCross(finPoint, forceW - forceU);
+                const Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
+                const double forceW = finForceN(s, set, finAreaM2, vectorDot(w, chord), vectorDot(w, normal));
+                moments[k] += arm * (forceW - forceU);
             }
             const double nextCos = turnCos * angles.spacingCos - turnSin * angles.spacingSin;
             turnSin = turnSin * angles.spacingCos + turnCos * angles.spacingSin;
