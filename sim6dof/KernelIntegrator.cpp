@@ -101,13 +101,21 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     const Matrix3 inertia = {{body.inertiaXXKgM2, body.inertiaXYKgM2, body.inertiaXZKgM2},
                              {body.inertiaXYKgM2, body.inertiaYYKgM2, body.inertiaYZKgM2},
                              {body.inertiaXZKgM2, body.inertiaYZKgM2, body.inertiaZZKgM2}};
-    Matrix3 inverse;
-    if (!invertMatrix3(inertia, inverse))
-        return {};
     const BodyAxes axes(body.state);
     const Vector3 omega = axes.in(body.state.angularVelocityRadS);
     // Euler's equation in body axes: I·ω̇ = M − ω × (I·ω).
     const Vector3 rhs = axes.in(momentNm) - vectorCross(omega, product(inertia, omega));
+    // Principal axes (the products of inertia zero, as bound): the tensor inverts moment by moment.
+    if (body.inertiaXYKgM2 == 0 && body.inertiaXZKgM2 == 0 && body.inertiaYZKgM2 == 0) {
+        const double moments[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
+        for (double m : moments)
+            if (m == 0 || !std::isfinite(m))
+                return {};
+        return axes.from({rhs.x / moments[0], rhs.y / moments[1], rhs.z / moments[2]});
+    }
+    Matrix3 inverse;
+    if (!invertMatrix3(inertia, inverse))
+        return {};
     return axes.from(product(inverse, rhs));
 }
 
