@@ -25,16 +25,6 @@ FlightBody bodyInVacuum()
     return body;
 }
 
-// Angular momentum from the principal moments along the body axes.
-Vector3 angularMomentum(const FlightBody &body)
-{
-    const FlightBodyState &s = body.state;
-    const Vector3 &w = s.angularVelocityRadS;
-    return s.axisDirection * (body.inertiaXXKgM2 * vectorDot(w, s.axisDirection))
-           + s.lateralAxis * (body.inertiaYYKgM2 * vectorDot(w, s.lateralAxis))
-           + s.normalAxis * (body.inertiaZZKgM2 * vectorDot(w, s.normalAxis));
-}
-
 bool isFinite(const Vector3 &v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

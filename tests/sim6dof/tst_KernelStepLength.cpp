@@ -12,16 +12,7 @@ using namespace kernelfixture;
 // The rule of the adaptive step, flown on bodies whose motion is known in closed form.
 namespace {
 
-// Angular momentum (earth-fixed) and rotational energy from the principal moments along the axes.
-Vector3 angularMomentum(const FlightBody &body)
-{
-    const FlightBodyState &s = body.state;
-    const Vector3 &w = s.angularVelocityRadS;
-    return s.axisDirection * (body.inertiaXXKgM2 * vectorDot(w, s.axisDirection))
-           + s.lateralAxis * (body.inertiaYYKgM2 * vectorDot(w, s.lateralAxis))
-           + s.normalAxis * (body.inertiaZZKgM2 * vectorDot(w, s.normalAxis));
-}
-
+// Rotational energy from the principal moments along the body axes.
 double rotationalEnergy(const FlightBody &body)
 {
     const FlightBodyState &s = body.state;
