@@ -126,6 +126,11 @@ void BenchFlight::setEventsFlowWhileFlying(bool flowing)
         engine->setEventsFlowWhileFlying(flowing);
 }
 
+void BenchFlight::endAtApogee()
+{
+    m_simulation->definition().calculationFlags |= SimulationDefinition::EndAtApogee;
+}
+
 int BenchFlight::flightSteps() const
 {
     const auto *engine = qobject_cast<const ox6dof_Controller *>(m_simulation->flightEngine());

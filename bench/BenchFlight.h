@@ -10,8 +10,8 @@
 
 #include <memory>
 
-// The one-stage reference design on an OX-D6 with a 5 s delay under its canopy (450 mm: 104 s of
-// flight; 300 mm: about 60 s), simulated as the program does: motors from the reference motor file,
+// The one-stage reference design on an OX-D6 with a 5 s delay under its canopy (450 mm: 81.7 s of
+// flight; 240 mm: 47.1 s), simulated as the program does: motors from the reference motor file,
 // the design's own drag build-up, a light westerly breeze, the adaptive step, sample files written
 // to a temporary folder.
 class BenchFlight
@@ -29,6 +29,8 @@ public:
     void setFlightThreads(int threads);
     // The perturbed flights fly on a worker while this thread's event loop runs, as in the program.
     void setEventsFlowWhileFlying(bool flowing);
+    // The flights end at the apogee of the sustainer.
+    void endAtApogee();
     // Time steps of the last flight flown; 0 before the first.
     int flightSteps() const;
 

@@ -1,8 +1,9 @@
-// Speed of the flight engine on the one-stage reference design: one nominal flight of 104 s to its
-// landing under the canopy with its sample files (goal under 5 ms, under 800 steps), and the
-// dispersion series of the nominal flight and 100 perturbed ones of about 60 s each under a smaller
-// canopy (goals: under 0.5 s of CPU time on one thread, under 0.1 s of wall time on every core of
-// an 8-core machine).
+// Speed of the flight engine on the one-stage reference design: one nominal flight of 81.7 s to its
+// landing under the canopy with its sample files (goals: under 3 ms of CPU time, its wall time within
+// twice that on an idle machine, under 800 steps), the same flight ended at its apogee (which costs
+// less than the flight to landing), and the dispersion series of the nominal flight and 100
+// perturbed ones of about 47 s each under a smaller canopy (goals: under 0.15 s of CPU time on one
+// thread, under 0.1 s of wall time on every core of an 8-core machine).
 
 #include "BenchFlight.h"
 
@@ -10,7 +11,8 @@
 
 namespace {
 
-void flySeries(benchmark::State &state, int perturbedFlights, double canopyDiameterMm, int threads = 1)
+void flySeries(benchmark::State &state, int perturbedFlights, double canopyDiameterMm, int threads = 1,
+               bool toApogee = false)
 {
     BenchFlight flight(perturbedFlights, canopyDiameterMm);
     if (!flight.problem().isEmpty()) {
@@ -18,6 +20,8 @@ void flySeries(benchmark::State &state, int perturbedFlights, double canopyDiame
         return;
     }
     flight.setFlightThreads(threads);
+    if (toApogee)
+        flight.endAtApogee();
     for (auto _ : state) {
         const int result = flight.run();
         if (result != 0) {
@@ -36,6 +40,12 @@ void nominalFlightToLandingWithSampleFiles(benchmark::State &state)
     flySeries(state, 0, 450);
 }
 BENCHMARK(nominalFlightToLandingWithSampleFiles)->Unit(benchmark::kMillisecond);
+
+void nominalFlightToApogeeWithSampleFiles(benchmark::State &state)
+{
+    flySeries(state, 0, 450, 1, true);
+}
+BENCHMARK(nominalFlightToApogeeWithSampleFiles)->Unit(benchmark::kMillisecond);
 
 void dispersionSeriesOfNominalAnd100PerturbedFlights(benchmark::State &state)
 {

@@ -1,21 +1,21 @@
 #include "foundation/FileCommit.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
 
 namespace {
 
-// Flushes the buffer and forces the temporary file to the disk; the failure's text, or null.
+// Flushes the buffer; the failure's text, or null. The commit forces the file to the disk itself.
 QString writeFailure(QSaveFile &file)
 {
     if (file.error() != QFileDevice::NoError || !file.flush())
         return failedWriteReason(file);
-    if (::fsync(file.handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
 }
 
@@ -23,6 +23,14 @@ void setReason(QString *reason, const QString &text)
 {
     if (reason)
         *reason = text;
+}
+
+// Removes a file given up; false.
+bool discard(QFile &file)
+{
+    file.close();
+    file.remove();
+    return false;
 }
 
 } // namespace
@@ -85,4 +93,25 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
         return false;
     }
     return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
+}
+
+bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
+{
+    QFile file(fileName + QStringLiteral(".new"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setReason(reason, file.errorString());
+        return false;
+    }
+    if (!writeWhole(file, bytes, reason))
+        return discard(file);
+    if (!file.flush()) {
+        setReason(reason, failedWriteReason(file));
+        return discard(file);
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        setReason(reason, QString::fromLocal8Bit(std::strerror(errno)));
+        return discard(file);
+    }
+    return true;
 }

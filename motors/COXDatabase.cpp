@@ -526,8 +526,10 @@ bool COXDatabase::create()
         return false;
     }
     joinFields();
+    // The header line replaces the file; the records that follow are appended without syncs, so the
+    // header is not forced to the disk either.
     QString reason;
-    if (!saveWholeFile(m_fileName, m_line.toUtf8(), &reason)) {
+    if (!replaceWholeFile(m_fileName, m_line.toUtf8(), &reason)) {
         showMessage(tr(kCreateFailure).arg(m_fileName, reason));
         return false;
     }

@@ -116,6 +116,31 @@ bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const Trigger
     return trigger.index >= EventTrigger::CriterionCount;
 }
 
+bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, const TriggerContext &context,
+                          double &margin)
+{
+    const int i = trigger.index;
+    if (i < 0 || i >= EventTrigger::CriterionCount)
+        return false;
+    switch (trigger.kinds[i]) {
+    case 'A':
+    case 'E':
+    case 'G':
+    case 'M':
+    case 'P':
+    case 'Q':
+        break;
+    default:
+        return false;
+    }
+    const char comparison = trigger.comparisons[i];
+    if (comparison != '>' && comparison != '<')
+        return false;
+    const double value = criterionValue(trigger.kinds[i], body, context).value;
+    margin = comparison == '>' ? value - trigger.thresholds[i] : trigger.thresholds[i] - value;
+    return true;
+}
+
 ApogeeTrack apogeeTrackOf(const StageBody &body)
 {
     if (body.stageIndex == 1)

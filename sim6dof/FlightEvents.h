@@ -23,6 +23,13 @@ enum class TriggerMode { Staging, Recovery };
 // first time it is tested.
 bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const TriggerContext &context, TriggerMode mode);
 
+// How far the criterion the trigger waits for has passed (above 0) or is still from passing (0 or
+// below), in its own unit: the value beyond its threshold in the direction of its comparison. Only
+// for a criterion on the body's state (altitude, elevation, flight path, Mach number, pressure,
+// dynamic pressure) with a comparison; false for any other criterion.
+bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, const TriggerContext &context,
+                          double &margin);
+
 // The three apogee tracks: the sustainer's (the unseparated stack of the first stage and the
 // sustainer), the separated first stage's and the second stage's (any body of stage index 1).
 enum class ApogeeTrack { Sustainer = 0, FirstStage = 1, SecondStage = 2 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim6dof/KernelFlightBody.h"
+#include "sim6dof/KernelStepLength.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -143,6 +144,7 @@ struct FlightRunSettings
     bool textOutput = false;
     bool continuedFlight = false; // a flight that continues another (a released pod)
     double sampleIntervalS = 0;   // fixed step; 0 for the adaptive step
+    StepTolerance stepTolerance;  // of the adaptive step
     double minimumStableVelocityMs = 13.411; // the safe speed off the launch guide
     double startRollRateDegS = 0;
     double initialRollAngleDeg = 0;

@@ -57,6 +57,7 @@ int FlightOutputRecorder::beginSeries(ox6dof_Controller &engine)
     m_samples.beginSeries();
     m_perturbation.prepare(&engine.body(0), engine.bodyCount());
 
+    m_header = Log();
     m_site = Log();
     for (Log &log : m_patterns)
         log = Log();
@@ -64,8 +65,7 @@ int FlightOutputRecorder::beginSeries(ox6dof_Controller &engine)
     if (!simulation)
         return m_result;
     SimulationOutputFiles &files = simulation->outputFiles();
-    Log header;
-    createLog(header, files.splashHeader);
+    createLog(m_header, files.splashHeader);
     files.splashHeader.close();
     createLog(m_site, files.splashSite);
     for (int k = 0; k < engine.bodyCount(); ++k)
@@ -95,16 +95,14 @@ void FlightOutputRecorder::writeHeader(ox6dof_Controller &engine)
     if (!simulation)
         return;
     CSplashHeaderDatabase &header = simulation->outputFiles().splashHeader;
-    Log log;
-    createLog(log, header);
-    if (log.usable) {
+    if (m_header.usable) {
         header.setFieldText(CSplashHeaderDatabase::LocalDateField, QDateTime::currentDateTime().toString());
         header.setFieldText(CSplashHeaderDatabase::UtcField, QDateTime::currentDateTimeUtc().toString());
         header.setFieldText(CSplashHeaderDatabase::EngineLoadoutField, simulation->simulationName());
         header.setFieldInt(CSplashHeaderDatabase::RunCountField, simulation->definition().nsims);
         header.setFieldText(CSplashHeaderDatabase::DesignFileField,
                             engine.rocket() ? engine.rocket()->fileName() : QString());
-        appendTo(log);
+        appendTo(m_header);
     }
     header.close();
 }
@@ -207,6 +205,7 @@ void FlightOutputRecorder::writeLog(ox6dof_Controller &engine, const FlightLog &
 
 int FlightOutputRecorder::endSeries(ox6dof_Controller &)
 {
+    m_header = Log();
     if (m_site.database)
         m_site.database->close();
     for (Log &log : m_patterns)

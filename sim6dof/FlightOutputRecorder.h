@@ -15,7 +15,8 @@ class QzanRandom;
 // The recorder every simulation's engine flies with: it perturbs the flights after the first,
 // writes the nominal flight's sample files, and logs each flight in the simulation's landing-point
 // databases: a site record and a pattern record per body, what the perturbation drew and where the
-// flight came down, and the series' header record with flight 1. A database that fails is left
+// flight came down, and the series' header record with flight 1. Each database is created once, when
+// the series begins. A database that fails is left
 // alone for the rest of the series; every failure makes the series' result 2 (the output files).
 // The series draws one value, its seed, from the given generator; flight i draws its perturbations
 // from a generator of its own seeded from that seed and i, so a flight is the same whichever
@@ -79,6 +80,8 @@ private:
     bool m_keepsFlights = false;
     std::vector<FlightLog> m_kept;
     FlightSampleFiles m_samples;
+    // Created with the series, written and closed with flight 1.
+    Log m_header;
     Log m_site;
     Log m_patterns[kMaxFlightBodies];
     int m_result = 0; // of the databases, since the series began

@@ -34,10 +34,10 @@ double totalThrustN(const FlightBody &body)
     return thrustN;
 }
 
-// The rate of turn about an axis (deg/s).
+// The rate of turn about an axis (deg/s): |ω|·cos∠(axis, ω).
 double rateAbout(const Vector3 &angularVelocityRadS, const Vector3 &axis)
 {
-    return vectorLength(angularVelocityRadS) * std::cos(vectorAngle(axis, angularVelocityRadS)) * KernelConst::radToDeg;
+    return vectorDot(angularVelocityRadS, vectorNormalised(axis)) * KernelConst::radToDeg;
 }
 
 } // namespace
@@ -58,9 +58,9 @@ void fillFlightSample(const StageBody &stage, const LaunchConditions &conditions
 {
     const FlightBody &body = stage.body;
     const FlightBodyState &s = body.state;
-    const Vector3 airVelocityMs = s.velocityMs - windAt(s.positionM, conditions);
-    const double airspeedMs = vectorLength(airVelocityMs);
-    const double altitudeM = altitudeOf(s.positionM);
+    const Airflow flow = airflowAt(body, conditions);
+    const GeodeticPosition where = cartesianToGeodetic(s.positionM);
+    const double altitudeM = where.heightM;
     const double cgCal = centerOfGravityNow(body);
     double massFlowKgS = 0;
     double propellantKg = 0;
@@ -71,8 +71,8 @@ void fillFlightSample(const StageBody &stage, const LaunchConditions &conditions
 
     double *slot = sample.slot;
     slot[0] = flightTimeS;
-    slot[1] = longitudeOf(s.positionM);
-    slot[2] = latitudeOf(s.positionM);
+    slot[1] = where.longitudeDeg;
+    slot[2] = where.latitudeDeg;
     slot[3] = altitudeM;
     slot[4] = geodesy.rangeFromSite(body, conditions);
     slot[5] = geodesy.bearingFromSite(body, conditions);
@@ -82,20 +82,20 @@ void fillFlightSample(const StageBody &stage, const LaunchConditions &conditions
     slot[9] = s.rollAngleDeg;
     slot[10] = vectorLength(s.velocityMs + earthRotationVelocity(s.positionM));
     slot[11] = vectorLength(s.velocityMs);
-    slot[12] = airspeedMs;
+    slot[12] = flow.airspeedMs;
     slot[13] = rateAbout(s.angularVelocityRadS, s.normalAxis);
     slot[14] = rateAbout(s.angularVelocityRadS, s.lateralAxis);
     slot[15] = rateAbout(s.angularVelocityRadS, s.axisDirection);
     slot[16] = flightPathOffset(body);
     slot[17] = velocityAzimuth(body);
-    slot[18] = machNumber(body, conditions);
-    slot[19] = vectorAngle(airVelocityMs, s.axisDirection) * KernelConst::radToDeg;
+    slot[18] = flow.machNumber;
+    slot[19] = flow.angleOfAttackDeg;
     slot[20] = s.lastDragCoefficient;
     slot[21] = s.lastNormalForceCoefficient;
     slot[22] = s.lastCenterOfPressureCal * body.referenceDiameterM;
     slot[23] = cgCal * body.referenceDiameterM;
     slot[24] = s.lastCenterOfPressureAtZeroAlphaCal - cgCal;
-    slot[25] = 0.5 * s.airDensityKgM3 * airspeedMs * airspeedMs / 1000;
+    slot[25] = flow.dynamicPressurePa / 1000;
     slot[26] = vectorLength(s.dragForceN);
     slot[27] = vectorLength(s.normalForceN);
     slot[28] = s.massKg;

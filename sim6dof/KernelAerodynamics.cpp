@@ -30,10 +30,9 @@ AeroCoefficients aeroCoefficients(const FlightBody &body, double mach, double an
     return c;
 }
 
-void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState)
+void computeNormalForce(FlightBody &body, const Airflow &flow, int flightState)
 {
     FlightBodyState &s = body.state;
-    const Airflow flow = airflowAt(body, conditions);
     const AeroCoefficients c =
         aeroCoefficients(body, flow.machNumber, flow.foldedAngleDeg * KernelConst::degToRad, flightState);
     // Under a recovery device the drag acts along the whole air-relative flow and so already carries
@@ -49,13 +48,13 @@ void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, in
     s.lastCenterOfPressureAtZeroAlphaCal = c.centerOfPressureAtZeroAlphaCal;
 }
 
-void gateNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState)
+void gateNormalForce(FlightBody &body, const Airflow &flow, int flightState)
 {
     FlightBodyState &s = body.state;
     vectorZero(s.appliedNormalForceN);
     if (!(flightState & FlightStateBit::GuideCleared))
         return;
-    if (s.recoveryDeployed || !isZero(windAt(s.positionM, conditions)))
+    if (s.recoveryDeployed || !isZero(flow.windMs))
         s.appliedNormalForceN = s.normalForceN;
 }
 
@@ -81,13 +80,12 @@ void computeAscentDrag(FlightBody &body, const Airflow &flow)
     s.dragForceN = vectorScaledTo(flow.airVelocityMs, -magnitudeN);
 }
 
-void computeDrag(FlightBody &body, const LaunchConditions &conditions, int flightState)
+void computeDrag(FlightBody &body, const Airflow &flow, int flightState)
 {
     if (!(flightState & FlightStateBit::LiftedOff)) {
         vectorZero(body.state.dragForceN);
         return;
     }
-    const Airflow flow = airflowAt(body, conditions);
     if (body.state.recoveryDeployed)
         computeDescentDrag(body, flow);
     else

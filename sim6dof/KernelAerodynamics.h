@@ -2,10 +2,9 @@
 
 struct Airflow;
 struct FlightBody;
-struct LaunchConditions;
 
-// Aerodynamic coefficients, normal force and drag of a body in flight. flightState carries the
-// bits of FlightStateBit.
+// Aerodynamic coefficients, normal force and drag of a body in flight, each for the flow of the air
+// over the body in its present state (airflowAt). flightState carries the bits of FlightStateBit.
 
 struct AeroCoefficients
 {
@@ -19,13 +18,13 @@ AeroCoefficients aeroCoefficients(const FlightBody &body, double mach, double an
 
 // Writes normalForceN (across the axis, against the cross-flow; none under a recovery device) and
 // the last coefficients.
-void computeNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState);
+void computeNormalForce(FlightBody &body, const Airflow &flow, int flightState);
 // Writes appliedNormalForceN: the normal force acts on the path only off the guide, and only in
 // wind or under a recovery device.
-void gateNormalForce(FlightBody &body, const LaunchConditions &conditions, int flightState);
+void gateNormalForce(FlightBody &body, const Airflow &flow, int flightState);
 // Writes dragForceN and lastDragCoefficient: none before lift-off, descent drag under a recovery
 // device, otherwise axial drag against the air-relative velocity.
-void computeDrag(FlightBody &body, const LaunchConditions &conditions, int flightState);
+void computeDrag(FlightBody &body, const Airflow &flow, int flightState);
 
 // Drag of a body without its recovery device, against the air-relative velocity.
 void computeAscentDrag(FlightBody &body, const Airflow &flow);

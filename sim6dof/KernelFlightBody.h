@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 // The plain records the flight engine flies from: a body's state, its bound inputs, its motors and
@@ -71,6 +72,18 @@ struct FlightMotor
     Vector3 thrustN;
 };
 
+// The cosines and sines of a fin set's cant and of the spacing of its fins, as last formed (for the
+// cant and number of fins they were formed for).
+struct FinAngles
+{
+    double cantDeg = std::numeric_limits<double>::quiet_NaN();
+    int finCount = 0;
+    double cantCos = 1;
+    double cantSin = 0;
+    double spacingCos = 1;
+    double spacingSin = 0;
+};
+
 // One fin set; a set with finCount 0 or less takes no part in the flight.
 struct FinSet
 {
@@ -82,6 +95,7 @@ struct FinSet
     double cantAngleDeg = 0;
     GridTable3 finTable;         // over Mach: c0, c1, c2 of one fin's normal-force coefficient in its angle (rad)
     Vector3 cantForceN;          // roll forcing of the set, written each step
+    mutable FinAngles angles;    // formed by the moments when the cant or the fin count changes
 };
 
 // What the physics advances. A plain record: it copies for free.
@@ -123,6 +137,26 @@ struct FlightBodyState
     bool recoveryDeployed = false; // descends under its recovery device: descent drag, no moments
     bool separated = false;
     bool carriedDown = false; // landed aboard the stack that carried it; the ground counts for it
+};
+
+// The body axes of a state as a right-handed orthonormal set: the axis direction, the lateral axis
+// made square to it, and their cross product. The inner states of a step carry axes that have
+// drifted from such a set by the square of their turn.
+struct BodyAxes
+{
+    Vector3 x;
+    Vector3 y;
+    Vector3 z;
+
+    explicit BodyAxes(const FlightBodyState &s)
+        : x(vectorNormalised(s.axisDirection))
+        , y(vectorNormalised(s.lateralAxis - x * vectorDot(s.lateralAxis, x)))
+        , z(vectorCross(x, y))
+    {
+    }
+    // Components along the axes, and back.
+    Vector3 in(const Vector3 &v) const { return {vectorDot(v, x), vectorDot(v, y), vectorDot(v, z)}; }
+    Vector3 from(const Vector3 &v) const { return x * v.x + y * v.y + z * v.z; }
 };
 
 // One flying body: its state and the inputs bound before the flight.

@@ -47,59 +47,73 @@ double azimuthDegrees(double azimuthRad)
     return degrees;
 }
 
-} // namespace
-
-namespace {
-
-GeodeticPosition solveGeodetic(const Vector3 &positionM)
-{
-    using namespace Wgs84;
-    const double x = positionM.x;
-    const double y = positionM.y;
-    const double z = positionM.z;
-    const double horizontal = std::sqrt(x * x + y * y);
-    const double p = (x * x + y * y) * inverseSemiMajorSquared;
-    const double q = (1 - eccentricitySquared) * z * z * inverseSemiMajorSquared;
-    const double r = (p + q - eccentricityFourth) * 0.16666666666666666;
-    const double s = eccentricityFourth * p * q / (4 * r * r * r);
-    const double t = std::pow(1 + s + std::sqrt(s * (s + 2)), 0.3333333333333333);
-    const double u = r * (1 + t + 1 / t);
-    const double v = std::sqrt(u * u + eccentricityFourth * q);
-    const double w = eccentricitySquared * (u + v - q) / (2 * v);
-    const double k = std::sqrt(u + v + w * w) - w;
-    const double d = k * horizontal / (k + eccentricitySquared);
-    const double dz = std::sqrt(d * d + z * z);
-
-    GeodeticPosition result;
-    result.longitudeDeg = 2 * std::atan2(y, horizontal + x) * KernelConst::radToDeg;
-    result.latitudeDeg = 2 * std::atan2(z, d + dz) * KernelConst::radToDeg;
-    result.heightM = (k + eccentricitySquared - 1) / k * dz;
-    return result;
-}
-
-// The last position converted on this thread and its result. A time step asks for the altitude,
-// latitude and local vertical of one position many times (atmosphere, wind, apogee, maxima).
-struct LastGeodetic
+// Vermeille's closed form up to the height and the point's distance from the polar axis along its
+// normal; the latitude and longitude (two arc tangents) only when asked for.
+struct GeodeticSolution
 {
     Vector3 positionM{std::numeric_limits<double>::quiet_NaN(), 0, 0};
-    GeodeticPosition result;
+    double horizontalM = 0; // from the polar axis
+    double d = 0;           // the normal's foot from the polar axis, scaled
+    double dz = 0;          // sqrt(d² + z²): z / dz is the sine of the latitude
+    double heightM = 0;
+
+    void solve(const Vector3 &p)
+    {
+        using namespace Wgs84;
+        positionM = p;
+        const double xy2 = p.x * p.x + p.y * p.y;
+        horizontalM = std::sqrt(xy2);
+        const double pp = xy2 * inverseSemiMajorSquared;
+        const double q = (1 - eccentricitySquared) * p.z * p.z * inverseSemiMajorSquared;
+        const double r = (pp + q - eccentricityFourth) * 0.16666666666666666;
+        const double s = eccentricityFourth * pp * q / (4 * r * r * r);
+        const double t = std::cbrt(1 + s + std::sqrt(s * (s + 2)));
+        const double u = r * (1 + t + 1 / t);
+        const double v = std::sqrt(u * u + eccentricityFourth * q);
+        const double w = eccentricitySquared * (u + v - q) / (2 * v);
+        const double k = std::sqrt(u + v + w * w) - w;
+        d = k * horizontalM / (k + eccentricitySquared);
+        dz = std::sqrt(d * d + p.z * p.z);
+        heightM = (k + eccentricitySquared - 1) / k * dz;
+    }
+    double sineOfLatitude() const { return dz > 0 ? positionM.z / dz : 0; }
+    GeodeticPosition geodetic() const
+    {
+        GeodeticPosition result;
+        result.longitudeDeg = 2 * std::atan2(positionM.y, horizontalM + positionM.x) * KernelConst::radToDeg;
+        result.latitudeDeg = 2 * std::atan2(positionM.z, d + dz) * KernelConst::radToDeg;
+        result.heightM = heightM;
+        return result;
+    }
 };
+
+// The last two positions solved on this thread. A time step asks for the height and local vertical
+// of one position many times (atmosphere, wind, apogee, maxima), and of the step's start and end
+// in turn.
+const GeodeticSolution &solutionAt(const Vector3 &positionM)
+{
+    thread_local GeodeticSolution last[2];
+    thread_local int newer = 0;
+    for (int i : {newer, 1 - newer}) {
+        const Vector3 &p = last[i].positionM;
+        if (positionM.x == p.x && positionM.y == p.y && positionM.z == p.z)
+            return last[i];
+    }
+    newer = 1 - newer;
+    last[newer].solve(positionM);
+    return last[newer];
+}
 
 } // namespace
 
 GeodeticPosition cartesianToGeodetic(const Vector3 &positionM)
 {
-    thread_local LastGeodetic last;
-    if (positionM.x != last.positionM.x || positionM.y != last.positionM.y || positionM.z != last.positionM.z) {
-        last.result = solveGeodetic(positionM);
-        last.positionM = positionM;
-    }
-    return last.result;
+    return solutionAt(positionM).geodetic();
 }
 
 double altitudeOf(const Vector3 &positionM)
 {
-    return cartesianToGeodetic(positionM).heightM;
+    return solutionAt(positionM).heightM;
 }
 
 double latitudeOf(const Vector3 &positionM)
@@ -114,8 +128,7 @@ double longitudeOf(const Vector3 &positionM)
 
 Vector3 localUp(const Vector3 &positionM)
 {
-    const double latitudeRad = latitudeOf(positionM) / KernelConst::radToDeg;
-    const double sine = std::sin(latitudeRad);
+    const double sine = solutionAt(positionM).sineOfLatitude();
     const double radius =
         Wgs84::semiMajorAxisM / std::sqrt(1 - Wgs84::verticalEccentricitySquared * sine * sine);
     return positionM - Vector3{0, 0, -radius * Wgs84::verticalEccentricitySquared * sine};
@@ -123,9 +136,13 @@ Vector3 localUp(const Vector3 &positionM)
 
 double horizontalDistanceM(const Vector3 &siteM, const Vector3 &pointM)
 {
-    const Vector3 up = vectorNormalised(localUp(siteM));
+    return horizontalDistanceM(siteM, vectorNormalised(localUp(siteM)), pointM);
+}
+
+double horizontalDistanceM(const Vector3 &siteM, const Vector3 &siteUp, const Vector3 &pointM)
+{
     const Vector3 offset = pointM - siteM;
-    return vectorLength(offset - up * vectorDot(offset, up));
+    return vectorLength(offset - siteUp * vectorDot(offset, siteUp));
 }
 
 Vector3 gravityAcceleration(const Vector3 &positionM)

@@ -48,6 +48,8 @@ Vector3 earthRotationVelocity(const Vector3 &positionM);
 // The distance from a site to a point measured in the site's horizontal plane (m): what the
 // point's east and north offsets from the site add up to.
 double horizontalDistanceM(const Vector3 &siteM, const Vector3 &pointM);
+// The same with the site's local vertical (a unit vector) given.
+double horizontalDistanceM(const Vector3 &siteM, const Vector3 &siteUp, const Vector3 &pointM);
 
 // Compass directions (degrees, 0 north, 90 east) of the body axis and of the velocity; 0 when vertical.
 double axisAzimuth(const FlightBody &body);

@@ -25,16 +25,6 @@ bool isFinite(const Vector3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Vector3 inBodyAxes(const FlightBodyState &s, const Vector3 &v)
-{
-    return {vectorDot(v, s.axisDirection), vectorDot(v, s.lateralAxis), vectorDot(v, s.normalAxis)};
-}
-
-Vector3 fromBodyAxes(const FlightBodyState &s, const Vector3 &v)
-{
-    return s.axisDirection * v.x + s.lateralAxis * v.y + s.normalAxis * v.z;
-}
-
 Vector3 product(const Matrix3 &m, const Vector3 &v)
 {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
@@ -111,27 +101,34 @@ Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm)
     const Matrix3 inertia = {{body.inertiaXXKgM2, body.inertiaXYKgM2, body.inertiaXZKgM2},
                              {body.inertiaXYKgM2, body.inertiaYYKgM2, body.inertiaYZKgM2},
                              {body.inertiaXZKgM2, body.inertiaYZKgM2, body.inertiaZZKgM2}};
+    const BodyAxes axes(body.state);
+    const Vector3 omega = axes.in(body.state.angularVelocityRadS);
+    // Euler's equation in body axes: I·ω̇ = M − ω × (I·ω).
+    const Vector3 rhs = axes.in(momentNm) - vectorCross(omega, product(inertia, omega));
+    // Principal axes (the products of inertia zero, as bound): the tensor inverts moment by moment.
+    if (body.inertiaXYKgM2 == 0 && body.inertiaXZKgM2 == 0 && body.inertiaYZKgM2 == 0) {
+        const double moments[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
+        for (double m : moments)
+            if (m == 0 || !std::isfinite(m))
+                return {};
+        return axes.from({rhs.x / moments[0], rhs.y / moments[1], rhs.z / moments[2]});
+    }
     Matrix3 inverse;
     if (!invertMatrix3(inertia, inverse))
         return {};
-    const FlightBodyState &s = body.state;
-    const Vector3 omega = inBodyAxes(s, s.angularVelocityRadS);
-    // Euler's equation in body axes: I·ω̇ = M − ω × (I·ω).
-    const Vector3 rhs = inBodyAxes(s, momentNm) - vectorCross(omega, product(inertia, omega));
-    return fromBodyAxes(s, product(inverse, rhs));
+    return axes.from(product(inverse, rhs));
 }
 
-BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow)
 {
     BodyAccelerations next;
     next.linearMs2 = totalForce(body) / body.state.massKg;
     if (!body.state.recoveryDeployed)
-        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, conditions, flightState));
+        next.angularRadS2 = angularAccelerationFrom(body, totalMoment(body, flow));
     return next;
 }
 
-MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState,
-                          double rollDampingPerS)
+MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS)
 {
     MotionRates rates;
     rates.rollDampingPerS = rollDampingPerS;
@@ -140,7 +137,7 @@ MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &condit
             rates.massRateKgS -= body.motors[i].massFlowRateKgS;
     if (!hasMass(body.state))
         return rates;
-    const BodyAccelerations a = computeAccelerations(body, conditions, flightState);
+    const BodyAccelerations a = computeAccelerations(body, flow);
     rates.accelerationMs2 = a.linearMs2;
     rates.angularAccelerationRadS2 = a.angularRadS2;
     return rates;
@@ -172,8 +169,8 @@ void burnPropellant(FlightBody &body, double durationS)
     body.state.massKg -= burntKg;
 }
 
-bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
-                   const StageForces &forces, const MotionRates *givenStartRates)
+bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
+                   const MotionRates *givenStartRates)
 {
     if (!(dtS > 0) || !std::isfinite(dtS) || !hasMass(body.state))
         return false;
@@ -185,13 +182,13 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int fli
     StepFlows flows;
     readFlows(body, flows.startKgS);
     const MotionRates startRates =
-        givenStartRates ? *givenStartRates : motionRatesOf(body, conditions, flightState, 0);
+        givenStartRates ? *givenStartRates : motionRatesOf(body, airflowAt(body, conditions), 0);
     const double rollDampingPerS = startRates.rollDampingPerS;
     const auto evaluate = [&](const MotionState &stage, double offsetS) {
         setMotion(body.state, stage);
-        forces.evaluate(body, offsetS);
+        const Airflow flow = forces.evaluate(body, conditions, offsetS);
         readFlows(body, offsetS < dtS ? flows.middleKgS : flows.endKgS);
-        return motionRatesOf(body, conditions, flightState, rollDampingPerS);
+        return motionRatesOf(body, flow, rollDampingPerS);
     };
     MotionRates endRates;
     const MotionState end = rungeKuttaStep(motionOf(start), startRates, dtS, evaluate, &endRates);
@@ -235,7 +232,7 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     if (groundCounts && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
         return land(s.velocityMs, 0);
 
-    if (!integrateStep(body, conditions, flightState, dtS, forces, startRates)) {
+    if (!integrateStep(body, conditions, dtS, forces, startRates)) {
         if (dtS != 0)
             result.outcome = StepOutcome::MassExhausted;
         return result;

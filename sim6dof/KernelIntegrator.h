@@ -2,6 +2,7 @@
 
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelRungeKutta.h"
+#include "sim6dof/KernelWind.h"
 
 // The integration step of a body: the accelerations from the summed forces and moments, the
 // fourth-order Runge–Kutta step of the whole state with the burn of propellant over it, and the
@@ -14,33 +15,36 @@ struct BodyAccelerations
 };
 
 // Angular acceleration (rad/s², earth-fixed) that a moment produces on the body, from Euler's
-// equation solved in body axes with the body's inertia tensor; zero for a body without a usable
-// inertia.
+// equation solved in body axes with the body's inertia tensor; the axes are made orthonormal first
+// (the inner states of a step carry axes that drifted). Zero for a body without a usable inertia.
 Vector3 angularAccelerationFrom(const FlightBody &body, const Vector3 &momentNm);
 
-// Accelerations from totalForce and totalMoment on the body's present state; no turning under a
-// recovery device. The body's mass must be above zero.
-BodyAccelerations computeAccelerations(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+// Accelerations from totalForce and totalMoment on the body's present state, flow being the air's
+// flow over it (airflowAt); no turning under a recovery device. The body's mass must be above zero.
+BodyAccelerations computeAccelerations(const FlightBody &body, const Airflow &flow);
 
 // The rates the step integrates on the body's present force fields: the accelerations above, the
 // mass flow of the motors that still hold propellant, and rollDampingPerS as given.
-MotionRates motionRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState,
-                          double rollDampingPerS);
+MotionRates motionRatesOf(const FlightBody &body, const Airflow &flow, double rollDampingPerS);
 
 // What the step evaluates at its inner stages: the body's force fields (and its motors' thrust and
-// mass flow) for the state just set into it, offsetS after the start of the step.
+// mass flow) for the state just set into it, offsetS after the start of the step; returns the flow
+// of the air over the body that it evaluated them in.
 class StageForces
 {
 public:
     virtual ~StageForces() = default;
-    virtual void evaluate(FlightBody &body, double offsetS) const = 0;
+    virtual Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double offsetS) const = 0;
 };
 
 // The forces as written in the body stay over the step (the moments follow the state).
 class HeldForces : public StageForces
 {
 public:
-    void evaluate(FlightBody &, double) const override {}
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        return airflowAt(body, conditions);
+    }
 };
 
 MotionState motionOf(const FlightBodyState &state);
@@ -53,7 +57,7 @@ void burnPropellant(FlightBody &body, double durationS);
 // changed, when dtS is not positive, the mass is not above zero or the step ran out of mass.
 // startRates: the rates on the start state when the caller has them (they carry the roll
 // damping λ of the step); else they are evaluated here, without roll damping.
-bool integrateStep(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
+bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
                    const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr);
 
 enum class StepOutcome {

@@ -18,46 +18,57 @@ Vector3 withoutComponentAlongUnit(const Vector3 &v, const Vector3 &unit)
     return v - unit * vectorDot(v, unit);
 }
 
-double dynamicPressurePa(const FlightBodyState &s, const Vector3 &airVelocityMs)
+// The cosines and sines of a set's cant and of the spacing of its fins, kept with the set and formed
+// again only when the cant or the number of fins has changed (they do not change in flight).
+const FinAngles &anglesOf(const FinSet &set)
 {
-    return s.airDensityKgM3 * 0.5 * vectorDot(airVelocityMs, airVelocityMs);
+    FinAngles &a = set.angles;
+    if (a.cantDeg != set.cantAngleDeg || a.finCount != set.finCount) {
+        const double cantRad = set.cantAngleDeg * KernelConst::degToRad;
+        const double spacingRad = 2 * QzanConst::pi / set.finCount;
+        a.cantDeg = set.cantAngleDeg;
+        a.finCount = set.finCount;
+        a.cantCos = std::cos(cantRad);
+        a.cantSin = std::sin(cantRad);
+        a.spacingCos = std::cos(spacingRad);
+        a.spacingSin = std::sin(spacingRad);
+    }
+    return a;
 }
 
-// One fin's normal force for the flow x over the fin point: along (c × x) × â, from the fin
-// table at the angle between chord and flow.
-Vector3 finForce(const FlightBodyState &s, const FinSet &set, double finAreaM2, const Vector3 &chord,
-                 const Vector3 &x)
+// One fin's normal force for a flow over the fin point with the components along and normal to
+// the fin's chord (in the fin's plane; the spanwise flow does not count): along the fin's lift
+// direction with the sign of the normal component, from the fin table at the angle between chord
+// and flow.
+double finForceN(const FlightBodyState &s, const FinSet &set, double finAreaM2, double alongChordMs,
+                 double normalMs)
 {
-    const double speedMs = vectorLength(x);
-    const double mach = s.speedOfSoundMs > 0 ? speedMs / s.speedOfSoundMs : 0;
-    const double angleDeg = foldedAngle(vectorAngle(chord, x) * KernelConst::radToDeg);
-    const double q = dynamicPressurePa(s, x);
-    const double c = lookupQuadratic(set.finTable, mach, angleDeg * KernelConst::degToRad);
-    const Vector3 direction = vectorCross(vectorCross(chord, x), s.axisDirection);
-    if (vectorLength(direction) * c * q == 0)
-        return {};
-    return vectorScaledTo(direction, c * q * finAreaM2);
+    const double speedSquared = alongChordMs * alongChordMs + normalMs * normalMs;
+    if (normalMs == 0 || speedSquared == 0)
+        return 0;
+    const double mach = s.speedOfSoundMs > 0 ? std::sqrt(speedSquared) / s.speedOfSoundMs : 0;
+    // The angle folded into 0 … π/2 (a flow from behind the fin meets it as one from ahead).
+    const double angleRad = std::atan(std::fabs(normalMs) / std::fabs(alongChordMs));
+    const double forceN = lookupQuadratic(set.finTable, mach, angleRad) * s.airDensityKgM3 * 0.5 * speedSquared * finAreaM2;
+    return normalMs > 0 ? forceN : -forceN;
 }
 
-// The body's cross-flow force for the flow x: along (x × â) × â, over the body's side.
+// The body's cross-flow force for a flow x square to its axis: against x, over the body's side.
 Vector3 crossFlowForce(const FlightBody &body, const Vector3 &x)
 {
-    const FlightBodyState &s = body.state;
-    const double q = dynamicPressurePa(s, x);
-    const Vector3 direction = vectorCross(vectorCross(x, s.axisDirection), s.axisDirection);
-    if (vectorLength(direction) * q == 0)
-        return {};
     const double d = body.referenceDiameterM;
-    return vectorScaledTo(direction, d * d * q * body.bodyLengthCal);
+    return x * (-body.state.airDensityKgM3 * 0.5 * vectorLength(x) * d * d * body.bodyLengthCal);
 }
 
 // The fins' damping moment for each of count angular velocities: the geometry of a fin and its
-// force in the flow without rotation are formed once for all of them.
+// force in the flow without rotation are formed once for all of them. A fin's force, (c × x) × â
+// for the flow x across its span, is its lift direction (span × axis) times the flow's component
+// along the fin's normal (span × chord), with the magnitude of the fin table.
 void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
                 int count)
 {
     const FlightBodyState &s = body.state;
-    const Vector3 &axis = s.axisDirection;
+    const BodyAxes axes(s);
     const double d = body.referenceDiameterM;
     const double cg = centerOfGravityNow(body);
     for (int k = 0; k < count; ++k)
@@ -65,40 +76,39 @@ void finDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vect
     for (const FinSet &set : body.finSets) {
         if (!isPresent(set))
             continue;
+        const FinAngles &angles = anglesOf(set);
         const double finAreaM2 = set.areaRatio * body.referenceAreaM2;
-        // Chord and span in body axes: the first fin's span along the normal axis, its chord the
-        // axis canted toward the lateral axis; fin i turned by 2πi/n about the axis.
-        const double cantRad = set.cantAngleDeg * KernelConst::degToRad;
-        const double cantCos = std::cos(cantRad);
-        const double cantSin = std::sin(cantRad);
+        const double radiusM = set.radialStationCal * d;
+        const Vector3 back = axes.x * ((set.stationCal - cg) * d);
+        // The first fin's span along the normal axis, its chord the axis canted toward the lateral
+        // axis; fin i turned by 2πi/n about the axis.
+        double turnCos = 1;
+        double turnSin = 0;
         for (int i = 0; i < set.finCount; ++i) {
-            const double turnRad = 2 * i * QzanConst::pi / set.finCount;
-            const double turnCos = std::cos(turnRad);
-            const double turnSin = std::sin(turnRad);
-            const Vector3 chord = axis * cantCos + (s.lateralAxis * turnCos + s.normalAxis * turnSin) * cantSin;
-            const Vector3 span = (s.normalAxis * turnCos - s.lateralAxis * turnSin) * (set.radialStationCal * d);
-            const Vector3 finPoint = span - axis * ((set.stationCal - cg) * d);
-            const bool alongSpan = !isZero(span);
-            const Vector3 spanUnit = alongSpan ? vectorNormalised(span) : Vector3();
-            Vector3 u = airVelocityMs;
-            if (alongSpan)
-                u = withoutComponentAlongUnit(u, spanUnit);
-            const Vector3 forceU = finForce(s, set, finAreaM2, chord, u);
+            const Vector3 span = axes.z * turnCos - axes.y * turnSin;
+            const Vector3 chord = axes.x * angles.cantCos + (axes.y * turnCos + axes.z * turnSin) * angles.cantSin;
+            const Vector3 normal = vectorCross(span, chord);
+            const Vector3 finPoint = span * radiusM - back;
+            // The moment of a unit force along the fin's lift direction.
+            const Vector3 arm = vectorCross(finPoint, vectorCross(span, axes.x));
+            const double forceU = finForceN(s, set, finAreaM2, vectorDot(airVelocityMs, chord),
+                                            vectorDot(airVelocityMs, normal));
             for (int k = 0; k < count; ++k) {
-                Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
-                if (alongSpan)
-                    w = withoutComponentAlongUnit(w, spanUnit);
-                const Vector3 forceW = finForce(s, set, finAreaM2, chord, w);
-                moments[k] += vectorCross(finPoint, forceW - forceU);
+                const Vector3 w = airVelocityMs + vectorCross(finPoint, omegas[k]);
+                const double forceW = finForceN(s, set, finAreaM2, vectorDot(w, chord), vectorDot(w, normal));
+                moments[k] += arm * (forceW - forceU);
             }
+            const double nextCos = turnCos * angles.spacingCos - turnSin * angles.spacingSin;
+            turnSin = turnSin * angles.spacingCos + turnCos * angles.spacingSin;
+            turnCos = nextCos;
         }
     }
 }
 
 // Cross-flow damping of the body, formed at o, half the body's length ahead of the centre of
-// gravity. The flow w = v_air + o × ω with the force along (w × â) × â points along the motion of
-// o; the air pushes o the other way, so the moment is o × (F_u − F_w): the arm is o itself, half
-// the body's length forward of the centre of gravity, with the force against the point's motion.
+// gravity. The cross flow of w = v_air + o × ω holds the motion of o; the air pushes o the other
+// way, so the moment is o × (F_u − F_w): the arm is o itself, half the body's length forward of
+// the centre of gravity, with the force against the point's motion.
 // Added to moments[k] for each of count angular velocities; the force without rotation is formed once.
 void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const Vector3 *omegas, Vector3 *moments,
                     int count)
@@ -113,34 +123,22 @@ void addBodyDamping(const FlightBody &body, const Vector3 &airVelocityMs, const 
     }
 }
 
-Vector3 normalForceMoment(const FlightBody &body, double centerOfPressureCal)
+Vector3 normalForceMoment(const FlightBody &body)
 {
     const FlightBodyState &s = body.state;
-    const double armM = (centerOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
+    const double armM = (s.lastCenterOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
     return vectorScaledTo(vectorCross(s.normalForceN, s.axisDirection), vectorLength(s.normalForceN) * armM);
-}
-
-double centerOfPressureFor(const FlightBody &body, const Airflow &flow, int flightState)
-{
-    return aeroCoefficients(body, flow.machNumber, flow.foldedAngleDeg * KernelConst::degToRad, flightState)
-        .centerOfPressureCal;
 }
 
 } // namespace
 
-double centerOfPressureNow(const FlightBody &body, const LaunchConditions &conditions, int flightState)
-{
-    return centerOfPressureFor(body, airflowAt(body, conditions), flightState);
-}
-
-void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
+void computeCantForcing(FlightBody &body, const Airflow &flow)
 {
     if (body.state.recoveryDeployed) {
         for (FinSet &set : body.finSets)
             vectorZero(set.cantForceN);
         return;
     }
-    const Airflow flow = airflowAt(body, conditions);
     for (FinSet &set : body.finSets) {
         if (!isPresent(set))
             continue;
@@ -156,54 +154,37 @@ void computeCantForcing(FlightBody &body, const LaunchConditions &conditions)
     }
 }
 
-Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions)
+void dampingMomentsAt(const FlightBody &body, const Airflow &flow, const Vector3 *omegasRadS, Vector3 *momentsNm,
+                      int count)
 {
-    return dampingMomentAt(body, conditions, body.state.angularVelocityRadS);
+    finDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
+    addBodyDamping(body, flow.airVelocityMs, omegasRadS, momentsNm, count);
 }
 
-Vector3 dampingMomentAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 &omegaRadS)
+double restoringMomentPerRad(const FlightBody &body, const Airflow &flow, int flightState)
 {
-    Vector3 moment;
-    dampingMomentsAt(body, conditions, &omegaRadS, &moment, 1);
-    return moment;
-}
-
-void dampingMomentsAt(const FlightBody &body, const LaunchConditions &conditions, const Vector3 *omegasRadS,
-                      Vector3 *momentsNm, int count)
-{
-    const Vector3 airVelocityMs = airflowAt(body, conditions).airVelocityMs;
-    finDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
-    addBodyDamping(body, airVelocityMs, omegasRadS, momentsNm, count);
-}
-
-double restoringMomentPerRad(const FlightBody &body, const LaunchConditions &conditions, int flightState)
-{
-    const Airflow flow = airflowAt(body, conditions);
-    const double angleRad = flow.foldedAngleDeg * KernelConst::degToRad;
     const double deltaRad = 0.01;
-    const double slopePerRad = (aeroCoefficients(body, flow.machNumber, angleRad + deltaRad, flightState)
-                                    .normalForceCoefficient
-                                - aeroCoefficients(body, flow.machNumber, angleRad, flightState).normalForceCoefficient)
-                               / deltaRad;
-    const double armM = (centerOfPressureFor(body, flow, flightState) - centerOfGravityNow(body)) * body.referenceDiameterM;
+    const double angleRad = flow.foldedAngleDeg * KernelConst::degToRad;
+    const AeroCoefficients at = aeroCoefficients(body, flow.machNumber, angleRad, flightState);
+    const double beyond = aeroCoefficients(body, flow.machNumber, angleRad + deltaRad, flightState).normalForceCoefficient;
+    const double slopePerRad = (beyond - at.normalForceCoefficient) / deltaRad;
+    const double armM = (at.centerOfPressureCal - centerOfGravityNow(body)) * body.referenceDiameterM;
     return slopePerRad * flow.dynamicPressurePa * body.referenceAreaM2 * armM;
 }
 
-Vector3 totalMoment(const FlightBody &body, const LaunchConditions &conditions, int flightState)
+Vector3 totalMoment(const FlightBody &body, const Airflow &flow)
 {
     const FlightBodyState &s = body.state;
     if (s.recoveryDeployed)
         return {};
-    const Airflow flow = airflowAt(body, conditions);
-    Vector3 moment = normalForceMoment(body, centerOfPressureFor(body, flow, flightState));
+    Vector3 moment = normalForceMoment(body);
     for (int i = 0; i < body.motorCount; ++i) {
         const FlightMotor &motor = body.motors[i];
         if (!isZero(motor.thrustN))
             moment += vectorCross(motor.thrustPointM - s.positionM, motor.thrustN);
     }
     Vector3 dampingNm;
-    finDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
-    addBodyDamping(body, flow.airVelocityMs, &s.angularVelocityRadS, &dampingNm, 1);
+    dampingMomentsAt(body, flow, &s.angularVelocityRadS, &dampingNm, 1);
     moment += dampingNm;
     for (const FinSet &set : body.finSets) {
         if (isPresent(set) && set.cantAngleDeg != 0)

@@ -1,11 +1,31 @@
 #pragma once
 
-struct FlightBody;
-struct LaunchConditions;
+#include "sim6dof/KernelRungeKutta.h"
 
-// What the choice of the step length reads of a body's present flight condition.
+struct Airflow;
+struct FlightBody;
+
+// The rule that chooses the length of the adaptive time step, as the engine flies it: a short ramp
+// after every event, then the longest step that the body's rotation, its weathercock oscillation,
+// the damping of its rotation or of its fall, and the error of its last step allow.
 // flightState carries the bits of FlightStateBit.
 
+// Bounds of every adaptive step (s).
+namespace StepLength {
+constexpr double minimumS = 1e-5;
+constexpr double maximumS = 1.0;
+// The first step after an event; each next one may be about twice the one before.
+constexpr double firstAfterEventS = 0.001;
+} // namespace StepLength
+
+// The error a step may leave in the velocity and in the pitch and yaw rates.
+struct StepTolerance
+{
+    double velocityMs = 2e-4;
+    double rateRadS = 2e-3;
+};
+
+// What the choice of the step length reads of a body's present flight condition.
 struct RotationRates
 {
     double pitchFrequencyRadS = 0; // of the weathercock oscillation (or the divergence of an unstable body)
@@ -13,9 +33,24 @@ struct RotationRates
     double rollDampingPerS = 0;    // how fast the air damps a roll
 };
 
-// All zero at rest in the air and under a recovery device.
-RotationRates rotationRatesOf(const FlightBody &body, const LaunchConditions &conditions, int flightState);
+// All zero at rest in the air and under a recovery device. flow: the air's flow over the body.
+RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState);
 
-// How fast the drag takes out a velocity relative to the air: λ = ρ·A·Cd·|v_air|/m, from the drag
-// force the body has (2·|D|/(m·|v_air|)); 0 at rest in the air.
-double dragDampingPerS(const FlightBody &body, const LaunchConditions &conditions);
+// The longest step the body allows now (s), +infinity when nothing bounds it:
+// - a fraction of a radian of turning per step whatever the moments: the turning of its axis, and
+//   its roll too when its inertia differs about its two transverse axes (the roll of a body of
+//   equal transverse inertia only turns its fins about the axis, and the implicit roll damping
+//   keeps it);
+// - in the air its weathercock oscillation and the damping of its pitch; under a recovery device
+//   the damping of its fall by the drag (from the drag force it has);
+// - when lastStepS > 0 and the body's state holds the end of that step, its error: the difference
+//   between the rates the body ended the step with (its state's accelerations, evaluated at the
+//   step's last stage) and the rates now on the same state is h/6 times that of the step's third-
+//   order companion. Only the pitch and yaw rates count: the implicitly damped roll follows its
+//   equilibrium whatever the step.
+// now: the rates on the present state.
+double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
+                  double lastStepS, const StepTolerance &tolerance);
+
+// The adaptive step sinceEventS after the last event: the ramp, within boundS and the bounds above.
+double adaptiveStepS(double sinceEventS, double boundS);

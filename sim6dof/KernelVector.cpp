@@ -2,31 +2,6 @@
 
 #include <cmath>
 
-double vectorLength(const Vector3 &v)
-{
-    return std::sqrt(vectorDot(v, v));
-}
-
-Vector3 vectorNormalised(const Vector3 &v)
-{
-    const double length = vectorLength(v);
-    return length > 0 ? v / length : Vector3();
-}
-
-Vector3 vectorScaledTo(const Vector3 &v, double length)
-{
-    const double own = vectorLength(v);
-    return own > 0 ? v * (length / own) : Vector3();
-}
-
-double vectorAngle(const Vector3 &a, const Vector3 &b)
-{
-    if (isZero(a) || isZero(b))
-        return 0;
-    // Accurate near 0 and π too, where the arc cosine of the dot product loses half its digits.
-    return std::atan2(vectorLength(vectorCross(a, b)), vectorDot(a, b));
-}
-
 Vector3 rotateAboutAxis(const Vector3 &v, const Vector3 &axis, double angleRad)
 {
     const double length = vectorLength(v);

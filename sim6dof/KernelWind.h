@@ -11,9 +11,10 @@ struct LaunchConditions;
 // direction 0 (north) blows toward the south. Empty tables give no wind.
 Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions);
 
-// The flow of the air over a body, formed once per evaluation.
+// The flow of the air over a body, formed once per evaluation of its forces.
 struct Airflow
 {
+    Vector3 windMs;
     Vector3 airVelocityMs;        // velocity − wind
     double airspeedMs = 0;
     double machNumber = 0;

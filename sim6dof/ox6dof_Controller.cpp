@@ -1,5 +1,6 @@
 #include "sim6dof/ox6dof_Controller.h"
 
+#include "foundation/ProcessorCount.h"
 #include "foundation/StopWatch.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -29,27 +29,15 @@ namespace {
 
 // A flight that has not ended stops here.
 constexpr double kFlightTimeLimitS = 3600;
-// Bounds of the adaptive time step.
-constexpr double kMinTimeStepS = 1e-5;
-constexpr double kMaxTimeStepS = 1.0;
-// The first step after an event; each next one may be twice the one before.
-constexpr double kFirstStepAfterEventS = 0.001;
-// Steps in units of 1/ω of the weathercock oscillation, of 1/λ of the pitch damping and of 1/λ of
-// the drag under a recovery device: well inside the method's stability limits (2.8 for both).
-constexpr double kPitchOscillationStep = 1.2;
-constexpr double kPitchDampingStep = 1.5;
-constexpr double kDescentDampingStep = 2.0;
-// The error a step may leave in the velocity (m/s) and the angular velocity (rad/s), and how fast
-// the step follows the estimate.
-constexpr double kVelocityTolerance = 2e-4;
-constexpr double kRateTolerance = 2e-3;
-constexpr double kLargestStepGrowth = 2.0;
-constexpr double kSmallestStepShrink = 0.2;
 // Scheduled moments are stepped to this much past them; a step flown again up to an event is
 // flown only when it shortens by more than the margin, and not to less than kMinEventStepS.
 constexpr double kEventTimeMarginS = 1e-9;
 constexpr double kEventFractionMargin = 1e-6;
 constexpr double kMinEventStepS = 1e-7;
+// A step flown again to where a trigger's criterion passes ends this close past it (s), found in at
+// most this many trials.
+constexpr double kCrossingToleranceS = 1e-6;
+constexpr int kCrossingIterations = 40;
 // The step up to the end of the guide aims this far past it.
 constexpr double kGuideOvershootM = 1e-6;
 // A series flies on another thread for each this many perturbed flights, up to one per core.
@@ -223,12 +211,15 @@ int ox6dof_Controller::run(int count)
     }
     m_cancelled = false;
     m_runIndex = 0;
+    m_seriesThreads = 1;
     const auto flights = [this, count] {
         flyOnThisThread(std::min(count, 1));
         if (m_cancelled || m_runIndex >= count)
             return;
         const int threads = flightThreadsFor(count);
-        if (threads <= 1 || !flyInParallel(count, threads))
+        if (threads > 1 && flyInParallel(count, threads))
+            m_seriesThreads = threads;
+        else
             flyOnThisThread(count);
     };
     if (m_eventsFlowWhileFlying && !dropsPods())
@@ -315,7 +306,7 @@ int ox6dof_Controller::flightThreadsFor(int count) const
     if (!m_recorder || count < 3 || isContinued() || dropsPods())
         return 1;
     // A thread is worth its set-up from a few flights on.
-    const int threads = m_flightThreads > 0 ? m_flightThreads : QThread::idealThreadCount();
+    const int threads = m_flightThreads > 0 ? m_flightThreads : usableProcessorCount();
     return std::max(1, std::min(threads, (count - 1) / kFlightsPerThread));
 }
 
@@ -465,6 +456,7 @@ void ox6dof_Controller::startFlight()
     m_pass.siteAir = siteAtmosphere(m_pass.conditions);
     m_pass.siteM = m_geodesy.positionFromGeodetic(m_pass.conditions.latitudeDeg, m_pass.conditions.longitudeDeg,
                                                   m_pass.conditions.landingAltitudeM);
+    m_pass.siteUp = vectorNormalised(localUp(m_pass.siteM));
 
     m_deployedCount = 0;
     m_results = FlightResults();
@@ -492,8 +484,7 @@ void ox6dof_Controller::startFlight()
 
 void ox6dof_Controller::stepBodies()
 {
-    m_pass.physicsBoundS = std::numeric_limits<double>::infinity();
-    m_pass.errorBoundS = std::numeric_limits<double>::infinity();
+    m_pass.stepBoundS = std::numeric_limits<double>::infinity();
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
         if (!stage.active || stage.body.state.landed)
@@ -510,7 +501,8 @@ void ox6dof_Controller::stepBodies()
                 separate(k);
         }
         for (RecoveryDevice &device : stage.recoveryDevices)
-            if (recoveryTriggerFires(stage, device))
+            if (recoveryArmed(k, device)
+                && evaluateTrigger(stage, device.trigger, triggerContext(), TriggerMode::Recovery))
                 deploy(stage, device);
         updateGuide(stage);
         computeForces(k);
@@ -616,16 +608,14 @@ void ox6dof_Controller::separate(int k)
     m_pass.lastEventTimeS = m_flightTimeS;
 }
 
-bool ox6dof_Controller::recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device)
+bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
 {
     const int flags = m_binding.settings.calculationFlags;
     if (flags & FlightCalculation::NoDeployment)
         return false;
-    if ((flags & FlightCalculation::NoLastBodyDeployment) && m_currentBody + 1 == m_bodyCount)
+    if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
         return false;
-    if (device.deployed)
-        return false;
-    return evaluateTrigger(stage, device.trigger, triggerContext(), TriggerMode::Recovery);
+    return !device.deployed;
 }
 
 void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
@@ -677,68 +667,41 @@ void ox6dof_Controller::computeForces(int k)
 {
     StageBody &stage = m_bodies[k];
     FlightBody &body = stage.body;
-    const double guidedThrustN = computeForcesAt(stage, m_flightTimeS);
+    double guidedThrustN = -1;
+    const Airflow flow = computeForcesAt(stage, m_flightTimeS, &guidedThrustN);
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
-    const RotationRates rotation = rotationRatesOf(body, m_pass.conditions, m_flightState);
-    const MotionRates rates = motionRatesOf(body, m_pass.conditions, m_flightState, rotation.rollDampingPerS);
-    estimateStepError(k, rates);
+    const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
+    const MotionRates rates = motionRatesOf(body, flow, rotation.rollDampingPerS);
+    // A step right after an event changed the forces gives no error estimate.
+    const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
+    m_pass.stepBoundS = std::min(m_pass.stepBoundS, stepBoundS(body, flow, rotation, rates, estimated ? m_pass.dtS : 0,
+                                                               m_binding.settings.stepTolerance));
     m_pass.startRates[k] = rates;
     body.state.accelerationMs2 = rates.accelerationMs2;
     body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
-
-    double boundS = std::numeric_limits<double>::infinity();
-    if (body.state.recoveryDeployed) {
-        const double dampingPerS = dragDampingPerS(body, m_pass.conditions);
-        if (dampingPerS > 0)
-            boundS = kDescentDampingStep / dampingPerS;
-    } else {
-        if (rotation.pitchFrequencyRadS > 0)
-            boundS = kPitchOscillationStep / rotation.pitchFrequencyRadS;
-        if (rotation.pitchDampingPerS > 0)
-            boundS = std::min(boundS, kPitchDampingStep / rotation.pitchDampingPerS);
-    }
-    m_pass.physicsBoundS = std::min(m_pass.physicsBoundS, boundS);
 }
 
-// The difference between the rates at the end of the last step and those now, over the same
-// state, is h/6 times that of the step's third-order companion: the error estimate of the step.
-// A step right after an event changed the forces gives none.
-void ox6dof_Controller::estimateStepError(int k, const MotionRates &startRates)
-{
-    if (!m_pass.advancedLastStep[k] || m_pass.lastEventTimeS >= m_flightTimeS)
-        return;
-    const FlightBodyState &s = m_bodies[k].body.state;
-    const double hS = m_pass.dtS;
-    const double velocityErrorMs = hS / 6 * vectorLength(startRates.accelerationMs2 - s.accelerationMs2);
-    // The roll, damped implicitly, follows its equilibrium whatever the step: only the pitch and
-    // yaw count.
-    const Vector3 change = startRates.angularAccelerationRadS2 - s.angularAccelerationRadS2;
-    const Vector3 axis = vectorNormalised(s.axisDirection);
-    const double rateErrorRadS = hS / 6 * vectorLength(change - axis * vectorDot(change, axis));
-    const double ratio = std::max(velocityErrorMs / kVelocityTolerance, rateErrorRadS / kRateTolerance);
-    if (!(ratio > 0))
-        return;
-    const double factor = std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
-    m_pass.errorBoundS = std::min(m_pass.errorBoundS, hS * factor);
-}
-
-double ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS)
+Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN)
 {
     FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
     updateAtmosphere(body, m_pass.siteAir);
+    const Airflow flow = airflowAt(body, conditions);
     computeGravityForce(body);
     computeThrust(body, flightTimeS);
-    computeNormalForce(body, conditions, m_flightState);
-    gateNormalForce(body, conditions, m_flightState);
-    computeCantForcing(body, conditions);
-    computeDrag(body, conditions, m_flightState);
+    computeNormalForce(body, flow, m_flightState);
+    gateNormalForce(body, flow, m_flightState);
+    computeCantForcing(body, flow);
+    computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
-        return -1;
+        return flow;
     const GuideGeometry guide = guideAt(conditions, flightTimeS);
-    return applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
+    const double thrustN = applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
+    if (guidedThrustN)
+        *guidedThrustN = thrustN;
+    return flow;
 }
 
 // Lift-off and the end of the guide, before the forces of the step are computed.
@@ -815,7 +778,9 @@ void ox6dof_Controller::chooseTimeStep()
         flying = flying || (m_bodies[k].active && !m_bodies[k].body.state.landed);
     if (!flying)
         return;
-    double dtS = m_binding.settings.sampleIntervalS > 0 ? m_binding.settings.sampleIntervalS : adaptiveStepS();
+    double dtS = m_binding.settings.sampleIntervalS > 0
+                     ? m_binding.settings.sampleIntervalS
+                     : adaptiveStepS(m_flightTimeS - m_pass.lastEventTimeS, m_pass.stepBoundS);
     const double guideS = guideChangeStepS();
     if (guideS < dtS)
         dtS = guideS;
@@ -825,16 +790,6 @@ void ox6dof_Controller::chooseTimeStep()
         m_pass.stepEndTimeS = scheduledS;
     }
     m_pass.dtS = dtS;
-}
-
-// A short geometric ramp after each event, then what the rotation, the drag and the error of the
-// last step allow.
-double ox6dof_Controller::adaptiveStepS() const
-{
-    const double sinceEventS = m_flightTimeS - m_pass.lastEventTimeS;
-    double dtS = std::min(kFirstStepAfterEventS + sinceEventS, kMaxTimeStepS);
-    dtS = std::min({dtS, m_pass.physicsBoundS, m_pass.errorBoundS});
-    return std::max(dtS, kMinTimeStepS);
 }
 
 // The step that ends where the guide's hold on the rocket changes (its first centimetre, its end),
@@ -854,7 +809,7 @@ double ox6dof_Controller::guideChangeStepS()
     const double discriminant = speedMs * speedMs + 2 * accelerationMs2 * aheadM;
     if (discriminant < 0 || speedMs + std::sqrt(discriminant) <= 0)
         return unbounded;
-    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), kMinTimeStepS);
+    return std::max(2 * aheadM / (speedMs + std::sqrt(discriminant)), StepLength::minimumS);
 }
 
 // The next flight time at which something is due: a point of a thrust curve, the burnout, a part
@@ -927,9 +882,9 @@ public:
         , m_stage(stage)
     {
     }
-    void evaluate(FlightBody &, double offsetS) const override
+    Airflow evaluate(FlightBody &, const LaunchConditions &, double offsetS) const override
     {
-        m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
+        return m_engine.computeForcesAt(m_stage, m_engine.m_flightTimeS + offsetS);
     }
 
 private:
@@ -951,6 +906,8 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
                                  &m_pass.startRates[k]);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
+        // The air at the end of the step, where its triggers are tested.
+        updateAtmosphere(stage.body, m_pass.siteAir);
     }
 }
 
@@ -968,10 +925,9 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         if (!stage.active || s1.landed || s0.landed)
             continue;
         if ((m_flightState & guided) == guided && !(m_flightState & apogeeBit(apogeeTrackOf(stage)))) {
-            const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
             const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
-            const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM),
-                                     vectorDot(s0.velocityMs, up0), vectorDot(s1.velocityMs, up1), hS};
+            const HermiteSpan height{start[k].heightM, altitudeOf(s1.positionM), start[k].verticalSpeedMs,
+                                     vectorDot(s1.velocityMs, up1), hS};
             const double peak = height.fractionOfPeak();
             if (peak > 0 && peak < fraction)
                 fraction = peak;
@@ -991,34 +947,138 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
     return fraction;
 }
 
+// The state criteria that the triggers of the flying bodies wait for and that pass at the end of the
+// step (a body that landed in it is left out); their number.
+int ox6dof_Controller::criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria])
+{
+    int count = 0;
+    const TriggerContext context = triggerContext();
+    const auto watch = [&](const StageBody &stage, const EventTrigger &trigger) {
+        double margin = 0;
+        if (count < kWatchedCriteria && stateCriterionMargin(stage, trigger, context, margin) && margin > 0)
+            passed[count++] = {&stage, &trigger};
+    };
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed || m_stepStart[k].state.landed)
+            continue;
+        if (!stage.body.state.separated && k < m_bodyCount - 1)
+            watch(stage, stage.stagingTrigger);
+        for (const RecoveryDevice &device : stage.recoveryDevices)
+            if (recoveryArmed(k, device))
+                watch(stage, device.trigger);
+    }
+    return count;
+}
+
+// The largest margin of the criteria on the bodies' present states: above 0 once any has passed.
+double ox6dof_Controller::largestMargin(const WatchedCriterion *criteria, int count)
+{
+    const TriggerContext context = triggerContext();
+    double largest = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i) {
+        double margin = 0;
+        if (stateCriterionMargin(*criteria[i].stage, *criteria[i].trigger, context, margin))
+            largest = std::max(largest, margin);
+    }
+    return largest;
+}
+
+// A step in which a state criterion of a staging or recovery trigger passes is flown again to where
+// the first of them passes, found by regula falsi (Illinois) on the step's length, each trial flown
+// from the step's start; the step ends just past it. False when no criterion passed in the step.
+bool ox6dof_Controller::flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies])
+{
+    WatchedCriterion passed[kWatchedCriteria];
+    const int count = criteriaPassedInStep(passed);
+    if (count == 0)
+        return false;
+    const double fullS = m_pass.dtS;
+    double passS = fullS;
+    double passMargin = largestMargin(passed, count);
+    double waitS = 0;
+    double waitMargin = 0;
+    {
+        // The margins at the start, on the start's states.
+        FlightBodyState ends[kMaxFlightBodies];
+        for (int k = 0; k < m_bodyCount; ++k) {
+            ends[k] = m_bodies[k].body.state;
+            m_bodies[k].body.state = m_stepStart[k].state;
+        }
+        waitMargin = std::min(largestMargin(passed, count), 0.0);
+        for (int k = 0; k < m_bodyCount; ++k)
+            m_bodies[k].body.state = ends[k];
+    }
+    int sameSide = 0;
+    for (int i = 0; i < kCrossingIterations && passS - waitS > kCrossingToleranceS; ++i) {
+        double trialS = waitS + (passS - waitS) * waitMargin / (waitMargin - passMargin);
+        // Within the bracket, off its ends.
+        const double edgeS = 0.01 * (passS - waitS);
+        trialS = std::min(std::max(trialS, waitS + edgeS), passS - edgeS);
+        flyStepAgain(trialS, results);
+        const double margin = largestMargin(passed, count);
+        if (margin > 0) {
+            passS = trialS;
+            passMargin = margin;
+            waitMargin *= sameSide > 0 ? 0.5 : 1;
+            sameSide = std::max(sameSide, 0) + 1;
+        } else {
+            waitS = trialS;
+            waitMargin = margin;
+            passMargin *= sameSide < 0 ? 0.5 : 1;
+            sameSide = std::min(sameSide, 0) - 1;
+        }
+    }
+    passS = std::max(passS, std::min(kMinEventStepS, fullS));
+    if (m_pass.dtS != passS)
+        flyStepAgain(passS, results);
+    return passS < fullS;
+}
+
+void ox6dof_Controller::saveStepStart()
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBody &body = m_bodies[k].body;
+        BodyCheckpoint &start = m_stepStart[k];
+        start.state = body.state;
+        std::copy(body.motors, body.motors + body.motorCount, start.motors);
+        start.heightM = altitudeOf(body.state.positionM);
+        start.verticalSpeedMs = vectorDot(body.state.velocityMs, vectorNormalised(localUp(body.state.positionM)));
+    }
+}
+
+// Flies the step again from its start, dtS long.
+void ox6dof_Controller::flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies])
+{
+    for (int k = 0; k < m_bodyCount; ++k) {
+        FlightBody &body = m_bodies[k].body;
+        body.state = m_stepStart[k].state;
+        std::copy(m_stepStart[k].motors, m_stepStart[k].motors + body.motorCount, body.motors);
+    }
+    m_pass.dtS = dtS;
+    m_pass.stepEndTimeS = -1;
+    flyStep(results);
+}
+
 void ox6dof_Controller::advanceBodies()
 {
     m_pass.landedAtS = -1;
-    BodyCheckpoint start[kMaxFlightBodies];
-    for (int k = 0; k < m_bodyCount; ++k) {
-        const FlightBody &body = m_bodies[k].body;
-        start[k].state = body.state;
-        std::copy(body.motors, body.motors + body.motorCount, start[k].motors);
-    }
+    saveStepStart();
     StepResult results[kMaxFlightBodies];
     flyStep(results);
     // A step that passes the top of a track or the end of the guide is flown again up to it.
-    const double fraction = eventFractionOfStep(start);
-    if (fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS) {
-        for (int k = 0; k < m_bodyCount; ++k) {
-            FlightBody &body = m_bodies[k].body;
-            body.state = start[k].state;
-            std::copy(start[k].motors, start[k].motors + body.motorCount, body.motors);
-        }
-        m_pass.dtS *= fraction;
-        m_pass.stepEndTimeS = -1;
-        flyStep(results);
+    const double fraction = eventFractionOfStep(m_stepStart);
+    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
+    if (shortened)
+        flyStepAgain(m_pass.dtS * fraction, results);
+    // So is one in which a state criterion of a trigger passes.
+    shortened = flyToTriggerCrossing(results) || shortened;
+    if (shortened) {
         const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
         for (int k = 0; k < m_bodyCount; ++k) {
-            const FlightBodyState &s0 = start[k].state;
             const FlightBodyState &s = m_bodies[k].body.state;
             m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
-                                 && vectorDot(s0.velocityMs, localUp(s0.positionM)) > 0
+                                 && m_stepStart[k].verticalSpeedMs > 0
                                  && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
         }
     }
@@ -1098,17 +1158,19 @@ void ox6dof_Controller::updateSummaryMaxima()
     const double verticalAccelerationMs2 = vectorDot(s.accelerationMs2, up);
     const double horizontalAccelerationMs2 = vectorLength(s.accelerationMs2 - up * verticalAccelerationMs2);
     const double speedMs = vectorLength(s.velocityMs);
-    const double pathRad = flightPathOffset(body) * UnitConstant::degreesToRadians;
+    // |cos γ|·v and |sin γ|·v of the flight-path angle γ: the horizontal and vertical speeds.
+    const double verticalSpeedMs = vectorDot(s.velocityMs, up);
+    const double horizontalSpeedMs = vectorLength(s.velocityMs - up * verticalSpeedMs);
 
     m.maxAccelerationMs2 = std::max(m.maxAccelerationMs2, vectorLength(s.accelerationMs2));
     m.maxHorzAccelerationMs2 = std::max(m.maxHorzAccelerationMs2, horizontalAccelerationMs2);
     m.maxVertAccelerationMs2 = std::max(m.maxVertAccelerationMs2, verticalAccelerationMs2);
     m.maxVelocityMs = std::max(m.maxVelocityMs, speedMs);
-    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, std::fabs(std::cos(pathRad)) * speedMs);
-    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(std::sin(pathRad)) * speedMs);
+    m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, horizontalSpeedMs);
+    m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
     // The reported ranges come from the geodesic; the largest one is watched on the site's plane.
-    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, s.positionM));
+    m.maxRangeM = std::max(m.maxRangeM, horizontalDistanceM(m_pass.siteM, m_pass.siteUp, s.positionM));
     m.maxDragForceN = std::max(m.maxDragForceN, vectorLength(s.dragForceN));
 
     // How much guide the rocket needs to reach the safe speed (a continued flight has no guide).

@@ -88,10 +88,13 @@ public:
     // receives the results. The thrust curves the motors point at must outlive the binding.
     void bind(CSimulation *simulation, const FlightBinding &binding);
 
-    // Threads the perturbed flights of a series fly on: 0 (the default) for every core, 1 for the
-    // series' own thread; never more than one for every four perturbed flights. A recorder without
-    // twins, a continued flight or a pod drop keeps the series on its own thread.
+    // Threads the perturbed flights of a series fly on: 0 (the default) for every processor the
+    // process may run on, 1 for the series' own thread; never more than one for every four
+    // perturbed flights. A recorder without twins, a continued flight or a pod drop keeps the series
+    // on its own thread.
     void setFlightThreads(int threads) { m_flightThreads = threads; }
+    // The threads the last series flew on.
+    int seriesThreads() const { return m_seriesThreads; }
     // The flights fly on a worker thread while the caller's thread runs a local event loop (its
     // windows draw and answer); progress signals then come from the worker. A series whose bodies
     // drop pods stays on the caller's thread.
@@ -136,14 +139,13 @@ private:
         bool keepFlying = true;
         // The flight time the step in hand ends at when an event set it; -1 for none.
         double stepEndTimeS = -1;
-        // The launch site at the landing altitude, earth-fixed.
+        // The launch site at the landing altitude, earth-fixed, and its local vertical.
         Vector3 siteM;
+        Vector3 siteUp;
         // The latest touchdown in the step in hand; -1 for none.
         double landedAtS = -1;
-        // The longest step the error of the last one allows.
-        double errorBoundS = std::numeric_limits<double>::infinity();
-        // The longest step the rotation and the drag of the bodies allow.
-        double physicsBoundS = std::numeric_limits<double>::infinity();
+        // The longest step the motion of the bodies and the error of their last step allow.
+        double stepBoundS = std::numeric_limits<double>::infinity();
         // The rates of each body on its state at the start of the step.
         MotionRates startRates[kMaxFlightBodies];
         bool advancedLastStep[kMaxFlightBodies] = {};
@@ -156,8 +158,18 @@ private:
     {
         FlightBodyState state;
         FlightMotor motors[kMaxMotorsPerBody];
+        double heightM = 0;         // geodetic
+        double verticalSpeedMs = 0; // along the local vertical
     };
     class StageEvaluation;
+    // A state criterion that a body's trigger waits for.
+    struct WatchedCriterion
+    {
+        const StageBody *stage = nullptr;
+        const EventTrigger *trigger = nullptr;
+    };
+    // A staging trigger and two recovery devices per body.
+    static constexpr int kWatchedCriteria = kMaxFlightBodies * (1 + kRecoveryDevicesPerBody);
 
     void clearFlightState();
     void clearBinding();
@@ -183,27 +195,31 @@ private:
     void deploy(StageBody &stage, RecoveryDevice &device);
     void markEventsDeployed(const RecoveryDevice &device, double airspeedMs, const StageBody &stage);
     void computeForces(int k);
-    // The forces on the body at a flight time of the step; the guided thrust (N) while the guide
-    // holds the body, else -1.
-    double computeForcesAt(StageBody &stage, double flightTimeS);
+    // The forces on the body at a flight time of the step, and the flow of the air over it they were
+    // formed in; the guided thrust (N) while the guide holds the body, else -1.
+    Airflow computeForcesAt(StageBody &stage, double flightTimeS, double *guidedThrustN = nullptr);
     void updateGuide(StageBody &stage);
-    void estimateStepError(int k, const MotionRates &startRates);
     void reportCounters();
     void writeSamplesIfDue();
     void chooseTimeStep();
-    double adaptiveStepS() const;
     double nextScheduledTimeS() const;
     double guideChangeStepS();
     void advanceBodies();
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
+    void saveStepStart();
+    void flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies]);
+    int criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria]);
+    double largestMargin(const WatchedCriterion *criteria, int count);
+    bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
     // The nominal flight's sample file holds a whole flight, or not.
     void markSampleDataComplete(bool complete);
-    bool recoveryTriggerFires(const StageBody &stage, RecoveryDevice &device);
+    // The device may still deploy: not yet deployed, and the run's flags allow it for body k.
+    bool recoveryArmed(int k, const RecoveryDevice &device) const;
     TriggerContext triggerContext() const;
 
     CSimulation *m_simulation = nullptr;
@@ -219,6 +235,7 @@ private:
     int m_flightSteps = 0;
     std::atomic<bool> m_cancelled{false}; // read by the threads of a series' perturbed flights
     int m_flightThreads = 0;
+    int m_seriesThreads = 1;
     bool m_eventsFlowWhileFlying = false;
     bool m_awayFromModel = false; // the flights fly on a worker: their writes into the model wait
     std::vector<std::function<void()>> m_modelWrites;
@@ -232,6 +249,8 @@ private:
     LandingPoint m_landings[kMaxFlightBodies];
     FlightSummary m_summary;
     FlightPass m_pass;
+    // The bodies at the start of the step in hand.
+    BodyCheckpoint m_stepStart[kMaxFlightBodies];
     int m_runResult = Success;
 
     GeodesyState m_geodesy;

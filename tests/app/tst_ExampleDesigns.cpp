@@ -3,6 +3,7 @@
 
 #include "model/CBodyTube.h"
 #include "model/CPolynomialData.h"
+#include "model/CSimulationEvent.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
@@ -293,6 +294,33 @@ private slots:
         const double apogeeM = simulation->altitudeAtApogee();
         QVERIFY2(std::fabs(apogeeM - expectedM) < 0.1 * expectedM,
                  qPrintable(QString("apogee %1 m, point mass %2 m").arg(apogeeM).arg(expectedM)));
+    }
+
+    // Open the high-power example, Simulation > Rerun all: the main, set to open at 150 m on the
+    // way down, opens there (within a centimetre), not at the end of the step that passed it.
+    void theDualDeployMainOpensAtItsAltitude()
+    {
+        ControllerFixture f;
+        QDir().mkpath(f.global->userDataFolder + QStringLiteral("sim_output"));
+        f.start();
+        f.global->setEngineDatabase(shippedMotors());
+        f.controller->fileRead(sourceData() + "examples/dual_deploy_high_power.rkt");
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        auto *simulation = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        QVERIFY(simulation);
+
+        f.window().findChild<QAction *>(QStringLiteral("simulationRerun_all_simulationsAction"))->trigger();
+
+        QVERIFY(simulation->timeToLanding() > simulation->timeToApogee());
+        const CSimulationEvent *main = nullptr;
+        for (const CSimulationEvent *event : simulation->simulationEvents())
+            main = event->testType(1) == EventTest::Altitude ? event : main;
+        QVERIFY(main);
+        QCOMPARE(main->testValueAltitude(1), 150.0);
+        QVERIFY(main->hasDeployed());
+        QVERIFY(main->deployedAtTime() > simulation->timeToApogee());
+        QVERIFY2(std::fabs(main->deployedAtAltitude() - 150) < 0.01,
+                 qPrintable(QStringLiteral("opened at %1 m").arg(main->deployedAtAltitude(), 0, 'f', 3)));
     }
 };
 

@@ -258,12 +258,15 @@ private slots:
     {
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
-        CSimulation *first = f.addSimulation(QStringLiteral("first"), 3);
+        // A series far longer than the window takes to show its first counters: Cancel is pressed
+        // while the first simulation flies, however fast the engine or busy the machine.
+        CSimulation *first = f.addSimulation(QStringLiteral("first"), 400);
         CSimulation *second = f.addSimulation(QStringLiteral("second"));
         ProgressWatch watch(*f.controller);
         bool pressed = false;
         watch.onSample = [&pressed](CSimulationProgressController &progress) {
-            if (!pressed && !progress.dialog()->timeEdit->text().isEmpty()) {
+            if (!pressed && !progress.dialog()->timeEdit->text().isEmpty()
+                && progress.dialog()->simCountEdit->text() == QLatin1String("1")) {
                 pressed = true;
                 QTest::mouseClick(progress.dialog()->cancelSimulation, Qt::LeftButton);
             }

@@ -171,6 +171,8 @@ struct Step
     double altitudeM;
     double massKg;
     Vector3 positionM;
+    double pressurePa;
+    int devicesDeployed;
 };
 
 class RecordingRecorder : public FlightRecorder
@@ -248,8 +250,12 @@ inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const Laun
         if (!stage.active || stage.body.state.separated)
             continue;
         const FlightBodyState &s = stage.body.state;
+        int deployed = 0;
+        for (const RecoveryDevice &device : stage.recoveryDevices)
+            deployed += device.deployed ? 1 : 0;
         steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
-                      altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM});
+                      altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM, s.airPressurePa,
+                      deployed});
         break;
     }
     return sampleResult;

@@ -82,4 +82,14 @@ inline void setConstantWind(LaunchConditions &conditions, double fromDeg, double
 
 constexpr int kFlying = FlightStateBit::LiftedOff | FlightStateBit::GuideCleared;
 
+// Angular momentum (earth-fixed) from the principal moments along the body axes.
+inline Vector3 angularMomentum(const FlightBody &body)
+{
+    const FlightBodyState &s = body.state;
+    const Vector3 &w = s.angularVelocityRadS;
+    return s.axisDirection * (body.inertiaXXKgM2 * vectorDot(w, s.axisDirection))
+           + s.lateralAxis * (body.inertiaYYKgM2 * vectorDot(w, s.lateralAxis))
+           + s.normalAxis * (body.inertiaZZKgM2 * vectorDot(w, s.normalAxis));
+}
+
 } // namespace kernelfixture

@@ -21,6 +21,9 @@
 #include <cmath>
 #include <memory>
 
+#include <sched.h>
+#include <sys/stat.h>
+
 using namespace flightfixture;
 
 namespace {
@@ -97,6 +100,13 @@ struct OutputFlight
     CSimulation simulation;
     ox6dof_Controller engine;
 };
+
+// The file's inode number; 0 for a file that does not exist. A file replaced by a new one gets another.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -363,6 +373,34 @@ private slots:
             for (const QStringList &record : patterns)
                 QCOMPARE(record.size(), patterns[0].size());
         }
+    }
+
+    // A series on every processor flies on those the process may run on, not on every core of the
+    // machine: here two.
+    void aSeriesOnEveryProcessorKeepsToTheAllowedOnes()
+    {
+        cpu_set_t before;
+        QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+        if (CPU_COUNT(&before) < 3)
+            QSKIP("fewer than three processors to choose two from");
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, chosen = 0; cpu < CPU_SETSIZE && chosen < 2; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &two);
+                ++chosen;
+            }
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true);
+        binding.uncertainties.massPercent = 5;
+        OutputFlight flight(binding, 40);
+        flight.engine.setFlightThreads(0);
+        QCOMPARE(sched_setaffinity(0, sizeof(two), &two), 0);
+        const int result = flight.run();
+        sched_setaffinity(0, sizeof(before), &before);
+        QCOMPARE(result, 0);
+        QCOMPARE(flight.engine.seriesThreads(), 2);
+        QCOMPARE(databaseLines(flight.patternFile(0)).size(), 42);
     }
 
     void aSingleStageFlightWritesEveryRecordToTheMainFile()
@@ -765,6 +803,27 @@ private slots:
         QVERIFY(QDateTime::fromString(header[1][1]).isValid());
         QCOMPARE(header[1][2], QStringLiteral("E motor loadout"));
         QCOMPARE(header[1][3], QString::number(nsims));
+    }
+
+    // The landing-point databases of a series are created when it begins and then only written:
+    // the files found at the start of its first flight are the ones that hold its records.
+    void eachDatabaseIsCreatedOncePerSeries()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(singleStage(curve, false, 0.05), 3);
+        const QStringList files{flight.headerFile(), flight.siteFile(), flight.patternFile(0)};
+        QVector<ino_t> atStart;
+        connect(&flight.engine, &CFlightEngine::simProgress, this, [&](int state) {
+            if (state == 0 && flight.engine.runIndex() == 0)
+                for (const QString &file : files)
+                    atStart.append(inodeOf(file));
+        });
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(atStart.size(), files.size());
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(atStart[i] != 0 && inodeOf(files[i]) == atStart[i], qPrintable(files[i]));
+            QCOMPARE(databaseLines(files[i]).size(), i == 0 ? 2 : 5);
+        }
     }
 
     void aDesignSimulationWritesItsFiles()

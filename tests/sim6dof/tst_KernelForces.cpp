@@ -103,7 +103,7 @@ private slots:
         body.state.velocityMs = f.east * 50;
         LaunchConditions conditions;
         setConstantWind(conditions, 0, 10); // blows south
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         const Vector3 air = f.east * 50 + f.north * 10;
         const double magnitude = 0.5 * dynamicPressure(1.225, air) * body.referenceAreaM2;
         verifyVector(body.state.dragForceN, vectorNormalised(air) * -magnitude, 1e-9);
@@ -117,7 +117,7 @@ private slots:
         setConstantTable(body.dragTable, 0.5, 2, 2); // Cd = 0.5 + 2·sin²α
         body.state.velocityMs = (f.up * std::cos(0.2) + f.east * std::sin(0.2)) * 80;
         LaunchConditions conditions;
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         const double s = std::sin(0.2 * 180 / M_PI * 0.017453293);
         QVERIFY_RELATIVE(body.state.lastDragCoefficient, 0.5 + 2 * s * s, 1e-7);
     }
@@ -128,10 +128,10 @@ private slots:
         setConstantTable(body.dragTable, 0.5);
         body.state.velocityMs = body.state.axisDirection * 30;
         LaunchConditions conditions;
-        computeDrag(body, conditions, 0);
+        computeDrag(body, airflowAt(body, conditions), 0);
         QVERIFY(isZero(body.state.dragForceN));
         body.state.velocityMs = Vector3();
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         QVERIFY(isZero(body.state.dragForceN));
     }
 
@@ -152,7 +152,7 @@ private slots:
         setConstantTable(body.dragTable, 1.5, 3, 2); // the angle term must not enter
         body.state.velocityMs = f.up * verticalMs;
         LaunchConditions conditions;
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         const double magnitude = 1.5 * 0.5 * 1.225 * 64 * body.referenceAreaM2;
         verifyVector(body.state.dragForceN, f.up * (sign * magnitude), 1e-6 * magnitude);
         QCOMPARE(body.state.lastDragCoefficient, 1.5);
@@ -181,7 +181,7 @@ private slots:
         body.state.velocityMs = f.east * eastMs + f.north * northMs + f.up * upMs;
         LaunchConditions conditions;
         setConstantWind(conditions, 270, 5);
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         // ½·ρ·|v_air|²·Cd·A against v_air = v − wind.
         const Vector3 air = f.east * (eastMs - 5) + f.north * northMs + f.up * upMs;
         const Vector3 expected = air * (-0.5 * 1.225 * vectorLength(air) * 1.5 * body.referenceAreaM2);
@@ -197,7 +197,7 @@ private slots:
         setConstantTable(body.centerOfPressureTable, 14);
         body.state.velocityMs = f.up * -6 + f.east * 0.01;
         LaunchConditions conditions;
-        computeNormalForce(body, conditions, kFlying);
+        computeNormalForce(body, airflowAt(body, conditions), kFlying);
         QVERIFY(isZero(body.state.normalForceN));
     }
 
@@ -215,7 +215,7 @@ private slots:
         body.addMotor(spent);
         body.state.velocityMs = body.state.axisDirection * 40;
         LaunchConditions conditions;
-        computeDrag(body, conditions, kFlying);
+        computeDrag(body, airflowAt(body, conditions), kFlying);
         const double q = 0.5 * 1.225 * 1600;
         const double expected = (0.5 - 0.2 * 1e-4 / body.referenceAreaM2) * q * body.referenceAreaM2;
         QVERIFY_RELATIVE(vectorLength(body.state.dragForceN), expected, 1e-12);
@@ -246,7 +246,7 @@ private slots:
         const double alpha = 5 * M_PI / 180;
         body.state.velocityMs = (f.up * std::cos(alpha) + f.east * std::sin(alpha)) * 60;
         LaunchConditions conditions;
-        computeNormalForce(body, conditions, flightState);
+        computeNormalForce(body, airflowAt(body, conditions), flightState);
         const double magnitude = expectedCn * 0.5 * 1.225 * 3600 * body.referenceAreaM2;
         // Across the axis, against the air's cross-flow: the body moves east, the force points west.
         verifyVector(body.state.normalForceN, f.east * -magnitude, 1e-9 + 1e-6 * magnitude);
@@ -259,16 +259,16 @@ private slots:
         FlightBody body = uprightBody();
         body.state.normalForceN = {1, 2, 3};
         LaunchConditions calm;
-        gateNormalForce(body, calm, kFlying);
+        gateNormalForce(body, airflowAt(body, calm), kFlying);
         QVERIFY(isZero(body.state.appliedNormalForceN));
         LaunchConditions windy;
         setConstantWind(windy, 90, 3);
-        gateNormalForce(body, windy, FlightStateBit::LiftedOff);
+        gateNormalForce(body, airflowAt(body, windy), FlightStateBit::LiftedOff);
         QVERIFY(isZero(body.state.appliedNormalForceN));
-        gateNormalForce(body, windy, kFlying);
+        gateNormalForce(body, airflowAt(body, windy), kFlying);
         verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
         body.state.recoveryDeployed = true;
-        gateNormalForce(body, calm, kFlying);
+        gateNormalForce(body, airflowAt(body, calm), kFlying);
         verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
     }
 

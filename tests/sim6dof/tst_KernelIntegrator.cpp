@@ -25,16 +25,6 @@ FlightBody bodyInVacuum()
     return body;
 }
 
-// Angular momentum from the principal moments along the body axes.
-Vector3 angularMomentum(const FlightBody &body)
-{
-    const FlightBodyState &s = body.state;
-    const Vector3 &w = s.angularVelocityRadS;
-    return s.axisDirection * (body.inertiaXXKgM2 * vectorDot(w, s.axisDirection))
-           + s.lateralAxis * (body.inertiaYYKgM2 * vectorDot(w, s.lateralAxis))
-           + s.normalAxis * (body.inertiaZZKgM2 * vectorDot(w, s.normalAxis));
-}
-
 bool isFinite(const Vector3 &v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -59,7 +49,7 @@ private slots:
         body.state.velocityMs = v0;
         const double dt = 0.01;
         for (int i = 1; i <= 200; ++i) {
-            QVERIFY(integrateStep(body, LaunchConditions(), kFlying, dt));
+            QVERIFY(integrateStep(body, LaunchConditions(), dt));
             const double t = i * dt;
             const Vector3 v = v0 + a * t;
             const Vector3 x = x0 + v0 * t + a * (t * t / 2);
@@ -98,7 +88,7 @@ private slots:
         const double rate = vectorLength(body.state.angularVelocityRadS);
         const Vector3 momentum = angularMomentum(body);
         for (int i = 0; i < 1000; ++i)
-            QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.001));
+            QVERIFY(integrateStep(body, LaunchConditions(), 0.001));
         // Fourth order: at dt = 1 ms the rate and the momentum, turning at about 9 rad/s in body
         // axes, keep far better than a part in a million over this second.
         QVERIFY_RELATIVE(vectorLength(body.state.angularVelocityRadS), rate, 1e-8);
@@ -114,7 +104,7 @@ private slots:
         const Vector3 lateral = body.state.lateralAxis;
         body.state.angularVelocityRadS = axis * 5;
         for (int i = 0; i < 100; ++i)
-            QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.01));
+            QVERIFY(integrateStep(body, LaunchConditions(), 0.01));
         QVERIFY(vectorAngle(body.state.axisDirection, axis) < 1e-12);
         // The axes turn to fourth order: (ω·dt)⁵/120 of phase per step at most, 3e-7 rad here.
         QVERIFY(vectorAngle(body.state.lateralAxis, rotateAboutAxis(lateral, axis, 5.0)) < 1e-6);
@@ -127,7 +117,7 @@ private slots:
     {
         FlightBody body = bodyInVacuum();
         const FlightBodyState before = body.state;
-        QVERIFY(integrateStep(body, LaunchConditions(), kFlying, 0.05));
+        QVERIFY(integrateStep(body, LaunchConditions(), 0.05));
         QCOMPARE(body.state.axisDirection.x, before.axisDirection.x);
         QCOMPARE(body.state.axisDirection.y, before.axisDirection.y);
         QCOMPARE(body.state.axisDirection.z, before.axisDirection.z);
@@ -151,7 +141,7 @@ private slots:
         body.state.angularAccelerationRadS2 = lateral * -alpha;
         const double dt = 0.01;
         for (int i = 1; i <= 100; ++i) {
-            QVERIFY(integrateStep(body, LaunchConditions(), kFlying, dt));
+            QVERIFY(integrateStep(body, LaunchConditions(), dt));
             const double t = i * dt;
             // Within the rounding of the lever arm between earth-sized coordinates; turning by
             // dt·ω̄ + dt²/2·ᾱ instead would lead by α·t·dt/2, 5e-3 rad at the end.

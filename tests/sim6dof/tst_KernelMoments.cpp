@@ -2,6 +2,7 @@
 #include "common/TestMain.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelWind.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
@@ -30,6 +31,14 @@ FlightBody finnedBody()
     return body;
 }
 
+// The damping moment of the body's own rotation.
+Vector3 dampingMoment(const FlightBody &body, const LaunchConditions &conditions)
+{
+    Vector3 moment;
+    dampingMomentsAt(body, airflowAt(body, conditions), &body.state.angularVelocityRadS, &moment, 1);
+    return moment;
+}
+
 void verifyZero(const Vector3 &v, double tolerance)
 {
     QVERIFY2(vectorLength(v) <= tolerance, qPrintable(QString::number(vectorLength(v))));
@@ -49,9 +58,9 @@ private slots:
         setConstantTable(body.centerOfPressureTable, 12); // the centre of gravity
         body.state.velocityMs = (f.up * std::cos(0.1) + f.east * std::sin(0.1)) * 80;
         LaunchConditions conditions;
-        computeNormalForce(body, conditions, kFlying);
+        computeNormalForce(body, airflowAt(body, conditions), kFlying);
         QVERIFY(vectorLength(body.state.normalForceN) > 1);
-        verifyZero(totalMoment(body, conditions, kFlying), 1e-12);
+        verifyZero(totalMoment(body, airflowAt(body, conditions)), 1e-12);
     }
 
     void centreOfPressureBehindTurnsTheNoseIntoTheWind()
@@ -62,8 +71,8 @@ private slots:
         setConstantTable(body.centerOfPressureTable, 15);
         body.state.velocityMs = (f.up * std::cos(0.1) + f.east * std::sin(0.1)) * 80;
         LaunchConditions conditions;
-        computeNormalForce(body, conditions, kFlying);
-        const Vector3 moment = totalMoment(body, conditions, kFlying);
+        computeNormalForce(body, airflowAt(body, conditions), kFlying);
+        const Vector3 moment = totalMoment(body, airflowAt(body, conditions));
         // arm 3 calibers, the force across the axis: |M| = |N|·arm.
         QVERIFY_RELATIVE(vectorLength(moment), vectorLength(body.state.normalForceN) * 3 * 0.05, 1e-12);
         // The axis turns by ω × axis: toward the velocity's eastward cross component.
@@ -135,11 +144,11 @@ private slots:
         setConstantTable(body.finSets[0].finTable, 0, 2, -0.00012);
         body.finSets[0].cantAngleDeg = cantDeg;
         LaunchConditions calm;
-        computeCantForcing(body, calm);
+        computeCantForcing(body, airflowAt(body, calm));
         const Vector3 force = body.finSets[0].cantForceN;
         QVERIFY_ABSOLUTE(vectorDot(force, body.state.axisDirection), expectedN, 1e-9);
         QVERIFY_ABSOLUTE(vectorLength(force), std::fabs(expectedN), 1e-9);
-        const Vector3 moment = totalMoment(body, calm, kFlying);
+        const Vector3 moment = totalMoment(body, airflowAt(body, calm));
         QVERIFY_ABSOLUTE(vectorDot(moment, body.state.axisDirection), expectedN * 1.5 * 0.05, 1e-9);
     }
 
@@ -150,8 +159,8 @@ private slots:
         FlightBody minus = finnedBody();
         minus.finSets[0].cantAngleDeg = -2;
         LaunchConditions calm;
-        computeCantForcing(plus, calm);
-        computeCantForcing(minus, calm);
+        computeCantForcing(plus, airflowAt(plus, calm));
+        computeCantForcing(minus, airflowAt(minus, calm));
         QVERIFY(vectorLength(plus.finSets[0].cantForceN) > 0);
         QVERIFY(isZero(plus.finSets[0].cantForceN + minus.finSets[0].cantForceN));
     }
@@ -164,12 +173,12 @@ private slots:
         body.state.normalForceN = body.state.lateralAxis * 5;
         setConstantTable(body.centerOfPressureTable, 16);
         LaunchConditions calm;
-        computeCantForcing(body, calm);
+        computeCantForcing(body, airflowAt(body, calm));
         QVERIFY(!isZero(body.finSets[0].cantForceN));
         body.state.recoveryDeployed = true;
-        computeCantForcing(body, calm);
+        computeCantForcing(body, airflowAt(body, calm));
         QVERIFY(isZero(body.finSets[0].cantForceN));
-        QVERIFY(isZero(totalMoment(body, calm, kFlying)));
+        QVERIFY(isZero(totalMoment(body, airflowAt(body, calm))));
     }
 
     void thrustMoments()
@@ -182,14 +191,14 @@ private slots:
         body.addMotor(onAxis);
         LaunchConditions calm;
         // Zero but for the rounding of earth-sized coordinates.
-        verifyZero(totalMoment(body, calm, kFlying), 1e-7);
+        verifyZero(totalMoment(body, airflowAt(body, calm)), 1e-7);
 
         FlightMotor offAxis;
         offAxis.thrustPointM = s.positionM - s.axisDirection * 0.4 + s.lateralAxis * 0.01;
         offAxis.thrustN = s.axisDirection * 30;
         body.addMotor(offAxis);
         // r × F = (0.01 lateral) × (30 axis) = −0.3 normal.
-        const Vector3 moment = totalMoment(body, calm, kFlying);
+        const Vector3 moment = totalMoment(body, airflowAt(body, calm));
         QVERIFY_ABSOLUTE(vectorDot(moment, s.normalAxis), -0.3, 1e-6);
         verifyZero(moment - s.normalAxis * vectorDot(moment, s.normalAxis), 1e-6);
     }

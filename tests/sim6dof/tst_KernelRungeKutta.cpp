@@ -92,7 +92,7 @@ double topError(double timeS, int steps)
     FlightBodyState &s = body.state;
     s.angularVelocityRadS = s.axisDirection * start.x + s.lateralAxis * start.y + s.normalAxis * start.z;
     for (int i = 0; i < steps; ++i)
-        if (!integrateStep(body, LaunchConditions(), kFlying, timeS / steps))
+        if (!integrateStep(body, LaunchConditions(), timeS / steps))
             return HUGE_VAL;
     return vectorLength(bodyRates(s) - topRatesAt(start, rollInertia, transverseInertia, timeS));
 }
