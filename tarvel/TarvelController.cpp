@@ -19,6 +19,25 @@
 #include <QTimer>
 #include <QWhatsThis>
 
+namespace {
+
+// The graphs' colours until the user chooses others: the curve in the highlight colour and its
+// points in the text colour on the sheet of an entry field, the selection in red.
+GraphPaperStyle readableGraphStyle(const QPalette &palette)
+{
+    GraphPaperStyle style(palette);
+    style.backgroundColor = palette.color(QPalette::Base);
+    style.gridColor = palette.color(QPalette::Mid);
+    style.labelTextColor = palette.color(QPalette::Text);
+    style.lineColor = palette.color(QPalette::Highlight);
+    style.pointColor = palette.color(QPalette::Text);
+    style.selectedLineColor = QColor(Qt::red);
+    style.selectedPointColor = QColor(Qt::red);
+    return style;
+}
+
+} // namespace
+
 TarvelController::TarvelController()
     : m_workingEngine(std::make_unique<CEngine>())
     , m_displayUnits(std::make_unique<EngineDisplayUnits>())
@@ -89,7 +108,7 @@ void TarvelController::connectUI()
 
     w->installEventFilter(this);
     if (!m_graphStyle) {
-        m_graphStyle = std::make_unique<GraphPaperStyle>(w->palette());
+        m_graphStyle = std::make_unique<GraphPaperStyle>(readableGraphStyle(w->palette()));
         if (m_settings)
             m_graphStyle->load(*m_settings);
     }
