@@ -307,6 +307,26 @@ void COXDatabaseTable::fillRows()
     setSortingEnabled(true);
     applyRestoredSort();
     fitColumns();
+    fillWidth();
+}
+
+void COXDatabaseTable::resizeEvent(QResizeEvent *event)
+{
+    QzanTable::resizeEvent(event);
+    fillWidth();
+}
+
+void COXDatabaseTable::fillWidth()
+{
+    if (m_editable || m_columns.isEmpty())
+        return;
+    const int last = m_columns.size() - 1;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    const int room = viewport()->width() - others;
+    if (room > columnWidth(last))
+        setColumnWidth(last, room);
 }
 
 void COXDatabaseTable::fitColumns()

@@ -71,6 +71,9 @@ public:
     // Selects the combo box entry for a text; true when the text has a choice code.
     bool selectChoice(QComboBox &combo, const COXDatabaseColumn &column, const QString &text) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void clearColumns();
     void addColumns(const COXDatabaseLayouts::Layout &layout);
@@ -78,6 +81,8 @@ private:
     void fillRows();
     // Columns after the first that have no stored width fit their titles and texts.
     void fitColumns();
+    // A list to choose from leaves no empty room beside its last column.
+    void fillWidth();
     QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;
     QString editableCellText(const COXDatabaseColumn &column, const QString &field) const;
     QTableWidgetItem *plainCell(const QString &text, int record) const;

@@ -146,7 +146,11 @@ private slots:
         QVERIFY(!table.isEditable());
         QCOMPARE(headerLabels(table), header);
         QCOMPARE(rowsByRecord(table), rows);
-        QCOMPARE(table.columnWidth(0), 250);
+        // A single column also takes the room the list leaves beside it.
+        if (table.columnCount() > 1)
+            QCOMPARE(table.columnWidth(0), 250);
+        else
+            QVERIFY(table.columnWidth(0) >= qMax(250, table.viewport()->width()));
         for (int row = 0; row < table.rowCount(); ++row)
             QVERIFY(!(table.item(row, 0)->flags() & Qt::ItemIsEditable));
     }
