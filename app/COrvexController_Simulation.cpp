@@ -317,9 +317,10 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
     progress->setSimCount(1);
     QString unitName;
     progress->setVelocityUnits(velocityUnitName(unitName, theOrvexGlobal ? theOrvexGlobal->velocityUnit : 0, true));
-    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : 0;
-    progress->setAltitudeUnits(lengthUnitName(unitName, lengthUnit, true));
-    progress->setRangeUnits(lengthUnitName(unitName, lengthUnit, true));
+    // Heights and distances of a flight are in the user's altitude unit, not the design's.
+    const int distanceUnit = theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Foot;
+    progress->setAltitudeUnits(lengthUnitName(unitName, distanceUnit, true));
+    progress->setRangeUnits(lengthUnitName(unitName, distanceUnit, true));
     connect(progress.get(), &CSimulationProgressController::abortRequested, this,
             &COrvexController::abortSimulationRequested);
     connect(this, &COrvexController::simulationsComplete, dialog, &QDialog::reject);
@@ -460,13 +461,13 @@ void COrvexController::showCounters(double dTime, double dVelocity, double dAlti
     if (!m_progress)
         return;
     const int velocityUnit = theOrvexGlobal ? theOrvexGlobal->velocityUnit : VelocityUnit::MeterPerSecond;
-    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Meter;
+    const int distanceUnit = theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Meter;
     QString velocity;
     QString altitude;
     QString range;
     formatVelocity(velocity, dVelocity, VelocityUnit::MeterPerSecond, velocityUnit, QString(), false);
-    formatLength(altitude, dAltitude, LengthUnit::Meter, lengthUnit, QString(), false);
-    formatLength(range, dRange, LengthUnit::Meter, lengthUnit, QString(), false);
+    formatLength(altitude, dAltitude, LengthUnit::Meter, distanceUnit, QString(), false);
+    formatLength(range, dRange, LengthUnit::Meter, distanceUnit, QString(), false);
     m_progress->setValues(QString::number(dTime, 'f', 4), velocity, altitude, range);
 }
 
