@@ -359,9 +359,11 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
         if (result != 0) {
             QString text = translated("The simulation failed (error %1).").arg(result);
             simulation->errorText(result, text);
-            // The next simulation does not wait for the box.
-            QTimer::singleShot(100, [text] {
-                QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"), text);
+            // A run the user stopped is no failure. The next simulation does not wait for the box.
+            const QzanPromptService::Severity severity =
+                result == CSimulation::StoppedByUser ? QzanPromptService::Information : QzanPromptService::Critical;
+            QTimer::singleShot(100, [text, severity] {
+                QzanPromptService::current()->message(nullptr, severity, translated("Orvex"), text);
             });
         }
         if (CSimulationTable *table = currentSimulationTable())

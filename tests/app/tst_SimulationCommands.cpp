@@ -292,8 +292,10 @@ private slots:
         QVERIFY(!f.controller->progressDialog());
         QString stopped;
         QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
-        // Reported once the run has ended, however long that takes.
-        QTRY_COMPARE(criticalTexts(f.prompts), QStringList{stopped});
+        // Reported once the run has ended, however long that takes, as news rather than an error.
+        QTRY_COMPARE(f.prompts.texts("message"), QStringList{stopped});
+        QCOMPARE(f.prompts.calls().last().initial.toInt(), int(QzanPromptService::Information));
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
     }
 
     void aFailedSimulationIsReportedLaterAndTheNextStillFlies()
