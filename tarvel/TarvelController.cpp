@@ -1,5 +1,6 @@
 #include "tarvel/TarvelController.h"
 
+#include "foundation/HelpPageFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/widgets/GraphPaperStyle.h"
@@ -12,7 +13,6 @@
 #include "tarvel/TarvelVersion.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -211,12 +211,9 @@ void TarvelController::helpIndex()
 
 void TarvelController::showHelpTopic(const QString &topic)
 {
-    QString path = QStringLiteral("%1Doc/html-orvex/%2.htm").arg(m_installRootPath, topic);
-    if (!QFile::exists(path))
-        path = QStringLiteral("%1doc-STANDARD/html-orvex/%2.htm").arg(m_installRootPath, topic);
-    if (!QzanPlatformServices::current()->openUrl(QUrl::fromLocalFile(path)))
-        qDebug("Failed to open URL: %s\n%s", qUtf8Printable(path),
-               QFile::exists(path) ? "The file exists" : "The file doesn't exist");
+    openHelpPageFile({QStringLiteral("%1Doc/html-orvex/%2.htm").arg(m_installRootPath, topic),
+                      QStringLiteral("%1doc-STANDARD/html-orvex/%2.htm").arg(m_installRootPath, topic)},
+                     m_mainWindow, tr("Tarvel"));
 }
 
 void TarvelController::helpAbout()

@@ -173,6 +173,9 @@ private slots:
         QVERIFY(QFileInfo(prefix + "/orvexpro.version").isFile());
         QVERIFY(QFileInfo(prefix + "/DataImport").isDir());
         QVERIFY(QFileInfo(prefix + "/data/examples/dual_deploy_high_power.rkt").isFile());
+        // The help pages that the help commands of both programs open.
+        for (const char *page : {"index.htm", "overview1.htm", "Introduction.htm"})
+            QVERIFY2(QFileInfo(prefix + "/Doc/html-orvex/" + page).isFile(), page);
         // The KML report's marker pictures, beside the built program and in the installation.
         for (const char *picture : {"launch.png", "nominal-highlight.png", "uncertainty.png"}) {
             QVERIFY2(QFileInfo(programRoot() + "data/kml/" + picture).isFile(), picture);
