@@ -70,7 +70,7 @@ MainScreen *TarvelController::mainWindow() const
 
 QString TarvelController::vendorFilePath() const
 {
-    return QStringLiteral("%1DATA/EngineVendors.dat").arg(m_userDataPath);
+    return TarvelPaths::dataFolderPath(m_userDataPath) + QStringLiteral("/EngineVendors.dat");
 }
 
 void TarvelController::connectUI()
