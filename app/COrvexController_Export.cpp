@@ -19,6 +19,7 @@
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/CRocket.h"
+#include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "svg/widgets/QzanView.h"
@@ -64,9 +65,12 @@ void COrvexController::export2DDrawing(bool realScale)
     const int drawnView = viewType == OX::ViewBase || viewType == OX::ViewTop ? viewType : OX::ViewSide;
     bool written = false;
     if (m_view2DWidget && m_render2D) {
+        // Laid out as the window shows it; at real scale the page is the model's size.
         theOrvexGlobal->realScaleExport = realScale;
-        draw2DView(drawnView, false);
+        m_render2D->setForFile(true);
+        draw2DView(drawnView, !realScale);
         written = exporter.writeDrawing(m_view2DWidget->document());
+        m_render2D->setForFile(false);
         theOrvexGlobal->realScaleExport = false;
         draw2DView(drawnView);
     } else {

@@ -2,7 +2,9 @@
 
 #include "app/COrvexController.h"
 
+#include "app/ResolvedPaths.h"
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
@@ -212,6 +214,10 @@ QString COrvexController::dialogStartFolder() const
         return folderOf(m_designFileName);
     if (QFileInfo(m_openFolder).isDir())
         return m_openFolder;
+    // The user's designs, where the first start put the examples.
+    const QString designs = resolvedDataPath(QStringLiteral("./") + OrvexFolder::Designs);
+    if (QFileInfo(designs).isDir())
+        return designs;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 

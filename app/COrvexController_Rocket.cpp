@@ -71,6 +71,7 @@ void COrvexController::rocketPartsListReport()
     QString text;
     partsList.generateReport(&text);
     CTextReportController viewer(m_mainWindow.get(), "partslistreport", true);
+    viewer.dialog->setWindowTitle(translated("Orvex - parts list"));
     viewer.setReportText(text);
     viewer.exec();
 }

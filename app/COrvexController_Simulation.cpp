@@ -317,9 +317,10 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
     progress->setSimCount(1);
     QString unitName;
     progress->setVelocityUnits(velocityUnitName(unitName, theOrvexGlobal ? theOrvexGlobal->velocityUnit : 0, true));
-    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : 0;
-    progress->setAltitudeUnits(lengthUnitName(unitName, lengthUnit, true));
-    progress->setRangeUnits(lengthUnitName(unitName, lengthUnit, true));
+    // Heights and distances of a flight are in the user's altitude unit, not the design's.
+    const int distanceUnit = theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Foot;
+    progress->setAltitudeUnits(lengthUnitName(unitName, distanceUnit, true));
+    progress->setRangeUnits(lengthUnitName(unitName, distanceUnit, true));
     connect(progress.get(), &CSimulationProgressController::abortRequested, this,
             &COrvexController::abortSimulationRequested);
     connect(this, &COrvexController::simulationsComplete, dialog, &QDialog::reject);
@@ -358,9 +359,11 @@ int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QW
         if (result != 0) {
             QString text = translated("The simulation failed (error %1).").arg(result);
             simulation->errorText(result, text);
-            // The next simulation does not wait for the box.
-            QTimer::singleShot(100, [text] {
-                QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex"), text);
+            // A run the user stopped is no failure. The next simulation does not wait for the box.
+            const QzanPromptService::Severity severity =
+                result == CSimulation::StoppedByUser ? QzanPromptService::Information : QzanPromptService::Critical;
+            QTimer::singleShot(100, [text, severity] {
+                QzanPromptService::current()->message(nullptr, severity, translated("Orvex"), text);
             });
         }
         if (CSimulationTable *table = currentSimulationTable())
@@ -460,13 +463,13 @@ void COrvexController::showCounters(double dTime, double dVelocity, double dAlti
     if (!m_progress)
         return;
     const int velocityUnit = theOrvexGlobal ? theOrvexGlobal->velocityUnit : VelocityUnit::MeterPerSecond;
-    const int lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Meter;
+    const int distanceUnit = theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Meter;
     QString velocity;
     QString altitude;
     QString range;
     formatVelocity(velocity, dVelocity, VelocityUnit::MeterPerSecond, velocityUnit, QString(), false);
-    formatLength(altitude, dAltitude, LengthUnit::Meter, lengthUnit, QString(), false);
-    formatLength(range, dRange, LengthUnit::Meter, lengthUnit, QString(), false);
+    formatLength(altitude, dAltitude, LengthUnit::Meter, distanceUnit, QString(), false);
+    formatLength(range, dRange, LengthUnit::Meter, distanceUnit, QString(), false);
     m_progress->setValues(QString::number(dTime, 'f', 4), velocity, altitude, range);
 }
 

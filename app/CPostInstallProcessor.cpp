@@ -38,6 +38,7 @@ const UpgradeCopy kUpgradeCopies[] = {
     {"./data/EngineVendors.dat", "./Data/", false},
     {"./data/oxsites.dat", "./Data/", false},
     {"./DataImport/*.csv", "./DataImport/", false},
+    {"./data/examples/*.rkt", "./designs/", true},
 };
 
 const char *const kStampCopy = "./*.version";
@@ -64,7 +65,7 @@ bool CPostInstallProcessor::createUserFolders()
     const QString userFolder = theOrvexGlobal->userDataFolder;
     createFolder(userFolder.left(userFolder.size() - 1), allCreated);
     for (const QString &name : {OrvexFolder::Data, OrvexFolder::DataImport, OrvexFolder::Log, OrvexFolder::SimOutput,
-                                OrvexFolder::UpdateDownloads})
+                                OrvexFolder::UpdateDownloads, OrvexFolder::Designs})
         createFolder(resolvedDataPath(QStringLiteral("./") + name), allCreated);
     return allCreated;
 }

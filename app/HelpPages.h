@@ -8,7 +8,6 @@ class QWidget;
 // under "doc-PROFESSIONAL".
 QString helpPagePath(const QString &pageName);
 
-// Opens the help page with the desktop's handler. A page missing from both folders is only logged;
-// an existing page that no program on this machine can show is named to the user. False when the
-// page was not opened.
+// Opens the help page with the desktop's handler; a page missing from both folders, or one that no
+// program on this machine can show, is named to the user. False when the page was not opened.
 bool openHelpPage(const QString &pageName, QWidget *messageParent);

@@ -12,9 +12,11 @@ inline const QString Log = QStringLiteral("OrvexLog");
 inline const QString SimOutput = QStringLiteral("sim_output");
 inline const QString UpdateDownloads = QStringLiteral("UpdateDownloads");
 inline const QString Plugins = QStringLiteral("plugins");
+// Under the user data folder the user's designs, the examples first; under the install root the
+// installation's.
+inline const QString Designs = QStringLiteral("designs");
 // Under the install root.
 inline const QString ShippedData = QStringLiteral("data"); // data copied into the user's Data
-inline const QString Designs = QStringLiteral("designs");
 inline const QString Media = QStringLiteral("media");
 inline const QString HelpPages = QStringLiteral("Doc/html-orvex");
 inline const QString HelpPagesFallback = QStringLiteral("doc-PROFESSIONAL/html-orvex");

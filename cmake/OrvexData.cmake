@@ -3,8 +3,22 @@
 # import folder and the version stamp. orvex_install_data(<target>) copies them beside the built
 # program, where the program finds its install root, and installs them with it: the program in
 # <prefix>/program, the data in <prefix>/data and <prefix>/DataImport, the stamp in <prefix>.
+# The help pages of data/help go to <root>/Doc/html-orvex, where the help commands open them;
+# orvex_help_pages(<target> <root>) copies them under another program's root.
 
 set(ORVEX_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+set(ORVEX_HELP_FOLDER Doc/html-orvex)
+
+function(orvex_help_pages target root)
+  file(GLOB help_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm)
+  add_custom_target(${target}_help
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/${ORVEX_HELP_FOLDER}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help_files} ${root}/${ORVEX_HELP_FOLDER}/
+    DEPENDS ${help_files}
+    COMMENT "Copying the help pages beside ${target}"
+    VERBATIM)
+  add_dependencies(${target} ${target}_help)
+endfunction()
 
 function(orvex_install_data target)
   file(GLOB data_files CONFIGURE_DEPENDS
@@ -25,11 +39,14 @@ function(orvex_install_data target)
     COMMENT "Copying the installation's data beside ${target}"
     VERBATIM)
   add_dependencies(${target} ${target}_data)
+  orvex_help_pages(${target} ${root})
 
   install(TARGETS ${target} RUNTIME DESTINATION program)
   install(FILES ${data_files} DESTINATION data)
   install(DIRECTORY ${ORVEX_DATA_DIR}/examples DESTINATION data FILES_MATCHING PATTERN "*.rkt")
   install(FILES ${marker_files} DESTINATION data/kml)
   install(FILES ${stamp} DESTINATION .)
+  file(GLOB help_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm)
+  install(FILES ${help_files} DESTINATION ${ORVEX_HELP_FOLDER})
   install(DIRECTORY DESTINATION DataImport)
 endfunction()

@@ -34,6 +34,7 @@ int COXDatabaseEditController::run(QWidget *parent, COXDatabase *database, bool 
     connect(dialog->buttonDelete, &QPushButton::clicked, this, &COXDatabaseEditController::deleteSelected);
     connect(dialog->buttonEdit, &QPushButton::clicked, this, &COXDatabaseEditController::editSelected);
     connect(dialog->buttonDone, &QPushButton::clicked, this, &COXDatabaseEditController::doneSelected);
+    connect(dialog->databaseTable, &QTableWidget::cellDoubleClicked, this, &COXDatabaseEditController::editRow);
     dialog->buttonDone->hide();
     if (material)
         dialog->databaseTable->setMaterialDatabase(database);
@@ -110,6 +111,16 @@ void COXDatabaseEditController::editSelected()
     }
     QzanPromptService::current()->message(m_dialog, QzanPromptService::Warning, tr("Orvex"),
                                           tr("Please select at least one row to edit"));
+}
+
+void COXDatabaseEditController::editRow(int row)
+{
+    COXDatabaseTable *table = m_dialog->databaseTable;
+    if (!table->isEditable())
+        return;
+    if (!table->selectionModel()->isRowSelected(row, QModelIndex()))
+        table->selectRow(row);
+    editSelected();
 }
 
 void COXDatabaseEditController::doneSelected()

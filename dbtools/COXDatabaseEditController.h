@@ -39,6 +39,8 @@ public slots:
     virtual void editSelected();
     virtual void doneSelected();
     virtual void addNew();
+    // A double click on a row starts editing it, as Edit does for the selected rows.
+    void editRow(int row);
 
 private:
     int run(QWidget *parent, COXDatabase *database, bool material);

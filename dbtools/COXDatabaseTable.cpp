@@ -307,6 +307,26 @@ void COXDatabaseTable::fillRows()
     setSortingEnabled(true);
     applyRestoredSort();
     fitColumns();
+    fillWidth();
+}
+
+void COXDatabaseTable::resizeEvent(QResizeEvent *event)
+{
+    QzanTable::resizeEvent(event);
+    fillWidth();
+}
+
+void COXDatabaseTable::fillWidth()
+{
+    if (m_editable || m_columns.isEmpty())
+        return;
+    const int last = m_columns.size() - 1;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    const int room = viewport()->width() - others;
+    if (room > columnWidth(last))
+        setColumnWidth(last, room);
 }
 
 void COXDatabaseTable::fitColumns()
@@ -607,12 +627,27 @@ QString COXDatabaseTable::cellValue(int row, int column) const
             return combo->currentText();
         return text;
     case COXDatabaseColumn::FlagCell:
-        if (auto *box = qobject_cast<QCheckBox *>(editor))
+        if (auto *box = qobject_cast<QCheckBox *>(editor)) {
+            if (flagsAsLetters(row, column))
+                return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
             return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        }
         return text;
     default:
         return text;
     }
+}
+
+bool COXDatabaseTable::flagsAsLetters(int row, int column) const
+{
+    // The cell's own text; a new row follows the first row of the column that has one.
+    const QTableWidgetItem *cell = item(row, column);
+    QString text = cell ? cell->text().trimmed() : QString();
+    for (int other = 0; text.isEmpty() && other < rowCount(); ++other) {
+        if (const QTableWidgetItem *filled = item(other, column))
+            text = filled->text().trimmed();
+    }
+    return !text.isEmpty() && text.front().isLetter();
 }
 
 QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const

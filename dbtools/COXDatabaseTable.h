@@ -61,7 +61,8 @@ public:
     bool isEditable() const { return m_editable; }
     int materialUseField() const { return m_materialUseField; }
     const QList<COXDatabaseColumn *> &columns() const { return m_columns; }
-    // The value a row's cell saves: the editor's, or the cell's text.
+    // The value a row's cell saves: the editor's, or the cell's text. A check box saves the form
+    // of flag its cell had, "Y" and "N" or "1" and "0".
     QString cellValue(int row, int column) const;
     // The record number of a row minus 1; -1 for a row added in the grid.
     int rowRecord(int row) const;
@@ -71,6 +72,9 @@ public:
     // Selects the combo box entry for a text; true when the text has a choice code.
     bool selectChoice(QComboBox &combo, const COXDatabaseColumn &column, const QString &text) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void clearColumns();
     void addColumns(const COXDatabaseLayouts::Layout &layout);
@@ -78,6 +82,11 @@ private:
     void fillRows();
     // Columns after the first that have no stored width fit their titles and texts.
     void fitColumns();
+    // A list to choose from leaves no empty room beside its last column.
+    void fillWidth();
+    // Whether a flag cell is written as a letter: as its text was, or, for a new row, as the first
+    // text of its column was.
+    bool flagsAsLetters(int row, int column) const;
     QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;
     QString editableCellText(const COXDatabaseColumn &column, const QString &field) const;
     QTableWidgetItem *plainCell(const QString &text, int record) const;

@@ -262,8 +262,12 @@ CRocketPart *CRocketDesignController::createPart(int type, int code, SelectionIn
         if (row.type == type)
             part->setName(translated(row.name));
     }
-    if (type == PartType::BodyTube)
-        static_cast<CBodyTube *>(part)->setIsInsideTube(info.insertMode == InsertMode::AttachToSelection);
+    if (type == PartType::BodyTube && info.insertMode == InsertMode::AttachToSelection) {
+        static_cast<CBodyTube *>(part)->setIsInsideTube(true);
+        part->setName(translated("Inside tube"));
+    } else if (type == PartType::BodyTube) {
+        static_cast<CBodyTube *>(part)->setIsInsideTube(false);
+    }
     if (type == PartType::Ring) {
         static_cast<CRing *>(part)->setUsageCode(code);
         if (code >= 0 && code < int(std::size(kRingNames)))

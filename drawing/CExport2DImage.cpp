@@ -48,6 +48,8 @@ bool CExport2DImage::DoConversion()
     const CRenderOptions &options = theOrvexGlobal->exportRenderOptions;
     auto document = std::make_unique<QzanSvg>();
     CRender render(rocket(), options, theOrvexGlobal->lengthUnit, theOrvexGlobal->massUnit);
+    // Laid out as a window of the image's size shows it.
+    render.setViewSize(QSize(options.imageWidth, options.imageHeight));
     if (theOrvexGlobal->exportBaseView)
         render.renderBaseView(true, document.get());
     else

@@ -40,6 +40,9 @@ const PartKind kPartKinds[] = {
     {PartType::CustomFinSet, QT_TRANSLATE_NOOP("CPrintSelectionController", "Fin"), OrvexOption::PrintTempFins},
     {PartType::Transition, QT_TRANSLATE_NOOP("CPrintSelectionController", "Transition"), OrvexOption::PrintTempTans},
     {PartType::Ring, nullptr, OrvexOption::PrintTempRings},
+    // Kinds whose template has no option of its own here.
+    {PartType::BodyTube, QT_TRANSLATE_NOOP("CPrintSelectionController", "Body tube"), -1},
+    {PartType::RingTail, QT_TRANSLATE_NOOP("CPrintSelectionController", "Ring tail"), -1},
 };
 
 const PartKind *kindOf(const CRocketPart &part)
@@ -226,7 +229,7 @@ void CPrintSelectionController::collectSelections()
         global.setOption(option, false);
     for (const CRocketPart *part : qAsConst(m_templateParts)) {
         const PartKind *kind = kindOf(*part);
-        if (kind && part->produceTemplate())
+        if (kind && kind->templateOption >= 0 && part->produceTemplate())
             global.setOption(kind->templateOption, true);
     }
 }

@@ -374,6 +374,13 @@ bool QzanColor::formatText(QString &text) const
     return format(StyleDefault, text);
 }
 
+bool QzanColor::formatSvgText(QString &text) const
+{
+    const bool ownName =
+        m_name && (qstrcmp(m_name->name, "zellightblue") == 0 || qstrcmp(m_name->name, "lightbrown") == 0);
+    return format(ownName ? StyleRgb : StyleDefault, text);
+}
+
 QString QzanColor::toString(int style) const
 {
     QString text;

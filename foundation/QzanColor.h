@@ -47,6 +47,8 @@ public:
     // False only for StyleName without a name (the text is then unchanged); an unknown style gives "".
     virtual bool format(int style, QString &text) const;
     virtual bool formatText(QString &text) const;
+    // As formatText, but the names of our own in rgb() notation, so that every SVG reader knows it.
+    bool formatSvgText(QString &text) const;
     virtual QString toString(int style = StyleRgb) const;
 
     // Each component times 255 plus 0.5, truncated.

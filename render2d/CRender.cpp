@@ -270,6 +270,10 @@ void CRender::compose()
     m_document->setY(0);
     m_document->setWidth(size);
     m_document->setHeight(size);
+    if (m_forFile && size.unit() == QzanCoordinate::UnitPercent && !m_viewSize.isEmpty()) {
+        m_document->setWidth(QzanLength(m_viewSize.width(), QzanCoordinate::UnitPx));
+        m_document->setHeight(QzanLength(m_viewSize.height(), QzanCoordinate::UnitPx));
+    }
     m_usedIds.clear();
     for (const char *id : kFixedIds)
         m_usedIds.insert(QLatin1String(id));
@@ -365,6 +369,7 @@ void CRender::composeSideOrTopView()
         drawCGIfEnabled();
     }
     placeInView(*drawing, textBox);
+    widenDefaultPen(*drawing);
 }
 
 void CRender::composeBaseView()
@@ -406,6 +411,7 @@ void CRender::composeBaseView()
         drawPartBase(part);
     }
     placeInView(*drawing, textBox);
+    widenDefaultPen(*drawing);
 }
 
 // The text block and the icon; their box in view pixels.

@@ -85,6 +85,10 @@ public:
     // The view size of a widget that shows the drawing: its size at its resolution; none without one.
     void fitToView(const QWidget *view);
     QSize viewSize() const { return m_viewSize; }
+    // A drawing for a file carries what other viewers need: a page of the view's size (when there is
+    // one) and the default pen as a width, one pixel at the drawing's scale (five for the parts
+    // selected in 3-D), where the program's player draws a hairline.
+    void setForFile(bool on) { m_forFile = on; }
 
     // The text block: the title and, as the view's items ask, the dimension, mass, stability and
     // loadout lines, one per line.
@@ -249,6 +253,8 @@ protected:
     // keeps to the corner away from it.
     void placeInView(QzanSvg &drawing, const QRectF &textBox) const;
     void keepBaseViewOffHeading(QzanSvg &drawing) const;
+    // The default pen of a drawing for a file: the widths the player's hairlines have in the view.
+    void widenDefaultPen(QzanSvg &drawing) const;
     // Widens the view box of the rocket's document so that the box (drawing units) lies inside it
     // with the margin around it.
     void widenViewBox(const QRectF &box, double margin);
@@ -262,6 +268,7 @@ protected:
     QString m_headerText;
     QSize m_viewSize;
     double m_viewDotsPerInch = 96;
+    bool m_forFile = false;
     QString m_iconPath;
     QzanLength m_iconX;
     QzanLength m_iconY;

@@ -25,6 +25,9 @@ constexpr double kTextGapLines = 0.5;
 // The room between the icon and the rocket (pixels).
 constexpr double kIconGapPx = 4;
 
+// The width of the player's default pen for the parts selected in the 3-D view (pixels).
+constexpr double kSelectedIn3DPenPx = 5;
+
 // A length in pixels as the painter player resolves it on a device of the resolution, percentages
 // of the extent given; lengths relative to a font take the application font's.
 double lengthPixels(const QzanLength &size, double dotsPerInch, double percentOf)
@@ -155,4 +158,24 @@ void CRender::widenViewBox(const QRectF &box, double margin)
     const QRectF wanted = box.adjusted(-margin, -margin, margin, margin);
     const QRectF widened = QRectF(x, y, width, height).united(wanted);
     m_currentSvg->setViewbox(widened.x(), widened.y(), widened.width(), widened.height());
+}
+
+void CRender::widenDefaultPen(QzanSvg &drawing) const
+{
+    if (!m_forFile || !m_options.useDefaultPen || !m_drawingGroup)
+        return;
+    // The drawing's page in pixels: the room it was placed in, else the whole document.
+    const QzanSvg &page = m_viewSize.isEmpty() ? *m_document : drawing;
+    const double pageWidth = lengthPixels(page.getWidth(), 96, 0);
+    const double pageHeight = lengthPixels(page.getHeight(), 96, 0);
+    double x = 0, y = 0, width = 0, height = 0;
+    drawing.getViewbox(&x, &y, &width, &height);
+    const double pixelsPerUnit = fittedScale(QRectF(0, 0, pageWidth, pageHeight), QSizeF(width, height));
+    if (pixelsPerUnit <= 0)
+        return;
+    drawing.setStrokeWidth(QzanLength(1 / pixelsPerUnit));
+    for (const auto &child : m_drawingGroup->getChildren()) {
+        if (child->getRuntimeFlag())
+            child->setStrokeWidth(QzanLength(kSelectedIn3DPenPx / pixelsPerUnit));
+    }
 }

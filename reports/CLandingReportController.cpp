@@ -10,6 +10,9 @@
 #include "results/CImpactPlotController.h"
 #include "simulation/CSimulation.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 CLandingReportController::CLandingReportController() = default;
 
 QString CLandingReportController::settingsPath()
@@ -96,7 +99,17 @@ bool CLandingReportController::produceKML()
         return true;
     }
     QzanOSOpen opener;
-    if (!opener.open(m_parent, writer.writtenPath()))
+    if (opener.open(m_parent, writer.writtenPath()))
+        return true;
+    // The report is there; only the program to show it is missing.
+    const QString written = QFileInfo(writer.writtenPath()).absoluteFilePath();
+    if (QFileInfo::exists(written))
+        QzanPromptService::current()->message(
+            m_parent, QzanPromptService::Information, tr("Orvex"),
+            tr("The landing point report was written to the file:\n%1\n\nNo program on this computer opens KML "
+               "files. Open the file with a program that shows KML files, such as a globe viewer.")
+                .arg(QDir::toNativeSeparators(written)));
+    else
         warn(m_parent, opener.outputText());
     return true;
 }

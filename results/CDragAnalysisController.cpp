@@ -4,6 +4,7 @@
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/UnitNames.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
@@ -138,6 +139,8 @@ void CDragAnalysisController::plotDrag()
     const int configuration = qBound(0, m_server->stage(), 2);
     m_manager.setTitle(QStringLiteral("%1 - %2").arg(m_rocket ? m_rocket->name() : QString(),
                                                      tr(kConfigurationNames[configuration])));
+    QString unitName;
+    m_manager.setXAxisTitle(tr("Velocity (%1)").arg(velocityUnitName(unitName, m_velocityUnit, false)));
     const bool buildUp = m_rocket && m_rocket->proCalculateCD();
     const DragCurve *curves = buildUp ? kBuildUpCurves : kFixedCurves;
     const int count = buildUp ? int(std::size(kBuildUpCurves)) : int(std::size(kFixedCurves));

@@ -15,12 +15,21 @@
 #include "results/CTextReportController.h"
 #include "simulation/CSimulation.h"
 
+#include <qwt_plot_curve.h>
+
 #include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const char *const kGeometryKey = "ImpactPlotDialog";
 constexpr int kRelativeToNominal = 1000;
+// The least ground distance an axis shows, and the length of a degree of latitude (mean sphere).
+constexpr double kMinimumSpanM = 500;
+constexpr double kMetresPerDegree = 111194.93;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 // Stage databases (1..3, 0 none) by stage count and stage index; index 0 is the sustainer.
 constexpr int kStageDatabases[3][3] = {{1, 1, 1}, {2, 1, 0}, {3, 2, 1}};
 const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
@@ -180,12 +189,15 @@ bool CImpactPlotController::buildPlot()
     m_manager.setTitle(tr("Landing data"));
     QString unitName;
     if (m_frame.mode < 0) {
-        m_manager.setXAxisTitle(tr("Longitude/Latitude"));
+        m_manager.setXAxisTitle(tr("Longitude (degrees)"));
+        m_manager.setLeftAxisTitle(0, tr("Latitude (degrees)"));
     } else {
         lengthUnitName(unitName, m_frame.mode % kRelativeToNominal, true);
-        m_manager.setXAxisTitle((m_frame.mode < kRelativeToNominal ? tr("Distance from launch point in %1")
-                                                                   : tr("Distance from nominal landing point in %1"))
-                                    .arg(unitName));
+        const QString distance = (m_frame.mode < kRelativeToNominal ? tr("Distance from launch point in %1")
+                                                                    : tr("Distance from nominal landing point in %1"))
+                                     .arg(unitName);
+        m_manager.setXAxisTitle(distance);
+        m_manager.setLeftAxisTitle(0, tr("Distance north in %1").arg(unitName));
     }
 
     const SimulationDefinition &definition = m_simulation->definition();
@@ -224,10 +236,51 @@ void CImpactPlotController::attachPlot()
     if (!m_dialog)
         return;
     m_manager.attachToPlot(m_dialog->qwtPlot0);
+    keepMinimumSpan();
     m_dialog->qwtPlot0->replot();
     if (!m_picker) {
         m_picker = new AmbrixCanvasPicker(m_dialog->qwtPlot0);
         connect(m_picker.data(), &AmbrixCanvasPicker::pointSelected, this, &CImpactPlotController::displayPointInfo);
+    }
+}
+
+void CImpactPlotController::keepMinimumSpan()
+{
+    AmbrixPlot *plot = m_dialog->qwtPlot0;
+    double low[2] = {0, 0};
+    double high[2] = {0, 0};
+    bool any = false;
+    for (const QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto *curve = static_cast<const QwtPlotCurve *>(item);
+        for (size_t i = 0; i < curve->dataSize(); ++i) {
+            const QPointF point = curve->sample(i);
+            const double value[2] = {point.x(), point.y()};
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = any ? std::min(low[axis], value[axis]) : value[axis];
+                high[axis] = any ? std::max(high[axis], value[axis]) : value[axis];
+            }
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // Spans in the plot's coordinates: degrees of longitude and latitude, or the distance unit.
+    double span[2];
+    if (m_frame.mode < 0) {
+        span[1] = kMinimumSpanM / kMetresPerDegree;
+        const double parallel = std::cos((low[1] + high[1]) / 2 * kRadiansPerDegree);
+        span[0] = parallel > 1e-3 ? span[1] / parallel : 360;
+    } else {
+        span[0] = span[1] = convertLength(kMinimumSpanM, LengthUnit::Meter, m_frame.mode % kRelativeToNominal, -1);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        if (high[axis] - low[axis] >= span[axis])
+            continue;
+        const double middle = (low[axis] + high[axis]) / 2;
+        if (axis == 0)
+            plot->setAxisScale(QwtPlot::xBottom, middle - span[0] / 2, middle + span[0] / 2);
+        else
+            plot->setLeftAxisScale(0, middle - span[1] / 2, middle + span[1] / 2);
     }
 }
 

@@ -72,6 +72,8 @@ private:
     bool buildPlot();
     void showStage(int index);
     void attachPlot();
+    // Axes that would show less than a few hundred metres around the points show that much.
+    void keepMinimumSpan();
     void createDialog();
     void addFixedPoint(int curve, const QPointF &point, const QString &title, const QzanColor &colour, int symbol,
                        const QSize &markerSize);

@@ -8,6 +8,7 @@
 #include "model/CRocket.h"
 #include "results/CSimulationPlotData.h"
 #include "results/CSimulationPlotDialog.h"
+#include "results/PlotEventMarker.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
 
@@ -227,7 +228,7 @@ void CSimulationPlotter::addEventMarkers()
     for (const EventMarker &event : kEventMarkers) {
         if (!(options.*event.shown))
             continue;
-        auto *marker = new QwtPlotMarker;
+        auto *marker = new PlotEventMarker;
         marker->setLabel(QwtText(tr(event.label)));
         marker->setLabelAlignment(Qt::Alignment(event.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);

@@ -103,6 +103,13 @@ void OptimalMassSimulationController::createDialog(QWidget *parent)
     if (!theOrvexGlobal || m_dialog)
         return;
     m_dialog = new OptimalMassSimulationDialog(parent, "omsim", true);
+    // What the mode and a run show and hide keeps its room: the buttons stay under the pointer.
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_dialog->manualEntryGroup, m_dialog->simulationCountLabel,
+                                                            m_dialog->simulationCountEdit}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
     connectDialog();
     valueToGuiAll(m_binders);
     // Cancel without a run leaves the settings as they were.

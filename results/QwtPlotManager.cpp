@@ -87,6 +87,16 @@ PlotCurveSpec *QwtPlotManager::spec(int set, int curve)
     return &m_sets[size_t(set)].curves[size_t(curve)];
 }
 
+void QwtPlotManager::setLeftAxisTitle(int set, const QString &title)
+{
+    if (set < 0 || set >= SetCount)
+        return;
+    PlotAxisCurveSet &axis = m_sets[size_t(set)];
+    axis.axisTitle = title;
+    axis.axisColor = Qt::black;
+    axis.namedAfterCurve = false;
+}
+
 void QwtPlotManager::setCurveTitle(int set, int curve, const QString &title)
 {
     if (PlotCurveSpec *entry = spec(set, curve))

@@ -64,6 +64,8 @@ public:
     // -1 no legend, else 0 left, 1 right, 2 bottom, 3 top.
     void setLegendPosition(int position) { m_legendPosition = position; }
     void setXAxisTitle(const QString &title) { m_xAxisTitle = title; }
+    // The title of set i's left axis in black, in place of its naming curve's title.
+    void setLeftAxisTitle(int set, const QString &title);
 
     // Curve 0 of set i, or curve j of set i; a set above 3 or a curve above 4 is ignored.
     void setCurveTitle(int set, const QString &title) { setCurveTitle(set, 0, title); }

@@ -211,6 +211,8 @@ void engineSelector::bindFilters()
     connect(diameter, &UIDataMapBase::valueChanged, table, &CEngineTable::refresh);
     auto *search = keep(new UIEditValue(this, QStringLiteral("SearchEngine"), d->engselSearchEngineEdit,
                                         &global.engineSearchCode));
+    // The list follows the code as it is typed.
+    connect(d->engselSearchEngineEdit, &QLineEdit::textChanged, search, &UIEditValue::editValueChanged);
     connect(search, &UIDataMapBase::valueChanged, table, &CEngineTable::refresh);
 }
 

@@ -156,7 +156,7 @@ bool text(const QzanSvgValueRef &value, QString &text)
             [](QzanSvgChildList *) { return false; },
             [&text](QzanColor *member) {
                 QString formatted;
-                if (!member->hasValue() || !member->formatText(formatted))
+                if (!member->hasValue() || !member->formatSvgText(formatted))
                     return false;
                 text = formatted;
                 return true;

@@ -1,5 +1,6 @@
 #include "tarvel/TarvelController.h"
 
+#include "foundation/HelpPageFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/widgets/GraphPaperStyle.h"
@@ -12,12 +13,30 @@
 #include "tarvel/TarvelVersion.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QTimer>
 #include <QWhatsThis>
+
+namespace {
+
+// The graphs' colours until the user chooses others: the curve in the highlight colour and its
+// points in the text colour on the sheet of an entry field, the selection in red.
+GraphPaperStyle readableGraphStyle(const QPalette &palette)
+{
+    GraphPaperStyle style(palette);
+    style.backgroundColor = palette.color(QPalette::Base);
+    style.gridColor = palette.color(QPalette::Mid);
+    style.labelTextColor = palette.color(QPalette::Text);
+    style.lineColor = palette.color(QPalette::Highlight);
+    style.pointColor = palette.color(QPalette::Text);
+    style.selectedLineColor = QColor(Qt::red);
+    style.selectedPointColor = QColor(Qt::red);
+    return style;
+}
+
+} // namespace
 
 TarvelController::TarvelController()
     : m_workingEngine(std::make_unique<CEngine>())
@@ -51,7 +70,7 @@ MainScreen *TarvelController::mainWindow() const
 
 QString TarvelController::vendorFilePath() const
 {
-    return QStringLiteral("%1DATA/EngineVendors.dat").arg(m_userDataPath);
+    return TarvelPaths::dataFolderPath(m_userDataPath) + QStringLiteral("/EngineVendors.dat");
 }
 
 void TarvelController::connectUI()
@@ -89,7 +108,7 @@ void TarvelController::connectUI()
 
     w->installEventFilter(this);
     if (!m_graphStyle) {
-        m_graphStyle = std::make_unique<GraphPaperStyle>(w->palette());
+        m_graphStyle = std::make_unique<GraphPaperStyle>(readableGraphStyle(w->palette()));
         if (m_settings)
             m_graphStyle->load(*m_settings);
     }
@@ -192,12 +211,9 @@ void TarvelController::helpIndex()
 
 void TarvelController::showHelpTopic(const QString &topic)
 {
-    QString path = QStringLiteral("%1Doc/html-orvex/%2.htm").arg(m_installRootPath, topic);
-    if (!QFile::exists(path))
-        path = QStringLiteral("%1doc-STANDARD/html-orvex/%2.htm").arg(m_installRootPath, topic);
-    if (!QzanPlatformServices::current()->openUrl(QUrl::fromLocalFile(path)))
-        qDebug("Failed to open URL: %s\n%s", qUtf8Printable(path),
-               QFile::exists(path) ? "The file exists" : "The file doesn't exist");
+    openHelpPageFile({QStringLiteral("%1Doc/html-orvex/%2.htm").arg(m_installRootPath, topic),
+                      QStringLiteral("%1doc-STANDARD/html-orvex/%2.htm").arg(m_installRootPath, topic)},
+                     m_mainWindow, tr("Tarvel"));
 }
 
 void TarvelController::helpAbout()

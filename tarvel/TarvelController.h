@@ -171,6 +171,8 @@ public slots:
     virtual void cgCurveUnitsChanged();
     bool ShowThrustData();
     virtual void thrustDataValueChanged(QTableWidgetItem *current, QTableWidgetItem *previous);
+    // A value committed in its cell reaches the motor, the panes and the graph at once.
+    void thrustDataCellEdited(QTableWidgetItem *item);
     virtual void thrustDataAdd(int section);
     virtual void thrustDataDelete();
     virtual bool requestHideThrustDataDialog();

@@ -27,24 +27,11 @@ const char *const kMotorTypes[] = {QT_TRANSLATE_NOOP("TarvelController", "Unspec
                                    QT_TRANSLATE_NOOP("TarvelController", "Reloadable"),
                                    QT_TRANSLATE_NOOP("TarvelController", "Hybrid")};
 
+// The makers of the vendor file an installation brings, for when that file cannot be read.
 const char *const kBuiltInManufacturers[] = {
-    QT_TRANSLATE_NOOP("TarvelController", "AeroTech"),
-    QT_TRANSLATE_NOOP("TarvelController", "Animal Motor Works"),
-    QT_TRANSLATE_NOOP("TarvelController", "Ambrix"),
-    QT_TRANSLATE_NOOP("TarvelController", "Centuri"),
-    QT_TRANSLATE_NOOP("TarvelController", "Cesaroni"),
-    QT_TRANSLATE_NOOP("TarvelController", "Ellis Mountain"),
-    QT_TRANSLATE_NOOP("TarvelController", "Estes"),
-    QT_TRANSLATE_NOOP("TarvelController", "Flight Systems"),
-    QT_TRANSLATE_NOOP("TarvelController", "HyperTek"),
-    QT_TRANSLATE_NOOP("TarvelController", "Kosdon"),
-    QT_TRANSLATE_NOOP("TarvelController", "Kosdon by AeroTech"),
-    QT_TRANSLATE_NOOP("TarvelController", "Public Missiles"),
-    QT_TRANSLATE_NOOP("TarvelController", "Propulsion Polymers"),
-    QT_TRANSLATE_NOOP("TarvelController", "Quest"),
-    QT_TRANSLATE_NOOP("TarvelController", "RATT Works"),
-    QT_TRANSLATE_NOOP("TarvelController", "Rocket Vision"),
-    QT_TRANSLATE_NOOP("TarvelController", "West Coast"),
+    QT_TRANSLATE_NOOP("TarvelController", "Tallowmere Propulsion"),
+    QT_TRANSLATE_NOOP("TarvelController", "Emberhollow Rocket Works"),
+    QT_TRANSLATE_NOOP("TarvelController", "Quillfeather Aerospace"),
 };
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "tarvel/MainScreen.h"
+#include "tarvel/TarvelPaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ void TarvelController::rememberOpenFolder(const QString &path)
 void TarvelController::FileOpen()
 {
     const QString start =
-        m_lastOpenFolder.isEmpty() ? QStringLiteral("%1DATA").arg(m_userDataPath) : m_lastOpenFolder;
+        m_lastOpenFolder.isEmpty() ? TarvelPaths::dataFolderPath(m_userDataPath) : m_lastOpenFolder;
     const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to open"), start,
                                                  tr(kEngineFilter));
     if (path.isEmpty())

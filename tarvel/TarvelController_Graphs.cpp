@@ -13,6 +13,9 @@
 #include <QPointF>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
+
 // The thrust, propellant mass and CG curves of the working motor on the main window's graph papers,
 // and what the mouse does to them.
 
@@ -66,6 +69,17 @@ struct CurveGraph
     bool showEndPoints;
 };
 
+// The decimals that tell the grid labels of a step apart: those of the step itself, at most four.
+int labelDecimals(double step)
+{
+    int decimals = 0;
+    for (double scaled = step; decimals < 4; ++decimals, scaled *= 10) {
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
+            break;
+    }
+    return decimals;
+}
+
 // Draws the curve as lines from point to point on a paper reaching from (0, 0) to the axes' ends.
 void drawCurve(GraphPaper *paper, CurveGraph graph, const GraphPaperStyle *style, bool rebuild)
 {
@@ -88,6 +102,8 @@ void drawCurve(GraphPaper *paper, CurveGraph graph, const GraphPaperStyle *style
     paper->setDataBounds(0, 0, graph.x.maximum, graph.y.maximum);
     paper->viewAllData();
     paper->setGridSteps(xStep, yStep);
+    paper->setXLabelDecimals(labelDecimals(xStep));
+    paper->setYLabelDecimals(labelDecimals(yStep));
     paper->setShowXLabels(true);
     paper->setShowYLabels(true);
     paper->refresh(rebuild);

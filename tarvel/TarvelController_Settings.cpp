@@ -61,7 +61,7 @@ bool TarvelController::loadSettings(const QString &fileName)
     QzanLog::start(QStringLiteral("tarvel"));
     m_settings = std::make_unique<QzanConfigFile>(path, QStringLiteral("TarvelSettings"));
     // The path settings default to the folder of the vendor file.
-    const QString dataFolder = QStringLiteral("%1DATA").arg(m_userDataPath);
+    const QString dataFolder = TarvelPaths::dataFolderPath(m_userDataPath);
     if (!m_settings->load())
         return false;
 

@@ -8,6 +8,7 @@
 #include "tarvel/ThrustDataDialog.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 // The thrust data dialog: the working motor's curve points as a table.
 
@@ -62,6 +63,7 @@ bool TarvelController::ShowThrustData()
     dialog->show();
     dialog->m_AddDataList->setVerticalHeaderLabels({tr("Add")});
     connect(dialog->m_DataList, &QTableWidget::currentItemChanged, this, &TarvelController::thrustDataValueChanged);
+    connect(dialog->m_DataList, &QTableWidget::itemChanged, this, &TarvelController::thrustDataCellEdited);
     connect(dialog->m_AddDataList->verticalHeader(), &QHeaderView::sectionClicked, this,
             &TarvelController::thrustDataAdd);
     connect(dialog->m_DeleteDataButton, &QPushButton::clicked, this, &TarvelController::thrustDataDelete);
@@ -83,6 +85,8 @@ void TarvelController::fillThrustDataTables()
         QStringLiteral("%1 %2").arg(tr("CG"), shortUnitName(UnitQuantity::Length, m_cgCurveUnit))};
     QTableWidget *data = m_thrustDataDialog->m_DataList;
     QTableWidget *input = m_thrustDataDialog->m_AddDataList;
+    // The table's own texts are no edits.
+    const QSignalBlocker filling(data);
     data->setColumnCount(ColumnCount);
     input->setColumnCount(ColumnCount);
     data->setHorizontalHeaderLabels(headers);
@@ -109,7 +113,11 @@ void TarvelController::fillThrustDataTables()
 void TarvelController::thrustDataValueChanged(QTableWidgetItem *current, QTableWidgetItem *previous)
 {
     // The cell that was left; the first change has none, the hiding of the dialog no new one.
-    QTableWidgetItem *item = previous ? previous : current;
+    thrustDataCellEdited(previous ? previous : current);
+}
+
+void TarvelController::thrustDataCellEdited(QTableWidgetItem *item)
+{
     if (!item || !m_workingEngine)
         return;
     const int row = item->row();

@@ -21,4 +21,17 @@ QString userDataPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
 }
 
+QString dataFolderPath(const QString &userData)
+{
+    const QString installed = QStringLiteral("Data");
+    const QDir folder(userData);
+    if (!folder.exists(installed)) {
+        // The file system tells letter cases apart; the folder may be spelt otherwise.
+        const QStringList others = folder.entryList({installed}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (!others.isEmpty())
+            return userData + others.first();
+    }
+    return userData + installed;
+}
+
 } // namespace TarvelPaths

@@ -274,11 +274,15 @@ void GraphPaper::computeMargins()
         if (m_title.isEmpty())
             m_title = QStringLiteral(" ");
     }
+    // The title line, which also holds the y axis label, lies above the plot, so that the top grid
+    // label and the texts of that line do not cover each other.
+    const int top = m_title.isEmpty() ? 0 : metrics.height() * 3 / 2;
     if (!m_xAxisLabel.isEmpty())
         m_bottomMargin += metrics.height();
     if (m_showXLabels)
         m_bottomMargin += metrics.height();
-    m_plotRect = QRect(m_leftMargin, 0, qMax(0, width() - m_leftMargin), qMax(0, height() - m_bottomMargin));
+    m_plotRect =
+        QRect(m_leftMargin, top, qMax(0, width() - m_leftMargin), qMax(0, height() - m_bottomMargin - top));
 }
 
 void GraphPaper::computeScale()
@@ -372,7 +376,9 @@ QVector<GraphPaperLabel> GraphPaper::xGridLabels() const
     for (int column = m_firstColumn; column <= m_lastColumn; column += m_gridPixelX, value += m_gridStepX) {
         const QString text = labelText(value, m_xLabelDecimals);
         const int textWidth = metrics.horizontalAdvance(text);
-        const QRect box(column - textWidth / 2, bottom, textWidth, metrics.height());
+        // Centred on its column, but never past the paper's edges.
+        const int left = qBound(0, column - textWidth / 2, qMax(0, width() - textWidth));
+        const QRect box(left, bottom, textWidth, metrics.height());
         if (labels.isEmpty() || !box.intersects(labels.last().box))
             labels.append({box, text});
     }

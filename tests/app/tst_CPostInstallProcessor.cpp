@@ -26,6 +26,7 @@ const QList<QPair<QString, QByteArray>> kShipped = {
     {"data/oxsites.dat", "Field A\n"},
     {"data/readme.txt", "not copied\n"},
     {"DataImport/merge.csv", "material,density\n"},
+    {"data/examples/alpha.rkt", "<RocketDesign/>\n"},
 };
 
 // The bytes of a bundle entry as the format lays it out.
@@ -105,7 +106,7 @@ private slots:
     {
         CPostInstallProcessor processor;
         QVERIFY(processor.createUserFolders());
-        for (const char *name : {"Data", "DataImport", "OrvexLog", "sim_output", "UpdateDownloads"})
+        for (const char *name : {"Data", "DataImport", "OrvexLog", "sim_output", "UpdateDownloads", "designs"})
             QVERIFY2(QFileInfo(m_user + name).isDir(), name);
         QVERIFY(processor.errorMessage().isEmpty());
     }
@@ -125,10 +126,11 @@ private slots:
         QVERIFY(runProcessor(prompts));
         QCOMPARE(filesBelow(m_user), QStringList({"Data/BTDATA.CSV", "Data/EngineVendors.dat", "Data/Kestrel.oxe",
                                                   "Data/nosecones.csv", "Data/oxsites.dat", "DataImport/merge.csv",
-                                                  "orvexpro.version"}));
+                                                  "designs/alpha.rkt", "orvexpro.version"}));
         for (const auto &file : kShipped) {
             if (!file.first.endsWith(".txt"))
-                QCOMPARE(readFile(m_user + QString(file.first).replace("data/", "Data/")), file.second);
+                QCOMPARE(readFile(m_user + QString(file.first).replace("data/examples/", "designs/").replace("data/", "Data/")),
+                         file.second);
         }
         QCOMPARE(readFile(m_user + "orvexpro.version"), stampXml(11, 0, 1, 7));
         QCOMPARE(m_lastReport, QString("Orvex post install processing\n\nInstalled version: 11.0.1f7\n"
@@ -160,11 +162,13 @@ private slots:
         QVERIFY(runProcessor(prompts));
         writeFile(m_user + "Data/Kestrel.oxe", "the user's own motors");
         writeFile(m_user + "Data/BTDATA.CSV", "the user's own tubes");
+        writeFile(m_user + "designs/alpha.rkt", "the user's changed example");
         writeFile(m_root + "data/Kestrel.oxe", "<engine-database version=\"2\"/>\n");
         writeFile(m_root + "orvexpro.version", stampXml(11, 0, 2, 1));
         QVERIFY(runProcessor(prompts));
         QCOMPARE(readFile(m_user + "Data/Kestrel.oxe"), QByteArray("<engine-database version=\"2\"/>\n"));
         QCOMPARE(readFile(m_user + "Data/BTDATA.CSV"), QByteArray("the user's own tubes"));
+        QCOMPARE(readFile(m_user + "designs/alpha.rkt"), QByteArray("the user's changed example"));
         QCOMPARE(readFile(m_user + "orvexpro.version"), stampXml(11, 0, 2, 1));
         QVERIFY(m_lastReport.endsWith("Previous version: 11.0.1f7\nInstallation updates completed.\n"
                                       "Upgrade to version 11.0.2f1 complete\n"));

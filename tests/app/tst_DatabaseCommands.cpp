@@ -104,7 +104,8 @@ private slots:
         f.trigger("rocketMaterialsAction");
         QCOMPARE(modes, (QStringList{"10", "01", "10"}));
         QCOMPARE(f.prompts.texts("message"), messagesBefore + QStringList{"Please select at least one row to edit"});
-        QVERIFY(f.bytes("MATERIAL.CSV").contains("Spruce,g/cm3,0.45,,,,1,0,"));
+        // The edited record keeps the file's Y and N flags.
+        QVERIFY(f.bytes("MATERIAL.CSV").contains("Spruce,g/cm3,0.45,,,,Y,N,"));
         QCOMPARE(f.bytes("MATERIAL.BAK"), kMaterials);
     }
 

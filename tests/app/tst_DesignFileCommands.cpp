@@ -110,16 +110,23 @@ private slots:
     }
 
     // The open dialog starts in the open design's folder, else the last folder a design came
-    // from, else the user's documents; never with a name typed in.
+    // from, else the user's designs folder (where the first start puts the examples), else the
+    // user's documents; never with a name typed in.
     void theOpenDialogStartsInTheDesignsFolderElseTheLastElseTheDocuments()
     {
         const QString path = copyOfDesign("tube_fins.rkt", "start.rkt");
         ControllerFixture f;
         f.removeSettings();
         COrvexController &controller = f.start();
+        const QString designs = f.global->userDataFolder + QStringLiteral("designs");
+        QVERIFY(QFileInfo(designs).isDir());
         f.prompts.cancel();
         controller.fileOpen();
         QCOMPARE(f.prompts.calls().last().kind, QString("openFileName"));
+        QCOMPARE(f.prompts.calls().last().text, designs);
+        QVERIFY(QDir(designs).removeRecursively());
+        f.prompts.cancel();
+        controller.fileOpen();
         QCOMPARE(f.prompts.calls().last().text, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         controller.fileRead(path);
         f.prompts.cancel();

@@ -29,6 +29,11 @@ QStringList shippedFiles(const QString &root)
     return QDir(root + "data").entryList({"*.oxe", "*.CSV", "*.dat"}, QDir::Files, QDir::Name);
 }
 
+QStringList exampleFiles(const QString &root)
+{
+    return QDir(root + "data/examples").entryList({"*.rkt"}, QDir::Files, QDir::Name);
+}
+
 // A copy of the installation's data files, so that the bundle the upgrade packs stays out of the
 // build folder.
 QString copyOfInstallation(const QString &folder)
@@ -37,6 +42,9 @@ QString copyOfInstallation(const QString &folder)
     QDir().mkpath(folder + "/DataImport");
     for (const QString &name : shippedFiles(programRoot()))
         QFile::copy(programRoot() + "data/" + name, folder + "/data/" + name);
+    QDir().mkpath(folder + "/data/examples");
+    for (const QString &name : exampleFiles(programRoot()))
+        QFile::copy(programRoot() + "data/examples/" + name, folder + "/data/examples/" + name);
     QFile::copy(programRoot() + "orvexpro.version", folder + "/orvexpro.version");
     return folder + QLatin1Char('/');
 }
@@ -80,7 +88,16 @@ private slots:
         for (const QString &name : shipped)
             QVERIFY2(bytesOf(data + name) == bytesOf(f.global->installRoot + "data/" + name), qPrintable(name));
         QVERIFY(QFileInfo(f.global->userDataFolder + "orvexpro.version").isFile());
+        // The examples are the first designs of the user's designs folder, where File > Open starts.
+        const QString designs = f.global->userDataFolder + "designs/";
+        const QStringList examples = exampleFiles(f.global->installRoot);
+        QVERIFY(examples.size() >= 3);
+        for (const QString &name : examples)
+            QVERIFY2(bytesOf(designs + name) == bytesOf(f.global->installRoot + "data/examples/" + name), qPrintable(name));
         QVERIFY2(f.prompts.calls().isEmpty(), qPrintable(f.prompts.texts("message").join("\n")));
+        f.prompts.cancel();
+        controller.fileOpen();
+        QCOMPARE(f.prompts.calls().last().text, f.global->userDataFolder + "designs");
         // The collection holds every shipped motor.
         QVERIFY(f.global->engineDatabase());
         QCOMPARE(f.global->engineDatabase()->engineCount(), shippedMotorCount(f.global->installRoot));
@@ -173,6 +190,9 @@ private slots:
         QVERIFY(QFileInfo(prefix + "/orvexpro.version").isFile());
         QVERIFY(QFileInfo(prefix + "/DataImport").isDir());
         QVERIFY(QFileInfo(prefix + "/data/examples/dual_deploy_high_power.rkt").isFile());
+        // The help pages that the help commands of both programs open.
+        for (const char *page : {"index.htm", "overview1.htm", "Introduction.htm"})
+            QVERIFY2(QFileInfo(prefix + "/Doc/html-orvex/" + page).isFile(), page);
         // The KML report's marker pictures, beside the built program and in the installation.
         for (const char *picture : {"launch.png", "nominal-highlight.png", "uncertainty.png"}) {
             QVERIFY2(QFileInfo(programRoot() + "data/kml/" + picture).isFile(), picture);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -479,7 +480,39 @@ private slots:
         f.window().findChild<QAction *>(action)->trigger();
         QCOMPARE(f.platform.opened,
                  opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(root.filePath(opened))});
+        // A page missing from both folders is named where it belongs.
+        QCOMPARE(f.prompts.texts("message"),
+                 opened.isEmpty() ? QStringList{"This help page is not installed:\n" + root.filePath("Doc/html-orvex/index.htm")}
+                                  : QStringList{});
+    }
+
+    // The installation brings the pages that the Help menu opens.
+    void theShippedHelpPagesOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("contents") << "helpContentsAction" << "overview1.htm";
+        QTest::newRow("index") << "helpIndexAction" << "index.htm";
+    }
+    void theShippedHelpPagesOpen()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, page);
+        SimulationFixture f;
+        f.window().findChild<QAction *>(action)->trigger();
+        const QString path = f.global->installRoot + "Doc/html-orvex/" + page;
+        QCOMPARE(f.platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(f.prompts.calls().isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("<title>"));
+        // Every page it links to is shipped too.
+        const QRegularExpression link("href=\"([^\"]+)\"");
+        for (auto it = link.globalMatch(QString::fromUtf8(text)); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(QFileInfo::exists(f.global->installRoot + "Doc/html-orvex/" + target), qPrintable(target));
+        }
     }
 
     void aHelpPageWithoutAViewerIsNamed()

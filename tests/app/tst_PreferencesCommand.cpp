@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(f.platform.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
     }
 
-    void aMissingHelpPageOpensNothing()
+    void aMissingHelpPageOpensNothingAndIsNamed()
     {
         ControllerFixture f;
         f.start();
@@ -184,7 +184,9 @@ private slots:
         f.global->installRoot = root.path() + "/";
         choosePreferences(f, [](applicationSettingsDlg &d) { d.buttonHelp->click(); });
         QVERIFY(f.platform.opened.isEmpty());
-        QVERIFY(f.prompts.calls().isEmpty());
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"This help page is not installed:\n" + f.global->installRoot
+                             + "Doc/html-orvex/SettingsOverview.htm"});
     }
 };
 

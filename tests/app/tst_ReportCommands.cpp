@@ -84,7 +84,7 @@ private slots:
         closeNextViewer(shown, QStringLiteral("CTextReport-parts-list"));
         trigger(f.window(), "rocketParts_listAction");
         QVERIFY(f.prompts.calls().isEmpty());
-        QCOMPARE(shown.title, QString("Orvex - simulation details."));
+        QCOMPARE(shown.title, QString("Orvex - parts list"));
         QVERIFY(shown.text.contains("Sustainer parts"));
         QVERIFY(shown.text.contains("Booster parts"));
         for (const char *name : {"Nose cone", "Sustainer tube", "Parachute", "Booster tube", "Boattail"})

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -36,6 +37,8 @@ struct ProgressWatch
             units = QStringList{dialog->velocityUnits->text(), dialog->altitudeUnits->text(), dialog->rangeUnits->text()};
             if (!dialog->timeEdit->text().isEmpty())
                 times.insert(dialog->timeEdit->text());
+            if (!dialog->altitudeEdit->text().isEmpty())
+                highestAltitude = std::max(highestAltitude, dialog->altitudeEdit->text().toDouble());
             if (!dialog->statusEdit->toPlainText().isEmpty())
                 statuses.insert(dialog->statusEdit->toPlainText());
             estimates.insert(dialog->timeRemainingEdit->text());
@@ -50,6 +53,7 @@ struct ProgressWatch
     QString simCountMax;
     QStringList units;
     QSet<QString> times;
+    double highestAltitude = 0;
     QSet<QString> statuses;
     QSet<QString> estimates;
     std::function<void(CSimulationProgressController &)> onSample;
@@ -224,9 +228,17 @@ private slots:
         };
         const QStringList before = rowText();
         f.table().selectSimulation(simulation);
+        // Heights and distances in the altitude unit, not in the unit of the design's lengths.
         f.global->velocityUnit = VelocityUnit::MeterPerSecond;
-        f.global->lengthUnit = LengthUnit::Meter;
+        f.global->lengthUnit = LengthUnit::Inch;
+        f.global->altitudeUnit = LengthUnit::Meter;
         ProgressWatch watch(*f.controller);
+        bool shot = false;
+        watch.onSample = [&shot](CSimulationProgressController &progress) {
+            if (!shot && !progress.dialog()->altitudeEdit->text().isEmpty())
+                shot = progress.dialog()->grab().save(QCoreApplication::applicationDirPath()
+                                                      + QStringLiteral("/csimulationprogressdlg-run.png"));
+        };
 
         trigger(f.window(), "simulationRerun_selected_simulationsAction");
 
@@ -250,6 +262,9 @@ private slots:
         QVERIFY(criticalTexts(f.prompts).isEmpty());
         QVERIFY(simulation->finalState() != CSimulation::NotFlown);
         QVERIFY(simulation->maxAltitude() > 10);
+        QVERIFY(watch.highestAltitude > 0);
+        QVERIFY2(watch.highestAltitude <= 1.01 * simulation->maxAltitude(),
+                 qPrintable(QStringLiteral("%1 m shown, %2 m flown").arg(watch.highestAltitude).arg(simulation->maxAltitude())));
         QCOMPARE(f.table().rowCount(), 1);
         QVERIFY(rowText() != before);
     }
@@ -280,8 +295,10 @@ private slots:
         QVERIFY(!f.controller->progressDialog());
         QString stopped;
         QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
-        // Reported once the run has ended, however long that takes.
-        QTRY_COMPARE(criticalTexts(f.prompts), QStringList{stopped});
+        // Reported once the run has ended, however long that takes, as news rather than an error.
+        QTRY_COMPARE(f.prompts.texts("message"), QStringList{stopped});
+        QCOMPARE(f.prompts.calls().last().initial.toInt(), int(QzanPromptService::Information));
+        QVERIFY(criticalTexts(f.prompts).isEmpty());
     }
 
     void aFailedSimulationIsReportedLaterAndTheNextStillFlies()

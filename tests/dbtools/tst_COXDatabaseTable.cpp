@@ -146,7 +146,11 @@ private slots:
         QVERIFY(!table.isEditable());
         QCOMPARE(headerLabels(table), header);
         QCOMPARE(rowsByRecord(table), rows);
-        QCOMPARE(table.columnWidth(0), 250);
+        // A single column also takes the room the list leaves beside it.
+        if (table.columnCount() > 1)
+            QCOMPARE(table.columnWidth(0), 250);
+        else
+            QVERIFY(table.columnWidth(0) >= qMax(250, table.viewport()->width()));
         for (int row = 0; row < table.rowCount(); ++row)
             QVERIFY(!(table.item(row, 0)->flags() & Qt::ItemIsEditable));
     }
@@ -319,7 +323,9 @@ private slots:
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
     }
 
-    void checkBoxesCommitOneAndZero()
+    // A check box commits the flag in the form its cell had: Kraft paper's Y and N stay letters,
+    // Phenolic's 1 and 0 stay digits, and a new row takes the form of the column's first row.
+    void checkBoxesKeepTheFlagFormOfTheirCell()
     {
         DatabaseFixture f;
         f.write("MATERIAL.CSV", kMaterialFile);
@@ -329,15 +335,29 @@ private slots:
         table.sortItems(0, Qt::AscendingOrder);
         QCOMPARE(table.item(0, 6)->text(), QString("Y"));
         QCOMPARE(table.item(0, 8)->text(), QString("N"));
+        QCOMPARE(table.item(1, 6)->text(), QString("1"));
         table.selectRow(0);
+        table.selectRow(1);
         QVERIFY(table.editSelectedRows());
+        qobject_cast<QCheckBox *>(table.cellWidget(0, 8))->setChecked(true);
+        qobject_cast<QCheckBox *>(table.cellWidget(1, 6))->setChecked(false);
         QVERIFY(table.commitEdits());
         QCOMPARE(table.item(0, 0)->text(), QString("Kraft paper"));
-        QCOMPARE(table.item(0, 6)->text(), QString("1"));
-        QCOMPARE(table.item(0, 8)->text(), QString("0"));
+        QCOMPARE(table.item(0, 6)->text(), QString("Y"));
+        QCOMPARE(table.item(0, 7)->text(), QString("Y"));
+        QCOMPARE(table.item(0, 8)->text(), QString("Y"));
+        QCOMPARE(table.item(0, 9)->text(), QString("Y"));
+        QCOMPARE(table.item(0, 10)->text(), QString("N"));
+        QCOMPARE(table.item(1, 6)->text(), QString("0"));
+        QCOMPARE(table.item(1, 7)->text(), QString("1"));
         QCOMPARE(table.item(0, 1)->text(), QString("g/cm3"));
         QCOMPARE(table.rowRecord(0), 0);
         QVERIFY(!table.cellWidget(0, 6));
+        QVERIFY(table.addRow());
+        const int added = table.rowCount() - 1;
+        qobject_cast<QCheckBox *>(table.cellWidget(added, 6))->setChecked(true);
+        QCOMPARE(table.cellValue(added, 6), QString("Y"));
+        QCOMPARE(table.cellValue(added, 7), QString("N"));
     }
 
     void editWithNothingSelected()
@@ -447,7 +467,7 @@ private slots:
             << "MATERIAL.CSV" << kMaterialFile << 2 << "0.7" << "0.75"
             << QByteArray("Name,DensityUnits,Density,f3,f4,f5,Rocketry,BT,Fin,LL,SC,NC,Chute,Str,Tr,Ring,BH,EB,Sl,TC,"
                           "f20,f21,f22,f23,f24,f25,f26,FixedType,FixedUnits,FixedValue\n"
-                          "Kraft paper,g/cm3,0.75,a3,a4,a5,1,1,0,1,0,0,0,0,0,1,0,0,0,0,b20,b21, b22 ,b23,b24,b25,b26,"
+                          "Kraft paper,g/cm3,0.75,a3,a4,a5,Y,Y,N,Y,N,N,N,N,N,Y,N,N,N,N,b20,b21, b22 ,b23,b24,b25,b26,"
                           "None,In.,0\n"
                           "Phenolic,g/cm3,1.3,c3,,c5,1,1,0,0,0,0,0,0,0,0,0,0,0,0,d20,,d22,,,,d26,Thickness,mm,1.5\n"
                           "Spruce,g/cm3,0.45,e3,e4,e5,Y,N,Y,N,N,N,N,N,N,N,N,N,N,N,,,,,,,,None,In.,0\n");

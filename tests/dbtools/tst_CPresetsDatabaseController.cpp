@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(o.f.read("WINDDATA.CSV"), QByteArray("Name,Data\nCalm,0\n"));
     }
 
+    // The launch-site chooser shows a long name whole: its one column takes the list's width.
+    void aLongSiteNameIsShownWhole()
+    {
+        DatabaseFixture f;
+        SimulationDefinition target;
+        CPresetsDatabaseController presets;
+        presets.setPresetKind(nullptr, "LaunchSiteDatabase", &target);
+        const QString name = QStringLiteral("Windhollow Flats club field, north pad by the creek road");
+        QObject::connect(&presets, &CPresetsDatabaseController::GUI_to_Value, [&] { presets.name() = name; });
+        presets.savePresetData();
+        bool shownWhole = false;
+        bool fillsTheList = false;
+        whenModal([&](QDialog &dialog) {
+            auto &select = static_cast<OXDatabaseSelect &>(dialog);
+            QTableWidgetItem *cell = select.table->item(0, 0);
+            const int textWidth = select.table->fontMetrics().horizontalAdvance(cell->text());
+            shownWhole = select.table->visualItemRect(cell).width() > textWidth;
+            fillsTheList = select.table->columnWidth(0) >= select.table->viewport()->width() - 1;
+            QVERIFY(saveScreenshot(dialog, "presets-select-launch-site"));
+            select.reject();
+        });
+        presets.choosePresetData();
+        QVERIFY(shownWhole);
+        QVERIFY(fillsTheList);
+    }
+
     void chooseLoadsThePresetIntoTheTarget()
     {
         WindOwner o;

@@ -14,6 +14,7 @@
 #include "motors/CPartsDatabase.h"
 
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QTest>
 
 namespace {
@@ -307,6 +308,42 @@ private slots:
             dialog.reject();
         });
         editor.editPartsDatabase(nullptr, &parts);
+    }
+
+    // A double click on a row of the material editor starts editing that row; the saved file keeps
+    // the Y and N flags of its records.
+    void aDoubleClickEditsARowAndTheFlagsKeepTheirForm()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        COXDatabaseEditController editor;
+        QString state;
+        whenModal([&](QDialog &dialog) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            COXDatabaseTable &table = *form.databaseTable;
+            table.sortItems(0, Qt::AscendingOrder);
+            QCOMPARE(table.item(2, 0)->text(), QString("Spruce"));
+            // The press and release of a double click's first half, then its second.
+            const QPoint spruce = table.visualItemRect(table.item(2, 0)).center();
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, spruce);
+            QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, spruce);
+            auto *bodyTube = qobject_cast<QCheckBox *>(table.cellWidget(2, 7));
+            state = QStringLiteral("done %1 editors %2 others %3")
+                        .arg(form.buttonDone->isVisible())
+                        .arg(bodyTube != nullptr)
+                        .arg(table.cellWidget(0, 7) != nullptr || table.cellWidget(1, 7) != nullptr);
+            if (bodyTube)
+                bodyTube->setChecked(true);
+            table.scrollToItem(table.item(0, 12));
+            QVERIFY(saveScreenshot(dialog, "material-editor-editing"));
+            QTest::mouseClick(form.buttonDone, Qt::LeftButton);
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editMaterialDatabase(nullptr, &f.global.materialDatabase), 1);
+        QCOMPARE(state, QString("done 1 editors 1 others 0"));
+        QByteArray expected = kMaterialFile;
+        expected.replace("Spruce,g/cm3,0.45,e3,e4,e5,Y,N,Y", "Spruce,g/cm3,0.45,e3,e4,e5,Y,Y,Y");
+        QCOMPARE(f.read("MATERIAL.CSV"), expected);
     }
 
     void editorStaysOpenWhenTheSaveFails_data()

@@ -174,7 +174,7 @@ private slots:
         QTest::newRow("streamer") << "addStreamer" << "Streamer";
         QTest::newRow("tube fins") << "addTubeFinSet" << "Tube fins";
         QTest::newRow("ring tail") << "addRingTail" << "Ringtail";
-        QTest::newRow("inside tube") << "addInsideTube" << "Body tube";
+        QTest::newRow("inside tube") << "addInsideTube" << "Inside tube";
     }
     void aNewPartsName()
     {

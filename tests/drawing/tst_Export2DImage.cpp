@@ -5,6 +5,7 @@
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "drawing/CExport2DImage.h"
 #include "drawing/CExport2DImageController.h"
 #include "drawing/CExport2DImageDlg.h"
 
@@ -163,6 +164,38 @@ private slots:
             QCOMPARE(QSize(header.width, header.height), size);
             QVERIFY(!QFile::exists(f.path(typed)) || typed == written);
         }
+    }
+
+    // A small image holds the whole text block, in a smaller font, and the rocket in the room it leaves,
+    // as a window of that size shows them.
+    void aSmallImageHoldsTheWholeTextBlock()
+    {
+        ImageFixture f;
+        f.rocket.setName(QStringLiteral("Kestrel with a name longer than a small picture is wide"));
+        CRenderOptions &options = f.global.exportRenderOptions;
+        options.imageWidth = 320;
+        options.imageHeight = 200;
+        options.sideViewItems = CRenderOptions::TextBlock | CRenderOptions::Title | CRenderOptions::Dimensions
+            | CRenderOptions::Mass;
+        options.rgbBackground = QzanColor(QStringLiteral("white"));
+        f.global.exportBaseView = false;
+        CExport2DImage exporter;
+        exporter.setDefaultExtension(QStringLiteral(".png"));
+        QVERIFY(exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), f.path(QStringLiteral("small.png"))));
+        QVERIFY(exporter.DoConversion());
+        const QImage image = QImage(f.path(QStringLiteral("small.png"))).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(320, 200));
+        QFile::remove(screenshotPath(QStringLiteral("export-2d-image-small.png")));
+        image.save(screenshotPath(QStringLiteral("export-2d-image-small.png")));
+        // Nothing is cut at the right edge (inside the page's frame); the text block's first lines are
+        // drawn at the top left.
+        int drawnAtTop = 0;
+        for (int y = 1; y < image.height() - 1; ++y) {
+            QCOMPARE(image.pixel(image.width() - 2, y), qRgb(255, 255, 255));
+            for (int x = 1; x < 80 && y < 20; ++x)
+                drawnAtTop += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        QVERIFY(drawnAtTop > 20);
     }
 
     // A preset size opens selected with read-only fields; another size opens as "Custom size".

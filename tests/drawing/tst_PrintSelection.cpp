@@ -48,6 +48,16 @@ QString expectedKind(const CRocketPart &part)
     }
 }
 
+// The kind the table names: a template kind, or the tube or ring tail that carries a placement guide.
+QString shownKind(const CRocketPart &part)
+{
+    if (part.partType() == PartType::BodyTube)
+        return QStringLiteral("Body tube");
+    if (part.partType() == PartType::RingTail)
+        return QStringLiteral("Ring tail");
+    return expectedKind(part);
+}
+
 // The parts of a stage list from the front, depth first.
 QList<CRocketPart *> walk(const CRocketPartList &parts)
 {
@@ -159,7 +169,8 @@ private slots:
         QCOMPARE(names.size(), controller.templateParts().size());
         for (int row = 0; row < names.size(); ++row) {
             QCOMPARE(names[row], controller.templateParts()[row]->name());
-            QCOMPARE(kinds[row], expectedKind(*controller.templateParts()[row]));
+            QCOMPARE(kinds[row], shownKind(*controller.templateParts()[row]));
+            QVERIFY(!kinds[row].isEmpty());
         }
     }
 

@@ -137,6 +137,38 @@ private slots:
         QCOMPARE(origin.screenY, kSize - paper.bottomMargin());
     }
 
+    // The title line, with the y axis label at its left, lies above the plot: the top grid label and
+    // the axis label do not cover each other, and a grid label at the right edge stays on the paper.
+    void labelsStayClearOfEachOtherAndOnThePaper()
+    {
+        GraphPaper paper;
+        QVERIFY(showPlain(paper));
+        paper.setTitle("Thrust curve");
+        paper.setYAxisLabel("Newtons");
+        paper.setXAxisLabel("Seconds");
+        paper.setShowXLabels(true);
+        paper.setShowYLabels(true);
+        paper.setEqualScale(false);
+        paper.resize(3 * kSize, kSize);
+        paper.setView(0, 0, 2.02, 20);
+        paper.setGridSteps(0.5, 5);
+        paper.refresh(true);
+        const QFontMetrics metrics(paper.paperStyle().labelFont);
+        QCOMPARE(paper.plotRect().top(), metrics.height() * 3 / 2);
+        QCOMPARE(paper.plotRect().bottom(), kSize - 1 - paper.bottomMargin());
+        const QRect axisLabel(0, 0, metrics.horizontalAdvance("Newtons"), metrics.height());
+        const QVector<GraphPaperLabel> yLabels = paper.yGridLabels();
+        QVERIFY(!yLabels.isEmpty());
+        for (const GraphPaperLabel &label : yLabels) {
+            QVERIFY2(!label.box.intersects(axisLabel), qPrintable(label.text));
+            QVERIFY2(label.box.top() >= 0, qPrintable(label.text));
+        }
+        const QVector<GraphPaperLabel> xLabels = paper.xGridLabels();
+        QCOMPARE(xLabels.last().text, QString("2.0"));
+        for (const GraphPaperLabel &label : xLabels)
+            QVERIFY2(paper.rect().contains(label.box), qPrintable(label.text));
+    }
+
     void yAxisLabelBlanksAnEmptyTitle()
     {
         GraphPaper paper;

@@ -249,6 +249,26 @@ private slots:
         QCOMPARE(out, written);
     }
 
+    // SVG files name a colour only by the keywords of SVG; the names of our own go as rgb().
+    void svgText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("keyword") << "cornflowerblue" << "cornflowerblue";
+        QTest::newRow("own name") << "lightbrown" << "rgb(201,153,87)";
+        QTest::newRow("other own name") << "zellightblue" << "rgb(202,240,255)";
+        QTest::newRow("no name") << "rgb(1,2,3)" << "rgb(1,2,3)";
+        QTest::newRow("none") << "none" << "none";
+    }
+    void svgText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QString out;
+        QVERIFY(QzanColor(text).formatSvgText(out));
+        QCOMPARE(out, written);
+    }
+
     void writtenTextsReadBack_data()
     {
         QTest::addColumn<QString>("text");

@@ -152,8 +152,15 @@ private slots:
         });
         CLandingReportController controller;
         QVERIFY(controller.exec(nullptr, &f.simulation));
+        // The report was written: the box says where, and that no program opens it.
+        const QString written = QFileInfo(f.simulation.outputFiles().kmlReport).absoluteFilePath();
+        QVERIFY(QFile::exists(written));
         QCOMPARE(prompts.texts(QStringLiteral("message")),
-                 QStringList{QStringLiteral("Cannot open ") + f.simulation.outputFiles().kmlReport});
+                 QStringList{QStringLiteral("The landing point report was written to the file:\n%1\n\nNo program on "
+                                            "this computer opens KML files. Open the file with a program that shows "
+                                            "KML files, such as a globe viewer.")
+                                 .arg(written)});
+        QCOMPARE(prompts.calls().first().initial.toInt(), int(QzanPromptService::Information));
     }
 
     void chartOfANeverRunSimulation()

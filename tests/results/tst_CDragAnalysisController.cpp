@@ -75,13 +75,15 @@ private slots:
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<double>("xPerMs");
-        QTest::newRow("m/s") << int(VelocityUnit::MeterPerSecond) << 1.0;
-        QTest::newRow("Mach") << int(VelocityUnit::Mach) << 1.0 / 330;
+        QTest::addColumn<QString>("xTitle");
+        QTest::newRow("m/s") << int(VelocityUnit::MeterPerSecond) << 1.0 << "Velocity (m/s)";
+        QTest::newRow("Mach") << int(VelocityUnit::Mach) << 1.0 / 330 << "Velocity (Mach)";
     }
     void curvesSampleTwoHundredVelocitiesBelowSevenTimesTheSpeedOfSound()
     {
         QFETCH(int, unit);
         QFETCH(double, xPerMs);
+        QFETCH(QString, xTitle);
         DragFixture f;
         f.global.velocityUnit = unit;
         f.run([&](CDragAnalysisDlg &dialog) {
@@ -102,6 +104,7 @@ private slots:
             }
             QVERIFY(f.curve(0)->sample(199).x() < 7 * 330 * xPerMs);
             QCOMPARE(f.controller.plotManager().title(), QStringLiteral("Kestrel Nine - Sustainer"));
+            QCOMPARE(dialog.cdChart->axisTitle(QwtPlot::xBottom).text(), xTitle);
             if (unit == VelocityUnit::MeterPerSecond)
                 dialog.grab().save(plotScreenshotPath(QStringLiteral("CDragAnalysisDlg")));
         });

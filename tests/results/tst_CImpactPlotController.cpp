@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -222,7 +223,8 @@ private slots:
         LandingFixture f;
         f.writeStandardPattern();
         f.run([&](CImpactPlotDlg &dialog) {
-            QCOMPARE(f.controller.plotManager().xAxisTitle(), QStringLiteral("Longitude/Latitude"));
+            QCOMPARE(f.controller.plotManager().xAxisTitle(), QStringLiteral("Longitude (degrees)"));
+            QCOMPARE(dialog.qwtPlot0->leftAxisTitle(0), QStringLiteral("Latitude (degrees)"));
             QCOMPARE(f.controller.plotManager().title(), QStringLiteral("Landing data"));
             for (int i = 0; i < 3; ++i)
                 verifyNear(f.point(0, i), QPointF(f.standardRuns[i].longitude, f.standardRuns[i].latitude), 1e-12);
@@ -235,6 +237,74 @@ private slots:
             }
             dialog.qwtPlot0->replot();
             dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg")));
+        });
+    }
+
+    // Runs that all land where the rocket was launched: each axis shows a few hundred metres around
+    // the point, titled with what it shows. A degree of latitude is 111.2 km, one of longitude that
+    // times the cosine of the latitude.
+    void landingsWithoutSpreadShowAFewHundredMetres_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("metresPerXUnit");
+        QTest::addColumn<double>("metresPerYUnit");
+        QTest::addColumn<QString>("xTitle");
+        QTest::addColumn<QString>("yTitle");
+        const double degree = 2 * kPi * 6371008.8 / 360;
+        QTest::newRow("degrees") << -1 << degree * std::cos(40.5 * kPi / 180) << degree << "Longitude (degrees)"
+                                 << "Latitude (degrees)";
+        QTest::newRow("metres") << 3 << 1.0 << 1.0 << "Distance from launch point in Meters"
+                                << "Distance north in Meters";
+        QTest::newRow("feet from the nominal point") << 1002 << 0.3048 << 0.3048
+                                                     << "Distance from nominal landing point in Feet"
+                                                     << "Distance north in Feet";
+    }
+    void landingsWithoutSpreadShowAFewHundredMetres()
+    {
+        QFETCH(int, style);
+        QFETCH(double, metresPerXUnit);
+        QFETCH(double, metresPerYUnit);
+        QFETCH(QString, xTitle);
+        QFETCH(QString, yTitle);
+        LandingFixture f;
+        f.global.plotOptions.plotStyle = style;
+        f.simulation.definition().launchLongitudeDeg = -105.2;
+        f.simulation.definition().launchLatitudeDeg = 40.5;
+        const Run here{-105.2, 40.5, 0, 0};
+        f.writeStage(1, here, {here, here, here});
+        f.writeSite({"301,8,5,90,100,0,0,", "302,8,5,90,100,0,0,", "303,8,5,90,100,0,0,"});
+        f.run([&](CImpactPlotDlg &dialog) {
+            AmbrixPlot *plot = dialog.qwtPlot0;
+            plot->replot();
+            QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(), xTitle);
+            QCOMPARE(plot->leftAxisTitle(0), yTitle);
+            const QPointF point = f.point(0, 0);
+            const QwtInterval x = plot->axisScaleDiv(QwtPlot::xBottom).interval().normalized();
+            const QwtInterval y = plot->axisScaleDiv(QwtPlot::yLeft).interval().normalized();
+            for (const auto &[interval, value, metres] :
+                 {std::make_tuple(x, point.x(), metresPerXUnit), std::make_tuple(y, point.y(), metresPerYUnit)}) {
+                const double shownM = interval.width() * metres;
+                QVERIFY2(shownM >= 300 && shownM <= 1000, qPrintable(QString::number(shownM)));
+                QVERIFY(interval.contains(value));
+                QVERIFY(std::abs(interval.minValue() + interval.maxValue() - 2 * value) < 0.1 * interval.width());
+            }
+            dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg-%1").arg(QTest::currentDataTag())
+                                                      .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        });
+    }
+
+    // Points spread wider than that keep the scales that hold them all.
+    void spreadPointsKeepTheirScales()
+    {
+        LandingFixture f;
+        f.writeStandardPattern();
+        f.run([&](CImpactPlotDlg &dialog) {
+            dialog.qwtPlot0->replot();
+            const QwtInterval x = dialog.qwtPlot0->axisScaleDiv(QwtPlot::xBottom).interval().normalized();
+            const QwtInterval y = dialog.qwtPlot0->axisScaleDiv(QwtPlot::yLeft).interval().normalized();
+            for (const Run &run : f.standardRuns + QList<Run>{f.nominalRun})
+                QVERIFY(x.contains(run.longitude) && y.contains(run.latitude));
+            QVERIFY(x.width() < 0.2 && y.width() < 0.2);
         });
     }
 

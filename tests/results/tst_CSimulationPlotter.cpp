@@ -10,6 +10,7 @@
 #include "results/CSimulationPlotDialog.h"
 #include "results/CSimulationPlotSelectDlg.h"
 #include "results/CSimulationPlotter.h"
+#include "results/PlotEventMarker.h"
 #include "results/SeriesData.h"
 #include "results/SimulationPlotCommand.h"
 #include "simulation/CSimulation.h"
@@ -199,10 +200,43 @@ private slots:
         }
         QCOMPARE(shownLabels, labels);
         QCOMPARE(shownTimes, times);
+        for (const QwtPlotMarker *marker : markers)
+            QVERIFY(dynamic_cast<const PlotEventMarker *>(marker));
         if (!markers.isEmpty() && labels.first() == QLatin1String("Apogee")) {
             QCOMPARE(markers.first()->linePen().color(), QColor(0, 0, 255));
             QCOMPARE(int(markers.first()->labelAlignment()), 33);
         }
+    }
+
+    // An event label without room on its side of the line goes to the other side, whole; with room on
+    // neither side it lies over the line against the canvas edge; wider than the canvas it starts at
+    // the left edge. A canvas 500 pixels wide, a label 60 wide, spacing 2, a line 1 wide: the label
+    // ends 2.5 pixels before the line or starts 2.5 pixels after it.
+    void eventLabelsStayInTheCanvas_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<double>("lineX");
+        QTest::addColumn<double>("canvasWidth");
+        QTest::addColumn<double>("shift");
+        const int left = Qt::AlignLeft | Qt::AlignTop;
+        const int right = Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter;
+        QTest::newRow("left, room") << left << 300.0 << 500.0 << 0.0;
+        QTest::newRow("left, at the left edge") << left << 20.0 << 500.0 << 65.0;
+        QTest::newRow("left, just room") << left << 65.0 << 500.0 << 0.0;
+        QTest::newRow("right, room") << right << 100.0 << 500.0 << 0.0;
+        QTest::newRow("right, at the right edge") << right << 480.0 << 500.0 << -65.0;
+        QTest::newRow("left, no room on either side") << left << 20.0 << 70.0 << 42.5;
+        QTest::newRow("right, no room on either side") << right << 50.0 << 70.0 << -42.5;
+        QTest::newRow("wider than the canvas") << right << 20.0 << 50.0 << -22.5;
+    }
+    void eventLabelsStayInTheCanvas()
+    {
+        QFETCH(int, alignment);
+        QFETCH(double, lineX);
+        QFETCH(double, canvasWidth);
+        QFETCH(double, shift);
+        QCOMPARE(PlotEventMarker::labelShift(Qt::Alignment(alignment), lineX, 60, 2, 1, QRectF(0, 0, canvasWidth, 300)),
+                 shift);
     }
 
     void aCurveWithoutLineOrMarkersIsDrawnSolid_data()
@@ -273,6 +307,12 @@ private slots:
                 for (int i = 0; i < AmbrixPlot::LeftAxisCount; ++i)
                     QVERIFY(plotWindow.qwtPlot0->leftAxisWidget(i)->isVisible());
                 plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog")));
+                // At its narrowest the labels of the events near the edges move across their lines.
+                const QSize size = plotWindow.size();
+                plotWindow.resize(1, size.height());
+                plotWindow.qwtPlot0->replot();
+                plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog-narrow")));
+                plotWindow.resize(size);
                 whenModal([&](QDialog &again) {
                     seen << again.objectName();
                     static_cast<CSimulationPlotSelectDlg &>(again).plotGraph->click();

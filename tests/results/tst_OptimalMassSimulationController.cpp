@@ -290,6 +290,42 @@ private slots:
         QCOMPARE(f.controller.optimalMass(), 125.0);
     }
 
+    // Ticking "Automatically calculate optimal mass" hides the graphing parameters but leaves the
+    // buttons where they were, under the pointer; so does the flight count of a run.
+    void theButtonsStayWhereTheyAre()
+    {
+        OptimalMassFixture f;
+        QRect startBefore;
+        QRect startAfterTick;
+        QRect startDuringRun;
+        bool groupHidden = false;
+        f.controller.setUpSearch = [&](ParabolaSearch &search) {
+            search.afterFlight = [&](int) {
+                OptimalMassSimulationDialog &d = *f.controller.dialog();
+                startDuringRun = QRect(d.startSimulations->mapTo(&d, QPoint(0, 0)), d.startSimulations->size());
+                d.stopSimulations->click();
+            };
+        };
+        f.run([&](OptimalMassSimulationDialog &d) {
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            d.autoCalcMode->setChecked(false);
+            QCoreApplication::processEvents();
+            startBefore = QRect(d.startSimulations->mapTo(&d, QPoint(0, 0)), d.startSimulations->size());
+            QTest::mouseClick(d.autoCalcMode, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            groupHidden = !d.manualEntryGroup->isVisible();
+            startAfterTick = QRect(d.startSimulations->mapTo(&d, QPoint(0, 0)), d.startSimulations->size());
+            d.grab().save(plotScreenshotPath(QStringLiteral("OptimalMassSimulationDialog-automatic")));
+            QTest::mouseClick(d.autoCalcMode, Qt::LeftButton);
+            f.manual(d, "100", "400", "25");
+            d.startSimulations->click();
+            QTest::mouseClick(d.buttonCancel, Qt::LeftButton);
+        });
+        QVERIFY(groupHidden);
+        QCOMPARE(startAfterTick, startBefore);
+        QCOMPARE(startDuringRun, startBefore);
+    }
+
     void closingDuringARunWaitsForItsEnd_data()
     {
         QTest::addColumn<int>("way");

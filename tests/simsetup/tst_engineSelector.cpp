@@ -90,6 +90,29 @@ private slots:
         QVERIFY(chooser.copiesEngine() && chooser.copiesDelay() && chooser.copiesAxis2());
     }
 
+    // The list follows the search field as the code is typed, before Enter.
+    void theSearchFiltersAsTyped()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        engineSelector chooser;
+        int before = 0;
+        QStringList codes;
+        whenModal([&](QWidget *modal) {
+            engineSelectionDlg *d = chooser.dialog();
+            before = d->table->rowCount();
+            QTest::keyClicks(d->engselSearchEngineEdit, QStringLiteral("A1"));
+            for (int row = 0; row < d->table->rowCount(); ++row)
+                codes << d->table->item(row, 1)->text();
+            modal->grab().save(screenshotFolder() + "/engineSelector-search.png");
+            d->engselSearchEngineEdit->clear();
+            QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+        });
+        chooser.chooseEngine(&parent, loadout.get(), false);
+        QVERIFY(before > 1);
+        QCOMPARE(codes, QStringList{"A10"});
+    }
+
     // OK only while a motor row is selected, also when an earlier run chose one.
     void okNeedsASelectedMotor()
     {

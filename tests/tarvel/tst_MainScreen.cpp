@@ -1,8 +1,13 @@
 #include "common/ScriptedPrompts.h"
+#include "foundation/widgets/GraphPaper.h"
 #include "TarvelTestSupport.h"
 
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace tarveltest;
 
@@ -131,6 +136,52 @@ private slots:
                 next = next->nextInFocusChain();
             QVERIFY2(next == to, qPrintable(order[i] + QStringLiteral(" -> ") + next->objectName()));
         }
+    }
+
+    // The thrust graph of a motor: a curve that stands out from its sheet, grid labels that each name
+    // another value and lie on the paper clear of the axis label, and a graph that takes the room a
+    // larger window gives.
+    void theThrustGraphIsReadable()
+    {
+        // A short burn: its time grid steps by hundredths.
+        const QString path = writeFile(freshDir("readable") + "/short.eng",
+                                       raspMotor("SB-1", 5, 12, {{0.05, 8.0}, {0.2, 6.0}, {0.45, 0.0}}));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        GraphPaper *graph = editor.window->m_GraphPaperControl;
+        const GraphPaperStyle &style = graph->paperStyle();
+        // WCAG contrast ratio of the curve, its points and the labels against the sheet.
+        const auto luminance = [](const QColor &colour) {
+            const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+        };
+        const auto contrast = [&](const QColor &a, const QColor &b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        for (const QColor &colour : {style.lineColor, style.pointColor, style.labelTextColor})
+            QVERIFY2(contrast(colour, style.backgroundColor) >= 3, qPrintable(colour.name()));
+
+        for (const QVector<GraphPaperLabel> &labels : {graph->xGridLabels(), graph->yGridLabels()}) {
+            QVERIFY(labels.size() >= 3);
+            QSet<QString> texts;
+            for (const GraphPaperLabel &label : labels) {
+                QVERIFY2(!texts.contains(label.text), qPrintable(label.text));
+                texts.insert(label.text);
+                QVERIFY2(graph->rect().contains(label.box), qPrintable(label.text));
+            }
+        }
+        const QFontMetrics metrics(style.labelFont);
+        const QRect axisLabel(0, 0, metrics.horizontalAdvance(graph->yAxisLabel()), metrics.height());
+        for (const GraphPaperLabel &label : graph->yGridLabels())
+            QVERIFY2(!label.box.intersects(axisLabel), qPrintable(label.text));
+
+        const int height = graph->height();
+        editor.window->resize(editor.window->width(), editor.window->height() + 300);
+        QTest::qWait(50);
+        QVERIFY2(graph->height() >= height + 250, qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(graph->height())));
+        QVERIFY(screenshot(editor.window.get(), QStringLiteral("MainScreen-taller")));
     }
 
     void screenshotWithAMotorOpen()

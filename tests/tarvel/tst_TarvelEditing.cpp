@@ -4,6 +4,7 @@
 #include "foundation/widgets/GraphPaper.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/CEngineVendorDatabase.h"
 #include "tarvel/NewGraphLimitsDialog.h"
 
 #include <QMouseEvent>
@@ -360,10 +361,19 @@ private slots:
         QVERIFY(editor.window->m_AddEngineButton->isEnabled());
     }
 
+    // The vendor file lies in the data folder that the main program installs ("Data"), or in a folder
+    // of that name spelt otherwise; without it the list holds the makers of the shipped vendor file.
+    void manufacturerListComesFromTheVendorFile_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("as installed") << "Data";
+        QTest::newRow("upper case") << "DATA";
+    }
     void manufacturerListComesFromTheVendorFile()
     {
+        QFETCH(QString, folder);
         useProgramNames();
-        const QString data = TarvelPaths::userDataPath() + QStringLiteral("DATA");
+        const QString data = TarvelPaths::userDataPath() + folder;
         QDir().mkpath(data);
         writeFile(data + "/EngineVendors.dat", "Code\tNames\nX\tMaker X,MX\nW\tWest Works\n");
         const QString path = writeFile(freshDir("vendors") + "/motors.eng", raspMotors(1));
@@ -381,12 +391,37 @@ private slots:
             editor->storeEngineEdits();
             QCOMPARE(editor->database()->engines().at(0)->manufacturer(), QStringLiteral("X"));
         }
-        QFile::remove(data + "/EngineVendors.dat");
+        QVERIFY(QDir(data).removeRecursively());
         Editor editor;
         QComboBox *box = editor.window->engMfgCombo;
-        QCOMPARE(box->count(), 17);
-        QCOMPARE(box->itemText(0), QStringLiteral("AeroTech"));
-        QCOMPARE(box->itemText(16), QStringLiteral("West Coast"));
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, (QStringList{"Tallowmere Propulsion", "Emberhollow Rocket Works", "Quillfeather Aerospace"}));
+    }
+
+    // The built-in list names the makers of the vendor file that the installation brings.
+    void theBuiltInMakersAreThoseOfTheShippedVendorFile()
+    {
+        CEngineVendorDatabase shipped;
+        shipped.setFileName(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/EngineVendors.dat"));
+        QVERIFY(shipped.open(true));
+        QStringList names;
+        for (int record = 1; record < shipped.recordCount(); ++record) {
+            QString name;
+            QStringList codes;
+            QVERIFY(shipped.vendorRecord(record, name, codes));
+            names << name.trimmed();
+        }
+        shipped.close();
+        useProgramNames();
+        QDir(TarvelPaths::userDataPath() + "Data").removeRecursively();
+        Editor editor;
+        QComboBox *box = editor.window->engMfgCombo;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, names);
     }
 
     void automaticCgFollowsTheLength()

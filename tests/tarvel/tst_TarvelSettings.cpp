@@ -152,7 +152,7 @@ private slots:
         writeSettings([](QzanConfigFile &s) { s.setInt(QStringLiteral("MainFrame"), QStringLiteral("TopPanelSize"), 5); });
         ScriptedPrompts prompts;
         Editor editor(true);
-        const QString data = editor->userDataPath() + QStringLiteral("DATA");
+        const QString data = editor->userDataPath() + QStringLiteral("Data");
         QCOMPARE(editor->lastOpenFolder(), data);
         QCOMPARE(editor->splitOutputPath, data);
         editor->FileOpen();
@@ -166,7 +166,7 @@ private slots:
         editor->FileOpen();
         QCOMPARE(prompts.calls().size(), 1);
         QCOMPARE(prompts.calls().first().title, QStringLiteral("Choose an engine file to open"));
-        QCOMPARE(prompts.calls().first().text, editor->userDataPath() + QStringLiteral("DATA"));
+        QCOMPARE(prompts.calls().first().text, editor->userDataPath() + QStringLiteral("Data"));
     }
 
     void theGraphStyleIsReadFromItsSection()

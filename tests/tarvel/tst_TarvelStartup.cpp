@@ -236,6 +236,7 @@ private slots:
     void helpOpensTheStandardPagesWhenDocIsMissing()
     {
         RecordingPlatform platform;
+        ScriptedPrompts prompts;
         Editor editor;
         const QString root = editor->installRootPath();
         const QString standard = root + QStringLiteral("doc-STANDARD/html-orvex");
@@ -245,8 +246,9 @@ private slots:
         editor->helpIndex();
         editor->helpContents();
         QDir(root + QStringLiteral("doc-STANDARD")).removeRecursively();
-        QCOMPARE(platform.opened, (QList<QUrl>{QUrl::fromLocalFile(standard + QStringLiteral("/index.htm")),
-                                               QUrl::fromLocalFile(standard + QStringLiteral("/Introduction.htm"))}));
+        // The contents page is in neither folder: it is named, not opened.
+        QCOMPARE(platform.opened, (QList<QUrl>{QUrl::fromLocalFile(standard + QStringLiteral("/index.htm"))}));
+        QCOMPARE(prompts.texts(QStringLiteral("message")).size(), 1);
     }
 
     void helpPrefersTheDocFolder()
@@ -260,6 +262,21 @@ private slots:
         editor->helpContents();
         QDir(root + QStringLiteral("Doc")).removeRecursively();
         QCOMPARE(platform.opened, QList<QUrl>{QUrl::fromLocalFile(doc + QStringLiteral("/Introduction.htm"))});
+    }
+
+    // A page that is not installed is named in a box, where it belongs.
+    void aMissingHelpPageIsNamed()
+    {
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        Editor editor;
+        const QString root = editor->installRootPath();
+        QVERIFY(!QDir(root + QStringLiteral("Doc")).exists());
+        editor->helpContents();
+        QVERIFY(platform.opened.isEmpty());
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("This help page is not installed:\n%1Doc/html-orvex/Introduction.htm").arg(root)});
     }
 
     void whatsThisEntersItsMode()

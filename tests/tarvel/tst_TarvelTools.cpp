@@ -170,17 +170,18 @@ private slots:
         onNextModal([](QDialog *dialog) {
             auto *rename = qobject_cast<CReplaceMfgName *>(dialog);
             QCOMPARE(rename->windowTitle(), QStringLiteral("Tarvel - Change names"));
-            QCOMPARE(rename->NewMfgNameCombo->count(), 17);
-            rename->NewMfgNameCombo->setCurrentIndex(6);
+            QCOMPARE(rename->NewMfgNameCombo->count(), 3);
+            rename->NewMfgNameCombo->setCurrentIndex(1);
             QVERIFY(screenshot(rename, QStringLiteral("CReplaceMfgName")));
             rename->buttonOk->click();
         });
         f.editor.window->editReplaceManufacturerAction->trigger();
         for (const CEngine *motor : f.editor->database()->engines())
-            QCOMPARE(motor->manufacturer(), QStringLiteral("Estes"));
-        QCOMPARE(f.editor->workingEngine()->manufacturer(), QStringLiteral("Estes"));
-        QCOMPARE(f.editor.window->engMfgCombo->currentText(), QStringLiteral("Estes"));
-        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("Changed 5 manufacturer names\nto \"Estes\"")});
+            QCOMPARE(motor->manufacturer(), QStringLiteral("Emberhollow Rocket Works"));
+        QCOMPARE(f.editor->workingEngine()->manufacturer(), QStringLiteral("Emberhollow Rocket Works"));
+        QCOMPARE(f.editor.window->engMfgCombo->currentText(), QStringLiteral("Emberhollow Rocket Works"));
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("Changed 5 manufacturer names\nto \"Emberhollow Rocket Works\"")});
     }
 
     void renamingCancelledOrUntouched()
@@ -193,7 +194,7 @@ private slots:
         // OK without a choice takes the first name of the list.
         onNextModal([](QDialog *dialog) { qobject_cast<CReplaceMfgName *>(dialog)->buttonOk->click(); });
         f.editor.window->editReplaceManufacturerAction->trigger();
-        QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("AeroTech"));
+        QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("Tallowmere Propulsion"));
     }
 
     void splitFileNames_data()
@@ -211,8 +212,8 @@ private slots:
         QTest::newRow("a first delimiter without prefix") << "" << "_" << true << "_" << 1 << "Ambrix" << "C6"
                                                           << "_Ambrix_C6.oxe";
         QTest::newRow("a slash in the code") << "" << "" << false << "" << 1 << "M" << "1/2A3" << "1-2A3.oxe";
-        QTest::newRow("a slash in the maker") << "" << "" << true << "_" << 0 << "Kosdon/AeroTech" << "G80"
-                                              << "Kosdon-AeroTech_G80.eng";
+        QTest::newRow("a slash in the maker") << "" << "" << true << "_" << 0 << "Emberhollow/Quillfeather" << "G80"
+                                              << "Emberhollow-Quillfeather_G80.eng";
         QTest::newRow("no code") << "P" << "" << true << "" << 0 << "M" << "" << "PM.eng";
     }
 

@@ -1,6 +1,7 @@
 #include "common/ScriptedPrompts.h"
 #include "TarvelTestSupport.h"
 #include "foundation/UnitConversion.h"
+#include "foundation/widgets/GraphPaper.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "tarvel/ThrustDataDialog.h"
@@ -91,6 +92,31 @@ private slots:
         QVERIFY(qAbs(f.motor().pointAt(2)->thrust() - 44.48222) < 1e-9);
         QCOMPARE(f.editor->database()->engines().at(0)->pointAt(2)->thrust(), f.motor().pointAt(2)->thrust());
         QCOMPARE(f.table->item(2, 1)->text(), QStringLiteral("10.000"));
+    }
+
+    // A value typed and committed with Enter reaches the motor, its totals and the graph at once,
+    // while the cell stays current and the dialog open.
+    void aCommittedValueIsShownAtOnce()
+    {
+        Fixture f;
+        QTableWidgetItem *cell = f.table->item(2, 1);
+        f.table->setCurrentItem(cell);
+        f.table->editItem(cell);
+        auto *editor = f.table->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("20"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view closes its editor once the key's event is over.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.table->currentItem(), f.table->item(2, 1));
+        QVERIFY(f.editor->thrustDataDialog());
+        QCOMPARE(f.motor().pointAt(2)->thrust(), 20.0);
+        QCOMPARE(f.editor.window->peakThrustEdit->text().toDouble(), 20.0);
+        bool drawn = false;
+        for (const GPoint *point : f.editor.window->m_GraphPaperControl->points())
+            drawn = drawn || (qAbs(point->x - 0.5) < 1e-9 && qAbs(point->y - 20.0) < 1e-9);
+        QVERIFY(drawn);
+        QCOMPARE(f.table->item(2, 1)->text(), QStringLiteral("20.000"));
     }
 
     // "Hide this dialog" while a cell is still being edited keeps the value typed.

@@ -48,7 +48,7 @@ private slots:
     {
         C3DTempDlg dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("C3DTempDlg_gui"));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Save 2D image"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Save 3D image"));
         QCOMPARE(dialog.size(), QSize(781, 700));
         QVERIFY(dialog.cameraTrackballToggle->isCheckable());
         QCOMPARE(dialog.cameraTrackballToggle->focusPolicy(), Qt::StrongFocus);
