@@ -9,6 +9,7 @@
 #include "foundation/UnitNames.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -21,10 +22,39 @@
 
 namespace {
 
+// Every estimate a progress window shows, from the moment it is shown: a fast series can end, and its
+// last estimate be shown, between two samples of the window.
+class EstimateRecorder : public QObject
+{
+public:
+    explicit EstimateRecorder(QSet<QString> &estimates)
+        : m_estimates(estimates)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EstimateRecorder() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<csimulationprogressdlg *>(watched))
+                connect(dialog->timeRemainingEdit, &QLineEdit::textChanged, this, &EstimateRecorder::record,
+                        Qt::UniqueConnection);
+        }
+        return false;
+    }
+
+private:
+    void record(const QString &text) { m_estimates.insert(text); }
+
+    QSet<QString> &m_estimates;
+};
+
 // What the progress window showed while a series ran, sampled whenever the run lets events through.
 struct ProgressWatch
 {
     explicit ProgressWatch(COrvexController &controller)
+        : recorder(estimates)
     {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this, &controller] {
@@ -56,6 +86,7 @@ struct ProgressWatch
     double highestAltitude = 0;
     QSet<QString> statuses;
     QSet<QString> estimates;
+    EstimateRecorder recorder;
     std::function<void(CSimulationProgressController &)> onSample;
 };
 
