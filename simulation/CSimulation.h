@@ -40,6 +40,8 @@ public:
     static const char *const kXmlName; // "SimulationResults"
     static const QzanElementSpecTable &specTable();
     static constexpr int StageBlockCount = 5;
+    // The block of the upper stage flying alone.
+    static constexpr int UpperStageBlock = 2;
     // FinalState of a simulation that has not flown.
     static constexpr int32_t NotFlown = 5;
     // DeploymentType of a stage block without a deployment.
@@ -123,6 +125,7 @@ public:
         InvalidCdOverride = 7,
         LocationServerFailed = 8,
         NoFlightEngine = 9,
+        StageNeverSeparates = 10,
     };
 
     // The run: rebuilds the events, prepares the stage blocks, motors, wind model and sample file,
@@ -135,6 +138,10 @@ public:
     // Clears what a run leaves: dropped items (released pods go back into the design), the run's
     // loadout copies, the stage lists, the open sample files and the wind model.
     virtual void finishRun();
+    // A booster below the sustainer that flies but has no separation item (no motor of its own
+    // outside a detachable pod, or only plugged ones) would carry the stages above it to the
+    // ground unlit: StageNeverSeparates, with the stage's name as the error detail; else 0.
+    int checkBoostersSeparate();
     void setRunContext(const SimulationRunContext &context) { m_runContext = context; }
     const SimulationRunContext &runContext() const { return m_runContext; }
 
