@@ -92,8 +92,10 @@ int CSimulation::run(const SimulationRunContext &context)
     m_own.userAbort = false;
     m_hasNominalSampleData = false;
 
-    qDeleteAll(m_definition.simulationEvents);
-    m_definition.simulationEvents.clear();
+    // The simulation flies its own recovery events, matched to the design's devices as they are
+    // now; one without events takes the design's (prepare).
+    if (!m_definition.simulationEvents.isEmpty())
+        context.rocket->reconcileRecoveryEvents(m_definition.simulationEvents);
     int result = prepare(context);
 
     m_own.curStage = 3 - std::clamp(context.rocket->stageCount(), 1, 3);
