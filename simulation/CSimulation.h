@@ -128,8 +128,9 @@ public:
         StageNeverSeparates = 10,
     };
 
-    // The run: rebuilds the events, prepares the stage blocks, motors, wind model and sample file,
-    // and lets the flight engine fly Nsims + 1 flights from the lowest stage that has a motor.
+    // The run: matches its recovery events to the design's devices, prepares the stage blocks,
+    // motors, wind model and sample file, and lets the flight engine fly Nsims + 1 flights from the
+    // lowest stage that has a motor.
     // Returns a RunResult; errorText gives the message of a failure. Nothing flies on a failure.
     virtual int run(const SimulationRunContext &context);
     // The preparation of a run: stage blocks, events, motors, wind model and sample file; 0 or the
@@ -310,6 +311,9 @@ public:
     // The seed of every run's random conditions: the clock's seconds, or what the source gives
     // (an empty source goes back to the clock).
     static void setRandomSeedSource(std::function<uint32_t()> source);
+    // While set, the random conditions take CompRandSeed again, so that a flight flown anew to
+    // restore its data repeats the stored one.
+    void setReplayRandomConditions(bool on) { m_replayRandomConditions = on; }
 
     // Output files.
 
@@ -697,6 +701,7 @@ private:
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];
+    bool m_replayRandomConditions = false;
     SimulationRunContext m_runContext;
     // The loadouts a run flies, per stage index: copies of the definition's, owned while the run
     // lasts, so that its random conditions never reach the design.
