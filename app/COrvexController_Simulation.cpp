@@ -28,6 +28,7 @@
 #include "results/OptimalMassSimulationController.h"
 #include "results/SimulationPlotCommand.h"
 #include "simsetup/C6DOFPrepController.h"
+#include "simsetup/MountLoadoutSnapshot.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
@@ -604,6 +605,10 @@ void COrvexController::editSelectedSimulation()
     if (!simulation || !motorsLoadedCheck() || !motorMountsCheck())
         return;
     CRocket &design = m_document->rocket();
+    // Cancel leaves the design's mounts and the simulation's loadouts as they were before the set-up.
+    MountLoadoutSnapshot mounts;
+    mounts.take(design);
+    const SimulationLoadouts loadouts(simulation->definition());
     QString message;
     if (!simulation->definition().reconcileEngineSets(design, message)) {
         QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
@@ -616,8 +621,12 @@ void COrvexController::editSelectedSimulation()
     m_prepController->editingExisting = true;
     const int result = m_prepController->exec(&simulation->definition(), simulation->comments());
     m_prepController->editingExisting = false;
-    if (result != 1)
+    if (result != 1) {
+        loadouts.restore(simulation->definition());
+        mounts.restore(design);
+        forceRefresh(OX::Refresh_RocketChanged);
         return;
+    }
     simulation->setComments(m_prepController->comments);
     QString name;
     simulation->engineSetsText(name, false);
