@@ -337,6 +337,8 @@ private:
     void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);
+    // Names the parts whose values their editors refuse, when there are any.
+    void warnOfRefusedParts();
     // Saves under the name; true on success. The design takes the name only then.
     bool saveDesign(const QString &fileName);
     // Save, or Save As for a design without a name; true when the design was saved.

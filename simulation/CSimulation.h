@@ -126,6 +126,7 @@ public:
         LocationServerFailed = 8,
         NoFlightEngine = 9,
         StageNeverSeparates = 10,
+        RefusedParts = 11,
     };
 
     // The run: matches its recovery events to the design's devices, prepares the stage blocks,

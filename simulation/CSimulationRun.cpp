@@ -5,6 +5,7 @@
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
+#include "simulation/DesignChecks.h"
 #include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
 #include "simulation/WindModel.h"
@@ -37,6 +38,8 @@ const char *const kResultTexts[] = {
                                      "above it, so the stages above would never ignite.\nLoad a motor with an "
                                      "ejection delay into a motor mount of %1 itself: a plugged motor, or one "
                                      "inside a detachable pod, does not separate a stage."),
+    QT_TRANSLATE_NOOP("CSimulation", "The design has parts whose values their editors refuse; a simulation can be run "
+                                     "when they are mended:\n"),
 };
 
 // The names of the boosters by stage block, as the flight events page shows them.
@@ -84,6 +87,11 @@ int CSimulation::run(const SimulationRunContext &context)
         return MotorNotFound;
     if (!cdOverrideIsValid(*context.rocket))
         return InvalidCdOverride;
+    const QString refused = refusedPartsText(*context.rocket);
+    if (!refused.isEmpty()) {
+        m_errorDetail = refused;
+        return RefusedParts;
+    }
     m_definition.completeStagingRecords(context.rocket->stageCount());
     CFlightEngine *engine = ensureSixDofController();
     if (!engine)
@@ -214,10 +222,10 @@ void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &
 
 bool CSimulation::errorText(int code, QString &text) const
 {
-    if (code <= RunSucceeded || code > StageNeverSeparates)
+    if (code <= RunSucceeded || code > RefusedParts)
         return false;
     text = QCoreApplication::translate("CSimulation", kResultTexts[code]);
-    if (code == OutputFilesFailed)
+    if (code == OutputFilesFailed || code == RefusedParts)
         text += m_errorDetail;
     if (code == StageNeverSeparates)
         text = text.arg(m_errorDetail);
