@@ -141,8 +141,8 @@ public:
     // loadout copies, the stage lists, the open sample files and the wind model.
     virtual void finishRun();
     // A booster below the sustainer that flies but has no separation item (no motor of its own
-    // outside a detachable pod, or only plugged ones) would carry the stages above it to the
-    // ground unlit: StageNeverSeparates, with the stage's name as the error detail; else 0.
+    // outside a detachable pod, or only plugged ones) would carry the motors of the stages above it
+    // to the ground unlit: StageNeverSeparates, with the stage's name as the error detail; else 0.
     int checkBoostersSeparate();
     void setRunContext(const SimulationRunContext &context) { m_runContext = context; }
     const SimulationRunContext &runContext() const { return m_runContext; }

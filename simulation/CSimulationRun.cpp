@@ -145,7 +145,10 @@ int CSimulation::checkBoostersSeparate()
 {
     const int stageCount = m_runContext.rocket ? m_runContext.rocket->stageCount() : 1;
     for (int block = std::max(0, m_own.curStage); block < UpperStageBlock; ++block) {
-        if (!m_stages[block].hasSeparationItem) {
+        bool motorsAbove = false;
+        for (int above = block + 1; above <= UpperStageBlock; ++above)
+            motorsAbove = motorsAbove || !m_stages[above].motors().isEmpty();
+        if (motorsAbove && !m_stages[block].hasSeparationItem) {
             m_errorDetail = QCoreApplication::translate("CSimulation", boosterName(block, stageCount));
             return StageNeverSeparates;
         }

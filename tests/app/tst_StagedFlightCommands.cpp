@@ -288,8 +288,9 @@ private slots:
         QVERIFY2(std::fabs((*own)[kTimeSlot] - releaseS) <= kSampleSpacingS, qPrintable(QString::number((*own)[kTimeSlot])));
     }
 
-    // A booster that nothing separates would carry the stages above it unlit: the run is refused
-    // with a message naming the stage, and nothing is flown.
+    // A booster that nothing separates would carry the motors of the stages above it unlit: the run
+    // is refused with a message naming the stage, and nothing is flown. With no motor above it the
+    // stack flies whole.
     void aBoosterThatCannotSeparateIsRefused_data()
     {
         QTest::addColumn<QString>("design");
@@ -302,6 +303,8 @@ private slots:
         QTest::newRow("plugged booster")
             << "two_stage_boattail.rkt"
             << QStringList{"Sustainer mount", "OX-C5", "5", "Booster mount", "OX-D6", "-2"} << "Booster";
+        QTest::newRow("plugged booster, nothing above") << "two_stage_boattail.rkt"
+                                                        << QStringList{"Booster mount", "OX-D6", "-2"} << QString();
     }
     void aBoosterThatCannotSeparateIsRefused()
     {
@@ -317,12 +320,18 @@ private slots:
         trigger(f.window(), "simulationLaunchAction");
         QTest::qWait(200);
         const QStringList texts = criticalTexts(f.prompts);
+        auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        if (stage.isEmpty()) {
+            QCOMPARE(texts, QStringList());
+            QVERIFY(launched.haveLiftoff());
+            QCOMPARE(separationsOf(mainSamples(launched)).size(), 0);
+            return;
+        }
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.first().contains(QStringLiteral("nothing separates %1 from the stage above it").arg(stage)),
                  qPrintable(texts.first()));
-        auto &refused = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
-        QVERIFY(!refused.haveLiftoff());
-        QVERIFY(mainSamples(refused).records.empty());
+        QVERIFY(!launched.haveLiftoff());
+        QVERIFY(mainSamples(launched).records.empty());
     }
 };
 
