@@ -359,6 +359,11 @@ private:
     };
     bool requestsWait() const { return m_stepDepth > 0 || m_startupPending; }
     void honourWaitingRequests();
+    // Names the parts whose values their editors refuse, when there are any.
+    void warnOfRefusedParts();
+    // Shows the reader's message of the motor files the last reload could not read and takes them
+    // out of the selection.
+    void reportUnreadMotorFiles();
     // Saves under the name; true on success. The design takes the name only then.
     bool saveDesign(const QString &fileName);
     // Save, or Save As for a design without a name; true when the design was saved.

@@ -19,6 +19,7 @@
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/CRocket.h"
+#include "motors/CEngineDatabase.h"
 #include "render2d/CRender.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
@@ -210,9 +211,25 @@ void COrvexController::fileReloadEngines()
     CEngineDatabaseSelectorController selector;
     if (selector.execDialog(m_mainWindow.get()) != 1)
         return;
-    if (theOrvexGlobal)
+    if (theOrvexGlobal) {
         theOrvexGlobal->reloadEngines();
+        reportUnreadMotorFiles();
+    }
     forceRefresh(OX::Refresh_All);
+}
+
+void COrvexController::reportUnreadMotorFiles()
+{
+    const CEngineDatabase *motors = theOrvexGlobal->engineDatabase();
+    if (!motors || motors->failedFiles().isEmpty())
+        return;
+    // A file that is no motor file does not stay selected.
+    QStringList selected = theOrvexGlobal->engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString &failed : motors->failedFiles())
+        selected.removeAll(failed);
+    theOrvexGlobal->engineFileList = selected.join(QLatin1Char('|'));
+    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+                                          motors->lastError());
 }
 
 void COrvexController::fileImportDatabaseFiles()

@@ -17,6 +17,7 @@
 #include "model/COrvexDoc.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
+#include "simulation/DesignChecks.h"
 #include "view3d/RktRender3D.h"
 
 #include <QAction>
@@ -279,9 +280,22 @@ void COrvexController::openDesign(const QString &filename)
             designReplaced();
             // The state as read and recalculated is the saved state.
             takeSavedState();
+            warnOfRefusedParts();
         }
     }
     m_lastFileResult = result;
+}
+
+void COrvexController::warnOfRefusedParts()
+{
+    const QString refused = refusedPartsText(m_document->rocket());
+    if (refused.isEmpty())
+        return;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("Parts of this design hold values that their editors refuse. The design is open, but a "
+                   "simulation can be run only when they are mended:\n\n%1")
+            .arg(refused));
 }
 
 bool COrvexController::saveDesign(const QString &fileName)

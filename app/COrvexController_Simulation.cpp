@@ -28,6 +28,7 @@
 #include "results/OptimalMassSimulationController.h"
 #include "results/SimulationPlotCommand.h"
 #include "simsetup/C6DOFPrepController.h"
+#include "simsetup/MountLoadoutSnapshot.h"
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
@@ -393,6 +394,41 @@ int COrvexController::runSimulation(CSimulation *simulation, bool generateSprite
     return result;
 }
 
+namespace {
+
+// The figures of a flown simulation its table shows first.
+struct StoredResults
+{
+    bool flown = false;
+    double values[4] = {};
+};
+
+StoredResults storedResults(const CSimulation &simulation)
+{
+    // Stored results (a read design keeps no lift-off flag) or a final state tell a flown one.
+    return {simulation.maxAltitude() > 0 || simulation.finalState() != CSimulation::NotFlown,
+            {simulation.maxAltitude(), simulation.maxVelocity(), simulation.timeToApogee(),
+             simulation.rangeAtLanding()}};
+}
+
+bool sameResults(const StoredResults &a, const StoredResults &b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::fabs(a.values[i] - b.values[i]) > 1e-9 * std::max(1.0, std::fabs(a.values[i])))
+            return false;
+    return true;
+}
+
+QString altitudeText(double altitudeM)
+{
+    QString text;
+    formatLength(text, altitudeM, LengthUnit::Meter, theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Meter,
+                 QString(), true);
+    return text;
+}
+
+} // namespace
+
 bool COrvexController::ensureSimulationData(CSimulation *simulation)
 {
     if (!simulation)
@@ -402,10 +438,23 @@ bool COrvexController::ensureSimulationData(CSimulation *simulation)
             other->releaseDataFiles(false);
     if (sampleFilesExist(*simulation))
         return true;
-    if (runSimulations({simulation}, nullptr, QString()) != 0) {
+    // Flown again to restore its data, with the random conditions it was flown with.
+    const StoredResults stored = storedResults(*simulation);
+    simulation->setReplayRandomConditions(true);
+    const int result = runSimulations({simulation}, nullptr, QString());
+    simulation->setReplayRandomConditions(false);
+    if (result != 0) {
         simulation->releaseDataFiles(false);
         return false;
     }
+    if (stored.flown && !sameResults(stored, storedResults(*simulation)))
+        QzanPromptService::current()->message(
+            m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+            translated("The flight data of the simulation \"%1\" were no longer at hand, so it was flown again, "
+                       "and its results changed: maximum altitude %2 before, %3 now.\nThe design, its motor data "
+                       "or the settings changed since it was flown; the table shows the new results.")
+                .arg(simulation->simulationName(), altitudeText(stored.values[0]),
+                     altitudeText(simulation->maxAltitude())));
     return true;
 }
 
@@ -559,6 +608,10 @@ void COrvexController::editSelectedSimulation()
     if (!simulation || !motorsLoadedCheck() || !motorMountsCheck())
         return;
     CRocket &design = m_document->rocket();
+    // Cancel leaves the design's mounts and the simulation's loadouts as they were before the set-up.
+    MountLoadoutSnapshot mounts;
+    mounts.take(design);
+    const SimulationLoadouts loadouts(simulation->definition());
     QString message;
     if (!simulation->definition().reconcileEngineSets(design, message)) {
         QzanPromptService::current()->message(nullptr, QzanPromptService::Critical,
@@ -571,8 +624,12 @@ void COrvexController::editSelectedSimulation()
     m_prepController->editingExisting = true;
     const int result = m_prepController->exec(&simulation->definition(), simulation->comments());
     m_prepController->editingExisting = false;
-    if (result != 1)
+    if (result != 1) {
+        loadouts.restore(simulation->definition());
+        mounts.restore(design);
+        forceRefresh(OX::Refresh_RocketChanged);
         return;
+    }
     simulation->setComments(m_prepController->comments);
     QString name;
     simulation->engineSetsText(name, false);

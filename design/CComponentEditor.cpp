@@ -300,6 +300,7 @@ void CComponentEditor::loadValues()
     if (m_part)
         m_boundLocationMode = m_part->locationMode();
     valueToGuiAll(m_binders);
+    m_heldBack.accept(m_binders);
 }
 
 bool CComponentEditor::storeValues()
@@ -318,6 +319,7 @@ void CComponentEditor::saveOriginalValues()
 void CComponentEditor::restoreOriginalValues()
 {
     restoreOriginalValuesAll(m_binders);
+    m_heldBack.accept(m_binders);
     if (!m_part)
         return;
     m_part->setLocationMode(m_openingLocationMode);
@@ -515,18 +517,21 @@ void CComponentEditor::okButtonClicked()
         ok->setEnabled(false);
     qDebug() << "CComponentEditor::okButtonClicked";
     storeValues();
-    emit refreshName();
-    forceRefresh(kFullRefresh);
-    if (m_part && m_part->validate()) {
-        saveScreenMetrics();
-        disconnectViews();
-        emit editorClosing();
-        emit changesSaved();
-        return;
-    }
     QString errors;
-    if (m_part)
-        m_part->validationErrorText(errors);
+    // Numbers held back are refused with their messages; the part keeps what it accepted.
+    if (!m_heldBack.refusal(m_part, errors)) {
+        emit refreshName();
+        forceRefresh(kFullRefresh);
+        if (m_part && m_part->validate()) {
+            saveScreenMetrics();
+            disconnectViews();
+            emit editorClosing();
+            emit changesSaved();
+            return;
+        }
+        if (m_part)
+            m_part->validationErrorText(errors);
+    }
     QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, translated("Orvex component errors"),
                                           errors);
     if (ok)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/HeldBackValues.h"
 #include "foundation/widgets/UIDataMapBase.h"
 
 #include <QDialog>
@@ -140,9 +141,11 @@ protected:
     }
     template <class T> T *find(const char *name) const { return find<T>(QString::fromLatin1(name)); }
     // Appends a binder made for the dialog and connects its valueChanged to the slot.
+    // A number the part's checks refuse is taken back out of the part before the slot runs.
     template <class Slot> UIDataMapBase *addBinder(UIDataMapBase *binder, Slot slot)
     {
         m_binders.append(binder);
+        connect(binder, &UIDataMapBase::valueChanged, this, [this, binder] { m_heldBack.admit(m_part, binder); });
         connect(binder, &UIDataMapBase::valueChanged, this, slot);
         return binder;
     }
@@ -177,6 +180,7 @@ private:
     QPointer<QDialog> m_dialog;
     CRocketDesignHost *m_host = nullptr;
     UIDataMapList m_binders; // children of the editor, in the order made
+    HeldBackValues m_heldBack;
     bool m_newComponent = false;
     bool m_partOfExternalPod = false;
     CRocketPart *m_owningPod = nullptr;

@@ -123,16 +123,19 @@ bool CEngineDatabase::loadFolder(const QString &folder, const QString &nameFilte
 bool CEngineDatabase::loadFiles(const QStringList &paths)
 {
     clearEngineList();
+    m_failedFiles.clear();
     int loaded = 0;
     bool anyXml = false;
     QStringList failures;
     for (const QString &path : paths) {
         setFileName(path);
         anyXml = anyXml || hasExtension(m_oxeExtension);
-        if (load(true))
+        if (load(true)) {
             ++loaded;
-        else
+        } else {
             failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
+            m_failedFiles.append(path);
+        }
     }
     if (anyXml) {
         for (CEngine *engine : qAsConst(m_engines)) {

@@ -94,6 +94,8 @@ public:
     QString oxeExtension() const { return m_oxeExtension; }
     void setOxeExtension(const QString &text) { m_oxeExtension = text; }
     QString lastError() const { return m_lastError; }
+    // The files the last loadFiles could not read, as they were given.
+    const QStringList &failedFiles() const { return m_failedFiles; }
     void setLastError(const QString &text) { m_lastError = text; }
     bool isFileNameEmpty() const { return m_fileName.isEmpty(); }
     QString fileName() const { return m_fileName; }
@@ -180,6 +182,7 @@ private:
     QString m_edxExtension;
     QString m_oxeExtension;
     QString m_lastError;
+    QStringList m_failedFiles;
     QString m_fileName;
     int m_lineNumber = 0;
     std::unique_ptr<QzanXmlFile> m_writeFile;

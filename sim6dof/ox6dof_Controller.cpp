@@ -1146,8 +1146,10 @@ void ox6dof_Controller::updateSummaryMaxima()
 {
     if (!(m_flightState & FlightFlag::LiftedOff))
         return;
+    // The rocket itself: the first body that is no spent stage and has not landed, as the main
+    // sample file records it.
     int k = 0;
-    while (k < m_bodyCount - 1 && m_bodies[k].body.state.landed)
+    while (k < m_bodyCount - 1 && (m_bodies[k].body.state.landed || m_bodies[k].body.state.separated))
         ++k;
     const FlightBody &body = m_bodies[k].body;
     const FlightBodyState &s = body.state;

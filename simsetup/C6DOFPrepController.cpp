@@ -177,6 +177,7 @@ int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QStr
     recommendDialog = nullptr;
     qDeleteAll(engineSetSnapshot);
     engineSetSnapshot.clear();
+    m_exactLoadouts.clear();
     m_original.reset();
     return result;
 }
@@ -229,6 +230,7 @@ void C6DOFPrepController::takeSnapshot()
 {
     qDeleteAll(engineSetSnapshot);
     engineSetSnapshot.clear();
+    m_exactLoadouts.take(*rocket());
     for (CBodyTube *tube : motorMounts(*rocket())) {
         // A mount that never had a loadout applied does not know its own serial number yet.
         auto *copy = new CEngineSet(*tube->engineSet());
@@ -243,6 +245,7 @@ void C6DOFPrepController::restoreSnapshot()
     for (const CEngineSet *loadout : qAsConst(engineSetSnapshot))
         if (dynamic_cast<CBodyTube *>(design->findBySerialNo(loadout->mountSerialNo())))
             design->applyEngineSet(*loadout);
+    m_exactLoadouts.restore(*design);
 }
 
 void C6DOFPrepController::fillRecommendationDialog()

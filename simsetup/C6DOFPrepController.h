@@ -5,6 +5,7 @@
 #include "motors/CEngineFilter.h"
 #include "render2d/CRender.h"
 #include "simsetup/CSimulationPrepBase.h"
+#include "simsetup/MountLoadoutSnapshot.h"
 
 #include <QList>
 
@@ -118,6 +119,8 @@ private:
     CSimulationRecDlg *recommendDialog = nullptr;
     CRender previewRender;
     QList<CEngineSet *> engineSetSnapshot;
+    // The mounts exactly as they were, put back after the snapshot's reload.
+    MountLoadoutSnapshot m_exactLoadouts;
     CPresetsDatabaseController launchSitePresets;
     CPresetsDatabaseController windTablePresets;
     CPresetsDatabaseController uncertaintyPresets;

@@ -1,14 +1,22 @@
 #include "simsetup/CWindTable.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/QzanNumberText.h"
+#include "foundation/QzanPromptService.h"
 #include "foundation/UnitKind.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UITableEditValue.h"
 #include "simulation/SimulationDefinition.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -23,6 +31,53 @@ int windSpeedUnit()
 {
     return theOrvexGlobal ? theOrvexGlobal->windSpeedUnit : VelocityUnit::MeterPerSecond;
 }
+
+// The values a column takes, as shown (directions in degrees, speeds in any unit), and the refusal
+// of one outside them.
+struct CellRange
+{
+    double lowest;
+    double highest;
+    const char *refusal;
+};
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+const CellRange kCellRanges[kColumns] = {
+    {-kUnbounded, kUnbounded, nullptr},
+    {0, 360, QT_TRANSLATE_NOOP("CWindTable", "A wind direction lies between 0 and 360 degrees.")},
+    {0, kUnbounded, QT_TRANSLATE_NOOP("CWindTable", "A wind speed cannot be negative.")},
+};
+
+// A cell's binder that refuses a number outside its column's range: the user is told and the cell
+// shows the stored value again, which stays as it was.
+class WindCellValue : public UITableEditValue
+{
+public:
+    WindCellValue(QLineEdit *edit, const CellRange &range)
+        : UITableEditValue(edit, nullptr, edit, edit)
+        , m_edit(edit)
+        , m_range(range)
+    {
+    }
+
+    bool GUI_to_Value() override
+    {
+        double shown = 0;
+        if (m_range.refusal && m_edit && !isReadOnly() && parseNumberText(m_edit->text(), shown)
+            && (shown < m_range.lowest || shown > m_range.highest)) {
+            Value_to_GUI();
+            QzanPromptService::current()->message(m_edit->window(), QzanPromptService::Warning,
+                                                  QCoreApplication::translate("CWindTable", "Orvex"),
+                                                  QCoreApplication::translate("CWindTable", m_range.refusal));
+            return false;
+        }
+        return UITableEditValue::GUI_to_Value();
+    }
+
+private:
+    QPointer<QLineEdit> m_edit;
+    CellRange m_range;
+};
 
 double *windValue(WindTable &table, int row, int col)
 {
@@ -45,6 +100,8 @@ CWindTable::CWindTable(QWidget *parent, const char *name)
         restoreSettings(theOrvexGlobal->settings());
     setColumnCount(kColumns);
     setHeaderTexts();
+    // Tab goes from cell to cell of the open rows and then on out of the table.
+    setTabKeyNavigation(false);
     connect(this, &QTableWidget::cellChanged, this, qOverload<int, int>(&CWindTable::trackChanges));
 }
 
@@ -95,13 +152,19 @@ void CWindTable::buildCells()
             edit->setFrame(false);
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             edit->installEventFilter(this);
-            auto *binder = new UITableEditValue(this, nullptr, edit, edit);
+            auto *binder = new WindCellValue(edit, kCellRanges[col]);
             binder->setIntegerDisplay(true);
             binder->setBlankWhenReadOnly(true);
             setCellWidget(row, col, edit);
             m_cellBinders.append(binder);
         }
     }
+    // Row 0 is open also while the table is empty: what is typed there is its first entry.
+    for (int col = 0; col < kColumns; ++col)
+        connect(qobject_cast<QLineEdit *>(cellWidget(0, col)), &QLineEdit::textEdited, this, [this] {
+            if (m_definition && m_definition->windTable.count() == 0)
+                m_definition->windTable.setCount(1);
+        });
 }
 
 void CWindTable::updateRowStates()
@@ -178,13 +241,36 @@ void CWindTable::moveEntriesUp(int row)
 
 bool CWindTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-            setCurrentCell(edit->property("row").toInt(), edit->property("col").toInt());
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && event->type() == QEvent::FocusIn) {
+        setCurrentCell(edit->property("row").toInt(), edit->property("col").toInt());
+        // After a click has placed the cursor, so that typing replaces the shown value.
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    }
+    if (edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter takes the cell's value and stays in the table; the dialog never sees it.
+            const int index = edit->property("row").toInt() * kColumns + edit->property("col").toInt();
+            if (index >= 0 && index < m_cellBinders.size())
+                m_cellBinders[index]->GUI_to_Value();
             edit->selectAll();
+            return true;
         }
     }
     return QzanTable::eventFilter(watched, event);
+}
+
+void CWindTable::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on the table itself goes into the current cell; it never closes the dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (QWidget *cell = cellWidget(currentRow(), currentColumn()); cell && cell->isEnabled())
+            cell->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QzanTable::keyPressEvent(event);
 }
 
 void CWindTable::cellClicked(int, int, int, const QPoint &) {}

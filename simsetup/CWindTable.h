@@ -29,6 +29,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 public slots:
     void appendNewWindEntry();
     void removeCurrentWindEntry();

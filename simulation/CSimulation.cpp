@@ -178,7 +178,8 @@ const QzanElementSpec kElements[] = {
     {"SpriteFileName", QzanElementKind::RuntimeOnly, QzanValueType::Text},
     {"FileVersion", QzanElementKind::RuntimeOnly, QzanValueType::Integer},
     {"IsNew", QzanElementKind::RuntimeOnly, QzanValueType::None},
-    {"CompRandSeed", QzanElementKind::RuntimeOnly, QzanValueType::Integer},
+    // Kept in the file, so that a flight flown again to restore its data repeats its random conditions.
+    {"CompRandSeed", QzanElementKind::Element, QzanValueType::Integer},
     {"SimDataConverted", QzanElementKind::RuntimeOnly, QzanValueType::None},
     {"HaveFinalBurnout", QzanElementKind::RuntimeOnly, QzanValueType::None},
     {"HaveLiftoff", QzanElementKind::RuntimeOnly, QzanValueType::None},

@@ -40,6 +40,8 @@ public:
     static const char *const kXmlName; // "SimulationResults"
     static const QzanElementSpecTable &specTable();
     static constexpr int StageBlockCount = 5;
+    // The block of the upper stage flying alone.
+    static constexpr int UpperStageBlock = 2;
     // FinalState of a simulation that has not flown.
     static constexpr int32_t NotFlown = 5;
     // DeploymentType of a stage block without a deployment.
@@ -123,10 +125,13 @@ public:
         InvalidCdOverride = 7,
         LocationServerFailed = 8,
         NoFlightEngine = 9,
+        StageNeverSeparates = 10,
+        RefusedParts = 11,
     };
 
-    // The run: rebuilds the events, prepares the stage blocks, motors, wind model and sample file,
-    // and lets the flight engine fly Nsims + 1 flights from the lowest stage that has a motor.
+    // The run: matches its recovery events to the design's devices, prepares the stage blocks,
+    // motors, wind model and sample file, and lets the flight engine fly Nsims + 1 flights from the
+    // lowest stage that has a motor.
     // Returns a RunResult; errorText gives the message of a failure. Nothing flies on a failure.
     virtual int run(const SimulationRunContext &context);
     // The preparation of a run: stage blocks, events, motors, wind model and sample file; 0 or the
@@ -135,6 +140,10 @@ public:
     // Clears what a run leaves: dropped items (released pods go back into the design), the run's
     // loadout copies, the stage lists, the open sample files and the wind model.
     virtual void finishRun();
+    // A booster below the sustainer that flies but has no separation item (no motor of its own
+    // outside a detachable pod, or only plugged ones) would carry the motors of the stages above it
+    // to the ground unlit: StageNeverSeparates, with the stage's name as the error detail; else 0.
+    int checkBoostersSeparate();
     void setRunContext(const SimulationRunContext &context) { m_runContext = context; }
     const SimulationRunContext &runContext() const { return m_runContext; }
 
@@ -303,6 +312,9 @@ public:
     // The seed of every run's random conditions: the clock's seconds, or what the source gives
     // (an empty source goes back to the clock).
     static void setRandomSeedSource(std::function<uint32_t()> source);
+    // While set, the random conditions take CompRandSeed again, so that a flight flown anew to
+    // restore its data repeats the stored one.
+    void setReplayRandomConditions(bool on) { m_replayRandomConditions = on; }
 
     // Output files.
 
@@ -690,6 +702,7 @@ private:
     bool m_hasNominalSampleData = false;
 
     SimulationStage m_stages[StageBlockCount];
+    bool m_replayRandomConditions = false;
     SimulationRunContext m_runContext;
     // The loadouts a run flies, per stage index: copies of the definition's, owned while the run
     // lasts, so that its random conditions never reach the design.

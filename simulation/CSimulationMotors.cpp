@@ -198,8 +198,9 @@ int CSimulation::setUpRandomConditions()
     m_own.compStateMask &= ~(kSomeMotorMisfires | kEveryMotorMisfires);
     if (!m_definition.launchUseRandomConditions)
         return RunSucceeded;
-    const auto seed = randomSeedSource() ? randomSeedSource()()
-                                         : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+    const auto seed = m_replayRandomConditions ? static_cast<uint32_t>(m_own.compRandSeed)
+        : randomSeedSource()                   ? randomSeedSource()()
+                                               : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
     m_random.seed(seed);
     m_own.compRandSeed = static_cast<int32_t>(seed);
     return applyRandomMotorFailures();

@@ -5,6 +5,7 @@
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
+#include "simulation/DesignChecks.h"
 #include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
 #include "simulation/WindModel.h"
@@ -33,7 +34,21 @@ const char *const kResultTexts[] = {
                                      "specify valid Cd data in order to run the simulation."),
     QT_TRANSLATE_NOOP("CSimulation", "Unable to create the launch location and atmosphere for this simulation."),
     QT_TRANSLATE_NOOP("CSimulation", "No flight engine is available to fly this simulation."),
+    QT_TRANSLATE_NOOP("CSimulation", "The simulation cannot fly every stage: nothing separates %1 from the stage "
+                                     "above it, so the stages above would never ignite.\nLoad a motor with an "
+                                     "ejection delay into a motor mount of %1 itself: a plugged motor, or one "
+                                     "inside a detachable pod, does not separate a stage."),
+    QT_TRANSLATE_NOOP("CSimulation", "The design has parts whose values their editors refuse; a simulation can be run "
+                                     "when they are mended:\n"),
 };
+
+// The names of the boosters by stage block, as the flight events page shows them.
+const char *boosterName(int block, int stageCount)
+{
+    if (block == 0)
+        return QT_TRANSLATE_NOOP("CSimulation", "Booster 1");
+    return stageCount == 3 ? QT_TRANSLATE_NOOP("CSimulation", "Booster 2") : QT_TRANSLATE_NOOP("CSimulation", "Booster");
+}
 
 // The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
 // Mach 0.8, 0.6 from there on.
@@ -72,6 +87,12 @@ int CSimulation::run(const SimulationRunContext &context)
         return MotorNotFound;
     if (!cdOverrideIsValid(*context.rocket))
         return InvalidCdOverride;
+    const QString refused = refusedPartsText(*context.rocket);
+    if (!refused.isEmpty()) {
+        m_errorDetail = refused;
+        return RefusedParts;
+    }
+    m_definition.completeStagingRecords(context.rocket->stageCount());
     CFlightEngine *engine = ensureSixDofController();
     if (!engine)
         return NoFlightEngine;
@@ -79,8 +100,10 @@ int CSimulation::run(const SimulationRunContext &context)
     m_own.userAbort = false;
     m_hasNominalSampleData = false;
 
-    qDeleteAll(m_definition.simulationEvents);
-    m_definition.simulationEvents.clear();
+    // The simulation flies its own recovery events, matched to the design's devices as they are
+    // now; one without events takes the design's (prepare).
+    if (!m_definition.simulationEvents.isEmpty())
+        context.rocket->reconcileRecoveryEvents(m_definition.simulationEvents);
     int result = prepare(context);
 
     m_own.curStage = 3 - std::clamp(context.rocket->stageCount(), 1, 3);
@@ -89,6 +112,8 @@ int CSimulation::run(const SimulationRunContext &context)
     // A stack without any motor would fly a dropped booster's block.
     if (result == RunSucceeded && m_own.curStage > 2)
         result = MotorNotFound;
+    if (result == RunSucceeded)
+        result = checkBoostersSeparate();
 
     if (result == RunSucceeded) {
         m_own.minCdVelocityFtS = convertVelocity(SimulationDefaults::currentSettings().minCdVelocityMps,
@@ -114,6 +139,21 @@ int CSimulation::run(const SimulationRunContext &context)
     m_outputFiles.nominalSamples.setFlightDataComplete(m_outputFiles.nominalSamples.flightDataComplete()
                                                        && m_hasNominalSampleData);
     return result;
+}
+
+int CSimulation::checkBoostersSeparate()
+{
+    const int stageCount = m_runContext.rocket ? m_runContext.rocket->stageCount() : 1;
+    for (int block = std::max(0, m_own.curStage); block < UpperStageBlock; ++block) {
+        bool motorsAbove = false;
+        for (int above = block + 1; above <= UpperStageBlock; ++above)
+            motorsAbove = motorsAbove || !m_stages[above].motors().isEmpty();
+        if (motorsAbove && !m_stages[block].hasSeparationItem) {
+            m_errorDetail = QCoreApplication::translate("CSimulation", boosterName(block, stageCount));
+            return StageNeverSeparates;
+        }
+    }
+    return RunSucceeded;
 }
 
 bool CSimulation::closeSampleFile()
@@ -185,11 +225,13 @@ void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &
 
 bool CSimulation::errorText(int code, QString &text) const
 {
-    if (code <= RunSucceeded || code > NoFlightEngine)
+    if (code <= RunSucceeded || code > RefusedParts)
         return false;
     text = QCoreApplication::translate("CSimulation", kResultTexts[code]);
-    if (code == OutputFilesFailed)
+    if (code == OutputFilesFailed || code == RefusedParts)
         text += m_errorDetail;
+    if (code == StageNeverSeparates)
+        text = text.arg(m_errorDetail);
     if (code == WindModelFailed)
         appendWindModelError(text);
     return true;

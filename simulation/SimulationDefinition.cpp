@@ -204,6 +204,21 @@ bool SimulationDefinition::loadEnginesIntoRocket(CRocket &rocket, int32_t mountS
     return loaded > 0;
 }
 
+bool SimulationDefinition::completeStagingRecords(int stageCount)
+{
+    const auto complete = [](CSimulationEvent &staging) {
+        for (int i = 0; i < CSimulationEvent::TestCount; ++i) {
+            if (staging.testType(i) != EventTest::DeployNow)
+                return false;
+        }
+        staging.setTestType(0, EventTest::Separation);
+        return true;
+    };
+    const bool second = stageCount >= 2 && complete(booster2Staging);
+    const bool first = stageCount >= 3 && complete(booster1Staging);
+    return first || second;
+}
+
 bool SimulationDefinition::setStageDelay(CRocket &rocket, int stageIndex, int32_t delayS)
 {
     const CEngineSetList &list = engineSetsOfStage(stageIndex);

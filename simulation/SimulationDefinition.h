@@ -135,6 +135,10 @@ public:
     // Removes (and deletes) the loadouts without a mount and adds one, copied from the mount's own
     // loadout, for every motor mount of each stage that has none; returns the number added.
     int updateMountEngineSets(CRocket &rocket);
+    // A booster of a design of this many stages whose staging record tests nothing (every test
+    // "stage now", as a new record has) would drop at ignition: it gets the separation test
+    // instead, and leaves when its longest ejection delay has run out. True when one was changed.
+    bool completeStagingRecords(int stageCount);
 
     int32_t calculationFlags = RecordSamples;
     int32_t simulationType = ExplicitEuler;

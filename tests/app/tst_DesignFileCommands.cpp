@@ -1,9 +1,11 @@
 #include "ControllerFixture.h"
+#include "SimulationFixture.h"
 
 #include "foundation/QzanConfigFile.h"
 #include "model/CSimulationEvent.h"
 #include "simulation/CSimulation.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -56,7 +58,6 @@ private slots:
         ControllerFixture cleaner;
         cleaner.removeSettings();
     }
-
     void aNewDesignIsUntitledAndAsksNothing()
     {
         ControllerFixture f;
@@ -448,6 +449,55 @@ private slots:
         QVERIFY(f.platform.exitCodes.isEmpty());
         QVERIFY(f.global->settings());
         QVERIFY(!QFileInfo::exists(f.settingsPath()));
+    }
+
+    // A design whose part breaks its editor's rules (a body tube of length 0) opens with a message
+    // naming the part, and every run refuses with it until the part is mended.
+    void aPartItsEditorRefusesIsNamedOnOpeningAndStopsRuns()
+    {
+        SimulationFixture f;
+        QVERIFY(f.loadMotors());
+        QFile original(ControllerFixture::design("single_stage_three_fins.rkt"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(original.readAll());
+        const int tube = text.indexOf("<Name>Body tube</Name>");
+        const int length = text.indexOf("<Len>400.</Len>", tube);
+        QVERIFY(tube > 0 && length > tube);
+        text.replace(length, int(qstrlen("<Len>400.</Len>")), "<Len>0.</Len>");
+        const QString path = scratchFile("zero_length_tube.rkt");
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(text.toUtf8()) > 0);
+        copy.close();
+
+        const QString refusal = QStringLiteral("Body tube: The length must be greater than zero.");
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        QVERIFY2(f.prompts.texts("message").first().contains(refusal), qPrintable(f.prompts.texts("message").first()));
+        CBodyTube *body = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Body tube");
+        QVERIFY(body && body->len() == 0);
+
+        CBodyTube *mount = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Motor mount");
+        CEngineSet loadout;
+        loadout.setEngineCode("OX-D6");
+        loadout.setEngineManufacturer(f.global->engineDatabase()->engines().first()->manufacturer());
+        loadout.setEjectionDelay(5);
+        QVERIFY(mount && mount->applyLoadout(loadout));
+        const auto launch = [&f] {
+            f.window().findChild<QAction *>("simulationLaunchAction")->trigger();
+            QTest::qWait(200);
+        };
+        launch();
+        QCOMPARE(f.prompts.texts("message").size(), 2);
+        QVERIFY2(f.prompts.texts("message").last().contains(refusal), qPrintable(f.prompts.texts("message").last()));
+        auto *refused = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
+        QVERIFY(refused && !refused->haveLiftoff());
+
+        body->setLen(400);
+        launch();
+        QCOMPARE(f.prompts.texts("message").size(), 2);
+        auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
+        QVERIFY(flown && flown->haveLiftoff());
     }
 
     void theRecentFilesMenuOpensItsEntries()

@@ -83,6 +83,27 @@ private slots:
         QCOMPARE(f.prompts.calls().size(), 0);
     }
 
+    // A selected file that is no motor file is named in a message box with the reader's message,
+    // and it does not stay selected; the other files load.
+    void aFileThatIsNoMotorFileIsReportedAndLeftUnselected()
+    {
+        MotorCommandFixture f;
+        const QString broken = f.motors.filePath("notes.eng");
+        orvextest::putFileBytes(broken, "These are notes about a launch day, not motors.\n");
+        whenModal([](QDialog &dialog) {
+            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        f.reloadEngineData();
+        QCOMPARE(f.prompts.calls().size(), 1);
+        const ScriptedPrompts::Call &call = f.prompts.calls().first();
+        QCOMPARE(call.initial.toInt(), int(QzanPromptService::Warning));
+        const QString path = QDir::toNativeSeparators(QFileInfo(broken).absoluteFilePath());
+        QVERIFY2(call.text.startsWith(path + ":\nError reading the engine database."), qPrintable(call.text));
+        QCOMPARE(f.global->engineFileList, QFileInfo(f.motorFile).absoluteFilePath());
+        QVERIFY(motorCodes(*f.global).contains("OX-R"));
+    }
+
     // Import files reaches the program's motor file import.
     void importFilesRunsTheMotorFileImport()
     {

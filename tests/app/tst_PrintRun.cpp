@@ -4,9 +4,14 @@
 #include "common/OutsideTools.h"
 #include "drawing/CPrintQueue.h"
 #include "drawing/CPrintSelectionDialog.h"
+#include "foundation/UnitFormat.h"
+#include "simsetup/CSimulationEventTable.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -79,6 +86,72 @@ QString pageSize(const QString &pdfinfo, const QString &file)
     return match.captured(1).toDouble() > match.captured(2).toDouble() ? QStringLiteral("landscape")
                                                                         : QStringLiteral("portrait");
 }
+
+// A stored simulation of the single-stage reference design, flown from the menu, in a design saved
+// and opened again, so that its flight data are gone and only its stored results remain.
+struct StoredFlight
+{
+    SimulationFixture f;
+    QTemporaryDir dir;
+    double altitudeM = 0;
+    double apogeeS = 0;
+    // Maximum altitude and time to apogee of every simulation when the design was opened again.
+    QList<QPair<double, double>> reopened;
+
+    bool fly(const std::function<void(CSimulation &)> &setUp = {})
+    {
+        f.controller->startupProcess();
+        if (!f.openSingleStage() || !f.addSimulation(QStringLiteral("Stored flight")))
+            return false;
+        if (setUp)
+            setUp(stored());
+        trigger(f.window(), "simulationRerun_all_simulationsAction");
+        return stored().haveLiftoff();
+    }
+    CSimulation &stored() { return *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first()); }
+    QList<QPair<double, double>> results() const
+    {
+        QList<QPair<double, double>> figures;
+        for (CDesignSimulation *entry : f.controller->document()->simulations()) {
+            const auto *simulation = dynamic_cast<CSimulation *>(entry);
+            figures.append({simulation->maxAltitude(), simulation->timeToApogee()});
+        }
+        return figures;
+    }
+    // Save as, then open the saved design.
+    bool reopen()
+    {
+        const QString path = dir.filePath(QStringLiteral("stored.rkt"));
+        f.prompts.answer(path);
+        trigger(f.window(), "fileSaveAsAction");
+        f.controller->fileRead(path);
+        if (f.controller->lastFileResult() != 0)
+            return false;
+        altitudeM = stored().maxAltitude();
+        apogeeS = stored().timeToApogee();
+        reopened = results();
+        return !QFileInfo::exists(stored().outputFiles().nominalSamples.fileName()) || !stored().outputFiles().nominalSamples.isNamed();
+    }
+    // File > Print of the simulation graphs into PDF files.
+    QStringList printGraphs()
+    {
+        choosePrintOptions(*f.global, {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
+                                       OrvexOption::PrintSimGraphs, OrvexOption::PrintPDF});
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        trigger(f.window(), "filePrintAction");
+        return pdfFiles(dir.path());
+    }
+    QStringList warnings() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompts::Call &call : f.prompts.calls())
+            if (call.kind == QLatin1String("message") && call.initial.toInt() != QzanPromptService::Information)
+                texts.append(call.text);
+        return texts;
+    }
+};
 
 } // namespace
 
@@ -170,6 +243,77 @@ private slots:
                  QStringLiteral("landscape"));
         QCOMPARE(pageSize(pdfinfo, dir.filePath(name + "_sim_details.pdf")), QStringLiteral("portrait"));
         QVERIFY(pageCount(pdfinfo, dir.filePath(name + "-Printed flight_plot_data.pdf")) >= 1);
+    }
+
+    // Printing the graphs of stored simulations whose data are gone flies them again, each with
+    // its own recovery events, not those that the set-up of a later simulation gave the design, and
+    // their results stay what they were.
+    void graphsOfStoredSimulationsRepeatTheirFlights()
+    {
+        StoredFlight flight;
+        QVERIFY(flight.fly());
+        // Prepare for launch, Launch: a second simulation whose device deploys after 1 s of flight
+        // (the full list of event tests).
+        flight.f.global->useSimplifiedFlightEvents = false;
+        whenModal([](QDialog &dialog) {
+            auto *events = dialog.findChild<CSimulationEventTable *>(QStringLiteral("simulationEventTable"));
+            auto *kind = qobject_cast<QComboBox *>(events->cellWidget(0, CSimulationEventTable::KindCol));
+            kind->setCurrentIndex(kind->findData(int(EventTest::Time)));
+            emit kind->activated(kind->currentIndex());
+            qobject_cast<QLineEdit *>(events->cellWidget(0, CSimulationEventTable::ValueCol))->setText("1");
+            dialog.findChild<QPushButton *>(QStringLiteral("launchButton"))->click();
+        });
+        trigger(flight.f.window(), "simulationPrepare_for_launchAction");
+        QCOMPARE(flight.f.controller->document()->simulations().size(), 2);
+        QVERIFY(flight.reopen());
+        // The early deployment keeps the second flight low.
+        QVERIFY(flight.reopened[1].first < 0.95 * flight.reopened[0].first);
+        QCOMPARE(flight.printGraphs().size(), 2);
+        QCOMPARE(flight.warnings(), QStringList());
+        QCOMPARE(flight.results(), flight.reopened);
+    }
+
+    // A flight with random ignition delays is flown again with the seed it was flown with.
+    void graphsOfAStoredSimulationRepeatItsRandomConditions()
+    {
+        StoredFlight flight;
+        uint32_t draws = 0;
+        CSimulation::setRandomSeedSource([&draws] { return ++draws * 7919u; });
+        const bool flown = flight.fly([](CSimulation &simulation) {
+            SimulationDefinition &definition = simulation.definition();
+            definition.launchUseRandomConditions = true;
+            definition.launchEngineMisfirePreset = 1;
+            definition.launchVariableIgnitionDelay = true;
+            definition.launchVariableIgnitionDelaySec = 2;
+        });
+        QVERIFY(flown && flight.reopen());
+        flight.printGraphs();
+        CSimulation::setRandomSeedSource({});
+        QCOMPARE(draws, 1u);
+        QCOMPARE(flight.warnings(), QStringList());
+        QCOMPARE(flight.stored().maxAltitude(), flight.altitudeM);
+        QCOMPARE(flight.stored().timeToApogee(), flight.apogeeS);
+    }
+
+    // When the design changed since the flight, the new results are shown and the user is told.
+    void changedResultsOfAStoredSimulationAreReported()
+    {
+        StoredFlight flight;
+        QVERIFY(flight.fly());
+        QVERIFY(flight.reopen());
+        CBodyTube *tube = SimulationFixture::tubeNamed(flight.f.rocket().stage3Parts(), QStringLiteral("Body tube"));
+        QVERIFY(tube);
+        tube->setDensity(3 * tube->density());
+        flight.printGraphs();
+        QVERIFY(flight.stored().maxAltitude() < flight.altitudeM);
+        const QStringList warnings = flight.warnings();
+        QCOMPARE(warnings.size(), 1);
+        QString before;
+        QString now;
+        formatLength(before, flight.altitudeM, LengthUnit::Meter, flight.f.global->altitudeUnit, QString(), true);
+        formatLength(now, flight.stored().maxAltitude(), LengthUnit::Meter, flight.f.global->altitudeUnit, QString(), true);
+        QVERIFY2(warnings.first().contains("\"Stored flight\"") && warnings.first().contains(before + " before, " + now + " now"),
+                 qPrintable(warnings.first()));
     }
 
     // A rejected print dialog or a cancelled folder dialog writes nothing.

@@ -456,6 +456,38 @@ private slots:
         QCOMPARE(top, editor->form()->theSplitter->sizes().first());
     }
 
+    // A number the tube's checks refuse stays in its field but out of the design: the tube and the
+    // rocket keep their sizes and masses until a change makes it acceptable, and OK refuses it.
+    void refusedNumbersStayOutOfTheDesign()
+    {
+        EditorFixture f;
+        f.open<CBodyTubeController>(f.airframe);
+        CRocket &rocket = f.document.rocket();
+        const double tubeG = f.airframe->mass(MassUnit::Gram);
+        const double rocketG = rocket.calculatedMass(1, MassUnit::Gram);
+        QVERIFY(tubeG > 0);
+        type(f.widget<QLineEdit>("bodyIDEdit"), "60"); // wider than the tube
+        QCOMPARE(f.widget<QLineEdit>("bodyIDEdit")->text(), QStringLiteral("60"));
+        QCOMPARE(f.airframe->id(), 40.0);
+        QCOMPARE(f.airframe->mass(MassUnit::Gram), tubeG);
+        QCOMPARE(rocket.calculatedMass(1, MassUnit::Gram), rocketG);
+        type(f.widget<QLineEdit>("bodyLenEdit"), "0");
+        QCOMPARE(f.airframe->len(), 300.0);
+        QTest::mouseClick(f.widget<QPushButton>("okButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        QVERIFY2(f.prompts.calls().first().text.contains("The OD must be greater than the ID.")
+                     && f.prompts.calls().first().text.contains("The length must be greater than zero."),
+                 qPrintable(f.prompts.calls().first().text));
+        QCOMPARE(f.airframe->id(), 40.0);
+        QCOMPARE(f.airframe->len(), 300.0);
+        // A wider tube takes the held ID with it; the length of 0 stays out.
+        type(f.widget<QLineEdit>("bodyODEdit"), "70");
+        QCOMPARE(f.airframe->od(), 70.0);
+        QCOMPARE(f.airframe->id(), 60.0);
+        QCOMPARE(f.airframe->len(), 300.0);
+        QVERIFY(f.airframe->mass(MassUnit::Gram) > 0);
+    }
+
     // Without saved pane sizes each pane gets half the splitter; two zeros leave the form's sizes.
     void splitterPanesWithoutSavedSizes()
     {
@@ -481,8 +513,8 @@ private slots:
         EditorFixture f;
         f.global->lengthUnit = LengthUnit::Inch;
         f.open<CBodyTubeController>(f.airframe);
-        type(f.widget<QLineEdit>("bodyODEdit"), "1");
-        QCOMPARE(f.airframe->od(), 25.4);
+        type(f.widget<QLineEdit>("bodyODEdit"), "2"); // wider than the ID of 40 mm
+        QCOMPARE(f.airframe->od(), 50.8);
     }
 
     // The fitting motor diameter: the largest listed one not above ID + 0.22 mm, else the smallest.

@@ -142,6 +142,13 @@ QMap<QString, QByteArray> previousExport(const QString &folder)
     return files;
 }
 
+// The middle stage of the three-stage design gets a motor mount of its own, so that it separates
+// and lights the sustainer.
+void mountInTheMiddleStage(CRocket &rocket)
+{
+    parttree::findNamed<CBodyTube>(rocket.stage2Parts(), QStringLiteral("Middle tube"))->setIsMotorMount(true);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Devices)
@@ -348,9 +355,11 @@ private slots:
             chute->setDia(300);
             pod->attachedParts().append(chute);
             rocket.updateParts(UpdateStep::AssignOwner);
+            mountInTheMiddleStage(rocket);
         };
         FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
-                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Pod tube", "OX-C5", 2}},
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Middle tube", "OX-C5", 0},
+                       {"Pod tube", "OX-C5", 2}},
                       podChute);
         QVERIFY(f.loaded);
         QCOMPARE(f.simulation->podSimulations().size(), size_t(1));
@@ -411,7 +420,9 @@ private slots:
     void aPodFlownAgainIsListedOnce()
     {
         FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
-                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Pod tube", "OX-C5", 2}});
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Middle tube", "OX-C5", 0},
+                       {"Pod tube", "OX-C5", 2}},
+                      mountInTheMiddleStage);
         QVERIFY(f.loaded);
         QCOMPARE(f.simulation->run({f.simulation.get(), &f.rocket(), f.global.engineDatabase()}), 0);
         QCOMPARE(f.simulation->podSimulations().size(), size_t(2));
@@ -459,7 +470,8 @@ private slots:
     void anUnwritableFileStopsTheExportAndIsNamed()
     {
         FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
-                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}});
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Middle tube", "OX-C5", 0}},
+                      mountInTheMiddleStage);
         QVERIFY(f.loaded);
         f.global.exportSelectedColumnsOnly = 1;
         f.rocket().setViewStageCount(2);

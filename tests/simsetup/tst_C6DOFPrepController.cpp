@@ -107,8 +107,9 @@ private slots:
         design.simulation.definition().windTable.speedMs[1] = 3.6;
         const QByteArray before = design.serialised();
         QVERIFY(!before.isEmpty());
-        CEngineSet mountBefore(*sustainer.first()->engineSet());
-        mountBefore.setMountSerialNo(sustainer.first()->serialNo());
+        // The mount exactly as it was, its kept copy too.
+        const CEngineSet mountBefore(*sustainer.first()->engineSet());
+        const CEngineSet keptBefore(*sustainer.first()->cachedEngineSet());
         design.prompts.answer(writeKml(QStringLiteral("field.kml"), QString::fromLatin1(kFieldA)));
         C6DOFPrepController controller(design.host.get());
         const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
@@ -149,6 +150,7 @@ private slots:
         QCOMPARE(after->engineManufacturer(), mountBefore.engineManufacturer());
         QCOMPARE(after->ejectionDelay(), mountBefore.ejectionDelay());
         QVERIFY(after->equals(mountBefore));
+        QVERIFY(sustainer.first()->cachedEngineSet()->equals(keptBefore));
     }
 
     // A wind preset refreshes the cells in place: the binders stay those of the list.
@@ -474,6 +476,51 @@ private slots:
                          qPrintable(QStringLiteral("stage %1: the rocket %2 in a room of %3").arg(stage).arg(describe(rocketBox)).arg(room)));
             }
         });
+    }
+
+    // In the wind table Enter takes the cell's value and the dialog stays open, also with the
+    // focus on the table itself; Tab leaves the last entry for the next field and adds no entry.
+    void windTableKeysKeepTheDialogOpen()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        design.motors.global->windSpeedUnit = VelocityUnit::MeterPerSecond;
+        WindTable &wind = design.simulation.definition().windTable;
+        wind.setCount(2);
+        wind.speedMs[1] = 2;
+        C6DOFPrepController controller(design.host.get());
+        bool openAfterCellEnter = false;
+        bool openAfterTableEnter = false;
+        double typedMs = 0;
+        int countAfterTab = -1;
+        bool tabLeftTheTable = false;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            dialog.tabWidget->setCurrentIndex(5);
+            QApplication::setActiveWindow(&dialog);
+            auto *speed = qobject_cast<QLineEdit *>(dialog.windTable->cellWidget(1, 2));
+            QTest::mouseClick(speed, Qt::LeftButton);
+            QTest::qWait(0);
+            QTest::keyClicks(speed, QStringLiteral("9"));
+            QTest::keyClick(speed, Qt::Key_Return);
+            openAfterCellEnter = dialog.isVisible();
+            typedMs = wind.speedMs[1];
+            QTest::keyClick(speed, Qt::Key_Tab);
+            countAfterTab = wind.count();
+            QWidget *focus = QApplication::focusWidget();
+            tabLeftTheTable = focus && focus != dialog.windTable && !dialog.windTable->isAncestorOf(focus);
+            dialog.windTable->setFocus();
+            QTest::keyClick(dialog.windTable, Qt::Key_Return);
+            openAfterTableEnter = dialog.isVisible();
+        });
+        QVERIFY(openAfterCellEnter);
+        QCOMPARE(typedMs, 9.0);
+        QCOMPARE(countAfterTab, 2);
+        QVERIFY(tabLeftTheTable);
+        QVERIFY(openAfterTableEnter);
+        // Cancelled: the table is as it was.
+        QCOMPARE(result, 0);
+        QCOMPARE(wind.count(), 2);
+        QCOMPARE(wind.speedMs[1], 2.0);
     }
 
     void screenshotsOfEveryTab()

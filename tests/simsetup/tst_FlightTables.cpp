@@ -1,5 +1,6 @@
 #include "FormContract.h"
 #include "MotorFixture.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 #include "model/CSimulationEvent.h"
@@ -7,6 +8,7 @@
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -37,6 +39,33 @@ QLineEdit *cellEdit(QTableWidget &table, int row, int col)
 {
     return qobject_cast<QLineEdit *>(table.cellWidget(row, col));
 }
+
+// A shown wind table of a definition, active, so that its cells take the focus.
+struct ShownWindTable
+{
+    CWindTable table;
+    UIDataMapList binders;
+
+    explicit ShownWindTable(SimulationDefinition &definition)
+    {
+        table.setDefinition(&definition, binders);
+        table.resize(400, 600);
+        table.show();
+        QApplication::setActiveWindow(&table);
+    }
+    ~ShownWindTable() { qDeleteAll(binders); }
+
+    // A mouse click at the left end of the cell, then the typed text and Enter.
+    QLineEdit *type(int row, int col, const QString &text)
+    {
+        QLineEdit *edit = cellEdit(table, row, col);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+        QTest::qWait(0);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return edit;
+    }
+};
 
 QComboBox *kindBox(CSimulationEventTable &table, int row)
 {
@@ -132,6 +161,78 @@ private slots:
         guiToValueAll(binders);
         QCOMPARE(definition.windTable.speedMs[0], 5.0);
         qDeleteAll(binders);
+    }
+
+    // What is typed into the first row of an empty table becomes its first entry.
+    void windTypedIntoTheFirstRowOfAnEmptyTableIsAnEntry()
+    {
+        m_fixture->global->windSpeedUnit = VelocityUnit::MeterPerSecond;
+        SimulationDefinition definition;
+        ShownWindTable shown(definition);
+        QCOMPARE(definition.windTable.count(), 0);
+        shown.type(0, 2, QStringLiteral("7"));
+        QCOMPARE(definition.windTable.count(), 1);
+        QCOMPARE(definition.windTable.speedMs[0], 7.0);
+        QVERIFY(cellEdit(shown.table, 0, 0)->isEnabled() && !cellEdit(shown.table, 1, 0)->isEnabled());
+    }
+
+    // A click into a cell selects its text: what is typed replaces the shown value.
+    void windTypingReplacesTheShownValue()
+    {
+        SimulationDefinition definition;
+        definition.windTable.setCount(1);
+        ShownWindTable shown(definition);
+        QCOMPARE(cellEdit(shown.table, 0, 1)->text(), QStringLiteral("0"));
+        shown.type(0, 1, QStringLiteral("270"));
+        QCOMPARE(definition.windTable.directionDeg[0], 270.0);
+    }
+
+    // Directions outside 0 to 360 degrees and negative speeds are refused with a message; the cell
+    // shows the stored value again.
+    void windValuesOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("direction past 360") << 1 << "361" << "A wind direction lies between 0 and 360 degrees.";
+        QTest::newRow("negative direction") << 1 << "-10" << "A wind direction lies between 0 and 360 degrees.";
+        QTest::newRow("negative speed") << 2 << "-3" << "A wind speed cannot be negative.";
+    }
+    void windValuesOutOfRangeAreRefused()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        m_fixture->global->windSpeedUnit = VelocityUnit::MeterPerSecond;
+        ScriptedPrompts prompts;
+        SimulationDefinition definition;
+        definition.windTable.setCount(1);
+        definition.windTable.directionDeg[0] = 90;
+        definition.windTable.speedMs[0] = 5;
+        ShownWindTable shown(definition);
+        QLineEdit *edit = shown.type(0, col, typed);
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{message});
+        QCOMPARE(definition.windTable.directionDeg[0], 90.0);
+        QCOMPARE(definition.windTable.speedMs[0], 5.0);
+        QCOMPARE(edit->text(), QString::number(col == 1 ? 90 : 5));
+        // Taking the values of every cell, as OK does, keeps the stored ones too.
+        edit->setText(typed);
+        guiToValueAll(shown.binders);
+        QCOMPARE(definition.windTable.directionDeg[0], 90.0);
+        QCOMPARE(definition.windTable.speedMs[0], 5.0);
+    }
+
+    // Tab out of the last entry moves on and adds no entry.
+    void windTabAddsNoEntry()
+    {
+        SimulationDefinition definition;
+        definition.windTable.setCount(2);
+        ShownWindTable shown(definition);
+        QLineEdit *last = cellEdit(shown.table, 1, 2);
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTest::keyClick(last, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(definition.windTable.count(), 2);
     }
 
     void eventRowCounts_data()

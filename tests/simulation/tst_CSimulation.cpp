@@ -112,7 +112,7 @@ private slots:
             runtime += simulation.elementKind(i) == QzanElementKind::RuntimeOnly;
         }
         QCOMPARE(childLists, 7);
-        QCOMPARE(runtime, 22);
+        QCOMPARE(runtime, 21); // CompRandSeed is kept in the file
         QVERIFY(!simulation.elementName(176));
         QCOMPARE(simulation.elementKind(-1), 0);
     }

@@ -205,7 +205,7 @@ private slots:
         CSimulation simulation;
         QString message = QStringLiteral("untouched");
         QVERIFY(!simulation.errorText(0, message));
-        QVERIFY(!simulation.errorText(10, message));
+        QVERIFY(!simulation.errorText(12, message));
         QCOMPARE(message, QStringLiteral("untouched"));
     }
 
