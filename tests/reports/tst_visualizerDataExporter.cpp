@@ -526,7 +526,8 @@ private slots:
     void aLaterFileThatFailsReplacesNoEarlierOne()
     {
         FlownDesign f(QStringLiteral("three_stage_pod_ring_tail.rkt"),
-                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}});
+                      {{"Sustainer mount", "OX-D6", 5}, {"Bottom mount", "OX-C5", 0}, {"Middle tube", "OX-C5", 0}},
+                      mountInTheMiddleStage);
         QVERIFY(f.loaded);
         QTemporaryDir data;
         const QMap<QString, QByteArray> previous = previousExport(data.path());
