@@ -280,7 +280,7 @@ bool CTubeFinSet::calculateMass(bool alsoInertia)
         const double radialLocMm = radialLoc();
         m_minTubeAngle =
             radialLocMm != 0 ? 2 * std::asin(std::clamp(m_od / 2 / radialLocMm, -1.0, 1.0)) : 0;
-        const int wholeDegrees = static_cast<int>(m_minTubeAngle * kDegreesPerRadian);
+        const int wholeDegrees = boundedInt(m_minTubeAngle * kDegreesPerRadian);
         if (wholeDegrees != 0)
             m_maxTubesAllowed = std::min(360 / wholeDegrees, kTubeCountLimit);
 
