@@ -20,7 +20,7 @@
 namespace {
 
 // Tube-fin sets of more tubes are left out of the drawing.
-constexpr int kMaxDrawnTubes = 128;
+constexpr int kMaxDrawnTubes = CTubeFinSet::MaxTubeCount;
 // The mark of a selected pod without contents (mm).
 constexpr double kEmptyPodDiameterMm = 30;
 

@@ -28,7 +28,7 @@ namespace {
 // Profiles of curved noses and transitions are polylines of this many steps.
 constexpr int kProfileSteps = 100;
 // Tube-fin sets of more tubes are left out of the drawing.
-constexpr int kMaxDrawnTubes = 128;
+constexpr int kMaxDrawnTubes = CTubeFinSet::MaxTubeCount;
 // Width and half height of the cross marking a selected pod (mm).
 constexpr double kPodMarkMm = 5;
 constexpr double kPodCircleMm = 10;
