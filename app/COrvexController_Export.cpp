@@ -32,6 +32,7 @@
 #include "view3d/RktRender3D.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -293,6 +294,9 @@ void COrvexController::readLightSet(QzanLightSet *set)
     QzanLightSet_File file;
     if (file.readFile(path, set) == 0)
         set->prepare();
+    else
+        qWarning().noquote() << QStringLiteral("The lights of %1 were not read; the view keeps its lighting. %2")
+                                    .arg(path, file.errorText());
 }
 
 void COrvexController::writeLightSet(const QzanLightSet &set)

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 // The motor collection of the data folder, its aliases and diameters, and the automatic motor update.
 
@@ -144,7 +145,7 @@ void COrvexGlobal::updateEngineSizes()
             return compareRounded(tenths / 10.0, CompareFlag::OrEqual, diameterMm, 3);
         });
         if (!listed) {
-            motorDiameters.append(qRound(diameterMm * 10));
+            motorDiameters.append(boundedInt(std::round(diameterMm * 10)));
             ++added;
         }
     }

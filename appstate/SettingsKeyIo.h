@@ -4,14 +4,21 @@
 #include "appstate/SettingsKeyTable.h"
 
 #include <iterator>
+#include <unordered_map>
 #include <variant>
 
 // Reading and writing a table of settings keys through the typed readers and writers.
 namespace settingskeys {
 
-inline QString latin1(const char *text)
+// The text of a table's name or default, converted once: the tables' texts are literals, and the
+// program reads and writes every key of them at each start and end.
+inline const QString &latin1(const char *text)
 {
-    return QString::fromLatin1(text);
+    static std::unordered_map<const char *, QString> converted;
+    auto found = converted.find(text);
+    if (found == converted.end())
+        found = converted.emplace(text, QString::fromLatin1(text)).first;
+    return found->second;
 }
 
 template <class... F>

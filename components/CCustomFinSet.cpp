@@ -256,9 +256,11 @@ int32_t CCustomFinSet::setElementTextAt(int index, const QString &text)
         return ElementTable::setElementTextAt(index, text);
     if (own == PointListElement) {
         deletePoints(m_points);
-        for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QStringList pieces = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const int count = boundedCount(pieces.size(), MaxPlanPoints, "points");
+        for (int i = 0; i < count; ++i) {
             auto *point = new GPoint;
-            point->fromString(piece);
+            point->fromString(pieces[i]);
             m_points.append(point);
         }
         return QzanResult::Ok;
@@ -375,6 +377,7 @@ bool CCustomFinSet::readDatabaseRecord(CPartsDatabase &database, bool useCurrent
     int count = 0;
     if (database.fieldInt(PointCountField, count)) {
         deletePoints(m_points);
+        count = boundedCount(count, MaxPlanPoints, "points");
         for (int i = 0; i < count; ++i) {
             double x = 0;
             double y = 0;
@@ -670,7 +673,11 @@ void CCustomFinSet::setPointsFromText(const QString &text)
     if (text.isEmpty())
         return;
     deletePoints(m_points);
-    for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    const QStringList pieces = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    boundedCount(pieces.size(), MaxPlanPoints, "points");
+    for (const QString &piece : pieces) {
+        if (m_points.size() == MaxPlanPoints)
+            break;
         const int comma = piece.indexOf(QLatin1Char(','));
         if (comma == 0)
             continue;

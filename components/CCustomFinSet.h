@@ -18,7 +18,8 @@ public:
     static const char *const kXmlName; // "CustomFinSet"
     static constexpr const char *kClassName = "CCustomFinSet";
     static const QzanElementSpecTable &specTable();
-    // A valid plan has at most this many points.
+    // A valid plan has at most this many points; a design, a catalogue record or a text gives at
+    // most its first this many.
     static constexpr int MaxPlanPoints = 128;
     // The length units of the grid settings: in, mm, ft, m, mi, km, cm.
     static constexpr int GridUnitCount = 7;

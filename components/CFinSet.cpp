@@ -167,6 +167,15 @@ QzanElementMember CFinSet::ownMember(int index) const
     return ownEntry(members, index);
 }
 
+int32_t CFinSet::setElementTextAt(int index, const QString &text)
+{
+    const int32_t result = ElementTable::setElementTextAt(index, text);
+    // FinCount is the first own element.
+    if (index == CRocketPart::specTable().count())
+        m_finCount = boundedCount(m_finCount, MaxFinCount, "fins");
+    return result;
+}
+
 void CFinSet::nameSuffix(QString &text) const
 {
     text = QLatin1String(kXmlName);

@@ -19,6 +19,8 @@ class CFinSet : public CRocketPartOf<CFinSet>
 public:
     static const char *const kXmlName; // "FinSet"
     static constexpr const char *kClassName = "CFinSet";
+    // Fins a set holds at most, read from a design or a catalogue or typed, and drawn in 3-D.
+    static constexpr int32_t MaxFinCount = 32;
     static const QzanElementSpecTable &specTable();
     // The outline and the tab polygon hold at most this many points each.
     static constexpr int MaxOutlinePoints = 8192;
@@ -27,6 +29,8 @@ public:
     explicit CFinSet(CRocket *rocket);
 
     void nameSuffix(QString &text) const override;
+    // FinCount is read held within [0, MaxFinCount].
+    int32_t setElementTextAt(int index, const QString &text) override;
     // The common checks, then a positive root chord, span and thickness and, for airfoil edges, the
     // location of the maximum thickness in (0.1499, 0.5]. Nothing is changed.
     bool validate() override;
@@ -68,7 +72,8 @@ public:
     std::unique_ptr<QzanSvg> createTemplateSvg() override;
 
     int32_t finCount() const override { return m_finCount; }
-    void setFinCount(int32_t count) { m_finCount = count; markChanged(); }
+    // Held within [0, MaxFinCount].
+    void setFinCount(int32_t count) { m_finCount = boundedCount(count, MaxFinCount, "fins"); markChanged(); }
     double rootChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_rootChord, unit); }
     void setRootChord(double value, int unit = LengthUnit::Millimeter) { m_rootChord = toMm(value, unit); markChanged(); }
     double tipChord(int unit = LengthUnit::Millimeter) const { return fromMm(m_tipChord, unit); }

@@ -47,7 +47,9 @@ constexpr int kReadDecimals = 3;
 
 constexpr int32_t kDefaultTubeCount = 3;
 // More tubes than this never fit, whatever the angle one tube takes up.
-constexpr int32_t kTubeCountLimit = 128;
+// Own elements read as counts.
+constexpr int kTubeCountElement = 4;
+constexpr int kMaxTubesAllowedElement = 6;
 constexpr double kDegreesPerRadian = 57.295779;
 // The equivalent fin's semi-span per tube OD.
 constexpr double kEquivalentSpanPerOD = 1.18;
@@ -91,6 +93,17 @@ void CTubeFinSet::initTubeFinSet()
     resetToDefaults(true);
     setPartType(PartType::TubeFinSet);
     setName(tr("Tube fins"));
+}
+
+int32_t CTubeFinSet::setElementTextAt(int index, const QString &text)
+{
+    const int32_t result = ElementTable::setElementTextAt(index, text);
+    const int own = index - CRocketPart::specTable().count();
+    if (own == kTubeCountElement)
+        m_tubeCount = boundedCount(m_tubeCount, MaxTubeCount, "tubes");
+    else if (own == kMaxTubesAllowedElement)
+        m_maxTubesAllowed = boundedCount(m_maxTubesAllowed, MaxTubeCount, "tubes allowed");
+    return result;
 }
 
 QzanElementMember CTubeFinSet::ownMember(int index) const
@@ -280,9 +293,9 @@ bool CTubeFinSet::calculateMass(bool alsoInertia)
         const double radialLocMm = radialLoc();
         m_minTubeAngle =
             radialLocMm != 0 ? 2 * std::asin(std::clamp(m_od / 2 / radialLocMm, -1.0, 1.0)) : 0;
-        const int wholeDegrees = static_cast<int>(m_minTubeAngle * kDegreesPerRadian);
+        const int wholeDegrees = boundedInt(m_minTubeAngle * kDegreesPerRadian);
         if (wholeDegrees != 0)
-            m_maxTubesAllowed = std::min(360 / wholeDegrees, kTubeCountLimit);
+            m_maxTubesAllowed = std::min(360 / wholeDegrees, MaxTubeCount);
 
         if (alsoInertia) {
             setTransverseGyrationRadius(tubeTransverseGyration(odM, idM, lenM));

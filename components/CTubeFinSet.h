@@ -15,6 +15,8 @@ class CTubeFinSet : public CRocketPartOf<CTubeFinSet>
 public:
     static const char *const kXmlName; // "TubeFinSet"
     static constexpr const char *kClassName = "CTubeFinSet";
+    // Tubes a set holds at most, read, typed or fitted around a body, and drawn in 2-D and 3-D.
+    static constexpr int32_t MaxTubeCount = 128;
     static const QzanElementSpecTable &specTable();
 
     CTubeFinSet();
@@ -22,6 +24,8 @@ public:
 
     // "TubeFinSet".
     void nameSuffix(QString &text) const override;
+    // TubeCount and MaxTubesAllowed are read held within [0, MaxTubeCount].
+    int32_t setElementTextAt(int index, const QString &text) override;
     // The common checks, a positive OD above the ID and a positive length, and no more tubes than
     // fit around the body (MaxTubesAllowed).
     bool validate() override;
@@ -62,7 +66,8 @@ public:
     int32_t tubeCount() const { return m_tubeCount; }
     // The tubes are the fins.
     int32_t finCount() const override { return m_tubeCount; }
-    void setTubeCount(int32_t count) { m_tubeCount = count; markChanged(); }
+    // Held within [0, MaxTubeCount].
+    void setTubeCount(int32_t count) { m_tubeCount = boundedCount(count, MaxTubeCount, "tubes"); markChanged(); }
     // The angle one tube takes up as seen from the rocket axis; angle unit 0 degrees, 1 radians.
     double minTubeAngle(int unit = AngleUnit::Radian) const;
     void setMinTubeAngle(double value, int unit = AngleUnit::Radian);

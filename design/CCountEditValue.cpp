@@ -5,11 +5,12 @@
 #include <QCoreApplication>
 
 CCountEditValue::CCountEditValue(QWidget *parent, const QString &name, QLineEdit *edit, int *value,
-                                 const QString &refusal, int minimum)
+                                 const QString &refusal, int minimum, int maximum)
     : UIEditValue(parent, name, edit, value)
     , m_countEdit(edit)
     , m_refusal(refusal)
     , m_minimum(minimum)
+    , m_maximum(maximum)
 {
     if (!edit)
         return;
@@ -38,7 +39,7 @@ bool CCountEditValue::acceptText()
     bool isNumber = false;
     const int count = m_countEdit->text().trimmed().toInt(&isNumber);
     // A count read from a file and left as shown is not the user's input.
-    if ((isNumber && count >= m_minimum) || (isBound(TypeInt) && m_countEdit->text() == QString::number(bound<int>())))
+    if ((isNumber && count >= m_minimum && count <= m_maximum) || (isBound(TypeInt) && m_countEdit->text() == QString::number(bound<int>())))
         return true;
     Value_to_GUI();
     QzanPromptService::current()->message(m_countEdit->window(), QzanPromptService::Warning,

@@ -48,7 +48,9 @@ bool CRingTailController::buildDialog(QWidget *parent)
     addBinder(new CCountEditValue(this, QStringLiteral("pyloncount"), m_form->ringtailFinCountEdit,
                                   element<int>("FinCount"),
                                   QCoreApplication::translate("CRingTailController",
-                                                              "The number of pylons must be a whole number of 1 or more.")),
+                                                              "The number of pylons must be a whole number from 1 to %1.")
+                                      .arg(CFinSet::MaxFinCount),
+                                  1, CFinSet::MaxFinCount),
               &CComponentEditor::componentChanged);
     auto *material = new UIComboBoxValue(this, QStringLiteral("tubematerial"), m_form->ringtailTubeMaterialCombo,
                                          element<QString>("TubeMaterial"));

@@ -40,7 +40,9 @@ bool CTubeFinSetController::buildDialog(QWidget *parent)
     appendBinder(new CCountEditValue(this, QStringLiteral("tubecount"), m_form->tubefinTubeCountEdit,
                                      element<int>("TubeCount"),
                                      QCoreApplication::translate("CTubeFinSetController",
-                                                                 "The number of tubes must be a whole number of 1 or more.")));
+                                                                 "The number of tubes must be a whole number from 1 to %1.")
+                                         .arg(CTubeFinSet::MaxTubeCount),
+                                     1, CTubeFinSet::MaxTubeCount));
     calcFinMass();
     connect(m_form->compCalcMassEdit, &QLineEdit::textChanged, this, &CTubeFinSetController::calcFinMass);
     const QString tubes = QStringLiteral("tubefin");

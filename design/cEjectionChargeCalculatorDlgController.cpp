@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/ViewControlButtonBar.h"
 #include "design/cEjectionChargeCalculatorDlg.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
@@ -453,7 +454,7 @@ void cEjectionChargeCalculatorDlgController::updatePressureSliderOnTextChange(co
         : convertPressure(value, m_pressureUnit, PressureUnit::Bar, kResultDecimals) * kPsiPerBar;
     QSlider *slider = m_dialog->ejectCCdesiredIntPressureSlider;
     const int before = slider->value();
-    const int wanted = int(psi);
+    const int wanted = boundedInt(psi);
     slider->setValue(wanted);
     if (slider->value() == before && wanted != before)
         updatePressureTextOnSliderChange(before);

@@ -24,6 +24,18 @@ double roundToDecimals(double x, int decimals)
     return std::trunc(scaled) / scale;
 }
 
+int boundedInt(double value, int low, int high)
+{
+    if (std::isnan(value))
+        value = 0;
+    // Compared as doubles, which hold every int exactly.
+    if (value <= low)
+        return low;
+    if (value >= high)
+        return high;
+    return static_cast<int>(value);
+}
+
 bool compareRounded(double a, int flags, double b, int decimals)
 {
     const double ra = roundToDecimals(a, decimals);

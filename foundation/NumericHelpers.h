@@ -2,6 +2,8 @@
 
 // Rounding, tolerant comparison and small numeric helpers on plain doubles.
 
+#include <limits>
+
 // The truncated constants every geometry and mass-property formula uses; results depend on these digits.
 namespace QzanConst {
 constexpr double pi = 3.1415926535898;
@@ -37,6 +39,11 @@ double squareRoot(double x);
 double square(double x);
 double powerOf(double a, double b); // a^b for a > 0, else -1
 double sqrtRatio(double a, double b); // sqrt(a / b), 0 when b is 0
+
+// A double as an int, truncated toward zero and held within [low, high]: the one way a stored or
+// typed double becomes an integer, since a cast of a value outside the int range is undefined.
+// NaN counts as 0 (held within the range too).
+int boundedInt(double value, int low = std::numeric_limits<int>::min(), int high = std::numeric_limits<int>::max());
 
 // Linear interpolation of y at x in a table of ascending xs; clamps to the first and last row outside
 // the table. Writes nothing for an empty table.

@@ -29,18 +29,30 @@ const QString kMarkupCharacters = QStringLiteral("&'<>\"");
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 200;
 
-QString withoutSpaces(QString name)
+QString withoutSpaces(const QString &name)
 {
-    return name.remove(QLatin1Char(' '));
+    return name.contains(QLatin1Char(' ')) ? QString(name).remove(QLatin1Char(' ')) : name;
 }
 
-// Section and key names become element names of the file, so they must be XML names: letters of
-// any script (a launch site may be called "Rénac"), digits, "_", "." and "-", not starting with a
-// digit, "." or "-".
+// Section and key names become element names of the file, so they must be XML names its reader
+// takes: letters of any script of the Basic Multilingual Plane (a launch site may be called
+// "Rénac"), digits, "_", "." and "-", not starting with a digit, "." or "-". Every key written
+// passes here, so the check is a loop, not a pattern.
 bool isElementName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.-]*$"));
-    return pattern.match(name).hasMatch();
+    if (name.isEmpty())
+        return false;
+    const QChar *const begin = name.constData();
+    const QChar *const end = begin + name.size();
+    for (const QChar *at = begin; at != end; ++at) {
+        const ushort c = at->unicode();
+        const bool ascii = c < 0x80;
+        const bool letter = ascii ? (c | 0x20) >= 'a' && (c | 0x20) <= 'z' : !at->isSurrogate() && at->isLetter();
+        const bool number = ascii ? c >= '0' && c <= '9' : !at->isSurrogate() && at->isNumber();
+        if (!letter && c != '_' && (at == begin || (!number && c != '.' && c != '-')))
+            return false;
+    }
+    return true;
 }
 
 QString valueText(const QString &value)
@@ -311,16 +323,32 @@ bool QzanConfigFile::setWindowGeometry(const QString &windowName, const QPoint &
 
 QString QzanConfigFile::documentText() const
 {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    text += QStringLiteral("<%1>\n").arg(m_rootElementName);
+    // Appended piece by piece into one text of about its size: a file holds hundreds of keys.
+    int size = 0;
     for (const auto &[name, section] : m_sections) {
-        text += QStringLiteral("<%1>\n").arg(name);
+        size += 2 * name.size() + 8;
         for (auto key = section->keys().constBegin(); key != section->keys().constEnd(); ++key)
-            text += QLatin1Char('<') + key.key() + QLatin1Char('>') + valueText(key.value()) + QStringLiteral("</")
-                    + key.key() + QStringLiteral(">\n");
-        text += QStringLiteral("</%1>\n").arg(name);
+            size += 2 * key.key().size() + key.value().size() + 6;
     }
-    text += QStringLiteral("</%1>\n").arg(m_rootElementName);
+    QString text;
+    text.reserve(size + 2 * m_rootElementName.size() + 64);
+    text += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const auto appendTag = [&text](QLatin1String open, const QString &name, QLatin1String close) {
+        text += open;
+        text += name;
+        text += close;
+    };
+    appendTag(QLatin1String("<"), m_rootElementName, QLatin1String(">\n"));
+    for (const auto &[name, section] : m_sections) {
+        appendTag(QLatin1String("<"), name, QLatin1String(">\n"));
+        for (auto key = section->keys().constBegin(); key != section->keys().constEnd(); ++key) {
+            appendTag(QLatin1String("<"), key.key(), QLatin1String(">"));
+            text += valueText(key.value());
+            appendTag(QLatin1String("</"), key.key(), QLatin1String(">\n"));
+        }
+        appendTag(QLatin1String("</"), name, QLatin1String(">\n"));
+    }
+    appendTag(QLatin1String("</"), m_rootElementName, QLatin1String(">\n"));
     return text;
 }
 

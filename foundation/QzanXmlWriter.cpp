@@ -172,7 +172,7 @@ int32_t QzanXmlWriter::writeAttribute(const QString &name, const QString &value)
 
 int32_t QzanXmlWriter::writeIndent()
 {
-    if (m_depth > 0 && !m_inline && writeRaw(m_indentUnit.repeated(m_depth)) < 0)
+    if (m_depth > 0 && !m_inline && writeRaw(m_indentUnit.repeated(std::min(m_depth, MaxIndentLevels))) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
 }

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // The line-oriented XML writer shared by QzanXmlFile and QzanXmlStream: one element per line,
-// two spaces of indent per depth level, attributes gathered on the start-tag line and wrapped
-// at 80 characters, text with markup characters inside CDATA.
+// two spaces of indent per depth level up to MaxIndentLevels (deeper lines are indented as that
+// level, so that a deep file is not written with the square of its depth in blanks), attributes
+// gathered on the start-tag line and wrapped at 80 characters, text with markup characters inside CDATA.
 //
 // The depth step of a tag operation is the number of levels by which the element's children
 // are indented; an element with children is writeStartTag(name, 1) ... writeEndTag(name, 1),
@@ -15,6 +16,8 @@
 class QzanXmlWriter : public QTextStream
 {
 public:
+    static constexpr int32_t MaxIndentLevels = 32;
+
     ~QzanXmlWriter() override;
 
     virtual int32_t writeText(const QString &value);

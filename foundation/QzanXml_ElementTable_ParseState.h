@@ -41,6 +41,9 @@ private:
 class QzanXml_List_ParseState : public QzanXml_ParseState_Base
 {
 public:
+    // Objects of one name a file may make the lists allocate.
+    static constexpr int MaxObjects = 10000;
+
     QzanXml_List_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager);
 
     bool setValue(const QString &name, const QString &text) override;
@@ -54,8 +57,6 @@ template <class Object, class ObjectState>
 class QzanXml_ObjectList_ParseState : public QzanXml_List_ParseState
 {
 public:
-    static constexpr int MaxObjects = 10000;
-
     QzanXml_ObjectList_ParseState(const QString &elementName, QList<Object *> *list,
                                   QzanXml_ParseManager_Base *manager)
         : QzanXml_List_ParseState(elementName, manager), m_list(list)

@@ -124,13 +124,17 @@ QString QzanXml_ParseManager_Base::tooManyMessage(int bound, const QString &kind
 bool QzanXml_ParseManager_Base::admitObject(const QString &kind, int bound)
 {
     int &count = m_objectCounts[kind];
-    if (count >= bound) {
-        addError(tooManyMessage(bound, kind), QzanResult::XmlParse);
-        m_refused = true;
-        return false;
-    }
+    if (count >= bound)
+        return refuse(tooManyMessage(bound, kind));
     ++count;
     return true;
+}
+
+bool QzanXml_ParseManager_Base::refuse(const QString &message)
+{
+    addError(message, QzanResult::XmlParse);
+    m_refused = true;
+    return false;
 }
 
 void QzanXml_ParseManager_Base::addElementError(const QString &elementName, const QString &content, int32_t code)

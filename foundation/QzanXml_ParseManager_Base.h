@@ -49,6 +49,9 @@ public:
     bool admitObject(const QString &kind, int bound);
     // "The file holds more than %1 %2 elements."
     static QString tooManyMessage(int bound, const QString &kind);
+    // Refuses the file with the message (1015): false, and the state asking answers null so that
+    // the reading stops without a further error.
+    bool refuse(const QString &message);
 
     // Records a value whose text did not parse (code 1014).
     void addElementError(const QString &elementName, const QString &content, int32_t code);

@@ -1,5 +1,5 @@
-// Record databases (line-record CSV files): read field by field and unit by unit, as the materials,
-// the motor makers and the parts catalogues, whose records every component class reads.
+// Record databases (line-record CSV files): each input read field by field and unit by unit as the
+// materials, the motor makers or a parts catalogue, whose records every component class reads.
 #include "fuzz/FuzzSupport.h"
 #include "foundation/QzanColor.h"
 #include "foundation/UnitConversion.h"
@@ -9,20 +9,36 @@
 #include "motors/CMaterialDatabase.h"
 #include "motors/CPartsDatabase.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace {
 
+// As in the program, a file is read as one kind of database: the materials, the motor makers or a
+// parts catalogue, which the input's length picks, so that the mutations of one seed reach every
+// reader while each input pays for one.
+constexpr size_t kReaderCount = 3;
 // A record holds at most this many fields the readers look at; the rest only cost time.
 constexpr int kFieldsRead = 40;
+// The fields where a material or catalogue record keeps a unit: units, and the values after them,
+// are read there only. Every unit text meets the same parsers at these fields, and reading a unit
+// from every field cost more than the rest of the reading (a density unit that does not read is a
+// message).
+constexpr int kUnitFields[] = {1, 3, 8, 9, 10, 12, 14, 16, 28};
+
+bool isUnitField(int field)
+{
+    return std::find(std::begin(kUnitFields), std::end(kUnitFields), field) != std::end(kUnitFields);
+}
 
 const int32_t kPartTypes[] = {PartType::NoseCone,   PartType::BodyTube,  PartType::Transition,
                               PartType::FinSet,     PartType::LaunchLug, PartType::Ring,
                               PartType::Parachute,  PartType::Streamer,  PartType::MassObject,
                               PartType::CustomFinSet, PartType::TubeFinSet, PartType::RingTail};
 
-// Every typed read of every field of every record.
+// Every typed read of every field of every record, and the unit reads at the unit fields.
 void readEveryField(COXDatabase &database)
 {
     database.open(true);
@@ -45,6 +61,8 @@ void readEveryField(COXDatabase &database)
             database.fieldFlag(field);
             database.fieldChars(field, buffer, sizeof buffer);
             database.fieldColor(field, color);
+            if (!isUnitField(field))
+                continue;
             database.densityUnits(field, unit);
             database.linearDensityUnits(field, unit);
             // The values in units read the unit field first and stop where it names no unit, so
@@ -110,14 +128,13 @@ PartsOfEveryKind &partsOfEveryKind()
 }
 
 // Each part record read into a part of one kind, whose mass is then computed from it. As in the
-// program, a catalogue is read as the catalogue of one kind; the input's length picks the kind, so
-// the mutations of one seed reach every kind.
+// program, a catalogue is read as the catalogue of one kind; the input's length picks the kind too.
 void readPartRecords(const QString &path, size_t inputSize)
 {
     CPartsDatabase parts(path);
     parts.open(true);
     PartsOfEveryKind &kinds = partsOfEveryKind();
-    CRocketPart *part = kinds.parts[inputSize % kinds.parts.size()].get();
+    CRocketPart *part = kinds.parts[inputSize / kReaderCount % kinds.parts.size()].get();
     for (int n = parts.beginScan(); n >= 0; n = parts.nextMatch()) {
         parts.partDescription();
         if (!part)
@@ -141,8 +158,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = orvexfuzz::inputFile(data, size, QStringLiteral("DATA.CSV"));
-    readMaterials(path);
-    readVendors(path);
-    readPartRecords(path, size);
+    switch (size % kReaderCount) {
+    case 0:
+        readMaterials(path);
+        break;
+    case 1:
+        readVendors(path);
+        break;
+    default:
+        readPartRecords(path, size);
+        break;
+    }
     return 0;
 }

@@ -39,12 +39,13 @@ void readKeys(const QzanConfigFile &settings)
     }
 }
 
-void loadAndSaveTwice(const QString &path)
+// True when the file loaded with at least one section.
+bool loadAndSaveTwice(const QString &path)
 {
     QzanConfigFile settings(path);
     settings.setDesktopSizeSource([] { return QSize(1920, 1080); });
     if (!settings.load())
-        return;
+        return false;
     readKeys(settings);
     if (!settings.save())
         std::abort();
@@ -52,15 +53,27 @@ void loadAndSaveTwice(const QString &path)
     QzanConfigFile again(path);
     if (!again.load() || !again.save() || fileBytes(path) != saved)
         std::abort();
+    return !settings.sectionNames().isEmpty();
+}
+
+// The program's object, made once: making it costs more than reading a file. Every read gives each
+// preference the file's value or its default, so no input sees what the one before read.
+COrvexGlobal &programGlobal()
+{
+    static auto *global = [] {
+        auto *made = new COrvexGlobal;
+        made->userDataFolder = orvexfuzz::privatePath(QStringLiteral("user/"));
+        made->installRoot = orvexfuzz::privatePath(QStringLiteral("install/"));
+        made->setSettingsFile(QStringLiteral("OrvexSettings.dat"));
+        return made;
+    }();
+    return *global;
 }
 
 void readProgramSettings(const uint8_t *data, size_t size)
 {
-    COrvexGlobal global;
-    global.userDataFolder = orvexfuzz::privatePath(QStringLiteral("user/"));
-    global.installRoot = orvexfuzz::privatePath(QStringLiteral("install/"));
+    COrvexGlobal &global = programGlobal();
     orvexfuzz::inputFile(data, size, QStringLiteral("user/OrvexSettings.dat"));
-    global.setSettingsFile(QStringLiteral("OrvexSettings.dat"));
     if (!global.readSettings())
         return;
     global.writeSettings();
@@ -72,12 +85,15 @@ void readProgramSettings(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     orvexfuzz::initialise();
+    programGlobal();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    loadAndSaveTwice(orvexfuzz::inputFile(data, size, QStringLiteral("settings.dat")));
-    readProgramSettings(data, size);
+    // A file that does not load, or holds no section, gives the program every default: the same
+    // reading and writing for every such input.
+    if (loadAndSaveTwice(orvexfuzz::inputFile(data, size, QStringLiteral("settings.dat"))))
+        readProgramSettings(data, size);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "svg/QzanSvg.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -921,4 +922,16 @@ void CRocketPart::setCachedStations(double frontMm, double backMm)
 {
     m_cachedFrontStation = frontMm;
     m_cachedBackStation = backMm;
+}
+
+int32_t CRocketPart::boundedCount(int32_t count, int32_t most, const char *noun) const
+{
+    const int32_t bounded = std::clamp<int32_t>(count, 0, most);
+    if (bounded != count)
+        qWarning().noquote() << QStringLiteral("%1 has %2 %3; it is given %4.")
+                                    .arg(name())
+                                    .arg(count)
+                                    .arg(QLatin1String(noun))
+                                    .arg(bounded);
+    return bounded;
 }

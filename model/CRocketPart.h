@@ -369,6 +369,9 @@ protected:
     static QString programDatabaseName(const char *key);
 
     void setPartType(int32_t type) { m_partType = type; }
+    // A count of things the part holds (fins, tubes, points), held within [0, most]; a count
+    // outside is logged with the part's name and the noun ("fins") and comes back at the bound.
+    int32_t boundedCount(int32_t count, int32_t most, const char *noun) const;
     // KnownCG (mm, rounded to cgDecimals) and KnownMass (g, rounded to massDecimals) from the
     // current record; UseKnownCG is set when either is not 0.
     void readKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int cgDecimals, int massDecimals);

@@ -19,8 +19,6 @@
 
 namespace {
 
-// Tube-fin sets of more tubes are left out of the drawing.
-constexpr int kMaxDrawnTubes = 128;
 // The mark of a selected pod without contents (mm).
 constexpr double kEmptyPodDiameterMm = 30;
 
@@ -117,10 +115,11 @@ void CRender::drawRingBase(CRocketPart *part)
 void CRender::drawTubeFinsBase(CRocketPart *part)
 {
     const auto *fins = static_cast<const CTubeFinSet *>(part);
-    if (fins->tubeCount() > kMaxDrawnTubes || !m_partGroup)
+    if (!m_partGroup)
         return;
+    // A set holds no more tubes than the drawing takes (CTubeFinSet::MaxTubeCount).
     QVector<QPointF> centres;
-    const int count = std::min(fins->tubeCentres(centres, LengthUnit::Millimeter), kMaxDrawnTubes);
+    const int count = fins->tubeCentres(centres, LengthUnit::Millimeter);
     QList<QzanSvgBase *> outer;
     for (int i = 0; i < count; ++i) {
         addCircle(centres[i].x(), centres[i].y(), fins->od(), false);

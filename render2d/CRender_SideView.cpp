@@ -27,8 +27,6 @@ namespace {
 
 // Profiles of curved noses and transitions are polylines of this many steps.
 constexpr int kProfileSteps = 100;
-// Tube-fin sets of more tubes are left out of the drawing.
-constexpr int kMaxDrawnTubes = 128;
 // Width and half height of the cross marking a selected pod (mm).
 constexpr double kPodMarkMm = 5;
 constexpr double kPodCircleMm = 10;
@@ -306,10 +304,9 @@ void CRender::drawStreamerSide(CRocketPart *part)
 void CRender::drawTubeFinsSide(CRocketPart *part)
 {
     const auto *fins = static_cast<const CTubeFinSet *>(part);
-    if (fins->tubeCount() > kMaxDrawnTubes)
-        return;
+    // A set holds no more tubes than the drawing takes (CTubeFinSet::MaxTubeCount).
     QVector<QPointF> centres;
-    const int count = std::min(fins->tubeCentres(centres, LengthUnit::Millimeter), kMaxDrawnTubes);
+    const int count = fins->tubeCentres(centres, LengthUnit::Millimeter);
     for (int i = 0; i < count; ++i) {
         // The centre's vertical position, turned by -90 degrees in the top view.
         const double v = m_topView ? -centres[i].x() : centres[i].y();

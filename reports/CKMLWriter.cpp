@@ -2,6 +2,7 @@
 
 #include "appstate/OrvexPaths.h"
 #include "foundation/CReportGen.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/UnitFormat.h"
 #include "model/CRocket.h"
@@ -50,9 +51,10 @@ QString styleId(int code)
     return QString::asprintf("S%02X", code & 0xFF);
 }
 
+// A stored fraction (an opacity may read as anything) held to one byte.
 int component(double fraction)
 {
-    return static_cast<int>(fraction * 255 + 0.5);
+    return boundedInt(fraction * 255 + 0.5, 0, 255);
 }
 
 // A copy of the icon tinted with the line's red, green and blue; the icon keeps its opacity.

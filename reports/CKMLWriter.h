@@ -64,7 +64,7 @@ public:
                             const QString &description);
     int32_t writeTrajectoryPoint(double longitude, double latitude, double altitude);
 
-    // "AABBGGRR" of a colour and its opacity, each component int(c * 255 + 0.5).
+    // "AABBGGRR" of a colour and its opacity, each component int(c * 255 + 0.5) held within 0..255.
     static QString colorText(const CKMLColor &color);
 
 private:

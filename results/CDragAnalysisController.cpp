@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitNames.h"
@@ -182,7 +183,7 @@ void CDragAnalysisController::showDragTerm(double total, double term, QLabel *va
     value->setText(QStringLiteral("%1").arg(term, 5, 'g', 4));
     percent->setText(QStringLiteral("%1%").arg(share, 5, 'g', 2));
     bar->setMaximum(100);
-    bar->setValue(static_cast<int>(share));
+    bar->setValue(boundedInt(share));
     bar->setTextVisible(false);
 }
 

@@ -1,5 +1,6 @@
 #include "simulation/CSimListColumn.h"
 
+#include "foundation/NumericHelpers.h"
 #include "foundation/QzanElementTable.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
@@ -220,7 +221,7 @@ QString elementCell(const QString &text, int32_t category)
         bool whole = false;
         int n = text.trimmed().toInt(&whole);
         if (!whole)
-            n = static_cast<int>(text.toDouble());
+            n = boundedInt(text.toDouble());
         return QStringLiteral("%1.").arg(n);
     }
     if (category == QzanValueType::Text)

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include <vtkLight.h>
 #include <vtkRenderer.h>
 
@@ -346,6 +348,22 @@ void QzanLight::setParentLight(QzanLight *parent)
     m_parentLight = parent;
     for (QzanLight *child : m_children)
         child->setParentLight(this);
+}
+
+int QzanLight::nestingLevel() const
+{
+    int level = 1;
+    for (const QzanLight *light = m_parentLight; light; light = light->m_parentLight)
+        ++level;
+    return level;
+}
+
+int QzanLight::subtreeLevels() const
+{
+    int below = 0;
+    for (const QzanLight *child : m_children)
+        below = std::max(below, child->subtreeLevels());
+    return below + 1;
 }
 
 const QzanLight *QzanLight::owner(bool QzanLight::*useParent) const

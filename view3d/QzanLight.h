@@ -169,6 +169,11 @@ public:
     const QList<QzanLight *> &children() const { return m_children; }
     void deleteChildren();
 
+    // 1 for a light without a parent, one more per light above it.
+    int nestingLevel() const;
+    // The levels of the light and its subtree: 1 for a light without children.
+    int subtreeLevels() const;
+
     QzanLight *parentLight() const { return m_parentLight; }
     // Sets the pointer only.
     void assignParentLight(QzanLight *parent) { m_parentLight = parent; }

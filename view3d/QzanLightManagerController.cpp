@@ -85,6 +85,11 @@ void QzanLightManagerController::setUIFeedback()
                             static_cast<QWidget *>(form.removeLightBtn), static_cast<QWidget *>(form.lightsOnBtn),
                             static_cast<QWidget *>(form.lightsOffBtn)})
         button->setEnabled(lightRow);
+    // The row's depth is its light's level (read from the rows: a light may just have left the set).
+    int level = 0;
+    for (QModelIndex row = form.lightTree->currentIndex(); row.isValid(); row = row.parent())
+        ++level;
+    form.addLightBelowbtn->setEnabled(lightRow && level < QzanLightSet::MaxNesting);
     const bool kitRow = form.studioLightList->currentRow() >= 0;
     for (QWidget *button : {static_cast<QWidget *>(form.editStudioLightBtn),
                             static_cast<QWidget *>(form.removeStudioLightButton),
@@ -120,6 +125,8 @@ void QzanLightManagerController::addLight()
 {
     QzanLight *current = currentLight();
     m_newLight = m_set->addLight(current ? current->parentLight() : nullptr);
+    if (!m_newLight)
+        return;
     refreshLightTree();
     editLight();
 }
@@ -130,6 +137,8 @@ void QzanLightManagerController::addLightBelow()
     if (!current)
         return;
     m_newLight = m_set->addLight(current);
+    if (!m_newLight)
+        return;
     refreshLightTree();
     editLight();
 }

@@ -3,6 +3,8 @@
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightKit.h"
 
+#include <QCoreApplication>
+
 #include <vtkRenderer.h>
 
 #include <iterator>
@@ -171,8 +173,20 @@ void QzanLightSet::removeFromRenderer(vtkRenderer *renderer)
         forgetDefaultKit(renderer);
 }
 
+QString QzanLightSet::tooDeepMessage()
+{
+    return QCoreApplication::translate("QzanLightSet", "Lights are nested deeper than %1 levels.").arg(MaxNesting);
+}
+
+bool QzanLightSet::canHoldBelow(const QzanLight *parent, const QzanLight *light)
+{
+    return (parent ? parent->nestingLevel() : 0) + (light ? light->subtreeLevels() : 1) <= MaxNesting;
+}
+
 QzanLight *QzanLightSet::addLight(QzanLight *parent)
 {
+    if (!canHoldBelow(parent, nullptr))
+        return nullptr;
     auto *light = new QzanLight;
     light->setId(++m_lastId);
     light->assignParentLight(parent);

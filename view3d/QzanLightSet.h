@@ -22,6 +22,13 @@ public:
     static const QzanElementSpecTable &specTable();
     // The name of the default studio light.
     static const char *const DefaultKitName; // "defaultLightKit"
+    // Lights nest at most this deep, in the file and in the editor: a tree of hand-made levels
+    // stays far below it, and so every depth-first walk, the tree view and the written file stay small.
+    static constexpr int MaxNesting = 32;
+    // "Lights are nested deeper than 32 levels."
+    static QString tooDeepMessage();
+    // A light with its subtree (a new light when null) fits below the parent (the top level when null).
+    static bool canHoldBelow(const QzanLight *parent, const QzanLight *light);
 
     QzanLightSet();
     ~QzanLightSet() override;
@@ -64,7 +71,7 @@ public:
     // --- Editing
 
     // A new light with its defaults and the next id, appended to the parent's children or, without
-    // a parent, to the top-level lights.
+    // a parent, to the top-level lights; null, adding nothing, below a light at MaxNesting.
     QzanLight *addLight(QzanLight *parent);
     // Takes the light with its subtree out of its parent's children (or the top-level list); the
     // caller owns it from then on. False when it is not found.

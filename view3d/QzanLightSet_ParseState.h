@@ -20,16 +20,35 @@ private:
     QzanLightSet *m_set;
 };
 
-// Reads a "Light" element: its attributes and name, and the lights of its "children" list.
+// Reads a "Light" element at a nesting level (1 at the top): its attributes and name, and the
+// lights of its "children" list one level deeper.
 class QzanLight_ParseState : public QzanXml_ElementTable_ParseState
 {
 public:
-    QzanLight_ParseState(const QString &elementName, QzanLight *light, QzanXml_ParseManager_Base *manager);
+    QzanLight_ParseState(const QString &elementName, QzanLight *light, QzanXml_ParseManager_Base *manager,
+                         int level = 1);
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
 
 private:
     QzanLight *m_light;
+    int m_level;
+};
+
+// Reads a list of lights ("light-list", or a light's "children") whose lights stand at a nesting
+// level: every "Light" becomes a light appended to the list; any other element, a light deeper than
+// QzanLightSet::MaxNesting and a light beyond the objects of one file stop the reading.
+class QzanLightList_ParseState : public QzanXml_List_ParseState
+{
+public:
+    QzanLightList_ParseState(const QString &elementName, QList<QzanLight *> *list, int level,
+                             QzanXml_ParseManager_Base *manager);
+
+    std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
+
+private:
+    QList<QzanLight *> *m_list;
+    int m_level;
 };
 
 // Reads a "LightKit" element.

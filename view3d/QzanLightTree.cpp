@@ -173,6 +173,8 @@ void QzanLightTree::paste()
     if (stream.read(light.get()) != 0)
         return;
     QzanLight *parent = currentLight();
+    if (!QzanLightSet::canHoldBelow(parent, light.get()))
+        return;
     QzanLight *pasted = light.release();
     if (parent)
         parent->children().append(pasted);
@@ -205,7 +207,7 @@ bool QzanLightTree::acceptsDropAt(const QPoint &position) const
     if (!m_dragged)
         return false;
     auto *node = dynamic_cast<QzanLightTreeNode *>(itemAt(position));
-    return !node || !node->light()->isNoDropZone();
+    return !node || (!node->light()->isNoDropZone() && QzanLightSet::canHoldBelow(node->light(), m_dragged));
 }
 
 void QzanLightTree::dragMoveEvent(QDragMoveEvent *event)

@@ -28,7 +28,8 @@ private:
 // The standard lights of a light set as a tree of rows with the columns "Light" and "Status".
 // Rows hold plain pointers to lights: after a light leaves the set, fill the tree again before a
 // row is used. A light is copied to the clipboard as its XML text; a pasted light joins the set
-// below the current row's light.
+// below the current row's light. Pastes and drops that would nest lights deeper than the set
+// holds do nothing.
 class QzanLightTree : public QTreeWidget
 {
     Q_OBJECT

@@ -8,7 +8,6 @@
 #include "view3d/PartTexture.h"
 #include "view3d/RktExtrusionActor.h"
 #include "view3d/RktWing.h"
-#include "view3d/View3DLog.h"
 
 #include <vtkAssembly.h>
 #include <vtkLODActor.h>
@@ -22,20 +21,6 @@ constexpr int kMm = LengthUnit::Millimeter;
 constexpr int kDegrees = AngleUnit::Degree;
 // Outline points closer than this (mm) in both x and y count as one.
 constexpr double kRepeatedPointTolerance = 0.09;
-
-// The number of fins to build: at most the actor's room, with a log line for the rest.
-int boundedFinCount(const CFinSet &fins, int room)
-{
-    const int count = fins.finCount();
-    if (count > room) {
-        qCWarning(lcView3d).noquote() << QStringLiteral("%1 has %2 fins; the 3-D view shows %3 of them.")
-                                             .arg(fins.name())
-                                             .arg(count)
-                                             .arg(room);
-        return room;
-    }
-    return count;
-}
 
 // Places a fin built at the root of its own frame around the body: turned about the rocket axis by
 // the angle (degrees), centred on its plane, moved to the body offset (y, z) when there is one.
@@ -93,7 +78,7 @@ void RktFinSetActor::build(vtkAssembly *assembly, const CRender3DOptions &option
         const auto *fins = dynamic_cast<const CFinSet *>(part());
         if (!fins)
             return;
-        const int count = isStlMode() ? 1 : boundedFinCount(*fins, MaxFins);
+        const int count = isStlMode() ? 1 : fins->finCount();
         if (count < 1)
             return;
         double y, z;
@@ -184,7 +169,7 @@ void RktRingTailActor::build(vtkAssembly *assembly, const CRender3DOptions &opti
         const auto *tail = dynamic_cast<const CRingTail *>(part());
         if (!tail)
             return;
-        const int count = boundedFinCount(*tail, MaxFins);
+        const int count = tail->finCount();
         double y, z;
         radialPosition(y, z);
         const QVector<QPointF> outline = finOutline(tail);
@@ -260,14 +245,7 @@ void RktTubeFinSetActor::build(vtkAssembly *assembly, const CRender3DOptions &op
         if (!tubes)
             return;
         QVector<QPointF> centres;
-        int count = tubes->tubeCentres(centres, kMm);
-        if (count > MaxTubes) {
-            qCWarning(lcView3d).noquote() << QStringLiteral("%1 has %2 tubes; the 3-D view shows %3 of them.")
-                                                 .arg(tubes->name())
-                                                 .arg(count)
-                                                 .arg(MaxTubes);
-            count = MaxTubes;
-        }
+        const int count = tubes->tubeCentres(centres, kMm);
         for (int i = 0; i < count; ++i)
             addTube(centres[i].x(), centres[i].y(), options);
         setBuilt(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/CFinSet.h"
+#include "components/CTubeFinSet.h"
 #include "view3d/RktPartActor.h"
 
 #include <QPointF>
@@ -15,11 +17,11 @@ class RktWing;
 // of its tab, with repeated points removed.
 QVector<QPointF> finOutline(const CRocketPart *finSet);
 
-// A fin set or free-form fin set: up to 32 fins around the body.
+// A fin set or free-form fin set: its fins around the body, as many as a fin set holds.
 class RktFinSetActor : public RktPartActor
 {
 public:
-    static constexpr int MaxFins = 32;
+    static constexpr int MaxFins = CFinSet::MaxFinCount;
 
     RktFinSetActor(CRocketPart *part, RktConsRender *scene);
     ~RktFinSetActor() override;
@@ -39,11 +41,11 @@ private:
     std::array<std::unique_ptr<RktWing>, MaxFins> m_fins;
 };
 
-// A ring tail: up to 20 square fins and the ring tube.
+// A ring tail: its square fins, as many as a fin set holds, and the ring tube.
 class RktRingTailActor : public RktPartActor
 {
 public:
-    static constexpr int MaxFins = 20;
+    static constexpr int MaxFins = CFinSet::MaxFinCount;
 
     RktRingTailActor(CRocketPart *part, RktConsRender *scene);
     ~RktRingTailActor() override;
@@ -64,11 +66,11 @@ private:
     std::unique_ptr<RktExtrusionActor> m_ring;
 };
 
-// A tube fin set: up to 128 tubes around the body.
+// A tube fin set: its tubes around the body, as many as a tube fin set holds.
 class RktTubeFinSetActor : public RktPartActor
 {
 public:
-    static constexpr int MaxTubes = 128;
+    static constexpr int MaxTubes = CTubeFinSet::MaxTubeCount;
 
     RktTubeFinSetActor(CRocketPart *part, RktConsRender *scene);
     ~RktTubeFinSetActor() override;

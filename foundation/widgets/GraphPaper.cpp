@@ -24,7 +24,7 @@ const double kFitZoomOut = 0.95;
 const double kPanSpeed = 0.5;
 const int kLabelGap = 3;
 // Pixel offsets are held to this range so that a far zoom never overflows an int.
-const double kPixelLimit = 1e8;
+const int kPixelLimit = 100000000;
 const double kDegreesToRadians = 0.017453293;
 
 double round0(double value)
@@ -295,7 +295,7 @@ void GraphPaper::computeScale()
 
 int GraphPaper::pixelOffset(double offset) const
 {
-    return static_cast<int>(qBound(-kPixelLimit, round0(offset), kPixelLimit));
+    return boundedInt(round0(offset), -kPixelLimit, kPixelLimit);
 }
 
 void GraphPaper::paperToPixel(GPoint &point) const
@@ -330,8 +330,8 @@ void GraphPaper::pixelToPaper(GPoint &point, bool snap) const
 
 void GraphPaper::alignGrid()
 {
-    m_gridPixelX = static_cast<int>(qBound(-kPixelLimit, round0(m_scaleX * m_gridStepX), kPixelLimit));
-    m_gridPixelY = static_cast<int>(qBound(-kPixelLimit, round0(m_scaleY * m_gridStepY), kPixelLimit));
+    m_gridPixelX = boundedInt(round0(m_scaleX * m_gridStepX), -kPixelLimit, kPixelLimit);
+    m_gridPixelY = boundedInt(round0(m_scaleY * m_gridStepY), -kPixelLimit, kPixelLimit);
     GPoint zero(0, 0);
     paperToPixel(zero);
     const int right = m_plotRect.left() + m_plotRect.width();

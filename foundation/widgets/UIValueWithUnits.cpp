@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr double kSvgLengthMaximum = 1000000;
 // Rounds half up to a slider position, kept inside int.
 int toPosition(double x)
 {
-    return static_cast<int>(std::clamp(x + 0.5, double(INT_MIN), double(INT_MAX)));
+    return boundedInt(x + 0.5);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -174,6 +175,18 @@ private slots:
         f.global.openDatabases();
         QCOMPARE(codes(*f.global.engineDatabase()), QStringList{"OX-M"});
         QCOMPARE(f.global.motorDiameters, QList<int>{130});
+    }
+
+    // A diameter no motor has is listed at the end of the integers instead of an undefined size.
+    void aMotorDiameterBeyondTheIntegers()
+    {
+        MotorFolder f;
+        QVERIFY(writeFile(f.data("wide.eng"), "OX-W 1e308 50 0 0.0030 0.0080 Orvex_Test\n"
+                                               "0.10 4.0\n0.50 3.0\n0.80 0.0\n"));
+        f.global.engineFileList = f.data("wide.eng");
+        f.global.openDatabases();
+        QCOMPARE(codes(*f.global.engineDatabase()), QStringList{"OX-W"});
+        QCOMPARE(f.global.motorDiameters, QList<int>{std::numeric_limits<int>::max()});
     }
 
     void sameMotorTest_data()

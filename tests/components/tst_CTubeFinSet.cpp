@@ -533,6 +533,42 @@ private slots:
         // The tube count is not part of the record.
         QCOMPARE(read.tubeCount(), 3);
     }
+
+    // Catalogue values no tube has: the recalculation stays defined and keeps the tube limit it had
+    // where the tube angle is no number.
+    void hostileCatalogueValues_data()
+    {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<QByteArray>("od");
+        QTest::addColumn<int>("maxTubes");
+        // Beyond the doubles once converted to millimetres.
+        QTest::newRow("1e308 ft") << QByteArray("ft") << QByteArray("1e308") << 0;
+        QTest::newRow("1e306 m") << QByteArray("m") << QByteArray("1e306") << 0;
+        // Not numbers: the diameter stays 0.
+        QTest::newRow("2e308 mm") << QByteArray("mm") << QByteArray("2e308") << 0;
+        QTest::newRow("NaN mm") << QByteArray("mm") << QByteArray("nan") << 0;
+        // Half a turn per tube: two fit.
+        QTest::newRow("1e308 mm") << QByteArray("mm") << QByteArray("1e308") << 2;
+    }
+
+    void hostileCatalogueValues()
+    {
+        QFETCH(QByteArray, units);
+        QFETCH(QByteArray, od);
+        const QString path = orvextest::scratchDir(QStringLiteral("tube-fin-hostile")) + "/TFDATA.CSV";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Mfg,PartNo,Desc,Units,ID,OD,Len,Material\nMaker,TF-X,Tube fin stock," + units + ",0," + od
+                   + ",1,Paper\n");
+        file.close();
+        auto *tubes = new CTubeFinSet;
+        tubes->setPartMfg(QStringLiteral("Maker"));
+        tubes->setPartNo(QStringLiteral("TF-X"));
+        CPartsDatabase database(path);
+        QVERIFY(tubes->readDatabaseRecord(database, false));
+        FinnedRocket finned(tubes);
+        QTEST(finned.tubes->maxTubesAllowed(), "maxTubes");
+    }
 };
 
 ORVEX_TEST(TestCTubeFinSet)

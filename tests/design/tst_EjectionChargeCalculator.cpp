@@ -304,6 +304,28 @@ private slots:
         QVERIFY(calculator.ran);
     }
 
+    // A typed pressure beyond any whole number of psi (the edit takes exponents) moves the slider to
+    // its top, which writes its own pressure back.
+    void typedPressureBeyondTheIntegers()
+    {
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            choose(c, body, 1);
+            dlg.ejectCCdesiredIntPressureSlider->setValue(12);
+            dlg.ejectCCdesiredIntPressureLineEdit->setText(QStringLiteral("1e10"));
+            c.updatePressureSliderOnTextChange(QStringLiteral("1e10"));
+            QCOMPARE(dlg.ejectCCdesiredIntPressureSlider->value(), 15);
+            QCOMPARE(dlg.ejectCCdesiredIntPressureLineEdit->text(), QStringLiteral("15"));
+            QCOMPARE(c.getDesiredInternalPressure(), 15.0);
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
     // A pressure typed beyond the slider's end while the slider stands there: the slider cannot
     // move, and writes its own pressure back all the same.
     void aTypedPressureTheSliderCannotReach_data()

@@ -129,11 +129,13 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList{});
     }
 
-    // Only whole numbers of 1 or more are pylon counts; the count before stays.
+    // Only whole numbers from 1 to the most a fin set holds are pylon counts; the count before stays.
     void pylonCountRefusesOtherInput_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << "0";
+        QTest::newRow("33") << "33";
+        QTest::newRow("2,000,000,000") << "2000000000";
         QTest::newRow("negative") << "-2";
         QTest::newRow("letter") << "x";
         QTest::newRow("fraction") << "2.5";
@@ -151,7 +153,7 @@ private slots:
         QCOMPARE(ring->finCount(), 3);
         QCOMPARE(edit->text(), QString("3"));
         QCOMPARE(f.prompts.texts("message"),
-                 QStringList{"The number of pylons must be a whole number of 1 or more."});
+                 QStringList{"The number of pylons must be a whole number from 1 to 32."});
         // Nor does a store taken before the edit is left write it.
         edit->setText(text);
         editor->storeValues();

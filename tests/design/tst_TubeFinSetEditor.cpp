@@ -157,11 +157,12 @@ private slots:
         QCOMPARE(f.widget<QLineEdit>("compCalcMassFinEdit")->text(), perTube);
     }
 
-    // Only whole numbers of 1 or more are tube counts; the count before stays.
+    // Only whole numbers from 1 to the most a tube fin set holds are tube counts; the count before stays.
     void tubeCountRefusesOtherInput_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << "0";
+        QTest::newRow("129") << "129";
         QTest::newRow("letter") << "x";
         QTest::newRow("negative") << "-1";
     }
@@ -176,7 +177,7 @@ private slots:
         emit edit->editingFinished();
         QCOMPARE(tubes->tubeCount(), 3);
         QCOMPARE(edit->text(), QString("3"));
-        QCOMPARE(f.prompts.texts("message"), QStringList{"The number of tubes must be a whole number of 1 or more."});
+        QCOMPARE(f.prompts.texts("message"), QStringList{"The number of tubes must be a whole number from 1 to 128."});
         f.widget<QLineEdit>("compCalcMassEdit")->setText("9");
         QCOMPARE(f.widget<QLineEdit>("compCalcMassFinEdit")->text(), QString("3"));
     }

@@ -46,6 +46,39 @@ private slots:
         QCOMPARE(::roundToDecimals(x, decimals), expected);
     }
 
+    void boundedInt_data()
+    {
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("truncated up to zero") << 2.9 << least << most << 2;
+        QTest::newRow("negative truncated toward zero") << -2.9 << least << most << -2;
+        QTest::newRow("2e300 at the int top") << 2e300 << least << most << most;
+        QTest::newRow("1e308") << 1e308 << least << most << most;
+        QTest::newRow("-1e308 at the int bottom") << -1e308 << least << most << least;
+        QTest::newRow("infinity") << inf << least << most << most;
+        QTest::newRow("minus infinity") << -inf << least << most << least;
+        QTest::newRow("NaN as 0") << std::nan("") << least << most << 0;
+        QTest::newRow("NaN as 0 held in range") << std::nan("") << 8 << 15 << 8;
+        QTest::newRow("just past the int top") << 2147483648.0 << least << most << most;
+        QTest::newRow("int top itself") << 2147483647.0 << least << most << most;
+        QTest::newRow("just below the int top") << 2147483646.5 << least << most << 2147483646;
+        QTest::newRow("above a range") << 1e10 << 8 << 15 << 15;
+        QTest::newRow("below a range") << 1.0 << 8 << 15 << 8;
+        QTest::newRow("inside a range") << 12.7 << 8 << 15 << 12;
+    }
+    void boundedInt()
+    {
+        QFETCH(double, value);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QTEST(::boundedInt(value, low, high), "expected");
+    }
+
     void compareRounded_data()
     {
         QTest::addColumn<double>("a");

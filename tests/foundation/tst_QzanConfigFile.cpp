@@ -126,7 +126,7 @@ private slots:
     void namesOfAnyScript()
     {
         const QString section = QString::fromUtf8("R\u00e9nac_LaunchConditions");
-        const QString key = QString::fromUtf8("H\u00f6he2");
+        const QString key = QString::fromUtf8("H\u00f6he2.\u0663-_");
         QzanConfigFile written(scratchFile("scripts.dat"));
         QVERIFY(written.setString(section, key, "213.36"));
         QVERIFY(written.save());
@@ -147,6 +147,11 @@ private slots:
         QTest::newRow("key of spaces") << "S" << "   " << "v";
         QTest::newRow("key with slash") << "S" << "a/b" << "v";
         QTest::newRow("key starting with a digit") << "S" << "1st" << "v";
+        QTest::newRow("key starting with a point") << "S" << ".a" << "v";
+        QTest::newRow("key starting with a hyphen") << "S" << "-a" << "v";
+        QTest::newRow("key starting with an Arabic-Indic digit") << "S" << QString::fromUtf8("\u0663a") << "v";
+        // The file's reader takes names of the Basic Multilingual Plane only.
+        QTest::newRow("key with a letter beyond the BMP") << "S" << QString::fromUtf8("a\U0001D49C") << "v";
         QTest::newRow("section with markup") << "a<b" << "K" << "v";
         QTest::newRow("empty section") << "" << "K" << "v";
     }

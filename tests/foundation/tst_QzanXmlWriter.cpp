@@ -128,6 +128,12 @@ private slots:
                    w.writeIndent();
                })
             << QByteArray("      ") << 3;
+        QTest::newRow("indent held at 32 levels")
+            << WriterScript([](QzanXmlWriter &w) {
+                   w.setDepth(5000);
+                   w.writeIndent();
+               })
+            << QByteArray(64, ' ') << 5000;
         QTest::newRow("no indent below zero")
             << WriterScript([](QzanXmlWriter &w) {
                    w.setDepth(-2);

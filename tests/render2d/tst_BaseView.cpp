@@ -174,14 +174,18 @@ BaseCase tubeFins(int count, CRocket &rocket)
     fins->setOD(1);
     fins->setID(0.8);
     fins->setLen(30);
+    // A set holds 128 tubes at most, all drawn.
+    const int held = std::min(count, CTubeFinSet::MaxTubeCount);
+    if (count > held)
+        QTest::ignoreMessage(QtWarningMsg, "Tube fins has 129 tubes; it is given 128.");
     fins->setTubeCount(count);
     fins->setXb(170);
     settle(rocket);
     BaseCase expected = baseCase(fins, {}, {});
     expected.extent = 42;
     // Every tube 20.5 mm off the axis; their outside circles answer clicks.
-    for (int i = 0; count <= 128 && i < count; ++i) {
-        const double angle = 2 * M_PI * i / count;
+    for (int i = 0; i < held; ++i) {
+        const double angle = 2 * M_PI * i / held;
         expected.circles << Circle{20.5 * std::cos(angle), 20.5 * std::sin(angle), 1, ""}
                          << Circle{20.5 * std::cos(angle), 20.5 * std::sin(angle), 0.8, ""};
         expected.hitCircles << 2 * i;
@@ -250,7 +254,7 @@ private slots:
         QTest::newRow("engine block") << &engineBlock;
         QTest::newRow("centering ring in a pod") << &ringInAPod;
         QTest::newRow("128 tube fins") << &tubeFins128;
-        QTest::newRow("129 tube fins") << &tubeFins129;
+        QTest::newRow("129 tube fins held at 128") << &tubeFins129;
         QTest::newRow("empty selected pod") << &emptySelectedPod;
         QTest::newRow("ring tail") << &ringTail;
     }

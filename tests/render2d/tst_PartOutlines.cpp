@@ -22,6 +22,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace drawingtest;
@@ -313,14 +314,18 @@ OutlineCase tubeFins(int count, CRocket &rocket)
     fins->setOD(1);
     fins->setID(0.8);
     fins->setLen(30);
+    // A set holds 128 tubes at most, all drawn.
+    const int held = std::min(count, CTubeFinSet::MaxTubeCount);
+    if (count > held)
+        QTest::ignoreMessage(QtWarningMsg, "Tube fins has 129 tubes; it is given 128.");
     fins->setTubeCount(count);
     fins->setXb(170);
     settle(rocket);
     // The tubes touch the body: their axes 20.5 mm off, the drawing 40 + 2 × 1 mm across.
     const Frame f(42);
     QList<PathCommand> path;
-    for (int i = 0; count <= 128 && i < count; ++i)
-        path << f.tubeOutline(30, 1, 20.5 * std::sin(2 * kPi * i / count));
+    for (int i = 0; i < held; ++i)
+        path << f.tubeOutline(30, 1, 20.5 * std::sin(2 * kPi * i / held));
     // The centres' sines are kept to 5 decimals: up to 1e-5 of 20.5 mm off.
     return outlineCase(fins, false, 0.03, {path});
 }
@@ -389,7 +394,7 @@ private slots:
         QTest::newRow("128 tube fins") << &tubeFins128;
         QTest::newRow("selected pod") << &selectedPod;
         QTest::newRow("pod") << &unselectedPod;
-        QTest::newRow("129 tube fins") << &tubeFins129;
+        QTest::newRow("129 tube fins held at 128") << &tubeFins129;
     }
     void outlines()
     {

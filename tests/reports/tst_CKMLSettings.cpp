@@ -1,8 +1,10 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlStream.h"
 #include "reports/CKMLSettings.h"
 #include "reports/CKMLSettings_File.h"
+#include "reports/CKMLWriter.h"
 #include "reports/KMLMarkerPictures.h"
 
 #include <QCoreApplication>
@@ -201,6 +203,47 @@ private slots:
         QCOMPARE(file.read(&settings), int32_t(expected));
         if (expected != 0)
             QVERIFY(!file.errorString().isEmpty());
+    }
+
+    // Opacities no colour has reach the report held to a byte, and a file nested past the readers'
+    // limit is refused.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("colour");
+        const auto opacity = [](const QByteArray &alpha) {
+            return settingsWith(QStringLiteral("<NominalMarker><Icon><color><KMLColor rgb=\"rgb(255,128,0)\" alpha=\"%1\"/>"
+                                               "</color></Icon></NominalMarker>")
+                                    .arg(QString::fromLatin1(alpha)))
+                .toUtf8();
+        };
+        QTest::newRow("opacity 1e300") << opacity("1e300") << 0 << "FF0080FF";
+        QTest::newRow("opacity -1e300") << opacity("-1e300") << 0 << "000080FF";
+        QTest::newRow("opacity inf") << opacity("inf") << 0 << "FF0080FF";
+        // Not a number: the opacity keeps its 1.
+        QTest::newRow("opacity NaN") << opacity("nan") << 0 << "FF0080FF";
+        QTest::newRow("nested past the stack")
+            << orvextest::nestedXml("<Settings>", "<Legend>", "</Legend>", orvextest::kStackBreakingDepth, "</Settings>")
+            << 1015 << "";
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, expected);
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        CKMLSettings settings;
+        CKMLSettings_File reader(m_path);
+        QCOMPARE(reader.read(&settings), int32_t(expected));
+        if (expected == 0)
+            QTEST(CKMLWriter::colorText(settings.nominalMarker().color()), "colour");
+        else
+            QVERIFY2(reader.errorString().contains(QStringLiteral("Elements are nested deeper than 4000 levels.")),
+                     qPrintable(reader.errorString()));
     }
 
     void missingFileAndNullTarget()

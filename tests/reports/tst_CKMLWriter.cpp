@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using landing::PatternRecord;
 using landing::SiteRecord;
 
@@ -154,6 +156,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("orange") << 1.0 << 0.5 << 0.0 << 1.0 << "FF0080FF";
         QTest::newRow("half-transparent teal") << 0.0 << 0.5 << 0.75 << 0.5 << "80BF8000";
+        // An opacity read from the settings file may be anything: it is held to a byte.
+        QTest::newRow("opacity 1e300") << 1.0 << 0.5 << 0.0 << 1e300 << "FF0080FF";
+        QTest::newRow("opacity -1e300") << 1.0 << 0.5 << 0.0 << -1e300 << "000080FF";
+        QTest::newRow("opacity -0.5") << 1.0 << 0.5 << 0.0 << -0.5 << "000080FF";
+        QTest::newRow("opacity NaN") << 1.0 << 0.5 << 0.0 << std::nan("") << "000080FF";
     }
 
     void colourIsAlphaBlueGreenRed()

@@ -396,6 +396,32 @@ private slots:
         QCOMPARE(design.prompts.texts("message").size(), 1);
     }
 
+    // A point off the earth is refused with its number and moves nothing.
+    void kmlSiteOffTheEarthIsRefused()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        SimulationDefinition &definition = design.simulation.definition();
+        definition.launchLatitudeDeg = 40;
+        definition.launchLongitudeDeg = 7;
+        definition.launchAltitudeM = 300;
+        const QString path = writeKml(QStringLiteral("far.kml"),
+                                      "<kml><Document><Placemark><name>Far</name><Point><coordinates>720,-95,1e9"
+                                      "</coordinates><altitudeMode>absolute</altitudeMode></Point></Placemark>"
+                                      "</Document></kml>");
+        design.prompts.answer(path);
+        C6DOFPrepController controller(design.host.get());
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.readKMLButton->click();
+            dialog.okButton->click();
+        });
+        QCOMPARE(design.prompts.titles(), QStringList({"Select a KML file to open.", "Orvex KML import"}));
+        QCOMPARE(design.prompts.texts("message"),
+                 QStringList{"The latitude -95 of KML file: " + path + "\nis not between -90 and 90 degrees."});
+        QCOMPARE(definition.launchLatitudeDeg, 40.0);
+        QCOMPARE(definition.launchLongitudeDeg, 7.0);
+        QCOMPARE(definition.launchAltitudeM, 300.0);
+    }
+
     void rearViewsAndHelp()
     {
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));

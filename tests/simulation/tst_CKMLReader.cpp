@@ -1,3 +1,4 @@
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "simulation/CKMLReader.h"
 
@@ -138,6 +139,133 @@ private slots:
         QCOMPARE(reader.longitude, 10.0);
         QCOMPARE(reader.latitude, 20.0);
         QCOMPARE(reader.altitude, 30.0);
+    }
+
+    // Sites on the earth in the air of the flight: the longitude turned into [-180, 180].
+    void takesSitesOnTheEarth_data()
+    {
+        QTest::addColumn<QString>("coordinates");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("altitude");
+        QTest::newRow("longitude 720") << "720,10,5" << 0.0 << 10.0 << 5.0;
+        QTest::newRow("longitude 190") << "190,10,5" << -170.0 << 10.0 << 5.0;
+        QTest::newRow("longitude -200.5") << "-200.5,10,5" << 159.5 << 10.0 << 5.0;
+        QTest::newRow("longitude 180 stays") << "180,10,5" << 180.0 << 10.0 << 5.0;
+        QTest::newRow("poles") << "0,-90,5" << 0.0 << -90.0 << 5.0;
+        QTest::newRow("lowest altitude") << "1,2,-5000" << 1.0 << 2.0 << -5000.0;
+        QTest::newRow("highest altitude") << "1,2,85999" << 1.0 << 2.0 << 85999.0;
+    }
+
+    void takesSitesOnTheEarth()
+    {
+        QFETCH(QString, coordinates);
+        CKMLReader reader;
+        const QString path = write(placemarkFile(pointPlacemark("Site", "<coordinates>" + coordinates + "</coordinates>")));
+        QCOMPARE(reader.readPlacemarks(path), 0);
+        QTEST(reader.longitude, "longitude");
+        QTEST(reader.latitude, "latitude");
+        QTEST(reader.altitude, "altitude");
+    }
+
+    // Numbers that name no launch site are refused with the number as the file writes it, and the
+    // reader keeps what it held.
+    void refusesSitesOffTheEarth_data()
+    {
+        QTest::addColumn<QString>("coordinates");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("latitude -95") << "1,-95,0" << "The latitude -95 of KML file: ";
+        QTest::newRow("latitude NaN") << "1,nan,0" << "The latitude nan of KML file: ";
+        QTest::newRow("latitude inf") << "1,inf,0" << "The latitude inf of KML file: ";
+        QTest::newRow("latitude 1e308") << "1,1e308,0" << "The latitude 1e308 of KML file: ";
+        QTest::newRow("longitude NaN") << "nan,2,0" << "The longitude nan of KML file: ";
+        QTest::newRow("longitude -inf") << "-inf,2,0" << "The longitude -inf of KML file: ";
+        QTest::newRow("altitude 1e9") << "1,2,1e9" << "The altitude 1e9 of KML file: ";
+        QTest::newRow("altitude 1e308") << "1,2,1e308" << "The altitude 1e308 of KML file: ";
+        QTest::newRow("altitude NaN") << "1,2,NaN" << "The altitude NaN of KML file: ";
+        QTest::newRow("altitude just above the layers") << "1,2,86000" << "The altitude 86000 of KML file: ";
+        QTest::newRow("altitude below the tables") << "1,2,-5001" << "The altitude -5001 of KML file: ";
+    }
+
+    void refusesSitesOffTheEarth()
+    {
+        QFETCH(QString, coordinates);
+        QFETCH(QString, expected);
+        CKMLReader reader;
+        reader.longitude = 10;
+        reader.latitude = 20;
+        reader.altitude = 30;
+        const QString path = write(placemarkFile(pointPlacemark("Far", "<coordinates>" + coordinates + "</coordinates>")));
+        QCOMPARE(reader.readPlacemarks(path), -1);
+        QVERIFY2(reader.errorText.startsWith(expected + path), qPrintable(reader.errorText));
+        QVERIFY(reader.name.isEmpty());
+        QCOMPARE(reader.longitude, 10.0);
+        QCOMPARE(reader.latitude, 20.0);
+        QCOMPARE(reader.altitude, 30.0);
+        QVERIFY(!reader.hasAltitude);
+    }
+
+    // Deep nesting and long texts: only the first tuple is read, and a document nested deeper
+    // than the reader goes is refused before it costs more than its reading.
+    void boundedReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<double>("longitude");
+
+        QByteArray tuples = "\n" + QByteArray(5000, ' ') + "-80.6,28.6,3";
+        for (int i = 0; i < 100000; ++i)
+            tuples += " 1.5,2.5,3.5";
+        QTest::newRow("100,000 tuples after 5,000 blanks")
+            << placemarkFile(pointPlacemark("Track", "<coordinates>" + tuples + "</coordinates>")).toUtf8() << ""
+            << -80.6;
+        const QByteArray endless = "-80." + QByteArray(5000, '6') + ",28.6,3 1,2,3";
+        QTest::newRow("a first tuple longer than the kept text")
+            << placemarkFile(pointPlacemark("Long", "<coordinates>" + endless + "</coordinates>")).toUtf8()
+            << "are not longitude, latitude and altitude: -80.66" << 10.0;
+        const QByteArray placemark = pointPlacemark("Deep", "<coordinates>7,8,9</coordinates>").toUtf8();
+        const auto documents = [&placemark](int depth) {
+            return "<kml>" + QByteArray("<Document>").repeated(depth) + placemark
+                + QByteArray("</Document>").repeated(depth) + "</kml>";
+        };
+        QTest::newRow("a point 254 deep") << documents(250) << "" << 7.0;
+        QTest::newRow("a point 304 deep") << documents(300) << "Elements are nested deeper than 256 levels." << 10.0;
+        QTest::newRow("folders 50,000 deep")
+            << orvextest::nestedXml("<kml><Document>", "<Folder>", "</Folder>", 50000, "</Document></kml>")
+            << "Elements are nested deeper than 256 levels." << 10.0;
+        QTest::newRow("folders nested past the stack")
+            << orvextest::nestedXml("<kml>", "<Folder>", "</Folder>", orvextest::kStackBreakingDepth, "</kml>")
+            << "Elements are nested deeper than 256 levels." << 10.0;
+    }
+
+    void boundedReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        CKMLReader reader;
+        reader.longitude = 10;
+        const QString path = m_dir.filePath(QStringLiteral("bounded.kml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(reader.readPlacemarks(path), expected.isEmpty() ? 0 : -1);
+        QVERIFY2(reader.errorText.contains(expected), qPrintable(reader.errorText));
+        QTEST(reader.longitude, "longitude");
+    }
+
+    void refusesFilesLargerThan64MB()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("huge.kml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(placemarkFile(pointPlacemark("Huge", "<coordinates>1,2,3</coordinates>")).toUtf8());
+        QVERIFY(file.resize(64 * 1024 * 1024 + 1));
+        file.close();
+        CKMLReader reader;
+        QCOMPARE(reader.readPlacemarks(path), -1);
+        QCOMPARE(reader.errorText, "Unable to read KML file: " + path + "\nIt is larger than 64 MB.");
+        QVERIFY(reader.name.isEmpty());
     }
 
     void notXmlGivesParserPosition()

@@ -216,6 +216,7 @@ private slots:
     {
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("built");
+        // The part holds no more than the actor shows.
         QTest::newRow("40 fins show 32") << 40 << 32;
         QTest::newRow("no fins") << 0 << 0;
     }
@@ -224,11 +225,11 @@ private slots:
     {
         QFETCH(int, asked);
         QFETCH(int, built);
+        if (asked > RktFinSetActor::MaxFins)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 40 fins; it is given 32"));
         CFinSet *fins = trapezoidFins(asked);
         FinScene scene({fins});
         RktFinSetActor actor(fins, &scene.builder);
-        if (asked > RktFinSetActor::MaxFins)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 40 fins; the 3-D view shows 32"));
         actor.build(scene.assembly, scene.options);
         QCOMPARE(actor.finCount(), built);
         QCOMPARE(scene.assembly->GetParts()->GetNumberOfItems(), built);
@@ -236,12 +237,12 @@ private slots:
 
     void ringTailOfManyFins()
     {
-        CRingTail *tail = ringTail(21);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 40 fins; it is given 32"));
+        CRingTail *tail = ringTail(40);
         FinScene scene({tail});
         RktRingTailActor actor(tail, &scene.builder);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 21 fins; the 3-D view shows 20"));
         actor.build(scene.assembly, scene.options);
-        QCOMPARE(actor.finCount(), 20);
+        QCOMPARE(actor.finCount(), 32);
         QVERIFY(actor.isBuilt());
     }
 
@@ -318,11 +319,12 @@ private slots:
         tubes->setRadialAngle(kPi / 7);
         tubes->setXb(150);
         FinScene scene({tubes});
+        // The part holds no more than the actor shows.
+        if (count > RktTubeFinSetActor::MaxTubes)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 129 tubes; it is given 128"));
         tubes->setTubeCount(count);
         tubes->setID(id);
         RktTubeFinSetActor actor(tubes, &scene.builder);
-        if (count > RktTubeFinSetActor::MaxTubes)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has 129 tubes; the 3-D view shows 128"));
         actor.build(scene.assembly, scene.options);
         QCOMPARE(actor.tubeCount(), built);
         QCOMPARE(scene.assembly->GetParts()->GetNumberOfItems(), built);

@@ -55,6 +55,36 @@ private slots:
         QCOMPARE(set.lights(), (QList<QzanLight *>{first, second}));
     }
 
+    // The editor nests no deeper than a file may: no light below the deepest level, no paste of a
+    // subtree that would reach past it.
+    void editingStaysWithinTheNesting()
+    {
+        QzanLightSet set;
+        QzanLight *deepest = set.addLight(nullptr);
+        for (int level = 2; level <= QzanLightSet::MaxNesting; ++level)
+            deepest = set.addLight(deepest);
+        QCOMPARE(deepest->nestingLevel(), QzanLightSet::MaxNesting);
+        QVERIFY(!set.addLight(deepest));
+        QVERIFY(deepest->children().isEmpty());
+
+        QzanLightTree tree;
+        tree.fill(&set);
+        QzanLight *above = deepest->parentLight();
+        tree.setCurrentItem(tree.findItem(above));
+        tree.copy();
+        // The copy of a light and its child fits beside the light and at the top, not below it.
+        tree.setCurrentItem(tree.findItem(above));
+        tree.paste();
+        QCOMPARE(above->children().size(), 1);
+        tree.setCurrentItem(tree.findItem(above->parentLight()));
+        tree.paste();
+        QCOMPARE(above->parentLight()->children().size(), 2);
+        tree.setCurrentItem(nullptr);
+        tree.paste();
+        QCOMPARE(set.lights().size(), 2);
+        QCOMPARE(set.lights().last()->subtreeLevels(), 2);
+    }
+
     void renumberIsDepthFirst()
     {
         QzanLightSet set;

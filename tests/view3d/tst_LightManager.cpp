@@ -154,6 +154,27 @@ private slots:
         QCOMPARE(top->children().last()->parentLight(), top);
     }
 
+    void noLightBelowTheDeepestLevel()
+    {
+        QzanLightSet set;
+        QzanLight *deepest = set.addLight(nullptr);
+        for (int level = 2; level <= QzanLightSet::MaxNesting; ++level)
+            deepest = set.addLight(deepest);
+        bool belowEnabled = true;
+        bool belowEnabledAbove = false;
+        whenModal([&](QDialog &dialog) {
+            selectLight(dialog, deepest);
+            belowEnabled = child<QAbstractButton>(dialog, "addLightBelowbtn")->isEnabled();
+            selectLight(dialog, deepest->parentLight());
+            belowEnabledAbove = child<QAbstractButton>(dialog, "addLightBelowbtn")->isEnabled();
+            click(dialog, "buttonOk");
+        });
+        QzanLightManagerController manager;
+        manager.run(nullptr, &set);
+        QVERIFY(!belowEnabled);
+        QVERIFY(belowEnabledAbove);
+    }
+
     void firstStudioLightIsListedOn()
     {
         QzanLightSet set;

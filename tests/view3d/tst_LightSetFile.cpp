@@ -1,8 +1,11 @@
 #include "LightFixtures.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
 #include "foundation/QzanErrors.h"
+#include "view3d/QzanLight.h"
+#include "view3d/QzanLightSet.h"
 #include "view3d/QzanLightSet_File.h"
 
 #include <QFile>
@@ -32,6 +35,13 @@ QByteArray oneLightFile(const QByteArray &attributes, const QByteArray &listCont
         + ">\n   <name>Lamp one</name>\n   <children/>\n  </Light>\n" + listContent
         + " </light-list>\n <lightkit-list>\n  <LightKit id=\"3\" key-intensity=\"0.7\"/>\n </lightkit-list>\n"
           "</LightSet>\n";
+}
+
+// A light set file of one chain of lights nested the given levels deep.
+QByteArray nestedLights(int levels)
+{
+    return orvextest::nestedXml("<LightSet><light-list>", "<Light id=\"1\"><children>", "</children></Light>", levels,
+                                "</light-list><lightkit-list/></LightSet>");
 }
 
 } // namespace
@@ -149,6 +159,57 @@ private slots:
         if (unknownEntries)
             QCOMPARE(file.readErrors()[0],
                      QString("Error: 1016 Unknown element brightness for class QzanLight."));
+    }
+
+    // Nesting beyond the set's bound is refused before the tree is built any deeper; the set and
+    // the light read apart stay as they were.
+    void nestingIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("32 levels") << nestedLights(QzanLightSet::MaxNesting) << QString();
+        QTest::newRow("33 levels") << nestedLights(QzanLightSet::MaxNesting + 1)
+                                   << "Error: 1015 Lights are nested deeper than 32 levels.";
+        QTest::newRow("1,000 levels in 50 KB") << nestedLights(1000)
+                                               << "Error: 1015 Lights are nested deeper than 32 levels.";
+        QTest::newRow("nested past the stack") << nestedLights(orvextest::kStackBreakingDepth)
+                                               << "Error: 1015 Lights are nested deeper than 32 levels.";
+        QTest::newRow("10,001 lights side by side")
+            << "<LightSet><light-list>" + QByteArray("<Light id=\"1\"/>").repeated(10001)
+                   + "</light-list></LightSet>"
+            << "Error: 1015 The file holds more than 10000 Light elements.";
+    }
+
+    void nestingIsBounded()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lights.dbs");
+        writeBytes(path, text);
+        QzanLightSet set;
+        QzanLightSet_File file;
+        const int32_t result = file.readFile(path, &set);
+        if (error.isEmpty()) {
+            QCOMPARE(result, int32_t(QzanResult::Ok));
+            set.prepare();
+            const QzanLight *deepest = set.lights().first();
+            while (!deepest->children().isEmpty())
+                deepest = deepest->children().first();
+            QCOMPARE(deepest->nestingLevel(), QzanLightSet::MaxNesting);
+            return;
+        }
+        QCOMPARE(result, int32_t(QzanResult::XmlParse));
+        QVERIFY2(file.readErrors().contains(error), qPrintable(file.readErrors().join('\n')));
+        QVERIFY(set.lights().isEmpty());
+
+        // A light on the clipboard is read with the same bound.
+        if (text.size() > 1000000)
+            return;
+        QByteArray bytes = text.mid(text.indexOf("<Light "));
+        QzanLight_Stream stream(&bytes, QIODevice::ReadOnly);
+        QzanLight light;
+        QCOMPARE(stream.read(&light), int32_t(QzanResult::XmlParse));
     }
 
     void missingFileLeavesTheSet()
