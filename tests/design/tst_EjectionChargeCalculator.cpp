@@ -304,43 +304,24 @@ private slots:
         QVERIFY(calculator.ran);
     }
 
-    // A typed pressure beyond any whole number of psi (the edit takes exponents) moves the slider to
-    // its top, which writes its own pressure back.
-    void typedPressureBeyondTheIntegers()
-    {
-        Global g;
-        CRocket rocket;
-        CBodyTube *body = oneTube(rocket);
-        ScriptedCalculator calculator;
-        calculator.script = [&](ScriptedCalculator &c) {
-            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
-            choose(c, body, 1);
-            dlg.ejectCCdesiredIntPressureSlider->setValue(12);
-            dlg.ejectCCdesiredIntPressureLineEdit->setText(QStringLiteral("1e10"));
-            c.updatePressureSliderOnTextChange(QStringLiteral("1e10"));
-            QCOMPARE(dlg.ejectCCdesiredIntPressureSlider->value(), 15);
-            QCOMPARE(dlg.ejectCCdesiredIntPressureLineEdit->text(), QStringLiteral("15"));
-            QCOMPARE(c.getDesiredInternalPressure(), 15.0);
-        };
-        calculator.OpenDialogue(&rocket);
-        QVERIFY(calculator.ran);
-    }
-
-    // A pressure typed beyond the slider's end while the slider stands there: the slider cannot
-    // move, and writes its own pressure back all the same.
-    void aTypedPressureTheSliderCannotReach_data()
+    // A typed pressure leaves the slider where the pressure falls, at its end for one beyond it (the
+    // edit takes exponents), and the slider writes its own pressure back, with its charge.
+    void typedPressure_data()
     {
         QTest::addColumn<int>("sliderPsi");
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("5 typed at 8 psi") << 8 << true << "5";
-        QTest::newRow("0 added to 15 psi") << 15 << false << "0";
+        QTest::addColumn<int>("shownPsi");
+        QTest::newRow("1e10 typed at 12 psi") << 12 << true << "1e10" << 15;
+        QTest::newRow("5 typed at 8 psi") << 8 << true << "5" << 8;
+        QTest::newRow("0 added to 15 psi") << 15 << false << "0" << 15;
     }
-    void aTypedPressureTheSliderCannotReach()
+    void typedPressure()
     {
         QFETCH(int, sliderPsi);
         QFETCH(bool, replace);
         QFETCH(QString, typed);
+        QFETCH(int, shownPsi);
         Global g;
         CRocket rocket;
         CBodyTube *body = oneTube(rocket);
@@ -350,18 +331,19 @@ private slots:
             QLineEdit *edit = dlg.ejectCCdesiredIntPressureLineEdit;
             QSlider *slider = dlg.ejectCCdesiredIntPressureSlider;
             choose(c, body, 1);
-            slider->setValue(12);
-            slider->setValue(sliderPsi);
+            slider->setValue(shownPsi);
             const QString charge = dlg.ejectCCBPreqEdit->text();
+            slider->setValue(shownPsi - 1); // so that the slider moves to where the typing starts
+            slider->setValue(sliderPsi);
             if (replace)
                 edit->selectAll();
             else
                 edit->end(false);
             QTest::keyClicks(edit, typed);
-            QCOMPARE(slider->value(), sliderPsi);
-            QCOMPARE(edit->text(), QString::number(sliderPsi));
+            QCOMPARE(slider->value(), shownPsi);
+            QCOMPARE(edit->text(), QString::number(shownPsi));
             QVERIFY(labelIsValid(dlg));
-            QCOMPARE(c.getDesiredInternalPressure(), double(sliderPsi));
+            QCOMPARE(c.getDesiredInternalPressure(), double(shownPsi));
             QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
         };
         calculator.OpenDialogue(&rocket);
