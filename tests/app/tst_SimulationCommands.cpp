@@ -95,15 +95,6 @@ void trigger(OrvexMainWindow &window, const char *action)
     window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
 }
 
-QStringList criticalTexts(const ScriptedPrompts &prompts)
-{
-    QStringList texts;
-    for (const ScriptedPrompts::Call &call : prompts.calls())
-        if (call.kind == QLatin1String("message") && call.initial.toInt() == QzanPromptService::Critical)
-            texts.append(call.text);
-    return texts;
-}
-
 } // namespace
 
 // The Simulation menu's runs: the real flight engine, the progress window, the table rows, Cancel
@@ -133,7 +124,7 @@ private slots:
         trigger(f.window(), "simulationPrepare_for_launchAction");
         QVERIFY(opened);
         QVERIFY(!f.prompts.texts("message").contains("This command is not available in this version of Orvex."));
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         QCOMPARE(f.table().rowCount(), 1);
         QCOMPARE(f.controller->document()->simulations().size(), 1);
         auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
@@ -166,7 +157,7 @@ private slots:
         trigger(f.window(), "simulationEdit_selectedAction");
         QVERIFY(!okEnabled);
         QVERIFY(!f.controller->prepController()->editingExisting);
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         QVERIFY(simulation->simulationName().contains(QStringLiteral("D6")));
         QVERIFY(simulation->finalState() != CSimulation::NotFlown);
         QCOMPARE(f.table().rowCount(), 1);
@@ -227,7 +218,7 @@ private slots:
         QVERIFY(recommendShot);
         QVERIFY2(progressShot, qPrintable(titles.join('|') + (watch.visible ? " shown" : " never shown")));
         QCOMPARE(titles.first(), QString("(1/2) Recommended Intial Run"));
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         QList<CSimulation *> candidates;
         for (CDesignSimulation *entry : f.controller->document()->simulations())
             if (auto *simulation = dynamic_cast<CSimulation *>(entry); simulation && simulation->recommendedMotor())
@@ -290,7 +281,7 @@ private slots:
             estimated = estimated || QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$").match(text).hasMatch();
         QVERIFY(estimated);
         QVERIFY(!f.controller->progressDialog());
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         QVERIFY(simulation->finalState() != CSimulation::NotFlown);
         QVERIFY(simulation->maxAltitude() > 10);
         QVERIFY(watch.highestAltitude > 0);
@@ -329,7 +320,7 @@ private slots:
         // Reported once the run has ended, however long that takes, as news rather than an error.
         QTRY_COMPARE(f.prompts.texts("message"), QStringList{stopped});
         QCOMPARE(f.prompts.calls().last().initial.toInt(), int(QzanPromptService::Information));
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
     }
 
     void aFailedSimulationIsReportedLaterAndTheNextStillFlies()
@@ -346,7 +337,7 @@ private slots:
         QVERIFY(good->maxAltitude() > 10);
         QString expected;
         QVERIFY(broken->errorText(CSimulation::MotorNotFound, expected));
-        QTRY_COMPARE(criticalTexts(f.prompts), QStringList{expected});
+        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList{expected});
     }
 
     // The run lets events through: commands chosen meanwhile are refused, and the flown

@@ -153,15 +153,6 @@ bool loadMotor(SimulationFixture &f, const QString &mountName, const QString &co
     return tube->applyLoadout(set);
 }
 
-QStringList criticalTexts(const ScriptedPrompts &prompts)
-{
-    QStringList texts;
-    for (const ScriptedPrompts::Call &call : prompts.calls())
-        if (call.kind == QLatin1String("message") && call.initial.toInt() == QzanPromptService::Critical)
-            texts.append(call.text);
-    return texts;
-}
-
 } // namespace
 
 // Multi-stage simulations made and flown from the Simulation menu: every stage burns, separates
@@ -227,7 +218,7 @@ private slots:
         CSimulation *example = f.open(QStringLiteral("two_stage.rkt"));
         QVERIFY(example);
         trigger(f.window(), "simulationRerun_all_simulationsAction");
-        QVERIFY(criticalTexts(f.prompts).isEmpty());
+        QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         const samplefile::Contents samples = mainSamples(*example);
         QCOMPARE(separationsOf(samples).size(), 1);
         const double peakM = largest(samples, kAltitudeAglSlot);
@@ -252,7 +243,7 @@ private slots:
         QVERIFY(loadMotor(f, QStringLiteral("Pod tube"), QStringLiteral("OX-E11"), 0));
         trigger(f.window(), "simulationLaunchAction");
         QTest::qWait(200);
-        QCOMPARE(criticalTexts(f.prompts), QStringList());
+        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList());
         QCOMPARE(f.controller->document()->simulations().size(), 1);
         auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
 
@@ -319,7 +310,7 @@ private slots:
             QVERIFY(loadMotor(f, loads[i], loads[i + 1], loads[i + 2].toInt()));
         trigger(f.window(), "simulationLaunchAction");
         QTest::qWait(200);
-        const QStringList texts = criticalTexts(f.prompts);
+        const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
         auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
         if (stage.isEmpty()) {
             QCOMPARE(texts, QStringList());

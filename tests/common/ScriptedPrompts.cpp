@@ -33,6 +33,15 @@ QStringList ScriptedPrompts::texts(const QString &kind) const
     return texts;
 }
 
+QStringList ScriptedPrompts::messageTexts(Severity severity) const
+{
+    QStringList texts;
+    for (const Call &call : m_calls)
+        if (call.kind == QLatin1String("message") && call.initial.toInt() == severity)
+            texts << call.text;
+    return texts;
+}
+
 QStringList ScriptedPrompts::titles() const
 {
     QStringList titles;

@@ -42,6 +42,8 @@ public:
     // The texts of the calls of one kind, and the titles of all calls, in order.
     QStringList texts(const QString &kind) const;
     QStringList titles() const;
+    // The texts of the messages of one severity, in order.
+    QStringList messageTexts(Severity severity) const;
     int pendingAnswers() const { return m_answers.size(); }
 
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
