@@ -52,6 +52,17 @@ class TestThrustDataDialog : public QObject
             table->item(row, column)->setText(text);
             table->setCurrentCell(nextRow, nextColumn);
         }
+        // Opens the editor of a cell, as a double click does, and types text into it.
+        QLineEdit *typeIntoEditor(int row, int column, const QString &text)
+        {
+            QTableWidgetItem *cell = table->item(row, column);
+            table->setCurrentItem(cell);
+            table->editItem(cell);
+            auto *cellEditor = table->viewport()->findChild<QLineEdit *>();
+            if (cellEditor)
+                cellEditor->setText(text);
+            return cellEditor;
+        }
 
         ScriptedPrompts prompts;
         Editor editor;
@@ -99,12 +110,8 @@ private slots:
     void aCommittedValueIsShownAtOnce()
     {
         Fixture f;
-        QTableWidgetItem *cell = f.table->item(2, 1);
-        f.table->setCurrentItem(cell);
-        f.table->editItem(cell);
-        auto *editor = f.table->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = f.typeIntoEditor(2, 1, QStringLiteral("20"));
         QVERIFY(editor);
-        editor->setText(QStringLiteral("20"));
         QTest::keyClick(editor, Qt::Key_Return);
         // The view closes its editor once the key's event is over.
         QCoreApplication::processEvents();
@@ -123,12 +130,8 @@ private slots:
     void aValueStillInItsEditorIsKeptWhenTheDialogHides()
     {
         Fixture f;
-        QTableWidgetItem *cell = f.table->item(2, 1);
-        f.table->setCurrentItem(cell);
-        f.table->editItem(cell);
-        auto *editor = f.table->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = f.typeIntoEditor(2, 1, QStringLiteral("7.5"));
         QVERIFY(editor);
-        editor->setText(QStringLiteral("7.5"));
         f.dialog->m_HideDialogButton->click();
         QCOMPARE(f.motor().pointAt(2)->thrust(), 7.5);
         QVERIFY(!f.editor->thrustDataDialog());
