@@ -138,6 +138,7 @@ private slots:
                     QVERIFY2(within(cd->sample(size_t(i)).y(), reference.currentDragCoefficient(), 1e-12),
                              qPrintable(QStringLiteral("tab %1 sample %2").arg(tab).arg(i)));
                 }
+                QCoreApplication::processEvents();
                 dialog.grab().save(plotScreenshotPath(QStringLiteral("two_stage-drag-%1").arg(QLatin1String(kTabNames[tab]))));
                 ++checked;
             }
@@ -181,6 +182,7 @@ private slots:
                 checkCalibreCurvesOffTheFrame(plotter, dialog.stabilityChart, QStringLiteral("CP plot, tab %1").arg(tab));
                 for (int page : {0, 1}) {
                     dialog.plotTabWidget->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
                     dialog.grab().save(plotScreenshotPath(
                         QStringLiteral("two_stage-stability-%1-%2")
                             .arg(QLatin1String(kTabNames[tab]), QLatin1String(page == 0 ? "radial" : "cp"))));
@@ -195,6 +197,7 @@ private slots:
                                             .arg(theta)
                                             .arg(xn - cg)));
                 checkCalibreCurvesOffTheFrame(plotter, dialog.stabilityChart, QStringLiteral("margin plot, tab %1").arg(tab));
+                QCoreApplication::processEvents();
                 dialog.grab().save(
                     plotScreenshotPath(QStringLiteral("two_stage-stability-%1-margin").arg(QLatin1String(kTabNames[tab]))));
                 plotter.style().nStyle = 2;
