@@ -42,6 +42,7 @@ COXUpdateController::Offer COXUpdateController::offerUpdate(QWidget *mainWindow)
     COXUpdateController controller(mainWindow, "oxupdatedlg", true);
     controller.checkForUpdates();
     Offer offer;
+    offer.failure = controller.checkFailure();
     offer.updateFound = controller.updateAvailable();
     if (!offer.updateFound)
         return offer;
@@ -121,8 +122,9 @@ void COXUpdateController::checkForUpdates()
     bool available = false;
     const int result = m_client->checkForUpdates(available);
     QString text;
+    m_checkFailure = result != 0 ? m_client->errorMessage() : QString();
     if (result != 0) {
-        text = tr("Updates could not be downloaded.\n%1").arg(m_client->errorMessage());
+        text = tr("Updates could not be downloaded.\n%1").arg(m_checkFailure);
     } else if (available) {
         m_updateAvailable = true;
         m_latestVersion = false;

@@ -21,6 +21,7 @@ public:
     {
         bool updateFound = false;
         QString installerPath; // empty unless the user chose a downloaded installer
+        QString failure;       // why no check could be made; empty when it was made
     };
 
     // The dialog gets the parent and the flags; the name and the modal flag are not used.
@@ -45,6 +46,8 @@ public:
     bool installFullSelected() const { return m_installFullSelected; }
     bool cancelled() const { return m_cancelled; }
     QString statusMessage() const { return m_statusMessage; }
+    // Why the last check could not be made; empty when it was made.
+    QString checkFailure() const { return m_checkFailure; }
     // The client of the last check; null before the first.
     QzanAutoUpdate *client() const { return m_client.get(); }
     COXUpdateDlg *dialog() const { return m_dialog.data(); }
@@ -87,4 +90,5 @@ private:
     bool m_cancelled = false;
     bool m_checking = false;
     QString m_statusMessage;
+    QString m_checkFailure;
 };

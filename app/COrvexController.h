@@ -295,7 +295,9 @@ protected:
     virtual void createUserFolders();
     virtual void removeOldDownloads();
     virtual void runPostInstallUpgrade();
-    virtual UpdateCheck checkForUpdates(const QString &title, QString &installerPath);
+    // The update client's check and, when a newer release is published, the update manager window;
+    // the installer the user chose, or why no check could be made.
+    virtual UpdateCheck checkForUpdates(QString &installerPath, QString &failure);
     // The plug-in menus of the start-up: loads the plug-ins once and gives each its menu entry.
     virtual void loadPluginMenus();
     // The menu of the main window a plug-in's entry goes into; null for none.

@@ -3,11 +3,15 @@
 #include "app/COrvexController.h"
 
 #include "app/CImportEnginesController.h"
+#include "app/COXUpdateController.h"
+#include "app/COXUpdateDlg.h"
 #include "app/CPostInstallProcessor.h"
 #include "app/DesignHost.h"
+#include "app/QzanAutoUpdate.h"
 #include "app/SimulationPrepHost.h"
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CVersionInfo.h"
+#include "appstate/OrvexPaths.h"
 #include "appstate/OrvexRefresh.h"
 #include "appstate/ServiceAddress.h"
 #include "appwidgets/AmbrixHeightItemDelegate.h"
@@ -81,7 +85,11 @@ void COrvexController::createUserFolders()
 
 void COrvexController::removeOldDownloads()
 {
-    // No installer is downloaded before the update client exists.
+    if (!theOrvexGlobal)
+        return;
+    QString folder = QStringLiteral("./") + OrvexFolder::UpdateDownloads;
+    theOrvexGlobal->resolveDataPath(folder);
+    QzanAutoUpdate().removeOldDownloads(folder);
 }
 
 void COrvexController::runPostInstallUpgrade()
@@ -90,9 +98,16 @@ void COrvexController::runPostInstallUpgrade()
     processor.run();
 }
 
-COrvexController::UpdateCheck COrvexController::checkForUpdates(const QString &, QString &)
+COrvexController::UpdateCheck COrvexController::checkForUpdates(QString &installerPath, QString &failure)
 {
-    return UpdateCheck::NotChecked;
+    const COXUpdateController::Offer offer = COXUpdateController::offerUpdate(m_mainWindow.get());
+    failure = offer.failure;
+    installerPath = offer.installerPath;
+    if (!failure.isEmpty())
+        return UpdateCheck::NotChecked;
+    if (!offer.updateFound)
+        return UpdateCheck::NoUpdate;
+    return installerPath.isEmpty() ? UpdateCheck::NotInstalled : UpdateCheck::Installer;
 }
 
 // The motor data selector imports motor files through the program's import, and serves the
@@ -403,7 +418,8 @@ COrvexController::UpdateCheck COrvexController::updateCheck(bool silent)
         return UpdateCheck::NotChecked;
     }
     QString installerPath;
-    const UpdateCheck result = checkForUpdates(title, installerPath);
+    QString failure;
+    const UpdateCheck result = checkForUpdates(installerPath, failure);
     switch (result) {
     case UpdateCheck::Installer:
         if (theOrvexGlobal)
@@ -426,7 +442,7 @@ COrvexController::UpdateCheck COrvexController::updateCheck(bool silent)
     case UpdateCheck::NotChecked:
         if (!silent)
             prompts->message(m_mainWindow.get(), QzanPromptService::Information, title,
-                             translated("Orvex could not check for updates."));
+                             (translated("Orvex could not check for updates.") + QLatin1Char('\n') + failure).trimmed());
         break;
     case UpdateCheck::NotInstalled:
         break;

@@ -26,11 +26,14 @@ public:
     UpdateCheck nextUpdateCheck = UpdateCheck::NotChecked;
     QString nextInstaller;
     int updateChecks = 0;
+    bool realUpdateCheck = false; // the program's own check instead of the scripted one
 
 protected:
-    UpdateCheck checkForUpdates(const QString &, QString &installerPath) override
+    UpdateCheck checkForUpdates(QString &installerPath, QString &failure) override
     {
         ++updateChecks;
+        if (realUpdateCheck)
+            return COrvexController::checkForUpdates(installerPath, failure);
         installerPath = nextInstaller;
         return nextUpdateCheck;
     }

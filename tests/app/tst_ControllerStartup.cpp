@@ -1,6 +1,9 @@
 #include "ControllerFixture.h"
+#include "UpdateFixture.h"
 
+#include "app/COXUpdateDlg.h"
 #include "app/ProgramStartup.h"
+#include "common/ModalDriver.h"
 #include "foundation/QzanConfigFile.h"
 
 #include <QDateTime>
@@ -139,6 +142,81 @@ private slots:
         QCOMPARE(f.prompts.titles(), QStringList{"Orvex Update"});
         const QString text = f.prompts.texts("message").value(0);
         QVERIFY2(text.contains("\"UpdateDownloadURL\"") && text.contains("\"Updates\""), qPrintable(text));
+    }
+
+    // Help > Check for updates asks the update server and, with a newer release published, opens the
+    // update manager window; the installer downloaded and chosen there starts after the program.
+    void theHelpMenuCheckOpensTheUpdateWindow()
+    {
+        using namespace updatefixture;
+        LoopbackUpdateServer server;
+        publishRelease(server);
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.realUpdateCheck = true;
+        const QString installRoot = orvextest::scratchDir("installed") + QLatin1Char('/');
+        writeFile(installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        f.global->installRoot = installRoot;
+        f.global->updateDownloadURL = server.host();
+        f.global->forceUpdateDownload = false;
+        bool windowShown = false;
+        whenModal([&](QDialog &dialog) {
+            auto *window = qobject_cast<COXUpdateDlg *>(&dialog);
+            windowShown = window != nullptr;
+            if (!window)
+                return;
+            QTest::mouseClick(window->downloadUpdateBtn, Qt::LeftButton);
+            QTest::mouseClick(window->installUpdateBtn, Qt::LeftButton);
+        });
+        f.window().helpCheckForUpdatesAction->trigger();
+        QVERIFY(windowShown);
+        QString downloads = QStringLiteral("./UpdateDownloads");
+        f.global->resolveDataPath(downloads);
+        const QString installer = downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe";
+        QVERIFY(f.global->installerPending());
+        QCOMPARE(*f.global->pendingInstallerPath(), installer);
+        QCOMPARE(readFile(installer), kUpdateInstaller);
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        QVERIFY(f.prompts.texts("message").first().contains(installer));
+    }
+
+    // A check the server cannot answer says why, from the Help menu; the start-up's check says nothing.
+    void aCheckThatFailsNamesItsReason()
+    {
+        using namespace updatefixture;
+        LoopbackUpdateServer server;
+        server.serve(kStampPath, "<html>maintenance</html>", 503);
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        controller.realUpdateCheck = true;
+        const QString installRoot = orvextest::scratchDir("installed") + QLatin1Char('/');
+        writeFile(installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        f.global->installRoot = installRoot;
+        f.global->updateDownloadURL = server.host();
+        QVERIFY(!controller.runUpdateCheck(QString(), true));
+        QVERIFY(f.prompts.calls().isEmpty());
+        f.window().helpCheckForUpdatesAction->trigger();
+        const QString text = f.prompts.texts("message").value(0);
+        QVERIFY2(text.startsWith("Orvex could not check for updates.\nFailed to download remote version information."),
+                 qPrintable(text));
+        QVERIFY(!f.global->installerPending());
+    }
+
+    // The start-up deletes the installers an earlier run downloaded, and nothing else of the folder.
+    void theStartUpRemovesOldInstallers()
+    {
+        ControllerFixture f;
+        QString downloads = QStringLiteral("./UpdateDownloads");
+        f.global->resolveDataPath(downloads);
+        const QStringList installers = {"orvexpro_pc_prod_11.0.1f7.exe", "orvexpro_pc_prod_11.0.1f7.exe.sha256",
+                                        "orvexpro_mac.dmg"};
+        const QString kept = QStringLiteral("remote_orvexpro.version");
+        for (const QString &name : installers + QStringList{kept})
+            updatefixture::writeFile(downloads + QLatin1Char('/') + name, "x");
+        f.start();
+        for (const QString &name : installers)
+            QVERIFY2(!QFile::exists(downloads + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(QFile::exists(downloads + QLatin1Char('/') + kept));
     }
 
     void theInstallerStartsAfterTheProgramWhenItExists()
