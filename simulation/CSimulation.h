@@ -308,6 +308,9 @@ public:
     // With random conditions on, seeds the generator and draws misfires and ignition delays for
     // the run's loadouts. 0.
     virtual int setUpRandomConditions();
+    // A new seed for a run: with random conditions the seed source's or the clock's, else the
+    // program generator's next draws.
+    uint32_t freshRunSeed() const;
     virtual int applyRandomMotorFailures();
     // The seed of every run's random conditions: the clock's seconds, or what the source gives
     // (an empty source goes back to the clock).

@@ -4,6 +4,7 @@
 
 #include "components/CExternalPod.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/QzanRandom.h"
 #include "model/CBodyTube.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
@@ -196,14 +197,27 @@ void CSimulation::setRandomSeedSource(std::function<uint32_t()> source)
 int CSimulation::setUpRandomConditions()
 {
     m_own.compStateMask &= ~(kSomeMotorMisfires | kEveryMotorMisfires);
+    // The run's seed is kept with the simulation and seeds the program's generator, from which the
+    // perturbed flights draw, so that a flight flown anew repeats them.
+    const uint32_t seed = m_replayRandomConditions ? static_cast<uint32_t>(m_own.compRandSeed) : freshRunSeed();
+    m_own.compRandSeed = static_cast<int32_t>(seed);
+    QzanRandom::shared().seed(seed);
     if (!m_definition.launchUseRandomConditions)
         return RunSucceeded;
-    const auto seed = m_replayRandomConditions ? static_cast<uint32_t>(m_own.compRandSeed)
-        : randomSeedSource()                   ? randomSeedSource()()
-                                               : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
     m_random.seed(seed);
-    m_own.compRandSeed = static_cast<int32_t>(seed);
     return applyRandomMotorFailures();
+}
+
+uint32_t CSimulation::freshRunSeed() const
+{
+    if (m_definition.launchUseRandomConditions)
+        return randomSeedSource() ? randomSeedSource()()
+                                  : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+    // Without random conditions the program's generator goes on as it was seeded.
+    QzanRandom &generator = QzanRandom::shared();
+    const auto high = static_cast<uint32_t>(generator.next());
+    const auto middle = static_cast<uint32_t>(generator.next());
+    return high << 17 ^ middle << 2 ^ static_cast<uint32_t>(generator.next());
 }
 
 int CSimulation::applyRandomMotorFailures()

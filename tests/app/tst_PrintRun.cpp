@@ -4,6 +4,7 @@
 #include "common/OutsideTools.h"
 #include "drawing/CPrintQueue.h"
 #include "drawing/CPrintSelectionDialog.h"
+#include "foundation/QzanRandom.h"
 #include "foundation/UnitFormat.h"
 #include "simsetup/CSimulationEventTable.h"
 
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,6 +295,47 @@ private slots:
         QCOMPARE(flight.warnings(), QStringList());
         QCOMPARE(flight.stored().maxAltitude(), flight.altitudeM);
         QCOMPARE(flight.stored().timeToApogee(), flight.apogeeS);
+    }
+
+    // The perturbed flights of a stored simulation are flown again as they were: the landing points
+    // after the print are those of the first flight.
+    void graphsOfAStoredSimulationRepeatItsLandingPoints_data()
+    {
+        QTest::addColumn<bool>("randomConditions");
+        QTest::newRow("random conditions") << true;
+        QTest::newRow("no random conditions") << false;
+    }
+    void graphsOfAStoredSimulationRepeatItsLandingPoints()
+    {
+        QFETCH(bool, randomConditions);
+        StoredFlight flight;
+        uint32_t draws = 0;
+        CSimulation::setRandomSeedSource([&draws] { return ++draws * 7919u; });
+        const auto clockSeed = qScopeGuard([] { CSimulation::setRandomSeedSource({}); });
+        const bool flown = flight.fly([randomConditions](CSimulation &simulation) {
+            SimulationDefinition &definition = simulation.definition();
+            definition.launchUseRandomConditions = randomConditions;
+            definition.nsims = 6;
+            double *spreads = definition.uncertainties.values;
+            spreads[UncertaintySet::Mass] = 5;
+            spreads[UncertaintySet::WindVelocityMs] = 2;
+            spreads[UncertaintySet::LaunchGuideAzimuthDeg] = 3;
+        });
+        QVERIFY(flown);
+        const auto landingPoints = [&flight] {
+            QFile file(flight.stored().outputFiles().splashSite.fileName());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray flownPoints = landingPoints();
+        // The titles and a record for each of the 7 flights.
+        QCOMPARE(flownPoints.count('\n'), 8);
+        // Something else draws from the program's generator between the flight and the print.
+        QzanRandom::shared().next();
+        QVERIFY(flight.reopen());
+        flight.printGraphs();
+        QCOMPARE(draws, randomConditions ? 1u : 0u);
+        QCOMPARE(flight.warnings(), QStringList());
+        QCOMPARE(landingPoints(), flownPoints);
     }
 
     // When the design changed since the flight, the new results are shown and the user is told.
