@@ -66,6 +66,11 @@ const SimpleFormOfTests kSimpleForms[] = {
     {EventTest::Apogee, EventTest::TimeAfterPreviousTest, EventType::TimeAfterApogee, 1, 0},
     {EventTest::Apogee, EventTest::Altitude, EventType::AltitudeAfterApogee, 0, 1},
     {EventTest::DeployNow, kAnyCode, kTypeKept, 0, 0},
+    // The choices of the set-up's simplified event table: the type itself in test 0, with its value.
+    {EventType::None, kAnyCode, EventType::None, 0, 0},
+    {EventType::AtTime, kAnyCode, EventType::AtTime, 0, 0},
+    {EventType::TimeAfterApogee, kAnyCode, EventType::TimeAfterApogee, 0, 0},
+    {EventType::AltitudeAfterApogee, kAnyCode, EventType::AltitudeAfterApogee, 0, 0},
 };
 
 // Booster test codes of older files and whether they stand for an altitude limit too.

@@ -3,9 +3,11 @@
 #include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
 #include "simsetup/C6DOFPrepDlg.h"
+#include "simsetup/CSimulationEventTable.h"
 #include "simsetup/CWindTable.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,53 @@ private slots:
             QVERIFY2(record[kWindSpeedSlot] > 0 && record[kWindSpeedSlot] <= 8, qPrintable(QString::number(record[kWindSpeedSlot])));
         }
         QVERIFY2(flown.rangeAtLanding() > 1, qPrintable(QString::number(flown.rangeAtLanding())));
+    }
+
+    // A deployment chosen in the simplified event table, as the set-up shows it by default, is the
+    // one that flies.
+    void aDeploymentChosenInTheSimplifiedTableIsFlown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("time after ignition") << 2 << "1.5";
+        QTest::newRow("time after apogee") << 3 << "2";
+        QTest::newRow("altitude") << 5 << "100";
+    }
+    void aDeploymentChosenInTheSimplifiedTableIsFlown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        f.global->altitudeUnit = LengthUnit::Meter;
+        QVERIFY(f.global->useSimplifiedFlightEvents);
+        whenModal([&](QDialog &dialog) {
+            auto *events = dialog.findChild<CSimulationEventTable *>(QStringLiteral("simulationEventTable"));
+            auto *box = qobject_cast<QComboBox *>(events->cellWidget(0, CSimulationEventTable::KindCol));
+            box->setCurrentIndex(box->findData(kind));
+            emit box->activated(box->currentIndex());
+            qobject_cast<QLineEdit *>(events->cellWidget(0, CSimulationEventTable::ValueCol))->setText(value);
+            dialog.findChild<QPushButton *>(QStringLiteral("launchButton"))->click();
+        });
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        QCOMPARE(f.controller->document()->simulations().size(), 1);
+        auto &flown = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        const CSimulationEvent &event = *flown.simulationEvents().first();
+        QVERIFY(event.hasDeployed());
+        const double apogeeS = flown.timeToApogee();
+        switch (kind) {
+        case 2:
+            QVERIFY2(qAbs(event.deployedAtTime() - 1.5) < 0.01, qPrintable(QString::number(event.deployedAtTime())));
+            QVERIFY(apogeeS > 1.5);
+            break;
+        case 3:
+            QVERIFY2(qAbs(event.deployedAtTime() - (apogeeS + 2)) < 0.05,
+                     qPrintable(QStringLiteral("%1 after an apogee at %2").arg(event.deployedAtTime()).arg(apogeeS)));
+            break;
+        default:
+            QVERIFY(event.deployedAtTime() > apogeeS);
+            QVERIFY2(qAbs(event.deployedAtAltitude() - 100) < 0.5, qPrintable(QString::number(event.deployedAtAltitude())));
+        }
     }
 
     // Cancelling the set-up leaves a saved design unchanged, also when editing a simulation loaded

@@ -151,6 +151,29 @@ private slots:
             << QStringList{"PartSerialNo=11;Type=1;TestType=10,28,28;TestCondition=2,0,0;TestValueAltitude=300,0,0;"
                            "ProEvent=0",
                            kNewDrogue};
+        // As the set-up's simplified table leaves an event: the chosen type in test 0, Type 28.
+        QTest::newRow("simplified table: time after ignition")
+            << 1 << true
+            << QStringList{"PartSerialNo=11;Type=28;TestType=2,28,28;TestCondition=2,0,0;TestValueTime=1.5,0,0;"
+                           "ProEvent=1"}
+            << QStringList{"PartSerialNo=11;Type=2;DeplyTime=1.5;TestType=22,28,28;TestCondition=1,0,0;"
+                           "TestValueTime=1.5,0,0;ProEvent=1",
+                           kNewDrogue};
+        QTest::newRow("simplified table: time after apogee")
+            << 1 << true
+            << QStringList{"PartSerialNo=11;Type=28;TestType=3,28,28;TestCondition=2,0,0;TestValueTime=2,0,0"}
+            << QStringList{"PartSerialNo=11;Type=3;DeplyTime=2.;TestType=4,23,28;TestCondition=0,1,0;"
+                           "TestValueTime=0,2,0",
+                           kNewDrogue};
+        QTest::newRow("simplified table: altitude")
+            << 1 << true
+            << QStringList{"PartSerialNo=11;Type=28;TestType=5,28,28;TestCondition=2,0,0;TestValueAltitude=150,0,0"}
+            << QStringList{"PartSerialNo=11;Type=5;DeployAltitude=150.;TestType=4,10,28;TestCondition=0,2,0;"
+                           "TestValueAltitude=150,150,0",
+                           kNewDrogue};
+        QTest::newRow("simplified table: no event")
+            << 1 << true << QStringList{"PartSerialNo=11;Type=28;TestType=0,28,28;TestCondition=2,0,0"}
+            << QStringList{"PartSerialNo=11;Type=0;TestType=29,28,28", kNewDrogue};
         QTest::newRow("simplified: an older booster altitude test")
             << 2 << true << QStringList{"PartSerialNo=21;Type=1;TestType=5,28,28;TestValueAltitude=150,0,0"}
             << QStringList{"PartSerialNo=21;Type=1;TestType=1,10,28;TestCondition=0,2,0;TestValueAltitude=150,150,0;"
