@@ -11,6 +11,23 @@
 
 using UpdateCheck = ScriptedUpdateController::UpdateCheck;
 
+namespace {
+
+// A started controller whose update check is the program's own, asking the server for a newer
+// release than an installed 11.0.1f7.
+ScriptedUpdateController &startWithUpdateServer(ControllerFixture &f, const LoopbackUpdateServer &server)
+{
+    ScriptedUpdateController &controller = f.start();
+    controller.realUpdateCheck = true;
+    const QString installRoot = orvextest::scratchDir("installed") + QLatin1Char('/');
+    updatefixture::writeFile(installRoot + "orvexpro.version", updatefixture::stampXml(11, 0, 1, 7));
+    f.global->installRoot = installRoot;
+    f.global->updateDownloadURL = server.host();
+    return controller;
+}
+
+} // namespace
+
 // The delayed start-up: the update check and its date, the damaged settings file, the design named on
 // the command line, and the installer left for the end of the program.
 class TestControllerStartup : public QObject
@@ -152,12 +169,7 @@ private slots:
         LoopbackUpdateServer server;
         publishRelease(server);
         ControllerFixture f;
-        ScriptedUpdateController &controller = f.start();
-        controller.realUpdateCheck = true;
-        const QString installRoot = orvextest::scratchDir("installed") + QLatin1Char('/');
-        writeFile(installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
-        f.global->installRoot = installRoot;
-        f.global->updateDownloadURL = server.host();
+        startWithUpdateServer(f, server);
         f.global->forceUpdateDownload = false;
         bool windowShown = false;
         whenModal([&](QDialog &dialog) {
@@ -187,12 +199,7 @@ private slots:
         LoopbackUpdateServer server;
         server.serve(kStampPath, "<html>maintenance</html>", 503);
         ControllerFixture f;
-        ScriptedUpdateController &controller = f.start();
-        controller.realUpdateCheck = true;
-        const QString installRoot = orvextest::scratchDir("installed") + QLatin1Char('/');
-        writeFile(installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
-        f.global->installRoot = installRoot;
-        f.global->updateDownloadURL = server.host();
+        ScriptedUpdateController &controller = startWithUpdateServer(f, server);
         QVERIFY(!controller.runUpdateCheck(QString(), true));
         QVERIFY(f.prompts.calls().isEmpty());
         f.window().helpCheckForUpdatesAction->trigger();
