@@ -8,13 +8,14 @@
 
 set(ORVEX_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 set(ORVEX_HELP_FOLDER Doc/html-orvex)
+# The help pages and their style sheet.
+file(GLOB ORVEX_HELP_FILES CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm ${ORVEX_DATA_DIR}/help/*.css)
 
 function(orvex_help_pages target root)
-  file(GLOB help_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm)
   add_custom_target(${target}_help
     COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/${ORVEX_HELP_FOLDER}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help_files} ${root}/${ORVEX_HELP_FOLDER}/
-    DEPENDS ${help_files}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_HELP_FILES} ${root}/${ORVEX_HELP_FOLDER}/
+    DEPENDS ${ORVEX_HELP_FILES}
     COMMENT "Copying the help pages beside ${target}"
     VERBATIM)
   add_dependencies(${target} ${target}_help)
@@ -46,7 +47,6 @@ function(orvex_install_data target)
   install(DIRECTORY ${ORVEX_DATA_DIR}/examples DESTINATION data FILES_MATCHING PATTERN "*.rkt")
   install(FILES ${marker_files} DESTINATION data/kml)
   install(FILES ${stamp} DESTINATION .)
-  file(GLOB help_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm)
-  install(FILES ${help_files} DESTINATION ${ORVEX_HELP_FOLDER})
+  install(FILES ${ORVEX_HELP_FILES} DESTINATION ${ORVEX_HELP_FOLDER})
   install(DIRECTORY DESTINATION DataImport)
 endfunction()
