@@ -106,20 +106,12 @@ void CTubeMount::showChangedDiameter()
 
 void CTubeMount::keepLoadout()
 {
-    if (!m_tube)
-        return;
-    m_keptLoadout = std::make_unique<CEngineSet>(*m_tube->engineSet());
-    m_keptCache = std::make_unique<CEngineSet>(*m_tube->cachedEngineSet());
+    if (m_tube)
+        m_keptMotors.emplace(m_tube->motorLoadout());
 }
 
 void CTubeMount::restoreLoadout()
 {
-    // An unchanged loadout is left alone: setting it counts as a change of the design.
-    if (!m_tube || !m_keptLoadout || !m_keptCache || (m_tube->engineSet()->equals(*m_keptLoadout)
-                                                      && m_tube->cachedEngineSet()->equals(*m_keptCache)))
-        return;
-    m_tube->setEngineSet(*m_keptLoadout);
-    m_tube->setCachedEngineSet(*m_keptCache);
-    m_tube->setRecalculate(true);
-    m_tube->calculateMass(false);
+    if (m_tube && m_keptMotors)
+        m_tube->restoreMotorLoadout(*m_keptMotors);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
+#include "model/CBodyTube.h"
 
-class CBodyTube;
-class CEngineSet;
+#include <optional>
+
 class CComponentEditor;
 class QWidget;
 class UICheckBoxValue;
@@ -40,6 +40,5 @@ private:
     CBodyTube *m_tube;
     UIValueWithUnits *m_diameterBinder = nullptr;
     double m_lastMotorDiameter = 0; // mm
-    std::unique_ptr<CEngineSet> m_keptLoadout;
-    std::unique_ptr<CEngineSet> m_keptCache;
+    std::optional<CBodyTube::MotorLoadout> m_keptMotors;
 };

@@ -309,6 +309,18 @@ void CBodyTube::setCachedEngineSet(const CEngineSet &loadout)
     m_cachedEngineSet.copyFrom(loadout);
 }
 
+void CBodyTube::restoreMotorLoadout(const MotorLoadout &motors)
+{
+    if (m_engineSet.equals(motors.loadout) && m_cachedEngineSet.equals(motors.kept)
+        && m_engineOverhang == motors.overhangMm)
+        return;
+    m_engineSet.copyFrom(motors.loadout);
+    m_cachedEngineSet.copyFrom(motors.kept);
+    m_engineOverhang = motors.overhangMm;
+    setRecalculate(true);
+    calculateMass(false);
+}
+
 void CBodyTube::unloadMotor(bool forget)
 {
     markChanged();

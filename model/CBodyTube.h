@@ -101,6 +101,17 @@ public:
     CEngineSet *cachedEngineSet() { return &m_cachedEngineSet; }
     const CEngineSet *cachedEngineSet() const { return &m_cachedEngineSet; }
     void setCachedEngineSet(const CEngineSet &loadout);
+    // A mount's motors as they stand: the loadout, the loadout kept aside and the overhang (mm).
+    struct MotorLoadout
+    {
+        CEngineSet loadout;
+        CEngineSet kept;
+        double overhangMm;
+    };
+    MotorLoadout motorLoadout() const { return {m_engineSet, m_cachedEngineSet, m_engineOverhang}; }
+    // Puts them back and recomputes the motor values; motors that stand as they were are left
+    // alone, so that putting back changes nothing then.
+    void restoreMotorLoadout(const MotorLoadout &motors);
     // The inner diameter MotorDia was last fitted for; -1 before the first fitting.
     double lastKnownID(int unit = LengthUnit::Millimeter) const;
     void setLastKnownID(double value, int unit = LengthUnit::Millimeter);

@@ -12,8 +12,7 @@ void MountLoadoutSnapshot::take(CRocket &rocket)
         rocket.motorMountsOfStage(stage, mounts);
         for (CRocketPart *part : qAsConst(mounts))
             if (auto *tube = dynamic_cast<CBodyTube *>(part))
-                m_entries.push_back({tube->serialNo(), tube->engineOverhang(LengthUnit::Millimeter), *tube->engineSet(),
-                                     *tube->cachedEngineSet()});
+                m_entries.push_back({tube->serialNo(), tube->motorLoadout()});
     }
 }
 
@@ -21,12 +20,8 @@ void MountLoadoutSnapshot::restore(CRocket &rocket) const
 {
     for (const Entry &entry : m_entries) {
         auto *tube = dynamic_cast<CBodyTube *>(rocket.findBySerialNo(entry.serialNo));
-        if (!tube)
-            continue;
-        tube->setEngineOverhang(entry.overhangMm, LengthUnit::Millimeter);
-        tube->engineSet()->copyFrom(entry.loadout);
-        tube->cachedEngineSet()->copyFrom(entry.kept);
-        tube->calculateMass(false);
+        if (tube)
+            tube->restoreMotorLoadout(entry.motors);
     }
     rocket.setRecalculate(true);
     rocket.RecalculateData();

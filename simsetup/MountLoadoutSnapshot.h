@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CBodyTube.h"
 #include "motors/CEngineSet.h"
 
 #include <cstdint>
@@ -22,9 +23,7 @@ private:
     struct Entry
     {
         int32_t serialNo;
-        double overhangMm;
-        CEngineSet loadout;
-        CEngineSet kept;
+        CBodyTube::MotorLoadout motors;
     };
     std::vector<Entry> m_entries;
 };
