@@ -750,14 +750,14 @@ bool COXDatabase::WriteRecord(int n, bool replace)
     const QByteArray record = m_line.toUtf8();
     QString backupName;
     QString tempName;
-    QFile temp;
-    if (!openTempFile(backupName, tempName, temp))
-        return false;
     QString error;
-    const bool written = copyRecords(temp, 0, n, error) && writeAll(temp, record, error)
-        && copyRecords(temp, replace ? n + 1 : n, m_recordCount, error) && closeWritten(temp, error);
-    if (!written) {
-        discardTemp(temp);
+    const auto write = [&](QFile &temp, QString &reason) {
+        return copyRecords(temp, 0, n, reason) && writeAll(temp, record, reason)
+            && copyRecords(temp, replace ? n + 1 : n, m_recordCount, reason);
+    };
+    if (!writeTempFile(backupName, tempName, write, error)) {
+        if (error.isEmpty())
+            return false;
         close();
         return reportUpdateFailure(tr(kWriteFailure).arg(m_fileName, error));
     }
@@ -784,13 +784,11 @@ bool COXDatabase::rewriteWhole(const QByteArray &content)
     close();
     QString backupName;
     QString tempName;
-    QFile temp;
-    if (!openTempFile(backupName, tempName, temp))
-        return false;
     QString error;
-    if (!writeAll(temp, content, error) || !closeWritten(temp, error)) {
-        discardTemp(temp);
-        showMessage(tr(kWriteFailure).arg(m_fileName, error));
+    const auto write = [&content](QFile &temp, QString &reason) { return writeAll(temp, content, reason); };
+    if (!writeTempFile(backupName, tempName, write, error)) {
+        if (!error.isEmpty())
+            showMessage(tr(kWriteFailure).arg(m_fileName, error));
         return false;
     }
     if (!renameTempOver(tempName, kRewriteReplaceTexts[2], error)) {
@@ -843,6 +841,17 @@ bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &fi
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
+    return false;
+}
+
+bool COXDatabase::writeTempFile(QString &backupName, QString &tempName, const TempFileWriter &write, QString &error)
+{
+    QFile temp;
+    if (!openTempFile(backupName, tempName, temp))
+        return false;
+    if (write(temp, error) && closeWritten(temp, error))
+        return true;
+    discardTemp(temp);
     return false;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QObject;
 class QzanColor;
 
@@ -173,6 +175,12 @@ private:
     void repairClosingQuotes() const;
     bool densityUnitOfKind(int field, int wantedKind, int &unit, const char *unknownText);
     bool copyRecords(QFile &target, int from, int to, QString &error);
+    // Writes the bytes of a temporary file into it; false with the reason when a write failed.
+    using TempFileWriter = std::function<bool(QFile &temp, QString &error)>;
+    // Opens the temporary file beside the file (openTempFile), writes it and flushes, syncs and closes
+    // it. False when that failed: error stays empty when the file could not be opened (which
+    // openTempFile has shown), else it holds the reason and the temporary file is removed.
+    bool writeTempFile(QString &backupName, QString &tempName, const TempFileWriter &write, QString &error);
     // texts: the messages for a backup that cannot be removed, a file that cannot be backed up and
     // a temporary file that cannot take the file's place.
     bool replaceFile(const QString &backupName, const QString &tempName, const char *const texts[3],
