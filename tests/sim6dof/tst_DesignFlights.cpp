@@ -146,6 +146,26 @@ private slots:
         // The sustainer lights at separation, when the booster's OX-C5 has burnt (1.2 s).
         QVERIFY(std::fabs(s.timeToBurnout() - (1.2 + 2.0)) < 0.1);
     }
+
+    // A new simulation's staging records test nothing (every test "stage now"): the run gives the
+    // booster the separation test, so it leaves once its motor has burnt and its ejection delay has
+    // run, and the sustainer lights then. The first booster's record of a two-stage design stays.
+    void aNewTwoStageSimulationSeparatesWhenTheBoostersDelayHasRun()
+    {
+        DesignFlight flight(QStringLiteral("two_stage_boattail.rkt"),
+                            {{"Sustainer mount", "OX-D6", 5}, {"Booster mount", "OX-C5", 1}});
+        QVERIFY(flight.loaded);
+        CSimulation &s = *flight.simulation;
+        for (CSimulationEvent *staging : {&s.booster1Staging(), &s.booster2Staging()})
+            staging->clearTests();
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(flight.landings.size(), 2);
+        // OX-C5 burns 1.2 s, then its 1 s delay runs; the sustainer's OX-D6 burns 2 s from there.
+        QVERIFY2(std::fabs(s.timeToBurnout() - (1.2 + 1 + 2.0)) < 0.1, qPrintable(QString::number(s.timeToBurnout())));
+        QVERIFY(s.altitudeAtApogee() > s.apogeeValue3());
+        QCOMPARE(s.booster2Staging().testType(0), EventTest::Separation);
+        QCOMPARE(s.booster1Staging().testType(0), EventTest::DeployNow);
+    }
 };
 
 ORVEX_TEST(TestDesignFlights)
