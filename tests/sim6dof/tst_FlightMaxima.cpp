@@ -123,6 +123,31 @@ private slots:
         // Nothing of the rest on the pad counts among the maxima.
         QVERIFY_RELATIVE(flight.simulation.maxAcceleration(), peakAccelerationAfterLiftOff(motor), 0.01);
     }
+
+    // Once the booster has separated, the table's maxima are those of the rocket flying on, the
+    // sustainer, as the main sample file records it: its motor speeds it up beyond the stack's speed
+    // at separation, while the spent booster only slows down.
+    void theMaximaOfAStagedFlightFollowTheSustainer()
+    {
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = twoStageBinding(booster, sustainer);
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const Step *fastest = nullptr;
+        const Step *highest = nullptr;
+        for (const Step &step : qAsConst(flight.recorder->steps)) {
+            fastest = !fastest || step.speedMs > fastest->speedMs ? &step : fastest;
+            highest = !highest || step.altitudeM > highest->altitudeM ? &step : highest;
+        }
+        QVERIFY(fastest && highest);
+        // Separation at 1.8 s; the sustainer's D motor then speeds it up beyond the stack's speed.
+        QVERIFY2(fastest->timeS > 1.9, qPrintable(QString::number(fastest->timeS)));
+        QVERIFY_RELATIVE(flight.simulation.maxVelocity(), fastest->speedMs, 0.01);
+        QVERIFY_RELATIVE(flight.simulation.maxAltitude(), highest->altitudeM, 0.01);
+    }
 };
 
 ORVEX_TEST(TestFlightMaxima)
