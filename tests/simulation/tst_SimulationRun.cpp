@@ -63,6 +63,7 @@ private slots:
         QTest::newRow("an output file of the engine failed") << "engine output" << 2 << true;
         QTest::newRow("no flight engine") << "no engine" << 9 << false;
         QTest::newRow("no stage with a motor") << "no motors" << 1 << false;
+        QTest::newRow("a body tube of length 0") << "zero-length tube" << 11 << false;
     }
 
     void runResults()
@@ -104,6 +105,8 @@ private slots:
         } else if (scenario == "no motors") {
             simulation.setStage2Engines({});
             simulation.setStage3Engines({});
+        } else if (scenario == "zero-length tube") {
+            static_cast<CBodyTube *>(flightdesigns::mounts(flight.rocket, 2).first()->parentPart(false))->setLen(0);
         }
         const QStringList before = treeOf(flight.folder.path());
 
@@ -118,8 +121,12 @@ private slots:
             QVERIFY(QFile::exists(simulation.outputFiles().nominalSamples.fileName()));
         }
         const bool unwritable = scenario == "folder blocked" || scenario == "read-only";
-        if (scenario == "empty Cd32" || scenario == "no engine" || unwritable)
+        if (scenario == "empty Cd32" || scenario == "no engine" || scenario == "zero-length tube" || unwritable)
             QCOMPARE(treeOf(flight.folder.path()), before);
+        // The design checks name the part and the rule it breaks.
+        if (scenario == "zero-length tube")
+            QCOMPARE(text, QStringLiteral("The design has parts whose values their editors refuse; a simulation can be "
+                                          "run when they are mended:\nBody 3: The length must be greater than zero.\n"));
         if (unwritable)
             QVERIFY2(text.startsWith("Unable to create simulation output files.\nError details:\n")
                          && text.size() > 55,
