@@ -172,7 +172,7 @@ private slots:
         startWithUpdateServer(f, server);
         f.global->forceUpdateDownload = false;
         bool windowShown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *window = qobject_cast<COXUpdateDlg *>(&dialog);
             windowShown = window != nullptr;
             if (!window)

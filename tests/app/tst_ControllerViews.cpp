@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 const char *const kControllerSkip = "COrvexController::handleRefresh() - Already in progress. Skipping this request.";
@@ -243,11 +245,13 @@ private slots:
         f.start();
         QCOMPARE(f.window().fileImportDatabaseFiles_Action->isVisible(), allowed);
         QString shown;
-        if (allowed)
-            whenModal([&](QDialog &dialog) {
+        std::optional<ModalDriver> import;
+        if (allowed) {
+            import.emplace([&](QDialog &dialog) {
                 shown = dialog.windowTitle();
                 dialog.reject();
             });
+        }
         f.window().fileImportDatabaseFiles_Action->trigger();
         QCOMPARE(shown, allowed ? QString("Orvex database import") : QString());
         QCOMPARE(f.prompts.texts("message").size(), 0);

@@ -69,7 +69,7 @@ private slots:
         DatabaseCommandFixture f;
         QStringList labels;
         int rows = 0;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *editor = qobject_cast<COXDatabaseEditDlg *>(&dialog);
             QVERIFY(editor);
             labels = headerLabels(*editor->databaseTable);
@@ -88,7 +88,7 @@ private slots:
         DatabaseCommandFixture f;
         const QStringList messagesBefore = f.prompts.texts("message");
         QStringList modes;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
             QCOMPARE(editor.databaseTable->columnCount(), 20);
             QTest::mouseClick(editor.buttonEdit, Qt::LeftButton);
@@ -112,7 +112,7 @@ private slots:
     void geometryAndSortComeBack()
     {
         DatabaseCommandFixture f;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver closing([&](QDialog &dialog) {
             auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
             dialog.resize(640, 430);
             dialog.move(25, 35);
@@ -121,7 +121,7 @@ private slots:
         });
         f.trigger("rocketEditBody_tubesAction");
         QString state;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver reopened([&](QDialog &dialog) {
             auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
             state = QStringLiteral("%1x%2 at %3,%4 sort %5 %6 first %7")
                         .arg(dialog.width())

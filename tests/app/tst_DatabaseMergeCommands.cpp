@@ -90,7 +90,7 @@ private slots:
     {
         MergeCommandFixture f;
         QString title;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             title = dialog.windowTitle();
             QTest::mouseClick(dialog.findChild<QPushButton *>("buttonOk"), Qt::LeftButton);
         });
@@ -108,7 +108,7 @@ private slots:
     void aCancelledImportMergesNothing()
     {
         MergeCommandFixture f;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             dialog.findChild<QLineEdit *>("mergeToPathEdit")->setText("/srv/elsewhere");
             QTest::mouseClick(dialog.findChild<QPushButton *>("buttonCancel"), Qt::LeftButton);
         });
@@ -137,7 +137,7 @@ private slots:
         folder.fileHolding("BTDATA.CSV", original);
         orvextest::putFileBytes(f.delivered("BTDATA.CSV"), kTubeHeader + kNewTube);
         f.global->mergeToPath = folder.path();
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             QTest::mouseClick(dialog.findChild<QPushButton *>("buttonOk"), Qt::LeftButton);
         });
         folder.whileFailing([&] {

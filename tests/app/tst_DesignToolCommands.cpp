@@ -41,7 +41,7 @@ private slots:
         mount->setIsMotorMount(false);
         f.prompts.answer(QzanPromptService::Yes);
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *selector = qobject_cast<CMotorMountSelectorDlg *>(&dialog);
             QVERIFY(selector);
             shown = true;
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(f.openSingleStage());
         f.rocket().setShowGridTypeSide(0);
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *settings = qobject_cast<CGuideSettingsDlg *>(&dialog);
             QVERIFY(settings);
             shown = true;
@@ -79,7 +79,7 @@ private slots:
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *survey = qobject_cast<CScaleByBodyDlg *>(&dialog);
             QVERIFY(survey);
             shown = true;
@@ -101,7 +101,7 @@ private slots:
         auto *button = f.window().findChild<QAbstractButton *>(QStringLiteral("comp_clusterwizard"));
         QVERIFY(button && button->isEnabled());
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             shown = qobject_cast<QWizard *>(&dialog) != nullptr;
             dialog.reject();
         });

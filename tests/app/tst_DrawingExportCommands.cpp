@@ -220,7 +220,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("drawing.png"));
         f.prompts.answer(QStringList{path, QStringLiteral("PNG (*.png)")});
         bool shown = false;
-        whenModal([&shown](QDialog &dialog) {
+        ModalDriver driver([&shown](QDialog &dialog) {
             auto *form = qobject_cast<CExport2DImageDlg *>(&dialog);
             if (!form)
                 return;

@@ -57,20 +57,19 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("rocket.jpg"));
         f.prompts.answer(QStringList{path, QStringLiteral("JPEG (*.jpg)")});
         bool framed = false;
-        whenModal([&](QDialog &dialog) {
+        // The options, then the temporary display that frames the image.
+        ModalDriver options([&](QDialog &dialog) {
             auto *form = qobject_cast<CExport3DImageDlg *>(&dialog);
-            if (!form)
-                return;
+            QVERIFY(form);
             form->fileNameBrowse->click();
-            whenModal([&](QDialog &display) {
-                auto *temporary = qobject_cast<C3DTempDlg *>(&display);
-                if (!temporary)
-                    return;
-                framed = true;
-                QVERIFY(QTest::qWaitForWindowExposed(temporary));
-                temporary->saveImageBtn->click();
-            });
             form->buttonOk->click();
+        });
+        ModalDriver display([&](QDialog &dialog) {
+            auto *temporary = qobject_cast<C3DTempDlg *>(&dialog);
+            QVERIFY(temporary);
+            framed = true;
+            QVERIFY(QTest::qWaitForWindowExposed(temporary));
+            temporary->saveImageBtn->click();
         });
         trigger(f.window(), "export3Dimage");
         QVERIFY(framed);

@@ -105,7 +105,7 @@ private slots:
         // Prepare for launch on an example passes the motor check without a question.
         controller.fileRead(programRoot() + "data/examples/starter_single_stage.rkt");
         QCOMPARE(controller.lastFileResult(), 0);
-        whenModal([](QDialog &setUp) { setUp.reject(); });
+        ModalDriver driver([](QDialog &setUp) { setUp.reject(); });
         f.window().findChild<QAction *>("simulationPrepare_for_launchAction")->trigger();
         for (const ScriptedPrompts::Call &call : f.prompts.calls())
             QVERIFY2(!call.text.contains("No engine data"), qPrintable(call.text));

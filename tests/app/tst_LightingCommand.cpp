@@ -56,7 +56,7 @@ std::unique_ptr<QzanLightSet> readSet(const QString &path)
 // In the manager: adds a studio light accepted in its editor, then ends with the button.
 void addStudioLightAndEnd(QDialog &manager, const char *button)
 {
-    whenModal([](QDialog &editor) { QTest::mouseClick(editor.findChild<QAbstractButton *>("buttonOk"), Qt::LeftButton); });
+    ModalDriver driver([](QDialog &editor) { QTest::mouseClick(editor.findChild<QAbstractButton *>("buttonOk"), Qt::LeftButton); });
     QTest::mouseClick(manager.findChild<QAbstractButton *>("addStudioLightBtn"), Qt::LeftButton);
     QCOMPARE(manager.findChild<QListWidget *>("studioLightList")->count() > 0, true);
     QTest::mouseClick(manager.findChild<QAbstractButton *>(button), Qt::LeftButton);
@@ -77,7 +77,7 @@ private slots:
         COrvexController &controller = f.start();
         QFile::remove(lightFile(*f.global));
         bool opened = false;
-        whenModal([&](QDialog &manager) {
+        ModalDriver driver([&](QDialog &manager) {
             opened = manager.windowTitle() == "Global lighting manager";
             addStudioLightAndEnd(manager, "buttonOk");
         });
@@ -114,7 +114,7 @@ private slots:
         QzanLightSet *inUse = controller.view3D()->lightSet();
         QCOMPARE(inUse->lights().size(), withFile ? 1 : 0);
         const std::unique_ptr<QzanLightSet> before(inUse->clone());
-        whenModal([&](QDialog &manager) {
+        ModalDriver driver([&](QDialog &manager) {
             auto *tree = manager.findChild<QTreeWidget *>("lightTree");
             if (tree->topLevelItemCount() > 0) {
                 tree->setCurrentItem(tree->topLevelItem(0));
@@ -147,7 +147,7 @@ private slots:
         f.global->databasePath = folder.path();
         const QString path = lightFile(*f.global);
         QVERIFY(path.startsWith(folder.path()));
-        whenModal([&](QDialog &manager) { addStudioLightAndEnd(manager, "buttonOk"); });
+        ModalDriver driver([&](QDialog &manager) { addStudioLightAndEnd(manager, "buttonOk"); });
         folder.whileFailing([&] {
             controller.editLighting();
             return 0;

@@ -209,11 +209,11 @@ private slots:
         };
         // The chooser's chart button closes the chooser; the plot opens after it.
         QString chooserTitle;
-        whenModal([&plotShown, &chooserTitle](QDialog &chooser) {
-            chooserTitle = chooser.windowTitle();
-            whenModal(plotShown);
-            chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
+        ModalDriver chooser([&chooserTitle](QDialog &dialog) {
+            chooserTitle = dialog.windowTitle();
+            dialog.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
         });
+        ModalDriver plot(plotShown);
         f.window().findChild<QAction *>("simulationPlot_landingAction")->trigger();
         QCOMPARE(chooserTitle, QStringLiteral("Orvex Landing Point Report"));
         QCOMPARE(title, QStringLiteral("Orvex Landing Points"));
@@ -229,7 +229,7 @@ private slots:
         f.table().selectSimulation(simulation);
         QVERIFY(f.controller->ensureSimulationData(simulation));
         QVERIFY(QFile::remove(simulation->outputFiles().splashPattern[0].fileName()));
-        whenModal([](QDialog &chooser) {
+        ModalDriver driver([](QDialog &chooser) {
             chooser.findChild<QPushButton *>(QStringLiteral("orvexChartButton"))->click();
         });
         f.controller->simulationPlotLandingSelect();

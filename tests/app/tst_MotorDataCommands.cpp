@@ -71,7 +71,7 @@ private slots:
         MotorCommandFixture f;
         QVERIFY(!motorCodes(*f.global).contains("OX-R"));
         QString title;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             title = dialog.windowTitle();
             dialog.findChild<QAbstractButton *>("addAllBtn")->click();
             dialog.findChild<QAbstractButton *>(ok ? "buttonOk" : "buttonCancel")->click();
@@ -90,7 +90,7 @@ private slots:
         MotorCommandFixture f;
         const QString broken = f.motors.filePath("notes.eng");
         orvextest::putFileBytes(broken, "These are notes about a launch day, not motors.\n");
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             dialog.findChild<QAbstractButton *>("addAllBtn")->click();
             dialog.findChild<QAbstractButton *>("buttonOk")->click();
         });
@@ -109,7 +109,7 @@ private slots:
     {
         MotorCommandFixture f;
         f.prompts.cancel();
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             dialog.findChild<QAbstractButton *>("importFilesBtn")->click();
             dialog.reject();
         });

@@ -85,7 +85,7 @@ private slots:
         int points = 0;
         QList<double> markers;
         QString count;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
             title = d.windowTitle();
             d.autoCalcMode->setChecked(false);
@@ -95,7 +95,7 @@ private slots:
             d.startSimulations->click();
             count = d.simulationCountEdit->text();
             saveScreenshot(d, QStringLiteral("OptimalMassSimulationDialogAfterRun"));
-            whenModal([&](QDialog &window) {
+            ModalDriver inner([&](QDialog &window) {
                 auto &plotWindow = static_cast<OptimalMassSimulationPlotDialog &>(window);
                 AmbrixPlot *plot = plotWindow.qwtPlot;
                 for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
@@ -148,7 +148,7 @@ private slots:
         bool runningWhenHandled = false;
         bool posted = false;
         bool runningAfterStop = true;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
             d.autoCalcMode->setChecked(true);
             d.optmassGenGraphData->setChecked(false);

@@ -57,24 +57,25 @@ private slots:
         QStringList seen;
         int points = 0;
         double highest = 0;
-        whenModal([&](QDialog &selection) {
-            seen << selection.objectName();
-            static_cast<CSimulationPlotSelectDlg &>(selection).plotGraph->click();
-            whenModal([&](QDialog &window) {
-                seen << window.objectName();
-                AmbrixPlot *plot = static_cast<CSimulationPlotDialog &>(window).qwtPlot0;
-                for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
-                    const auto *curve = static_cast<QwtPlotCurve *>(item);
-                    points = int(curve->dataSize());
-                    for (size_t i = 0; i < curve->dataSize(); ++i)
-                        highest = std::max(highest, curve->sample(int(i)).y());
-                }
-                whenModal([&](QDialog &again) {
-                    seen << again.objectName();
-                    again.reject();
-                });
-                static_cast<CSimulationPlotDialog &>(window).preferencesButton->click();
-            });
+        // The selection, the plot window and, from its preferences, the selection again.
+        ModalDriver selection([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            static_cast<CSimulationPlotSelectDlg &>(dialog).plotGraph->click();
+        });
+        ModalDriver window([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            AmbrixPlot *plot = static_cast<CSimulationPlotDialog &>(dialog).qwtPlot0;
+            for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+                const auto *curve = static_cast<QwtPlotCurve *>(item);
+                points = int(curve->dataSize());
+                for (size_t i = 0; i < curve->dataSize(); ++i)
+                    highest = std::max(highest, curve->sample(int(i)).y());
+            }
+            static_cast<CSimulationPlotDialog &>(dialog).preferencesButton->click();
+        });
+        ModalDriver selectionAgain([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            dialog.reject();
         });
         if (contextMenu)
             f.controller->simContextMenuSelection(3);

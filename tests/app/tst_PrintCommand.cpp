@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(f.controller->lastFileResult(), 0);
         f.global->setOption(OrvexOption::PrintRocket, true);
         bool shown = false;
-        whenModal([&shown](QDialog &dialog) {
+        ModalDriver driver([&shown](QDialog &dialog) {
             auto *form = qobject_cast<CPrintSelectionDialog *>(&dialog);
             if (!form)
                 return;
@@ -56,7 +56,7 @@ private slots:
         SimulationFixture f;
         f.controller->fileRead(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
         f.global->setOption(OrvexOption::PrintRocket, true);
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto *form = qobject_cast<CPrintSelectionDialog *>(&dialog);
             form->printRocketGroup->setChecked(false);
             form->buttonCancel->click();

@@ -46,9 +46,9 @@ void choosePrintOptions(COrvexGlobal &global, std::initializer_list<int> on)
 }
 
 // Accepts the print selection as the options stand.
-void acceptPrintSelection()
+ModalDriver acceptPrintSelection()
 {
-    whenModal([](QDialog &dialog) {
+    return ModalDriver([](QDialog &dialog) {
         if (auto *form = qobject_cast<CPrintSelectionDialog *>(&dialog))
             form->buttonOk->click();
     });
@@ -139,7 +139,7 @@ struct StoredFlight
     {
         choosePrintOptions(*f.global, {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
                                        OrvexOption::PrintSimGraphs, OrvexOption::PrintPDF});
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
@@ -174,7 +174,7 @@ private slots:
                                        OrvexOption::PrintDrawingSide, OrvexOption::PrintRocketPartsList,
                                        OrvexOption::PrintPDF});
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
@@ -230,7 +230,7 @@ private slots:
                                        OrvexOption::PrintSimSummary, OrvexOption::PrintSimDetails,
                                        OrvexOption::PrintSimGraphs, OrvexOption::PrintPDF});
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
@@ -257,7 +257,7 @@ private slots:
         // Prepare for launch, Launch: a second simulation whose device deploys after 1 s of flight
         // (the full list of event tests).
         flight.f.global->useSimplifiedFlightEvents = false;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto *events = dialog.findChild<CSimulationEventTable *>(QStringLiteral("simulationEventTable"));
             auto *kind = qobject_cast<QComboBox *>(events->cellWidget(0, CSimulationEventTable::KindCol));
             kind->setCurrentIndex(kind->findData(int(EventTest::Time)));
@@ -374,7 +374,7 @@ private slots:
         choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketDrawing,
                                        OrvexOption::PrintDrawingSide, OrvexOption::PrintPDF});
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         if (printDialogAccepted)
             f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         else
@@ -393,7 +393,7 @@ private slots:
         choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketDrawing,
                                        OrvexOption::PrintDrawingSide});
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("run.pdf")));
         trigger(f.window(), "filePrintAction");
         QCOMPARE(pdfFiles(dir.path()), (QStringList{"run-2.pdf", "run-3.pdf", "run.pdf"}));
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));
         QCOMPARE(f.controller->printer()->outputFileName(), chosen);
         choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintRocketPartsList});
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(chosen);
         trigger(f.window(), "filePrintAction");
         QCOMPARE(f.prompts.calls().last().kind, QStringLiteral("printSetup"));

@@ -127,7 +127,7 @@ private slots:
         f.table().selectSimulation(simulation);
         const int calls = f.prompts.calls().size();
         QString title;
-        whenModal([&title](QDialog &dialog) {
+        ModalDriver driver([&title](QDialog &dialog) {
             title = dialog.windowTitle();
             static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
         });

@@ -49,7 +49,7 @@ private slots:
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *window = qobject_cast<CRocketStabilityDialog *>(&dialog);
             QVERIFY(window);
             shown = true;
@@ -73,7 +73,7 @@ private slots:
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
         bool shown = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *window = qobject_cast<CDragAnalysisDlg *>(&dialog);
             QVERIFY(window);
             shown = true;

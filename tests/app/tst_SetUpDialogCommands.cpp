@@ -54,7 +54,7 @@ private slots:
         f.global->windSpeedUnit = VelocityUnit::MeterPerSecond;
         f.global->altitudeUnit = LengthUnit::Meter;
         QCOMPARE(f.global->launchConditions()->windTable.count(), 0);
-        whenModal([](QDialog &shown) {
+        ModalDriver driver([](QDialog &shown) {
             auto &dialog = static_cast<C6DOFPrepDlg &>(shown);
             dialog.resize(1000, 720);
             dialog.show();
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(f.openSingleStage());
         f.global->altitudeUnit = LengthUnit::Meter;
         QVERIFY(f.global->useSimplifiedFlightEvents);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *events = dialog.findChild<CSimulationEventTable *>(QStringLiteral("simulationEventTable"));
             auto *box = qobject_cast<QComboBox *>(events->cellWidget(0, CSimulationEventTable::KindCol));
             box->setCurrentIndex(box->findData(kind));
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(!f.controller->hasUnsavedChanges());
         f.table().selectSimulation(simulation);
         bool opened = false;
-        whenModal([&opened](QDialog &dialog) {
+        ModalDriver driver([&opened](QDialog &dialog) {
             opened = true;
             dialog.reject();
         });

@@ -16,10 +16,10 @@ void trigger(OrvexMainWindow &window, const char *action)
 }
 
 // Accepts the export dialog the next command opens; false in shown when none opened.
-void acceptExportDialog(bool &shown)
+ModalDriver acceptExportDialog(bool &shown)
 {
     shown = false;
-    whenModal([&shown](QDialog &dialog) {
+    return ModalDriver([&shown](QDialog &dialog) {
         auto *form = qobject_cast<CExportSimulationDataDlg *>(&dialog);
         if (!form)
             return;
@@ -62,7 +62,7 @@ private slots:
         f.global->exportEndAtCode = 6;
         const int calls = f.prompts.calls().size();
         bool shown = false;
-        acceptExportDialog(shown);
+        ModalDriver exportDialog = acceptExportDialog(shown);
         trigger(f.window(), "exportSimulationData");
         QVERIFY(shown);
         QCOMPARE(f.prompts.calls().size(), calls + 1);
@@ -97,7 +97,7 @@ private slots:
         f.global->exportSelectedColumnsOnly = 0;
         f.global->exportSampleCount = 2000;
         bool shown = false;
-        acceptExportDialog(shown);
+        ModalDriver exportDialog = acceptExportDialog(shown);
         folder.whileFailing([&] {
             trigger(f.window(), "exportSimulationData");
             return true;
@@ -118,7 +118,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("flight.csv"));
         f.global->exportFilename = path;
         const int calls = f.prompts.calls().size();
-        whenModal([](QDialog &dialog) { qobject_cast<CExportSimulationDataDlg *>(&dialog)->buttonCancel->click(); });
+        ModalDriver driver([](QDialog &dialog) { qobject_cast<CExportSimulationDataDlg *>(&dialog)->buttonCancel->click(); });
         trigger(f.window(), "exportSimulationData");
         QCOMPARE(f.prompts.calls().size(), calls);
         QVERIFY(!QFile::exists(path));

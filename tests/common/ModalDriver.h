@@ -1,29 +1,41 @@
 #pragma once
 
-#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
-// Runs the action on the next modal dialog once it is shown (polling the event loop), so that a test
+// Runs an action on the next modal dialog once it is shown (polling the event loop), so that a test
 // can act inside exec() and close the dialog. A dialog the action left open (a failed check returns
 // early) is rejected, so that exec() returns.
-inline void whenModal(const std::function<void(QDialog &)> &action)
+//
+// A driver is made before the call that opens its dialog, in that call's scope (after any QSKIP).
+// When it goes out of scope before its dialog came, it waits for it, events running, at most kWaitMs,
+// and fails the test if it never came; its timer ends with it. Drivers alive at once take the dialogs
+// in the order they were made, so a chain of dialogs gets one driver each, made before the first
+// opens; a dialog already open when a driver is made is not its own.
+class [[nodiscard]] ModalDriver
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QPointer<QDialog> shown(dialog);
-        action(*dialog);
-        if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown)
-            shown->reject();
-    });
-    timer->start();
-}
+public:
+    using Action = std::function<void(QDialog &)>;
+    static constexpr int kWaitMs = 5000;
+
+    explicit ModalDriver(Action action, const char *file = __builtin_FILE(), int line = __builtin_LINE());
+    ~ModalDriver();
+    ModalDriver(const ModalDriver &) = delete;
+    ModalDriver &operator=(const ModalDriver &) = delete;
+
+    // Waits, events running, until the action has run on its dialog, at most kWaitMs; true when it has.
+    bool waitForDialog();
+
+private:
+    void poll();
+
+    Action m_action;
+    const char *m_file;
+    int m_line;
+    QTimer m_timer;
+    QPointer<QWidget> m_openBefore;
+    bool m_acted = false;
+};

@@ -227,7 +227,7 @@ private slots:
         bool noticeShown = !set;
         QString notice;
         bool searchOffered = set;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             form.tabWidget->setCurrentWidget(form.tab_2);
             dialog.resize(760, 560);

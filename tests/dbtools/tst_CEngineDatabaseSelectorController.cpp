@@ -37,7 +37,7 @@ private slots:
         QStringList available;
         QStringList selected;
         QString folder;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             QCOMPARE(dialog.windowTitle(), QString("Orvex engine data selection"));
             available = listTexts(*form.availableEngineFilesListbox);
@@ -76,7 +76,7 @@ private slots:
         CEngineDatabaseSelectorController selector;
         QStringList shownAvailable;
         QStringList shownSelected;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             for (const QString &step : steps.split(',')) {
                 if (step == "all") {
@@ -112,7 +112,7 @@ private slots:
         f.prompts.answer(other.path());
         f.global.engineFileList = "kept";
         CEngineDatabaseSelectorController selector;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             selector.dialog()->addAllBtn->click();
             selector.dialog()->engineFilePathBrowseBtn->click();
             selector.dialog()->buttonCancel->click();
@@ -128,7 +128,7 @@ private slots:
         f.global.engineFilePath.clear();
         CEngineDatabaseSelectorController selector;
         QString folder;
-        whenModal([&](QDialog &) { folder = selector.dialog()->engineFilePathEdit->text(); });
+        ModalDriver driver([&](QDialog &) { folder = selector.dialog()->engineFilePathEdit->text(); });
         selector.execDialog(nullptr);
         QCOMPARE(folder, f.home.path() + "/Data/");
     }
@@ -153,7 +153,7 @@ private slots:
             f.prompts.cancel();
         CEngineDatabaseSelectorController selector;
         QStringList available;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             selector.dialog()->engineFilePathBrowseBtn->click();
             available = listTexts(*selector.dialog()->availableEngineFilesListbox);
             selector.dialog()->addAllBtn->click();
@@ -189,7 +189,7 @@ private slots:
         });
         CEngineDatabaseSelectorController selector;
         QStringList available;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             selector.dialog()->importFilesBtn->click();
             available = listTexts(*selector.dialog()->availableEngineFilesListbox);
         });
@@ -209,7 +209,7 @@ private slots:
         QStringList tips;
         bool downloadEnabledBefore = true;
         bool downloadEnabledAfter = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             form.tabWidget->setCurrentIndex(1);
             form.tcoManufacturerEdit->setText("Acme");
@@ -243,7 +243,7 @@ private slots:
         CEngineDatabaseSelectorController selector;
         bool clearedBoxes = true;
         QString clearedMaximum;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             form.tcoInfoupdatedsinceCheck->setChecked(true);
             form.tcoInfoupdatedsinceDate->setDate(QDate(2024, 3, 9));
@@ -280,7 +280,7 @@ private slots:
         f.server.serve(kSearchPath, searchReply(kTwoMotors));
         f.server.serve(kDownloadPath, downloadReply({}));
         CEngineDatabaseSelectorController selector;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             form.tcoStartSearchButton->click();
             selectRows(*form.searchResultsList, rows);
@@ -304,7 +304,7 @@ private slots:
         QStringList after;
         QString enabledDuring;
         QStringList lines;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             form.tcoStartSearchButton->click();
             before = listTexts(*form.searchResultsList);
@@ -342,7 +342,7 @@ private slots:
         f.server.serve(kSearchPath, searchReply(kTwoMotors), 200, LoopbackHttpServer::Slow);
         CEngineDatabaseSelectorController selector;
         bool openDuring = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             whenProgressShown(selector, [&] {
                 dialog.reject();
                 openDuring = dialog.isVisible();

@@ -88,7 +88,7 @@ private slots:
         ImportValues values;
         COXDatabaseImportController import;
         QString shown;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseImportDlg &form = *import.dialog();
             shown = QStringLiteral("%1|%2|%3|%4")
                         .arg(form.mergeFromPathEdit->text(), form.mergeToPathEdit->text(),
@@ -115,7 +115,7 @@ private slots:
         ImportValues values;
         values.filter = "old";
         COXDatabaseImportController import;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             import.dialog()->mergeMfgNameFilterEdit->clear();
             QTest::mouseClick(import.dialog()->buttonOk, Qt::LeftButton);
         });
@@ -134,7 +134,7 @@ private slots:
         const QString before = values.text();
         COXDatabaseImportController import;
         bool openAfterOk = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseImportDlg &form = *import.dialog();
             form.mergeToPathEdit->setText("/srv/elsewhere");
             form.mergeMfgNameFilterEdit->setText("[abc");
@@ -179,7 +179,7 @@ private slots:
         (to ? values.to : values.from) = text;
         COXDatabaseImportController import;
         QString after;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             COXDatabaseImportDlg &form = *import.dialog();
             QTest::mouseClick(to ? form.mergeToPathBtn : form.mergeFromPathBtn, Qt::LeftButton);
             after = (to ? form.mergeToPathEdit : form.mergeFromPathEdit)->text();

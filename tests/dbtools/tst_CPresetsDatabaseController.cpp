@@ -178,7 +178,7 @@ private slots:
         presets.savePresetData();
         bool shownWhole = false;
         bool fillsTheList = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &select = static_cast<OXDatabaseSelect &>(dialog);
             QTableWidgetItem *cell = select.table->item(0, 0);
             const int textWidth = select.table->fontMetrics().horizontalAdvance(cell->text());
@@ -203,7 +203,7 @@ private slots:
         QSignalSpy loaded(&o.presets, &CPresetsDatabaseController::newPresetsLoaded);
         QString title;
         bool optionHidden = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &select = static_cast<OXDatabaseSelect &>(dialog);
             title = select.table->horizontalHeaderItem(0)->text();
             optionHidden = select.DBSelectOnNewCheck->isHidden();
@@ -235,7 +235,7 @@ private slots:
         o.setWind(0, 0, 0, 0);
         QSignalSpy loaded(&o.presets, &CPresetsDatabaseController::newPresetsLoaded);
         const int before = o.guiToValue;
-        whenModal([](QDialog &dialog) { dialog.reject(); });
+        ModalDriver driver([](QDialog &dialog) { dialog.reject(); });
         o.presets.choosePresetData();
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(o.guiToValue, before);
@@ -255,7 +255,7 @@ private slots:
         presets.savePresetData();
         target.launchAltitudeM = 0;
         target.launchLatitudeDeg = 0;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto &select = static_cast<OXDatabaseSelect &>(dialog);
             QTest::mouseDClick(select.table->viewport(), Qt::LeftButton, {},
                                select.table->visualItemRect(select.table->item(0, 0)).center());

@@ -71,7 +71,7 @@ private slots:
         select.dialog()->table->setPartsDatabase(&parts);
         select.dialog()->table->buildColumns();
         bool okEnabledAtStart = true;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             COXDatabaseTable &table = *select.dialog()->table;
             okEnabledAtStart = select.dialog()->okButton->isEnabled();
             table.sortItems(0, Qt::DescendingOrder);
@@ -95,7 +95,7 @@ private slots:
         OXDatabaseSelectController select;
         select.dialog()->table->setPartsDatabase(&parts);
         select.dialog()->table->buildColumns();
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             clickRow(*select.dialog()->table, 1);
             QTest::mouseClick(select.dialog()->cancelButton, Qt::LeftButton);
         });
@@ -112,7 +112,7 @@ private slots:
         select.dialog()->table->setPartsDatabase(&parts);
         select.dialog()->table->buildColumns();
         select.dialog()->DBSelectOnNewCheck->setChecked(true);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             select.dialog()->table->sortItems(0, Qt::AscendingOrder);
             clickRow(*select.dialog()->table, 1);
             QVERIFY(saveScreenshot(dialog, "select-dialog"));
@@ -138,7 +138,7 @@ private slots:
         save.dialog()->table->setPartsDatabase(&parts);
         save.dialog()->table->buildColumns();
         bool copiesDisabled = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             OXDatabaseSave &form = *save.dialog();
             copiesDisabled = !form.copyPartMfg->isEnabled() && !form.copyPartNo->isEnabled()
                 && !form.copyPartDesc->isEnabled();
@@ -174,11 +174,11 @@ private slots:
         OXDatabaseSaveController save;
         save.dialog()->table->setPartsDatabase(&parts);
         save.dialog()->table->buildColumns();
-        whenModal([&](QDialog &) { QTest::mouseClick(save.dialog()->okButton, Qt::LeftButton); });
+        ModalDriver accepted([&](QDialog &) { QTest::mouseClick(save.dialog()->okButton, Qt::LeftButton); });
         QCOMPARE(save.execDialog(&tube), 1);
         QCOMPARE(save.manufacturer() + "|" + save.partNumber() + "|" + save.description(),
                  QString("Own make|OM-1|My tube"));
-        whenModal([&](QDialog &) { QTest::mouseClick(save.dialog()->cancelButton, Qt::LeftButton); });
+        ModalDriver cancelled([&](QDialog &) { QTest::mouseClick(save.dialog()->cancelButton, Qt::LeftButton); });
         QCOMPARE(save.execDialog(&tube), 0);
     }
 
@@ -190,7 +190,7 @@ private slots:
         COXDatabaseEditController editor;
         ScriptedPrompts prompts;
         QStringList states;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseEditDlg &form = *editor.dialog();
             const auto state = [&] {
                 return QStringLiteral("edit %1 done %2 add %3 delete %4 ok %5")
@@ -225,7 +225,7 @@ private slots:
         COXDatabaseEditController editor;
         ScriptedPrompts prompts;
         prompts.answer(QzanPromptService::Yes);
-        whenModal([&](QDialog &) {
+        ModalDriver cancelled([&](QDialog &) {
             COXDatabaseEditDlg &form = *editor.dialog();
             QCOMPARE(form.windowTitle(), QString("Database editor"));
             form.databaseTable->sortItems(0, Qt::AscendingOrder);
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
 
         prompts.answer(QzanPromptService::Yes);
-        whenModal([&](QDialog &) {
+        ModalDriver accepted([&](QDialog &) {
             COXDatabaseEditDlg &form = *editor.dialog();
             form.databaseTable->sortItems(0, Qt::AscendingOrder);
             form.databaseTable->selectRow(0);
@@ -258,7 +258,7 @@ private slots:
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         {
             COXDatabaseEditController editor;
-            whenModal([&](QDialog &dialog) {
+            ModalDriver closing([&](QDialog &dialog) {
                 dialog.resize(700, 520);
                 dialog.move(40, 50);
                 editor.dialog()->databaseTable->columnClicked(1);
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(size, QSize(700, 520));
         COXDatabaseEditController editor;
         QString state;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseTable &table = *editor.dialog()->databaseTable;
             state = QStringLiteral("%1x%2 at %3,%4 sort %5 %6 width %7 first %8")
                         .arg(dialog.width())
@@ -298,7 +298,7 @@ private slots:
         f.write("BTDATA.CSV", kTubes);
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         COXDatabaseEditController editor;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseTable &table = *editor.dialog()->databaseTable;
             table.sortItems(0, Qt::AscendingOrder);
             table.selectRow(1);
@@ -318,7 +318,7 @@ private slots:
         f.write("MATERIAL.CSV", kMaterialFile);
         COXDatabaseEditController editor;
         QString state;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseEditDlg &form = *editor.dialog();
             COXDatabaseTable &table = *form.databaseTable;
             table.sortItems(0, Qt::AscendingOrder);
@@ -365,7 +365,7 @@ private slots:
         COXDatabaseEditController editor;
         ScriptedPrompts prompts;
         QString afterFailure;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseEditDlg &form = *editor.dialog();
             QTest::mouseClick(form.buttonAdd, Qt::LeftButton);
             folder.arm();

@@ -15,7 +15,7 @@ const QString kDownloadPath = QStringLiteral("/servlets/download");
 // Runs a search and downloads every result in the selector's dialog.
 void searchAndDownloadAll(CEngineDatabaseSelectorController &selector, QStringList *available = nullptr)
 {
-    whenModal([&selector, available](QDialog &) {
+    ModalDriver driver([&selector, available](QDialog &) {
         CEngineDatabaseSelectorDlg &form = *selector.dialog();
         form.tcoStartSearchButton->click();
         form.searchResultsList->selectAll();
@@ -162,7 +162,7 @@ private slots:
         f.server.serve(kDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
         f.prompts.answer(path);
         CEngineDatabaseSelectorController selector;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CEngineDatabaseSelectorDlg &form = *selector.dialog();
             selector.client().setCopyFolder(QString());
             form.tcoStartSearchButton->click();

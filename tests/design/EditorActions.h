@@ -55,9 +55,9 @@ inline void choose(QComboBox *combo, const QString &text)
 
 
 // The next modal dialog, a database chooser, gets the maker's record double-clicked.
-inline void pickRecordWhenAsked(const QString &maker)
+inline ModalDriver pickRecordWhenAsked(const QString &maker)
 {
-    whenModal([maker](QDialog &dialog) {
+    return ModalDriver([maker](QDialog &dialog) {
         auto *table = dialog.findChild<COXDatabaseTable *>();
         QVERIFY(table);
         const QList<QTableWidgetItem *> found = table->findItems(maker, Qt::MatchExactly);
@@ -69,7 +69,7 @@ inline void pickRecordWhenAsked(const QString &maker)
 }
 
 // The next modal dialog is cancelled.
-inline void cancelWhenAsked()
+inline ModalDriver cancelWhenAsked()
 {
-    whenModal([](QDialog &dialog) { dialog.reject(); });
+    return ModalDriver([](QDialog &dialog) { dialog.reject(); });
 }

@@ -59,7 +59,7 @@ void runWizard(ClusterDesign &f, CRocketPart *part, const std::function<void(QWi
 {
     f.select(part);
     bool shown = false;
-    whenModal([&](QDialog &dialog) {
+    ModalDriver driver([&](QDialog &dialog) {
         auto *wizard = qobject_cast<QWizard *>(&dialog);
         QVERIFY(wizard);
         shown = true;

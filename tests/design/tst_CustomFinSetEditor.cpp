@@ -69,9 +69,9 @@ Outline outlineOfCount(int count)
 }
 
 // The next chamfer dialog gets the radius and count typed and OK pressed.
-void chamferWhenAsked(const QString &radius, const QString &count, const QString &screenshot = QString())
+ModalDriver chamferWhenAsked(const QString &radius, const QString &count, const QString &screenshot = QString())
 {
-    whenModal([=](QDialog &dialog) {
+    return ModalDriver([=](QDialog &dialog) {
         auto *form = qobject_cast<graphPaperChamfer *>(&dialog);
         QVERIFY(form);
         QCOMPARE(dialog.objectName(), QString("gpChamferDlg"));
@@ -241,7 +241,7 @@ private slots:
         CCustomFinSet *fins = addFins(f, kSquareCorner);
         auto *editor = f.open<CCustomFinSetController>(fins);
         editor->pointsWindowPointSelected(1);
-        chamferWhenAsked("6.35", "10", "graphPaperChamfer_gui");
+        ModalDriver chamfer = chamferWhenAsked("6.35", "10", "graphPaperChamfer_gui");
         QTest::mouseClick(f.widget<QToolButton>("graphChamfer"), Qt::LeftButton);
         const Outline made = outlineOf(fins->pointList());
         QCOMPARE(made.size(), 4 - 1 + 11);
@@ -287,7 +287,7 @@ private slots:
         CCustomFinSet *fins = addFins(f, kSquareCorner);
         auto *editor = f.open<CCustomFinSetController>(fins);
         editor->pointsWindowPointSelected(1);
-        chamferWhenAsked(radius, count);
+        ModalDriver chamfer = chamferWhenAsked(radius, count);
         editor->graphChamfer();
         QCOMPARE(f.global->fplanLastChamferRadius, radiusMm);
         QCOMPARE(f.global->fplanLastChamferCount, segments);
@@ -303,7 +303,7 @@ private slots:
         auto *editor = f.open<CCustomFinSetController>(fins);
         for (int row : {0, 3}) {
             editor->pointsWindowPointSelected(row);
-            chamferWhenAsked("2", "5");
+            ModalDriver chamfer = chamferWhenAsked("2", "5");
             editor->graphChamfer();
             QCOMPARE(outlineOf(fins->pointList()), kSquareCorner);
         }
@@ -327,7 +327,7 @@ private slots:
         CCustomFinSet *fins = addFins(f, many);
         auto *editor = f.open<CCustomFinSetController>(fins);
         editor->pointsWindowPointSelected(1);
-        chamferWhenAsked("0.1", "50");
+        ModalDriver chamfer = chamferWhenAsked("0.1", "50");
         editor->graphChamfer();
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{"The number of points allowed is 128. You are attempting 170."});
@@ -508,7 +508,7 @@ private slots:
         f.airframe->attachedParts().append(fins);
         fins->adoptPoints({new GPoint(60, 0), new GPoint(30, 40), new GPoint(0, 0)});
         auto *editor = f.open<CCustomFinSetController>(fins);
-        whenModal([](QDialog &dialog) {
+        ModalDriver accepted([](QDialog &dialog) {
             auto *form = qobject_cast<graphPaperFinSetStyle *>(&dialog);
             QVERIFY(form);
             CCustomFinSetTable *x = form->finXAxis;
@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(fins->gridSettings(CCustomFinSet::AxisX, LengthUnit::Millimeter).stepSize, 20.0);
         QCOMPARE(fins->gridSettings(CCustomFinSet::AxisY, LengthUnit::Inch).snapSize, 0.125);
 
-        whenModal([](QDialog &dialog) {
+        ModalDriver cancelled([](QDialog &dialog) {
             auto *form = qobject_cast<graphPaperFinSetStyle *>(&dialog);
             qobject_cast<QLineEdit *>(form->finXAxis->cellWidget(2, 4))->setText("30");
             qobject_cast<QCheckBox *>(form->finXAxis->cellWidget(2, 0))->setChecked(true);

@@ -107,7 +107,7 @@ private slots:
         nose->setBaseDia(30);
         f.open<CNoseConeController>(nose);
         f.widget<QLineEdit>("noseLenEdit")->setText("130");
-        pickRecordWhenAsked("Echo Tubes");
+        ModalDriver chooser = pickRecordWhenAsked("Echo Tubes");
         QTest::mouseClick(f.widget<QPushButton>("noseChooseBodyTube"), Qt::LeftButton);
         QVERIFY(qAbs(nose->baseDia() - 41.6) < 1e-9);
         QVERIFY(qAbs(nose->shoulderOD() - 40.5) < 1e-9);
@@ -123,7 +123,7 @@ private slots:
         writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
         CNoseCone *nose = shapedNose(f);
         f.open<CNoseConeController>(nose);
-        cancelWhenAsked();
+        ModalDriver chooser = cancelWhenAsked();
         QTest::mouseClick(f.widget<QPushButton>("noseChooseBodyTube"), Qt::LeftButton);
         QCOMPARE(nose->baseDia(), 41.6);
         QCOMPARE(nose->shoulderOD(), 40.0);

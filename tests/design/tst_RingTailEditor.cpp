@@ -90,7 +90,7 @@ private slots:
         writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
         CRingTail *ring = addRingTail(f);
         f.open<CRingTailController>(ring);
-        pickRecordWhenAsked("Delta Works");
+        ModalDriver chooser = pickRecordWhenAsked("Delta Works");
         QTest::mouseClick(f.widget<QToolButton>("ringtailChooseATube"), Qt::LeftButton);
         QVERIFY(qAbs(ring->od() - 25.4) < 1e-6);
         QVERIFY(qAbs(ring->id() - 0.95 * 25.4) < 1e-6);
@@ -108,7 +108,7 @@ private slots:
         writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
         CRingTail *ring = addRingTail(f);
         f.open<CRingTailController>(ring);
-        cancelWhenAsked();
+        ModalDriver chooser = cancelWhenAsked();
         QTest::mouseClick(f.widget<QToolButton>("ringtailChooseATube"), Qt::LeftButton);
         QCOMPARE(ring->od(), 60.0);
         QCOMPARE(ring->tubeMaterial(), QString("Kraft paper"));

@@ -153,7 +153,7 @@ private slots:
         QString shown;
         survey.script = [&](CScaleByBodyDlg &dlg) {
             dlg.tubeList->setCurrentRow(1);
-            pickRecordWhenAsked(QStringLiteral("Echo Tubes"));
+            ModalDriver chooser = pickRecordWhenAsked(QStringLiteral("Echo Tubes"));
             emit dlg.tubeList->itemDoubleClicked(dlg.tubeList->item(1));
             shown = dlg.tubeList->item(1)->text();
             QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("CScaleByBodyDlg-replacement"))));
@@ -172,7 +172,7 @@ private slots:
         ScriptedSurvey survey;
         survey.script = [&](CScaleByBodyDlg &dlg) {
             dlg.tubeList->setCurrentRow(0);
-            cancelWhenAsked();
+            ModalDriver chooser = cancelWhenAsked();
             emit dlg.tubeList->itemDoubleClicked(dlg.tubeList->item(0));
         };
         survey.exec(nullptr, &f.document.rocket());
@@ -191,7 +191,7 @@ private slots:
             for (QAbstractButton *button : dlg.buttonBox->buttons())
                 buttons << dlg.buttonBox->standardButton(button);
             dlg.tubeList->setCurrentRow(1);
-            pickRecordWhenAsked(QStringLiteral("Echo Tubes"));
+            ModalDriver chooser = pickRecordWhenAsked(QStringLiteral("Echo Tubes"));
             emit dlg.tubeList->itemDoubleClicked(dlg.tubeList->item(1));
             dlg.buttonBox->button(QDialogButtonBox::Close)->click();
             QVERIFY(!dlg.isVisible());

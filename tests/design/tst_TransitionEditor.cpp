@@ -133,7 +133,7 @@ private slots:
         f.open<CTransitionController>(transition);
         // A typed value not yet left is stored before the chooser opens.
         f.widget<QLineEdit>("transLenEdit")->setText("55");
-        pickRecordWhenAsked("Echo Tubes");
+        ModalDriver chooser = pickRecordWhenAsked("Echo Tubes");
         QTest::mouseClick(f.widget<QPushButton>(front ? "transChooseFrontBodyTube" : "transChooseRearBodyTube"),
                           Qt::LeftButton);
         const double chosen[] = {41.6, 40.5, 1.5 * 40.5};
@@ -159,7 +159,7 @@ private slots:
         writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
         CTransition *transition = addTransition(f, f.document.rocket().stage3Parts());
         f.open<CTransitionController>(transition);
-        cancelWhenAsked();
+        ModalDriver chooser = cancelWhenAsked();
         QTest::mouseClick(f.widget<QPushButton>("transChooseFrontBodyTube"), Qt::LeftButton);
         QCOMPARE(transition->frontDia(), 41.6);
         QCOMPARE(transition->frontShoulderDia(), 40.0);

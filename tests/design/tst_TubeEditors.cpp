@@ -37,6 +37,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -314,8 +315,9 @@ private slots:
         design->refreshComponentTree();
         QVERIFY(design->partTree()->selectNode(0, airframe));
         QString chooser;
+        std::optional<ModalDriver> database;
         if (databaseExists) {
-            whenModal([&](QDialog &dialog) {
+            database.emplace([&](QDialog &dialog) {
                 chooser = dialog.objectName();
                 dialog.reject();
             });
@@ -609,8 +611,9 @@ private slots:
         CComponentEditor *editor = insideTube ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(tube))
                                               : f.open<CBodyTubeController>(tube);
         for (const QString &action : actions) {
+            std::optional<ModalDriver> chooser;
             if (action == "load")
-                whenModal([](QDialog &dialog) { chooseMotor(dialog, QStringLiteral("Q20-7")); });
+                chooser.emplace([](QDialog &dialog) { chooseMotor(dialog, QStringLiteral("Q20-7")); });
             f.widget<QPushButton>(action == "load" ? "bodyLoadEngine" : "bodyUnloadEngine")->click();
         }
         QCOMPARE(tube->engineSet()->engineCode(), QString(actions.last() == "load" ? "Q20-7" : ""));
@@ -633,7 +636,7 @@ private slots:
         f.airframe->setMotorDia(29);
         auto *editor = f.open<CBodyTubeController>(f.airframe);
         QObject *chooserParent = nullptr;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             chooserParent = dialog.parent();
             dialog.reject();
         });
@@ -813,7 +816,7 @@ private slots:
         writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
         auto *editor = f.open<CBodyTubeController>(f.airframe);
         QSignalSpy chosen(editor, &CComponentEditor::databaseChoiceMade);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             QCOMPARE(dialog.parent(), editor->dialog());
             auto *table = dialog.findChild<COXDatabaseTable *>();
             const QList<QTableWidgetItem *> found = table->findItems(maker, Qt::MatchExactly);

@@ -125,7 +125,7 @@ private slots:
         CTubeFinSet *tubes = addTubeFins(f, 3, 10);
         tubes->setLen(length);
         f.open<CTubeFinSetController>(tubes);
-        pickRecordWhenAsked("Bravo Rockets");
+        ModalDriver chooser = pickRecordWhenAsked("Bravo Rockets");
         QTest::mouseClick(f.widget<QToolButton>("tubefinChooseATube"), Qt::LeftButton);
         QVERIFY(qAbs(tubes->od() - 25.4) < 1e-6);
         QVERIFY(qAbs(tubes->id() - 24.1) < 1e-6);

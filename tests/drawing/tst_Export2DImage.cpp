@@ -150,7 +150,7 @@ private slots:
             f.global.exportRenderOptions.imageHeight = size.height();
             CExport2DImageController controller;
             f.prompts.answer(QStringList{f.path(typed), filter});
-            whenModal([&](QDialog &) {
+            ModalDriver driver([&](QDialog &) {
                 controller.dialog()->fileNameBrowse->click();
                 QCOMPARE(controller.dialog()->fileNameEdit->text(), f.path(written));
                 controller.dialog()->buttonOk->click();
@@ -221,7 +221,7 @@ private slots:
         QString shown;
         bool widthReadOnly = !readOnly, heightReadOnly = !readOnly;
         QString widthText;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExport2DImageDlg *d = controller.dialog();
             shown = d->imageSizeCombo->currentText();
             widthReadOnly = d->roWidthEdit->isReadOnly();
@@ -244,7 +244,7 @@ private slots:
         f.global.exportRenderOptions.imageWidth = 500;
         f.global.exportRenderOptions.imageHeight = 500;
         CExport2DImageController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExport2DImageDlg *d = controller.dialog();
             chooseSize(d->imageSizeCombo, QStringLiteral("1024 X 768"));
             QVERIFY(d->roWidthEdit->isReadOnly());
@@ -263,7 +263,7 @@ private slots:
         f.global.exportRenderOptions.sideViewItems = 0x3FF;
         f.global.exportBaseView = false;
         CExport2DImageController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExport2DImageDlg *d = controller.dialog();
             QVERIFY(d->roSideViewHeadingGroup->isChecked());
             QVERIFY(d->sideViewRadio->isChecked());
@@ -286,7 +286,7 @@ private slots:
         const QString before = CRenderOptions(f.global.exportRenderOptions).toString();
         CExport2DImageController controller;
         f.prompts.answer(QStringList{f.path(QStringLiteral("x.png")), QStringLiteral("PNG (*.png)")});
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExport2DImageDlg *d = controller.dialog();
             chooseSize(d->imageSizeCombo, QStringLiteral("1280 X 1024"));
             QCOMPARE(d->roWidthEdit->text().toInt(), 1280);
@@ -315,7 +315,7 @@ private slots:
         CExport2DImageController controller;
         const QString target = f.path(QStringLiteral("missing/image.png"));
         f.prompts.answer(QStringList{target, QStringLiteral("PNG (*.png)")});
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             controller.dialog()->fileNameBrowse->click();
             controller.dialog()->buttonOk->click();
         });

@@ -171,7 +171,7 @@ private slots:
         f.global.exportRender3DOptions.imageHeight = 300;
         CExport3DImageController controller;
         f.prompts.answer(QStringList{f.path(name), filter});
-        whenModal([&](QDialog &) {
+        ModalDriver options([&](QDialog &) {
             CExport3DImageDlg *d = controller.dialog();
             QCOMPARE(d->imageSizeCombo->currentText(), QStringLiteral("Custom size"));
             d->fileNameBrowse->click();
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(controller.showDialog(nullptr, &f.rocket, f.path(QStringLiteral("kestrel.rkt"))), 1);
         CExport3DBase &exporter = controller.exporter();
         C3DTempController display;
-        whenModal([&](QDialog &) {
+        ModalDriver saving([&](QDialog &) {
             QVERIFY(QTest::qWaitForWindowExposed(display.dialog()));
             display.dialog()->saveImageBtn->click();
         });
@@ -209,7 +209,7 @@ private slots:
     {
         Export3DFixture f;
         CExport3DImageController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             controller.dialog()->vtkHighResBtn->click();
             controller.dialog()->buttonOk->click();
         });
@@ -227,7 +227,7 @@ private slots:
         f.global.exportRender3DOptions.imageWidth = 1024;
         f.global.exportRender3DOptions.imageHeight = 768;
         CExport3DImageController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExport3DImageDlg *d = controller.dialog();
             QCOMPARE(d->imageSizeCombo->currentText(), QStringLiteral("1024 X 768"));
             QVERIFY(d->roWidthEdit->isReadOnly());

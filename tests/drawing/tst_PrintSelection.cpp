@@ -143,7 +143,7 @@ private slots:
         }
         CPrintSelectionController controller;
         QStringList names, kinds;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CPrintSelectionDialog &d = *controller.dialog();
             for (int row = 0; row < d.templateTable->rowCount(); ++row) {
                 names << d.templateTable->item(row, 1)->text();
@@ -181,7 +181,7 @@ private slots:
         for (const int option : {13, 15, 2})
             f.global.setOption(option, true);
         CPrintSelectionController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CPrintSelectionDialog &d = *controller.dialog();
             for (int row = 0; row < d.templateTable->rowCount(); ++row) {
                 auto *box = qobject_cast<QCheckBox *>(d.templateTable->cellWidget(row, 0));
@@ -209,7 +209,7 @@ private slots:
             PrintFixture f(QStringLiteral("two_stage_boattail.rkt"));
             QVERIFY(f.opened);
             CPrintSelectionController controller;
-            whenModal([&](QDialog &) {
+            ModalDriver driver([&](QDialog &) {
                 CPrintSelectionDialog &d = *controller.dialog();
                 for (int row = 0; row < d.templateTable->rowCount(); row += 2)
                     qobject_cast<QCheckBox *>(d.templateTable->cellWidget(row, 0))->setChecked(true);
@@ -228,7 +228,7 @@ private slots:
         CPrintSelectionController controller;
         QStringList shown;
         QList<CRocketPart *> chosenOnOpening;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             shown = tickedParts(controller, *controller.dialog());
             chosenOnOpening = controller.chosenParts();
             controller.dialog()->buttonCancel->click();
@@ -264,7 +264,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             options << f.global.option(i);
         CPrintSelectionController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CPrintSelectionDialog &d = *controller.dialog();
             d.printRocketSideViewCheck->click();
             d.printRocketPartsListCheck->click();
@@ -303,7 +303,7 @@ private slots:
         f.global.setOption(38, true);
         CPrintSelectionController controller;
         bool bothShown = false;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CPrintSelectionDialog &d = *controller.dialog();
             bothShown = d.printRingTailsCheck->isChecked() && d.printTubeFinsCheck->isChecked();
             d.printRingTailsCheck->click();
@@ -320,7 +320,7 @@ private slots:
         f.global.setOption(5, false);
         CPrintSelectionController controller;
         bool selected = false;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             selected = controller.dialog()->printSimSelected->isChecked();
             controller.dialog()->printSimAll->click();
             controller.dialog()->buttonOk->click();
@@ -336,7 +336,7 @@ private slots:
         CPrintSelectionController controller;
         QStringList pages;
         controller.setHelpFunction([&pages](const QString &page) { pages << page; });
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             controller.dialog()->buttonHelp->click();
             controller.dialog()->buttonCancel->click();
         });

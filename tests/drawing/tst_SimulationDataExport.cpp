@@ -313,7 +313,7 @@ private slots:
         f.global.exportSelectedData = stored;
         CExportSimulationDataController controller;
         QList<int> shown;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExportSimulationDataDlg *dialog = controller.dialog();
             QCOMPARE(dialog->simChannelsList->count(), 44);
             for (int i = 0; i < dialog->simChannelsList->count(); ++i)
@@ -332,7 +332,7 @@ private slots:
         CRocket rocket;
         f.global.exportSelectedData = QStringLiteral("1|2");
         CExportSimulationDataController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExportSimulationDataDlg *d = controller.dialog();
             d->invertSelection->click();
             QVERIFY(!d->simChannelsList->item(1)->isSelected());
@@ -365,7 +365,7 @@ private slots:
         const QString chosen = f.dir.filePath(QStringLiteral("chosen.csv"));
         f.prompts.answer(QStringList{chosen, QStringLiteral("Text CSV (*.csv)")});
         CExportSimulationDataController controller;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExportSimulationDataDlg *d = controller.dialog();
             QCOMPARE(d->fileNameEdit->text(), f.dir.filePath(QStringLiteral("before.csv")));
             QCOMPARE(d->delimiterCombo->currentText(), QStringLiteral("<tab>"));
@@ -405,7 +405,7 @@ private slots:
         f.global.exportFilename.clear();
         CExportSimulationDataController controller;
         const QString typed = f.dir.filePath(QStringLiteral("typed.csv"));
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             CExportSimulationDataDlg *d = controller.dialog();
             // Without a stored name the output is named after the design.
             QCOMPARE(d->fileNameEdit->text(), f.dir.filePath(QStringLiteral("flight.csv")));

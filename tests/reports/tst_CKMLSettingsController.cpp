@@ -49,7 +49,7 @@ private slots:
         QString opacity;
         QString width;
         bool extrude = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             timeStep = d.timeStepEdit->text();
             opacity = d.sustainerOpacityEdit->text();
@@ -72,7 +72,7 @@ private slots:
 
     void editedValuesAreWritten()
     {
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             d.timeStepEdit->setText(QStringLiteral("0.25"));
             d.booster2LineWidthEdit->setText(QStringLiteral("3"));
@@ -107,7 +107,7 @@ private slots:
         QFETCH(bool, booster2Shown);
         QFETCH(bool, booster1Shown);
         QFETCH(QString, booster2Label);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             for (QWidget *w : {static_cast<QWidget *>(d.booster2Label), static_cast<QWidget *>(d.booster2ColorButton),
                                static_cast<QWidget *>(d.booster2OpacityEdit),
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(CKMLSettings_File(m_path).write(&settings), int32_t(QzanResult::Ok));
         const QByteArray before = bytesOf(m_path);
         QString shownStep;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             shownStep = d.timeStepEdit->text();
             d.timeStepEdit->setText(QStringLiteral("9"));
@@ -158,7 +158,7 @@ private slots:
         }
         ScriptedPrompts prompts;
         QString shownStep;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             shownStep = d.timeStepEdit->text();
             d.buttonCancel->click();
@@ -180,7 +180,7 @@ private slots:
         int binders = 0;
         QStringList tabs;
         QString title;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             title = d.windowTitle();
             for (int i = 0; i < d.tabWidget->count(); ++i)
@@ -199,7 +199,7 @@ private slots:
 
     void screenshotsOfEveryTab()
     {
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto &d = static_cast<CKMLSettingsDlg &>(dialog);
             const char *const names[] = {"kml-settings-trajectory", "kml-settings-launch-point",
                                          "kml-settings-nominal-points", "kml-settings-uncertainty-points"};

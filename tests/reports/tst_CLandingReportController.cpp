@@ -73,7 +73,7 @@ private slots:
         FlownSimulation f;
         RecordingPlatform platform;
         ScriptedPrompts prompts;
-        whenModal([how](QDialog &dialog) {
+        ModalDriver driver([how](QDialog &dialog) {
             auto &chooser = static_cast<CLandingPointReportSelectorDlg &>(dialog);
             if (how == QLatin1String("cancel"))
                 chooser.cancelButton->click();
@@ -104,7 +104,7 @@ private slots:
             f.simulation.outputFiles().kmlReport.clear();
         RecordingPlatform platform;
         ScriptedPrompts prompts;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
         });
         CLandingReportController controller;
@@ -128,7 +128,7 @@ private slots:
         f.simulation.outputFiles().kmlReport = f.folder + QStringLiteral("/blocker/report.kml");
         RecordingPlatform platform;
         ScriptedPrompts prompts;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
         });
         CLandingReportController controller;
@@ -147,7 +147,7 @@ private slots:
         RecordingPlatform platform;
         platform.openResult = false;
         ScriptedPrompts prompts;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
         });
         CLandingReportController controller;
@@ -167,7 +167,7 @@ private slots:
     {
         landing::Fixture f(1, QStringLiteral("never-run"));
         ScriptedPrompts prompts;
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             static_cast<CLandingPointReportSelectorDlg &>(dialog).orvexChartButton->click();
         });
         CLandingReportController controller;
@@ -186,10 +186,10 @@ private slots:
         RecordingPlatform platform;
         ScriptedPrompts prompts;
         int settingsShown = 0;
-        whenModal([&settingsShown](QDialog &dialog) {
+        ModalDriver driver([&settingsShown](QDialog &dialog) {
             auto &chooser = static_cast<CLandingPointReportSelectorDlg &>(dialog);
             for (int i = 0; i < 2; ++i) {
-                whenModal([&settingsShown](QDialog &settings) {
+                ModalDriver inner([&settingsShown](QDialog &settings) {
                     ++settingsShown;
                     QCOMPARE(settings.windowTitle(), QStringLiteral("Orvex - KML Settings"));
                     settings.reject();

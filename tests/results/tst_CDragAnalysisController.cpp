@@ -50,7 +50,7 @@ struct DragFixture : PlotFixture
     }
     void run(const std::function<void(CDragAnalysisDlg &)> &act)
     {
-        whenModal([act](QDialog &dialog) { act(static_cast<CDragAnalysisDlg &>(dialog)); });
+        ModalDriver driver([act](QDialog &dialog) { act(static_cast<CDragAnalysisDlg &>(dialog)); });
         controller.exec(nullptr, &rocket);
     }
     const SeriesData *curve(int j) { return controller.plotManager().curveSet(0).curves[size_t(j)].data.get(); }

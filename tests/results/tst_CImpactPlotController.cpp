@@ -108,12 +108,11 @@ struct LandingFixture : PlotFixture
         writeSite({"301,8,5,90,100,0,0,", "302,8,5,90,100,0,0,", "303,8,5,90,100,0,0,"});
     }
 
-    void run(const std::function<void(CImpactPlotDlg &)> &act, bool *shown = nullptr)
+    // Shows the plot and runs the action inside its dialog; the test fails when no plot is shown.
+    void run(const std::function<void(CImpactPlotDlg &)> &act)
     {
-        whenModal([act](QDialog &dialog) { act(static_cast<CImpactPlotDlg &>(dialog)); });
-        const bool result = controller.showPlot(&simulation);
-        if (shown)
-            *shown = result;
+        ModalDriver plot([act](QDialog &dialog) { act(static_cast<CImpactPlotDlg &>(dialog)); });
+        QVERIFY2(controller.showPlot(&simulation), "no landing-point plot shown");
     }
     const PlotCurveSpec &curve(int j) { return controller.plotManager().curveSet(0).curves[size_t(j)]; }
     QPointF point(int j, int i = 0) { return curve(j).data->sample(size_t(i)); }
@@ -174,21 +173,17 @@ private slots:
         LandingFixture f;
         f.global.plotOptions.plotStyle = 2;
         f.writeStandardPattern();
-        bool shown = false;
-        f.run(
-            [&](CImpactPlotDlg &) {
-                QCOMPARE(int(f.curve(0).data->size()), 3);
-                // 100 m at heading 90: east of the launch point.
-                verifyNear(f.point(0, 0), QPointF(328.084, 0), 1e-3);
-                const QPointF south = plane(150, 180) * kFeetPerMetre;
-                verifyNear(f.point(0, 1), south, 1e-2);
-                verifyNear(f.point(0, 2), plane(50, 300) * kFeetPerMetre, 1e-2);
-                verifyNear(f.point(1), plane(200, 45) * kFeetPerMetre, 1e-2);
-                verifyNear(f.point(2), QPointF(0, 0), 1e-12);
-                QCOMPARE(f.controller.plotManager().xAxisTitle(), QStringLiteral("Distance from launch point in Feet"));
-            },
-            &shown);
-        QVERIFY(shown);
+        f.run([&](CImpactPlotDlg &) {
+            QCOMPARE(int(f.curve(0).data->size()), 3);
+            // 100 m at heading 90: east of the launch point.
+            verifyNear(f.point(0, 0), QPointF(328.084, 0), 1e-3);
+            const QPointF south = plane(150, 180) * kFeetPerMetre;
+            verifyNear(f.point(0, 1), south, 1e-2);
+            verifyNear(f.point(0, 2), plane(50, 300) * kFeetPerMetre, 1e-2);
+            verifyNear(f.point(1), plane(200, 45) * kFeetPerMetre, 1e-2);
+            verifyNear(f.point(2), QPointF(0, 0), 1e-12);
+            QCOMPARE(f.controller.plotManager().xAxisTitle(), QStringLiteral("Distance from launch point in Feet"));
+        });
     }
 
     void metresFromTheNominalPointOnEveryBuild()
@@ -386,9 +381,7 @@ private slots:
         if (!boosterLines.isEmpty())
             writeLines(f.path("pattern1.csv"), boosterLines);
         f.writeSite({"301,8,5,90,100,0,0,", "302,8,5,90,100,0,0,", "303,8,5,90,100,0,0,"});
-        bool ran = false;
         f.run([&](CImpactPlotDlg &dialog) {
-            ran = true;
             const QPointF nominal = plane(200, 45);
             dialog.stage2Button->click();
             QCOMPARE(f.controller.stageIndex(), 0);
@@ -403,7 +396,6 @@ private slots:
             dialog.qwtPlot0->replot();
             dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg-booster-without-data")));
         });
-        QVERIFY(ran);
     }
 
     void detailsOfAPerturbedRun()
@@ -425,10 +417,7 @@ private slots:
         f.writeStage(1, f.nominalRun, {run});
         f.writeSite({"301,8,5,90,100,1.25,0,"});
         QString html;
-        bool shown = false;
-        f.run([&](CImpactPlotDlg &) { f.controller.pointDetails(0, CImpactPlotController::StagePointList, html); },
-              &shown);
-        QVERIFY(shown);
+        f.run([&](CImpactPlotDlg &) { f.controller.pointDetails(0, CImpactPlotController::StagePointList, html); });
         const QStringList page = lines(html);
         const double nominalToRun = std::sqrt(120.0 * 120 + 200.0 * 200 - 2 * 120.0 * 200 * std::cos((70 - 45) * kPi / 180));
         const QStringList expected{
@@ -528,7 +517,7 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 const QPointF at = f.point(0, i);
                 QString shown;
-                whenModal([&](QDialog &viewer) {
+                ModalDriver details([&](QDialog &viewer) {
                     QCOMPARE(viewer.windowTitle(), QStringLiteral("Orvex - landing point details"));
                     QCOMPARE(viewer.objectName(), QStringLiteral("lpointrpt"));
                     shown = viewer.findChild<QTextEdit *>(QStringLiteral("reportText"))->toPlainText();
@@ -557,7 +546,7 @@ private slots:
         QStringList texts;
         f.run([&](CImpactPlotDlg &dialog) {
             for (int i = 0; i < 9; ++i) {
-                whenModal([&](QDialog &style) {
+                ModalDriver styleDialog([&](QDialog &style) {
                     auto *combo = style.findChild<QComboBox *>(QStringLiteral("plotStyleCombo"));
                     QCOMPARE(combo->count(), 9);
                     texts << combo->itemText(i);
@@ -584,7 +573,7 @@ private slots:
         const QzanColor before = f.global.plotOptions.rgbStage1;
         f.run([&](CImpactPlotDlg &dialog) {
             const QColor plotted = f.curve(0).color;
-            whenModal([&](QDialog &style) {
+            ModalDriver styleDialog([&](QDialog &style) {
                 f.prompts.answer(QColor(10, 20, 30));
                 style.findChild<StyledButton *>(QStringLiteral("stage1ColorButton"))->click();
                 style.findChild<QPushButton *>(QStringLiteral("buttonCancel"))->click();
@@ -602,7 +591,7 @@ private slots:
         LandingFixture f;
         f.writeStandardPattern();
         f.run([&](CImpactPlotDlg &dialog) {
-            whenModal([&](QDialog &style) {
+            ModalDriver styleDialog([&](QDialog &style) {
                 f.prompts.answer(QColor(10, 20, 30));
                 style.findChild<StyledButton *>(QStringLiteral("stage1ColorButton"))->click();
                 auto *combo = style.findChild<QComboBox *>(QStringLiteral("plotStyleCombo"));
@@ -705,7 +694,7 @@ private slots:
         LandingFixture f;
         f.writeStandardPattern();
         f.run([&](CImpactPlotDlg &dialog) {
-            whenModal([&](QDialog &style) {
+            ModalDriver styleDialog([&](QDialog &style) {
                 auto *help = style.findChild<QPushButton *>(QStringLiteral("buttonHelp"));
                 QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
                 help->click();

@@ -58,7 +58,7 @@ struct StabilityFixture : PlotFixture
     // Runs the window; act works in it, which is then closed.
     void run(const std::function<void(CRocketStabilityDialog &)> &act)
     {
-        whenModal([act](QDialog &dialog) { act(static_cast<CRocketStabilityDialog &>(dialog)); });
+        ModalDriver driver([act](QDialog &dialog) { act(static_cast<CRocketStabilityDialog &>(dialog)); });
         plotter.exec(&rocket);
     }
     const SeriesData *series(int set, int curve) { return plotter.plotManager().curveSet(set).curves[size_t(curve)].data.get(); }
@@ -238,7 +238,7 @@ private slots:
             const QString before = QStringList{style.rgbCN.toString(), style.rgbLaunch.toString(),
                                                QString::number(style.nStyle), QString::number(style.nLineStyleCN)}
                                        .join(' ');
-            whenModal([&](QDialog &editor) {
+            ModalDriver cancelled([&](QDialog &editor) {
                 auto &form = static_cast<CRocketStabilityStyleDialog &>(editor);
                 QVERIFY(form.xyPlotGroup->isVisible());
                 QVERIFY(!form.roRadialPlotGroup->isVisible());
@@ -256,7 +256,7 @@ private slots:
                                       .join(' ');
             QCOMPARE(after, before);
             // OK redraws at once with the new kind of plot.
-            whenModal([&](QDialog &editor) {
+            ModalDriver accepted([&](QDialog &editor) {
                 auto &form = static_cast<CRocketStabilityStyleDialog &>(editor);
                 form.nStyleCombo->setCurrentIndex(1);
                 emit form.nStyleCombo->activated(1);

@@ -33,7 +33,7 @@ QString variableName(int i)
 // Runs the selection; act works in the shown form. The form is closed with Cancel unless act closed it.
 int runSelection(CSimulationPlotSelectController &controller, const std::function<void(CSimulationPlotSelectDlg &)> &act)
 {
-    whenModal([act](QDialog &dialog) {
+    ModalDriver driver([act](QDialog &dialog) {
         auto *form = qobject_cast<CSimulationPlotSelectDlg *>(&dialog);
         QVERIFY(form);
         act(*form);
@@ -96,22 +96,21 @@ private slots:
         PlotFixture::show(0, true);
         PlotFixture::show(3);
         CSimulation simulation;
-        bool shownAgain = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver first([&](QDialog &dialog) {
             auto &form = static_cast<CSimulationPlotSelectDlg &>(dialog);
             choose(form.axis1DataCombo, variableName(0));
-            whenModal([&](QDialog &again) {
-                shownAgain = true;
-                QCOMPARE(f.prompts.texts(QStringLiteral("message")),
-                         QStringList{"Please choose a variable for the X axis and at least one for a Y axis."});
-                QCOMPARE(f.prompts.titles(), QStringList{"Orvex graph"});
-                QVERIFY(!graphCurveStyles()[0].xAxis);
-                again.reject();
-            });
             form.plotGraph->click();
         });
+        // The selection opens again after the warning.
+        ModalDriver again([&](QDialog &dialog) {
+            QCOMPARE(f.prompts.texts(QStringLiteral("message")),
+                     QStringList{"Please choose a variable for the X axis and at least one for a Y axis."});
+            QCOMPARE(f.prompts.titles(), QStringList{"Orvex graph"});
+            QVERIFY(!graphCurveStyles()[0].xAxis);
+            dialog.reject();
+        });
         runSimulationPlotCommand(f.host, nullptr, &simulation);
-        QVERIFY(shownAgain);
+        QVERIFY(again.waitForDialog());
         QVERIFY(!graphSelectionIsPlottable());
     }
 

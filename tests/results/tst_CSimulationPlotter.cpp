@@ -298,31 +298,32 @@ private slots:
         for (int i : {3, 10, 18, 26})
             PlotFixture::show(i);
         QStringList seen;
-        whenModal([&](QDialog &selection) {
-            seen << selection.objectName();
-            static_cast<CSimulationPlotSelectDlg &>(selection).plotGraph->click();
-            whenModal([&](QDialog &window) {
-                seen << window.objectName();
-                auto &plotWindow = static_cast<CSimulationPlotDialog &>(window);
-                for (int i = 0; i < AmbrixPlot::LeftAxisCount; ++i)
-                    QVERIFY(plotWindow.qwtPlot0->leftAxisWidget(i)->isVisible());
-                plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog")));
-                // At its narrowest the labels of the events near the edges move across their lines.
-                const QSize size = plotWindow.size();
-                plotWindow.resize(1, size.height());
-                plotWindow.qwtPlot0->replot();
-                plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog-narrow")));
-                plotWindow.resize(size);
-                whenModal([&](QDialog &again) {
-                    seen << again.objectName();
-                    static_cast<CSimulationPlotSelectDlg &>(again).plotGraph->click();
-                    whenModal([&](QDialog &second) {
-                        seen << second.objectName();
-                        static_cast<CSimulationPlotDialog &>(second).okButton->click();
-                    });
-                });
-                plotWindow.preferencesButton->click();
-            });
+        // The selection, the plot window, the selection again from its preferences, the plot window again.
+        ModalDriver selection([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            static_cast<CSimulationPlotSelectDlg &>(dialog).plotGraph->click();
+        });
+        ModalDriver window([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            auto &plotWindow = static_cast<CSimulationPlotDialog &>(dialog);
+            for (int i = 0; i < AmbrixPlot::LeftAxisCount; ++i)
+                QVERIFY(plotWindow.qwtPlot0->leftAxisWidget(i)->isVisible());
+            plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog")));
+            // At its narrowest the labels of the events near the edges move across their lines.
+            const QSize size = plotWindow.size();
+            plotWindow.resize(1, size.height());
+            plotWindow.qwtPlot0->replot();
+            plotWindow.grab().save(plotScreenshotPath(QStringLiteral("CSimulationPlotDialog-narrow")));
+            plotWindow.resize(size);
+            plotWindow.preferencesButton->click();
+        });
+        ModalDriver selectionAgain([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            static_cast<CSimulationPlotSelectDlg &>(dialog).plotGraph->click();
+        });
+        ModalDriver windowAgain([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            static_cast<CSimulationPlotDialog &>(dialog).okButton->click();
         });
         runSimulationPlotCommand(f.host, nullptr, &flown.simulation);
         QCOMPARE(seen, (QStringList{"CSimulationPlotSelectDlg_gui", "CSimulationPlotDialog_gui",
@@ -343,7 +344,7 @@ private slots:
         const QString pdf = f.folder.filePath(QStringLiteral("plot.pdf"));
         f.prompts.answer(pdf);
         CSimulationPlotter plotter(nullptr);
-        whenModal([](QDialog &window) {
+        ModalDriver driver([](QDialog &window) {
             auto &plotWindow = static_cast<CSimulationPlotDialog &>(window);
             plotWindow.printButton->click();
             plotWindow.okButton->click();

@@ -132,7 +132,7 @@ struct OptimalMassFixture : PlotFixture
     void run(const std::function<void(OptimalMassSimulationDialog &)> &act)
     {
         controller.createDialog(nullptr);
-        whenModal([act](QDialog &dialog) { act(static_cast<OptimalMassSimulationDialog &>(dialog)); });
+        ModalDriver driver([act](QDialog &dialog) { act(static_cast<OptimalMassSimulationDialog &>(dialog)); });
         controller.exec();
     }
     static void type(QLineEdit *edit, const QString &text)

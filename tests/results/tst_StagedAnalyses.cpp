@@ -105,7 +105,7 @@ private slots:
         QVERIFY2(std::abs(totals[0] - totals[1]) > 0.01, qPrintable(QStringLiteral("%1 %2").arg(totals[0]).arg(totals[1])));
 
         int checked = 0;
-        whenModal([&](QDialog &shown) {
+        ModalDriver driver([&](QDialog &shown) {
             auto &dialog = static_cast<CDragAnalysisDlg &>(shown);
             // The window opens on the full stack, where the server stands after attaching the design.
             const int opening = dialog.stagesTabWidget->currentIndex();
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(std::abs(rocket.orvexXN(1) - rocket.orvexXN(2)) > 0.1 * reference);
         CRocketStabilityPlotter plotter(nullptr);
         int checked = 0;
-        whenModal([&](QDialog &shown) {
+        ModalDriver driver([&](QDialog &shown) {
             auto &dialog = static_cast<CRocketStabilityDialog &>(shown);
             const int opening = dialog.stagesTabWidget->currentIndex();
             for (int tab : ExampleFixture::visits(opening)) {

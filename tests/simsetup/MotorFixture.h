@@ -1,17 +1,15 @@
 #pragma once
 
+#include "common/ModalDriver.h"
 #include "appstate/COrvexGlobal.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "motors/CEngine_type.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -98,17 +96,3 @@ inline std::unique_ptr<CEngineSet> fixtureLoadout(int serialNo, double diameterM
     return loadout;
 }
 
-// Runs the action on the modal window that the next call opens (a dialog's exec), then lets that
-// call go on. Fails the test when no modal window appears.
-inline void whenModal(std::function<void(QWidget *)> action, int attempt = 0)
-{
-    QTimer::singleShot(attempt == 0 ? 0 : 10, [action, attempt] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && attempt < 200) {
-            whenModal(action, attempt + 1);
-            return;
-        }
-        QVERIFY2(modal, "no modal window opened");
-        action(modal);
-    });
-}

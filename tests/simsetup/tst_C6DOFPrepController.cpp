@@ -32,7 +32,7 @@ constexpr char kBoosterDelay[] = "You have no ejection delays specified for the 
 // left open is cancelled.
 int runSetUp(C6DOFPrepController &controller, PrepDesign &design, const std::function<void(C6DOFPrepDlg &)> &action)
 {
-    whenModal([&controller, action](QWidget *) {
+    ModalDriver driver([&controller, action](QDialog &) {
         C6DOFPrepDlg *dialog = controller.setUpDialog();
         action(*dialog);
         if (controller.setUpDialog() && dialog->isVisible())

@@ -238,8 +238,8 @@ private slots:
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
-        whenModal([&](QWidget *modal) {
-            QCOMPARE(modal, static_cast<QWidget *>(table.delayDialog()));
+        ModalDriver cancelled([&](QDialog &modal) {
+            QCOMPARE(&modal, static_cast<QDialog *>(table.delayDialog()));
             table.delayDialog()->doubleSpinBox->setValue(8);
             QTest::mouseClick(table.delayDialog()->cancelCustomDelay, Qt::LeftButton);
         });
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(loadout->ejectionDelay(), 5.0);
         QCOMPARE(box->currentText(), QString("5"));
 
-        whenModal([&](QWidget *) {
+        ModalDriver chosen([&](QDialog &) {
             table.delayDialog()->doubleSpinBox->setValue(8.25);
             QTest::mouseClick(table.delayDialog()->useCustomDelay, Qt::LeftButton);
         });
@@ -334,7 +334,7 @@ private slots:
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
         // A single chooser run earlier leaves every copy flag set.
-        whenModal([&](QWidget *) { QTest::mouseClick(table.chooser().dialog()->okButton, Qt::LeftButton); });
+        ModalDriver driver([&](QDialog &) { QTest::mouseClick(table.chooser().dialog()->okButton, Qt::LeftButton); });
         table.selectEngine(0);
         QVERIFY(table.chooser().copiesEngine());
         selectRows(table, {0, 1});
@@ -362,7 +362,7 @@ private slots:
         table.setDefinition(&loadouts.definition, binders);
         selectRows(table, {0, 1});
         QSignalSpy changed(&table, &CEngineSetTable::engineSetChanged);
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             engineSelectionDlg *d = table.chooser().dialog();
             d->engselDelayCombo->setCurrentIndex(4);
             emit d->engselDelayCombo->activated(4);
@@ -391,7 +391,7 @@ private slots:
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
         QString mount;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             mount = table.chooser().dialog()->table->codeAt(table.chooser().dialog()->table->currentRow());
             QTest::mouseClick(table.chooser().dialog()->cancelButton, Qt::LeftButton);
         });

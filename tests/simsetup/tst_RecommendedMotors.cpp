@@ -61,7 +61,7 @@ QList<CSimulation *> recommended(COrvexDoc &document)
 int search(C6DOFPrepController &controller, PrepDesign &design, bool recommendedValues,
            const std::function<void(CSimulationRecDlg &)> &choose = {})
 {
-    whenModal([&controller, recommendedValues, choose](QWidget *) {
+    ModalDriver driver([&controller, recommendedValues, choose](QDialog &) {
         CSimulationRecDlg &dialog = *controller.recommendationDialog();
         if (choose)
             choose(dialog);

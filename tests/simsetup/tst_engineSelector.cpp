@@ -74,7 +74,7 @@ private slots:
         engineSelector chooser;
         bool openedOnC6 = false;
         bool okEnabled = false;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             openedOnC6 = d->table->currentRow() == rowOf(d->table, "C6");
             okEnabled = d->okButton->isEnabled();
@@ -98,13 +98,13 @@ private slots:
         engineSelector chooser;
         int before = 0;
         QStringList codes;
-        whenModal([&](QWidget *modal) {
+        ModalDriver driver([&](QDialog &modal) {
             engineSelectionDlg *d = chooser.dialog();
             before = d->table->rowCount();
             QTest::keyClicks(d->engselSearchEngineEdit, QStringLiteral("A1"));
             for (int row = 0; row < d->table->rowCount(); ++row)
                 codes << d->table->item(row, 1)->text();
-            modal->grab().save(screenshotFolder() + "/engineSelector-search.png");
+            modal.grab().save(screenshotFolder() + "/engineSelector-search.png");
             d->engselSearchEngineEdit->clear();
             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
         });
@@ -119,12 +119,12 @@ private slots:
         QWidget parent;
         engineSelector chooser;
         auto first = fixtureLoadout(7, 18, "Korvo", "C6", 5);
-        whenModal([&](QWidget *) { QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton); });
+        ModalDriver firstChoice([&](QDialog &) { QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton); });
         QVERIFY(chooser.chooseEngine(&parent, first.get(), false));
         auto unlisted = fixtureLoadout(8, 18, "Nowhere", "Z1", 5);
         bool okEnabled = true;
         bool okAfterClick = false;
-        whenModal([&](QWidget *) {
+        ModalDriver unlistedChoice([&](QDialog &) {
             okEnabled = chooser.dialog()->okButton->isEnabled();
             clickRow(chooser.dialog()->table, "T2", false);
             okAfterClick = chooser.dialog()->okButton->isEnabled();
@@ -145,7 +145,7 @@ private slots:
         loadout->setMountDescription("18.0 mm - Main tube");
         loadout->setIgnitionDelay(0.5);
         engineSelector chooser;
-        whenModal([&](QWidget *) {
+        ModalDriver cancelled([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             chooseIndex(d->engselEngineTypeFilterCombo, 4);
             chooseIndex(d->engselDiaFilterCombo, 2);
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(loadout->ejectionDelay(), -1.0);
         QCOMPARE(loadout->mountDescription(), QString("18.0 mm - Main tube"));
 
-        whenModal([&](QWidget *) {
+        ModalDriver chosen([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             chooseIndex(d->engselEngineTypeFilterCombo, 0);
             clickRow(d->table, "D12", false);
@@ -184,7 +184,7 @@ private slots:
         tube.setEngineSet(original);
         engineSelector chooser;
         QString shownMount;
-        whenModal([&](QWidget *) {
+        ModalDriver cancelled([&](QDialog &) {
             shownMount = chooser.dialog()->engselMotorMountEdit->text();
             clickRow(chooser.dialog()->table, "D12", false);
             QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(tube.engineSet()->equals(original));
         QCOMPARE(shownMount, tube.mountDescription());
 
-        whenModal([&](QWidget *) {
+        ModalDriver chosen([&](QDialog &) {
             clickRow(chooser.dialog()->table, "D12", true);
         });
         QVERIFY(chooser.selectForMount(&parent, &tube));
@@ -209,9 +209,9 @@ private slots:
         engineSelector chooser;
         QString shown;
         QStringList items;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             QComboBox *delays = chooser.dialog()->engselDelayCombo;
-            whenModal([&](QWidget *) {
+            ModalDriver inner([&](QDialog &) {
                 CSimulationDelayDlg *custom = chooser.delayDialog();
                 custom->doubleSpinBox->setValue(4.5);
                 QTest::mouseClick(custom->useCustomDelay, Qt::LeftButton);
@@ -234,9 +234,9 @@ private slots:
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         engineSelector chooser;
         QString shown;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             QComboBox *delays = chooser.dialog()->engselDelayCombo;
-            whenModal([&](QWidget *) {
+            ModalDriver inner([&](QDialog &) {
                 chooser.delayDialog()->doubleSpinBox->setValue(9);
                 QTest::mouseClick(chooser.delayDialog()->cancelCustomDelay, Qt::LeftButton);
             });
@@ -259,9 +259,9 @@ private slots:
         QStringList sameMotor;
         QStringList otherMotor;
         QString otherShown;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             QComboBox *delays = chooser.dialog()->engselDelayCombo;
-            whenModal([&](QWidget *) {
+            ModalDriver inner([&](QDialog &) {
                 chooser.delayDialog()->doubleSpinBox->setValue(4.5);
                 QTest::mouseClick(chooser.delayDialog()->useCustomDelay, Qt::LeftButton);
             });
@@ -310,7 +310,7 @@ private slots:
         engineSelector chooser;
         QStringList listed;
         QString current;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             listed = itemsOf(chooser.dialog()->engselDelayCombo);
             current = chooser.dialog()->engselDelayCombo->currentText();
             QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
@@ -338,7 +338,7 @@ private slots:
         QWidget parent;
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         engineSelector chooser;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             QLineEdit *edit = chooser.dialog()->engselDelayCombo->lineEdit();
             edit->setText(typed);
             edit->setModified(true);
@@ -364,7 +364,7 @@ private slots:
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         loadout->setIgnitionDelay(0.25);
         engineSelector chooser;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             chooser.dialog()->engselIDelayEdit->setText(typed);
             QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
         });
@@ -379,7 +379,7 @@ private slots:
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         engineSelector chooser;
         QList<bool> checked;
-        whenModal([&](QWidget *) {
+        ModalDriver driver([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             for (QCheckBox *box : {d->tableCheck, d->engselDelayCheck, d->engselIDelayCheck, d->engselOverhangCheck,
                                    d->engselRotateXAboutYCheck, d->engselRotateEAboutXCheck})
@@ -406,7 +406,7 @@ private slots:
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         engineSelector chooser;
         QRect geometry;
-        whenModal([&](QWidget *) {
+        ModalDriver closing([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             d->setGeometry(40, 60, 700, 640);
             d->table->setColumnWidth(1, 123);
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(fresh.settings()->getWindowGeometry("engineSelectionDlg", storedPosition, storedSize));
         QRect opened;
         QSize smallest;
-        whenModal([&](QWidget *) {
+        ModalDriver reopened([&](QDialog &) {
             opened = QRect(chooser.dialog()->pos(), chooser.dialog()->size());
             smallest = chooser.dialog()->minimumSizeHint();
             QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
@@ -453,13 +453,13 @@ private slots:
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
         loadout->setMountDescription("18.0 mm - Sustainer mount");
         engineSelector chooser;
-        whenModal([&](QWidget *modal) {
-            QVERIFY(QTest::qWaitForWindowExposed(modal));
-            modal->grab().save(screenshotFolder() + "/engineSelector-chooser.png");
-            whenModal([&](QWidget *custom) {
+        ModalDriver driver([&](QDialog &modal) {
+            QVERIFY(QTest::qWaitForWindowExposed(&modal));
+            modal.grab().save(screenshotFolder() + "/engineSelector-chooser.png");
+            ModalDriver inner([&](QDialog &custom) {
                 chooser.delayDialog()->doubleSpinBox->setValue(4.5);
-                QVERIFY(QTest::qWaitForWindowExposed(custom));
-                custom->grab().save(screenshotFolder() + "/engineSelector-customDelay.png");
+                QVERIFY(QTest::qWaitForWindowExposed(&custom));
+                custom.grab().save(screenshotFolder() + "/engineSelector-customDelay.png");
                 QTest::mouseClick(chooser.delayDialog()->cancelCustomDelay, Qt::LeftButton);
             });
             chooseIndex(chooser.dialog()->engselDelayCombo, 1);

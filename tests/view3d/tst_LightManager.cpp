@@ -95,7 +95,7 @@ private slots:
     {
         QzanLightSet set;
         QStringList enabled;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
                 if (button->isEnabled())
                     enabled << button->objectName();
@@ -114,7 +114,7 @@ private slots:
     void okReturnsOne()
     {
         QzanLightSet set;
-        whenModal([](QDialog &dialog) { click(dialog, "buttonOk"); });
+        ModalDriver driver([](QDialog &dialog) { click(dialog, "buttonOk"); });
         QzanLightManagerController manager;
         QCOMPARE(manager.run(nullptr, &set), 1);
     }
@@ -124,9 +124,9 @@ private slots:
         QzanLightSet set;
         QzanLight *existing = set.addLight(nullptr);
         int rowsAfter = -1;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             selectLight(dialog, existing);
-            whenModal([](QDialog &editor) { click(editor, "buttonCancel"); });
+            ModalDriver inner([](QDialog &editor) { click(editor, "buttonCancel"); });
             click(dialog, "addLightBtn");
             rowsAfter = child<QzanLightTree>(dialog, "lightTree")->topLevelItemCount();
         });
@@ -141,9 +141,9 @@ private slots:
         QzanLightSet set;
         QzanLight *top = set.addLight(nullptr);
         QzanLight *first = set.addLight(top);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             selectLight(dialog, top);
-            whenModal([](QDialog &editor) { click(editor, "buttonOk"); });
+            ModalDriver inner([](QDialog &editor) { click(editor, "buttonOk"); });
             click(dialog, "addLightBelowbtn");
             click(dialog, "buttonOk");
         });
@@ -162,7 +162,7 @@ private slots:
             deepest = set.addLight(deepest);
         bool belowEnabled = true;
         bool belowEnabledAbove = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             selectLight(dialog, deepest);
             belowEnabled = child<QAbstractButton>(dialog, "addLightBelowbtn")->isEnabled();
             selectLight(dialog, deepest->parentLight());
@@ -179,8 +179,8 @@ private slots:
     {
         QzanLightSet set;
         QStringList listed;
-        whenModal([&](QDialog &dialog) {
-            whenModal([](QDialog &editor) { click(editor, "buttonOk"); });
+        ModalDriver driver([&](QDialog &dialog) {
+            ModalDriver inner([](QDialog &editor) { click(editor, "buttonOk"); });
             click(dialog, "addStudioLightBtn");
             listed = listTexts(dialog);
         });
@@ -197,8 +197,8 @@ private slots:
         first->setName(QStringLiteral("Studio light 3"));
         set.setLightKits({first, new QzanLightKit});
         QString offered;
-        whenModal([&](QDialog &dialog) {
-            whenModal([&](QDialog &editor) {
+        ModalDriver driver([&](QDialog &dialog) {
+            ModalDriver inner([&](QDialog &editor) {
                 offered = child<QLineEdit>(editor, "nameEdit")->text();
                 click(editor, "buttonCancel");
             });
@@ -216,7 +216,7 @@ private slots:
         lightfixture::fillThreeLevelSet(set);
         QzanLight *bench = set.lights().first();
         QzanLight *other = set.lights().last();
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             selectLight(dialog, bench);
             click(dialog, "removeLightBtn");
             QCOMPARE(child<QzanLightTree>(dialog, "lightTree")->topLevelItemCount(), 1);
@@ -252,14 +252,14 @@ private slots:
         QTest::newRow("accepted edit of a light that is on: studio lights off") << FormAction([](QDialog &dialog) {
             auto *tree = child<QzanLightTree>(dialog, "lightTree");
             tree->setCurrentItem(tree->topLevelItem(1));
-            whenModal([](QDialog &editor) { click(editor, "buttonOk"); });
+            ModalDriver inner([](QDialog &editor) { click(editor, "buttonOk"); });
             click(dialog, "editLightBtn");
         }) << QList<bool>{true, true} << QList<bool>{false, false};
         QTest::newRow("accepted edit of a light that is off: studio lights stay")
             << FormAction([](QDialog &dialog) {
                    auto *tree = child<QzanLightTree>(dialog, "lightTree");
                    tree->setCurrentItem(tree->topLevelItem(1));
-                   whenModal([](QDialog &editor) {
+                   ModalDriver inner([](QDialog &editor) {
                        child<QCheckBox>(editor, "switchCheck")->setChecked(false);
                        click(editor, "buttonOk");
                    });
@@ -279,7 +279,7 @@ private slots:
         QFETCH(QList<bool>, kitsOn);
         QzanLightSet set;
         lightfixture::fillThreeLevelSet(set);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             action(dialog);
             click(dialog, "buttonOk");
         });
@@ -321,7 +321,7 @@ private slots:
         QzanLightSet set;
         QzanLight *sub = set.addLight(set.addLight(nullptr));
         QList<bool> states;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *check = dialog.findChild<QCheckBox *>(box);
             QWidget *field = dialog.findChild<QWidget *>(value);
             QVERIFY(check && field);
@@ -345,7 +345,7 @@ private slots:
         top->setUseParentFx(true);
         QStringList shown;
         bool fxEnabled = true;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
                 if (box->objectName().startsWith("useParent") && !box->isHidden())
                     shown << box->objectName();
@@ -367,7 +367,7 @@ private slots:
         QStringList types;
         QList<int> values;
         QString current, cone;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *combo = child<QComboBox>(dialog, "typeCombo");
             for (int i = 0; i < combo->count(); ++i)
                 types << combo->itemText(i);
@@ -400,7 +400,7 @@ private slots:
         QzanLightSet set;
         QzanLight *sub = editedSubLight(set);
         const std::unique_ptr<QzanLight> before(sub->clone());
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             child<QLineEdit>(dialog, "nameEdit")->setText("Changed");
             child<QLineEdit>(dialog, "fxEdit")->setText("7");
             child<QLineEdit>(dialog, "intensityEdit")->setText("0.9");
@@ -423,7 +423,7 @@ private slots:
     {
         QzanLightSet set;
         QzanLight *sub = editedSubLight(set);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             child<QLineEdit>(dialog, "nameEdit")->setText("Changed");
             child<QLineEdit>(dialog, "fxEdit")->setText("2");
             child<QLineEdit>(dialog, "intensityEdit")->setText("0.9");
@@ -440,7 +440,7 @@ private slots:
     {
         QzanLightSet set;
         QzanLight *light = set.addLight(nullptr);
-        whenModal([](QDialog &dialog) { click(dialog, "buttonCancel"); });
+        ModalDriver driver([](QDialog &dialog) { click(dialog, "buttonCancel"); });
         QzanLightEditController editor;
         editor.run(nullptr, light);
         QStringList names;
@@ -462,7 +462,7 @@ private slots:
         kit.setName(QStringLiteral("Bench kit"));
         QzanLightKit before;
         kit.clone(&before);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             child<QLineEdit>(dialog, "nameEdit")->setText("Changed");
             QTest::mouseClick(child<QCheckBox>(dialog, "switchCheck"), Qt::LeftButton);
             child<QLineEdit>(dialog, "keyIntensityEdit")->setText("0.1");
@@ -478,7 +478,7 @@ private slots:
     void studioEditorOkStoresAsTyped()
     {
         QzanLightKit kit;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             child<QLineEdit>(dialog, "keyIntensityEdit")->setText("1.5");
             child<QLineEdit>(dialog, "keyToFillEdit")->setText("-2");
             child<QLineEdit>(dialog, "keyAzimuthEdit")->setText("270");
@@ -508,7 +508,7 @@ private slots:
         QFETCH(QString, word);
         QzanLightKit kit;
         QString help;
-        whenModal([&](QDialog &dialog) { help = dialog.findChild<QLineEdit *>(edit)->whatsThis(); });
+        ModalDriver driver([&](QDialog &dialog) { help = dialog.findChild<QLineEdit *>(edit)->whatsThis(); });
         QzanLightKitEditController editor;
         editor.run(nullptr, &kit);
         QCOMPARE(help.count(word), 4);
@@ -519,15 +519,15 @@ private slots:
     {
         QzanLightSet set;
         lightfixture::fillThreeLevelSet(set);
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             QVERIFY(dialog.grab().save(lightfixture::screenshotFolder() + "/light-manager.png"));
             selectLight(dialog, set.findLight(2));
-            whenModal([](QDialog &editor) {
+            ModalDriver lightEditor([](QDialog &editor) {
                 QVERIFY(editor.grab().save(lightfixture::screenshotFolder() + "/light-editor.png"));
             });
             click(dialog, "editLightBtn");
             child<QListWidget>(dialog, "studioLightList")->setCurrentRow(0);
-            whenModal([](QDialog &editor) {
+            ModalDriver studioLightEditor([](QDialog &editor) {
                 QVERIFY(editor.grab().save(lightfixture::screenshotFolder() + "/studio-light-editor.png"));
             });
             click(dialog, "editStudioLightBtn");

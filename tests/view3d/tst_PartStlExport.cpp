@@ -480,7 +480,7 @@ private slots:
         storeStlSettings(true, 20, 40, 30, 50, false);
         CRender3DOptions chosen = options(true, 1, 2, 3, 4);
         bool binary = false;
-        whenModal([](QDialog &dialog) {
+        ModalDriver highResolution([](QDialog &dialog) {
             auto &stl = static_cast<CExportSTLDlg &>(dialog);
             stl.vtkHighResBtn->click();
             stl.vtkfRenderInternals->setChecked(false);
@@ -495,7 +495,7 @@ private slots:
                  QVector<int>({0, 30, 90, 30, 60}));
         QCOMPARE(storedStlSettings(), QVector<int>({0, 30, 90, 30, 60, 1}));
 
-        whenModal([](QDialog &dialog) {
+        ModalDriver lowResolution([](QDialog &dialog) {
             auto &stl = static_cast<CExportSTLDlg &>(dialog);
             stl.vtkLowResBtn->click();
             stl.vtkSTLBinaryFormat->setChecked(false);
@@ -528,7 +528,7 @@ private slots:
         storeStlSettings(true, 20, 40, 30, 50, false);
         ScriptedPrompts prompts;
         bool stayedOpen = false;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto &stl = static_cast<CExportSTLDlg &>(dialog);
             stl.findChild<QLineEdit *>(edit)->setText(text);
             stl.buttonBox->button(QDialogButtonBox::Ok)->click();

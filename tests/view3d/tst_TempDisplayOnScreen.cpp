@@ -156,7 +156,7 @@ private slots:
         C3DTempController controller;
         bool stayedShown = false;
         QString stateWhileShown;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             C3DTempDlg *dialog = controller.dialog();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             // Framing the picture moves only this view's camera.
@@ -201,13 +201,13 @@ private slots:
         double distanceBefore = 0, distanceAfter = 0;
         bool cameraDialogShown = false;
         bool cameraDialogModal = false;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             C3DTempDlg *dialog = controller.dialog();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             vtkCamera *camera = controller.view()->activeCamera();
             camera->GetDirectionOfProjection(directionBefore);
             distanceBefore = camera->GetDistance();
-            whenModal([&](QDialog &shown) {
+            ModalDriver inner([&](QDialog &shown) {
                 auto *cameraDialog = qobject_cast<CameraDlg *>(&shown);
                 cameraDialogShown = cameraDialog != nullptr;
                 if (!cameraDialog)
@@ -244,7 +244,7 @@ private slots:
         int calls = 0;
         C3DTempController controller;
         bool stayedShown = false;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             C3DTempDlg *dialog = controller.dialog();
             dialog->saveImageBtn->click();
             stayedShown = dialog->isVisible();
@@ -263,7 +263,7 @@ private slots:
         QTemporaryDir dir;
         int calls = 0;
         C3DTempController controller;
-        whenModal([&](QDialog &) { controller.dialog()->cancelBtn->click(); });
+        ModalDriver driver([&](QDialog &) { controller.dialog()->cancelBtn->click(); });
         controller.run(nullptr, &design.rocket, savingTo(dir.filePath("picture.png"), &calls));
         QCOMPARE(calls, 0);
         QVERIFY(QDir(dir.path()).isEmpty());

@@ -1,0 +1,68 @@
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The drivers whose dialog has not come yet, oldest first.
+std::vector<ModalDriver *> &waiting()
+{
+    static std::vector<ModalDriver *> drivers;
+    return drivers;
+}
+
+void stopWaiting(ModalDriver *driver)
+{
+    auto &drivers = waiting();
+    drivers.erase(std::remove(drivers.begin(), drivers.end(), driver), drivers.end());
+}
+
+} // namespace
+
+ModalDriver::ModalDriver(Action action, const char *file, int line)
+    : m_action(std::move(action))
+    , m_file(file)
+    , m_line(line)
+    , m_openBefore(QApplication::activeModalWidget())
+{
+    waiting().push_back(this);
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    // A test that failed before its dialog came needs no second failure.
+    if (!m_acted && !QTest::currentTestFailed() && !waitForDialog())
+        QTest::qFail("The expected modal dialog did not open", m_file, m_line);
+    m_timer.stop();
+    stopWaiting(this);
+}
+
+bool ModalDriver::waitForDialog()
+{
+    return QTest::qWaitFor([this] { return m_acted; }, kWaitMs);
+}
+
+void ModalDriver::poll()
+{
+    if (waiting().empty() || waiting().front() != this)
+        return;
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (m_openBefore && !m_openBefore->isVisible())
+        m_openBefore.clear();
+    if (!dialog || !dialog->isVisible() || dialog == m_openBefore)
+        return;
+    m_timer.stop();
+    stopWaiting(this);
+    m_acted = true;
+    QPointer<QDialog> shown(dialog);
+    m_action(*dialog);
+    if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown)
+        shown->reject();
+}
