@@ -483,21 +483,19 @@ private slots:
         loadout.setEngineManufacturer(f.global->engineDatabase()->engines().first()->manufacturer());
         loadout.setEjectionDelay(5);
         QVERIFY(mount && mount->applyLoadout(loadout));
-        const auto launch = [&f] {
-            f.window().findChild<QAction *>("simulationLaunchAction")->trigger();
-            QTest::qWait(200);
-        };
+        // Launch returns when the run has ended; a refusal is shown from the event loop after it.
+        const auto launch = [&f] { f.window().findChild<QAction *>("simulationLaunchAction")->trigger(); };
         launch();
-        QCOMPARE(f.prompts.texts("message").size(), 2);
+        QTRY_COMPARE(f.prompts.texts("message").size(), 2);
         QVERIFY2(f.prompts.texts("message").last().contains(refusal), qPrintable(f.prompts.texts("message").last()));
         auto *refused = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
         QVERIFY(refused && !refused->haveLiftoff());
 
         body->setLen(400);
         launch();
-        QCOMPARE(f.prompts.texts("message").size(), 2);
         auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
         QVERIFY(flown && flown->haveLiftoff());
+        QCOMPARE(f.prompts.texts("message").size(), 2);
     }
 
     void theRecentFilesMenuOpensItsEntries()

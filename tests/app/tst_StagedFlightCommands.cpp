@@ -242,10 +242,11 @@ private slots:
         QVERIFY(loadMotor(f, QStringLiteral("Middle tube"), QStringLiteral("OX-D6"), 0));
         QVERIFY(loadMotor(f, QStringLiteral("Pod tube"), QStringLiteral("OX-E11"), 0));
         trigger(f.window(), "simulationLaunchAction");
-        QTest::qWait(200);
-        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList());
         QCOMPARE(f.controller->document()->simulations().size(), 1);
         auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
+        // A flown run shows no failure, now or later.
+        QVERIFY(launched.haveLiftoff());
+        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList());
 
         const samplefile::Contents samples = mainSamples(launched);
         QVERIFY(!samples.records.empty());
@@ -309,16 +310,16 @@ private slots:
         for (int i = 0; i + 2 < loads.size(); i += 3)
             QVERIFY(loadMotor(f, loads[i], loads[i + 1], loads[i + 2].toInt()));
         trigger(f.window(), "simulationLaunchAction");
-        QTest::qWait(200);
-        const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
         auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
         if (stage.isEmpty()) {
-            QCOMPARE(texts, QStringList());
             QVERIFY(launched.haveLiftoff());
+            QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList());
             QCOMPARE(separationsOf(mainSamples(launched)).size(), 0);
             return;
         }
-        QCOMPARE(texts.size(), 1);
+        // Launch returns when the run has ended; its refusal is shown from the event loop after it.
+        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1);
+        const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
         QVERIFY2(texts.first().contains(QStringLiteral("nothing separates %1 from the stage above it").arg(stage)),
                  qPrintable(texts.first()));
         QVERIFY(!launched.haveLiftoff());
