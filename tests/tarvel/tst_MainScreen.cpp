@@ -11,6 +11,26 @@
 
 using namespace tarveltest;
 
+namespace {
+
+// Counts the resize events a widget receives.
+class ResizeCount : public QObject
+{
+public:
+    explicit ResizeCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
 // The main window's form: actions, menus, buddies and tab order.
 class TestMainScreen : public QObject
 {
@@ -178,8 +198,10 @@ private slots:
             QVERIFY2(!label.box.intersects(axisLabel), qPrintable(label.text));
 
         const int height = graph->height();
+        // The layout pass that follows the window's resize ends with the graph's own resize.
+        const ResizeCount graphResizes(graph);
         editor.window->resize(editor.window->width(), editor.window->height() + 300);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor([&graphResizes] { return graphResizes.count > 0; }));
         QVERIFY2(graph->height() >= height + 250, qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(graph->height())));
         QVERIFY(screenshot(editor.window.get(), QStringLiteral("MainScreen-taller")));
     }
