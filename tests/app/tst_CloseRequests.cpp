@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kDeadlineMs = 120000;
 constexpr int kDeadlineExitCode = 99;
+constexpr int kWaitsOnAQuestionExitCode = 98;
 constexpr int kSlowFirstDrawMs = 300;
 
 const QString kDatabaseQuestion = QStringLiteral("Auto Database Update");
@@ -33,11 +34,14 @@ public:
 };
 
 // Scripted prompts whose question, while it is shown, lets the events run that came meanwhile, as a
-// question box's own event loop does; before answering, a hook may post such an event.
+// question box's own event loop does; before answering, a hook may post such an event. A question
+// without a scripted answer is a box that would stay open, the program waiting on it: it is noted
+// and ends the event loop at once.
 class LoopingPrompts : public ScriptedPrompts
 {
 public:
     std::function<void(const QString &title)> whileShown;
+    QStringList unanswered;
 
     Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                     Button defaultButton) override
@@ -45,6 +49,10 @@ public:
         if (whileShown)
             whileShown(title);
         QCoreApplication::processEvents();
+        if (pendingAnswers() == 0) {
+            unanswered << title;
+            QCoreApplication::exit(kWaitsOnAQuestionExitCode);
+        }
         return ScriptedPrompts::question(parent, title, text, buttons, defaultButton);
     }
 };
@@ -166,6 +174,8 @@ private slots:
             });
         }
 
+        // A program seen to wait on a question box fails the row at once, not at the deadline.
+        QCOMPARE(prompts.unanswered.join('|'), QString());
         QTimer deadline;
         deadline.setSingleShot(true);
         connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(kDeadlineExitCode); });
@@ -174,6 +184,7 @@ private slots:
         deadline.stop();
         disconnect(opening);
 
+        QCOMPARE(prompts.unanswered.join('|'), QString());
         QCOMPARE(exitCode, 0);
         QCOMPARE(platform.exitCodes, QList<int>{0});
         QStringList questions;
@@ -237,7 +248,10 @@ private slots:
             readsDuringStartup = controller.designFileName().isEmpty() ? 0 : 1;
         }
 
-        QTRY_COMPARE_WITH_TIMEOUT(controller.designFileName(), design, kDeadlineMs);
+        // The design opens, or a question box the program would wait on ends the wait at once.
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.designFileName().isEmpty() || !prompts.unanswered.isEmpty(), kDeadlineMs);
+        QCOMPARE(prompts.unanswered.join('|'), QString());
+        QCOMPARE(controller.designFileName(), design);
         QCOMPARE(readsDuringStartup, 0);
         QCOMPARE(prompts.titles(), QStringList{kDatabaseQuestion});
         QCOMPARE(f.window().rocket_Name_edit->text(), QString("Two stages with a boattail"));
