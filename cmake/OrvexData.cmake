@@ -12,7 +12,9 @@ set(ORVEX_HELP_FOLDER Doc/html-orvex)
 file(GLOB ORVEX_HELP_FILES CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm ${ORVEX_DATA_DIR}/help/*.css)
 
 function(orvex_help_pages target root)
+  # Made anew each time, so that a page removed from data/help leaves the program's folder too.
   add_custom_target(${target}_help
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${root}/${ORVEX_HELP_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/${ORVEX_HELP_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_HELP_FILES} ${root}/${ORVEX_HELP_FOLDER}/
     DEPENDS ${ORVEX_HELP_FILES}

@@ -30,6 +30,8 @@ constexpr int kRefreshLoadout = 0x41;
 const char *const kHelpTopics[] = {"dofSim_EngineLoadout",    "dofSim_RecoveryDeviceSetup", "dofSim_StartingState",
                                    "dofSim_Controls",         "dofSim_LaunchConditions",    "dofSim_WindTable",
                                    "dofSim_Uncertainties"};
+// The topic of the dialog as a whole, when no page is current.
+const char kOverviewHelpTopic[] = "dofSim_PropertiesOverview";
 
 // The quantities of the recommended conditions: the text shown, its value, the unit it is in and the
 // user's unit to show it in.
@@ -128,7 +130,7 @@ QString C6DOFPrepController::helpTopic(int page)
 {
     if (page >= 0 && page < int(std::size(kHelpTopics)))
         return QLatin1String(kHelpTopics[page]);
-    return QStringLiteral("dofSim_PropertiesOverview");
+    return QLatin1String(kOverviewHelpTopic);
 }
 
 int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QString &commentsText)
