@@ -2,6 +2,7 @@
 
 #include "foundation/FileCommit.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/TextDecoding.h"
@@ -1082,14 +1083,5 @@ bool COXDatabase::reportUpdateFailure(const QString &error)
 
 void COXDatabase::tempAndBackupNames(QString &backupName, QString &tempName) const
 {
-    const int slash = m_fileName.lastIndexOf(QLatin1Char('/'));
-    const int dot = m_fileName.lastIndexOf(QLatin1Char('.'));
-    QString stem = dot > slash ? m_fileName.left(dot + 1) : m_fileName;
-    tempName = stem + QLatin1String("TMP");
-    backupName = stem + QLatin1String("BAK");
-    if (tempName == m_fileName || backupName == m_fileName) {
-        stem = m_fileName + QLatin1Char('.');
-        tempName = stem + QLatin1String("TMP");
-        backupName = stem + QLatin1String("BAK");
-    }
+    OwnTemporaryFiles::databaseRewriteNames(m_fileName, backupName, tempName);
 }
