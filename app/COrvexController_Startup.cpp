@@ -390,13 +390,17 @@ void COrvexController::autoDatabaseUpdate()
                        "Preferences->Miscellaneous ."),
             QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::NoButton);
         theOrvexGlobal->alreadyWarnedForDatabaseMerging = true;
-        if (answer != QzanPromptService::Yes) {
-            theOrvexGlobal->enableAutoDatabaseUpdate = false;
+        theOrvexGlobal->enableAutoDatabaseUpdate = answer == QzanPromptService::Yes;
+        // The answer holds from now on, whatever ends this run.
+        theOrvexGlobal->saveSettingsNow();
+        if (!theOrvexGlobal->enableAutoDatabaseUpdate)
             return;
-        }
     }
     COXDbMerger merger(m_mainWindow.get());
     merger.mergeImportFiles(true);
+    // "No to all" switched the merge off for good.
+    if (!theOrvexGlobal->enableAutoDatabaseUpdate)
+        theOrvexGlobal->saveSettingsNow();
     // A merge that left files out names them; a clean one says nothing.
     if (merger.failedFile() >= 0 || !merger.refusedFiles().isEmpty())
         QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
