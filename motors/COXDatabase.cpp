@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
@@ -104,6 +105,23 @@ bool numberOf(const QString &text, double &value)
     bool ok = false;
     value = text.toDouble(&ok);
     return ok && std::isfinite(value);
+}
+
+// A decimal integer beyond the int range.
+bool overflowingInteger(const QString &text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    text.toInt(&ok, 10);
+    return !ok && integer.match(text).hasMatch();
+}
+
+// A number beyond the range of a double.
+bool overflowingNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return !ok && std::isinf(value);
 }
 
 double numberOrZero(const QString &text)
@@ -380,7 +398,7 @@ bool COXDatabase::fieldPair(int field, double &first, double &second) const
 bool COXDatabase::fieldDouble(int field, double &value) const
 {
     QString text;
-    if (!fieldText(field, text))
+    if (!fieldText(field, text) || overflowingNumber(text))
         return false;
     value = numberOrZero(text);
     return true;
@@ -407,9 +425,10 @@ bool COXDatabase::fieldInt(int field, int &value) const
         value = 0;
     } else {
         bool ok = false;
-        value = text.toInt(&ok, 10);
-        if (!ok)
-            value = 0;
+        const int number = text.toInt(&ok, 10);
+        if (!ok && overflowingInteger(text))
+            return false;
+        value = ok ? number : 0;
     }
     return true;
 }
