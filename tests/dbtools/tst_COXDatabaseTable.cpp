@@ -549,11 +549,7 @@ private slots:
         f.write("MATERIAL.CSV", kMaterialFile);
         f.write("BTDATA.CSV", kBodyTubes);
         const QDateTime before(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
-        {
-            QFile file(f.path("BTDATA.CSV"));
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(f.setModified("BTDATA.CSV", before));
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         COXDatabaseTable table;
         table.setPartsDatabase(&parts);

@@ -234,11 +234,7 @@ private slots:
         f.write("LLDATA.CSV", lugs);
         f.deliver("LLDATA.CSV", lugs);
         const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
-        {
-            QFile file(f.path("LLDATA.CSV"));
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(f.setModified("LLDATA.CSV", written));
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QVERIFY(merger.mergeResultsHtml().contains(reportLine("LLDATA.CSV", "Launch lug", "No changes")));

@@ -37,12 +37,6 @@ void clickRow(QTableWidget &table, int row, bool twice = false)
         QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, centre);
 }
 
-bool setModified(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
-}
-
 // Field 0 of a record of the database.
 QString manufacturerOf(COXDatabase &database, int record)
 {
@@ -268,7 +262,7 @@ private slots:
         f.write("MATERIAL.CSV", kMaterialFile);
         f.write("BTDATA.CSV", kTubes);
         const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
-        QVERIFY(setModified(f.path("BTDATA.CSV"), written));
+        QVERIFY(f.setModified("BTDATA.CSV", written));
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         COXDatabaseEditController editor;
         whenModal([&](QDialog &) {
