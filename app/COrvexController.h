@@ -294,6 +294,9 @@ protected:
     // upgrade, update dialog); the update and upgrade classes carry them out.
     virtual void createUserFolders();
     virtual void removeOldDownloads();
+    // Removes the temporary files that a stopped run left beside the files of the user data, database,
+    // motor and designs folders (OwnTemporaryFiles::removeStale).
+    void removeStaleTemporaryFiles();
     virtual void runPostInstallUpgrade();
     // The update client's check and, when a newer release is published, the update manager window;
     // the installer the user chose, or why no check could be made.

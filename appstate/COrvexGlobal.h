@@ -87,6 +87,9 @@ public:
     virtual void writeSettings();
     // Saves the settings object and deletes it; a failed save keeps it and answers false.
     virtual bool closeSettingsFile();
+    // Stores every persisted preference and writes the settings file at once, keeping the object; an
+    // answer that must hold whatever ends the run. False when the file could not be written.
+    virtual bool saveSettingsNow();
     // Option "AllowMultipleEdits" := false.
     virtual void applyReadOverrides();
     // Deletes the settings file and reads the defaults again.
