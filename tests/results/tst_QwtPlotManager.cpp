@@ -20,7 +20,9 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -252,6 +254,47 @@ private slots:
         if (!attached) {
             QVERIFY(!manager.plot());
             QVERIFY(!manager.curveSet(0).curves[0].curve);
+        }
+    }
+
+    // The four left axes of a print stand side by side, axis 0 next to the canvas, as on screen: no
+    // title or tick label is printed over another.
+    void printedAxesStandSideBySide_data()
+    {
+        printingPaintsEveryAxisTitle_data();
+    }
+    void printedAxesStandSideBySide()
+    {
+        QFETCH(bool, attached);
+        QFETCH(int, colorMode);
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
+        AmbrixPlot plot;
+        plot.resize(820, 520);
+        QwtPlotManager manager;
+        describeFourCurves(manager);
+        manager.setLegendPosition(-1);
+        if (attached)
+            manager.attachToPlot(&plot);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setColorMode(QPrinter::ColorMode(colorMode));
+        QVERIFY(manager.printTo(&printer));
+        QList<orvextest::PdfWord> words;
+        QVERIFY(orvextest::pdfWords(pdftotext, pdf, words));
+        const QStringList overlapping = orvextest::overlappingWords(words);
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+        // Each further axis left of the one before it.
+        double right = std::numeric_limits<double>::max();
+        for (const char *title : kTitles) {
+            const QString name = QString::fromLatin1(title).section(QLatin1Char(' '), 0, 0);
+            const auto word = std::find_if(words.cbegin(), words.cend(),
+                                           [&name](const orvextest::PdfWord &w) { return w.text == name; });
+            QVERIFY2(word != words.cend(), title);
+            QVERIFY2(word->box.right() < right, title);
+            right = word->box.left();
         }
     }
 
