@@ -29,6 +29,9 @@ QString rocketName(const CPrintContext &context)
     return context.rocket ? context.rocket->name() : QString();
 }
 
+// The room between the drawing's frame and what it holds.
+constexpr double kDrawingInsetMm = 3;
+
 double printMarginMm()
 {
     return theOrvexGlobal ? theOrvexGlobal->marginSize : 0;
@@ -66,6 +69,10 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
     const int32_t lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : 1;
     const int32_t massUnit = theOrvexGlobal ? theOrvexGlobal->massUnit : 2;
     CRender render(&rocket, drawingPrintOptions(), lengthUnit, massUnit);
+    // Laid out for the page inside its frame: the text block whole, the rocket clear of the frame.
+    const double dotsPerInch = context.printer->logicalDpiY();
+    render.setViewSize(QzanPainterPlayer::printArea(*context.printer, printMarginMm()).toSize(), dotsPerInch);
+    render.setViewInset(kDrawingInsetMm / 25.4 * dotsPerInch);
     const int32_t stagesBefore = rocket.viewStageCount();
     rocket.setViewStageCount(m_stageCount);
     auto document = std::make_unique<QzanSvg>();
