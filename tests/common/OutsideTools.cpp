@@ -53,7 +53,8 @@ bool pdfWords(const QString &pdftotext, const QString &file, QList<PdfWord> &wor
             QString text = match.captured(5);
             text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"));
             text.replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
-            words.append({std::max(0, pageIndex), QRectF(topLeft, bottomRight), text});
+            // Ligatures ("ﬁ", "ﬀ") as their letters.
+            words.append({std::max(0, pageIndex), QRectF(topLeft, bottomRight), text.normalized(QString::NormalizationForm_KC)});
         }
     }
     return pageIndex >= 0;
