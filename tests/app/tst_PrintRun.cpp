@@ -346,8 +346,18 @@ private slots:
         for (int page = 0; page < pages.size(); ++page) {
             const QRectF inside = QRectF(QPointF(0, 0), pages.at(page)).adjusted(margin, margin, -margin, -margin);
             for (const orvextest::PdfWord &word : qAsConst(words))
-                QVERIFY2(word.page != page || inside.contains(word.box), qPrintable(QStringLiteral("%1 %2,%3 in %4,%5-%6,%7").arg(word.text).arg(word.box.left()).arg(word.box.top()).arg(inside.left()).arg(inside.top()).arg(inside.right()).arg(inside.bottom())));
+                QVERIFY2(word.page != page || inside.contains(word.box), qPrintable(word.text));
         }
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QString output;
+        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                               QStringLiteral("-singlefile"), pdf,
+                                               folder + QStringLiteral("/printed-recommended-motors-")
+                                                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')},
+                                    output),
+                 qPrintable(output));
     }
 
     // Printing the graphs of stored simulations whose data are gone flies them again, each with

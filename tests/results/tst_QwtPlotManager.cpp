@@ -12,6 +12,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -296,6 +297,16 @@ private slots:
             QVERIFY2(word->box.right() < right, title);
             right = word->box.left();
         }
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(screenshots);
+        QString output;
+        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                               QStringLiteral("-singlefile"), pdf,
+                                               screenshots + QStringLiteral("/printed-plot-")
+                                                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')},
+                                    output),
+                 qPrintable(output));
     }
 
     void grayscaleDropsTheBackgrounds()
