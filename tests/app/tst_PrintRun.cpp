@@ -197,20 +197,10 @@ private slots:
         QVERIFY(toolOutput(pdftotext, {dir.filePath(name + "_parts_list.pdf"), QStringLiteral("-")})
                     .contains(QStringLiteral("Sustainer parts")));
         // The drawing is on white: its corner pixel.
-        const QString prefix = dir.filePath(QStringLiteral("page"));
-        QString output;
-        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                               QStringLiteral("1"), drawing, prefix},
-                                    output),
-                 qPrintable(output));
-        const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-        QVERIFY(!pages.isEmpty());
-        const QImage page(dir.filePath(pages.first()));
+        const QImage page = orvextest::pdfPageImage(pdftoppm, drawing, 40);
+        QVERIFY(!page.isNull());
         QCOMPARE(QColor(page.pixel(0, 0)), QColor(Qt::white));
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        page.save(folder + QStringLiteral("/printed-side-view.png"));
+        orvextest::saveScreenshot(page, QStringLiteral("printed-side-view.png"));
     }
 
     // Each document of a run has a file of its own whose name says which document it is: a tube's
@@ -349,15 +339,9 @@ private slots:
                 QVERIFY2(word.page != page || inside.contains(word.box), qPrintable(word.text));
         }
         REQUIRE_TOOL(pdftoppm, "pdftoppm");
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        QString output;
-        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                               QStringLiteral("-singlefile"), pdf,
-                                               folder + QStringLiteral("/printed-recommended-motors-")
-                                                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')},
-                                    output),
-                 qPrintable(output));
+        QVERIFY(orvextest::saveScreenshot(orvextest::pdfPageImage(pdftoppm, pdf, 80),
+                                          QStringLiteral("printed-recommended-motors-%1.png")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
     }
 
     // Printing the graphs of stored simulations whose data are gone flies them again, each with

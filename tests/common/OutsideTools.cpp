@@ -1,5 +1,7 @@
 #include "OutsideTools.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -74,6 +76,24 @@ QStringList overlappingWords(const QList<PdfWord> &words)
                 pairs.append(a.text + QLatin1Char('/') + b.text);
         }
     return pairs;
+}
+
+QImage pdfPageImage(const QString &pdftoppm, const QString &file, int dotsPerInch)
+{
+    const QString prefix = file + QStringLiteral(".page");
+    QString output;
+    if (!runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dotsPerInch),
+                            QStringLiteral("-singlefile"), file, prefix},
+                 output))
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+bool saveScreenshot(const QImage &image, const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return image.save(folder + QLatin1Char('/') + name);
 }
 
 QString xmllintComplaint(const QString &xmllint, const QString &file)

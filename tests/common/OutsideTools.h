@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -33,6 +34,13 @@ bool pdfWords(const QString &pdftotext, const QString &file, QList<PdfWord> &wor
 
 // The words whose boxes overlap another word's box (by more than a hair), as "a/b" pairs.
 QStringList overlappingWords(const QList<PdfWord> &words);
+
+// The first page of the PDF file as poppler's pdftoppm (a path from requireTool) renders it at the
+// resolution; a null image when it failed.
+QImage pdfPageImage(const QString &pdftoppm, const QString &file, int dotsPerInch);
+
+// Saves the image as a PNG file in the screenshots folder beside the test program.
+bool saveScreenshot(const QImage &image, const QString &name);
 
 // Empty when xmllint (a path from requireTool) accepts the file, else its complaint.
 QString xmllintComplaint(const QString &xmllint, const QString &file);

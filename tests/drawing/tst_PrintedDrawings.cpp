@@ -6,7 +6,6 @@
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 
-#include <QDir>
 #include <QImage>
 #include <QtMath>
 #include <QPrinter>
@@ -46,13 +45,6 @@ QStringList inkBetween(const QImage &page, const QRectF &outerPt, const QRectF &
             if (!inner.contains(QPointF(x + 0.5, y + 0.5)) && inked(page.pixel(x, y)))
                 found.append(QStringLiteral("%1,%2").arg(x / kPixelsPerPoint, 0, 'f', 1).arg(y / kPixelsPerPoint, 0, 'f', 1));
     return found;
-}
-
-void saveScreenshot(const QImage &image, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -128,17 +120,10 @@ private slots:
                                                                .arg(inside.bottom())));
 
         // Nothing is drawn on or just inside the frame line but the line itself, nothing beyond it.
-        QString output;
-        const QString prefix = folder.filePath(QStringLiteral("page"));
-        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"),
-                                               QString::number(kImageDotsPerInch), QStringLiteral("-singlefile"),
-                                               pdf, prefix},
-                                    output),
-                 qPrintable(output));
-        const QImage page(prefix + QStringLiteral(".png"));
+        const QImage page = orvextest::pdfPageImage(pdftoppm, pdf, kImageDotsPerInch);
         QVERIFY(!page.isNull());
-        saveScreenshot(page, QStringLiteral("printed-drawing-%1.png")
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        orvextest::saveScreenshot(page, QStringLiteral("printed-drawing-%1.png")
+                                            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         const QStringList nearFrame = inkBetween(page, frame.adjusted(1.5, 1.5, -1.5, -1.5), frame.adjusted(6, 6, -6, -6));
         QVERIFY2(nearFrame.isEmpty(), qPrintable(nearFrame.join(QStringLiteral(" "))));
         const QStringList beyondFrame =

@@ -12,10 +12,8 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -44,6 +42,32 @@ void describeFourCurves(QwtPlotManager &manager)
         manager.setCurveData(i, &data);
     }
 }
+
+// The four curves printed into a PDF file at the printer's high resolution, from a plot they are
+// attached to or from the manager alone.
+struct FourCurvePrint
+{
+    AmbrixPlot plot;
+    QwtPlotManager manager;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
+
+    FourCurvePrint()
+    {
+        plot.resize(820, 520);
+        describeFourCurves(manager);
+    }
+    bool print(bool attached, int colorMode)
+    {
+        if (attached)
+            manager.attachToPlot(&plot);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setColorMode(QPrinter::ColorMode(colorMode));
+        return manager.printTo(&printer);
+    }
+};
 
 // The spans of the bottom axis and the four left axes.
 QVector<double> spans(const AmbrixPlot &plot)
@@ -89,11 +113,7 @@ struct ShownPlot
 // Non-white share of a picture of a PDF's first page.
 double inkShare(const QString &pdf, const QString &pdftoppm)
 {
-    QProcess tool;
-    tool.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"),
-                          QStringLiteral("-singlefile"), pdf, pdf});
-    tool.waitForFinished(60000);
-    const QImage image(pdf + QStringLiteral(".png"));
+    const QImage image = orvextest::pdfPageImage(pdftoppm, pdf, 20);
     if (image.isNull())
         return -1;
     int ink = 0;
@@ -233,21 +253,11 @@ private slots:
         QFETCH(bool, attached);
         QFETCH(int, colorMode);
         REQUIRE_TOOL(pdftotext, "pdftotext");
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
-        AmbrixPlot plot;
-        plot.resize(820, 520);
-        QwtPlotManager manager;
-        describeFourCurves(manager);
-        if (attached)
-            manager.attachToPlot(&plot);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setColorMode(QPrinter::ColorMode(colorMode));
-        QVERIFY(manager.printTo(&printer));
+        FourCurvePrint print;
+        QVERIFY(print.print(attached, colorMode));
+        const QwtPlotManager &manager = print.manager;
         QString text;
-        QVERIFY(orvextest::runTool(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, text));
+        QVERIFY(orvextest::runTool(pdftotext, {QStringLiteral("-raw"), print.pdf, QStringLiteral("-")}, text));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         for (const char *title : kTitles)
             QVERIFY2(text.contains(QLatin1String(title)), qPrintable(QStringLiteral("%1 in: %2").arg(title, text)));
@@ -269,22 +279,11 @@ private slots:
         QFETCH(bool, attached);
         QFETCH(int, colorMode);
         REQUIRE_TOOL(pdftotext, "pdftotext");
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
-        AmbrixPlot plot;
-        plot.resize(820, 520);
-        QwtPlotManager manager;
-        describeFourCurves(manager);
-        manager.setLegendPosition(-1);
-        if (attached)
-            manager.attachToPlot(&plot);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setColorMode(QPrinter::ColorMode(colorMode));
-        QVERIFY(manager.printTo(&printer));
+        FourCurvePrint print;
+        print.manager.setLegendPosition(-1);
+        QVERIFY(print.print(attached, colorMode));
         QList<orvextest::PdfWord> words;
-        QVERIFY(orvextest::pdfWords(pdftotext, pdf, words));
+        QVERIFY(orvextest::pdfWords(pdftotext, print.pdf, words));
         const QStringList overlapping = orvextest::overlappingWords(words);
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
         // Each further axis left of the one before it.
@@ -298,15 +297,10 @@ private slots:
             right = word->box.left();
         }
         REQUIRE_TOOL(pdftoppm, "pdftoppm");
-        const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(screenshots);
-        QString output;
-        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                               QStringLiteral("-singlefile"), pdf,
-                                               screenshots + QStringLiteral("/printed-plot-")
-                                                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')},
-                                    output),
-                 qPrintable(output));
+        QVERIFY(orvextest::saveScreenshot(
+            orvextest::pdfPageImage(pdftoppm, print.pdf, 60),
+            QStringLiteral("printed-plot-%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(','))));
     }
 
     void grayscaleDropsTheBackgrounds()
