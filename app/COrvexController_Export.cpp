@@ -439,7 +439,7 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
             for (int stage = stages; stage >= 1; --stage)
                 for (CRocketPart *part : printableParts(*design, stage))
                     if (needsPlacementGuide(*part))
-                        queue->addJob(std::make_unique<CPrintJob_Template>(part));
+                        queue->addJob(std::make_unique<CPrintJob_Template>(part, CPrintJob_Template::PlacementGuide));
         if (printOption(OrvexOption::PrintRocketPartsList))
             queue->addJob(std::make_unique<CPrintJob_PartsList>());
         if (printOption(OrvexOption::PrintRocketTemplates))
@@ -453,10 +453,11 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
         if (printOption(OrvexOption::PrintSimSummary))
             queue->addJob(std::make_unique<CPrintJob_SimSummary>(simulations));
         for (CSimulation *simulation : simulationsToPrint(*simulations)) {
+            const int number = simulations->simulationNumber(simulation);
             if (printOption(OrvexOption::PrintSimDetails))
-                queue->addJob(std::make_unique<CPrintJob_SimDetails>(simulation));
+                queue->addJob(std::make_unique<CPrintJob_SimDetails>(simulation, number));
             if (printOption(OrvexOption::PrintSimGraphs))
-                queue->addJob(std::make_unique<CPrintJob_SimGraph>(simulation));
+                queue->addJob(std::make_unique<CPrintJob_SimGraph>(simulation, number));
         }
         if (printOption(OrvexOption::PrintRecSims)) {
             CSimulationTable *recommended = m_mainWindow->recommended_motors_list;
