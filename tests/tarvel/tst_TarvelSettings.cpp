@@ -211,9 +211,13 @@ private slots:
         QString folder;
         bool listed = false;
         onNextModal([&](QDialog *dialog) {
+            // Another dialog, or the dialog in another folder, is closed: the checks below fail.
             auto *files = qobject_cast<QFileDialog *>(dialog);
-            QVERIFY(files);
-            folder = files->directory().absolutePath();
+            folder = files ? files->directory().absolutePath() : QString();
+            if (folder != shipped) {
+                dialog->reject();
+                return;
+            }
             auto *model = files->findChild<QFileSystemModel *>();
             QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
             listed = model->rowCount(model->index(shipped)) > 0 || loaded.wait();
