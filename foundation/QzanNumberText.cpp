@@ -29,6 +29,9 @@ namespace {
 // Exponents of the general form outside which the text takes an exponent, as 'g' does.
 constexpr int kLowestPlainExponent = -5;
 constexpr int kHighestPlainExponent = 16;
+// Exponents beyond this are refused when scaling: the number is then 0 or not finite anyway, and the
+// scaled exponent stays far inside its type.
+constexpr qint64 kLargestExponent = 100000;
 
 // The number d.ddd x 10^exponent of the digits "dddd" in the general form.
 QString generalText(const QString &digits, int exponent)
@@ -67,10 +70,10 @@ bool parseScaledNumberText(const QString &text, int powerOfTen, double &value)
     if (!parseNumberText(text, unscaled))
         return false;
     const QString trimmed = text.trimmed();
-    const int e = trimmed.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    const int e = trimmed.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
     bool ok = e < 0;
     const qint64 exponent = ok ? 0 : trimmed.mid(e + 1).toLongLong(&ok);
-    if (!ok)
+    if (!ok || std::abs(exponent) > kLargestExponent)
         return false;
     const QString shifted = QStringLiteral("%1e%2").arg(e < 0 ? trimmed : trimmed.left(e)).arg(exponent + powerOfTen);
     const double number = QLocale::c().toDouble(shifted, &ok);

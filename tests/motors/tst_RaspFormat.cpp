@@ -226,6 +226,7 @@ private slots:
         QTest::newRow("every digit") << QByteArray("0.0075899999999999995") << 7.59;
         QTest::newRow("exponent") << QByteArray("7.59e-3") << 7.59;
         QTest::newRow("whole") << QByteArray("2") << 2000.0;
+        QTest::newRow("zero with the largest exponent") << QByteArray("0e9223372036854775807") << 0.0;
     }
     void kilogramsReadAsTheirDecimalNumber()
     {
