@@ -23,6 +23,19 @@ function(orvex_help_pages target root)
   add_dependencies(${target} ${target}_help)
 endfunction()
 
+# orvex_motor_files(<target> <root>) copies the shipped motor files into <root>/data, where a program
+# whose install root is <root> finds them before the main program has copied them for the user.
+function(orvex_motor_files target root)
+  file(GLOB motor_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/*.oxe ${ORVEX_DATA_DIR}/*.eng)
+  add_custom_target(${target}_motors
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${motor_files} ${root}/data/
+    DEPENDS ${motor_files}
+    COMMENT "Copying the shipped motor files beside ${target}"
+    VERBATIM)
+  add_dependencies(${target} ${target}_motors)
+endfunction()
+
 function(orvex_install_data target)
   file(GLOB data_files CONFIGURE_DEPENDS
     ${ORVEX_DATA_DIR}/*.oxe ${ORVEX_DATA_DIR}/*.CSV ${ORVEX_DATA_DIR}/*.dat)

@@ -9,6 +9,7 @@
 #include "dbtools/TCOSearchResponse.h"
 #include "foundation/FileCommit.h"
 
+#include <QDebug>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -111,7 +112,10 @@ bool TCOInterface::sendRequest()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
     auto manager = std::make_unique<QNetworkAccessManager>();
-    emit logInformation(tr("Request XML: %1").arg(QString::fromUtf8(*m_pendingRequest)));
+    // The request document goes to the log (and to the copy folder); the progress says what is asked.
+    qDebug().noquote() << "Request XML:" << QString::fromUtf8(*m_pendingRequest);
+    emit logInformation(searching ? tr("Asking the online motor database for the motors that match the search")
+                                  : tr("Asking the online motor database for the data of the chosen motors"));
 
     QNetworkReply *reply = manager->post(request, *m_pendingRequest);
     QEventLoop loop;

@@ -1,10 +1,11 @@
 // The RASP (".eng") and ALT4 (".edx") text formats of CEngineDatabase.
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/QzanNumberText.h"
+#include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -51,16 +52,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("CEngineDatabase", text);
 }
 
-// The shortest text that reads back to the same number, in the C locale.
-QString numberText(double value)
+// Powers of ten between the kilograms of a RASP file and the grams of a motor.
+constexpr int kGramsPerKilogramPower = 3;
+
+// A motor's grams as the kilograms of a RASP file: the gram value's shortest text with its decimal
+// point moved, so that 7.59 g is written 0.00759 and reads back as 7.59 g.
+QString kilogramText(double grams)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return formatScaledNumberText(grams, -kGramsPerKilogramPower);
 }
 
-// Kilograms by division, which keeps the text of a gram value such as 12.3 short (0.0123).
-double kilograms(double grams)
+// The grams of a kilogram token read as the number kilograms, scaled in decimal where the token
+// allows it.
+double gramsOf(const QString &kilogramToken, double kilograms)
 {
-    return grams / 1000.0;
+    double grams = 0;
+    if (parseScaledNumberText(kilogramToken, kGramsPerKilogramPower, grams))
+        return grams;
+    return convertMass(kilograms, MassUnit::Kilogram, MassUnit::Gram, -1);
 }
 
 bool isOrigin(const CEngineDataPoint *point)
@@ -91,13 +100,14 @@ QStringList commentLines(const CEngine &engine)
 QString raspHeader(const CEngine &engine)
 {
     QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
-    header += numberText(engine.diameterIn()) + QLatin1Char(' ') + numberText(engine.lengthIn()) + QLatin1Char(' ');
+    header += formatNumberText(engine.diameterIn()) + QLatin1Char(' ') + formatNumberText(engine.lengthIn())
+        + QLatin1Char(' ');
     QStringList delays;
     for (const int32_t delay : engine.delays())
         delays.append(QString::number(delay));
     header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
-    header += numberText(kilograms(engine.propellantMassIn())) + QLatin1Char(' ')
-        + numberText(kilograms(engine.initialMassIn())) + QLatin1Char(' ');
+    header += kilogramText(engine.propellantMassIn()) + QLatin1Char(' ') + kilogramText(engine.initialMassIn())
+        + QLatin1Char(' ');
     QString maker = engine.manufacturer();
     maker.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
     header += (maker.isEmpty() ? QLatin1String(kUnnamedManufacturer) : maker) + QLatin1Char(' ');
@@ -336,10 +346,10 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     engine.setDelays(delays);
     if (!readDouble(value))
         return fail(PropellantMass);
-    engine.setPropellantMass(value, MassUnit::Kilogram);
+    engine.setPropellantMass(gramsOf(m_lastToken, value));
     if (!readDouble(value))
         return fail(InitialMass);
-    engine.setInitialMass(value, MassUnit::Kilogram);
+    engine.setInitialMass(gramsOf(m_lastToken, value));
     QString maker;
     m_lastToken.clear();
     if (!readToken(maker))
@@ -457,7 +467,8 @@ bool CEngineDatabase::writeRaspEngine(const CEngine &engine)
     written = writeText(raspHeader(engine) + QStringLiteral("\r\n")) && written;
     const CEngineDataPointList &points = engine.points();
     for (int i = firstWrittenPoint(engine); i < points.size(); ++i) {
-        const QString line = numberText(points.at(i)->time()) + QLatin1Char(' ') + numberText(points.at(i)->thrust());
+        const QString line =
+            formatNumberText(points.at(i)->time()) + QLatin1Char(' ') + formatNumberText(points.at(i)->thrust());
         written = writeText(line + QStringLiteral("\r\n")) && written;
     }
     return writeText(QStringLiteral(";\r\n")) && written;

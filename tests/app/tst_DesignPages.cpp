@@ -1,6 +1,10 @@
 #include "ControllerFixture.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "appstate/OrvexRefresh.h"
 #include "design/CRocketPartTree.h"
+#include "foundation/UnitNames.h"
+#include "render2d/CRender.h"
+#include "svg/QzanSvg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -81,6 +85,44 @@ private slots:
         QVERIFY(QFile::exists(defaults));
         QVERIFY(f.prompts.texts("message").isEmpty());
         QFile::remove(defaults);
+        f.removeSettings();
+    }
+
+    // With the user's reference diameter chosen and left at 0 there is no margin: the drawing's
+    // stability line ends with the CP, without a separator after it.
+    void aStabilityLineWithoutMarginEndsWithTheCP()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("single_stage_three_fins.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.mainTabForm->setCurrentWidget(window.design);
+        QComboBox *reference = window.findChild<QComboBox *>(QStringLiteral("rocket_staticmarginref_combo"));
+        QVERIFY(reference);
+        const int user = reference->findText(QStringLiteral("The user reference diameter below."));
+        reference->setCurrentIndex(user);
+        emit reference->activated(user);
+        CRocket &rocket = f.rocket();
+        rocket.setUserRefDiameter(0);
+        controller.forceRefresh(OX::Refresh_All);
+        QCOMPARE(rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter), 0.0);
+        QVERIFY(window.grab().save(screenshotPath("StabilityLineWithoutMargin")));
+
+        CRender render(&rocket, f.global->renderOptions, f.global->lengthUnit, f.global->massUnit);
+        QzanSvg document;
+        render.renderSideView(false, &document);
+        QString text;
+        render.stabilityText(text);
+        QString unit;
+        lengthUnitName(unit, f.global->lengthUnit, false);
+        QVERIFY2(text.contains(QStringLiteral(", CP: ")) && text.endsWith(QLatin1Char(' ') + unit), qPrintable(text));
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
         f.removeSettings();
     }
 

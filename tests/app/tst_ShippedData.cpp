@@ -205,6 +205,26 @@ private slots:
             QVERIFY2(classes.contains(QLatin1String(label)), label);
     }
 
+    // A user reads a motor's comments in the motor chooser and in tarvel: they say the motor is
+    // invented, and nothing of the tree the files were made in.
+    void motorCommentsSpeakToTheUser()
+    {
+        const QStringList files = filesOf(sourceData(), "*.oxe") + filesOf(sourceData(), "*.eng");
+        QVERIFY(!files.isEmpty());
+        const QStringList treeWords{"tools/", ".py", "datagen", "make-data", "source tree", "script"};
+        for (const QString &name : files) {
+            CEngineDatabase engines;
+            engines.setFileName(sourceData() + name);
+            QVERIFY2(engines.load(false), qPrintable(name + ": " + engines.lastError()));
+            for (const CEngine *engine : engines.engines()) {
+                const QString what = name + " " + engine->code() + ": " + engine->comments();
+                QVERIFY2(engine->comments().contains("invented motor", Qt::CaseInsensitive), qPrintable(what));
+                for (const QString &word : treeWords)
+                    QVERIFY2(!engine->comments().contains(word, Qt::CaseInsensitive), qPrintable(what));
+            }
+        }
+    }
+
     void theVendorListNamesEveryMakerByItsFullName()
     {
         CEngineVendorDatabase vendors;

@@ -79,7 +79,7 @@ struct ClientFixture
     {
         QStringList log{"Searching for engine data...", "Sending request",
                         "QUrl: " + server.url() + "/servlets/search",
-                        "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest()))};
+                        "Asking the online motor database for the motors that match the search"};
         if (!reason.isEmpty())
             log << "ERROR " + reason;
         return log << QString("Error Code:%1").arg(code) << "requestFinished id = 0, error = 1" << "done error = 1"
@@ -124,7 +124,8 @@ private slots:
 
         const QStringList expected{"Searching for engine data...", "Sending request",
                                    "QUrl: " + f.server.url() + "/servlets/search",
-                                   "Request XML: " + QString::fromUtf8(sent), "requestFinished id = 0, error = 0",
+                                   "Asking the online motor database for the motors that match the search",
+                                   "requestFinished id = 0, error = 0",
                                    "<searchResponseReady>", "done error = 0", "<downloadEnded>",
                                    QString("Connecting to Host: %1, Port: %2").arg(f.server.url()).arg(f.server.serverPort())};
         QCOMPARE(f.recorder->events, expected);
