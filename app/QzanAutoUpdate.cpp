@@ -93,16 +93,22 @@ bool QzanAutoUpdate::removeDownload(const QString &localPath, QString &reason) c
     return true;
 }
 
-int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, const Limits &limits, QString &reason,
                           const QByteArray &sha256)
 {
     if (!removeDownload(localPath, reason))
         return QzanResult::FileIO;
-    m_download.setSizeLimit(sizeLimit);
+    m_download.setSizeLimit(limits.bytes);
+    m_download.setDeadline(limits.deadlineMs);
     m_download.setExpectedSha256(sha256);
     const int result = m_download.downloadFile(url, localPath);
     reason = m_download.errorText();
     return result;
+}
+
+int QzanAutoUpdate::fetchSmallFile(const QString &url, const QString &localPath, QString &reason)
+{
+    return fetch(url, localPath, Limits{kSmallFileLimit, m_requestDeadlineMs}, reason);
 }
 
 void QzanAutoUpdate::fail(int code, const QString &message)
@@ -164,7 +170,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
     const QString stampUrl = m_serverFolderUrl + QLatin1Char('/') + m_remoteStampFileName;
     QString reason;
-    if (const int result = fetch(stampUrl, m_remoteStampSavePath, kSmallFileLimit, reason)) {
+    if (const int result = fetchSmallFile(stampUrl, m_remoteStampSavePath, reason)) {
         fail(result, tr("Failed to download remote version information.\nExpected file: %1\nError: (%2) %3")
                          .arg(stampUrl, QString::number(result), reason));
         return result;
@@ -202,7 +208,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
         m_changesPath = QString();
-        if (fetch(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, kSmallFileLimit, reason) == 0) {
+        if (fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason) == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
         }
@@ -212,7 +218,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
 int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason)
 {
-    if (const int result = fetch(url, localPath, kSmallFileLimit, reason)) {
+    if (const int result = fetchSmallFile(url, localPath, reason)) {
         reason = tr("No published checksum at %1: %2").arg(url, reason);
         return result;
     }
@@ -248,7 +254,7 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
         reason = tr("The download was cancelled.");
     }
     if (result == QzanResult::Ok) {
-        result = fetch(url, localPath, QzanDownload::DefaultSizeLimit, reason, digest);
+        result = fetch(url, localPath, Limits{QzanDownload::DefaultSizeLimit, 0}, reason, digest);
     }
     if (result != QzanResult::Ok) {
         fail(result,

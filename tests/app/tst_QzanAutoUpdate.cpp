@@ -168,16 +168,53 @@ private slots:
                  qPrintable(m_client->errorMessage()));
     }
 
-    // A server that keeps sending a byte now and then is given up at the deadline all the same.
-    void tricklingStampEndsAtTheDeadline()
+    // The stamp and a checksum end at the request deadline, whatever size the server announces and
+    // however the bytes trickle in; the idle time-out and the rate window are kept out of the way.
+    void smallFilesEndAtTheRequestDeadline_data()
     {
-        // Half of it comes at once, the rest a byte every 100 ms: over two minutes.
-        m_server->serve(kStampPath, stampXml(11, 0, 2, 8) + QByteArray(3000, ' '), 200, LoopbackUpdateServer::Trickle);
-        m_client->transfer().setTimeout(500);
+        QTest::addColumn<QString>("path");
+        QTest::newRow("stamp") << kStampPath;
+        QTest::newRow("checksum") << kUpdatePath + ".sha256";
+    }
+    void smallFilesEndAtTheRequestDeadline()
+    {
+        QFETCH(QString, path);
+        // Announces a megabyte, sends half of it at once and then a byte every 100 ms.
+        const QByteArray body = path == kStampPath
+            ? stampXml(11, 0, 2, 8)
+            : checksumLine(kUpdateInstaller, "orvexpro_pc_prod_11.0.2f8_update.exe");
+        m_server->serve(path, body + QByteArray(1024 * 1024, ' '), 200, LoopbackUpdateServer::Trickle);
+        const bool stamp = path == kStampPath;
+        if (!stamp)
+            QCOMPARE(check(), 0);
+        m_client->transfer().setTimeout(60000);
+        m_client->transfer().setRateWindow(600000);
+        m_client->setRequestDeadline(300);
+        // Ends a transfer that would go on longer as cancelled.
         QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
-        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
-        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within"), qPrintable(m_client->errorMessage()));
-        QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
+        QCOMPARE(stamp ? check() : m_client->downloadUpdate(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within 0.3 seconds."),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(!QFile::exists(m_downloads + (stamp ? "/remote_orvexpro.version" : path.mid(9))));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
+    }
+
+    // An installer that trickles in without announcing its size stops once less than 16 KB/s arrived
+    // over the rate window, long before its deadline of the 2,000 MB limit at that rate.
+    void aTricklingInstallerStopsBelowTheMinimumRate()
+    {
+        // Half of it at once, then a byte every 100 ms.
+        m_server->serve(kUpdatePath, kUpdateInstaller, 200, LoopbackUpdateServer::TrickleUnannounced);
+        QCOMPARE(check(), 0);
+        m_client->transfer().setTimeout(60000);
+        m_client->transfer().setRateWindow(400);
+        QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
+        QCOMPARE(m_client->downloadUpdate(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().endsWith("The transfer was slower than 16 KB/s for 0.4 seconds."),
+                 qPrintable(m_client->errorMessage()));
+        QString installer;
+        QVERIFY(!m_client->updateArchivePath(installer));
+        QVERIFY(!QFile::exists(m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe"));
     }
 
     // The stamp, the change list and a checksum may be 4 MB; one byte more, announced or not, and
