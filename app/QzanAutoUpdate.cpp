@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -21,7 +22,8 @@ const qint64 kSmallFileLimit = 4 * 1024 * 1024;
 // run of letters and digits; empty when every one is.
 QString unfitNameField(const QzanVersionStamp &stamp)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{0,10}$"));
+    // The whole text: "$" alone would also match before a final line feed.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{0,10}")));
     const std::pair<const char *, QString> fields[] = {
         {"majorVersion", QString::number(stamp.majorVersion())},
         {"minorVersion1", QString::number(stamp.minorVersion1())},
@@ -189,6 +191,16 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         fail(result, tr("Unable to parse the remote version stamp file.\nFile: %1\nError: (%2) %3")
                          .arg(m_remoteStampSavePath, QString::number(result), remoteFile.errorText()));
         return result;
+    }
+    if (!remoteFile.unreadNumbers().isEmpty()) {
+        fail(QzanResult::OutOfRange,
+             tr("The remote version stamp file is refused: its field %1 is not a whole number from %2 to %3.\n"
+                "File: %4")
+                 .arg(remoteFile.unreadNumbers().first())
+                 .arg(std::numeric_limits<int32_t>::min())
+                 .arg(std::numeric_limits<int32_t>::max())
+                 .arg(m_remoteStampSavePath));
+        return m_errorCode;
     }
     const QString unfit = unfitNameField(m_remoteStamp);
     if (!unfit.isEmpty()) {

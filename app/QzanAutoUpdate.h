@@ -13,8 +13,9 @@
 // list "<name>_changes.html" and the installers "<name>_pc_prod_<version>_update.exe" and
 // "<name>_pc_prod_<version>.exe", each installer with its SHA-256 digest in a file of the
 // installer's name followed by ".sha256". Downloads land in the download folder. The stamp, the change
-// list and a checksum may be at most 4 MB; the version fields of the published stamp that make the
-// installers' names must be short runs of letters and digits, or the stamp is refused.
+// list and a checksum may be at most 4 MB and have the request deadline (30 seconds) each, whatever size
+// the server announces; the version fields of the published stamp that make the installers' names must
+// be short runs of letters and digits and its numbers whole numbers, or the stamp is refused.
 //
 // One object serves one check: initialise, checkForUpdates, then at most one each of
 // downloadUpdate and downloadFull. Failures leave their text in errorMessage and their code in
