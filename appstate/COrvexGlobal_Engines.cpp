@@ -72,6 +72,13 @@ QString downloadSummary(const QStringList &written, const QStringList &unwritten
     return text;
 }
 
+// The first line of a failure message, with the reason the exchange failed when one is known.
+QString withReason(const char *failure, const QString &reason)
+{
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    return translated(failure) + because + QLatin1Char('.');
+}
+
 } // namespace
 
 bool COrvexGlobal::openDatabases()
@@ -259,8 +266,10 @@ void COrvexGlobal::autoEngineUpdate()
         if (selector)
             selector->hideDownloadProgress();
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update check failed: the online engine database could not be "
-                                    "searched.\nThe check will be repeated at the next start."));
+                         withReason("Auto engine update check failed: the online engine database could not be "
+                                    "searched",
+                                    selector ? selector->exchangeFailure() : QString())
+                             + translated("\nThe check will be repeated at the next start."));
         return;
     }
 
@@ -289,8 +298,9 @@ void COrvexGlobal::autoEngineUpdate()
     // in the summary); a failed update is repeated at the next start.
     if (!downloaded) {
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update failed: the engine data could not be downloaded and "
-                                    "saved.\nThe update will be repeated at the next start.")
+                         withReason("Auto engine update failed: the engine data could not be downloaded and saved",
+                                    selector->exchangeFailure())
+                             + translated("\nThe update will be repeated at the next start.")
                              + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
         return;
     }

@@ -57,6 +57,7 @@ public:
     bool SaveAllDownloadedEngineData();
     QStringList savedFiles() const override { return m_savedFiles; }
     QStringList unsavedMotors() const override { return m_unsavedMotors; }
+    QString exchangeFailure() const override { return m_client.failureText(); }
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }
