@@ -115,7 +115,7 @@ private:
     // Where a motor's file goes: asked for in the dialog, fixed in the automatic update; empty: none.
     QString targetPath(const QString &fileName, const QString &format, const QString &extension);
     // Writes the motor's file; a failure is warned about in the dialog and kept for the summary.
-    void writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
+    bool writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
     void warn(const QString &title, const QString &text);
     QWidget *dialogParent() const;
     // EngineFilePath, or the database folder when it is empty.
