@@ -204,15 +204,6 @@ void COrvexGlobal::engineSizeTexts(QStringList &texts) const
         texts.append(engineSizeText(i));
 }
 
-int COrvexGlobal::countNewEngines(const QList<CEngine> &snapshot) const
-{
-    const QList<CEngine *> &engines = engineDatabase()->engines();
-    return int(std::count_if(engines.cbegin(), engines.cend(), [&](const CEngine *engine) {
-        return std::none_of(snapshot.cbegin(), snapshot.cend(),
-                            [&](const CEngine &old) { return isSameMotor(*engine, old); });
-    }));
-}
-
 void COrvexGlobal::forceAutoEngineUpdate()
 {
     forceEngineUpdate = true;
@@ -256,9 +247,6 @@ void COrvexGlobal::autoEngineUpdate()
     }
 
     std::unique_ptr<EngineUpdateSelector> selector = m_selectorFactory ? m_selectorFactory() : nullptr;
-    QList<CEngine> snapshot;
-    for (const CEngine *engine : engineDatabase()->engines())
-        snapshot.append(*engine);
     if (selector)
         selector->showDownloadProgress(translated("Auto Engine Update"));
     if (!selector || !selector->autoEngineUpdate_StartSearch()) {
@@ -273,6 +261,7 @@ void COrvexGlobal::autoEngineUpdate()
         return;
     }
 
+    // The motors written: one file each.
     int newEngines = 0;
     bool downloaded = true;
     const int found = selector->autoEngineUpdate_PrepareSearchResult();
@@ -287,7 +276,7 @@ void COrvexGlobal::autoEngineUpdate()
         selector->logInformation(translated("Post downloaded process completed"));
         selector->logInformation(translated("Refreshing current engine dataset for orvex..."));
         reloadEngines();
-        newEngines = countNewEngines(snapshot);
+        newEngines = selector->savedFiles().size();
         engineUpdateRunning = false;
         reloadEngines();
     }

@@ -417,6 +417,7 @@ private slots:
         script.found = 2;
         script.downloadPath = f.data("downloaded.eng");
         script.downloadText = QByteArray(kThirteenMillimetre) + QByteArray(kMotorA).replace("OX-A", "OX-AA");
+        script.savedFiles = QStringList{"downloaded.eng"};
         f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
         f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
         f.global.aeu_tcoAutoEngineUpdateFrequency = 1;
@@ -434,7 +435,8 @@ private slots:
         const QString next = QDate::currentDate().addDays(7).toString("MM-dd-yyyy");
         QCOMPARE(prompts.texts("message"),
                  QStringList{"Auto engine update check completed.\n1 new engines were updated in engine database.\n"
-                             "Next engine update check will occur on: " + next});
+                             "Next engine update check will occur on: " + next
+                             + "\n\nEngine files written (1): downloaded.eng"});
     }
 
     // The closing message names the files written and the motors not written, twenty of each at most,

@@ -155,7 +155,11 @@ private slots:
         }
         QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        // The six motors have the same numbers, so the collection keeps one of them; the count is of
+        // the motors written.
         const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.startsWith("Auto engine update check completed.\n6 new engines were updated"),
+                 qPrintable(summary));
         QVERIFY2(summary.endsWith("\n\nEngine files written (6): " + names.join(", ")), qPrintable(summary));
     }
 
