@@ -269,32 +269,44 @@ private slots:
     }
 
     // The version fields of the published stamp make the installers' names and addresses: a stamp whose
-    // field is more than a few letters and digits is refused by the field's name, before anything else
-    // is asked for.
-    void stampFieldsInNamesAreChecked_data()
+    // field is more than a few letters and digits, or whose version number is no whole number of 32 bits
+    // (not read as the default 1), is refused by the field's name, before anything else is asked for.
+    void stampFieldsAreChecked_data()
     {
         QTest::addColumn<QByteArray>("stamp");
         QTest::addColumn<QString>("field"); // empty: accepted
-        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType";
-        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType";
-        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType";
-        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType";
-        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType";
-        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType";
-        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber";
-        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion";
-        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2";
+        QTest::addColumn<QString>("complaint");
+        const QString name = "may hold only up to 10 letters and digits";
+        const QString number = "is not a whole number from -2147483648 to 2147483647";
+        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType" << name;
+        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType" << name;
+        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType" << name;
+        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType" << name;
+        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType" << name;
+        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType" << name;
+        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber" << name;
+        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion" << name;
+        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2" << name;
         // "$" alone also matches before a final line feed; the whole text must match.
-        QTest::newRow("release type with a trailing line feed") << stampXml(11, 0, 2, 8, "ab&#10;") << "releaseType";
+        QTest::newRow("release type with a trailing line feed")
+            << stampXml(11, 0, 2, 8, "ab&#10;") << "releaseType" << name;
         QTest::newRow("release type of ten and a line feed")
-            << stampXml(11, 0, 2, 8, "abcdefghij&#10;") << "releaseType";
-        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "";
-        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "";
+            << stampXml(11, 0, 2, 8, "abcdefghij&#10;") << "releaseType" << name;
+        QTest::newRow("build of 2^31") << stampXmlOfTexts("11", "0", "2", "2147483648") << "buildNumber" << number;
+        QTest::newRow("major of 1e3") << stampXmlOfTexts("1e3", "0", "2", "8") << "majorVersion" << number;
+        QTest::newRow("minor below -2^31") << stampXmlOfTexts("11", "-2147483649", "2", "8") << "minorVersion1"
+                                           << number;
+        QTest::newRow("minor with a fraction") << stampXmlOfTexts("11", "0", "2.5", "8") << "minorVersion2" << number;
+        QTest::newRow("empty build") << stampXmlOfTexts("11", "0", "2", "") << "buildNumber" << number;
+        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "" << "";
+        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "" << "";
+        QTest::newRow("build of 2^31 - 1") << stampXmlOfTexts("11", "0", "2", "2147483647") << "" << "";
     }
-    void stampFieldsInNamesAreChecked()
+    void stampFieldsAreChecked()
     {
         QFETCH(QByteArray, stamp);
         QFETCH(QString, field);
+        QFETCH(QString, complaint);
         m_server->serve(kStampPath, stamp);
         bool available = false;
         const int result = check(&available);
@@ -304,46 +316,10 @@ private slots:
             return;
         }
         QCOMPARE(result, int(QzanResult::OutOfRange));
-        QCOMPARE(m_client->errorMessage(),
-                 "The remote version stamp file is refused: its field " + field
-                     + " may hold only up to 10 letters and digits.\nFile: " + m_downloads + "/remote_orvexpro.version");
+        QCOMPARE(m_client->errorMessage(), "The remote version stamp file is refused: its field " + field + " "
+                                               + complaint + ".\nFile: " + m_downloads + "/remote_orvexpro.version");
         QVERIFY(!available);
         QCOMPARE(m_client->updateArchiveBaseName(), QString());
-        QCOMPARE(m_server->requests(), QStringList{kStampPath});
-    }
-
-    // A version number of the published stamp that is no whole number of 32 bits is refused by its
-    // field's name, not read as the default 1.
-    void stampNumbersMustBeWhole_data()
-    {
-        QTest::addColumn<QByteArray>("stamp");
-        QTest::addColumn<QString>("field"); // empty: accepted
-        QTest::newRow("build of 2^31") << stampXmlOfTexts("11", "0", "2", "2147483648") << "buildNumber";
-        QTest::newRow("major of 1e3") << stampXmlOfTexts("1e3", "0", "2", "8") << "majorVersion";
-        QTest::newRow("minor below -2^31") << stampXmlOfTexts("11", "-2147483649", "2", "8") << "minorVersion1";
-        QTest::newRow("minor with a fraction") << stampXmlOfTexts("11", "0", "2.5", "8") << "minorVersion2";
-        QTest::newRow("empty build") << stampXmlOfTexts("11", "0", "2", "") << "buildNumber";
-        QTest::newRow("build of 2^31 - 1") << stampXmlOfTexts("11", "0", "2", "2147483647") << "";
-    }
-    void stampNumbersMustBeWhole()
-    {
-        QFETCH(QByteArray, stamp);
-        QFETCH(QString, field);
-        m_server->serve(kStampPath, stamp);
-        bool available = false;
-        const int result = check(&available);
-        if (field.isEmpty()) {
-            QCOMPARE(result, 0);
-            QVERIFY(available);
-            QCOMPARE(m_client->remoteStamp().buildNumber(), 2147483647);
-            return;
-        }
-        QCOMPARE(result, int(QzanResult::OutOfRange));
-        QCOMPARE(m_client->errorMessage(),
-                 "The remote version stamp file is refused: its field " + field
-                     + " is not a whole number from -2147483648 to 2147483647.\nFile: " + m_downloads
-                     + "/remote_orvexpro.version");
-        QVERIFY(!available);
         QCOMPARE(m_server->requests(), QStringList{kStampPath});
     }
 
