@@ -261,7 +261,7 @@ void COrvexGlobal::autoEngineUpdate()
         return;
     }
 
-    // The motors written: one file each.
+    // The count shown: the motors written, one file each.
     int newEngines = 0;
     bool downloaded = true;
     const int found = selector->autoEngineUpdate_PrepareSearchResult();
