@@ -22,7 +22,8 @@ class QSaveFile;
 // succeeded: a network error, an HTTP status outside 200..299, a body shorter than announced, a
 // body that cannot be stored, one larger than the size limit or one that does not match an expected
 // checksum leave the target as it was. The body is streamed to the disk as it arrives: the network
-// layer holds at most ReadBufferBytes of it unread, the rest waits in the connection. Every request
+// layer holds a read buffer of it unread (twice that as the reply ends, when its own buffer is handed
+// on), the rest waits in the connection. Every request
 // stops as a time-out when nothing arrives for the timeout, when less than the minimum rate arrives
 // over the rate window once the body began, and in any case at its deadline: the timeout plus the
 // time the announced size (or, unannounced, the size limit) takes at the minimum rate, or the
@@ -37,7 +38,7 @@ public:
     // The slowest transfer the deadline and the rate window allow for.
     static constexpr qint64 MinimumBytesPerSecond = 16 * 1024;
     static constexpr int DefaultRateWindowMs = 30000;
-    // The most bytes of a reply the network layer holds unread.
+    // The read buffer of a reply: what the network layer holds unread while the reply runs.
     static constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
     explicit QzanDownload(QObject *parent = nullptr);

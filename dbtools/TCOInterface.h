@@ -23,8 +23,9 @@ class TCOSearchResponse;
 // that has not ended by its deadline (a time-out, "Error Code:4"), whose reply is larger than the
 // reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends as a failure;
 // a failure keeps nothing of the reply and never replaces the current responses. The network layer
-// holds at most ReadBufferBytes of a reply unread, and the reply stops being read one byte past the
-// limit, so an exchange holds at most the limit and the read buffer in memory.
+// holds ReadBufferBytes of a reply unread (twice that as the reply ends, when its own buffer is handed
+// on), and the reply stops being read one byte past the limit, so an exchange holds the limit and a
+// few megabytes at most.
 class TCOInterface : public QObject
 {
     Q_OBJECT
