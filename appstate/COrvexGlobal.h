@@ -436,8 +436,6 @@ private:
     void selectAllEngineFiles();
     void removeDuplicateEngines();
     void updateEngineSizes();
-    // Number of motors of the collection that have no same motor in snapshot.
-    int countNewEngines(const QList<CEngine> &snapshot) const;
     void runEngineUpdate();
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");

@@ -72,6 +72,13 @@ QString downloadSummary(const QStringList &written, const QStringList &unwritten
     return text;
 }
 
+// The first line of a failure message, with the reason the exchange failed when one is known.
+QString withReason(const char *failure, const QString &reason)
+{
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    return translated(failure) + because + QLatin1Char('.');
+}
+
 } // namespace
 
 bool COrvexGlobal::openDatabases()
@@ -197,15 +204,6 @@ void COrvexGlobal::engineSizeTexts(QStringList &texts) const
         texts.append(engineSizeText(i));
 }
 
-int COrvexGlobal::countNewEngines(const QList<CEngine> &snapshot) const
-{
-    const QList<CEngine *> &engines = engineDatabase()->engines();
-    return int(std::count_if(engines.cbegin(), engines.cend(), [&](const CEngine *engine) {
-        return std::none_of(snapshot.cbegin(), snapshot.cend(),
-                            [&](const CEngine &old) { return isSameMotor(*engine, old); });
-    }));
-}
-
 void COrvexGlobal::forceAutoEngineUpdate()
 {
     forceEngineUpdate = true;
@@ -249,9 +247,6 @@ void COrvexGlobal::autoEngineUpdate()
     }
 
     std::unique_ptr<EngineUpdateSelector> selector = m_selectorFactory ? m_selectorFactory() : nullptr;
-    QList<CEngine> snapshot;
-    for (const CEngine *engine : engineDatabase()->engines())
-        snapshot.append(*engine);
     if (selector)
         selector->showDownloadProgress(translated("Auto Engine Update"));
     if (!selector || !selector->autoEngineUpdate_StartSearch()) {
@@ -259,11 +254,14 @@ void COrvexGlobal::autoEngineUpdate()
         if (selector)
             selector->hideDownloadProgress();
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update check failed: the online engine database could not be "
-                                    "searched.\nThe check will be repeated at the next start."));
+                         withReason("Auto engine update check failed: the online engine database could not be "
+                                    "searched",
+                                    selector ? selector->exchangeFailure() : QString())
+                             + translated("\nThe check will be repeated at the next start."));
         return;
     }
 
+    // The count shown: the motors written, one file each.
     int newEngines = 0;
     bool downloaded = true;
     const int found = selector->autoEngineUpdate_PrepareSearchResult();
@@ -278,7 +276,7 @@ void COrvexGlobal::autoEngineUpdate()
         selector->logInformation(translated("Post downloaded process completed"));
         selector->logInformation(translated("Refreshing current engine dataset for orvex..."));
         reloadEngines();
-        newEngines = countNewEngines(snapshot);
+        newEngines = selector->savedFiles().size();
         engineUpdateRunning = false;
         reloadEngines();
     }
@@ -289,8 +287,9 @@ void COrvexGlobal::autoEngineUpdate()
     // in the summary); a failed update is repeated at the next start.
     if (!downloaded) {
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update failed: the engine data could not be downloaded and "
-                                    "saved.\nThe update will be repeated at the next start.")
+                         withReason("Auto engine update failed: the engine data could not be downloaded and saved",
+                                    selector->exchangeFailure())
+                             + translated("\nThe update will be repeated at the next start.")
                              + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
         return;
     }
