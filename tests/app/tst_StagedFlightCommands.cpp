@@ -280,8 +280,8 @@ private slots:
     }
 
     // A booster that nothing separates would carry the motors of the stages above it unlit: the run
-    // is refused with a message naming the stage, and nothing is flown. With no motor above it the
-    // stack flies whole.
+    // is refused with a message naming the stage, and nothing is flown or added. With no motor above
+    // it the stack flies whole.
     void aBoosterThatCannotSeparateIsRefused_data()
     {
         QTest::addColumn<QString>("design");
@@ -311,9 +311,9 @@ private slots:
         trigger(f.window(), "simulationLaunchAction");
         QTest::qWait(200);
         const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
-        auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
         if (stage.isEmpty()) {
             QCOMPARE(texts, QStringList());
+            auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
             QVERIFY(launched.haveLiftoff());
             QCOMPARE(separationsOf(mainSamples(launched)).size(), 0);
             return;
@@ -321,8 +321,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.first().contains(QStringLiteral("nothing separates %1 from the stage above it").arg(stage)),
                  qPrintable(texts.first()));
-        QVERIFY(!launched.haveLiftoff());
-        QVERIFY(mainSamples(launched).records.empty());
+        QVERIFY(f.controller->document()->simulations().isEmpty());
     }
 };
 
