@@ -1,7 +1,12 @@
 #include "ControllerFixture.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
+#include "render2d/CRender.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -23,6 +28,22 @@ QString screenshotPath(const QString &name)
 QString cellText(CPolynomialTable *grid, int row, int column)
 {
     return qobject_cast<QLineEdit *>(grid->cellWidget(row, column))->text();
+}
+
+// The text block of the main window's drawing.
+QString designText(COrvexController &controller)
+{
+    QString text;
+    controller.render2D()->composeTextBlock(text);
+    return text;
+}
+
+// Types the text into the edit and leaves it, as the user does with Tab.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
 }
 
 } // namespace
@@ -81,6 +102,41 @@ private slots:
         QVERIFY(QFile::exists(defaults));
         QVERIFY(f.prompts.texts("message").isEmpty());
         QFile::remove(defaults);
+        f.removeSettings();
+    }
+
+    // While a new nose cone's mass override holds -5, which its editor refuses, the drawing's text
+    // keeps the mass of the accepted override.
+    void aRefusedMassOverrideLeavesTheDesignTextAsItWas()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 900);
+        window.show();
+        window.mainTabForm->setCurrentWidget(window.components);
+        QVERIFY(window.rocket_comp_tree->selectNode(1));
+        window.findChild<QAbstractButton *>("comp_nosecone")->click();
+        CComponentEditor *editor = controller.designController()->editor();
+        QVERIFY(editor && editor->dialog());
+        type(editor->dialog()->findChild<QLineEdit *>("noseLenEdit"), "4");
+        type(editor->dialog()->findChild<QLineEdit *>("noseBaseDiaEdit"), "1.6");
+        editor->dialog()->findChild<QCheckBox *>("compUseKnownCGCheck")->click();
+        const QString accepted = designText(controller);
+        QVERIFY2(accepted.contains("Mass ") && !accepted.contains("Mass -"), qPrintable(accepted));
+
+        auto *massEdit = editor->dialog()->findChild<QLineEdit *>("compKnownMassEdit");
+        type(massEdit, "-5");
+        QCOMPARE(massEdit->text(), QString("-5"));
+        QCOMPARE(designText(controller), accepted);
+        QVERIFY(window.grab().save(screenshotPath("DesignTextWithRefusedMassOverride")));
+
+        f.prompts.answer(QzanPromptService::No);
+        editor->cancelButtonClicked();
+        QVERIFY(!controller.designController()->isEditingComponent());
+        // The editor goes while its dialog's window is still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.removeSettings();
     }
 
