@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "dbtools/OXDatabaseSelect.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -117,7 +119,16 @@ private slots:
         window.show();
         window.mainTabForm->setCurrentWidget(window.components);
         QVERIFY(window.rocket_comp_tree->selectNode(1));
+        // A new part offers its class database when the data folder holds one: the user declines.
+        QTimer decline;
+        decline.setInterval(10);
+        QObject::connect(&decline, &QTimer::timeout, [] {
+            if (auto *chooser = qobject_cast<OXDatabaseSelect *>(QApplication::activeModalWidget()))
+                chooser->reject();
+        });
+        decline.start();
         window.findChild<QAbstractButton *>("comp_nosecone")->click();
+        decline.stop();
         CComponentEditor *editor = controller.designController()->editor();
         QVERIFY(editor && editor->dialog());
         type(editor->dialog()->findChild<QLineEdit *>("noseLenEdit"), "4");
