@@ -129,6 +129,17 @@ struct ExampleFixture : ControllerFixture
     }
 
     CSimulation *simulation(int i) { return dynamic_cast<CSimulation *>(controller->document()->simulations().at(i)); }
+
+    // Opens the example and loads the motors of its simulation into the design (Load engines).
+    bool loadExampleMotors(const QString &fileName)
+    {
+        CSimulation *example = open(fileName);
+        if (!example)
+            return false;
+        window().simulation_list->selectSimulation(example);
+        trigger(window(), "simulationLoad_enginesAction");
+        return true;
+    }
 };
 
 samplefile::Contents mainSamples(CSimulation &simulation)
@@ -171,10 +182,7 @@ private slots:
     void loadEnginesAndLaunchFlyBothStages()
     {
         ExampleFixture f;
-        CSimulation *example = f.open(QStringLiteral("two_stage.rkt"));
-        QVERIFY(example);
-        f.window().simulation_list->selectSimulation(example);
-        trigger(f.window(), "simulationLoad_enginesAction");
+        QVERIFY(f.loadExampleMotors(QStringLiteral("two_stage.rkt")));
         trigger(f.window(), "simulationLaunchAction");
         QCOMPARE(f.controller->document()->simulations().size(), 2);
         CSimulation &launched = *f.simulation(1);
@@ -220,10 +228,7 @@ private slots:
     void theDetailsNameAStageLeftOnThePad()
     {
         ExampleFixture f;
-        CSimulation *example = f.open(QStringLiteral("two_stage.rkt"));
-        QVERIFY(example);
-        f.window().simulation_list->selectSimulation(example);
-        trigger(f.window(), "simulationLoad_enginesAction");
+        QVERIFY(f.loadExampleMotors(QStringLiteral("two_stage.rkt")));
         CBodyTube *booster = SimulationFixture::tubeNamed(f.rocket().stage2Parts(), QStringLiteral("Booster mount"));
         QVERIFY(booster && booster->hasMotor());
         booster->unloadMotor(true);
