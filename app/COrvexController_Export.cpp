@@ -224,13 +224,11 @@ void COrvexController::reportUnreadMotorFiles()
     const CEngineDatabase *motors = theOrvexGlobal->engineDatabase();
     if (!motors || motors->failedFiles().isEmpty())
         return;
-    // A file that is no motor file does not stay selected.
-    QStringList selected = theOrvexGlobal->engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString &failed : motors->failedFiles())
-        selected.removeAll(failed);
-    theOrvexGlobal->engineFileList = selected.join(QLatin1Char('|'));
-    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-                                          motors->lastError());
+    // A file that is no motor file does not stay selected, nor is it selected again at the next reload.
+    theOrvexGlobal->unselectEngineFiles(motors->failedFiles());
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("These engine files could not be read and are no longer selected:\n\n") + motors->lastError());
 }
 
 void COrvexController::fileImportDatabaseFiles()

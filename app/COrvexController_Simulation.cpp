@@ -62,6 +62,13 @@ void warn(const char *text, QzanPromptService::Severity severity = QzanPromptSer
 
 const char *const kSelectHint = "\nClick on the Flight simulations tab, and then on a simulation.";
 
+// Whether a run flew, or flew until the user stopped it: a run refused before it flew (its message
+// says why) has nothing to show in a table.
+bool flewOrStopped(int result)
+{
+    return result == CSimulation::RunSucceeded || result == CSimulation::StoppedByUser;
+}
+
 // The refusal texts of a command that works on one simulation.
 struct OneSimulationTexts
 {
@@ -595,7 +602,8 @@ void COrvexController::prepareNewSimulation()
         return;
     }
     qDebug() << "prepareNewSimulation - Running the new simulation";
-    runSimulations({added}, nullptr, QString());
+    if (!flewOrStopped(runSimulations({added}, nullptr, QString())))
+        return;
     m_document->addSimulation(simulation.release());
     qDebug() << "prepareNewSimulation - Calling forceRefresh( OX::Refresh_SimData )";
     forceRefresh(OX::Refresh_SimData);
@@ -692,7 +700,8 @@ void COrvexController::simulationLaunch()
     std::unique_ptr<CSimulation> simulation(createSimulationForRocket(m_document->rocket()));
     if (!simulation)
         return;
-    runSimulations({simulation.get()}, nullptr, QString());
+    if (!flewOrStopped(runSimulations({simulation.get()}, nullptr, QString())))
+        return;
     CSimulation *added = simulation.get();
     m_document->addSimulation(simulation.release());
     forceRefresh(OX::Refresh_SimData);

@@ -104,11 +104,22 @@ bool COrvexGlobal::isSameMotor(const CEngine &a, const CEngine &b)
            && compareRounded(a.averageThrustIn(), equal, b.averageThrustIn(), 3);
 }
 
-void COrvexGlobal::selectAllEngineFiles()
+void COrvexGlobal::selectAllEngineFiles(const QStringList &except)
 {
     CEngineFileList files;
     files.scanFolder(engineFilePath, QString(), true);
+    for (const QString &path : except)
+        files.setSelected(path, false);
     files.selectedPathsText(engineFileList);
+}
+
+void COrvexGlobal::unselectEngineFiles(const QStringList &paths)
+{
+    const QChar separator = QLatin1Char('|');
+    QStringList selected = engineFileList.split(separator, Qt::SkipEmptyParts);
+    for (const QString &path : paths)
+        selected.removeAll(path);
+    engineFileList = selected.isEmpty() ? QString(separator) : selected.join(separator);
 }
 
 void COrvexGlobal::reloadEngines()
@@ -116,8 +127,9 @@ void COrvexGlobal::reloadEngines()
     CEngineDatabase *engines = engineDatabase();
     if (!engines)
         return;
+    // Files the last load could not read are not selected again with the others.
     if (engineFileList.isEmpty())
-        selectAllEngineFiles();
+        selectAllEngineFiles(engines->failedFiles());
     engines->loadFiles(engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts));
     if (!engines->lastError().isEmpty())
         qWarning().noquote() << engines->lastError();

@@ -52,6 +52,20 @@ QString tr(const char *text)
     return QCoreApplication::translate("CEngineDatabase", text);
 }
 
+// Text of the file as a message quotes it: at most kQuotedLength characters, each character that is
+// not printable shown as "?".
+constexpr int kQuotedLength = 60;
+
+QString quoted(const QString &text)
+{
+    QString shown = text.left(kQuotedLength);
+    for (QChar &c : shown) {
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            c = QLatin1Char('?');
+    }
+    return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
+}
+
 // Powers of ten between the kilograms of a RASP file and the grams of a motor.
 constexpr int kGramsPerKilogramPower = 3;
 
@@ -307,7 +321,8 @@ void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const 
     m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
                      "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
                      "(Engine %6)\n")
-                      .arg(QString::number(m_lineNumber), currentLineText(), engine.code(), engine.manufacturer(),
+                      .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
+                           quoted(engine.manufacturer()),
                            QString::number(field), tr(kRaspFieldNames[field - 1]))
         + detail + QLatin1Char('\n');
 }
@@ -328,7 +343,7 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     const auto fail = [this, &engine](int field) {
         const QString detail = m_lastToken.isEmpty()
             ? tr("The file ends inside the engine.")
-            : tr("Engine Database Data Error: Expected float, found %1").arg(m_lastToken);
+            : tr("Engine Database Data Error: Expected float, found %1").arg(quoted(m_lastToken));
         setRaspFieldError(field, engine, detail);
         return false;
     };
@@ -446,7 +461,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         m_readError = lastNumberLine > 0
             ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
                   .arg(lastNumberLine)
-                  .arg(lastNumberText)
+                  .arg(quoted(lastNumberText))
             : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
                  "mass.\n")
                   .arg(m_lineNumber);

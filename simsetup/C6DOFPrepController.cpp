@@ -14,6 +14,7 @@
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
+#include "simulation/StageChoice.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QDebug>
@@ -155,6 +156,7 @@ int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QStr
     definition->loadEnginesIntoRocket(*design, -1);
     m_host->forceRefresh(kRefreshLoadout);
     drawRearViews();
+    showStageChoice();
     if (dialog->engineSetTable->rowCount() > 0) {
         dialog->engineSetTable->selectRow(0);
         dialog->engineSetTable->setCurrentCell(0, 0);
@@ -415,6 +417,16 @@ void C6DOFPrepController::engineSetChanged(int nMountSerialNo)
     definition->loadEnginesIntoRocket(*rocket(), nMountSerialNo);
     m_host->forceRefresh(kRefreshLoadout);
     drawRearViews();
+    showStageChoice();
+}
+
+void C6DOFPrepController::showStageChoice()
+{
+    if (!dialog || !definition || !rocket())
+        return;
+    const QString text = StageChoice::padText(rocket()->stageCount(), definition->stagesWithMotors());
+    dialog->stageChoiceLabel->setText(text);
+    dialog->stageChoiceLabel->setVisible(!text.isEmpty());
 }
 
 void C6DOFPrepController::engineSetSelected(int nMountSerialNo)

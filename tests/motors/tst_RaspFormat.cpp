@@ -393,6 +393,20 @@ private slots:
                                              "Check the following entry:\nLine 4 \"B4 18 70\"\nLast engine code: "
                                              "B4, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
                                              "ends inside the engine.\n";
+        // A message quotes at most 60 characters of the file, its unprintable ones as "?".
+        const QByteArray word(70, 'w');
+        const QString line = QStringLiteral("B4 18 ") + QString(word) + QStringLiteral(" 2 0.006 0.02 E");
+        QTest::newRow("long field quoted in part")
+            << good + "B4 18 " + word + " 2 0.006 0.02 E\n0.2 5\n0.9 0\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 4 \"" + line.left(60) + "...\"\nLast engine code: B4, Last manufacturer: \nData field "
+               "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found "
+                   + QString(60, 'w') + "...\n";
+        QTest::newRow("unprintable character quoted as ?")
+            << "A8 18 7\x7f 3 0.003 0.016 E\n0.1 4\n0.7 0\n" + good << 0
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 1 \"A8 18 7? 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
+               "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
         QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
                                        << "Error reading the engine database.\nLine 4 is longer than 1024 "
                                           "characters.\n";
@@ -410,6 +424,20 @@ private slots:
         QCOMPARE(collection.engineCount(), 1 + kept);
         if (kept > 0)
             QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+    }
+
+    // A file with bytes no text file holds is refused whole, and the message quotes none of them.
+    void aFileOfNoTextIsRefusedWhole()
+    {
+        const QByteArray good = "A8 18 70 3 0.003 0.016 E\n0.1 4\n0.7 0\n";
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(fileWith(good + QByteArray("QXZV\x00\x01\xff\n", 8)));
+        QVERIFY(!collection.load(true));
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Error reading the engine database.\nThe file is not a text file, so it holds no "
+                                "engine data.\n"));
+        QCOMPARE(collection.engineCount(), 1);
     }
 
     void textIsUtf8OrLatin1_data()
