@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -152,8 +153,12 @@ public:
     // The progress window of the series in progress; null otherwise.
     CSimulationProgressController *progressDialog() const { return m_progress; }
     CSimulation *runningSimulation() const { return m_runningSimulation; }
-    // "hh:mm:ss.zzz" of a number of seconds.
+    // "hh:mm:ss" of a number of seconds, rounded to the whole second.
     static QString durationText(double seconds);
+    // The texts of the progress window's time, velocity, altitude and range: the time in seconds
+    // with four decimals, the others converted into the units with the digits of flight values.
+    static QStringList counterTexts(double timeS, double velocityMs, double altitudeM, double rangeM,
+                                    int velocityUnit, int distanceUnit);
 
     // --- Parts databases, printing, help
 
@@ -294,6 +299,9 @@ protected:
     // upgrade, update dialog); the update and upgrade classes carry them out.
     virtual void createUserFolders();
     virtual void removeOldDownloads();
+    // Removes the temporary files that a stopped run left beside the files of the user data, database,
+    // motor and designs folders (OwnTemporaryFiles::removeStale).
+    void removeStaleTemporaryFiles();
     virtual void runPostInstallUpgrade();
     // The update client's check and, when a newer release is published, the update manager window;
     // the installer the user chose, or why no check could be made.

@@ -224,13 +224,11 @@ void COrvexController::reportUnreadMotorFiles()
     const CEngineDatabase *motors = theOrvexGlobal->engineDatabase();
     if (!motors || motors->failedFiles().isEmpty())
         return;
-    // A file that is no motor file does not stay selected.
-    QStringList selected = theOrvexGlobal->engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString &failed : motors->failedFiles())
-        selected.removeAll(failed);
-    theOrvexGlobal->engineFileList = selected.join(QLatin1Char('|'));
-    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-                                          motors->lastError());
+    // A file that is no motor file does not stay selected, nor is it selected again at the next reload.
+    theOrvexGlobal->unselectEngineFiles(motors->failedFiles());
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("These engine files could not be read and are no longer selected:\n\n") + motors->lastError());
 }
 
 void COrvexController::fileImportDatabaseFiles()
@@ -439,7 +437,7 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
             for (int stage = stages; stage >= 1; --stage)
                 for (CRocketPart *part : printableParts(*design, stage))
                     if (needsPlacementGuide(*part))
-                        queue->addJob(std::make_unique<CPrintJob_Template>(part));
+                        queue->addJob(std::make_unique<CPrintJob_Template>(part, CPrintJob_Template::PlacementGuide));
         if (printOption(OrvexOption::PrintRocketPartsList))
             queue->addJob(std::make_unique<CPrintJob_PartsList>());
         if (printOption(OrvexOption::PrintRocketTemplates))
@@ -453,10 +451,11 @@ std::unique_ptr<CPrintQueue> COrvexController::buildPrintQueue()
         if (printOption(OrvexOption::PrintSimSummary))
             queue->addJob(std::make_unique<CPrintJob_SimSummary>(simulations));
         for (CSimulation *simulation : simulationsToPrint(*simulations)) {
+            const int number = simulations->simulationNumber(simulation);
             if (printOption(OrvexOption::PrintSimDetails))
-                queue->addJob(std::make_unique<CPrintJob_SimDetails>(simulation));
+                queue->addJob(std::make_unique<CPrintJob_SimDetails>(simulation, number));
             if (printOption(OrvexOption::PrintSimGraphs))
-                queue->addJob(std::make_unique<CPrintJob_SimGraph>(simulation));
+                queue->addJob(std::make_unique<CPrintJob_SimGraph>(simulation, number));
         }
         if (printOption(OrvexOption::PrintRecSims)) {
             CSimulationTable *recommended = m_mainWindow->recommended_motors_list;

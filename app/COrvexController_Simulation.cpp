@@ -32,6 +32,7 @@
 #include "simsetup/CSimulationProgressController.h"
 #include "simsetup/csimulationprogressdlg.h"
 #include "simulation/CFlightEngine.h"
+#include "simulation/SimulationDisplayUnits.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationDefinition.h"
 #include "view3d/RktRender3D.h"
@@ -60,6 +61,13 @@ void warn(const char *text, QzanPromptService::Severity severity = QzanPromptSer
 }
 
 const char *const kSelectHint = "\nClick on the Flight simulations tab, and then on a simulation.";
+
+// Whether a run flew, or flew until the user stopped it: a run refused before it flew (its message
+// says why) has nothing to show in a table.
+bool flewOrStopped(int result)
+{
+    return result == CSimulation::RunSucceeded || result == CSimulation::StoppedByUser;
+}
 
 // The refusal texts of a command that works on one simulation.
 struct OneSimulationTexts
@@ -269,15 +277,12 @@ bool COrvexController::motorMountsCheck()
 
 QString COrvexController::durationText(double seconds)
 {
-    const qint64 totalMs = std::llround(std::max(0.0, seconds) * 1000.0);
-    const qint64 hours = totalMs / 3600000;
-    const qint64 minutes = totalMs / 60000 % 60;
-    const qint64 wholeSeconds = totalMs / 1000 % 60;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(wholeSeconds, 2, 10, QLatin1Char('0'))
-        .arg(totalMs % 1000, 3, 10, QLatin1Char('0'));
+    // An estimate: whole seconds, rounded.
+    const qint64 total = std::llround(std::max(0.0, seconds));
+    return QStringLiteral("%1:%2:%3")
+        .arg(total / 3600, 2, 10, QLatin1Char('0'))
+        .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
 int COrvexController::runSimulations(const QList<CSimulation *> &simulations, QWidget *parent, const QString &title)
@@ -513,13 +518,18 @@ void COrvexController::showCounters(double dTime, double dVelocity, double dAlti
         return;
     const int velocityUnit = theOrvexGlobal ? theOrvexGlobal->velocityUnit : VelocityUnit::MeterPerSecond;
     const int distanceUnit = theOrvexGlobal ? theOrvexGlobal->altitudeUnit : LengthUnit::Meter;
-    QString velocity;
-    QString altitude;
-    QString range;
-    formatVelocity(velocity, dVelocity, VelocityUnit::MeterPerSecond, velocityUnit, QString(), false);
-    formatLength(altitude, dAltitude, LengthUnit::Meter, distanceUnit, QString(), false);
-    formatLength(range, dRange, LengthUnit::Meter, distanceUnit, QString(), false);
-    m_progress->setValues(QString::number(dTime, 'f', 4), velocity, altitude, range);
+    const QStringList texts = counterTexts(dTime, dVelocity, dAltitude, dRange, velocityUnit, distanceUnit);
+    m_progress->setValues(texts[0], texts[1], texts[2], texts[3]);
+}
+
+QStringList COrvexController::counterTexts(double timeS, double velocityMs, double altitudeM, double rangeM,
+                                           int velocityUnit, int distanceUnit)
+{
+    const auto flightValue = [](double value) { return QString::number(value, 'f', kFlightValueDecimals); };
+    return {QString::number(timeS, 'f', 4),
+            flightValue(convertVelocity(velocityMs, VelocityUnit::MeterPerSecond, velocityUnit, -1)),
+            flightValue(convertLength(altitudeM, LengthUnit::Meter, distanceUnit, -1)),
+            flightValue(convertLength(rangeM, LengthUnit::Meter, distanceUnit, -1))};
 }
 
 void COrvexController::simProgreessRunNumber(int n)
@@ -592,7 +602,8 @@ void COrvexController::prepareNewSimulation()
         return;
     }
     qDebug() << "prepareNewSimulation - Running the new simulation";
-    runSimulations({added}, nullptr, QString());
+    if (!flewOrStopped(runSimulations({added}, nullptr, QString())))
+        return;
     m_document->addSimulation(simulation.release());
     qDebug() << "prepareNewSimulation - Calling forceRefresh( OX::Refresh_SimData )";
     forceRefresh(OX::Refresh_SimData);
@@ -689,7 +700,8 @@ void COrvexController::simulationLaunch()
     std::unique_ptr<CSimulation> simulation(createSimulationForRocket(m_document->rocket()));
     if (!simulation)
         return;
-    runSimulations({simulation.get()}, nullptr, QString());
+    if (!flewOrStopped(runSimulations({simulation.get()}, nullptr, QString())))
+        return;
     CSimulation *added = simulation.get();
     m_document->addSimulation(simulation.release());
     forceRefresh(OX::Refresh_SimData);

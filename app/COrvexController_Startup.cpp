@@ -19,6 +19,7 @@
 #include "dbtools/COXDbMerger.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/CRocketSplitViewController.h"
@@ -92,6 +93,24 @@ void COrvexController::removeOldDownloads()
     QzanAutoUpdate().removeOldDownloads(folder);
 }
 
+void COrvexController::removeStaleTemporaryFiles()
+{
+    if (!theOrvexGlobal)
+        return;
+    const QString &home = theOrvexGlobal->userDataFolder;
+    QStringList folders;
+    for (const QString &folder : {home, theOrvexGlobal->dataFilePath(QString()), theOrvexGlobal->engineFilePath,
+                                  home + OrvexFolder::Designs}) {
+        const QString clean = QDir::cleanPath(folder);
+        if (!folder.isEmpty() && !folders.contains(clean))
+            folders << clean;
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        for (const QString &name : OwnTemporaryFiles::removeStale(folder, OwnTemporaryFiles::programStart()))
+            qDebug().noquote() << QStringLiteral("Removed %1/%2, a temporary file of an earlier run").arg(folder, name);
+    }
+}
+
 void COrvexController::runPostInstallUpgrade()
 {
     CPostInstallProcessor processor(m_mainWindow.get());
@@ -150,6 +169,7 @@ void COrvexController::initialise()
     if (theOrvexGlobal) {
         theOrvexGlobal->setSettingsFile(kSettingsFileName);
         theOrvexGlobal->readSettings();
+        removeStaleTemporaryFiles();
     }
     m_mainWindow = std::make_unique<OrvexMainWindow>();
     setupMainWindow();
@@ -370,13 +390,17 @@ void COrvexController::autoDatabaseUpdate()
                        "Preferences->Miscellaneous ."),
             QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::NoButton);
         theOrvexGlobal->alreadyWarnedForDatabaseMerging = true;
-        if (answer != QzanPromptService::Yes) {
-            theOrvexGlobal->enableAutoDatabaseUpdate = false;
+        theOrvexGlobal->enableAutoDatabaseUpdate = answer == QzanPromptService::Yes;
+        // The answer holds from now on, whatever ends this run.
+        theOrvexGlobal->saveSettingsNow();
+        if (!theOrvexGlobal->enableAutoDatabaseUpdate)
             return;
-        }
     }
     COXDbMerger merger(m_mainWindow.get());
     merger.mergeImportFiles(true);
+    // "No to all" switched the merge off for good.
+    if (!theOrvexGlobal->enableAutoDatabaseUpdate)
+        theOrvexGlobal->saveSettingsNow();
     // A merge that left files out names them; a clean one says nothing.
     if (merger.failedFile() >= 0 || !merger.refusedFiles().isEmpty())
         QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,

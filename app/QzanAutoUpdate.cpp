@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -21,7 +22,8 @@ const qint64 kSmallFileLimit = 4 * 1024 * 1024;
 // run of letters and digits; empty when every one is.
 QString unfitNameField(const QzanVersionStamp &stamp)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{0,10}$"));
+    // The whole text: "$" alone would also match before a final line feed.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{0,10}")));
     const std::pair<const char *, QString> fields[] = {
         {"majorVersion", QString::number(stamp.majorVersion())},
         {"minorVersion1", QString::number(stamp.minorVersion1())},
@@ -93,16 +95,22 @@ bool QzanAutoUpdate::removeDownload(const QString &localPath, QString &reason) c
     return true;
 }
 
-int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, const Limits &limits, QString &reason,
                           const QByteArray &sha256)
 {
     if (!removeDownload(localPath, reason))
         return QzanResult::FileIO;
-    m_download.setSizeLimit(sizeLimit);
+    m_download.setSizeLimit(limits.bytes);
+    m_download.setDeadline(limits.deadlineMs);
     m_download.setExpectedSha256(sha256);
     const int result = m_download.downloadFile(url, localPath);
     reason = m_download.errorText();
     return result;
+}
+
+int QzanAutoUpdate::fetchSmallFile(const QString &url, const QString &localPath, QString &reason)
+{
+    return fetch(url, localPath, Limits{kSmallFileLimit, m_requestDeadlineMs}, reason);
 }
 
 void QzanAutoUpdate::fail(int code, const QString &message)
@@ -164,7 +172,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
     const QString stampUrl = m_serverFolderUrl + QLatin1Char('/') + m_remoteStampFileName;
     QString reason;
-    if (const int result = fetch(stampUrl, m_remoteStampSavePath, kSmallFileLimit, reason)) {
+    if (const int result = fetchSmallFile(stampUrl, m_remoteStampSavePath, reason)) {
         fail(result, tr("Failed to download remote version information.\nExpected file: %1\nError: (%2) %3")
                          .arg(stampUrl, QString::number(result), reason));
         return result;
@@ -184,6 +192,16 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
                          .arg(m_remoteStampSavePath, QString::number(result), remoteFile.errorText()));
         return result;
     }
+    if (!remoteFile.unreadNumbers().isEmpty()) {
+        fail(QzanResult::OutOfRange,
+             tr("The remote version stamp file is refused: its field %1 is not a whole number from %2 to %3.\n"
+                "File: %4")
+                 .arg(remoteFile.unreadNumbers().first())
+                 .arg(std::numeric_limits<int32_t>::min())
+                 .arg(std::numeric_limits<int32_t>::max())
+                 .arg(m_remoteStampSavePath));
+        return m_errorCode;
+    }
     const QString unfit = unfitNameField(m_remoteStamp);
     if (!unfit.isEmpty()) {
         fail(QzanResult::OutOfRange,
@@ -202,7 +220,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
         m_changesPath = QString();
-        if (fetch(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, kSmallFileLimit, reason) == 0) {
+        if (fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason) == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
         }
@@ -212,7 +230,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
 
 int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason)
 {
-    if (const int result = fetch(url, localPath, kSmallFileLimit, reason)) {
+    if (const int result = fetchSmallFile(url, localPath, reason)) {
         reason = tr("No published checksum at %1: %2").arg(url, reason);
         return result;
     }
@@ -248,7 +266,7 @@ int QzanAutoUpdate::downloadInstaller(const QString &baseName, const QString &fa
         reason = tr("The download was cancelled.");
     }
     if (result == QzanResult::Ok) {
-        result = fetch(url, localPath, QzanDownload::DefaultSizeLimit, reason, digest);
+        result = fetch(url, localPath, Limits{QzanDownload::DefaultSizeLimit, 0}, reason, digest);
     }
     if (result != QzanResult::Ok) {
         fail(result,

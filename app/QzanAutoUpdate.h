@@ -13,8 +13,9 @@
 // list "<name>_changes.html" and the installers "<name>_pc_prod_<version>_update.exe" and
 // "<name>_pc_prod_<version>.exe", each installer with its SHA-256 digest in a file of the
 // installer's name followed by ".sha256". Downloads land in the download folder. The stamp, the change
-// list and a checksum may be at most 4 MB; the version fields of the published stamp that make the
-// installers' names must be short runs of letters and digits, or the stamp is refused.
+// list and a checksum may be at most 4 MB and have the request deadline (30 seconds) each, whatever size
+// the server announces; the version fields of the published stamp that make the installers' names must
+// be short runs of letters and digits and its numbers whole numbers, or the stamp is refused.
 //
 // One object serves one check: initialise, checkForUpdates, then at most one each of
 // downloadUpdate and downloadFull. Failures leave their text in errorMessage and their code in
@@ -23,6 +24,8 @@ class QzanAutoUpdate : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int DefaultRequestDeadlineMs = 30000;
+
     explicit QzanAutoUpdate(QObject *parent = nullptr);
 
     // Takes the folders (one trailing "/" removed), stamp name and server base where not set yet,
@@ -66,6 +69,8 @@ public:
     QString progressText() const { return m_progressText; }
     // The transfer behind the protocol, for its timeout.
     QzanDownload &transfer() { return m_download; }
+    // The whole time the stamp, the change list and a checksum may take each.
+    void setRequestDeadline(int milliseconds) { m_requestDeadlineMs = milliseconds; }
 
 signals:
     void stateChanged(QString strState);
@@ -87,11 +92,18 @@ private:
     int downloadInstaller(const QString &baseName, const QString &failureTitle, QString &path, bool &flag);
     // Deletes the file of the download folder; false, with the reason, for a path outside it.
     bool removeDownload(const QString &localPath, QString &reason) const;
-    // Downloads the address into the file of the download folder, in place of an older one, with a
-    // body of at most sizeLimit bytes and, when given, that SHA-256 digest; any other path is refused.
-    // 0 or the failure code, with its reason.
-    int fetch(const QString &url, const QString &localPath, qint64 sizeLimit, QString &reason,
+    struct Limits
+    {
+        qint64 bytes;   // the largest body
+        int deadlineMs; // the whole time the transfer may take; 0: from its size
+    };
+    // Downloads the address into the file of the download folder, in place of an older one, within
+    // the limits and, when given, with that SHA-256 digest; any other path is refused. 0 or the failure
+    // code, with its reason.
+    int fetch(const QString &url, const QString &localPath, const Limits &limits, QString &reason,
               const QByteArray &sha256 = QByteArray());
+    // fetch of the stamp, the change list or a checksum: small, within the request deadline.
+    int fetchSmallFile(const QString &url, const QString &localPath, QString &reason);
     int fetchChecksum(const QString &url, const QString &localPath, QByteArray &digest, QString &reason);
     void fail(int code, const QString &message);
 
@@ -123,5 +135,6 @@ private:
     QString m_errorMessage;
     int m_errorCode = 0;
     bool m_force = false;
+    int m_requestDeadlineMs = DefaultRequestDeadlineMs;
     bool m_aborted = false; // abortDownload was called during the running installer download
 };

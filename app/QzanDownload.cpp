@@ -10,6 +10,8 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 QzanDownload::QzanDownload(QObject *parent) : QObject(parent)
@@ -19,6 +21,7 @@ QzanDownload::QzanDownload(QObject *parent) : QObject(parent)
     connect(&m_idleTimer, &QTimer::timeout, this, &QzanDownload::timedOut);
     m_deadlineTimer.setSingleShot(true);
     connect(&m_deadlineTimer, &QTimer::timeout, this, &QzanDownload::deadlinePassed);
+    connect(&m_rateTimer, &QTimer::timeout, this, &QzanDownload::checkRate);
 }
 
 QzanDownload::~QzanDownload()
@@ -55,6 +58,7 @@ int QzanDownload::downloadFile(const QString &url, const QString &targetPath)
     finished();
     m_expectedSha256.clear();
     m_sizeLimit = DefaultSizeLimit;
+    m_fixedDeadlineMs = 0;
     return m_networkError;
 }
 
@@ -84,6 +88,7 @@ void QzanDownload::download()
     m_timedOut = TimeOut::None;
     m_tooLarge = false;
     m_received = 0;
+    m_peakBuffered = 0;
     m_hash.reset();
     m_storeError.clear();
     m_body = std::make_unique<QSaveFile>(m_targetPath);
@@ -100,6 +105,7 @@ void QzanDownload::download()
     request.setSslConfiguration(ssl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_manager.get(request);
+    reply->setReadBufferSize(ReadBufferBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &QzanDownload::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
@@ -107,8 +113,39 @@ void QzanDownload::download()
     connect(this, &QzanDownload::cancelDownload, reply, &QNetworkReply::abort);
     m_idleTimer.start(m_timeoutMs);
     m_started.start();
-    m_deadlineMs = deadlineMs(m_sizeLimit);
+    m_deadlineMs = m_fixedDeadlineMs > 0 ? m_fixedDeadlineMs : deadlineMs(m_sizeLimit);
     m_deadlineTimer.start(int(m_deadlineMs));
+}
+
+void QzanDownload::startRateWindow()
+{
+    std::fill(std::begin(m_receivedAtStep), std::end(m_receivedAtStep), m_received);
+    m_rateStep = 0;
+    m_rateTimer.start(qMax(1, m_rateWindowMs / RateSteps));
+}
+
+void QzanDownload::checkRate()
+{
+    if (m_timedOut != TimeOut::None)
+        return;
+    // The slot of this step holds what had arrived one window ago.
+    qint64 &windowStart = m_receivedAtStep[m_rateStep % RateSteps];
+    ++m_rateStep;
+    const qint64 minimumBytes = MinimumBytesPerSecond * m_rateWindowMs / 1000;
+    if (m_rateStep >= RateSteps && m_received - windowStart < minimumBytes) {
+        m_timedOut = TimeOut::Rate;
+        if (m_reply)
+            m_reply->abort();
+        return;
+    }
+    windowStart = m_received;
+}
+
+void QzanDownload::stopTimers()
+{
+    m_idleTimer.stop();
+    m_deadlineTimer.stop();
+    m_rateTimer.stop();
 }
 
 qint64 QzanDownload::deadlineMs(qint64 bytes) const
@@ -127,6 +164,8 @@ void QzanDownload::checkAnnouncedSize()
         refuseTooLarge();
         return;
     }
+    if (m_fixedDeadlineMs > 0)
+        return;
     m_deadlineMs = deadlineMs(length.toLongLong());
     m_deadlineTimer.start(int(qMax(qint64(0), m_deadlineMs - m_started.elapsed())));
 }
@@ -142,7 +181,12 @@ void QzanDownload::storeBody()
     if (!m_reply || !m_reply->isOpen() || m_tooLarge)
         return;
     m_idleTimer.start(m_timeoutMs);
-    const QByteArray data = m_reply->readAll();
+    if (!m_rateTimer.isActive())
+        startRateWindow();
+    const qint64 available = m_reply->bytesAvailable();
+    m_peakBuffered = qMax(m_peakBuffered, available);
+    // Never more than one byte past the limit is taken.
+    const QByteArray data = m_reply->read(qMin(available, m_sizeLimit + 1 - m_received));
     m_received += data.size();
     if (m_received > m_sizeLimit) {
         refuseTooLarge();
@@ -183,6 +227,12 @@ int QzanDownload::replyFailure(QNetworkReply *reply, QString &text) const
         text = tr("The transfer did not end within %1 seconds.").arg(m_deadlineMs / 1000.0);
         return QNetworkReply::TimeoutError;
     }
+    if (m_timedOut == TimeOut::Rate) {
+        text = tr("The transfer was slower than %1 KB/s for %2 seconds.")
+                   .arg(MinimumBytesPerSecond / 1024)
+                   .arg(m_rateWindowMs / 1000.0);
+        return QNetworkReply::TimeoutError;
+    }
     if (!m_storeError.isEmpty()) {
         text = m_storeError;
         return QzanResult::FileIO;
@@ -213,8 +263,7 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
     if (data != m_reply)
         return;
     storeBody();
-    m_idleTimer.stop();
-    m_deadlineTimer.stop();
+    stopTimers();
     QString text;
     int result = replyFailure(data, text);
     if (result == QzanResult::Ok && !commitSaveFile(*m_body, &text))

@@ -21,10 +21,13 @@ class QSaveFile;
 // The body goes to a temporary file that replaces the target only when the whole transfer
 // succeeded: a network error, an HTTP status outside 200..299, a body shorter than announced, a
 // body that cannot be stored, one larger than the size limit or one that does not match an expected
-// checksum leave the target as it was. The body is streamed to the disk as it arrives, never held
-// whole in memory. Every request stops when nothing arrives for the timeout, and in any case at its
-// deadline: the timeout plus the time the announced size (or, unannounced, the size limit) takes at
-// the minimum rate.
+// checksum leave the target as it was. The body is streamed to the disk as it arrives: the network
+// layer holds a read buffer of it unread (twice that as the reply ends, when its own buffer is handed
+// on), the rest waits in the connection. Every request
+// stops as a time-out when nothing arrives for the timeout, when less than the minimum rate arrives
+// over the rate window once the body began, and in any case at its deadline: the timeout plus the
+// time the announced size (or, unannounced, the size limit) takes at the minimum rate, or the
+// deadline set for it.
 class QzanDownload : public QObject
 {
     Q_OBJECT
@@ -32,8 +35,11 @@ public:
     static constexpr int DefaultTimeoutMs = 30000;
     // The largest body of a download unless setSizeLimit says otherwise: what the progress counts hold.
     static constexpr qint64 DefaultSizeLimit = qint64(2000) * 1024 * 1024;
-    // The slowest transfer the deadline allows for.
+    // The slowest transfer the deadline and the rate window allow for.
     static constexpr qint64 MinimumBytesPerSecond = 16 * 1024;
+    static constexpr int DefaultRateWindowMs = 30000;
+    // The read buffer of a reply: what the network layer holds unread while the reply runs.
+    static constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
     explicit QzanDownload(QObject *parent = nullptr);
     ~QzanDownload() override;
@@ -56,6 +62,13 @@ public:
 
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
+    // A download that receives less than MinimumBytesPerSecond over any span of this length, from its
+    // first bytes on, stops.
+    void setRateWindow(int milliseconds) { m_rateWindowMs = milliseconds; }
+    // The whole time the next download may take, whatever its size; it applies to one download only.
+    void setDeadline(int milliseconds) { m_fixedDeadlineMs = milliseconds; }
+    // The most reply bytes held unread at once during the last download.
+    qint64 peakBufferedBytes() const { return m_peakBuffered; }
     // The SHA-256 digest (hexadecimal) the body of the next download must have; it applies to one
     // download only.
     void setExpectedSha256(const QByteArray &hexDigest) { m_expectedSha256 = hexDigest.toLower(); }
@@ -89,6 +102,10 @@ private:
     void refuseTooLarge();
     void timedOut();
     void deadlinePassed();
+    // Stops the transfer when less than the minimum rate arrived over the last rate window.
+    void checkRate();
+    void startRateWindow();
+    void stopTimers();
     // The time a body of that size may take.
     qint64 deadlineMs(qint64 bytes) const;
     // The failure of a finished reply, or 0 when the body is complete and sound.
@@ -111,12 +128,20 @@ private:
     QTimer m_deadlineTimer;
     QElapsedTimer m_started;
     qint64 m_deadlineMs = 0;
-    enum class TimeOut { None, Idle, Deadline } m_timedOut = TimeOut::None;
+    int m_fixedDeadlineMs = 0; // 0: from the size
+    int m_rateWindowMs = DefaultRateWindowMs;
+    // The rate window slides in steps of a tenth: the bytes received at each of the last ten steps.
+    static constexpr int RateSteps = 10;
+    QTimer m_rateTimer;
+    qint64 m_receivedAtStep[RateSteps] = {};
+    int m_rateStep = 0;
+    enum class TimeOut { None, Idle, Deadline, Rate } m_timedOut = TimeOut::None;
     qint64 m_sizeLimit = DefaultSizeLimit;
     bool m_tooLarge = false;
     QByteArray m_expectedSha256;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;
+    qint64 m_peakBuffered = 0;
     std::unique_ptr<QSaveFile> m_body;
     QString m_storeError;
     QPointer<QNetworkReply> m_reply;

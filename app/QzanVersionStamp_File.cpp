@@ -15,6 +15,7 @@ int32_t QzanVersionStamp_File::read(QzanVersionStamp *stamp)
     }
     QzanVersionStamp_ParseManager manager(stamp);
     const int32_t result = readDocument(manager);
+    m_unreadNumbers = manager.unreadNumbers();
     m_errorText = result == QzanResult::Ok ? QString() : errorString();
     return result;
 }

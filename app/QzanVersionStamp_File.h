@@ -3,6 +3,7 @@
 #include "foundation/QzanXmlFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -18,7 +19,11 @@ public:
     // not open, 1015 when the parse stopped, 1047 without a stamp; errorText() says why.
     int32_t read(QzanVersionStamp *stamp);
     QString errorText() const { return m_errorText; }
+    // The number fields of the last read whose text was no whole number of 32 bits (such as 1e3 or
+    // 2147483648), in the order read; each kept the value it had.
+    QStringList unreadNumbers() const { return m_unreadNumbers; }
 
 private:
     QString m_errorText;
+    QStringList m_unreadNumbers;
 };

@@ -11,7 +11,7 @@ std::unique_ptr<QzanXml_ParseState_Base> QzanVersionStamp_ParseManager::createRo
 {
     if (elementName != QLatin1String(QzanVersionStamp::kXmlName))
         return nullptr;
-    return std::make_unique<QzanVersionStamp_ParseState>(elementName, m_stamp, this);
+    return std::make_unique<QzanVersionStamp_ParseState>(elementName, m_stamp, this, &m_unreadNumbers);
 }
 
 QzanDocType_ParseState::QzanDocType_ParseState(const QString &elementName, QzanDocType *docType,
@@ -22,11 +22,25 @@ QzanDocType_ParseState::QzanDocType_ParseState(const QString &elementName, QzanD
 }
 
 QzanVersionStamp_ParseState::QzanVersionStamp_ParseState(const QString &elementName, QzanVersionStamp *stamp,
-                                                         QzanXml_ParseManager_Base *manager)
+                                                         QzanXml_ParseManager_Base *manager,
+                                                         QStringList *unreadNumbers)
     : QzanXml_ElementTable_ParseState(elementName, manager, stamp, QLatin1String(QzanVersionStamp::kXmlName),
                                       QStringLiteral("QzanVersionStamp")),
-      m_stamp(stamp)
+      m_stamp(stamp),
+      m_unreadNumbers(unreadNumbers)
 {
+}
+
+bool QzanVersionStamp_ParseState::setValue(const QString &name, const QString &text)
+{
+    const int index = m_stamp->elementIndex(name.toLocal8Bit());
+    if (index >= 0 && m_stamp->elementType(index) == QzanValueType::Integer) {
+        bool whole = false;
+        text.toInt(&whole, 10);
+        if (!whole)
+            m_unreadNumbers->append(name);
+    }
+    return QzanXml_ElementTable_ParseState::setValue(name, text);
 }
 
 std::unique_ptr<QzanXml_ParseState_Base> QzanVersionStamp_ParseState::createChildState(const QString &name)

@@ -3,6 +3,8 @@
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
 
+#include <QStringList>
+
 class QzanDocType;
 class QzanVersionStamp;
 
@@ -13,9 +15,12 @@ public:
     explicit QzanVersionStamp_ParseManager(QzanVersionStamp *stamp);
 
     std::unique_ptr<QzanXml_ParseState_Base> createRootState(const QString &elementName) override;
+    // The number fields whose text was no whole number of 32 bits, in the order read; each kept its value.
+    const QStringList &unreadNumbers() const { return m_unreadNumbers; }
 
 private:
     QzanVersionStamp *m_stamp;
+    QStringList m_unreadNumbers;
 };
 
 // "DocType": the five texts as attributes or value elements; other children are skipped.
@@ -34,11 +39,14 @@ using QzanVersionStamp_macDocTypes_ParseState = QzanXml_ObjectList_ParseState<Qz
 class QzanVersionStamp_ParseState : public QzanXml_ElementTable_ParseState
 {
 public:
+    // unreadNumbers: where the names of number fields whose text is no whole number go.
     QzanVersionStamp_ParseState(const QString &elementName, QzanVersionStamp *stamp,
-                                QzanXml_ParseManager_Base *manager);
+                                QzanXml_ParseManager_Base *manager, QStringList *unreadNumbers);
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
+    bool setValue(const QString &name, const QString &text) override;
 
 private:
     QzanVersionStamp *m_stamp;
+    QStringList *m_unreadNumbers;
 };

@@ -132,6 +132,18 @@ bool COrvexGlobal::closeSettingsFile()
     return true;
 }
 
+bool COrvexGlobal::saveSettingsNow()
+{
+    if (!m_settings)
+        return false;
+    writeSettings();
+    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    if (m_settings->save())
+        return true;
+    qWarning().noquote() << m_settings->errorString();
+    return false;
+}
+
 void COrvexGlobal::applyReadOverrides()
 {
     setOption(OrvexOption::AllowMultipleEdits, false);

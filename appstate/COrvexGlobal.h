@@ -87,6 +87,9 @@ public:
     virtual void writeSettings();
     // Saves the settings object and deletes it; a failed save keeps it and answers false.
     virtual bool closeSettingsFile();
+    // Stores every persisted preference and writes the settings file at once, keeping the object; an
+    // answer that must hold whatever ends the run. False when the file could not be written.
+    virtual bool saveSettingsNow();
     // Option "AllowMultipleEdits" := false.
     virtual void applyReadOverrides();
     // Deletes the settings file and reads the defaults again.
@@ -169,6 +172,9 @@ public:
     virtual void loadVendorAliases();
     // Loads the selected motor files, keeps the last of same motors, refreshes aliases and diameters.
     virtual void reloadEngines();
+    // Takes the files out of "EngineFileList". When none is left selected, the list holds a lone "|",
+    // which selects no file (an empty list selects every file of the folder).
+    void unselectEngineFiles(const QStringList &paths);
     // Millimetres.
     virtual double engineSize(int index) const;
     // " 18" for 18 mm, "10.5" for 10.5 mm; empty outside the list.
@@ -429,12 +435,10 @@ private:
     void readEngineFileDefaults();
     // Copies the file at the settings path to path + ".bak", replacing an older copy.
     void keepDamagedSettingsFile() const;
-    // Every motor file of "EngineFilePath" selected, stored in "EngineFileList".
-    void selectAllEngineFiles();
+    // Every motor file of "EngineFilePath" but those named in except selected, stored in "EngineFileList".
+    void selectAllEngineFiles(const QStringList &except = QStringList());
     void removeDuplicateEngines();
     void updateEngineSizes();
-    // Number of motors of the collection that have no same motor in snapshot.
-    int countNewEngines(const QList<CEngine> &snapshot) const;
     void runEngineUpdate();
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");

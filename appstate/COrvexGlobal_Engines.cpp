@@ -72,6 +72,13 @@ QString downloadSummary(const QStringList &written, const QStringList &unwritten
     return text;
 }
 
+// The first line of a failure message, with the reason the exchange failed when one is known.
+QString withReason(const char *failure, const QString &reason)
+{
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    return translated(failure) + because + QLatin1Char('.');
+}
+
 } // namespace
 
 bool COrvexGlobal::openDatabases()
@@ -97,11 +104,22 @@ bool COrvexGlobal::isSameMotor(const CEngine &a, const CEngine &b)
            && compareRounded(a.averageThrustIn(), equal, b.averageThrustIn(), 3);
 }
 
-void COrvexGlobal::selectAllEngineFiles()
+void COrvexGlobal::selectAllEngineFiles(const QStringList &except)
 {
     CEngineFileList files;
     files.scanFolder(engineFilePath, QString(), true);
+    for (const QString &path : except)
+        files.setSelected(path, false);
     files.selectedPathsText(engineFileList);
+}
+
+void COrvexGlobal::unselectEngineFiles(const QStringList &paths)
+{
+    const QChar separator = QLatin1Char('|');
+    QStringList selected = engineFileList.split(separator, Qt::SkipEmptyParts);
+    for (const QString &path : paths)
+        selected.removeAll(path);
+    engineFileList = selected.isEmpty() ? QString(separator) : selected.join(separator);
 }
 
 void COrvexGlobal::reloadEngines()
@@ -109,8 +127,9 @@ void COrvexGlobal::reloadEngines()
     CEngineDatabase *engines = engineDatabase();
     if (!engines)
         return;
+    // Files the last load could not read are not selected again with the others.
     if (engineFileList.isEmpty())
-        selectAllEngineFiles();
+        selectAllEngineFiles(engines->failedFiles());
     engines->loadFiles(engineFileList.split(QLatin1Char('|'), Qt::SkipEmptyParts));
     if (!engines->lastError().isEmpty())
         qWarning().noquote() << engines->lastError();
@@ -197,15 +216,6 @@ void COrvexGlobal::engineSizeTexts(QStringList &texts) const
         texts.append(engineSizeText(i));
 }
 
-int COrvexGlobal::countNewEngines(const QList<CEngine> &snapshot) const
-{
-    const QList<CEngine *> &engines = engineDatabase()->engines();
-    return int(std::count_if(engines.cbegin(), engines.cend(), [&](const CEngine *engine) {
-        return std::none_of(snapshot.cbegin(), snapshot.cend(),
-                            [&](const CEngine &old) { return isSameMotor(*engine, old); });
-    }));
-}
-
 void COrvexGlobal::forceAutoEngineUpdate()
 {
     forceEngineUpdate = true;
@@ -249,9 +259,6 @@ void COrvexGlobal::autoEngineUpdate()
     }
 
     std::unique_ptr<EngineUpdateSelector> selector = m_selectorFactory ? m_selectorFactory() : nullptr;
-    QList<CEngine> snapshot;
-    for (const CEngine *engine : engineDatabase()->engines())
-        snapshot.append(*engine);
     if (selector)
         selector->showDownloadProgress(translated("Auto Engine Update"));
     if (!selector || !selector->autoEngineUpdate_StartSearch()) {
@@ -259,11 +266,14 @@ void COrvexGlobal::autoEngineUpdate()
         if (selector)
             selector->hideDownloadProgress();
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update check failed: the online engine database could not be "
-                                    "searched.\nThe check will be repeated at the next start."));
+                         withReason("Auto engine update check failed: the online engine database could not be "
+                                    "searched",
+                                    selector ? selector->exchangeFailure() : QString())
+                             + translated("\nThe check will be repeated at the next start."));
         return;
     }
 
+    // The count shown: the motors written, one file each.
     int newEngines = 0;
     bool downloaded = true;
     const int found = selector->autoEngineUpdate_PrepareSearchResult();
@@ -278,7 +288,7 @@ void COrvexGlobal::autoEngineUpdate()
         selector->logInformation(translated("Post downloaded process completed"));
         selector->logInformation(translated("Refreshing current engine dataset for orvex..."));
         reloadEngines();
-        newEngines = countNewEngines(snapshot);
+        newEngines = selector->savedFiles().size();
         engineUpdateRunning = false;
         reloadEngines();
     }
@@ -289,8 +299,9 @@ void COrvexGlobal::autoEngineUpdate()
     // in the summary); a failed update is repeated at the next start.
     if (!downloaded) {
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
-                         translated("Auto engine update failed: the engine data could not be downloaded and "
-                                    "saved.\nThe update will be repeated at the next start.")
+                         withReason("Auto engine update failed: the engine data could not be downloaded and saved",
+                                    selector->exchangeFailure())
+                             + translated("\nThe update will be repeated at the next start.")
                              + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
         return;
     }

@@ -33,6 +33,9 @@ public:
     // motors that could not be written, each with its reason.
     virtual QStringList savedFiles() const { return QStringList(); }
     virtual QStringList unsavedMotors() const { return QStringList(); }
+    // Why the last search or download with the online motor database failed, in words (a time-out,
+    // a reply too large, an HTTP status, ...); empty when it did not fail or no reason is known.
+    virtual QString exchangeFailure() const { return QString(); }
     // Re-reads the motor file lists after the motor folder changed.
     virtual void refreshFileLists() = 0;
     virtual void hideDownloadProgress() = 0;

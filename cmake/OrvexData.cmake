@@ -12,13 +12,28 @@ set(ORVEX_HELP_FOLDER Doc/html-orvex)
 file(GLOB ORVEX_HELP_FILES CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/help/*.htm ${ORVEX_DATA_DIR}/help/*.css)
 
 function(orvex_help_pages target root)
+  # Made anew each time, so that a page removed from data/help leaves the program's folder too.
   add_custom_target(${target}_help
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${root}/${ORVEX_HELP_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/${ORVEX_HELP_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_HELP_FILES} ${root}/${ORVEX_HELP_FOLDER}/
     DEPENDS ${ORVEX_HELP_FILES}
     COMMENT "Copying the help pages beside ${target}"
     VERBATIM)
   add_dependencies(${target} ${target}_help)
+endfunction()
+
+# orvex_motor_files(<target> <root>) copies the shipped motor files into <root>/data, where a program
+# whose install root is <root> finds them before the main program has copied them for the user.
+function(orvex_motor_files target root)
+  file(GLOB motor_files CONFIGURE_DEPENDS ${ORVEX_DATA_DIR}/*.oxe ${ORVEX_DATA_DIR}/*.eng)
+  add_custom_target(${target}_motors
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/data
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${motor_files} ${root}/data/
+    DEPENDS ${motor_files}
+    COMMENT "Copying the shipped motor files beside ${target}"
+    VERBATIM)
+  add_dependencies(${target} ${target}_motors)
 endfunction()
 
 function(orvex_install_data target)

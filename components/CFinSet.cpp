@@ -169,11 +169,12 @@ QzanElementMember CFinSet::ownMember(int index) const
 
 int32_t CFinSet::setElementTextAt(int index, const QString &text)
 {
-    const int32_t result = ElementTable::setElementTextAt(index, text);
     // FinCount is the first own element.
-    if (index == CRocketPart::specTable().count())
-        m_finCount = boundedCount(m_finCount, MaxFinCount, "fins");
-    return result;
+    if (index == CRocketPart::specTable().count()) {
+        m_finCount = boundedCount(text, m_finCount, MaxFinCount, "fins");
+        return QzanResult::Ok;
+    }
+    return ElementTable::setElementTextAt(index, text);
 }
 
 void CFinSet::nameSuffix(QString &text) const

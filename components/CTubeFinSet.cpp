@@ -97,13 +97,14 @@ void CTubeFinSet::initTubeFinSet()
 
 int32_t CTubeFinSet::setElementTextAt(int index, const QString &text)
 {
-    const int32_t result = ElementTable::setElementTextAt(index, text);
     const int own = index - CRocketPart::specTable().count();
     if (own == kTubeCountElement)
-        m_tubeCount = boundedCount(m_tubeCount, MaxTubeCount, "tubes");
+        m_tubeCount = boundedCount(text, m_tubeCount, MaxTubeCount, "tubes");
     else if (own == kMaxTubesAllowedElement)
-        m_maxTubesAllowed = boundedCount(m_maxTubesAllowed, MaxTubeCount, "tubes allowed");
-    return result;
+        m_maxTubesAllowed = boundedCount(text, m_maxTubesAllowed, MaxTubeCount, "tubes allowed");
+    else
+        return ElementTable::setElementTextAt(index, text);
+    return QzanResult::Ok;
 }
 
 QzanElementMember CTubeFinSet::ownMember(int index) const

@@ -57,6 +57,7 @@ public:
     bool SaveAllDownloadedEngineData();
     QStringList savedFiles() const override { return m_savedFiles; }
     QStringList unsavedMotors() const override { return m_unsavedMotors; }
+    QString exchangeFailure() const override { return m_client.failureText(); }
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }
@@ -114,7 +115,7 @@ private:
     // Where a motor's file goes: asked for in the dialog, fixed in the automatic update; empty: none.
     QString targetPath(const QString &fileName, const QString &format, const QString &extension);
     // Writes the motor's file; a failure is warned about in the dialog and kept for the summary.
-    void writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
+    bool writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
     void warn(const QString &title, const QString &text);
     QWidget *dialogParent() const;
     // EngineFilePath, or the database folder when it is empty.

@@ -2,6 +2,7 @@
 
 #include "dbtools/CEngineDatabaseSelectorController.h"
 
+#include "dbtools/MotorDownloadRecord.h"
 #include "dbtools/MotorFileNames.h"
 #include "dbtools/TCODownloadResponse.h"
 #include "dbtools/TCODownloadResult.h"
@@ -25,8 +26,10 @@ const char *const kFormatOrder[] = {"Orvex", "ALT4", "RASP"};
 // What one download's saving keeps from format to format.
 struct CEngineDatabaseSelectorController::SaveState
 {
+    QString folder; // absolute
     QSet<int32_t> savedMotorIds;                    // a motor whose file was written or given up
     QHash<int32_t, const TCOSearchResult *> motors; // the first search result of each motor id
+    MotorDownloadRecord record;                     // which motor the folder's downloaded files hold
     MotorFileNames names;
 };
 
@@ -35,8 +38,10 @@ bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
     m_savedFiles.clear();
     m_unsavedMotors.clear();
     const QString folder = m_automaticUpdate ? motorFolder() : m_folder;
-    SaveState state{{}, {}, MotorFileNames(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                  | QDir::NoDotAndDotDot))};
+    SaveState state{QDir(folder).absolutePath(), {}, {}, MotorDownloadRecord(folder), MotorFileNames()};
+    state.names = MotorFileNames(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        state.record.motorsByFile());
     if (const TCOSearchResponse *search = m_client.searchResponse()) {
         for (const TCOSearchResult *motor : search->results()) {
             if (!state.motors.contains(motor->motorId()))
@@ -45,6 +50,9 @@ bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
     }
     for (const char *format : kFormatOrder)
         SaveMatchingEngineData(state, QLatin1String(format));
+    QString reason;
+    if (!state.record.save(&reason))
+        logInformation(tr("The record of the downloaded engine files could not be written: %1").arg(reason));
     if (m_automaticUpdate)
         m_folder = motorFolder();
     rescanFolder();
@@ -70,12 +78,15 @@ void CEngineDatabaseSelectorController::SaveMatchingEngineData(SaveState &state,
         const QString path = targetPath(state.names.proposal(baseName, result->motorId(), extension), format, extension);
         if (path.isEmpty())
             continue;
-        state.names.take(QFileInfo(path).fileName());
+        const QFileInfo file(path);
+        state.names.take(file.fileName());
         QByteArray data;
         result->decodedData(data);
-        writeMotorFile(path, data, QStringLiteral("%1 %2 (motor %3)")
-                                       .arg(motor->manufacturer(), motor->designation())
-                                       .arg(result->motorId()));
+        const bool written = writeMotorFile(path, data, QStringLiteral("%1 %2 (motor %3)")
+                                                            .arg(motor->manufacturer(), motor->designation())
+                                                            .arg(result->motorId()));
+        if (written && QDir(file.absolutePath()).absolutePath() == state.folder)
+            state.record.add(file.fileName(), result->motorId(), data);
     }
 }
 
@@ -89,17 +100,18 @@ QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, c
                                                       tr("%1 engine ( *%2 )").arg(format, extension));
 }
 
-void CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data,
+bool CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data,
                                                        const QString &motor)
 {
     QString reason;
     if (saveWholeFile(path, data, &reason)) {
         m_savedFiles.append(QFileInfo(path).fileName());
         logInformation(tr("Saved %1").arg(path));
-        return;
+        return true;
     }
     m_unsavedMotors.append(tr("%1: %2").arg(motor, reason));
     // The automatic update names the motors it could not write in its summary.
     if (!m_automaticUpdate)
         warn(tr("Engine file save"), tr("The engine file %1 could not be written:\n%2").arg(path, reason));
+    return false;
 }

@@ -43,7 +43,9 @@ int COXDatabaseEditController::run(QWidget *parent, COXDatabase *database, bool 
     if (database)
         database->setParentWidget(dialog.get());
     prepareTable();
-    const int result = dialog->exec() == QDialog::Accepted ? 1 : 0;
+    // A file the grid cannot read has been named; it is not opened.
+    const bool readable = !dialog->databaseTable->isUnreadable();
+    const int result = readable && dialog->exec() == QDialog::Accepted ? 1 : 0;
     if (result)
         saveTableSettings();
     if (database)

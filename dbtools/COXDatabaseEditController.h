@@ -8,8 +8,9 @@
 class COXDatabase;
 
 // Edits the material database or one parts database as a table: records are added, edited and
-// deleted in the grid, and OK writes the whole table back to the file. A failed write leaves the file
-// as it was and the dialog open with the edits. The grid's sort and column widths and the dialog's
+// deleted in the grid, and OK writes the whole table back to the file when something was edited. A
+// failed write leaves the file as it was and the dialog open with the edits. A file the grid cannot
+// read is named in a message and not opened. The grid's sort and column widths and the dialog's
 // geometry are kept in the settings file under the grid's settings name.
 class COXDatabaseEditController : public QWidget
 {
@@ -18,7 +19,7 @@ public:
     COXDatabaseEditController();
     ~COXDatabaseEditController() override;
 
-    // 1 when the edits were saved, 0 when cancelled.
+    // 1 when the edits were saved (or there were none), 0 when cancelled or not opened.
     virtual int editMaterialDatabase(QWidget *parent, COXDatabase *database);
     virtual int editPartsDatabase(QWidget *parent, COXDatabase *database);
     virtual void prepareTable();

@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseLayouts.h"
+#include "dbtools/DatabaseFileCheck.h"
 #include "foundation/FileCommit.h"
 #include "foundation/KeywordNames.h"
 #include "foundation/QzanPromptService.h"
@@ -37,9 +38,11 @@ const int kUserRecord = Qt::UserRole;
 
 const char kDeleteOne[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to delete the selected row?");
 const char kDeleteMany[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to delete the %1 selected rows?");
-const char kDeleteTitle[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Orvex database");
+const char kTitle[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Orvex database");
 const char kWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: %3.\n");
+const char kUnreadable[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\ncannot be read: %2.\nIt is not shown and stays as it is.");
 const char *const kFixedDimensionNames[] = {
     QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
@@ -287,8 +290,18 @@ void COXDatabaseTable::fillRows()
         return;
     setSortingEnabled(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_edited = false;
+    m_unreadable = false;
     if (!database->open(true))
         return;
+    const QString problem = DatabaseFileCheck::unreadableLine(*database);
+    if (!problem.isEmpty()) {
+        m_unreadable = true;
+        database->close();
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                              translated(kUnreadable).arg(database->fileName(), problem));
+        return;
+    }
     const int records = database->recordCount();
     setRowCount(qMax(records - 1, 0));
     if (m_editable)
@@ -519,6 +532,7 @@ bool COXDatabaseTable::addRow()
     insertRow(row);
     makeRowEditors(row);
     selectRow(row);
+    m_edited = true;
     return true;
 }
 
@@ -544,7 +558,7 @@ bool COXDatabaseTable::deleteSelectedRows()
     const QString question =
         rows.size() == 1 ? translated(kDeleteOne) : translated(kDeleteMany).arg(rows.size());
     const QzanPromptService::Button answer = QzanPromptService::current()->question(
-        this, translated(kDeleteTitle), question,
+        this, translated(kTitle), question,
         QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::No);
     if (answer != QzanPromptService::Yes)
         return true;
@@ -554,6 +568,7 @@ bool COXDatabaseTable::deleteSelectedRows()
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : rows)
         removeRow(row);
+    m_edited = m_edited || !rows.isEmpty();
     if (many)
         setUpdatesEnabled(true);
     viewport()->update();
@@ -583,6 +598,7 @@ bool COXDatabaseTable::commitEdits()
             continue;
         const int row = index.row();
         const int record = rowRecord(row);
+        m_edited = m_edited || rowEdited(row);
         for (int column = 0; column < m_columns.size(); ++column) {
             const QString value = cellValue(row, column);
             removeCellWidget(row, column);
@@ -592,6 +608,27 @@ bool COXDatabaseTable::commitEdits()
     m_rowsBeingEdited.clear();
     clearSelection();
     return true;
+}
+
+bool COXDatabaseTable::rowEdited(int row) const
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const QTableWidgetItem *cell = item(row, column);
+        if (cellWidget(row, column) && (!cell || cellValue(row, column) != cell->text()))
+            return true;
+    }
+    return false;
+}
+
+bool COXDatabaseTable::hasEdits() const
+{
+    if (m_edited)
+        return true;
+    for (const QPersistentModelIndex &index : m_rowsBeingEdited) {
+        if (index.isValid() && rowEdited(index.row()))
+            return true;
+    }
+    return false;
 }
 
 bool COXDatabaseTable::rowHasEditors(int row) const
@@ -665,8 +702,10 @@ QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
 bool COXDatabaseTable::saveAll()
 {
     COXDatabase *database = attachedDatabase();
-    if (!database)
+    if (!database || m_unreadable)
         return false;
+    if (!hasEdits())
+        return true;
     database->close();
     if (!database->ReadRecord(0, true))
         return false;

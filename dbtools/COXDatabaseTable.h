@@ -54,9 +54,16 @@ public:
     // The rows being edited get plain cells holding the edited values again.
     virtual bool commitEdits();
     // Rewrites the attached database from the grid in its row order, through a temporary file and a
-    // backup; a row's fields that no column shows keep the stored record's text. False, with the file
-    // unchanged and the reason shown, when the file could not be replaced.
+    // backup, when a row was added, deleted or edited; a row's fields that no column shows keep the
+    // stored record's text. Without an edit (a sort is none) the file is left as it is. False, with
+    // the file unchanged and the reason shown, when the file could not be replaced, or when it could
+    // not be read.
     bool saveAll();
+    // Whether a row was added, deleted or given another value since the grid was filled.
+    bool hasEdits() const;
+    // The attached database holds a line that cannot be shown (a control character, a line too long):
+    // the grid named it in a message and shows no rows.
+    bool isUnreadable() const { return m_unreadable; }
 
     bool isEditable() const { return m_editable; }
     int materialUseField() const { return m_materialUseField; }
@@ -97,6 +104,8 @@ private:
     bool isDatabaseOf(const char *settingKey) const;
     QList<int> selectedRowNumbers() const;
     bool rowHasEditors(int row) const;
+    // An editor of the row holds a value other than its cell's text.
+    bool rowEdited(int row) const;
     QString rowLine(int row, const QStringList &stored) const;
 
     COXDatabase *m_partsDatabase = nullptr;
@@ -107,4 +116,7 @@ private:
     bool m_editable = false;
     int m_materialUseField = 6;
     QList<QPersistentModelIndex> m_rowsBeingEdited;
+    // Rows added, deleted or committed with other values.
+    bool m_edited = false;
+    bool m_unreadable = false;
 };

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
+#include "dbtools/DatabaseFileCheck.h"
 
 #include <QApplication>
 #include <QFile>
@@ -62,16 +63,6 @@ QString fileNamePart(const QString &path)
 {
     const int slash = path.lastIndexOf(kSlash);
     return slash > 0 ? path.mid(slash + 1) : path;
-}
-
-// Text files hold no control character but the tab.
-bool holdsControlCharacter(const QString &line)
-{
-    for (const QChar c : line) {
-        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
-            return true;
-    }
-    return false;
 }
 
 QString fieldOf(const COXDatabase &database, int field)
@@ -146,8 +137,11 @@ void COXDbMerger::buildFileList()
     m_sourcePaths.clear();
     m_displayNames.clear();
     m_codes.clear();
-    for (const MergedDatabase &database : kMergedDatabases)
+    m_settingKeys.clear();
+    for (const MergedDatabase &database : kMergedDatabases) {
         addFile(databaseFileName(database), translated(database.displayName), QLatin1String(database.code));
+        m_settingKeys.append(QLatin1String(database.settingKey));
+    }
 }
 
 // --- Merging
@@ -161,6 +155,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     m_aborted = false;
     m_failedFile = -1;
     m_refusedFiles.clear();
+    m_refusals.clear();
     m_report.clear();
 
     QProgressDialog progress(translated("Preparing import files..."), translated("Abort import"), 0, files);
@@ -209,26 +204,25 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
     // A user's file that cannot be read is not merged (the database has said why).
     if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
         return failFile();
-    const bool fits = deliveredFileFits(material, hasTarget);
+    const QString problem = deliveredFileProblem(material, hasTarget);
     m_sourceDatabase.close();
     m_targetDatabase.close();
-    if (!fits) {
+    if (!problem.isEmpty()) {
         m_refusedFiles.append(m_fileIndex);
+        m_refusals.insert(m_fileIndex, problem);
         return true;
     }
     if (!hasTarget)
         return placeMissingTarget(targetPath, sourcePath, removeSource);
 
-    // The user's file is backed up before its merge starts and written once when it ends.
     if (!m_target.load(m_targetDatabase, material ? 1 : 3)) {
         m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
         return failFile();
     }
-    if (!m_targetDatabase.backUp())
-        return failFile();
     const bool completed = mergeRecords(material, code == m_partCode);
     m_sourceDatabase.close();
-    if (m_target.isChanged() && !m_targetDatabase.rewriteWhole(m_target.content()))
+    // A changed file is backed up and written once, when its merge ends; an unchanged one is left alone.
+    if (m_target.isChanged() && !(m_targetDatabase.backUp() && m_targetDatabase.rewriteWhole(m_target.content())))
         return failFile();
     m_targetDatabase.close();
     return completed;
@@ -277,32 +271,14 @@ bool COXDbMerger::openDatabase(COXDatabase &database, const QString &path)
     return database.open(true);
 }
 
-bool COXDbMerger::deliveredFileFits(bool material, bool hasTarget)
+QString COXDbMerger::deliveredFileProblem(bool material, bool hasTarget)
 {
-    if (m_sourceDatabase.recordCount() == 0)
-        return true;
-    if (!m_sourceDatabase.ReadRecord(0, true) || holdsControlCharacter(m_sourceDatabase.recordText()))
-        return false;
-    const QStringList header = m_sourceDatabase.recordFields();
-    for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
-        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.fieldCount() > header.size()
-            || holdsControlCharacter(m_sourceDatabase.recordText()))
-            return false;
-    }
-    if (!hasTarget || !m_targetDatabase.ReadRecord(0, true))
-        return true;
-    // The columns records are matched by keep their names.
-    const QStringList targetHeader = m_targetDatabase.recordFields();
-    static const int kMaterialKeys[] = {0};
-    static const int kPartKeys[] = {0, 1, 3};
-    const auto keyColumns = material ? QVector<int>(std::begin(kMaterialKeys), std::end(kMaterialKeys))
-                                     : QVector<int>(std::begin(kPartKeys), std::end(kPartKeys));
-    for (int column : keyColumns) {
-        if (column < targetHeader.size()
-            && header.value(column).compare(targetHeader.at(column), Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
+    QStringList userHeader;
+    const bool withHeader = hasTarget && m_targetDatabase.ReadRecord(0, true);
+    if (withHeader)
+        userHeader = m_targetDatabase.recordFields();
+    return DatabaseFileCheck::deliveredFileProblem(m_sourceDatabase, withHeader ? &userHeader : nullptr,
+                                                   m_settingKeys.value(m_fileIndex), material);
 }
 
 bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
@@ -346,9 +322,18 @@ void COXDbMerger::mergeRecord(bool material)
         m_target.setRecord(m_target.recordCount(), m_sourceDatabase.recordFields());
         ++m_addedCounts[m_fileIndex];
     } else if (replace || !m_updateColumns.isEmpty()) {
-        m_target.setRecord(record, replace ? m_sourceDatabase.recordFields() : updated);
+        m_target.setRecord(record, replace ? replacement(record) : updated);
         ++m_changedCounts[m_fileIndex];
     }
+}
+
+QStringList COXDbMerger::replacement(int record) const
+{
+    QStringList fields = m_sourceDatabase.recordFields();
+    const QStringList ours = m_target.fields(record);
+    for (int field = fields.size(); field < ours.size(); ++field)
+        fields << ours.at(field);
+    return fields;
 }
 
 void COXDbMerger::removeSources()
@@ -409,9 +394,11 @@ void COXDbMerger::matchPartRecord(bool &exists, bool &same, int &record)
     int count = 0;
     record = m_matchedRecord = m_target.findMatch(m_sourceDatabase.recordFields(), count);
     exists = record > 0;
-    // Every field but the description (field 2) equal, and no field of the source beyond them.
+    // Every field both have but the description (field 2) equal, and no field of the source beyond the
+    // target's.
     const int targetFields = m_target.fields(record).size();
-    const int compared = targetFields - (targetFields > 2 ? 1 : 0);
+    const int bothFields = qMin(targetFields, m_sourceDatabase.fieldCount());
+    const int compared = bothFields - (bothFields > 2 ? 1 : 0);
     same = exists && count == compared && m_sourceDatabase.fieldCount() <= targetFields;
 }
 
@@ -515,7 +502,7 @@ QString COXDbMerger::statusText(int file) const
     if (file == m_failedFile)
         return translated("Not merged: the file could not be read or written and was left as it was.");
     if (m_refusedFiles.contains(file))
-        return translated("Refused: header or field counts do not fit");
+        return translated("Refused: %1").arg(m_refusals.value(file));
     if (added == 0 && changed == 0)
         return translated("No changes");
     if (added == 0)

@@ -3,6 +3,7 @@
 #include "dbtools/COXMergeTarget.h"
 #include "motors/COXDatabase.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,11 +16,11 @@ class QRegExp;
 
 // Folds the database files delivered into an import folder into the user's files of the same name,
 // record by record: new records are appended, changed ones replaced when the user agrees, renamed or
-// added columns carried over; counts per file give an HTML report. A delivered file that holds a
-// control character, a record with more fields than its header, or a header that names the columns
-// records are matched by otherwise than the user's file does, is refused whole and stays where it is.
-// A user's file is backed up before its merge starts and rewritten once, through a temporary file,
-// when its merge ends. One merger serves one mergeImportFiles and one mergeResultsHtml.
+// added columns carried over; counts per file give an HTML report. A delivered file that does not fit
+// its database (DatabaseFileCheck::deliveredFileProblem) is refused whole, named in the report with
+// the reason and stays where it is. A user's file that the merge changes is backed up and rewritten
+// once, through a temporary file, when its merge ends; one it leaves unchanged is not touched. One
+// merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
 {
     Q_OBJECT
@@ -83,8 +84,8 @@ public slots:
 private:
     QString resolvedFolder(const QString &setting, const QString &defaultFolder) const;
     bool openDatabase(COXDatabase &database, const QString &path);
-    // Whether the open source may be merged into the open target (when there is one).
-    bool deliveredFileFits(bool material, bool hasTarget);
+    // Why the open source may not be merged into the open target (when there is one); empty when it may.
+    QString deliveredFileProblem(bool material, bool hasTarget);
     // A delivered file without a user's file becomes the user's file: moved or copied.
     bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
     // The current file could not be merged: nothing of it counts; false.
@@ -93,6 +94,8 @@ private:
     // False when aborted.
     bool mergeRecords(bool material, bool parts);
     void mergeRecord(bool material);
+    // The source's current record in place of the target's record, whose fields beyond the source's stay.
+    QStringList replacement(int record) const;
     void setProgressLabel(const QString &text);
     bool progressCancelled() const;
     void removeSources();
@@ -102,6 +105,8 @@ private:
     QStringList m_sourcePaths;
     QStringList m_displayNames;
     QStringList m_codes;
+    // Per database file: its setting key, which names its grid's columns.
+    QStringList m_settingKeys;
     QVector<int> m_addedCounts;
     QVector<int> m_changedCounts;
     int m_fileIndex = 0;
@@ -132,4 +137,6 @@ private:
     int m_failedFile = -1;
     // The files whose delivered file was refused.
     QVector<int> m_refusedFiles;
+    // Why each refused file was refused.
+    QHash<int, QString> m_refusals;
 };

@@ -1,5 +1,7 @@
 #include "dbtools/MotorFileNames.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isSafeFileNameCharacter(QChar c)
@@ -15,7 +17,8 @@ QString folded(const QString &name)
 
 } // namespace
 
-MotorFileNames::MotorFileNames(const QStringList &folderNames)
+MotorFileNames::MotorFileNames(const QStringList &folderNames, const QHash<QString, int32_t> &motorsByFile)
+    : m_motorsByFile(motorsByFile)
 {
     for (const QString &name : folderNames)
         m_folder.insert(folded(name));
@@ -29,7 +32,9 @@ QString MotorFileNames::safeBaseName(const QString &baseName, int motorId)
         if (!isSafeFileNameCharacter(c))
             c = QLatin1Char('_');
     }
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    for (int i = 0; i < name.size() && name.at(i) == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
         name = QStringLiteral("motor_%1").arg(motorId);
     return name;
 }
@@ -55,30 +60,26 @@ QString MotorFileNames::fitted(const QString &base, const QString &suffixAndExte
     return shortened(base, MaxFileNameBytes - suffixAndExtension.toUtf8().size()) + suffixAndExtension;
 }
 
-bool MotorFileNames::inFolder(const QString &fileName) const
+bool MotorFileNames::isFree(const QString &fileName, int motorId) const
 {
-    return m_folder.contains(folded(fileName));
-}
-
-bool MotorFileNames::inDownload(const QString &fileName) const
-{
-    return m_download.contains(folded(fileName));
+    const QString key = folded(fileName);
+    if (m_download.contains(key))
+        return false;
+    return !m_folder.contains(key) || m_motorsByFile.value(key, -1) == motorId;
 }
 
 QString MotorFileNames::proposal(const QString &baseName, int motorId, const QString &extension) const
 {
     const QString base = safeBaseName(baseName, motorId);
     const QString plain = fitted(base, extension);
-    if (!inFolder(plain) && !inDownload(plain))
+    if (isFree(plain, motorId))
         return plain;
     const QString suffix = QStringLiteral("_%1").arg(motorId);
-    const QString withId = fitted(base, suffix + extension);
-    if (!inDownload(withId))
-        return withId;
-    for (int count = 2;; ++count) {
-        const QString counted = fitted(base, QStringLiteral("%1_%2%3").arg(suffix).arg(count).arg(extension));
-        if (!inFolder(counted) && !inDownload(counted))
-            return counted;
+    for (int count = 1;; ++count) {
+        const QString counted = count == 1 ? suffix : QStringLiteral("%1_%2").arg(suffix).arg(count);
+        const QString name = fitted(base, counted + extension);
+        if (isFree(name, motorId))
+            return name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "dbtools/TCOSearchResponse.h"
 #include "foundation/FileCommit.h"
 
+#include <QDebug>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -111,15 +112,25 @@ bool TCOInterface::sendRequest()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
     auto manager = std::make_unique<QNetworkAccessManager>();
-    emit logInformation(tr("Request XML: %1").arg(QString::fromUtf8(*m_pendingRequest)));
+    // The request document goes to the log (and to the copy folder); the progress says what is asked.
+    qDebug().noquote() << "Request XML:" << QString::fromUtf8(*m_pendingRequest);
+    emit logInformation(searching ? tr("Asking the online motor database for the motors that match the search")
+                                  : tr("Asking the online motor database for the data of the chosen motors"));
 
     QNetworkReply *reply = manager->post(request, *m_pendingRequest);
+    // A post starts its transfer from the event loop, and a read buffer size set before then is not
+    // passed on: it is set again once the transfer started.
+    reply->setReadBufferSize(ReadBufferBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(ReadBufferBytes); }, Qt::QueuedConnection);
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     m_timedOut = false;
     m_tooLarge = false;
     m_incoming.clear();
+    m_peakBuffered = 0;
+    m_failureText.clear();
     connect(&deadline, &QTimer::timeout, reply, [this, reply] {
         m_timedOut = true;
         reply->abort();
@@ -141,10 +152,11 @@ bool TCOInterface::sendRequest()
     deadline.stop();
     receive(*reply);
 
-    QString reason;
-    if (const int failure = replyFailure(*reply, reason)) {
-        if (!reason.isEmpty())
-            emit logError(reason);
+    if (const int failure = replyFailure(*reply, m_failureText)) {
+        if (m_tooLarge)
+            emit logError(tr("Error: %1; nothing of it was kept.").arg(m_failureText));
+        else if (m_timedOut)
+            emit logError(tr("Error: %1.").arg(m_failureText));
         emit logInformation(tr("Error Code:%1").arg(failure));
         m_incoming = QByteArray();
         requestFinished(0, true);
@@ -164,7 +176,10 @@ void TCOInterface::receive(QNetworkReply &reply)
     if (m_tooLarge || m_timedOut)
         return;
     const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
-    m_incoming += reply.readAll();
+    const qint64 available = reply.bytesAvailable();
+    m_peakBuffered = qMax(m_peakBuffered, available);
+    // Never more than one byte past the limit is taken.
+    m_incoming += reply.read(qMin(available, m_replyLimit + 1 - m_incoming.size()));
     if ((announced.isValid() && announced.toLongLong() > m_replyLimit) || m_incoming.size() > m_replyLimit) {
         m_tooLarge = true;
         m_incoming = QByteArray();
@@ -172,21 +187,25 @@ void TCOInterface::receive(QNetworkReply &reply)
     }
 }
 
-int TCOInterface::replyFailure(QNetworkReply &reply, QString &reason) const
+int TCOInterface::replyFailure(QNetworkReply &reply, QString &words) const
 {
     if (m_tooLarge) {
-        reason = tr("Error: reply too large (more than %1 MB); nothing of it was kept.").arg(m_replyLimit / (1024 * 1024));
+        words = tr("reply too large (more than %1 MB)").arg(m_replyLimit / (1024 * 1024));
         return QNetworkReply::UnknownContentError;
     }
     if (m_timedOut) {
-        reason = tr("Error: the reply did not end within %1 seconds.").arg(m_timeoutMs / 1000.0);
+        words = tr("the reply did not end within %1 seconds").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;
     }
-    if (reply.error() != QNetworkReply::NoError)
+    if (reply.error() != QNetworkReply::NoError) {
+        words = reply.errorString();
         return reply.error();
+    }
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299)
+    if (status < 200 || status > 299) {
+        words = tr("the server answered with HTTP status %1").arg(status);
         return QNetworkReply::UnknownContentError;
+    }
     return QNetworkReply::NoError;
 }
 

@@ -22,13 +22,17 @@ class TCOSearchResponse;
 // One exchange at a time: a search or download asked for while one runs is refused. An exchange
 // that has not ended by its deadline (a time-out, "Error Code:4"), whose reply is larger than the
 // reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends as a failure;
-// a failure keeps nothing of the reply and never replaces the current responses.
+// a failure keeps nothing of the reply and never replaces the current responses. The network layer
+// holds ReadBufferBytes of a reply unread (twice that as the reply ends, when its own buffer is handed
+// on), and the reply stops being read one byte past the limit, so an exchange holds the limit and a
+// few megabytes at most.
 class TCOInterface : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
     static constexpr qint64 DefaultReplyLimit = 32 * 1024 * 1024;
+    static constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
     // The server is the setting "OnlineMotorDatabaseURL" of the application as it is now.
     explicit TCOInterface(QObject *parent = nullptr);
@@ -60,6 +64,10 @@ public:
     // The largest reply taken, in bytes.
     void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
     qint64 replyLimit() const { return m_replyLimit; }
+    // Why the last exchange failed, in words; empty after a success.
+    QString failureText() const { return m_failureText; }
+    // The most reply bytes held unread at once during the last exchange.
+    qint64 peakBufferedBytes() const { return m_peakBuffered; }
 
 signals:
     void logInformation(QString strInfo);
@@ -90,9 +98,9 @@ private:
     // Takes what arrived of the reply into the incoming bytes; a reply announced or grown beyond the
     // limit is aborted and what came of it dropped.
     void receive(QNetworkReply &reply);
-    // The reason an ended reply failed, as the network layer numbers it, with a text for the failures
-    // found here; 0 for a complete one.
-    int replyFailure(QNetworkReply &reply, QString &reason) const;
+    // The reason an ended reply failed, as the network layer numbers it, with its words; 0 for a
+    // complete one.
+    int replyFailure(QNetworkReply &reply, QString &words) const;
 
     QString m_copyFolder;
     QString m_server;
@@ -109,6 +117,8 @@ private:
     bool m_timedOut = false;
     bool m_tooLarge = false;
     QByteArray m_incoming;
+    qint64 m_peakBuffered = 0;
+    QString m_failureText;
     QEventLoop *m_loop = nullptr;
     QNetworkReply *m_reply = nullptr;
 };

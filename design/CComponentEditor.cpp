@@ -37,6 +37,9 @@ constexpr int kRebuild = 0x1;
 constexpr int kRedisplay = 0x2;
 constexpr int kPartChanged = 0x41;
 const char *const kScreensSection = "ApplicationScreens";
+// The help topics of the colour and texture pages, shared by every editor.
+const char kColorHelpTopic[] = "Design_color";
+const char kTextureHelpTopic[] = "Design_texture";
 
 // Editor view types of the rocket's ViewTypeEdit.
 enum ViewType { SideView = 0, BaseView = 1, View3D = 2, TopView = 3 };
@@ -568,9 +571,9 @@ void CComponentEditor::helpButtonClicked()
     QString page = m_helpTopic;
     QWidget *current = m_tabs ? m_tabs->currentWidget() : nullptr;
     if (current && current == m_colorPage)
-        page = QStringLiteral("Design_color");
+        page = QLatin1String(kColorHelpTopic);
     else if (current && current == m_texturePage)
-        page = QStringLiteral("Design_texture");
+        page = QLatin1String(kTextureHelpTopic);
     if (m_host)
         m_host->showHelpPage(page);
 }

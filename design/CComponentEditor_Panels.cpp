@@ -270,6 +270,7 @@ bool CComponentEditor::mapValueWithUnits(const QString &prefix, const QString &k
         return false;
     }
     addBinder(binder, &CComponentEditor::componentChanged);
+    m_heldBack.nameElement(binder, key);
     return true;
 }
 

@@ -23,21 +23,27 @@ QString translated(const char *text)
     return QCoreApplication::translate("CRingController", text);
 }
 
-// What each usage does with AutoSize on: its help topic, the diameters it sizes itself, whether its
-// length is a thickness, and whether several holes replace the ID row.
+// The help topic of each usage code.
+const char *const kUsageHelpTopics[] = {"Design_CenteringRing", "Design_Bulkhead", "Design_EngineBlock",
+                                        "Design_Sleeve", "Design_TubeCoupler"};
+
+// What each usage does with AutoSize on: the diameters it sizes itself, whether its length is a
+// thickness, and whether several holes replace the ID row.
 struct Usage
 {
-    const char *helpTopic;
     bool sizesOD;
     bool sizesID;
     bool thickness;
     bool drilled;
 };
 const Usage kUsages[] = {
-    {"Design_CenteringRing", true, true, true, true},   {"Design_Bulkhead", true, false, true, false},
-    {"Design_EngineBlock", true, false, false, false},  {"Design_Sleeve", false, true, false, false},
-    {"Design_TubeCoupler", true, false, false, false},
+    {true, true, true, true},    // centering ring
+    {true, false, true, false},  // bulkhead
+    {true, false, false, false}, // engine block
+    {false, true, false, false}, // sleeve
+    {true, false, false, false}, // tube coupler
 };
+static_assert(std::size(kUsages) == std::size(kUsageHelpTopics), "one help topic per usage");
 
 const Usage *usageOf(const CRing *ring)
 {
@@ -65,7 +71,7 @@ CRingController::CRingController(CRing *ring)
     : CComponentEditor(ring, QStringLiteral("CRing"))
 {
     if (const Usage *usage = usageOf(ring))
-        setHelpTopic(usage->helpTopic);
+        setHelpTopic(kUsageHelpTopics[usage - kUsages]);
 }
 
 CRingController::~CRingController()

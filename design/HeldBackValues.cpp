@@ -27,22 +27,36 @@ void HeldBackValues::accept(const UIDataMapList &binders)
     for (UIDataMapBase *binder : binders)
         if (binder->type() == UIDataMapBase::TypeDouble)
             m_accepted.insert(binder, binder->doubleValue());
+    m_opening = m_accepted;
+}
+
+void HeldBackValues::nameElement(UIDataMapBase *binder, const QString &element)
+{
+    m_elements.insert(binder, element);
 }
 
 void HeldBackValues::admit(CRocketPart *part, UIDataMapBase *changed)
 {
-    if (!part || !m_accepted.contains(changed))
+    if (!part)
         return;
-    m_held.insert(changed, changed->doubleValue());
+    if (m_accepted.contains(changed))
+        m_held.insert(changed, changed->doubleValue());
+    takeIn(*part);
+    holdOwnRefusals(*part);
+    part->validate();
+}
+
+void HeldBackValues::takeIn(CRocketPart &part)
+{
     write(acceptedOfHeld());
-    const QStringList known = refusals(*part);
+    const QStringList known = refusals(part);
     // Each held number that the part now takes is accepted, until none is left that it takes.
     bool taken = true;
     while (taken) {
         taken = false;
         for (auto held = m_held.begin(); held != m_held.end();) {
             held.key()->setDouble(held.value());
-            const QStringList now = refusals(*part);
+            const QStringList now = refusals(part);
             const bool refused =
                 std::any_of(now.cbegin(), now.cend(), [&known](const QString &message) { return !known.contains(message); });
             if (refused) {
@@ -55,7 +69,29 @@ void HeldBackValues::admit(CRocketPart *part, UIDataMapBase *changed)
             taken = true;
         }
     }
-    part->validate();
+}
+
+void HeldBackValues::holdOwnRefusals(CRocketPart &part)
+{
+    for (auto element = m_elements.cbegin(); element != m_elements.cend(); ++element) {
+        UIDataMapBase *binder = element.key();
+        if (!m_accepted.contains(binder) || m_held.contains(binder) || !failsOwnCheck(part, binder))
+            continue;
+        m_held.insert(binder, binder->doubleValue());
+        m_accepted.insert(binder, m_opening.value(binder));
+        binder->setDouble(m_opening.value(binder));
+    }
+}
+
+bool HeldBackValues::failsOwnCheck(CRocketPart &part, UIDataMapBase *binder) const
+{
+    const QString element = m_elements.value(binder);
+    if (element.isEmpty())
+        return false;
+    part.validate();
+    const QVector<CDataChecker::Entry> &failed = part.validationErrors().entries();
+    return std::any_of(failed.cbegin(), failed.cend(),
+                       [&element](const CDataChecker::Entry &entry) { return entry.elementName == element; });
 }
 
 bool HeldBackValues::refusal(CRocketPart *part, QString &errors) const

@@ -14,8 +14,12 @@
 #include "svg/QzanPainterPlayer.h"
 #include "svg/QzanSvg.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <memory>
 
@@ -27,6 +31,19 @@ const char *const kTextStyle = "table {border-collapse: collapse; width: 100%; p
 QString rocketName(const CPrintContext &context)
 {
     return context.rocket ? context.rocket->name() : QString();
+}
+
+// The room between the drawing's frame and what it holds.
+constexpr double kDrawingInsetMm = 3;
+
+// A document of a simulation: the design, the simulation's motors and its number in the table.
+QString simulationDocumentName(const CPrintContext &context, const CSimulation *simulation, int number,
+                               const char *document)
+{
+    return QStringLiteral("%1-%2_simulation_%3_%4")
+        .arg(rocketName(context), simulation ? simulation->simulationName() : QString())
+        .arg(number)
+        .arg(QLatin1String(document));
 }
 
 double printMarginMm()
@@ -55,7 +72,10 @@ QString CPrintJob_Drawing::documentName(const CPrintContext &context) const
 {
     static const char *const views[] = {"side_view", "base_view", nullptr, "top_view"};
     const char *view = m_view >= 0 && m_view < 4 && views[m_view] ? views[m_view] : "view";
-    return QStringLiteral("%1_%2_%3").arg(rocketName(context), QLatin1String(view)).arg(m_stageCount);
+    return QStringLiteral("%1_%2_%3_%4")
+        .arg(rocketName(context), QLatin1String(view))
+        .arg(m_stageCount)
+        .arg(m_stageCount == 1 ? QLatin1String("stage") : QLatin1String("stages"));
 }
 
 bool CPrintJob_Drawing::print(CPrintContext &context) const
@@ -66,6 +86,10 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
     const int32_t lengthUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : 1;
     const int32_t massUnit = theOrvexGlobal ? theOrvexGlobal->massUnit : 2;
     CRender render(&rocket, drawingPrintOptions(), lengthUnit, massUnit);
+    // Laid out for the page inside its frame: the text block whole, the rocket clear of the frame.
+    const double dotsPerInch = context.printer->logicalDpiY();
+    render.setViewSize(QzanPainterPlayer::printArea(*context.printer, printMarginMm()).toSize(), dotsPerInch);
+    render.setViewInset(kDrawingInsetMm / 25.4 * dotsPerInch);
     const int32_t stagesBefore = rocket.viewStageCount();
     rocket.setViewStageCount(m_stageCount);
     auto document = std::make_unique<QzanSvg>();
@@ -87,7 +111,8 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
 
 QString CPrintJob_Template::documentName(const CPrintContext &) const
 {
-    return m_part ? QStringLiteral("%1_%2").arg(m_part->name()).arg(m_part->serialNo()) : QStringLiteral("template");
+    const QLatin1String use(m_use == PlacementGuide ? "placement_guide" : "template");
+    return m_part ? QStringLiteral("%1_%2_%3").arg(m_part->name()).arg(m_part->serialNo()).arg(use) : QString(use);
 }
 
 bool CPrintJob_Template::print(CPrintContext &context) const
@@ -106,15 +131,52 @@ bool CPrintJob_Template::print(CPrintContext &context) const
 
 // --- Reports
 
+// The report in the page less its margins, words whole: a table whose words need more room than
+// the page is wide is laid out wider and printed smaller. Each page carries its number at the foot.
 bool CPrintJob_Text::printHtml(CPrintContext &context, const QString &html)
 {
     if (html.isEmpty())
         return false;
+    QPrinter &printer = *context.printer;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(&printer);
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
     document.setDefaultStyleSheet(QLatin1String(kTextStyle));
     document.setHtml(html);
-    document.print(context.printer);
-    return true;
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document.rootFrame()->setFrameFormat(frame);
+
+    const QFontMetricsF numberMetrics(document.defaultFont(), &printer);
+    const double margin = printMarginMm() / 25.4 * printer.logicalDpiY();
+    const QRectF body(margin, margin, printer.width() - 2 * margin,
+                      printer.height() - 2 * margin - 1.5 * numberMetrics.height());
+    document.setPageSize(body.size());
+    const double width = document.documentLayout()->documentSize().width();
+    const double scale = width > body.width() ? body.width() / width : 1.0;
+    if (scale < 1.0)
+        document.setPageSize(body.size() / scale);
+    const QSizeF page = document.pageSize();
+    for (int number = 1; number <= document.pageCount(); ++number) {
+        if (number > 1)
+            printer.newPage();
+        painter.save();
+        painter.translate(body.topLeft());
+        painter.scale(scale, scale);
+        const QRectF shown(QPointF(0, (number - 1) * page.height()), page);
+        painter.translate(0, -shown.top());
+        document.drawContents(&painter, shown);
+        painter.restore();
+        painter.setFont(document.defaultFont());
+        painter.drawText(QRectF(body.left(), body.bottom(), body.width(), printer.height() - margin - body.bottom()),
+                         Qt::AlignRight | Qt::AlignBottom, QString::number(number));
+    }
+    return painter.end();
 }
 
 QString CPrintJob_PartsList::documentName(const CPrintContext &context) const
@@ -136,7 +198,7 @@ bool CPrintJob_PartsList::print(CPrintContext &context) const
 
 QString CPrintJob_SimDetails::documentName(const CPrintContext &context) const
 {
-    return rocketName(context) + QStringLiteral("_sim_details");
+    return simulationDocumentName(context, m_simulation, m_number, "details");
 }
 
 bool CPrintJob_SimDetails::print(CPrintContext &context) const
@@ -171,8 +233,7 @@ bool CPrintJob_SimSummary::print(CPrintContext &context) const
 
 QString CPrintJob_SimGraph::documentName(const CPrintContext &context) const
 {
-    return QStringLiteral("%1-%2_plot_data")
-        .arg(rocketName(context), m_simulation ? m_simulation->simulationName() : QString());
+    return simulationDocumentName(context, m_simulation, m_number, "plot_data");
 }
 
 bool CPrintJob_SimGraph::print(CPrintContext &context) const

@@ -60,17 +60,25 @@ private:
     int m_view;
 };
 
-// The cut-out template of a part (a body tube's is its placement guide); the part is the design's.
+// The cut-out template of a part (a body tube's is its wrap with the placement marks), printed as
+// the part's template or as the placement guide of a tube; the part is the design's.
 class CPrintJob_Template : public CPrintJob
 {
 public:
-    explicit CPrintJob_Template(CRocketPart *part) : m_part(part) {}
+    enum Use
+    {
+        Template,
+        PlacementGuide
+    };
+    explicit CPrintJob_Template(CRocketPart *part, Use use = Template) : m_part(part), m_use(use) {}
     CRocketPart *part() const { return m_part; }
+    Use use() const { return m_use; }
     bool print(CPrintContext &context) const override;
     QString documentName(const CPrintContext &context) const override;
 
 private:
     CRocketPart *m_part;
+    Use m_use;
 };
 
 // A report printed from its HTML text.
@@ -105,26 +113,32 @@ private:
 class CPrintJob_SimDetails : public CPrintJob_Text
 {
 public:
-    explicit CPrintJob_SimDetails(CSimulation *simulation) : m_simulation(simulation) {}
+    // The number is the one the simulation table shows for the simulation.
+    CPrintJob_SimDetails(CSimulation *simulation, int number) : m_simulation(simulation), m_number(number) {}
     CSimulation *simulation() const { return m_simulation; }
+    int number() const { return m_number; }
     bool print(CPrintContext &context) const override;
     QString documentName(const CPrintContext &context) const override;
 
 private:
     CSimulation *m_simulation;
+    int m_number;
 };
 
 // The flight graph of one simulation: its samples, flown first only when it has none.
 class CPrintJob_SimGraph : public CPrintJob
 {
 public:
-    explicit CPrintJob_SimGraph(CSimulation *simulation) : m_simulation(simulation) {}
+    // The number is the one the simulation table shows for the simulation.
+    CPrintJob_SimGraph(CSimulation *simulation, int number) : m_simulation(simulation), m_number(number) {}
     CSimulation *simulation() const { return m_simulation; }
+    int number() const { return m_number; }
     bool print(CPrintContext &context) const override;
     QString documentName(const CPrintContext &context) const override;
 
 private:
     CSimulation *m_simulation;
+    int m_number;
 };
 
 // The jobs of one print run, in order, printed on one printer. The queue owns its jobs; the

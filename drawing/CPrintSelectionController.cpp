@@ -14,6 +14,8 @@
 
 namespace {
 
+const char kHelpPage[] = "Printing_PrintingOptions";
+
 QString translated(const char *text)
 {
     return QCoreApplication::translate("CPrintSelectionController", text);
@@ -267,5 +269,5 @@ void CPrintSelectionController::whatsThis()
 void CPrintSelectionController::showHelp()
 {
     if (m_help)
-        m_help(QStringLiteral("Printing_PrintingOptions"));
+        m_help(QLatin1String(kHelpPage));
 }

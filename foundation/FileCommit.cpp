@@ -1,5 +1,7 @@
 #include "foundation/FileCommit.h"
 
+#include "foundation/OwnTemporaryFiles.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -97,7 +99,7 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
 
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    QFile file(fileName + QStringLiteral(".new"));
+    QFile file(OwnTemporaryFiles::replacementName(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         setReason(reason, file.errorString());
         return false;

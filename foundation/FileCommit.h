@@ -29,7 +29,7 @@ bool commitSaveFile(QSaveFile &file, QString *reason = nullptr);
 // Writes the bytes in place of the named file through writeWhole and commitSaveFile.
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
 
-// Writes the bytes in place of the named file through a file of its name and ".new" in its folder,
+// Writes the bytes in place of the named file through a file of its name and ".orvex-new" in its folder,
 // renamed over it once every byte was written; the old file stays until then. Nothing is forced to
 // the disk: for files that are written on afterwards without syncs (the tables a run appends its
 // records to). False with the reason when a write or the rename fails.

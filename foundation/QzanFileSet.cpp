@@ -1,11 +1,19 @@
 #include "foundation/QzanFileSet.h"
 
 #include "foundation/FileCommit.h"
+#include "foundation/OwnTemporaryFiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -68,28 +76,96 @@ bool QzanFileSet::commit(QString *failedPath, QString *reason)
             return false;
         }
     }
-    QStringList written;
+    if (!keepOldFiles(failedPath, reason)) {
+        discard();
+        return false;
+    }
+    // The names that hold a new file or none any more.
+    QStringList replaced;
+    const auto fail = [&](const QString &path, const QString &text) {
+        setText(failedPath, path);
+        const QString notRestored = restoreOldFiles(replaced);
+        setText(reason, notRestored.isEmpty() ? text : text + QLatin1Char('\n') + notRestored);
+        discard();
+        return false;
+    };
     for (const auto &file : m_files) {
-        if (!file->commit()) {
-            setText(failedPath, file->fileName());
-            setText(reason, file->errorString());
-            discard();
-            return false;
-        }
-        written << file->fileName();
+        if (!file->commit())
+            return fail(file->fileName(), file->errorString());
+        replaced << file->fileName();
     }
     m_files.clear();
-    const QStringList removals = m_removals;
-    m_removals.clear();
-    for (const QString &path : removals) {
+    for (const QString &path : qAsConst(m_removals)) {
         QFile old(path);
-        if (!written.contains(path) && old.exists() && !old.remove()) {
+        if (replaced.contains(path) || !old.exists())
+            continue;
+        if (!old.remove())
+            return fail(path, old.errorString());
+        replaced << path;
+    }
+    m_removals.clear();
+    dropKeptFiles();
+    return true;
+}
+
+bool QzanFileSet::keepOldFiles(QString *failedPath, QString *reason)
+{
+    QStringList paths;
+    for (const auto &file : m_files)
+        paths << file->fileName();
+    for (const QString &path : qAsConst(m_removals)) {
+        if (!paths.contains(path))
+            paths << path;
+    }
+    for (const QString &path : qAsConst(paths)) {
+        if (!QFileInfo(path).isFile()) {
+            m_kept.push_back({path, QString()});
+            continue;
+        }
+        const QString kept = OwnTemporaryFiles::keptName(path);
+        QFile::remove(kept);
+        // A second name of the same file costs nothing; a copy serves where there can be none.
+        QFile old(path);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0
+            && !old.copy(kept)) {
             setText(failedPath, path);
             setText(reason, old.errorString());
+            dropKeptFiles();
             return false;
         }
+        m_kept.push_back({path, kept});
     }
     return true;
+}
+
+QString QzanFileSet::restoreOldFiles(const QStringList &replaced)
+{
+    QStringList failures;
+    for (const Kept &kept : m_kept) {
+        if (!replaced.contains(kept.path)) {
+            if (!kept.keptPath.isEmpty())
+                QFile::remove(kept.keptPath);
+        } else if (kept.keptPath.isEmpty()) {
+            QFile::remove(kept.path);
+        } else if (std::rename(QFile::encodeName(kept.keptPath).constData(),
+                               QFile::encodeName(kept.path).constData())
+                   != 0) {
+            failures << QCoreApplication::translate("QzanFileSet",
+                                                    "The old file %1 could not be put back (%2); it is kept as %3.")
+                            .arg(kept.path, QString::fromLocal8Bit(std::strerror(errno)), kept.keptPath);
+        }
+    }
+    m_kept.clear();
+    return failures.join(QLatin1Char('\n'));
+}
+
+void QzanFileSet::dropKeptFiles()
+{
+    for (const Kept &kept : m_kept) {
+        if (!kept.keptPath.isEmpty())
+            QFile::remove(kept.keptPath);
+    }
+    m_kept.clear();
 }
 
 void QzanFileSet::discard()

@@ -11,8 +11,10 @@ class QFileDevice;
 class QSaveFile;
 
 // Files written as one set: each goes to a temporary file beside its name, and commit puts them all
-// in place only once every one of them is complete (flushed and synced to the disk). A set that is
-// discarded, or destroyed before its commit, leaves every old file as it was.
+// in place only once every one of them is complete (flushed and synced to the disk). The old files
+// are kept under a name of their own until every new one is in place, so a commit that fails part-way
+// puts them back. A set that is discarded, or destroyed before its commit, leaves every old file as
+// it was.
 class QzanFileSet
 {
 public:
@@ -32,13 +34,26 @@ public:
     bool writes(const QString &path) const;
 
     // Completes every file, then puts them in place in the order they were opened and removes the
-    // files to go. False, with the path and reason of the file that failed: when a file cannot be
-    // completed, no old file has changed.
+    // files to go. False, with the path and reason of the file that failed; every old file is then
+    // as it was (unless putting one back failed too, which the reason adds).
     bool commit(QString *failedPath = nullptr, QString *reason = nullptr);
     // Drops every file not yet in place.
     void discard();
 
 private:
+    // An old file's own name and the name it is kept under; a kept name is empty when the file was
+    // not there.
+    struct Kept
+    {
+        QString path;
+        QString keptPath;
+    };
+    bool keepOldFiles(QString *failedPath, QString *reason);
+    // Puts the kept files back and removes the new files that had none; the failures' texts.
+    QString restoreOldFiles(const QStringList &replaced);
+    void dropKeptFiles();
+
+    std::vector<Kept> m_kept;
     std::vector<std::unique_ptr<QSaveFile>> m_files;
     QStringList m_removals;
 };

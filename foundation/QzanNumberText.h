@@ -10,3 +10,11 @@ bool parseNumberText(const QString &text, double &value);
 
 // The shortest general form that reads back to the same double ("0.5", "1e-05", "1234567").
 QString formatNumberText(double value);
+
+// value x 10^powerOfTen as the shortest text of value with its decimal point moved (7.59 and -3
+// give "0.00759"); parseScaledNumberText with -powerOfTen reads it back to value exactly.
+QString formatScaledNumberText(double value, int powerOfTen);
+
+// Reads a text of parseNumberText as its number times 10^powerOfTen, scaled in decimal before it is
+// rounded to a double ("0.00759" and 3 give the double of 7.59, which 0.00759 * 1000 is not).
+bool parseScaledNumberText(const QString &text, int powerOfTen, double &value);

@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString extension;
         result->fileExtension(extension);
         const QString name = names.proposal(baseName, result->motorId(), extension);
-        // Each motor file has a name of its own, directly in the motor folder, that every file system takes.
+        // Each motor file has a name of its own, directly in the motor folder, that every file system takes
+        // and no listing hides.
         if (name.toUtf8().size() > MotorFileNames::MaxFileNameBytes || name.contains(QLatin1Char('/'))
-            || name.contains(QLatin1Char('\\')) || name == QLatin1String("..") || taken.contains(name.toCaseFolded()))
+            || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.'))
+            || taken.contains(name.toCaseFolded()))
             std::abort();
         taken.insert(name.toCaseFolded());
         names.take(name);

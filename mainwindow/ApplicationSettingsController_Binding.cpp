@@ -9,6 +9,7 @@
 #include "mainwindow/ApplicationSettingsHost.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CRocket.h"
+#include "simulation/SimulationDisplayUnits.h"
 
 // The binding table's types; used by this file only.
 namespace settingsbinding {
@@ -234,10 +235,14 @@ UIDataMapBase *ApplicationSettingsController::createBinder(const SettingsBinderR
             units->setDisplayUnits(theOrvexGlobal->velocityUnit);
         units->setWidgets(widgetNamed<QLabel>(dialog, widget + QLatin1String("Label")), edit,
                           widgetNamed<QComboBox>(dialog, widget + QLatin1String("Units")), nullptr);
-        if (row.binding == Binding::Velocity)
+        if (row.binding == Binding::Velocity) {
+            // Shown converted from metres per second: with the digits of a flight's velocities, not
+            // the conversion's last digits (13.411 m/s is 30.00 MPH, not 29.9996).
+            units->setDecimals(kFlightValueDecimals);
             units->bindVelocity(static_cast<double *>(value), 0, kValueMaximum, nullptr);
-        else
+        } else {
             units->bindSvgLength(static_cast<QzanCoordinate *>(value));
+        }
         binder = units;
         break;
     }

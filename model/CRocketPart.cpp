@@ -926,12 +926,19 @@ void CRocketPart::setCachedStations(double frontMm, double backMm)
 
 int32_t CRocketPart::boundedCount(int32_t count, int32_t most, const char *noun) const
 {
-    const int32_t bounded = std::clamp<int32_t>(count, 0, most);
+    return boundedCount(QString::number(count), count, most, noun);
+}
+
+int32_t CRocketPart::boundedCount(const QString &text, int32_t current, int32_t most, const char *noun) const
+{
+    bool isNumber = false;
+    const double count = text.trimmed().toDouble(&isNumber);
+    if (!isNumber)
+        return current;
+    const int32_t bounded = boundedInt(count, 0, most);
     if (bounded != count)
         qWarning().noquote() << QStringLiteral("%1 has %2 %3; it is given %4.")
-                                    .arg(name())
-                                    .arg(count)
-                                    .arg(QLatin1String(noun))
+                                    .arg(name(), text.trimmed(), QLatin1String(noun))
                                     .arg(bounded);
     return bounded;
 }

@@ -372,6 +372,10 @@ protected:
     // A count of things the part holds (fins, tubes, points), held within [0, most]; a count
     // outside is logged with the part's name and the noun ("fins") and comes back at the bound.
     int32_t boundedCount(int32_t count, int32_t most, const char *noun) const;
+    // A count read from its text as boundedCount holds it; a number that is no count (beyond the int
+    // range, not whole, NaN) is held the same way (NaN as 0) and logged. A text that is no number
+    // gives current.
+    int32_t boundedCount(const QString &text, int32_t current, int32_t most, const char *noun) const;
     // KnownCG (mm, rounded to cgDecimals) and KnownMass (g, rounded to massDecimals) from the
     // current record; UseKnownCG is set when either is not 0.
     void readKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int cgDecimals, int massDecimals);

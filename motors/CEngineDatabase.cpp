@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QzanElementSpec kElements[] = {
@@ -30,6 +32,16 @@ const char *const kOxeExtension = ".oxe";
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
+}
+
+// Whether the bytes can be a text file: no byte below 32 other than tab, line feed, form feed,
+// carriage return and the end-of-file mark (26) that old text files end with.
+bool holdsText(const QByteArray &bytes)
+{
+    return std::none_of(bytes.cbegin(), bytes.cend(), [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26;
+    });
 }
 
 // A character that an XML 1.0 document cannot hold.
@@ -462,7 +474,14 @@ bool CEngineDatabase::open(bool forReading)
             m_lastError = tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
             return false;
         }
-        m_lines = decodeUtf8OrLatin1(file.readAll()).split(QLatin1Char('\n'));
+        const QByteArray bytes = file.readAll();
+        // Nothing of a file that is not text is quoted in a message.
+        if (!holdsText(bytes)) {
+            m_lastError = tr("Error reading the engine database.\nThe file is not a text file, so it holds no engine "
+                             "data.\n");
+            return false;
+        }
+        m_lines = decodeUtf8OrLatin1(bytes).split(QLatin1Char('\n'));
         for (QString &line : m_lines) {
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);

@@ -1,10 +1,11 @@
 // The RASP (".eng") and ALT4 (".edx") text formats of CEngineDatabase.
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/QzanNumberText.h"
+#include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -51,16 +52,38 @@ QString tr(const char *text)
     return QCoreApplication::translate("CEngineDatabase", text);
 }
 
-// The shortest text that reads back to the same number, in the C locale.
-QString numberText(double value)
+// Text of the file as a message quotes it: at most kQuotedLength characters, each character that is
+// not printable shown as "?".
+constexpr int kQuotedLength = 60;
+
+QString quoted(const QString &text)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    QString shown = text.left(kQuotedLength);
+    for (QChar &c : shown) {
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            c = QLatin1Char('?');
+    }
+    return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
 }
 
-// Kilograms by division, which keeps the text of a gram value such as 12.3 short (0.0123).
-double kilograms(double grams)
+// Powers of ten between the kilograms of a RASP file and the grams of a motor.
+constexpr int kGramsPerKilogramPower = 3;
+
+// A motor's grams as the kilograms of a RASP file: the gram value's shortest text with its decimal
+// point moved, so that 7.59 g is written 0.00759 and reads back as 7.59 g.
+QString kilogramText(double grams)
 {
-    return grams / 1000.0;
+    return formatScaledNumberText(grams, -kGramsPerKilogramPower);
+}
+
+// The grams of a kilogram token read as the number kilograms, scaled in decimal where the token
+// allows it.
+double gramsOf(const QString &kilogramToken, double kilograms)
+{
+    double grams = 0;
+    if (parseScaledNumberText(kilogramToken, kGramsPerKilogramPower, grams))
+        return grams;
+    return convertMass(kilograms, MassUnit::Kilogram, MassUnit::Gram, -1);
 }
 
 bool isOrigin(const CEngineDataPoint *point)
@@ -91,13 +114,14 @@ QStringList commentLines(const CEngine &engine)
 QString raspHeader(const CEngine &engine)
 {
     QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
-    header += numberText(engine.diameterIn()) + QLatin1Char(' ') + numberText(engine.lengthIn()) + QLatin1Char(' ');
+    header += formatNumberText(engine.diameterIn()) + QLatin1Char(' ') + formatNumberText(engine.lengthIn())
+        + QLatin1Char(' ');
     QStringList delays;
     for (const int32_t delay : engine.delays())
         delays.append(QString::number(delay));
     header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
-    header += numberText(kilograms(engine.propellantMassIn())) + QLatin1Char(' ')
-        + numberText(kilograms(engine.initialMassIn())) + QLatin1Char(' ');
+    header += kilogramText(engine.propellantMassIn()) + QLatin1Char(' ') + kilogramText(engine.initialMassIn())
+        + QLatin1Char(' ');
     QString maker = engine.manufacturer();
     maker.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
     header += (maker.isEmpty() ? QLatin1String(kUnnamedManufacturer) : maker) + QLatin1Char(' ');
@@ -297,7 +321,8 @@ void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const 
     m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
                      "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
                      "(Engine %6)\n")
-                      .arg(QString::number(m_lineNumber), currentLineText(), engine.code(), engine.manufacturer(),
+                      .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
+                           quoted(engine.manufacturer()),
                            QString::number(field), tr(kRaspFieldNames[field - 1]))
         + detail + QLatin1Char('\n');
 }
@@ -318,7 +343,7 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     const auto fail = [this, &engine](int field) {
         const QString detail = m_lastToken.isEmpty()
             ? tr("The file ends inside the engine.")
-            : tr("Engine Database Data Error: Expected float, found %1").arg(m_lastToken);
+            : tr("Engine Database Data Error: Expected float, found %1").arg(quoted(m_lastToken));
         setRaspFieldError(field, engine, detail);
         return false;
     };
@@ -336,10 +361,10 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     engine.setDelays(delays);
     if (!readDouble(value))
         return fail(PropellantMass);
-    engine.setPropellantMass(value, MassUnit::Kilogram);
+    engine.setPropellantMass(gramsOf(m_lastToken, value));
     if (!readDouble(value))
         return fail(InitialMass);
-    engine.setInitialMass(value, MassUnit::Kilogram);
+    engine.setInitialMass(gramsOf(m_lastToken, value));
     QString maker;
     m_lastToken.clear();
     if (!readToken(maker))
@@ -436,7 +461,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         m_readError = lastNumberLine > 0
             ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
                   .arg(lastNumberLine)
-                  .arg(lastNumberText)
+                  .arg(quoted(lastNumberText))
             : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
                  "mass.\n")
                   .arg(m_lineNumber);
@@ -457,7 +482,8 @@ bool CEngineDatabase::writeRaspEngine(const CEngine &engine)
     written = writeText(raspHeader(engine) + QStringLiteral("\r\n")) && written;
     const CEngineDataPointList &points = engine.points();
     for (int i = firstWrittenPoint(engine); i < points.size(); ++i) {
-        const QString line = numberText(points.at(i)->time()) + QLatin1Char(' ') + numberText(points.at(i)->thrust());
+        const QString line =
+            formatNumberText(points.at(i)->time()) + QLatin1Char(' ') + formatNumberText(points.at(i)->thrust());
         written = writeText(line + QStringLiteral("\r\n")) && written;
     }
     return writeText(QStringLiteral(";\r\n")) && written;

@@ -2,6 +2,7 @@
 
 #include "foundation/FileCommit.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/TextDecoding.h"
@@ -11,6 +12,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
@@ -103,6 +105,23 @@ bool numberOf(const QString &text, double &value)
     bool ok = false;
     value = text.toDouble(&ok);
     return ok && std::isfinite(value);
+}
+
+// A decimal integer beyond the int range.
+bool overflowingInteger(const QString &text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    text.toInt(&ok, 10);
+    return !ok && integer.match(text).hasMatch();
+}
+
+// A number beyond the range of a double.
+bool overflowingNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return !ok && std::isinf(value);
 }
 
 double numberOrZero(const QString &text)
@@ -379,7 +398,7 @@ bool COXDatabase::fieldPair(int field, double &first, double &second) const
 bool COXDatabase::fieldDouble(int field, double &value) const
 {
     QString text;
-    if (!fieldText(field, text))
+    if (!fieldText(field, text) || overflowingNumber(text))
         return false;
     value = numberOrZero(text);
     return true;
@@ -406,9 +425,10 @@ bool COXDatabase::fieldInt(int field, int &value) const
         value = 0;
     } else {
         bool ok = false;
-        value = text.toInt(&ok, 10);
-        if (!ok)
-            value = 0;
+        const int number = text.toInt(&ok, 10);
+        if (!ok && overflowingInteger(text))
+            return false;
+        value = ok ? number : 0;
     }
     return true;
 }
@@ -1091,14 +1111,5 @@ bool COXDatabase::reportUpdateFailure(const QString &error)
 
 void COXDatabase::tempAndBackupNames(QString &backupName, QString &tempName) const
 {
-    const int slash = m_fileName.lastIndexOf(QLatin1Char('/'));
-    const int dot = m_fileName.lastIndexOf(QLatin1Char('.'));
-    QString stem = dot > slash ? m_fileName.left(dot + 1) : m_fileName;
-    tempName = stem + QLatin1String("TMP");
-    backupName = stem + QLatin1String("BAK");
-    if (tempName == m_fileName || backupName == m_fileName) {
-        stem = m_fileName + QLatin1Char('.');
-        tempName = stem + QLatin1String("TMP");
-        backupName = stem + QLatin1String("BAK");
-    }
+    OwnTemporaryFiles::databaseRewriteNames(m_fileName, backupName, tempName);
 }

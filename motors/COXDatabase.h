@@ -63,11 +63,12 @@ public:
     virtual bool fieldText(int field, QString &text) const;
     // "first|second"; a field without "|" gives 0 and 0.
     virtual bool fieldPair(int field, double &first, double &second) const;
-    // 0 when the text is not a number.
+    // 0 when the text is not a number; false, with value untouched, for a number beyond a double's range.
     virtual bool fieldDouble(int field, double &value) const;
     // "Y"/"y" true, "N"/"n" false, else the integer value is not 0.
     virtual bool fieldBool(int field, bool &value) const;
-    // "Y"/"y" 1, "N"/"n" 0, else the decimal integer (0 when the text is not one).
+    // "Y"/"y" 1, "N"/"n" 0, else the decimal integer (0 when the text is not one); false, with value
+    // untouched, for an integer beyond the int range.
     virtual bool fieldInt(int field, int &value) const;
     // The field as UTF-8, cut to size - 1 bytes at a character boundary and terminated.
     virtual bool fieldChars(int field, char *buffer, int size) const;

@@ -85,6 +85,9 @@ public:
     // The view size of a widget that shows the drawing: its size at its resolution; none without one.
     void fitToView(const QWidget *view);
     QSize viewSize() const { return m_viewSize; }
+    // Room kept clear inside the view's edges (pixels): the text block and the rocket stay that far
+    // from them, as on a printed page inside its frame.
+    void setViewInset(double pixels) { m_viewInset = pixels; }
     // A drawing for a file carries what other viewers need: a page of the view's size (when there is
     // one) and the default pen as a width, one pixel at the drawing's scale (five for the parts
     // selected in 3-D), where the program's player draws a hairline.
@@ -268,6 +271,7 @@ protected:
     QString m_headerText;
     QSize m_viewSize;
     double m_viewDotsPerInch = 96;
+    double m_viewInset = 0;
     bool m_forFile = false;
     QString m_iconPath;
     QzanLength m_iconX;

@@ -98,7 +98,7 @@ QRectF CRender::fitHeaderToView()
             width = std::max(width, metrics.horizontalAdvance(line));
         return QSizeF(width, (lines.size() + 1) * emPixels + metrics.descent());
     };
-    const QSizeF room(m_viewSize.width() - kHeaderIndentPx, m_viewSize.height());
+    const QSizeF room(m_viewSize.width() - 2 * m_viewInset - kHeaderIndentPx, m_viewSize.height() - 2 * m_viewInset);
     double emPixels = lengthPixels(m_options.renderTextFont.size(), m_viewDotsPerInch, m_viewSize.height());
     QSizeF size = measure(emPixels);
     // Too large a block is drawn in a smaller font, laid out at that size, down to one pixel.
@@ -111,8 +111,12 @@ QRectF CRender::fitHeaderToView()
     }
     if (smaller)
         header->setFontSize(QzanLength(emPixels));
+    if (m_viewInset > 0 && m_currentSvg) {
+        m_currentSvg->setX(QzanCoordinate(m_viewInset));
+        m_currentSvg->setY(QzanCoordinate(m_viewInset));
+    }
     const double gap = kTextGapLines * emPixels;
-    return QRectF(0, 0, kHeaderIndentPx + size.width() + gap, size.height() + gap);
+    return QRectF(m_viewInset, m_viewInset, kHeaderIndentPx + size.width() + gap, size.height() + gap);
 }
 
 void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
@@ -124,10 +128,12 @@ void CRender::placeInView(QzanSvg &drawing, const QRectF &textBox) const
     double x = 0, y = 0, width = 0, height = 0;
     drawing.getViewbox(&x, &y, &width, &height);
     const QSizeF box(width, height);
-    const double viewWidth = m_viewSize.width();
-    const double viewHeight = m_viewSize.height();
-    const QRectF below(0, textBox.bottom(), viewWidth, viewHeight - textBox.bottom());
-    const QRectF beside(textBox.right(), 0, viewWidth - textBox.right(), viewHeight);
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(m_viewSize))
+                              .adjusted(m_viewInset, m_viewInset, -m_viewInset, -m_viewInset);
+    const double top = std::max(inside.top(), textBox.bottom());
+    const double left = std::max(inside.left(), textBox.right());
+    const QRectF below(inside.left(), top, inside.width(), inside.bottom() - top);
+    const QRectF beside(left, inside.top(), inside.right() - left, inside.height());
     const QRectF room = fittedScale(below, box) >= fittedScale(beside, box) ? below : beside;
     drawing.setX(QzanCoordinate(room.x()));
     drawing.setY(QzanCoordinate(room.y()));

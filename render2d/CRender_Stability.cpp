@@ -86,11 +86,12 @@ void CRender::stabilityMarginText(QString &text, double cg, double cp, double, i
     formatLength(part, cg, LengthUnit::Millimeter, m_options.lengthUnits, tr("CG"), true);
     text += part + QStringLiteral(", ");
     formatLength(part, cp, LengthUnit::Millimeter, m_options.lengthUnits, tr("CP"), true);
-    text += part + QStringLiteral(", ");
+    text += part;
+    // Without a reference length there is no margin, and the line ends with the CP.
     if (ref == 0)
         return;
     const double margin = (cp - cg) / ref;
-    text += QStringLiteral("Margin: %1").arg(margin, 0, 'f', 2);
+    text += QStringLiteral(", Margin: %1").arg(margin, 0, 'f', 2);
     if (std::abs(cg - cp) <= kNeutralMm)
         text += tr(" Neutral");
     else if (cg > cp)

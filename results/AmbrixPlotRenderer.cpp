@@ -2,6 +2,7 @@
 
 #include "results/AmbrixPlot.h"
 
+#include <qwt_plot_layout.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
@@ -50,7 +51,6 @@ void paintLeftScale(QPainter *painter, QwtScaleWidget *widget, const QRectF &rec
 // axes; without it the room is made here.
 void AmbrixPlotRenderer::render(QwtPlot *plot, QPainter *painter, const QRectF &plotRect) const
 {
-    m_leftScaleRect = QRectF();
     QRectF rect = plotRect;
     const auto *owner = qobject_cast<AmbrixPlot *>(plot);
     if (owner && testDiscardFlag(DiscardBackground) && painter->device()) {
@@ -60,14 +60,7 @@ void AmbrixPlotRenderer::render(QwtPlot *plot, QPainter *painter, const QRectF &
     QwtPlotRenderer::render(plot, painter, rect);
 }
 
-void AmbrixPlotRenderer::renderScale(const QwtPlot *plot, QPainter *painter, int axisId, int startDist,
-                                     int endDist, int baseDist, const QRectF &rect) const
-{
-    if (axisId == QwtPlot::yLeft)
-        m_leftScaleRect = rect;
-    QwtPlotRenderer::renderScale(plot, painter, axisId, startDist, endDist, baseDist, rect);
-}
-
+// Qwt paints the canvas before the scales: where axis 0 goes comes from the layout of this render.
 void AmbrixPlotRenderer::renderCanvas(const QwtPlot *plot, QPainter *painter, const QRectF &canvasRect,
                                       const QwtScaleMap *maps) const
 {
@@ -78,8 +71,8 @@ void AmbrixPlotRenderer::renderCanvas(const QwtPlot *plot, QPainter *painter, co
     const QwtScaleMap &map = maps[QwtPlot::yLeft];
     const double top = std::min(map.p1(), map.p2());
     const double height = std::abs(map.p1() - map.p2());
-    double right = plot->axisEnabled(QwtPlot::yLeft) && m_leftScaleRect.isValid() ? m_leftScaleRect.left()
-                                                                                  : canvasRect.left();
+    const QRectF leftScale = plot->plotLayout()->scaleRect(QwtPlot::yLeft);
+    double right = plot->axisEnabled(QwtPlot::yLeft) && leftScale.isValid() ? leftScale.left() : canvasRect.left();
     for (int index = 1; index < AmbrixPlot::LeftAxisCount; ++index) {
         if (!owner->isLeftAxisVisible(index))
             continue;

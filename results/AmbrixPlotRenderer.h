@@ -11,11 +11,6 @@ public:
     void render(QwtPlot *plot, QPainter *painter, const QRectF &plotRect) const override;
 
 protected:
-    void renderScale(const QwtPlot *plot, QPainter *painter, int axisId, int startDist, int endDist, int baseDist,
-                     const QRectF &rect) const override;
     void renderCanvas(const QwtPlot *plot, QPainter *painter, const QRectF &canvasRect,
                       const QwtScaleMap *maps) const override;
-
-private:
-    mutable QRectF m_leftScaleRect; // where axis 0 was painted, layout coordinates
 };

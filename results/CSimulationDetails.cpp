@@ -6,6 +6,7 @@
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "simulation/CSimulation.h"
+#include "simulation/StageChoice.h"
 
 #include <QStringList>
 
@@ -58,6 +59,10 @@ int CSimulationDetails::generateReport(CRocket *rocket, QString *output)
     m_report.addTag("h1", rocket->name() + tr(" - Simulation results"), true);
     m_report.addTag("h2", tr("Engine selection"), true);
     m_report.addTag("p", s.simulationName(), true);
+    // Stages below the lowest one with a motor stay on the pad.
+    const QString pad = StageChoice::padText(rocket->stageCount(), s.definition().stagesWithMotors());
+    if (!pad.isEmpty())
+        m_report.addTag("p", pad, true);
     if (!s.comments().isEmpty()) {
         m_report.addTag("h2", tr("Comments"), true);
         m_report.addTag("p", s.comments(), true);

@@ -288,6 +288,19 @@ int CSimulationTable::rowOfSimulation(const CSimulation *simulation) const
     return -1;
 }
 
+int CSimulationTable::simulationNumber(const CSimulation *simulation) const
+{
+    int number = 0;
+    for (const CSimulation *shown : documentSimulations()) {
+        if (rowOfSimulation(shown) < 0)
+            continue;
+        if (shown == simulation)
+            return number;
+        ++number;
+    }
+    return -1;
+}
+
 int CSimulationTable::allSimulations(QList<CSimulation *> &simulations) const
 {
     simulations.clear();

@@ -72,6 +72,9 @@ public:
 
     // The row showing the simulation; -1 when none.
     int rowOfSimulation(const CSimulation *simulation) const;
+    // The number the "Simulation" column shows for the simulation: its place among the shown
+    // simulations in the document's order, from 0; -1 when it is not shown.
+    int simulationNumber(const CSimulation *simulation) const;
     // The simulation of a row; null for a row outside the table or an index the document lacks.
     CSimulation *simulationAtRow(int row) const;
     // Selects the simulation's row alone.

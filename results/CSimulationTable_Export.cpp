@@ -104,7 +104,8 @@ void CSimulationTable::summaryHtml(QString &out)
     CReportGen report;
     report.document += QLatin1String("<html>");
     report.document += QLatin1String("<body>");
-    report.addTag("h1", tr("%1 - Simulation summary").arg(rocket ? rocket->name() : QString()), true);
+    const QString title = isRecommendedPage() ? tr("%1 - Recommended motors") : tr("%1 - Simulation summary");
+    report.addTag("h1", title.arg(rocket ? rocket->name() : QString()), true);
     report.document += QLatin1String("<br>");
     report.beginTable(QzanColor(QStringLiteral("white")), QStringLiteral("100%"), 1, fontSize, 0, 0);
     report.document += QLatin1String("<tr>");

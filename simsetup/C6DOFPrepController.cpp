@@ -14,6 +14,7 @@
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CWindTable.h"
 #include "simulation/SimulationDefinition.h"
+#include "simulation/StageChoice.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QDebug>
@@ -30,6 +31,8 @@ constexpr int kRefreshLoadout = 0x41;
 const char *const kHelpTopics[] = {"dofSim_EngineLoadout",    "dofSim_RecoveryDeviceSetup", "dofSim_StartingState",
                                    "dofSim_Controls",         "dofSim_LaunchConditions",    "dofSim_WindTable",
                                    "dofSim_Uncertainties"};
+// The topic of the dialog as a whole, when no page is current.
+const char kOverviewHelpTopic[] = "dofSim_PropertiesOverview";
 
 // The quantities of the recommended conditions: the text shown, its value, the unit it is in and the
 // user's unit to show it in.
@@ -128,7 +131,7 @@ QString C6DOFPrepController::helpTopic(int page)
 {
     if (page >= 0 && page < int(std::size(kHelpTopics)))
         return QLatin1String(kHelpTopics[page]);
-    return QStringLiteral("dofSim_PropertiesOverview");
+    return QLatin1String(kOverviewHelpTopic);
 }
 
 int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QString &commentsText)
@@ -153,6 +156,7 @@ int C6DOFPrepController::exec(SimulationDefinition *definitionToEdit, const QStr
     definition->loadEnginesIntoRocket(*design, -1);
     m_host->forceRefresh(kRefreshLoadout);
     drawRearViews();
+    showStageChoice();
     if (dialog->engineSetTable->rowCount() > 0) {
         dialog->engineSetTable->selectRow(0);
         dialog->engineSetTable->setCurrentCell(0, 0);
@@ -413,6 +417,16 @@ void C6DOFPrepController::engineSetChanged(int nMountSerialNo)
     definition->loadEnginesIntoRocket(*rocket(), nMountSerialNo);
     m_host->forceRefresh(kRefreshLoadout);
     drawRearViews();
+    showStageChoice();
+}
+
+void C6DOFPrepController::showStageChoice()
+{
+    if (!dialog || !definition || !rocket())
+        return;
+    const QString text = StageChoice::padText(rocket()->stageCount(), definition->stagesWithMotors());
+    dialog->stageChoiceLabel->setText(text);
+    dialog->stageChoiceLabel->setVisible(!text.isEmpty());
 }
 
 void C6DOFPrepController::engineSetSelected(int nMountSerialNo)

@@ -99,6 +99,8 @@ private:
     void fillRecommendationDialog();
     void prepareRearViews();
     void drawRearViews();
+    // Names the stages that stay on the pad, without motors, under the loadout table.
+    void showStageChoice();
     // The rear view of the stage selection (1 to 3), laid out for its view's size.
     void drawRearView(int selection);
     bool preRunCheck();

@@ -21,6 +21,8 @@ constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Characters of the coordinates text kept after its leading blanks: the first tuple needs a few
 // dozen, whatever follows it is never read.
 constexpr int kKeptCoordinateChars = 4096;
+// A longitude farther from 0 is no place a file means; a nearer one is turned into [-180, 180].
+constexpr double kLongestLongitudeDeg = 360;
 // The lowest height the standard atmosphere tabulates; the highest is the top of its layers.
 constexpr double kLowestAltitudeM = -5000;
 
@@ -221,7 +223,8 @@ bool CKMLReader::takeCoordinates(const QString &path, const QString &text, bool 
 }
 
 // The numbers of a launch site on the earth and in the air the flight is computed in: latitude in
-// [-90, 90], longitude turned into [-180, 180], an altitude within the atmosphere's layers.
+// [-90, 90], longitude in [-360, 360] turned into [-180, 180], an altitude within the atmosphere's
+// layers.
 bool CKMLReader::takeSite(const QString &path, const QStringList &texts, const double *numbers)
 {
     const double lowestM = kLowestAltitudeM;
@@ -230,8 +233,10 @@ bool CKMLReader::takeSite(const QString &path, const QStringList &texts, const d
         errorText = tr("The latitude %1 of KML file: %2\nis not between -90 and 90 degrees.").arg(texts[1].trimmed(), path);
         return false;
     }
-    if (!std::isfinite(numbers[0])) {
-        errorText = tr("The longitude %1 of KML file: %2\nis not a number of degrees.").arg(texts[0].trimmed(), path);
+    if (!(std::fabs(numbers[0]) <= kLongestLongitudeDeg)) {
+        errorText = tr("The longitude %1 of KML file: %2\nis not between -%3 and %3 degrees.")
+                        .arg(texts[0].trimmed(), path)
+                        .arg(kLongestLongitudeDeg);
         return false;
     }
     if (texts.size() == 3 && !(numbers[2] >= lowestM && numbers[2] <= highestM)) {

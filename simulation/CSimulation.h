@@ -9,6 +9,7 @@
 #include "simulation/SimulationOutputFiles.h"
 #include "simulation/SimulationRunContext.h"
 #include "simulation/SimulationStage.h"
+#include "simulation/StageChoice.h"
 
 #include <QObject>
 #include <QString>
@@ -195,6 +196,8 @@ public:
     // -1 the block CurStage, any other index the upper stage.
     SimulationStage &stageBlock(int block);
     const SimulationStage &stageBlock(int block) const;
+    // Whether each of the blocks 0 to 2 has motor loadouts to fly (StageChoice).
+    StageChoice::MotorsByBlock blocksWithLoadouts() const;
 
     // The drag model of a stage block's stack, in feet, square feet and feet per second (the
     // velocity of dragCoefficient in m/s). Every friction, body, base, fin and lug term reads the

@@ -42,14 +42,6 @@ const char *const kResultTexts[] = {
                                      "when they are mended:\n"),
 };
 
-// The names of the boosters by stage block, as the flight events page shows them.
-const char *boosterName(int block, int stageCount)
-{
-    if (block == 0)
-        return QT_TRANSLATE_NOOP("CSimulation", "Booster 1");
-    return stageCount == 3 ? QT_TRANSLATE_NOOP("CSimulation", "Booster 2") : QT_TRANSLATE_NOOP("CSimulation", "Booster");
-}
-
 // The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
 // Mach 0.8, 0.6 from there on.
 double compressibilityDivisor(double mach)
@@ -106,9 +98,7 @@ int CSimulation::run(const SimulationRunContext &context)
         context.rocket->reconcileRecoveryEvents(m_definition.simulationEvents);
     int result = prepare(context);
 
-    m_own.curStage = 3 - std::clamp(context.rocket->stageCount(), 1, 3);
-    while (m_own.curStage < 3 && m_stages[m_own.curStage].motors().isEmpty())
-        ++m_own.curStage;
+    m_own.curStage = StageChoice::firstFlyingBlock(context.rocket->stageCount(), blocksWithLoadouts());
     // A stack without any motor would fly a dropped booster's block.
     if (result == RunSucceeded && m_own.curStage > 2)
         result = MotorNotFound;
@@ -149,7 +139,7 @@ int CSimulation::checkBoostersSeparate()
         for (int above = block + 1; above <= UpperStageBlock; ++above)
             motorsAbove = motorsAbove || !m_stages[above].motors().isEmpty();
         if (motorsAbove && !m_stages[block].hasSeparationItem) {
-            m_errorDetail = QCoreApplication::translate("CSimulation", boosterName(block, stageCount));
+            m_errorDetail = StageChoice::stageName(block, stageCount);
             return StageNeverSeparates;
         }
     }
@@ -212,6 +202,11 @@ void CSimulation::deleteRunObjects(CRocket *rocket)
         qDeleteAll(loadouts);
         loadouts.clear();
     }
+}
+
+StageChoice::MotorsByBlock CSimulation::blocksWithLoadouts() const
+{
+    return {!m_stages[0].motors().isEmpty(), !m_stages[1].motors().isEmpty(), !m_stages[2].motors().isEmpty()};
 }
 
 void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &stage2, CEngineSetList &stage3)

@@ -149,9 +149,7 @@ int OptimalMassSimulation::finish(int result)
 void OptimalMassSimulation::chooseFlyingBlock()
 {
     const int stages = runContext().rocket ? std::clamp(runContext().rocket->stageCount(), 1, 3) : 1;
-    setCurStage(3 - stages);
-    while (curStage() < 3 && stageBlock(curStage()).motors().isEmpty())
-        setCurStage(curStage() + 1);
+    setCurStage(StageChoice::firstFlyingBlock(stages, blocksWithLoadouts()));
 }
 
 bool OptimalMassSimulation::flyOnce(bool resetEngine)

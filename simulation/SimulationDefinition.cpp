@@ -189,6 +189,17 @@ const CEngineSetList &SimulationDefinition::engineSetsOfStage(int stageIndex) co
     return const_cast<SimulationDefinition *>(this)->engineSetsOfStage(stageIndex);
 }
 
+StageChoice::MotorsByBlock SimulationDefinition::stagesWithMotors() const
+{
+    StageChoice::MotorsByBlock motors{};
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex) {
+        const CEngineSetList &loadouts = engineSetsOfStage(stageIndex);
+        motors[stageIndex] = std::any_of(loadouts.cbegin(), loadouts.cend(),
+                                         [](const CEngineSet *loadout) { return loadout->hasEngine(); });
+    }
+    return motors;
+}
+
 bool SimulationDefinition::loadEnginesIntoRocket(CRocket &rocket, int32_t mountSerialNo) const
 {
     const bool every = mountSerialNo < 0;

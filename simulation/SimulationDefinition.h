@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CSimulationEvent.h"
+#include "simulation/StageChoice.h"
 
 #include <QList>
 #include <QString>
@@ -119,6 +120,8 @@ public:
     // The loadouts of a stage index: 0 stage 1, 1 stage 2, any other stage 3.
     CEngineSetList &engineSetsOfStage(int stageIndex);
     const CEngineSetList &engineSetsOfStage(int stageIndex) const;
+    // Whether each stage index 0 to 2 has a loadout that holds a motor.
+    StageChoice::MotorsByBlock stagesWithMotors() const;
 
     // Loads the loadouts of the mount with this serial number, or every loadout after unloading
     // every mount for a negative one, stage 3 first; true when one was loaded.

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Decimals of the velocities, altitudes and distances of flights shown in the user's units, whatever
+// the unit: those of the simulation table's cells.
+constexpr int kFlightValueDecimals = 2;
+
 // The display units (unit codes of UnitConversion) into which flight data are shown: the keys of the
 // settings section "Units" that the sample files and the variable labels use, with their defaults.
 struct SimulationDisplayUnits

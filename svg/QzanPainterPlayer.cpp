@@ -887,6 +887,24 @@ int QzanPainterPlayer::print(QPrinter *printer, QzanSvg *root, double marginMm)
     return count;
 }
 
+namespace {
+
+// The print margin in device pixels across and down.
+QSizeF marginPixels(const QPrinter &printer, double marginMm)
+{
+    if (!(marginMm > 0))
+        return QSizeF(0, 0);
+    return QSizeF(printer.logicalDpiX() * marginMm / 25.4, printer.logicalDpiY() * marginMm / 25.4);
+}
+
+} // namespace
+
+QSizeF QzanPainterPlayer::printArea(const QPrinter &printer, double marginMm)
+{
+    const QSizeF margins = marginPixels(printer, marginMm);
+    return QSizeF(printer.width() - 2 * margins.width(), printer.height() - 2 * margins.height());
+}
+
 bool QzanPainterPlayer::beginPrint(QPrinter *printer, double marginMm)
 {
     endPrint();
@@ -896,8 +914,8 @@ bool QzanPainterPlayer::beginPrint(QPrinter *printer, double marginMm)
     m_printPainter = std::make_unique<QPainter>();
     if (!m_printPainter->begin(printer))
         return false;
-    if (marginMm > 0)
-        setMargins(printer->logicalDpiX() * marginMm / 25.4, printer->logicalDpiY() * marginMm / 25.4);
+    const QSizeF margins = marginPixels(*printer, marginMm);
+    setMargins(margins.width(), margins.height());
     setPainter(m_printPainter.get());
     return true;
 }

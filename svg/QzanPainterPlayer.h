@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
     // begins is ended before the call returns, so the printed file is complete. Returns the number of
     // pages, 0 when nothing could be printed (also for a drawing that would take more than 10000 pages).
     int print(QPrinter *printer, QzanSvg *root, double marginMm);
+    // The part of the printer's page a print paints a root of 100 % onto: the page less the margin
+    // on each side, in device pixels.
+    static QSizeF printArea(const QPrinter &printer, double marginMm);
     void setPrintPageCaption(bool on) { m_captionsOn = on; }
     // The tiles of the last print; the printable page in viewBox units and the mark length.
     int layoutPages(const QzanSvg &root);

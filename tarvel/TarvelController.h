@@ -223,6 +223,8 @@ private:
     void showHelpTopic(const QString &topic);
     // Remembers the folder of a chosen path as the open folder and in the settings.
     void rememberOpenFolder(const QString &path);
+    // Where Open and Append start: the last open folder while it exists, else where the motor files are.
+    QString openStartFolder() const;
     // The save question; Cancel ends the program's command.
     bool closeRequested();
     void readGeometry(const QString &window, QPoint &position, QSize &size) const;

@@ -100,11 +100,16 @@ void TarvelController::rememberOpenFolder(const QString &path)
         m_settings->setString(QStringLiteral("UI"), QStringLiteral("LastFileOpenPath"), m_lastOpenFolder);
 }
 
+QString TarvelController::openStartFolder() const
+{
+    if (QFileInfo(m_lastOpenFolder).isDir())
+        return m_lastOpenFolder;
+    return TarvelPaths::motorFilesFolder(m_userDataPath, m_installRootPath);
+}
+
 void TarvelController::FileOpen()
 {
-    const QString start =
-        m_lastOpenFolder.isEmpty() ? TarvelPaths::dataFolderPath(m_userDataPath) : m_lastOpenFolder;
-    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to open"), start,
+    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to open"), openStartFolder(),
                                                  tr(kEngineFilter));
     if (path.isEmpty())
         return;
@@ -152,7 +157,7 @@ bool TarvelController::loadFile(const QString &path)
 
 void TarvelController::FileAppend()
 {
-    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to append"), m_lastOpenFolder,
+    const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to append"), openStartFolder(),
                                                  tr(kEngineFilter));
     if (path.isEmpty())
         return;

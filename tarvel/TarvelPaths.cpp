@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace TarvelPaths {
@@ -32,6 +33,13 @@ QString dataFolderPath(const QString &userData)
             return userData + others.first();
     }
     return userData + installed;
+}
+
+QString motorFilesFolder(const QString &userData, const QString &installRoot)
+{
+    const QString userFolder = dataFolderPath(userData);
+    const QString shipped = installRoot + QStringLiteral("data");
+    return !QFileInfo(userFolder).isDir() && QFileInfo(shipped).isDir() ? shipped : userFolder;
 }
 
 } // namespace TarvelPaths

@@ -11,7 +11,9 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -32,6 +34,9 @@ void markSubtree(QzanLight *light)
 
 // What a light's XML text starts with.
 const QLatin1String kLightStartTag("<Light ");
+
+// The widest the tree grows to show its rows whole; wider rows scroll.
+constexpr int kWidestFit = 640;
 
 } // namespace
 
@@ -75,9 +80,9 @@ QzanLightTree::QzanLightTree(QWidget *parent) : QTreeWidget(parent)
     initView3DImages();
     setColumnCount(2);
     setHeaderLabels({tr("Light"), tr("Status")});
-    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Names are never cut: both columns fit their rows.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     setIconSize(QSize(34, 34));
     setAcceptDrops(true);
     setDragEnabled(true);
@@ -96,6 +101,15 @@ void QzanLightTree::fill(QzanLightSet *set)
     for (QzanLight *light : set->lights())
         new QzanLightTreeNode(this, light, rowLabels(light));
     expandAll();
+    fitWidthToRows();
+}
+
+void QzanLightTree::fitWidthToRows()
+{
+    int needed = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columnCount(); ++column)
+        needed += std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
+    setMinimumWidth(std::min(needed, kWidestFit));
 }
 
 QzanLightTreeNode *QzanLightTree::findItem(const QzanLight *light) const
@@ -121,6 +135,7 @@ void QzanLightTree::updateLight(QzanLight *light)
         if (auto *child = dynamic_cast<QzanLightTreeNode *>(node->child(i)))
             updateLight(child->light());
     }
+    fitWidthToRows();
 }
 
 QzanLight *QzanLightTree::currentLight() const

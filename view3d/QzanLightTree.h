@@ -66,6 +66,8 @@ protected:
 
 private:
     bool acceptsDropAt(const QPoint &position) const;
+    // Asks for the width that shows every row's name and status whole, up to a bound.
+    void fitWidthToRows();
 
     QzanLightSet *m_set = nullptr;
     QzanLight *m_dragged = nullptr;

@@ -39,7 +39,7 @@
       <OrvexCNa90>0,11.644969839354715,30.098323319004542,0</OrvexCNa90>
       <OrvexXN90>0,385.2921,489.8632,0</OrvexXN90>
       <ViewType>0</ViewType>
-      <ViewStageCount>1</ViewStageCount>
+      <ViewStageCount>2</ViewStageCount>
       <ViewTypeEdit>0</ViewTypeEdit>
       <ViewStageCountEdit>1</ViewStageCountEdit>
       <ZoomFactor>0.</ZoomFactor>

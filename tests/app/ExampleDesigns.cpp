@@ -286,6 +286,8 @@ bool buildExample(const Example &example, COrvexDoc &document)
         set.setEjectionDelay(loadout.ejectionDelayS);
         mount->applyLoadout(set);
     }
+    // The design opens with its whole stack drawn, as its texts describe it.
+    rocket.setViewStageCount(rocket.stageCount());
     rocket.setRecalculate(true);
     rocket.RecalculateData();
     CSimulation *simulation = createSimulationForRocket(rocket);

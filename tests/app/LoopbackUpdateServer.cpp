@@ -83,11 +83,12 @@ void LoopbackUpdateServer::answer(QSslSocket *socket)
     if (route.behaviour == Silent)
         return;
     const qint64 announced = route.body.size() + (route.behaviour == ShortBody ? 100 : 0);
+    const bool unannounced = route.behaviour == Unannounced || route.behaviour == TrickleUnannounced;
     const QByteArray length =
-        route.behaviour == Unannounced ? QByteArray() : "Content-Length: " + QByteArray::number(announced) + "\r\n";
+        unannounced ? QByteArray() : "Content-Length: " + QByteArray::number(announced) + "\r\n";
     QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n" + length
         + "Connection: close\r\n\r\n";
-    if (route.behaviour == Trickle) {
+    if (route.behaviour == Trickle || route.behaviour == TrickleUnannounced) {
         const QByteArray body = route.body;
         int sent = body.size() / 2;
         socket->write(reply + body.left(sent));

@@ -24,6 +24,7 @@ public:
         Trickle,   // sends the head and half the body, then a byte every 100 ms, never the last one
         Silent,    // answers nothing
         Unannounced, // the whole body without announcing its length, then the connection closes
+        TrickleUnannounced, // as Trickle, without announcing the body's length
     };
 
     LoopbackUpdateServer();

@@ -12,17 +12,21 @@
 // a loopback server publishing a release under "/orvexpro/".
 namespace updatefixture {
 
-inline QByteArray stampXml(int major, int minor1, int minor2, int build, const char *releaseType = "f")
+// A stamp whose version numbers are given as the texts of their attributes.
+inline QByteArray stampXmlOfTexts(const QString &major, const QString &minor1, const QString &minor2,
+                                  const QString &build, const char *releaseType = "f")
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VersionStamp progName=\"Orvex\" "
                           "majorVersion=\"%1\" minorVersion1=\"%2\" minorVersion2=\"%3\" buildNumber=\"%4\" "
                           "releaseType=\"%5\"/>\n")
-        .arg(major)
-        .arg(minor1)
-        .arg(minor2)
-        .arg(build)
-        .arg(QLatin1String(releaseType))
+        .arg(major, minor1, minor2, build, QLatin1String(releaseType))
         .toUtf8();
+}
+
+inline QByteArray stampXml(int major, int minor1, int minor2, int build, const char *releaseType = "f")
+{
+    return stampXmlOfTexts(QString::number(major), QString::number(minor1), QString::number(minor2),
+                           QString::number(build), releaseType);
 }
 
 inline void writeFile(const QString &path, const QByteArray &content)

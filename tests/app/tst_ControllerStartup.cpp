@@ -226,6 +226,30 @@ private slots:
         QVERIFY(QFile::exists(downloads + QLatin1Char('/') + kept));
     }
 
+    // The start-up removes the temporary files an earlier run left beside the files of the user data,
+    // database and designs folders, and keeps the user's files of like names.
+    void theStartUpRemovesTheTemporaryFilesOfAnEarlierRun()
+    {
+        ControllerFixture f;
+        const QString home = f.global->userDataFolder;
+        const QStringList files = {"Data/XTDATA.CSV", "Data/XTDATA.TMP", "Data/XTDATA.TMP.txt", "Data/NOTES.TMP",
+                                   "designs/mine.rkt", "designs/mine.rkt.aBcDeF", "designs/mine.rkt.backup",
+                                   "notes.csv", "notes.TMP", "notes.csv.orvex-new"};
+        const QStringList removed = {"Data/XTDATA.TMP", "designs/mine.rkt.aBcDeF", "notes.TMP", "notes.csv.orvex-new"};
+        const QDateTime earlier(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        for (const QString &name : files) {
+            QDir().mkpath(QFileInfo(home + name).path());
+            QFile file(home + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+        }
+        f.start();
+        for (const QString &name : files) {
+            QVERIFY2(QFile::exists(home + name) != removed.contains(name), qPrintable(name));
+            QFile::remove(home + name);
+        }
+    }
+
     void theInstallerStartsAfterTheProgramWhenItExists()
     {
         ControllerFixture f;

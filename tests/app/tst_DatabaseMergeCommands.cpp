@@ -3,6 +3,7 @@
 #include "common/WriteFailure.h"
 
 #include "dbtools/COXDatabaseImportDlg.h"
+#include "foundation/QzanConfigFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,15 @@ private slots:
         QCOMPARE(f.prompts.titles(), QStringList{"Auto Database Update"});
         QVERIFY(f.global->alreadyWarnedForDatabaseMerging);
         QCOMPARE(f.global->enableAutoDatabaseUpdate, yes);
+        // The answer is in the settings file at once, whatever ends the run.
+        QzanConfigFile written(f.global->settingsPath());
+        QVERIFY(written.load());
+        bool warned = false;
+        bool enabled = !yes;
+        QVERIFY(written.getBool("DatabaseMerger", "AlreadyWarnedForDatabaseMerging", false, warned));
+        QVERIFY(written.getBool("DatabaseMerger", "EnableAutoDatabaseUpdate", !yes, enabled));
+        QVERIFY(warned);
+        QCOMPARE(enabled, yes);
         QCOMPARE(orvextest::fileBytes(f.target("BTDATA.CSV")), kTubeHeader + kTube + (yes ? kNewTube : QByteArray()));
         QCOMPARE(QFileInfo::exists(f.delivered("BTDATA.CSV")), !yes);
 

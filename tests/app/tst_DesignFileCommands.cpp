@@ -452,7 +452,8 @@ private slots:
     }
 
     // A design whose part breaks its editor's rules (a body tube of length 0) opens with a message
-    // naming the part, and every run refuses with it until the part is mended.
+    // naming the part, and every run refuses with it until the part is mended. A refused launch adds
+    // no simulation and no table row.
     void aPartItsEditorRefusesIsNamedOnOpeningAndStopsRuns()
     {
         SimulationFixture f;
@@ -485,14 +486,18 @@ private slots:
         QVERIFY(mount && mount->applyLoadout(loadout));
         // Launch returns when the run has ended; a refusal is shown from the event loop after it.
         const auto launch = [&f] { f.window().findChild<QAction *>("simulationLaunchAction")->trigger(); };
+        const int simulations = f.controller->document()->simulations().size();
+        const int rows = f.window().simulation_list->rowCount();
         launch();
         QTRY_COMPARE(f.prompts.texts("message").size(), 2);
         QVERIFY2(f.prompts.texts("message").last().contains(refusal), qPrintable(f.prompts.texts("message").last()));
-        auto *refused = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
-        QVERIFY(refused && !refused->haveLiftoff());
+        QCOMPARE(f.controller->document()->simulations().size(), simulations);
+        QCOMPARE(f.window().simulation_list->rowCount(), rows);
 
         body->setLen(400);
         launch();
+        QCOMPARE(f.controller->document()->simulations().size(), simulations + 1);
+        QCOMPARE(f.window().simulation_list->rowCount(), rows + 1);
         auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
         QVERIFY(flown && flown->haveLiftoff());
         QCOMPARE(f.prompts.texts("message").size(), 2);

@@ -1,13 +1,23 @@
 #include "ControllerFixture.h"
 #include "appwidgets/CPolynomialTable.h"
+#include "appstate/OrvexRefresh.h"
+#include "dbtools/OXDatabaseSelect.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
+#include "foundation/UnitNames.h"
+#include "render2d/CRender.h"
+#include "svg/QzanSvg.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -23,6 +33,22 @@ QString screenshotPath(const QString &name)
 QString cellText(CPolynomialTable *grid, int row, int column)
 {
     return qobject_cast<QLineEdit *>(grid->cellWidget(row, column))->text();
+}
+
+// The text block of the main window's drawing.
+QString designText(COrvexController &controller)
+{
+    QString text;
+    controller.render2D()->composeTextBlock(text);
+    return text;
+}
+
+// Types the text into the edit and leaves it, as the user does with Tab.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
 }
 
 } // namespace
@@ -81,6 +107,88 @@ private slots:
         QVERIFY(QFile::exists(defaults));
         QVERIFY(f.prompts.texts("message").isEmpty());
         QFile::remove(defaults);
+        f.removeSettings();
+    }
+
+    // With the user's reference diameter chosen and left at 0 there is no margin: the drawing's
+    // stability line ends with the CP, without a separator after it.
+    void aStabilityLineWithoutMarginEndsWithTheCP()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(ControllerFixture::design("single_stage_three_fins.rkt"));
+        QCOMPARE(controller.lastFileResult(), 0);
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.mainTabForm->setCurrentWidget(window.design);
+        QComboBox *reference = window.findChild<QComboBox *>(QStringLiteral("rocket_staticmarginref_combo"));
+        QVERIFY(reference);
+        const int user = reference->findText(QStringLiteral("The user reference diameter below."));
+        reference->setCurrentIndex(user);
+        emit reference->activated(user);
+        CRocket &rocket = f.rocket();
+        rocket.setUserRefDiameter(0);
+        controller.forceRefresh(OX::Refresh_All);
+        QCOMPARE(rocket.staticMarginReferenceDiameter(LengthUnit::Millimeter), 0.0);
+        QVERIFY(window.grab().save(screenshotPath("StabilityLineWithoutMargin")));
+
+        CRender render(&rocket, f.global->renderOptions, f.global->lengthUnit, f.global->massUnit);
+        QzanSvg document;
+        render.renderSideView(false, &document);
+        QString text;
+        render.stabilityText(text);
+        QString unit;
+        lengthUnitName(unit, f.global->lengthUnit, false);
+        QVERIFY2(text.contains(QStringLiteral(", CP: ")) && text.endsWith(QLatin1Char(' ') + unit), qPrintable(text));
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
+        f.removeSettings();
+    }
+
+    // While a new nose cone's mass override holds -5, which its editor refuses, the drawing's text
+    // keeps the mass of the accepted override.
+    void aRefusedMassOverrideLeavesTheDesignTextAsItWas()
+    {
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        OrvexMainWindow &window = f.window();
+        window.resize(1280, 900);
+        window.show();
+        window.mainTabForm->setCurrentWidget(window.components);
+        QVERIFY(window.rocket_comp_tree->selectNode(1));
+        // A new part offers its class database when the data folder holds one: the user declines.
+        QTimer decline;
+        decline.setInterval(10);
+        QObject::connect(&decline, &QTimer::timeout, [] {
+            if (auto *chooser = qobject_cast<OXDatabaseSelect *>(QApplication::activeModalWidget()))
+                chooser->reject();
+        });
+        decline.start();
+        window.findChild<QAbstractButton *>("comp_nosecone")->click();
+        decline.stop();
+        CComponentEditor *editor = controller.designController()->editor();
+        QVERIFY(editor && editor->dialog());
+        type(editor->dialog()->findChild<QLineEdit *>("noseLenEdit"), "4");
+        type(editor->dialog()->findChild<QLineEdit *>("noseBaseDiaEdit"), "1.6");
+        editor->dialog()->findChild<QCheckBox *>("compUseKnownCGCheck")->click();
+        const QString accepted = designText(controller);
+        QVERIFY2(accepted.contains("Mass ") && !accepted.contains("Mass -"), qPrintable(accepted));
+
+        auto *massEdit = editor->dialog()->findChild<QLineEdit *>("compKnownMassEdit");
+        type(massEdit, "-5");
+        QCOMPARE(massEdit->text(), QString("-5"));
+        QCOMPARE(designText(controller), accepted);
+        QVERIFY(window.grab().save(screenshotPath("DesignTextWithRefusedMassOverride")));
+
+        f.prompts.answer(QzanPromptService::No);
+        editor->cancelButtonClicked();
+        QVERIFY(!controller.designController()->isEditingComponent());
+        // The editor goes while its dialog's window is still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.removeSettings();
     }
 

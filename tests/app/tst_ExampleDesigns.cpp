@@ -12,6 +12,7 @@
 #include "simulation/CSimulationAeroServer.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTest>
 
 #include <cmath>
@@ -218,6 +219,8 @@ private slots:
         QCOMPARE(document.openFile(committed, errorText), QzanResult::Ok);
         QCOMPARE(document.rocket().name(), built.rocket().name());
         QCOMPARE(document.rocket().stageCount(), built.rocket().stageCount());
+        // Every stage is drawn when the example opens.
+        QCOMPARE(document.rocket().viewStageCount(), document.rocket().stageCount());
         QCOMPARE(document.simulations().size(), 1);
         auto *simulation = dynamic_cast<CSimulation *>(document.simulations().first());
         QVERIFY(simulation);
@@ -231,6 +234,25 @@ private slots:
         motors.sort();
         expected.sort();
         QCOMPARE(motors, expected);
+    }
+
+    // Opened, the two-stage example draws its whole stack, as its text describes it.
+    void theTwoStageExampleOpensWithBothStagesShown()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.global->setEngineDatabase(shippedMotors());
+        controller.fileRead(sourceData() + "examples/two_stage.rkt");
+        QCOMPARE(controller.lastFileResult(), 0);
+        f.window().resize(1280, 800);
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        auto *stages = f.window().findChild<QComboBox *>(QStringLiteral("stageViewSelectionCombo"));
+        QVERIFY(stages);
+        QCOMPARE(stages->currentData().toInt(), 2);
+        QVERIFY(f.window().grab().save(QCoreApplication::applicationDirPath() + "/two-stage-example.png"));
+        f.prompts.answer(QzanPromptService::No);
+        controller.fileExit();
     }
 
     // Open, Simulation > Rerun all: the rocket leaves the guide, reaches the apogee of a point mass

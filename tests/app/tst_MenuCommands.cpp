@@ -90,15 +90,16 @@ QString jobText(const CPrintJob &job)
     if (const auto *drawing = dynamic_cast<const CPrintJob_Drawing *>(&job))
         return QStringLiteral("drawing %1 %2").arg(drawing->stageCount()).arg(drawing->view());
     if (const auto *part = dynamic_cast<const CPrintJob_Template *>(&job))
-        return QStringLiteral("template ") + part->part()->name();
+        return (part->use() == CPrintJob_Template::PlacementGuide ? QStringLiteral("guide ") : QStringLiteral("template "))
+            + part->part()->name();
     if (dynamic_cast<const CPrintJob_PartsList *>(&job))
         return QStringLiteral("parts list");
     if (const auto *summary = dynamic_cast<const CPrintJob_SimSummary *>(&job))
         return QStringLiteral("summary ") + summary->table()->objectName();
     if (const auto *details = dynamic_cast<const CPrintJob_SimDetails *>(&job))
-        return QStringLiteral("details ") + details->simulation()->simulationName();
+        return QStringLiteral("details %1 %2").arg(details->simulation()->simulationName()).arg(details->number());
     if (const auto *graph = dynamic_cast<const CPrintJob_SimGraph *>(&job))
-        return QStringLiteral("graph ") + graph->simulation()->simulationName();
+        return QStringLiteral("graph %1 %2").arg(graph->simulation()->simulationName()).arg(graph->number());
     return QStringLiteral("?");
 }
 
@@ -365,9 +366,9 @@ private slots:
             << twoStage << O{9, 10, 25, 26, 27}
             << QStringList{"drawing 2 0", "drawing 1 0", "drawing 2 1", "drawing 1 1", "drawing 2 3", "drawing 1 3"};
         QTest::newRow("placement guides of tubes with fins or lugs")
-            << single << O{9, 33, 35} << QStringList{"template Body tube"};
+            << single << O{9, 33, 35} << QStringList{"guide Body tube"};
         QTest::newRow("placement guides, booster first")
-            << twoStage << O{9, 33, 34} << QStringList{"template Booster tube", "template Sustainer tube"};
+            << twoStage << O{9, 33, 34} << QStringList{"guide Booster tube", "guide Sustainer tube"};
         QTest::newRow("placement group without a kind") << single << O{9, 33} << QStringList{};
         QTest::newRow("templates of noses and tubes")
             << single << O{9, 11, 14, 37}
@@ -376,13 +377,13 @@ private slots:
                                                   << QStringList{"template Boattail", "template Nose cone"};
         QTest::newRow("the whole rocket")
             << single << O{9, 10, 25, 33, 34, 12, 11, 13, 14, 2, 15, 37}
-            << QStringList{"drawing 1 0",       "template Body tube", "parts list",         "template Nose cone",
+            << QStringList{"drawing 1 0",       "guide Body tube",    "parts list",         "template Nose cone",
                            "template Body tube", "template Fins",     "template Motor mount"};
         QTest::newRow("rocket options without the rocket") << single << O{10, 25, 12, 11, 14} << QStringList{};
         QTest::newRow("selected simulations")
-            << single << O{4, 6, 7, 8} << QStringList{"summary simulation_list", "details B", "graph B"};
+            << single << O{4, 6, 7, 8} << QStringList{"summary simulation_list", "details B 1", "graph B 1"};
         QTest::newRow("all simulations and the recommended list")
-            << single << O{4, 5, 7, 30} << QStringList{"details A", "details B", "summary recommended_motors_list"};
+            << single << O{4, 5, 7, 30} << QStringList{"details A 0", "details B 1", "summary recommended_motors_list"};
         QTest::newRow("simulation options without simulations") << single << O{5, 6, 7, 30} << QStringList{};
     }
     void thePrintQueueFollowsTheOptions()

@@ -5,6 +5,9 @@
 #include "dbtools/CEngineDatabaseSelectorDlg.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +16,25 @@ namespace {
 const QByteArray kMotorText = "; invented test motor\n"
                               "OX-R 18 70 5 0.0100 0.0200 Orvex_Test\n"
                               "0.10 6.0\n0.50 5.0\n0.90 0.0\n";
+
+// Bytes of no text file, with a marker that a message quoting them would show.
+const QByteArray kGarbage = QByteArray("\x7fQXZV\x01\x02 garbage\x00\x00\xff\xfe\x1b[2J\x90\x9d\n\x05", 24);
+
+QString screenshotPath(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    return QStringLiteral("%1/%2-%3.png").arg(folder, name, QGuiApplication::platformName());
+}
+
+QStringList itemTexts(const QDialog &dialog, const char *list)
+{
+    QStringList texts;
+    const auto *widget = dialog.findChild<QListWidget *>(list);
+    for (int row = 0; widget && row < widget->count(); ++row)
+        texts << widget->item(row)->text();
+    return texts;
+}
 
 QStringList motorCodes(const COrvexGlobal &global)
 {
@@ -99,9 +121,102 @@ private slots:
         const ScriptedPrompts::Call &call = f.prompts.calls().first();
         QCOMPARE(call.initial.toInt(), int(QzanPromptService::Warning));
         const QString path = QDir::toNativeSeparators(QFileInfo(broken).absoluteFilePath());
-        QVERIFY2(call.text.startsWith(path + ":\nError reading the engine database."), qPrintable(call.text));
+        QVERIFY2(call.text.startsWith("These engine files could not be read and are no longer selected:\n\n" + path
+                                      + ":\nError reading the engine database."),
+                 qPrintable(call.text));
         QCOMPARE(f.global->engineFileList, QFileInfo(f.motorFile).absoluteFilePath());
         QVERIFY(motorCodes(*f.global).contains("OX-R"));
+    }
+
+    // A file of no text is named by its path; none of its bytes reach the message.
+    void aFileOfNoTextIsNamedWithoutItsBytes()
+    {
+        MotorCommandFixture f;
+        const QString garbage = f.motors.filePath("garbage.eng");
+        orvextest::putFileBytes(garbage, kGarbage);
+        whenModal([](QDialog &dialog) {
+            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        f.reloadEngineData();
+        QCOMPARE(f.prompts.calls().size(), 1);
+        const QString text = f.prompts.calls().first().text;
+        const QString path = QDir::toNativeSeparators(QFileInfo(garbage).absoluteFilePath());
+        QVERIFY2(text.contains(path + ":\n"), qPrintable(text));
+        QVERIFY2(!text.contains("QXZV") && !text.contains("garbage\n"), qPrintable(text));
+        for (const QChar c : text)
+            QVERIFY2(c == '\n' || (c.isPrint() && c.unicode() < 0x7f), qPrintable(text));
+        QVERIFY(motorCodes(*f.global).contains("OX-R"));
+
+        QMessageBox box(QMessageBox::Warning, "Orvex", text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.grab().save(screenshotPath("ReloadEngineDataWarning")));
+    }
+
+    // The files the warning names stay out of the selection at the next reload, also when they were
+    // all that was selected and the next choice is empty (which selects every file of the folder).
+    void filesThatCouldNotBeReadAreNotSelectedAgain_data()
+    {
+        QTest::addColumn<bool>("withMotorFile");
+        QTest::newRow("the unreadable file alone") << false;
+        QTest::newRow("with a motor file") << true;
+    }
+    void filesThatCouldNotBeReadAreNotSelectedAgain()
+    {
+        QFETCH(bool, withMotorFile);
+        MotorCommandFixture f;
+        orvextest::putFileBytes(f.motors.filePath("garbage.eng"), kGarbage);
+        whenModal([withMotorFile](QDialog &dialog) {
+            auto *available = dialog.findChild<QListWidget *>("availableEngineFilesListbox");
+            for (int row = 0; row < available->count(); ++row)
+                available->item(row)->setSelected(available->item(row)->text() == "garbage.eng"
+                                                  || (withMotorFile && available->item(row)->text() == "invented.eng"));
+            dialog.findChild<QAbstractButton *>("addSelectedBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        f.reloadEngineData();
+        QCOMPARE(f.prompts.calls().size(), 1);
+        QVERIFY(!f.global->engineFileList.contains("garbage.eng"));
+
+        QStringList selected;
+        QStringList available;
+        whenModal([&](QDialog &dialog) {
+            selected = itemTexts(dialog, "engineFilesListListBox");
+            available = itemTexts(dialog, "availableEngineFilesListbox");
+            if (withMotorFile)
+                QVERIFY(dialog.grab().save(screenshotPath("SelectedEngineFilesAfterWarning")));
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        f.reloadEngineData();
+        QCOMPARE(selected, withMotorFile ? QStringList{"invented.eng"} : QStringList{});
+        QVERIFY(available.contains("garbage.eng"));
+        QCOMPARE(f.prompts.calls().size(), 1);
+        // An empty choice selects every other file of the folder.
+        QCOMPARE(f.global->engineFileList, QFileInfo(f.motorFile).absoluteFilePath());
+        QVERIFY(motorCodes(*f.global).contains("OX-R"));
+    }
+
+    // When the files the warning names were all that was selected, the stored choice selects no file:
+    // the next start, with no failed load to go by, does not select them again with every other file.
+    void aChoiceOfUnreadableFilesOnlyKeepsThemUnselectedAtTheNextStart()
+    {
+        MotorCommandFixture f;
+        orvextest::putFileBytes(f.motors.filePath("garbage.eng"), kGarbage);
+        whenModal([](QDialog &dialog) {
+            auto *available = dialog.findChild<QListWidget *>("availableEngineFilesListbox");
+            for (int row = 0; row < available->count(); ++row)
+                available->item(row)->setSelected(available->item(row)->text() == "garbage.eng");
+            dialog.findChild<QAbstractButton *>("addSelectedBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        f.reloadEngineData();
+        QCOMPARE(f.prompts.calls().size(), 1);
+        f.global->engineDatabase()->loadFiles({});
+        f.global->reloadEngines();
+        QVERIFY2(!f.global->engineFileList.contains("garbage.eng"), qPrintable(f.global->engineFileList));
+        QVERIFY(f.global->engineDatabase()->failedFiles().isEmpty());
+        QVERIFY(motorCodes(*f.global).isEmpty());
     }
 
     // Import files reaches the program's motor file import.

@@ -176,6 +176,17 @@ private slots:
         QCOMPARE(f.platform.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
     }
 
+    // The installation beside the program brings the page, so the press opens it and says nothing.
+    void theHelpButtonOpensTheShippedPage()
+    {
+        ControllerFixture f;
+        f.start();
+        choosePreferences(f, [](applicationSettingsDlg &d) { d.buttonHelp->click(); });
+        QCOMPARE(f.platform.opened,
+                 QList<QUrl>{QUrl::fromLocalFile(f.global->installRoot + "Doc/html-orvex/SettingsOverview.htm")});
+        QCOMPARE(f.prompts.texts("message"), QStringList{});
+    }
+
     void aMissingHelpPageOpensNothingAndIsNamed()
     {
         ControllerFixture f;

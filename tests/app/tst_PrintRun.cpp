@@ -178,8 +178,8 @@ private slots:
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
-        const QStringList expected{name + "_parts_list.pdf", name + "_side_view_1.pdf", name + "_side_view_2.pdf",
-                                   name + "_side_view_3.pdf"};
+        const QStringList expected{name + "_parts_list.pdf", name + "_side_view_1_stage.pdf",
+                                   name + "_side_view_2_stages.pdf", name + "_side_view_3_stages.pdf"};
         QStringList sortedExpected = expected;
         sortedExpected.sort();
         QCOMPARE(f.prompts.texts(QStringLiteral("message")).join("|"), QString());
@@ -192,25 +192,53 @@ private slots:
         REQUIRE_TOOL(pdftoppm, "pdftoppm");
         for (const QString &file : expected)
             QVERIFY2(pageCount(pdfinfo, dir.filePath(file)) >= 1, qPrintable(file));
-        const QString drawing = dir.filePath(name + "_side_view_3.pdf");
+        const QString drawing = dir.filePath(name + "_side_view_3_stages.pdf");
         QVERIFY(toolOutput(pdftotext, {drawing, QStringLiteral("-")}).contains(name));
         QVERIFY(toolOutput(pdftotext, {dir.filePath(name + "_parts_list.pdf"), QStringLiteral("-")})
                     .contains(QStringLiteral("Sustainer parts")));
         // The drawing is on white: its corner pixel.
-        const QString prefix = dir.filePath(QStringLiteral("page"));
-        QString output;
-        QVERIFY2(orvextest::runTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                               QStringLiteral("1"), drawing, prefix},
-                                    output),
-                 qPrintable(output));
-        const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-        QVERIFY(!pages.isEmpty());
-        const QImage page(dir.filePath(pages.first()));
+        const QImage page = orvextest::pdfPageImage(pdftoppm, drawing, 40);
+        QVERIFY(!page.isNull());
         QCOMPARE(QColor(page.pixel(0, 0)), QColor(Qt::white));
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        page.save(folder + QStringLiteral("/printed-side-view.png"));
+        orvextest::saveScreenshot(page, QStringLiteral("printed-side-view.png"));
+    }
+
+    // Each document of a run has a file of its own whose name says which document it is: a tube's
+    // placement guide and its template, the details and graphs of two simulations of one motor.
+    void everyDocumentIsNamedForWhatItIs()
+    {
+        SimulationFixture f;
+        f.controller->startupProcess();
+        QVERIFY(f.openSingleStage());
+        const QString name = f.rocket().name();
+        QList<CSimulation *> flights;
+        for (int i = 0; i < 2; ++i) {
+            flights.append(f.addSimulation(QStringLiteral("[OX-D6-5]")));
+            QVERIFY(flights.last());
+        }
+        QCOMPARE(f.controller->runSimulations(flights, nullptr, QString()), 0);
+        choosePrintOptions(*f.global, {OrvexOption::PrintRocket, OrvexOption::PrintFinPlacementGuideGroup,
+                                       OrvexOption::PrintPlacementDrawingFins, OrvexOption::PrintRocketTemplates,
+                                       OrvexOption::PrintTempTubes, OrvexOption::PrintSimulations,
+                                       OrvexOption::PrintSimAll, OrvexOption::PrintSimDetails,
+                                       OrvexOption::PrintSimGraphs, OrvexOption::PrintPDF});
+        CBodyTube *tube = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QStringLiteral("Body tube"));
+        QVERIFY(tube);
+        tube->setProduceTemplate(true);
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        trigger(f.window(), "filePrintAction");
+        const QString tubeName = QStringLiteral("Body tube_%1").arg(tube->serialNo());
+        const QString motors = flights.first()->simulationName();
+        QStringList expected{tubeName + "_placement_guide.pdf", tubeName + "_template.pdf"};
+        for (int number : {0, 1})
+            expected << QStringLiteral("%1-%2_simulation_%3_details.pdf").arg(name, motors).arg(number)
+                     << QStringLiteral("%1-%2_simulation_%3_plot_data.pdf").arg(name, motors).arg(number);
+        expected.sort();
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList());
+        QCOMPARE(pdfFiles(dir.path()), expected);
     }
 
     // The summary page is landscape, the details portrait; a flown simulation's graph uses its
@@ -235,16 +263,85 @@ private slots:
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
         const QString name = f.rocket().name();
-        QStringList expected{QStringLiteral("simulations simulation_list.pdf"), name + "_sim_details.pdf",
-                             name + "-Printed flight_plot_data.pdf"};
+        const QString details = name + "-Printed flight_simulation_0_details.pdf";
+        const QString graph = name + "-Printed flight_simulation_0_plot_data.pdf";
+        QStringList expected{QStringLiteral("simulations simulation_list.pdf"), details, graph};
         expected.sort();
         QCOMPARE(pdfFiles(dir.path()), expected);
         QCOMPARE(QFileInfo(samples).lastModified(), flown);
         REQUIRE_TOOL(pdfinfo, "pdfinfo");
         QCOMPARE(pageSize(pdfinfo, dir.filePath(QStringLiteral("simulations simulation_list.pdf"))),
                  QStringLiteral("landscape"));
-        QCOMPARE(pageSize(pdfinfo, dir.filePath(name + "_sim_details.pdf")), QStringLiteral("portrait"));
-        QVERIFY(pageCount(pdfinfo, dir.filePath(name + "-Printed flight_plot_data.pdf")) >= 1);
+        QCOMPARE(pageSize(pdfinfo, dir.filePath(details)), QStringLiteral("portrait"));
+        QVERIFY(pageCount(pdfinfo, dir.filePath(graph)) >= 1);
+    }
+
+    // The recommended motors print under a title of its own with every row of the list; its
+    // column headings break between words, and a table whose words need more room than the page
+    // is wide is printed smaller, inside the page.
+    void recommendedMotorsPrintTheirTitledListWithWholeHeadings_data()
+    {
+        QTest::addColumn<QString>("displayList");
+        QTest::newRow("default columns") << QString();
+        QString every = QStringLiteral("0");
+        for (int column = 1; column < 36; ++column)
+            every += QStringLiteral("|%1").arg(column);
+        QTest::newRow("every column") << every;
+    }
+    void recommendedMotorsPrintTheirTitledListWithWholeHeadings()
+    {
+        QFETCH(QString, displayList);
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        if (!displayList.isEmpty())
+            f.global->recMotorsDisplayList = displayList;
+        const QStringList motors{QStringLiteral("[TW-A8-3]"), QStringLiteral("[TW-B6-4]"), QStringLiteral("[TW-C6-5]")};
+        for (const QString &motor : motors)
+            f.addRow(motor)->setRecommendedMotor(true);
+        f.controller->forceRefresh(0x0FFFFFFF);
+        CSimulationTable *table = f.window().recommended_motors_list;
+        QCOMPARE(table->rowCount(), motors.size());
+        choosePrintOptions(*f.global, {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
+                                       OrvexOption::PrintRecSims, OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        acceptPrintSelection();
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        trigger(f.window(), "filePrintAction");
+        const QString pdf = dir.filePath(QStringLiteral("recommended_motors simulation_list.pdf"));
+        QCOMPARE(pdfFiles(dir.path()), QStringList{QFileInfo(pdf).fileName()});
+
+        QList<orvextest::PdfWord> words;
+        QList<QSizeF> pages;
+        QVERIFY(orvextest::pdfWords(pdftotext, pdf, words, &pages));
+        QStringList texts;
+        for (const orvextest::PdfWord &word : qAsConst(words))
+            texts.append(word.text);
+        QVERIFY2(texts.join(QLatin1Char(' ')).startsWith(f.rocket().name() + QStringLiteral(" - Recommended motors ")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
+        // Every word of every heading whole (pdftotext gives a word broken over two lines as two).
+        QStringList broken;
+        for (int column = 0; column < table->columnCount() - 1; ++column)
+            for (const QString &word : table->horizontalHeaderItem(column)->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                if (!texts.contains(word))
+                    broken.append(word);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(' '))));
+        // The list's rows, motors without their delays.
+        for (const QString &motor : motors)
+            QVERIFY2(texts.contains(motor.left(motor.lastIndexOf(QLatin1Char('-'))) + QLatin1Char(']')), qPrintable(motor));
+        // Inside the page less its margins (to a hair).
+        const double margin = f.global->marginSize * 72 / 25.4 - 0.5;
+        for (int page = 0; page < pages.size(); ++page) {
+            const QRectF inside = QRectF(QPointF(0, 0), pages.at(page)).adjusted(margin, margin, -margin, -margin);
+            for (const orvextest::PdfWord &word : qAsConst(words))
+                QVERIFY2(word.page != page || inside.contains(word.box), qPrintable(word.text));
+        }
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        QVERIFY(orvextest::saveScreenshot(orvextest::pdfPageImage(pdftoppm, pdf, 80),
+                                          QStringLiteral("printed-recommended-motors-%1.png")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
     }
 
     // Printing the graphs of stored simulations whose data are gone flies them again, each with
@@ -433,7 +530,7 @@ private slots:
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         QVERIFY(queue.print(&f.window()));
-        QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_side_view_3.pdf"});
+        QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_side_view_3_stages.pdf"});
     }
 
     // File > Printer setup runs the print dialog on the program's printer, which File > Print then uses.

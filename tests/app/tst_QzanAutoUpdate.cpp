@@ -168,16 +168,53 @@ private slots:
                  qPrintable(m_client->errorMessage()));
     }
 
-    // A server that keeps sending a byte now and then is given up at the deadline all the same.
-    void tricklingStampEndsAtTheDeadline()
+    // The stamp and a checksum end at the request deadline, whatever size the server announces and
+    // however the bytes trickle in; the idle time-out and the rate window are kept out of the way.
+    void smallFilesEndAtTheRequestDeadline_data()
     {
-        // Half of it comes at once, the rest a byte every 100 ms: over two minutes.
-        m_server->serve(kStampPath, stampXml(11, 0, 2, 8) + QByteArray(3000, ' '), 200, LoopbackUpdateServer::Trickle);
-        m_client->transfer().setTimeout(500);
+        QTest::addColumn<QString>("path");
+        QTest::newRow("stamp") << kStampPath;
+        QTest::newRow("checksum") << kUpdatePath + ".sha256";
+    }
+    void smallFilesEndAtTheRequestDeadline()
+    {
+        QFETCH(QString, path);
+        // Announces a megabyte, sends half of it at once and then a byte every 100 ms.
+        const QByteArray body = path == kStampPath
+            ? stampXml(11, 0, 2, 8)
+            : checksumLine(kUpdateInstaller, "orvexpro_pc_prod_11.0.2f8_update.exe");
+        m_server->serve(path, body + QByteArray(1024 * 1024, ' '), 200, LoopbackUpdateServer::Trickle);
+        const bool stamp = path == kStampPath;
+        if (!stamp)
+            QCOMPARE(check(), 0);
+        m_client->transfer().setTimeout(60000);
+        m_client->transfer().setRateWindow(600000);
+        m_client->setRequestDeadline(300);
+        // Ends a transfer that would go on longer as cancelled.
         QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
-        QCOMPARE(check(), int(QNetworkReply::TimeoutError));
-        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within"), qPrintable(m_client->errorMessage()));
-        QVERIFY(!QFile::exists(m_downloads + "/remote_orvexpro.version"));
+        QCOMPARE(stamp ? check() : m_client->downloadUpdate(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().contains("The transfer did not end within 0.3 seconds."),
+                 qPrintable(m_client->errorMessage()));
+        QVERIFY(!QFile::exists(m_downloads + (stamp ? "/remote_orvexpro.version" : path.mid(9))));
+        QVERIFY(!m_server->requests().contains(kUpdatePath));
+    }
+
+    // An installer that trickles in without announcing its size stops once less than 16 KB/s arrived
+    // over the rate window, long before its deadline of the 2,000 MB limit at that rate.
+    void aTricklingInstallerStopsBelowTheMinimumRate()
+    {
+        // Half of it at once, then a byte every 100 ms.
+        m_server->serve(kUpdatePath, kUpdateInstaller, 200, LoopbackUpdateServer::TrickleUnannounced);
+        QCOMPARE(check(), 0);
+        m_client->transfer().setTimeout(60000);
+        m_client->transfer().setRateWindow(400);
+        QTimer::singleShot(20000, m_client.get(), [this] { m_client->abortDownload(); });
+        QCOMPARE(m_client->downloadUpdate(), int(QNetworkReply::TimeoutError));
+        QVERIFY2(m_client->errorMessage().endsWith("The transfer was slower than 16 KB/s for 0.4 seconds."),
+                 qPrintable(m_client->errorMessage()));
+        QString installer;
+        QVERIFY(!m_client->updateArchivePath(installer));
+        QVERIFY(!QFile::exists(m_downloads + "/orvexpro_pc_prod_11.0.2f8_update.exe"));
     }
 
     // The stamp, the change list and a checksum may be 4 MB; one byte more, announced or not, and
@@ -232,28 +269,44 @@ private slots:
     }
 
     // The version fields of the published stamp make the installers' names and addresses: a stamp whose
-    // field is more than a few letters and digits is refused by the field's name, before anything else
-    // is asked for.
-    void stampFieldsInNamesAreChecked_data()
+    // field is more than a few letters and digits, or whose version number is no whole number of 32 bits
+    // (not read as the default 1), is refused by the field's name, before anything else is asked for.
+    void stampFieldsAreChecked_data()
     {
         QTest::addColumn<QByteArray>("stamp");
         QTest::addColumn<QString>("field"); // empty: accepted
-        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType";
-        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType";
-        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType";
-        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType";
-        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType";
-        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType";
-        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber";
-        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion";
-        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2";
-        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "";
-        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "";
+        QTest::addColumn<QString>("complaint");
+        const QString name = "may hold only up to 10 letters and digits";
+        const QString number = "is not a whole number from -2147483648 to 2147483647";
+        QTest::newRow("release type up the tree") << stampXml(11, 0, 2, 8, "y/../../../../X_") << "releaseType" << name;
+        QTest::newRow("release type with a backslash") << stampXml(11, 0, 2, 8, "f\\x") << "releaseType" << name;
+        QTest::newRow("release type with a blank") << stampXml(11, 0, 2, 8, "f x") << "releaseType" << name;
+        QTest::newRow("release type with a dot") << stampXml(11, 0, 2, 8, "f.x") << "releaseType" << name;
+        QTest::newRow("release type not ASCII") << stampXml(11, 0, 2, 8, "f&#233;") << "releaseType" << name;
+        QTest::newRow("release type of eleven") << stampXml(11, 0, 2, 8, "abcdefghijk") << "releaseType" << name;
+        QTest::newRow("negative build") << stampXml(11, 0, 2, -8) << "buildNumber" << name;
+        QTest::newRow("negative major version") << stampXml(-11, 0, 2, 8) << "majorVersion" << name;
+        QTest::newRow("negative minor version") << stampXml(11, 0, -2, 8) << "minorVersion2" << name;
+        // "$" alone also matches before a final line feed; the whole text must match.
+        QTest::newRow("release type with a trailing line feed")
+            << stampXml(11, 0, 2, 8, "ab&#10;") << "releaseType" << name;
+        QTest::newRow("release type of ten and a line feed")
+            << stampXml(11, 0, 2, 8, "abcdefghij&#10;") << "releaseType" << name;
+        QTest::newRow("build of 2^31") << stampXmlOfTexts("11", "0", "2", "2147483648") << "buildNumber" << number;
+        QTest::newRow("major of 1e3") << stampXmlOfTexts("1e3", "0", "2", "8") << "majorVersion" << number;
+        QTest::newRow("minor below -2^31") << stampXmlOfTexts("11", "-2147483649", "2", "8") << "minorVersion1"
+                                           << number;
+        QTest::newRow("minor with a fraction") << stampXmlOfTexts("11", "0", "2.5", "8") << "minorVersion2" << number;
+        QTest::newRow("empty build") << stampXmlOfTexts("11", "0", "2", "") << "buildNumber" << number;
+        QTest::newRow("release type of ten") << stampXml(11, 0, 2, 8, "Beta12345X") << "" << "";
+        QTest::newRow("no release type") << stampXml(11, 0, 2, 8, "") << "" << "";
+        QTest::newRow("build of 2^31 - 1") << stampXmlOfTexts("11", "0", "2", "2147483647") << "" << "";
     }
-    void stampFieldsInNamesAreChecked()
+    void stampFieldsAreChecked()
     {
         QFETCH(QByteArray, stamp);
         QFETCH(QString, field);
+        QFETCH(QString, complaint);
         m_server->serve(kStampPath, stamp);
         bool available = false;
         const int result = check(&available);
@@ -263,9 +316,8 @@ private slots:
             return;
         }
         QCOMPARE(result, int(QzanResult::OutOfRange));
-        QCOMPARE(m_client->errorMessage(),
-                 "The remote version stamp file is refused: its field " + field
-                     + " may hold only up to 10 letters and digits.\nFile: " + m_downloads + "/remote_orvexpro.version");
+        QCOMPARE(m_client->errorMessage(), "The remote version stamp file is refused: its field " + field + " "
+                                               + complaint + ".\nFile: " + m_downloads + "/remote_orvexpro.version");
         QVERIFY(!available);
         QCOMPARE(m_client->updateArchiveBaseName(), QString());
         QCOMPARE(m_server->requests(), QStringList{kStampPath});

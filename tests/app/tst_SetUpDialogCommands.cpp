@@ -89,6 +89,26 @@ private slots:
         QVERIFY2(flown.rangeAtLanding() > 1, qPrintable(QString::number(flown.rangeAtLanding())));
     }
 
+    // Launch from the set-up of a design with a part its editor refuses: the run is refused with its
+    // message, and no simulation or table row is added.
+    void aRefusedLaunchFromTheSetUpAddsNoSimulation()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CBodyTube *body = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QStringLiteral("Body tube"));
+        QVERIFY(body);
+        body->setLen(0);
+        whenModal([](QDialog &shown) { static_cast<C6DOFPrepDlg &>(shown).launchButton->click(); });
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        QTest::qWait(200);
+        const QStringList refusals = f.prompts.messageTexts(QzanPromptService::Critical);
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().contains(QStringLiteral("Body tube: The length must be greater than zero.")),
+                 qPrintable(refusals.first()));
+        QVERIFY(f.controller->document()->simulations().isEmpty());
+        QCOMPARE(f.window().simulation_list->rowCount(), 0);
+    }
+
     // A deployment chosen in the simplified event table, as the set-up shows it by default, is the
     // one that flies.
     void aDeploymentChosenInTheSimplifiedTableIsFlown_data()

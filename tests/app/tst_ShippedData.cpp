@@ -11,6 +11,7 @@
 #include "components/CRing.h"
 #include "components/CStreamer.h"
 #include "components/CTransition.h"
+#include "dbtools/DatabaseFileCheck.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngine.h"
@@ -204,6 +205,26 @@ private slots:
             QVERIFY2(classes.contains(QLatin1String(label)), label);
     }
 
+    // A user reads a motor's comments in the motor chooser and in tarvel: they say the motor is
+    // invented, and nothing of the tree the files were made in.
+    void motorCommentsSpeakToTheUser()
+    {
+        const QStringList files = filesOf(sourceData(), "*.oxe") + filesOf(sourceData(), "*.eng");
+        QVERIFY(!files.isEmpty());
+        const QStringList treeWords{"tools/", ".py", "datagen", "make-data", "source tree", "script"};
+        for (const QString &name : files) {
+            CEngineDatabase engines;
+            engines.setFileName(sourceData() + name);
+            QVERIFY2(engines.load(false), qPrintable(name + ": " + engines.lastError()));
+            for (const CEngine *engine : engines.engines()) {
+                const QString what = name + " " + engine->code() + ": " + engine->comments();
+                QVERIFY2(engine->comments().contains("invented motor", Qt::CaseInsensitive), qPrintable(what));
+                for (const QString &word : treeWords)
+                    QVERIFY2(!engine->comments().contains(word, Qt::CaseInsensitive), qPrintable(what));
+            }
+        }
+    }
+
     void theVendorListNamesEveryMakerByItsFullName()
     {
         CEngineVendorDatabase vendors;
@@ -244,6 +265,36 @@ private slots:
         QVERIFY2(names.size() >= 40, qPrintable(QString::number(names.size())));
         for (const char *generic : {"balsa", "birch plywood", "cardboard", "fibreglass", "rip-stop nylon"})
             QVERIFY2(names.contains(QLatin1String(generic)), generic);
+    }
+
+    // Each shipped record database would merge into itself as a delivered file: its records have
+    // their header's fields and its numbers are ones the grid's columns take.
+    void everyShippedDatabaseFitsAsADeliveredFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("settingKey");
+        const char *const files[][2] = {
+            {"MATERIAL.CSV", "MaterialsDatabase"}, {"BTDATA.CSV", "BodyTubeDatabase"},
+            {"NCDATA.CSV", "NoseConeDatabase"},    {"TRDATA.CSV", "TransitionDatabase"},
+            {"LLDATA.CSV", "LaunchLugDatabase"},   {"CRDATA.CSV", "CRingDatabase"},
+            {"BHDATA.CSV", "BulkheadDatabase"},    {"EBDATA.CSV", "EngineBlockDatabase"},
+            {"PCDATA.CSV", "ParachuteDatabase"},   {"STDATA.CSV", "StreamerDatabase"},
+            {"FSDATA.CSV", "FinSetDatabase"},      {"MODATA.CSV", "MassObjectDatabase"},
+            {"TCDATA.CSV", "TubeCouplerDatabase"},
+        };
+        for (const auto &file : files)
+            QTest::newRow(file[0]) << file[0] << file[1];
+    }
+    void everyShippedDatabaseFitsAsADeliveredFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, settingKey);
+        COXDatabase database(sourceData() + file);
+        QVERIFY(database.open(true));
+        QVERIFY(database.ReadRecord(0, true));
+        const QStringList header = database.recordFields();
+        QCOMPARE(DatabaseFileCheck::deliveredFileProblem(database, &header, settingKey, file == "MATERIAL.CSV"),
+                 QString());
     }
 
     void everyCataloguePartReadsIntoItsComponent()

@@ -256,10 +256,15 @@ private slots:
         f.global->altitudeUnit = LengthUnit::Meter;
         ProgressWatch watch(*f.controller);
         bool shot = false;
-        watch.onSample = [&shot](CSimulationProgressController &progress) {
+        bool estimateShot = false;
+        watch.onSample = [&shot, &estimateShot](CSimulationProgressController &progress) {
+            const QString folder = QCoreApplication::applicationDirPath();
             if (!shot && !progress.dialog()->altitudeEdit->text().isEmpty())
-                shot = progress.dialog()->grab().save(QCoreApplication::applicationDirPath()
-                                                      + QStringLiteral("/csimulationprogressdlg-run.png"));
+                shot = progress.dialog()->grab().save(folder + QStringLiteral("/csimulationprogressdlg-run.png"));
+            const QString estimate = progress.dialog()->timeRemainingEdit->text();
+            if (!estimateShot && !estimate.isEmpty() && estimate != QLatin1String("..."))
+                estimateShot = progress.dialog()->grab().save(folder
+                                                              + QStringLiteral("/csimulationprogressdlg-estimate.png"));
         };
 
         trigger(f.window(), "simulationRerun_selected_simulationsAction");
@@ -278,7 +283,7 @@ private slots:
         QVERIFY(watch.estimates.contains("..."));
         bool estimated = false;
         for (const QString &text : qAsConst(watch.estimates))
-            estimated = estimated || QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$").match(text).hasMatch();
+            estimated = estimated || QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(text).hasMatch();
         QVERIFY(estimated);
         QVERIFY(!f.controller->progressDialog());
         QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
@@ -432,17 +437,43 @@ private slots:
     {
         QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("text");
-        // Ten uncertainty runs, one flown of 2 s: nine left.
-        QTest::newRow("nine flights of 2 s") << 9 * 2.0 << "00:00:18.000";
-        QTest::newRow("hours") << 3600.0 + 2 * 60 + 5.5 << "01:02:05.500";
-        QTest::newRow("rounds to the next second") << 59.9996 << "00:01:00.000";
-        QTest::newRow("nothing left") << 0.0 << "00:00:00.000";
+        // Ten uncertainty runs, one flown of 2 s: nine left. An estimate shows whole seconds.
+        QTest::newRow("nine flights of 2 s") << 9 * 2.0 << "00:00:18";
+        QTest::newRow("hours") << 3600.0 + 2 * 60 + 5.4 << "01:02:05";
+        QTest::newRow("rounds to the nearer second") << 9.775 << "00:00:10";
+        QTest::newRow("rounds to the next minute") << 59.5 << "00:01:00";
+        QTest::newRow("nothing left") << 0.0 << "00:00:00";
     }
     void theEstimatedTimeText()
     {
         QFETCH(double, seconds);
         QFETCH(QString, text);
         QCOMPARE(COrvexController::durationText(seconds), text);
+    }
+
+    // The flight's values in the user's units with two decimals, whatever the unit; the time as
+    // the flight engine counts it.
+    void theProgressCountersText_data()
+    {
+        QTest::addColumn<int>("velocityUnit");
+        QTest::addColumn<int>("distanceUnit");
+        QTest::addColumn<QStringList>("texts");
+        // 132.0868 m is 433.3556 ft; 45 m/s is 100.66 MPH; 1609.344 m is a mile.
+        QTest::newRow("feet and miles per hour")
+            << int(VelocityUnit::MilePerHour) << int(LengthUnit::Foot)
+            << QStringList{"9.7750", QString::number(45 / 0.44704, 'f', 2), QString::number(132.0868 / 0.3048, 'f', 2),
+                           QString::number(1609.344 / 0.3048, 'f', 2)};
+        QTest::newRow("metres") << int(VelocityUnit::MeterPerSecond) << int(LengthUnit::Meter)
+                                << QStringList{"9.7750", "45.00", "132.09", "1609.34"};
+        QTest::newRow("miles") << int(VelocityUnit::FootPerSecond) << int(LengthUnit::Mile)
+                               << QStringList{"9.7750", QString::number(45 / 0.3048, 'f', 2), "0.08", "1.00"};
+    }
+    void theProgressCountersText()
+    {
+        QFETCH(int, velocityUnit);
+        QFETCH(int, distanceUnit);
+        QFETCH(QStringList, texts);
+        QCOMPARE(COrvexController::counterTexts(9.775, 45, 132.0868, 1609.344, velocityUnit, distanceUnit), texts);
     }
 
     void theProgressWindowShowsWhatItIsGiven()

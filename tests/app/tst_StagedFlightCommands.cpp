@@ -1,11 +1,16 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
 #include "motors/CEngine.h"
+#include "results/CTextReportController.h"
 #include "simulation/SimulationOutputFiles.h"
 
 #include <QAction>
+#include <QDir>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +129,17 @@ struct ExampleFixture : ControllerFixture
     }
 
     CSimulation *simulation(int i) { return dynamic_cast<CSimulation *>(controller->document()->simulations().at(i)); }
+
+    // Opens the example and loads the motors of its simulation into the design (Load engines).
+    bool loadExampleMotors(const QString &fileName)
+    {
+        CSimulation *example = open(fileName);
+        if (!example)
+            return false;
+        window().simulation_list->selectSimulation(example);
+        trigger(window(), "simulationLoad_enginesAction");
+        return true;
+    }
 };
 
 samplefile::Contents mainSamples(CSimulation &simulation)
@@ -166,10 +182,7 @@ private slots:
     void loadEnginesAndLaunchFlyBothStages()
     {
         ExampleFixture f;
-        CSimulation *example = f.open(QStringLiteral("two_stage.rkt"));
-        QVERIFY(example);
-        f.window().simulation_list->selectSimulation(example);
-        trigger(f.window(), "simulationLoad_enginesAction");
+        QVERIFY(f.loadExampleMotors(QStringLiteral("two_stage.rkt")));
         trigger(f.window(), "simulationLaunchAction");
         QCOMPARE(f.controller->document()->simulations().size(), 2);
         CSimulation &launched = *f.simulation(1);
@@ -208,6 +221,47 @@ private slots:
         const samplefile::Contents booster1 = stageSamples(launched, 0);
         QVERIFY(!booster1.records.empty());
         QCOMPARE(booster1.records.front()[kTimeSlot], separationS);
+    }
+
+    // With a motor only in the sustainer of the two-stage example, the sustainer lifts off alone and
+    // the booster stays on the pad, as the run's details say.
+    void theDetailsNameAStageLeftOnThePad()
+    {
+        ExampleFixture f;
+        QVERIFY(f.loadExampleMotors(QStringLiteral("two_stage.rkt")));
+        CBodyTube *booster = SimulationFixture::tubeNamed(f.rocket().stage2Parts(), QStringLiteral("Booster mount"));
+        QVERIFY(booster && booster->hasMotor());
+        booster->unloadMotor(true);
+        f.rocket().setRecalculate(true);
+        f.rocket().RecalculateData();
+        trigger(f.window(), "simulationLaunchAction");
+        QCOMPARE(f.controller->document()->simulations().size(), 2);
+        CSimulation &launched = *f.simulation(1);
+        QVERIFY(launched.definition().stage2Engines.isEmpty());
+        const samplefile::Contents samples = mainSamples(launched);
+        QVERIFY(samples.readable && !samples.records.empty());
+        const double sustainerKg = f.rocket().calculatedMass(1, MassUnit::Kilogram);
+        QVERIFY(sustainerKg < f.rocket().calculatedMass(2, MassUnit::Kilogram));
+        const double liftOffKg = samples.records.front()[kMassSlot];
+        QVERIFY2(std::fabs(liftOffKg - sustainerKg) < 1e-9,
+                 qPrintable(QString("%1 kg, the sustainer %2 kg").arg(liftOffKg).arg(sustainerKg)));
+
+        f.window().simulation_list->selectSimulation(&launched);
+        QString shown;
+        whenModal([&shown](QDialog &dialog) {
+            auto *viewer = qobject_cast<CTextReport *>(&dialog);
+            if (!viewer)
+                return;
+            shown = viewer->reportText->toPlainText();
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(folder);
+            viewer->grab().save(
+                QStringLiteral("%1/DetailsStageOnThePad-%2.png").arg(folder, QGuiApplication::platformName()));
+            viewer->accept();
+        });
+        trigger(f.window(), "simulationDisplay_detailsAction");
+        QVERIFY2(shown.contains("Stages that fly: Sustainer. Stages that stay on the pad (no motor): Booster."),
+                 qPrintable(shown.left(400)));
     }
 
     // The table's maxima of a two-stage flight are those of the rocket's own samples, not of the
@@ -281,8 +335,8 @@ private slots:
     }
 
     // A booster that nothing separates would carry the motors of the stages above it unlit: the run
-    // is refused with a message naming the stage, and nothing is flown. With no motor above it the
-    // stack flies whole.
+    // is refused with a message naming the stage, and nothing is flown or added. With no motor above
+    // it the stack flies whole.
     void aBoosterThatCannotSeparateIsRefused_data()
     {
         QTest::addColumn<QString>("design");
@@ -310,8 +364,8 @@ private slots:
         for (int i = 0; i + 2 < loads.size(); i += 3)
             QVERIFY(loadMotor(f, loads[i], loads[i + 1], loads[i + 2].toInt()));
         trigger(f.window(), "simulationLaunchAction");
-        auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
         if (stage.isEmpty()) {
+            auto &launched = *dynamic_cast<CSimulation *>(f.controller->document()->simulations().first());
             QVERIFY(launched.haveLiftoff());
             QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList());
             QCOMPARE(separationsOf(mainSamples(launched)).size(), 0);
@@ -322,8 +376,7 @@ private slots:
         const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
         QVERIFY2(texts.first().contains(QStringLiteral("nothing separates %1 from the stage above it").arg(stage)),
                  qPrintable(texts.first()));
-        QVERIFY(!launched.haveLiftoff());
-        QVERIFY(mainSamples(launched).records.empty());
+        QVERIFY(f.controller->document()->simulations().isEmpty());
     }
 };
 

@@ -101,6 +101,7 @@ public:
         bool engineUpdateRunningAtDownload = false;
         QStringList savedFiles;
         QStringList unsavedMotors;
+        QString exchangeFailure;
     };
 
     explicit FakeSelector(Script &script) : m_script(script) {}
@@ -128,6 +129,7 @@ public:
     void hideDownloadProgress() override { m_script.calls << "hide"; }
     QStringList savedFiles() const override { return m_script.savedFiles; }
     QStringList unsavedMotors() const override { return m_script.unsavedMotors; }
+    QString exchangeFailure() const override { return m_script.exchangeFailure; }
 
 private:
     Script &m_script;
@@ -352,12 +354,27 @@ private slots:
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
     }
 
+    // A failed search keeps the date; the message names the reason when the exchange gave one.
+    void failedSearchKeepsTheDate_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("no reason") << QString()
+                                   << "Auto engine update check failed: the online engine database could not be "
+                                      "searched.";
+        QTest::newRow("reply too large") << "reply too large (more than 32 MB)"
+                                         << "Auto engine update check failed: the online engine database could "
+                                            "not be searched: reply too large (more than 32 MB).";
+    }
     void failedSearchKeepsTheDate()
     {
+        QFETCH(QString, reason);
+        QFETCH(QString, firstLine);
         MotorFolder f;
         f.global.openDatabases();
         FakeSelector::Script script;
         script.searchSucceeds = false;
+        script.exchangeFailure = reason;
         f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
         f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
         ScriptedPrompts prompts;
@@ -365,7 +382,8 @@ private slots:
         QCOMPARE(script.calls, (QStringList{"show Auto Engine Update", "search", "hide"}));
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2000-01-01"));
         QCOMPARE(prompts.titles(), QStringList{"Auto Engine Update"});
-        QVERIFY(prompts.texts("message").first().startsWith("Auto engine update check failed"));
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{firstLine + "\nThe check will be repeated at the next start."});
         QVERIFY(!f.global.engineUpdateRunning);
     }
 
@@ -399,6 +417,7 @@ private slots:
         script.found = 2;
         script.downloadPath = f.data("downloaded.eng");
         script.downloadText = QByteArray(kThirteenMillimetre) + QByteArray(kMotorA).replace("OX-A", "OX-AA");
+        script.savedFiles = QStringList{"downloaded.eng"};
         f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
         f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
         f.global.aeu_tcoAutoEngineUpdateFrequency = 1;
@@ -416,7 +435,8 @@ private slots:
         const QString next = QDate::currentDate().addDays(7).toString("MM-dd-yyyy");
         QCOMPARE(prompts.texts("message"),
                  QStringList{"Auto engine update check completed.\n1 new engines were updated in engine database.\n"
-                             "Next engine update check will occur on: " + next});
+                             "Next engine update check will occur on: " + next
+                             + "\n\nEngine files written (1): downloaded.eng"});
     }
 
     // The closing message names the files written and the motors not written, twenty of each at most,

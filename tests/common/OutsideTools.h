@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +19,28 @@ QString requireTool(const char *name, const char *file = __builtin_FILE(), int l
 // Runs the program with the arguments; true when it ran and exited with 0. output gets what it
 // wrote on both channels.
 bool runTool(const QString &path, const QStringList &arguments, QString &output);
+
+// A word poppler's pdftotext found on a page, its box in points from the page's top left.
+struct PdfWord
+{
+    int page = 0; // from 0
+    QRectF box;
+    QString text;
+};
+
+// The words of every page of the PDF file (pdftotext -bbox, a path from requireTool) and the pages'
+// sizes in points; false when the tool failed.
+bool pdfWords(const QString &pdftotext, const QString &file, QList<PdfWord> &words, QList<QSizeF> *pageSizes = nullptr);
+
+// The words whose boxes overlap another word's box (by more than a hair), as "a/b" pairs.
+QStringList overlappingWords(const QList<PdfWord> &words);
+
+// The first page of the PDF file as poppler's pdftoppm (a path from requireTool) renders it at the
+// resolution; a null image when it failed.
+QImage pdfPageImage(const QString &pdftoppm, const QString &file, int dotsPerInch);
+
+// Saves the image as a PNG file in the screenshots folder beside the test program.
+bool saveScreenshot(const QImage &image, const QString &name);
 
 // Empty when xmllint (a path from requireTool) accepts the file, else its complaint.
 QString xmllintComplaint(const QString &xmllint, const QString &file);

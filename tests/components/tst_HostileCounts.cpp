@@ -73,6 +73,20 @@ private slots:
                                         << "Fin set has 1000000 fins; it is given 32.";
         QTest::newRow("-5 fins") << finsOf("FinSet", "<FinCount>-5</FinCount>") << fins << 0
                                  << "Fin set has -5 fins; it is given 0.";
+        QTest::newRow("2^31 fins") << finsOf("FinSet", "<FinCount>2147483648</FinCount>") << fins << 32
+                                   << "Fin set has 2147483648 fins; it is given 32.";
+        QTest::newRow("2^31 - 1 fins") << finsOf("FinSet", "<FinCount>2147483647</FinCount>") << fins << 32
+                                       << "Fin set has 2147483647 fins; it is given 32.";
+        QTest::newRow("1e9 fins") << finsOf("FinSet", "<FinCount>1e9</FinCount>") << fins << 32
+                                  << "Fin set has 1e9 fins; it is given 32.";
+        QTest::newRow("NaN fins") << finsOf("FinSet", "<FinCount>NaN</FinCount>") << fins << 0
+                                  << "Fin set has NaN fins; it is given 0.";
+        QTest::newRow("-2^31 - 1 fins") << finsOf("FinSet", "<FinCount>-2147483649</FinCount>") << fins << 0
+                                        << "Fin set has -2147483649 fins; it is given 0.";
+        QTest::newRow("4.5 fins") << finsOf("FinSet", "<FinCount>4.5</FinCount>") << fins << 4
+                                  << "Fin set has 4.5 fins; it is given 4.";
+        QTest::newRow("no number keeps the default") << finsOf("FinSet", "<FinCount>many</FinCount>") << fins << 3
+                                                     << "";
         QTest::newRow("32 fins") << finsOf("FinSet", "<FinCount>32</FinCount>") << fins << 32 << "";
         QTest::newRow("free-form set of 10,000,000 fins")
             << finsOf("CustomFinSet", "<FinCount>10000000</FinCount><PointList>70,0|50,50|20,50|0,0|</PointList>")
@@ -83,6 +97,8 @@ private slots:
         QTest::newRow("2,000,000,000 tube fins")
             << finsOf("TubeFinSet", "<TubeCount>2000000000</TubeCount>") << tubes << 128
             << "Tube fins has 2000000000 tubes; it is given 128.";
+        QTest::newRow("2^31 tube fins") << finsOf("TubeFinSet", "<TubeCount>2147483648</TubeCount>") << tubes << 128
+                                        << "Tube fins has 2147483648 tubes; it is given 128.";
         // Tubes too thin to give a tube angle keep the limit read.
         QTest::newRow("2,000,000,000 tubes allowed")
             << QByteArray("<TubeFinSet><MaxTubesAllowed>2000000000</MaxTubesAllowed><OD>0.01</OD><Len>30.</Len>"

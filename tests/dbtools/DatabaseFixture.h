@@ -4,6 +4,7 @@
 #include "simulation/SimulationVariables.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -38,6 +39,13 @@ struct DatabaseFixture
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
         return file.fileName();
+    }
+
+    // Gives a file of the database folder a time of last change, so that a rewrite shows without the clock.
+    bool setModified(const QString &name, const QDateTime &time) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
     }
 
     QByteArray read(const QString &name) const

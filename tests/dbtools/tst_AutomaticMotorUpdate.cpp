@@ -155,8 +155,133 @@ private slots:
         }
         QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
+        // The six motors have the same numbers, so the collection keeps one of them; the count is of
+        // the motors written.
         const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.startsWith("Auto engine update check completed.\n6 new engines were updated"),
+                 qPrintable(summary));
         QVERIFY2(summary.endsWith("\n\nEngine files written (6): " + names.join(", ")), qPrintable(summary));
+    }
+
+    // A downloaded motor never replaces a file of the folder not known to hold that motor: the user's
+    // own file, or another motor's of an earlier update; it takes the next free name.
+    void aDownloadReplacesNoOtherFile_data()
+    {
+        QTest::addColumn<int>("earlierMotor"); // 0: the user's own file holds the motor id's name
+        QTest::newRow("the user's file") << 0;
+        QTest::newRow("another motor's file") << 77;
+    }
+    void aDownloadReplacesNoOtherFile()
+    {
+        QFETCH(int, earlierMotor);
+        UpdateFixture f;
+        const QByteArray usersOwn = "; a motor file of the user's own\n";
+        f.put("Acme_F10.eng", usersOwn);
+        // The server answers each path with its replies in turn.
+        if (earlierMotor) {
+            f.server.serve(kSearchPath, searchReply({{earlierMotor, "Acme", "F10_31", "18", ""}}));
+            f.server.serve(kDownloadPath, downloadReply(raspFiles({earlierMotor})));
+        }
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({31})));
+        QByteArray taken = usersOwn;
+        if (earlierMotor) {
+            f.global.forceAutoEngineUpdate();
+            taken = motorText(earlierMotor);
+        } else {
+            f.put("Acme_F10_31.eng", usersOwn);
+        }
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), taken);
+
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10.eng")), usersOwn);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), taken);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31_2.eng")), motorText(31));
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.endsWith("\n\nEngine files written (1): Acme_F10_31_2.eng"), qPrintable(summary));
+    }
+
+    // A motor's file of an earlier update is written again while it is as that update wrote it; once
+    // the user changed it, it stays and the motor takes the next free name.
+    void anEarlierFileOfTheMotorIsReplacedUnlessChanged_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("as written") << false;
+        QTest::newRow("changed by the user") << true;
+    }
+    void anEarlierFileOfTheMotorIsReplacedUnlessChanged()
+    {
+        QFETCH(bool, changed);
+        UpdateFixture f;
+        f.put("Acme_F10.eng", "; a motor file of the user's own\n");
+        const QByteArray updated = motorText(31) + "; data of a later test firing\n";
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({31})));
+        f.server.serve(kDownloadPath, downloadReply({{31, "RASP", updated}}));
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), motorText(31));
+        // Of the same size: only the content tells.
+        const QByteArray edited = QByteArray(motorText(31)).replace("0.10 6.0", "0.10 7.0");
+        QCOMPARE(edited.size(), motorText(31).size());
+        if (changed)
+            f.put("Acme_F10_31.eng", edited);
+
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), changed ? edited : updated);
+        QCOMPARE(QFile::exists(f.motor("Acme_F10_31_2.eng")), changed);
+        if (changed)
+            QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31_2.eng")), updated);
+    }
+
+    // Names without letters or digits read "motor_<id>"; no file name starts with a dot.
+    void namesWithoutLettersGetTheMotorId()
+    {
+        UpdateFixture f;
+        f.server.serve(kSearchPath, searchReply({{61, "", "", "18", ""},
+                                                 {62, "..", "", "18", ""},
+                                                 {63, ".Acme", "F1", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({61, 62, 63})));
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(orvextest::fileBytes(f.motor("motor_61.eng")), motorText(61));
+        QCOMPARE(orvextest::fileBytes(f.motor("motor_62.eng")), motorText(62));
+        QCOMPARE(orvextest::fileBytes(f.motor("_Acme_F1.eng")), motorText(63));
+        QCOMPARE(QDir(f.motors.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The closing box names why the search or the download failed.
+    void theFailureBoxNamesTheReason_data()
+    {
+        QTest::addColumn<QString>("failingPath");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("firstLine");
+        const QString search = "Auto engine update check failed: the online engine database could not be searched: ";
+        const QString download = "Auto engine update failed: the engine data could not be downloaded and saved: ";
+        QTest::newRow("search reply too large") << kSearchPath << 200 << search + "reply too large (more than 32 MB).";
+        QTest::newRow("download reply too large")
+            << kDownloadPath << 200 << download + "reply too large (more than 32 MB).";
+        QTest::newRow("search with a server error")
+            << kSearchPath << 500 << search + "Error transferring " + kSearchPath + " - server replied: Status.";
+    }
+    void theFailureBoxNamesTheReason()
+    {
+        QFETCH(QString, failingPath);
+        QFETCH(int, status);
+        QFETCH(QString, firstLine);
+        UpdateFixture f;
+        // The failing path gets 32 MB and one byte, its length not announced, or an error.
+        const QByteArray failing = status == 200 ? QByteArray(32 * 1024 * 1024 + 1, ' ') : QByteArray("oops");
+        f.server.serve(kSearchPath,
+                       failingPath == kSearchPath ? failing : searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}),
+                       status, LoopbackHttpServer::Unannounced);
+        f.server.serve(kDownloadPath,
+                       failingPath == kDownloadPath ? failing : downloadReply({{23, "RASP", kMotorText}}), status,
+                       LoopbackHttpServer::Unannounced);
+        f.global.forceAutoEngineUpdate();
+        const QString message = f.prompts.texts("message").value(0);
+        QVERIFY2(message.startsWith(firstLine.replace(kSearchPath, f.server.url() + kSearchPath) + "\n"),
+                 qPrintable(message));
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2024-05-01"));
+        QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
     }
 
     // Names too long for a file system are shortened, the motor id keeping two of them apart.

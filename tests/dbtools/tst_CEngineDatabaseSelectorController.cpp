@@ -333,6 +333,11 @@ private slots:
         QCOMPARE(lines.first(), QString("Searching for engine data..."));
         QVERIFY2(lines.contains("Download complete"), qPrintable(lines.join(" | ")));
         QVERIFY2(lines.contains("Error Code:5"), qPrintable(lines.join(" | ")));
+        // The request is named in words; its XML document is not shown.
+        QVERIFY2(lines.contains("Asking the online motor database for the motors that match the search"),
+                 qPrintable(lines.join(" | ")));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains('<'), qPrintable(line));
     }
 
     // Closing the selector while an exchange runs aborts it; the dialog closes after its end.

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -514,12 +515,96 @@ private slots:
         first.setPartsDatabase(&parts);
         first.buildEditableColumns();
         first.sortItems(0, Qt::DescendingOrder); // BB first: the same bytes, lines of other lengths
+        first.selectRow(0);
+        QVERIFY(first.editSelectedRows());
+        qobject_cast<QLineEdit *>(first.cellWidget(0, 0))->setText("CC");
         QVERIFY(first.saveAll());
-        QCOMPARE(f.read("MMDATA.CSV"), QByteArray("H,P,D,U\nBB,2,d,mm\nAAAA,1,d,mm\n"));
+        QCOMPARE(f.read("MMDATA.CSV"), QByteArray("H,P,D,U\nCC,2,d,mm\nAAAA,1,d,mm\n"));
         COXDatabaseTable second;
         second.setPartsDatabase(&parts);
         second.buildEditableColumns();
-        QCOMPARE(rowsByRecord(second), (QStringList{"BB|2|d|mm", "AAAA|1|d|mm"}));
+        QCOMPARE(rowsByRecord(second), (QStringList{"CC|2|d|mm", "AAAA|1|d|mm"}));
+    }
+
+    // Sorting, opening editors and committing them unchanged are no edits: the save writes nothing.
+    // Any edit writes the whole grid.
+    void aSaveWithoutEditsWritesNothing_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("sorted") << "sort" << false;
+        QTest::newRow("editors opened") << "open" << false;
+        QTest::newRow("editors committed") << "commit" << false;
+        QTest::newRow("a value changed") << "change" << true;
+        QTest::newRow("a value changed and committed") << "change commit" << true;
+        QTest::newRow("a row added") << "add" << true;
+        QTest::newRow("a row deleted") << "delete" << true;
+        QTest::newRow("a deletion refused") << "refuse" << false;
+    }
+    void aSaveWithoutEditsWritesNothing()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, written);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", kBodyTubes);
+        const QDateTime before(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        QVERIFY(f.setModified("BTDATA.CSV", before));
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.sortItems(1, Qt::DescendingOrder);
+        ScriptedPrompts prompts;
+        prompts.answer(edit == "refuse" ? QzanPromptService::No : QzanPromptService::Yes);
+        table.selectRow(1);
+        if (edit.contains("open") || edit.contains("commit") || edit.contains("change"))
+            QVERIFY(table.editSelectedRows());
+        if (edit.contains("change"))
+            qobject_cast<QLineEdit *>(table.cellWidget(1, 4))->setText("24.2");
+        if (edit.contains("commit"))
+            QVERIFY(table.commitEdits());
+        if (edit == "add")
+            QVERIFY(table.addRow());
+        if (edit == "delete" || edit == "refuse")
+            QVERIFY(table.deleteSelectedRows());
+        QCOMPARE(table.hasEdits(), written);
+        QVERIFY(table.saveAll());
+        QCOMPARE(f.read("BTDATA.CSV") != kBodyTubes, written);
+        QCOMPARE(QFileInfo(f.path("BTDATA.CSV")).lastModified() != before, written);
+        QCOMPARE(QFile::exists(f.path("BTDATA.BAK")), written);
+    }
+
+    // A database holding a control character is named with its line and shows no rows; a save writes
+    // nothing.
+    void anUnreadableDatabaseShowsNoRows_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void anUnreadableDatabaseShowsNoRows()
+    {
+        QFETCH(bool, editable);
+        DatabaseFixture f;
+        const QByteArray bytes = "Mfg,PartNo,Desc,Units,ID,OD\nSkyward,ST-10,Tube,mm,24.1,25.4\nSky\x02ward,ST-11,Tube,mm,1,2\n";
+        f.write("BTDATA.CSV", bytes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        ScriptedPrompts prompts;
+        if (editable)
+            table.buildEditableColumns();
+        else
+            table.buildColumns();
+        QVERIFY(table.isUnreadable());
+        QCOMPARE(table.rowCount(), 0);
+        QCOMPARE(prompts.texts("message"), QStringList{"The database file:\n\"" + f.path("BTDATA.CSV")
+                                                       + "\"\ncannot be read: line 3 holds a control character.\n"
+                                                         "It is not shown and stays as it is."});
+        QVERIFY(!table.saveAll());
+        QCOMPARE(f.read("BTDATA.CSV"), bytes);
+        QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
     }
 
     void failingSaveKeepsTheFile_data()

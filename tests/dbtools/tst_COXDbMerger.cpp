@@ -16,9 +16,9 @@ const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
 const QByteArray kTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper\n";
 const QByteArray kLongerTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,24,Kraft paper\n";
 const QByteArray kOtherTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
-const QByteArray kNoseHeader = "Mfg,PartNo,Desc,Units,Shape,Len,Dia\n";
-const QByteArray kNose = "Acme Rocketry,NC-1,Ogive nose,in,Ogive,4,1\n";
-const QByteArray kWiderNose = "Acme Rocketry,NC-1,Ogive nose,in,Ogive,4,1.5\n";
+const QByteArray kNoseHeader = "Mfg,PartNo,Desc,Units,Len,Dia,Param\n";
+const QByteArray kNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1,0\n";
+const QByteArray kWiderNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1.5,0\n";
 const QByteArray kMaterialHeader = "Name,DensityUnits,Density,Note\n";
 const QByteArray kBirch = "Birch,g/cm3,0.67,hard\n";
 const QByteArray kDenseBirch = "Birch,g/cm3,0.71,hard\n";
@@ -51,7 +51,11 @@ QByteArray garbage(unsigned seed)
     return bytes;
 }
 
-const QString kRefusedText = "Refused: header or field counts do not fit";
+// The header and a record of the shipped material file.
+const QByteArray kShippedMaterials =
+    "Name,Units,Density,,,,Rocketry,BodyTube,FinSet,LaunchLug,ShockCord,NoseCone,Parachute,Streamer,Transition,Ring,"
+    "Bulkhead,EngineBlock,Sleeve,TubeCoupler,,,,,,,,FixedDimension,FixedUnits,FixedValue\n"
+    "ABS plastic,kg/m3,1050,,,,Y,Y,Y,N,N,Y,N,N,Y,Y,Y,Y,Y,N,,,,,,,,None,mm,0\n";
 
 const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
                              "incomplete.</b><br>\n</p>";
@@ -204,6 +208,41 @@ private slots:
         QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Description,Units,ID,OD,Length,Material\n" + kTube);
     }
 
+    // A delivered file of fewer columns fits: a new record is appended with its fields, a replaced one
+    // keeps the user's fields beyond them, and a part equal in every column both have is skipped.
+    void aDeliveredFileOfFewerColumnsReplacesOnlyThose()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("BTDATA.CSV", kTubeHeader + kTube);
+        f.deliver("MATERIAL.CSV", "Name,DensityUnits,Density\nBirch,g/cm3,0.71\nCork,g/cm3,0.24\n");
+        f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length\nAcme Rocketry,AR-10,Body tube,in,0.95,1,18\n");
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + "Birch,g/cm3,0.71,hard\nCork,g/cm3,0.24\n");
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
+        QCOMPARE(merger.changedCounts().at(1), 0);
+    }
+
+    // A merge that changes nothing leaves the user's file alone: no rewrite, no backup.
+    void aMergeWithoutChangesWritesNothing()
+    {
+        MergeFixture f;
+        const QByteArray lugs = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\nAcme Rocketry,LL-1,Lug,in,0.13,0.16,2,Paper\n";
+        f.write("LLDATA.CSV", lugs);
+        f.deliver("LLDATA.CSV", lugs);
+        const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        QVERIFY(f.setModified("LLDATA.CSV", written));
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QVERIFY(merger.mergeResultsHtml().contains(reportLine("LLDATA.CSV", "Launch lug", "No changes")));
+        QCOMPARE(f.read("LLDATA.CSV"), lugs);
+        QCOMPARE(QFileInfo(f.path("LLDATA.CSV")).lastModified(), written);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"LLDATA.*"}, QDir::Files), QStringList{"LLDATA.CSV"});
+    }
+
     // "^Acme" without case: the parts records of any Acme spelling at the start; materials and graphs
     // are not filtered.
     void theManufacturerFilterAppliesToPartsFilesOnly()
@@ -211,19 +250,19 @@ private slots:
         MergeFixture f;
         f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
         f.write("BTDATA.CSV", kTubeHeader);
-        f.write("GRAPHS.CSV", "Mfg,Name,Kind\n");
+        f.write("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\n");
         f.deliver("MATERIAL.CSV", kMaterialHeader + kCork);
         f.deliver("BTDATA.CSV", kTubeHeader + "ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper\n"
                                               "Zenith Acme,ZA-1,Tube,in,1,1.1,18,Paper\n"
                                               "acme kits,AK-1,Tube,in,1,1.1,18,Paper\n");
-        f.deliver("GRAPHS.CSV", "Mfg,Name,Kind\nZenith,Thrust,1\n");
+        f.deliver("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n");
         COXDbMerger merger;
         merger.setManufacturerFilter("^Acme", false);
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(records(f.read("BTDATA.CSV")),
                  (QList<QByteArray>{"ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper", "acme kits,AK-1,Tube,in,1,1.1,18,Paper"}));
         QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kCork);
-        QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("Mfg,Name,Kind\nZenith,Thrust,1\n"));
+        QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n"));
     }
 
     void onlyNewMaterialsNeverChangesAnExistingOne()
@@ -285,14 +324,14 @@ private slots:
         f.write("TRDATA.CSV", transitions);
         f.deliver("MATERIAL.CSV", kMaterialHeader + kDenseBirch);
         f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
-        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
         f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc\nAcme Rocketry,TR-2,Reducer\n");
-        f.deliver("GRAPHS.CSV", "Mfg,Name,Kind\nZenith,Thrust,1\n");
+        f.deliver("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n");
         MergeQuestionAnswerer answers({"no", "no", "noAll"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(true));
         QCOMPARE(answers.questions.size(), 3);
-        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
         QCOMPARE(f.read("TRDATA.CSV"), transitions);
         QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.aborted());
@@ -371,8 +410,8 @@ private slots:
         f.write("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
         f.deliver("MATERIAL.CSV", kMaterialHeader + kBirch + kCork);
         f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
-        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n"
-                                                         "Acme Rocketry,NC-3,Cone,in,Conical,5,1\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n"
+                                                         "Acme Rocketry,NC-3,Cone,in,5,1,0\n");
         f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
         MergeQuestionAnswerer answers({"yes", "yes"});
         COXDbMerger merger;
@@ -442,7 +481,8 @@ private slots:
             const QString name = QFileInfo(targets.at(i)).fileName();
             QCOMPARE(f.read(name), userFiles.value(name, "<missing>"));
             QCOMPARE(f.delivered(name), garbage(unsigned(i)));
-            QVERIFY2(report.contains(reportLine(name, merger.displayNames().at(i), kRefusedText)), qPrintable(name));
+            QVERIFY2(report.contains(QStringLiteral("%1 - %2 - <b>Refused: ").arg(name, merger.displayNames().at(i))),
+                     qPrintable(name));
         }
         QCOMPARE(merger.addedCounts(), QVector<int>(targets.size(), 0));
         QVERIFY(report.endsWith("<b>The refused files do not fit their databases and were left where they are.</b><br>\n</p>"));
@@ -454,59 +494,108 @@ private slots:
         QVERIFY(saveScreenshot(box, "merge-report-refused"));
     }
 
-    // A delivered file is refused whole when a record holds more fields than its header, when its
-    // header names a column that records are matched by (manufacturer, part number and units of a
-    // part; name of a material) otherwise than the user's file does, or when it holds a control
-    // character. A fitting file beside it is merged and, at start-up, removed.
+    // A delivered file is refused whole, named with the reason, when a record holds more or fewer
+    // fields than its header, when its header names a column that records are matched by
+    // (manufacturer, part number and units of a part; name of a material) otherwise than the user's
+    // file does or puts a column of the user's file in another place, when it holds a control
+    // character or a line over 65,536 characters, or when a numeric column of its grid holds no
+    // finite number in the column's range. A fitting file beside it is merged and, at start-up,
+    // removed.
     void aDeliveredFileThatDoesNotFitIsRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("target"); // empty: none
         QTest::addColumn<QByteArray>("delivered");
+        QTest::addColumn<QString>("reason");
+        const QByteArray tubeWith = "Acme Rocketry,AR-11,Tube,in,";
         QTest::newRow("a record with more fields than its header")
             << "BTDATA.CSV" << kTubeHeader + kTube
-            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n"
+            << "line 3 has 9 fields, its header 8";
+        QTest::newRow("a record with fewer fields than its header, whose header begins the user's")
+            << "MATERIAL.CSV" << kShippedMaterials << QByteArray("Name,Units,Density\nfoo,bar\n")
+            << "line 2 has 2 fields, its header 3";
         QTest::newRow("the manufacturer column renamed")
-            << "BTDATA.CSV" << kTubeHeader + kTube << "Maker,PartNo,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Maker,PartNo,Desc,Units,ID,OD,Length,Material\n" + kOtherTube
+            << "header column 1 differs from your file's";
         QTest::newRow("the part number column renamed")
-            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,Number,Desc,Units,ID,OD,Length,Material\n" + kOtherTube;
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,Number,Desc,Units,ID,OD,Length,Material\n" + kOtherTube
+            << "header column 2 differs from your file's";
         QTest::newRow("the units column renamed")
-            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,PartNo,Desc,Unit,ID,OD,Length,Material\n" + kOtherTube;
-        QTest::newRow("the units column missing") << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray("Mfg,PartNo,Desc\n");
+            << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,PartNo,Desc,Unit,ID,OD,Length,Material\n" + kOtherTube
+            << "header column 4 differs from your file's";
+        QTest::newRow("the units column missing") << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray("Mfg,PartNo,Desc\n")
+                                                  << "header column 4 differs from your file's";
         QTest::newRow("the material name column renamed")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Material,DensityUnits,Density,Note\n" + kCork;
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Material,DensityUnits,Density,Note\n" + kCork
+            << "header column 1 differs from your file's";
+        QTest::newRow("a column of the user's file in another place")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name,Density,DensityUnits,Note\nCork,0.24,g/cm3,soft\n")
+            << "header column 2 is column 3 of your file";
         QTest::newRow("a control character in a record")
-            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper\n";
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper\n"
+            << "line 2 holds a control character";
         QTest::newRow("a control character in the header")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork;
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork
+            << "line 1 holds a control character";
+        QTest::newRow("a line over 65,536 characters")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + QByteArray(65536, 'x') + ",1.1,18,Paper\n"
+            << "line 2 is longer than 65536 characters";
+        QTest::newRow("nan")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + kOtherTube + tubeWith + "1,nan,18,Paper\n"
+            << "line 3, column 6 is not a number the column takes";
+        QTest::newRow("inf") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "inf,1.1,18,Paper\n"
+                             << "line 2, column 5 is not a number the column takes";
+        QTest::newRow("1e308") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,1e308,Paper\n"
+                               << "line 2, column 7 is not a number the column takes";
+        QTest::newRow("a negative length")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,-18,Paper\n"
+            << "line 2, column 7 is not a number the column takes";
+        QTest::newRow("no number") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,wide,18,Paper\n"
+                                   << "line 2, column 6 is not a number the column takes";
+        QTest::newRow("a density of 1e308")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Cork,g/cm3,1e308,soft\n"
+            << "line 2, column 3 is not a number the column takes";
+        QTest::newRow("a streamer count past the int range")
+            << "STDATA.CSV" << QByteArray()
+            << QByteArray("Mfg,PartNo,Desc,Units,Length,Width,Thickness,Count\n"
+                          "Acme Rocketry,ST-1,Streamer,in,36,2,0.01,2147483648\n")
+            << "line 2, column 8 is not a number the column takes";
+        QTest::newRow("a graph variable past the int range")
+            << "GRAPHS.CSV" << QByteArray() << QByteArray("Name,XAxis,XStyle,YAxis\nThrust curve,99999999999,line,12\n")
+            << "line 2, column 2 is not a number the column takes";
         QTest::newRow("no user's file, a record with more fields than its header")
-            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n";
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n"
+            << "line 3 has 9 fields, its header 8";
         QTest::newRow("no user's file, a control character")
-            << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n';
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n'
+            << "line 2 holds a control character";
     }
     void aDeliveredFileThatDoesNotFitIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, target);
         QFETCH(QByteArray, delivered);
+        QFETCH(QString, reason);
         MergeFixture f;
         if (!target.isEmpty())
             f.write(name, target);
         f.deliver(name, delivered);
         f.write("NCDATA.CSV", kNoseHeader + kNose);
-        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
         ScriptedPrompts prompts;
         MergeQuestionAnswerer answers({});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(true));
         QCOMPARE(f.read(name), target.isEmpty() ? QByteArray("<missing>") : target);
         QCOMPARE(f.delivered(name), delivered);
-        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,Conical,3,1\n");
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
         QCOMPARE(f.delivered("NCDATA.CSV"), QByteArray("<missing>"));
         const int file = merger.targetPaths().indexOf(f.path(name));
         QCOMPARE(merger.addedCounts().at(file) + merger.changedCounts().at(file), 0);
-        QVERIFY(merger.mergeResultsHtml().contains(reportLine(name, merger.displayNames().at(file), kRefusedText)));
+        QVERIFY(merger.mergeResultsHtml().contains(reportLine(name, merger.displayNames().at(file), "Refused: " + reason)));
         QCOMPARE(prompts.texts("message"), QStringList());
+        QCOMPARE(answers.questions, QStringList());
     }
 
     // A blank line is no record; a user's file without a header takes the delivered one.

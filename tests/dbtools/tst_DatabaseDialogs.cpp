@@ -13,9 +13,13 @@
 #include "model/CBodyTube.h"
 #include "motors/CPartsDatabase.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
+#include <random>
 
 namespace {
 
@@ -249,6 +253,71 @@ private slots:
         const QByteArray saved = f.read("BTDATA.CSV");
         QVERIFY2(!saved.contains("Alpha"), saved.constData());
         QCOMPARE(saved.count('\n'), 4);
+    }
+
+    // OK after a sort and an edit that changed nothing leaves the file as it was: no rewrite, no backup.
+    void editorOkWithoutAnEditWritesNothing()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", kTubes);
+        const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        QVERIFY(f.setModified("BTDATA.CSV", written));
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        whenModal([&](QDialog &) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            form.databaseTable->columnClicked(1);
+            form.databaseTable->selectRow(2);
+            QTest::mouseClick(form.buttonEdit, Qt::LeftButton);
+            QTest::mouseClick(form.buttonDone, Qt::LeftButton);
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        QCOMPARE(f.read("BTDATA.CSV"), kTubes);
+        QCOMPARE(QFileInfo(f.path("BTDATA.CSV")).lastModified(), written);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files), QStringList{"BTDATA.CSV"});
+    }
+
+    // A database of random bytes is named in a message with the line that cannot be shown; the editor
+    // does not open and the file stays as it was.
+    void anUnreadableDatabaseIsNamedAndNotOpened()
+    {
+        DatabaseFixture f;
+        QByteArray garbage(3000, '\0');
+        std::mt19937 generator(112);
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (char &c : garbage)
+            c = char(byte(generator));
+        f.write("BTDATA.CSV", garbage);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        bool opened = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        guard.start();
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        guard.stop();
+        QVERIFY(!opened);
+        QCOMPARE(f.read("BTDATA.CSV"), garbage);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files), QStringList{"BTDATA.CSV"});
+        const QStringList messages = prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith("The database file:\n\"" + f.path("BTDATA.CSV") + "\"\ncannot be read: line "),
+                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().endsWith(" holds a control character.\nIt is not shown and stays as it is."),
+                 qPrintable(messages.first()));
+        QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(saveScreenshot(box, "database-unreadable"));
     }
 
     void editorKeepsGeometryAndSort()

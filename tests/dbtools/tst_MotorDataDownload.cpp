@@ -61,7 +61,8 @@ private slots:
         QCOMPARE(filters, (QStringList{"Save engine data | Orvex engine ( *.oxe )", "Save engine data | ALT4 engine ( *.edx )"}));
         QCOMPARE(QDir(f.motors.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  (QStringList{"Acme_F10_by_4.oxe", "TCO_DOWNLOAD_REQUEST.xml", "TCO_DOWNLOAD_RESPONSE.xml",
-                              "TCO_SEARCH_REQUEST.xml", "TCO_SEARCH_RESPONSE.xml", "Zenith_G5.edx"}));
+                              "TCO_DOWNLOADED_ENGINES.txt", "TCO_SEARCH_REQUEST.xml", "TCO_SEARCH_RESPONSE.xml",
+                              "Zenith_G5.edx"}));
         QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_by_4.oxe")), QByteArray("oxe of 11"));
         QCOMPARE(orvextest::fileBytes(f.motor("Zenith_G5.edx")), QByteArray("edx of 12"));
         QCOMPARE(available, (QStringList{"Acme_F10_by_4.oxe", "Zenith_G5.edx"}));
@@ -79,7 +80,8 @@ private slots:
         QCOMPARE(QDir(f.motors.path()).entryList({"*.oxe", "*.eng"}, QDir::Files), QStringList());
     }
 
-    // Names from the service keep letters, digits, blank, "-", "_" and "."; "/" reads "_by_".
+    // Names from the service keep letters, digits, blank, "-", "_" and "."; "/" reads "_by_"; a leading
+    // dot reads "_" and a name without letters or digits "motor_<id>".
     void fileNamesAreSafe_data()
     {
         QTest::addColumn<QString>("base");
@@ -87,11 +89,16 @@ private slots:
         QTest::newRow("slash") << "Acme_F10/4" << "Acme_F10_by_4";
         QTest::newRow("several slashes") << "Acme_F1/2/3" << "Acme_F1_by_2_by_3";
         QTest::newRow("backslash and colon") << "Acme_G5\\7:x" << "Acme_G5_7_x";
-        QTest::newRow("up the tree") << "../../x" << ".._by_.._by_x";
+        QTest::newRow("up the tree") << "../../x" << "___by_.._by_x";
         QTest::newRow("kept") << "Zénith Motors_K-1.5" << "Zénith Motors_K-1.5";
         QTest::newRow("empty") << "" << "motor_7";
         QTest::newRow("dot") << "." << "motor_7";
         QTest::newRow("dot dot") << ".." << "motor_7";
+        QTest::newRow("empty maker and designation") << "_" << "motor_7";
+        QTest::newRow("maker of two dots") << ".._" << "motor_7";
+        QTest::newRow("dots, blanks and dashes") << ". -_-" << "motor_7";
+        QTest::newRow("hidden maker") << ".Acme_F10" << "_Acme_F10";
+        QTest::newRow("dots inside") << "Acme_F10..5" << "Acme_F10..5";
         QTest::newRow("control characters") << "A\tB\nC*?" << "A_B_C__";
     }
     void fileNamesAreSafe()
@@ -101,42 +108,58 @@ private slots:
         QCOMPARE(MotorFileNames::safeBaseName(base, 7), name);
     }
 
-    // A name fits in 120 bytes of UTF-8 with its suffix and extension; a taken name gets the motor id.
+    // A name fits in 120 bytes of UTF-8 with its suffix and extension; a taken name gets the motor id,
+    // then a count. An entry of the folder is taken unless known to hold this motor (7).
     void fileNamesAreShortAndUnique_data()
     {
         QTest::addColumn<QStringList>("folder");
         QTest::addColumn<QStringList>("earlier"); // names earlier motors of the download took
+        QTest::addColumn<QStringList>("known");   // "<name>:<motor id>" of the entries known to hold a motor
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("name");
         const QString longName = QString(300, 'K');
         const QString accents = QString(200, QChar(0xe9));    // two bytes each
         const QString hanzi = QString(50, QChar(0x4e2d));      // three bytes each
-        QTest::newRow("free") << QStringList() << QStringList() << "Acme_F10" << "Acme_F10.eng";
-        QTest::newRow("taken in the download") << QStringList() << QStringList{"Acme_F10.eng"} << "Acme_F10"
+        const QStringList none;
+        const QStringList twoFiles{"Acme_F10.eng", "Acme_F10_7.eng"};
+        QTest::newRow("free") << none << none << none << "Acme_F10" << "Acme_F10.eng";
+        QTest::newRow("taken in the download") << none << QStringList{"Acme_F10.eng"} << none << "Acme_F10"
                                                << "Acme_F10_7.eng";
-        QTest::newRow("taken in the folder, other case") << QStringList{"ACME_f10.eng"} << QStringList() << "Acme_F10"
+        QTest::newRow("taken in the folder, other case") << QStringList{"ACME_f10.eng"} << none << none << "Acme_F10"
                                                          << "Acme_F10_7.eng";
-        QTest::newRow("own file of an earlier download") << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"}
-                                                         << QStringList() << "Acme_F10" << "Acme_F10_7.eng";
+        QTest::newRow("user's file of the suffixed name") << twoFiles << none << none << "Acme_F10"
+                                                          << "Acme_F10_7_2.eng";
+        QTest::newRow("own file of an earlier download")
+            << twoFiles << none << QStringList{"acme_f10_7.eng:7"} << "Acme_F10" << "Acme_F10_7.eng";
+        QTest::newRow("another motor's file of an earlier download")
+            << twoFiles << none << QStringList{"acme_f10_7.eng:77"} << "Acme_F10" << "Acme_F10_7_2.eng";
+        QTest::newRow("own file under the plain name")
+            << QStringList{"Acme_F10.eng"} << none << QStringList{"acme_f10.eng:7"} << "Acme_F10" << "Acme_F10.eng";
+        QTest::newRow("own file taken in the download")
+            << QStringList{"Acme_F10.eng"} << QStringList{"Acme_F10.eng"} << QStringList{"acme_f10.eng:7"}
+            << "Acme_F10" << "Acme_F10_7.eng";
         QTest::newRow("suffixed name taken in the download")
-            << QStringList() << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"} << "Acme_F10" << "Acme_F10_7_2.eng";
-        QTest::newRow("other extension is free") << QStringList{"Acme_F10.oxe"} << QStringList() << "Acme_F10"
+            << none << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"} << none << "Acme_F10" << "Acme_F10_7_2.eng";
+        QTest::newRow("other extension is free") << QStringList{"Acme_F10.oxe"} << none << none << "Acme_F10"
                                                  << "Acme_F10.eng";
-        QTest::newRow("long") << QStringList() << QStringList() << longName << QString(120 - 4, 'K') + ".eng";
-        QTest::newRow("long, taken") << QStringList() << QStringList{QString(116, 'K') + ".eng"} << longName
+        QTest::newRow("long") << none << none << none << longName << QString(120 - 4, 'K') + ".eng";
+        QTest::newRow("long, taken") << none << QStringList{QString(116, 'K') + ".eng"} << none << longName
                                      << QString(120 - 6, 'K') + "_7.eng";
-        QTest::newRow("two-byte letters") << QStringList() << QStringList() << accents
-                                          << QString(116 / 2, QChar(0xe9)) + ".eng";
-        QTest::newRow("three-byte letters") << QStringList() << QStringList() << hanzi
+        QTest::newRow("two-byte letters") << none << none << none << accents << QString(116 / 2, QChar(0xe9)) + ".eng";
+        QTest::newRow("three-byte letters") << none << none << none << hanzi
                                             << QString(116 / 3, QChar(0x4e2d)) + ".eng";
     }
     void fileNamesAreShortAndUnique()
     {
         QFETCH(QStringList, folder);
         QFETCH(QStringList, earlier);
+        QFETCH(QStringList, known);
         QFETCH(QString, base);
         QFETCH(QString, name);
-        MotorFileNames names(folder);
+        QHash<QString, int32_t> motorsByFile;
+        for (const QString &entry : known)
+            motorsByFile.insert(entry.section(':', 0, 0), entry.section(':', 1).toInt());
+        MotorFileNames names(folder, motorsByFile);
         for (const QString &taken : earlier)
             names.take(taken);
         const QString proposal = names.proposal(base, 7, ".eng");

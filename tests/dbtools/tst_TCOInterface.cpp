@@ -1,5 +1,6 @@
 #include "common/TestMain.h"
 #include "common/LoopbackHttpServer.h"
+#include "common/StreamingHttpServer.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "dbtools/TCODownloadRequest.h"
@@ -79,7 +80,7 @@ struct ClientFixture
     {
         QStringList log{"Searching for engine data...", "Sending request",
                         "QUrl: " + server.url() + "/servlets/search",
-                        "Request XML: " + QString::fromUtf8(requestBytes(TCOSearchRequest()))};
+                        "Asking the online motor database for the motors that match the search"};
         if (!reason.isEmpty())
             log << "ERROR " + reason;
         return log << QString("Error Code:%1").arg(code) << "requestFinished id = 0, error = 1" << "done error = 1"
@@ -124,7 +125,8 @@ private slots:
 
         const QStringList expected{"Searching for engine data...", "Sending request",
                                    "QUrl: " + f.server.url() + "/servlets/search",
-                                   "Request XML: " + QString::fromUtf8(sent), "requestFinished id = 0, error = 0",
+                                   "Asking the online motor database for the motors that match the search",
+                                   "requestFinished id = 0, error = 0",
                                    "<searchResponseReady>", "done error = 0", "<downloadEnded>",
                                    QString("Connecting to Host: %1, Port: %2").arg(f.server.url()).arg(f.server.serverPort())};
         QCOMPARE(f.recorder->events, expected);
@@ -280,6 +282,63 @@ private slots:
                  f.failureLog(299, "Error: reply too large (more than 32 MB); nothing of it was kept."));
         QVERIFY(!f.client->searchResponse());
         QVERIFY(!QFile::exists(copies.filePath("TCO_SEARCH_RESPONSE.xml")));
+    }
+
+    // A reply far beyond the limit stops being read one byte past it: however fast it comes while the
+    // caller's thread is busy, the network layer holds a few megabytes of it unread at most (the read
+    // buffer, and as the reply ends what its own buffer of that size still holds).
+    void aLargeReplyIsNotHeldInMemory()
+    {
+        // A gigabyte, made as it goes out, without announcing its length.
+        StreamingHttpServer server(kSearchReply, qint64(1024) * 1024 * 1024, false);
+        COrvexGlobal global;
+        global.onlineMotorDatabaseURL = server.url();
+        TCOInterface client;
+        client.setTimeout(60000);
+        // Once the reply began, the caller's thread is held while 48 MB go out, for a second at most.
+        bool held = false;
+        QTimer hold;
+        QObject::connect(&hold, &QTimer::timeout, [&] {
+            if (held || server.sentBytes() == 0)
+                return;
+            held = true;
+            server.waitUntilSent(48 * 1024 * 1024, 1000);
+        });
+        hold.start(5);
+        TCOSearchRequest request;
+        QVERIFY(client.search(request));
+        QVERIFY(held);
+        QCOMPARE(client.failureText(), QString("reply too large (more than 32 MB)"));
+        QVERIFY(!client.searchResponse());
+        QVERIFY2(client.peakBufferedBytes() <= 4 * TCOInterface::ReadBufferBytes,
+                 qPrintable(QString::number(client.peakBufferedBytes())));
+    }
+
+    // The words of a failure are kept for the user.
+    void theFailureIsNamed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("success") << 200 << int(LoopbackHttpServer::Complete) << QString();
+        QTest::newRow("time-out") << 200 << int(LoopbackHttpServer::Silent)
+                                  << "the reply did not end within 0.3 seconds";
+        QTest::newRow("server error") << 500 << int(LoopbackHttpServer::Complete) << "server replied: Status";
+    }
+    void theFailureIsNamed()
+    {
+        QFETCH(int, status);
+        QFETCH(int, behaviour);
+        QFETCH(QString, words);
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply, status, LoopbackHttpServer::Behaviour(behaviour));
+        f.client->setTimeout(300);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        if (words.isEmpty())
+            QCOMPARE(f.client->failureText(), QString());
+        else
+            QVERIFY2(f.client->failureText().endsWith(words), qPrintable(f.client->failureText()));
     }
 
     void errorStatusIsAFailure_data()

@@ -7,9 +7,12 @@
 #include "editors/CNoseConeEditor.h"
 #include "foundation/QzanPromptService.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
+
+#include <cmath>
 
 namespace {
 
@@ -142,6 +145,64 @@ private slots:
         QCOMPARE(nose->baseDia(), 41.6);
         QCOMPARE(f.widget<QLineEdit>("noseShoulderODEdit")->text().toDouble(), 0.0);
         QCOMPARE(f.host.refreshes, QList<int>{0x41});
+    }
+
+    // A negative mass override stays in its field but out of the design, whether the override is
+    // switched on before or after it is typed: the nose keeps the last accepted override (0 g when
+    // none was typed), which the rocket's total shows. OK refuses it; 5 g is taken in.
+    void aRefusedMassOverrideStaysOutOfTheDesign_data()
+    {
+        QTest::addColumn<bool>("overrideFirst");
+        QTest::addColumn<QString>("accepted"); // typed before -5; empty: nothing
+        QTest::addColumn<double>("keptG");
+        QTest::newRow("override, then -5") << true << QString() << 0.0;
+        QTest::newRow("-5, then override") << false << QString() << 0.0;
+        QTest::newRow("override, 7, then -5") << true << QString("7") << 7.0;
+    }
+    void aRefusedMassOverrideStaysOutOfTheDesign()
+    {
+        QFETCH(bool, overrideFirst);
+        QFETCH(QString, accepted);
+        QFETCH(double, keptG);
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        CRocket &rocket = f.document.rocket();
+        const auto rocketGrams = [&rocket] {
+            rocket.setRecalculate(true);
+            rocket.RecalculateData();
+            return rocket.calculatedMass(1, MassUnit::Gram);
+        };
+        nose->changeMaterial(QStringLiteral("Balsa"), true);
+        nose->setRecalculate(true);
+        nose->calculateMass(false);
+        const double noseG = nose->mass(MassUnit::Gram);
+        const double withoutNoseG = rocketGrams() - noseG;
+        QVERIFY(noseG > 0 && withoutNoseG > 0);
+        f.open<CNoseConeController>(nose);
+        auto *check = f.widget<QCheckBox>("compUseKnownCGCheck");
+        auto *massEdit = f.widget<QLineEdit>("compKnownMassEdit");
+        if (overrideFirst)
+            check->click();
+        if (!accepted.isEmpty())
+            type(massEdit, accepted);
+        type(massEdit, "-5");
+        if (!overrideFirst)
+            check->click();
+        QVERIFY(nose->useKnownCG());
+        QCOMPARE(massEdit->text(), QStringLiteral("-5"));
+        QCOMPARE(nose->knownMass(MassUnit::Gram), keptG);
+        QCOMPARE(nose->mass(MassUnit::Gram), keptG);
+        QVERIFY2(std::abs(rocketGrams() - (withoutNoseG + keptG)) < 1e-9, qPrintable(QString::number(rocketGrams())));
+
+        QTest::mouseClick(f.widget<QPushButton>("okButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        QVERIFY2(f.prompts.calls().first().text.contains("The mass override must be greater than zero."),
+                 qPrintable(f.prompts.calls().first().text));
+        QCOMPARE(nose->knownMass(MassUnit::Gram), keptG);
+
+        type(massEdit, "5");
+        QCOMPARE(nose->knownMass(MassUnit::Gram), 5.0);
+        QVERIFY2(std::abs(rocketGrams() - (withoutNoseG + 5.0)) < 1e-9, qPrintable(QString::number(rocketGrams())));
     }
 
     // Edits, then Cancel without saving: every element as before opening.

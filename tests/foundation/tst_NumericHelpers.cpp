@@ -66,6 +66,13 @@ private slots:
         QTest::newRow("NaN as 0 held in range") << std::nan("") << 8 << 15 << 8;
         QTest::newRow("just past the int top") << 2147483648.0 << least << most << most;
         QTest::newRow("int top itself") << 2147483647.0 << least << most << most;
+        QTest::newRow("1e9 fits an int") << 1e9 << least << most << 1000000000;
+        QTest::newRow("1e9 above a count's range") << 1e9 << 0 << 32 << 32;
+        QTest::newRow("2^31 above a count's range") << 2147483648.0 << 0 << 32 << 32;
+        QTest::newRow("2^31 - 1 above a count's range") << 2147483647.0 << 0 << 32 << 32;
+        QTest::newRow("NaN as 0 in a count's range") << std::nan("") << 0 << 32 << 0;
+        QTest::newRow("negative below a count's range") << -5.0 << 0 << 32 << 0;
+        QTest::newRow("just below the int bottom") << -2147483649.0 << least << most << least;
         QTest::newRow("just below the int top") << 2147483646.5 << least << most << 2147483646;
         QTest::newRow("above a range") << 1e10 << 8 << 15 << 15;
         QTest::newRow("below a range") << 1.0 << 8 << 15 << 8;

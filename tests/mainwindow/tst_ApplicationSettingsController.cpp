@@ -285,6 +285,37 @@ private slots:
         QCOMPARE(snapshot(*f.global, f.host.design), before);
     }
 
+    // Velocities stored in m/s show with the two decimals of a flight's velocities in any unit:
+    // the default 13.411 m/s (30 MPH rounded to 3 decimals) is 30.00 MPH, not 29.9996.
+    void velocitiesShowTheDigitsOfTheirUnit_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("MPH") << 1 << 13.411 << QString::number(13.411 / 0.44704, 'f', 2);
+        QTest::newRow("m/s") << 2 << 13.411 << "13.41";
+        QTest::newRow("ft/s") << 0 << 13.1064 << QString::number(13.1064 / 0.3048, 'f', 2);
+        QTest::newRow("KPH") << 3 << 13.411 << QString::number(13.411 * 3.6, 'f', 2);
+    }
+    void velocitiesShowTheDigitsOfTheirUnit()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        PreferencesFixture f;
+        f.global->velocityUnit = unit;
+        f.global->minStableVelocity = stored;
+        f.global->minCdVelocity_mps = stored;
+        QStringList texts;
+        f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+            texts << dialog.simMinStableVelocityEdit->text() << dialog.simMinCdVelcoityEdit->text();
+            dialog.buttonOk->click();
+        });
+        QCOMPARE(texts, (QStringList{shown, shown}));
+        // Shown rounded, kept exact.
+        QCOMPARE(f.global->minStableVelocity, stored);
+    }
+
     void okKeepsTheEditsInTheirStoredUnits()
     {
         PreferencesFixture f;

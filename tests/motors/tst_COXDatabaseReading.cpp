@@ -144,6 +144,36 @@ private slots:
         QCOMPARE(d, doubleValue);
     }
 
+    // A number that overflows is refused, not read as 0: the value stays as it was.
+    void overflowingNumbersAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("intRead");
+        QTest::addColumn<int>("intValue");
+        QTest::addColumn<bool>("doubleRead");
+        QTest::addColumn<double>("doubleValue");
+        QTest::newRow("2^31") << "2147483648" << false << 5 << true << 2147483648.0;
+        QTest::newRow("-2^31 - 1") << "-2147483649" << false << 5 << true << -2147483649.0;
+        QTest::newRow("twenty digits") << "99999999999999999999" << false << 5 << true << 1e20;
+        QTest::newRow("2^31 - 1") << "2147483647" << true << 2147483647 << true << 2147483647.0;
+        QTest::newRow("-2^31") << "-2147483648" << true << int(-2147483647 - 1) << true << -2147483648.0;
+        QTest::newRow("1e400") << "1e400" << true << 0 << false << 5.0;
+        QTest::newRow("-1e999") << "-1e999" << true << 0 << false << 5.0;
+        QTest::newRow("1e308 is a double") << "1e308" << true << 0 << true << 1e308;
+    }
+    void overflowingNumbersAreRefused()
+    {
+        QFETCH(QString, text);
+        COXDatabase db(databaseWith("H\nfirst," + text.toUtf8() + "\n"));
+        QVERIFY(db.ReadRecord(1, true));
+        int i = 5;
+        double d = 5;
+        QTEST(db.fieldInt(1, i), "intRead");
+        QTEST(i, "intValue");
+        QTEST(db.fieldDouble(1, d), "doubleRead");
+        QTEST(d, "doubleValue");
+    }
+
     void missingFieldsLeaveValuesUntouched()
     {
         COXDatabase db(databaseWith("H\nonly\n"));

@@ -180,6 +180,66 @@ private slots:
                                                                       ";\r\n"));
     }
 
+    // Masses go out as the shortest kilogram text that reads back to the motor's grams: the gram
+    // value's own shortest text with its decimal point moved three places.
+    void massesAreTheShortestTextThatReadsBack_data()
+    {
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<QString>("kilograms");
+        QTest::newRow("7.59 g") << 7.59 << "0.00759";
+        QTest::newRow("14.6 g") << 14.6 << "0.0146";
+        QTest::newRow("1234.567 g") << 1234.567 << "1.234567";
+        QTest::newRow("2500 g") << 2500.0 << "2.5";
+        QTest::newRow("0.005 g") << 0.005 << "5e-06";
+        QTest::newRow("0.1 + 0.2 g") << 0.1 + 0.2 << "0.00030000000000000004";
+    }
+    void massesAreTheShortestTextThatReadsBack()
+    {
+        QFETCH(double, grams);
+        QFETCH(QString, kilograms);
+        CEngine motor;
+        fillMotor(motor, {{0, 0}, {0.1, 5.5}, {1.5, 0}}, grams, 2 * grams);
+        motor.setCode("C6");
+        motor.setManufacturer("M");
+        motor.setDiameter(18);
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor);
+        collection.setFileName(dbtest::freshDir("rasp") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        const QList<QByteArray> header = dbtest::readBytes(collection.fileName()).split('\n').value(1).split(' ');
+        QCOMPARE(QString::fromLatin1(header.value(4)), kilograms);
+
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &read = *collection.engines().at(0);
+        // Equal to the last bit, not within a tolerance.
+        QVERIFY2(read.propellantMassIn() == grams, qPrintable(QString::number(read.propellantMassIn(), 'g', 17)));
+        QVERIFY2(read.initialMassIn() == 2 * grams, qPrintable(QString::number(read.initialMassIn(), 'g', 17)));
+    }
+
+    // Files of other programs, and those written with every digit of the kilograms, read as the
+    // decimal number they hold.
+    void kilogramsReadAsTheirDecimalNumber_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<double>("grams");
+        QTest::newRow("short") << QByteArray("0.00759") << 7.59;
+        QTest::newRow("every digit") << QByteArray("0.0075899999999999995") << 7.59;
+        QTest::newRow("exponent") << QByteArray("7.59e-3") << 7.59;
+        QTest::newRow("whole") << QByteArray("2") << 2000.0;
+        QTest::newRow("zero with the largest exponent") << QByteArray("0e9223372036854775807") << 0.0;
+    }
+    void kilogramsReadAsTheirDecimalNumber()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(double, grams);
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3 " + field + " " + field + " E\n0.1 4\n0.7 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        QCOMPARE(collection.engineCount(), 1);
+        QVERIFY2(collection.engines().at(0)->propellantMassIn() == grams,
+                 qPrintable(QString::number(collection.engines().at(0)->propellantMassIn(), 'g', 17)));
+    }
+
     void writesPlaceholdersForMissingFields()
     {
         CEngine motor;
@@ -333,6 +393,20 @@ private slots:
                                              "Check the following entry:\nLine 4 \"B4 18 70\"\nLast engine code: "
                                              "B4, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
                                              "ends inside the engine.\n";
+        // A message quotes at most 60 characters of the file, its unprintable ones as "?".
+        const QByteArray word(70, 'w');
+        const QString line = QStringLiteral("B4 18 ") + QString(word) + QStringLiteral(" 2 0.006 0.02 E");
+        QTest::newRow("long field quoted in part")
+            << good + "B4 18 " + word + " 2 0.006 0.02 E\n0.2 5\n0.9 0\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 4 \"" + line.left(60) + "...\"\nLast engine code: B4, Last manufacturer: \nData field "
+               "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found "
+                   + QString(60, 'w') + "...\n";
+        QTest::newRow("unprintable character quoted as ?")
+            << "A8 18 7\x7f 3 0.003 0.016 E\n0.1 4\n0.7 0\n" + good << 0
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 1 \"A8 18 7? 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
+               "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
         QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
                                        << "Error reading the engine database.\nLine 4 is longer than 1024 "
                                           "characters.\n";
@@ -350,6 +424,20 @@ private slots:
         QCOMPARE(collection.engineCount(), 1 + kept);
         if (kept > 0)
             QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+    }
+
+    // A file with bytes no text file holds is refused whole, and the message quotes none of them.
+    void aFileOfNoTextIsRefusedWhole()
+    {
+        const QByteArray good = "A8 18 70 3 0.003 0.016 E\n0.1 4\n0.7 0\n";
+        CEngineDatabase collection;
+        collection.addEngineCopy(*writableMotor());
+        collection.setFileName(fileWith(good + QByteArray("QXZV\x00\x01\xff\n", 8)));
+        QVERIFY(!collection.load(true));
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Error reading the engine database.\nThe file is not a text file, so it holds no "
+                                "engine data.\n"));
+        QCOMPARE(collection.engineCount(), 1);
     }
 
     void textIsUtf8OrLatin1_data()

@@ -89,9 +89,10 @@ private slots:
         CRender render(&rocket, CRenderOptions(), LengthUnit::Millimeter, MassUnit::Gram);
         QString text = QStringLiteral("Before: ");
         render.stabilityMarginText(text, 300, cp, 0, 1);
-        QString expected = QStringLiteral("Before: CG: 300.00 mm, CP: %1 mm, ").arg(number(cp));
+        // Without a reference length the line ends with the CP, without a separator after it.
+        QString expected = QStringLiteral("Before: CG: 300.00 mm, CP: %1 mm").arg(number(cp));
         if (ref != 0)
-            expected += QStringLiteral("Margin: %1").arg(number((cp - 300) / ref)) + verdict;
+            expected += QStringLiteral(", Margin: %1").arg(number((cp - 300) / ref)) + verdict;
         QCOMPARE(text, expected);
     }
 

@@ -3,6 +3,7 @@
 
 #include "common/TestMain.h"
 #include "results/CSimulationDetails.h"
+#include "motors/CEngineSet.h"
 #include "simulation/CSimulationDroppedItem.h"
 
 #include <QRegularExpression>
@@ -83,6 +84,34 @@ private slots:
                               "Time data", "Landing data", "Uncertainties"}));
         QCOMPARE(elements(text, "h3"),
                  QStringList({"Mass", "Aerodynamics", "Propulsion", "Wind", "Launch Guide", "Failures"}));
+    }
+
+    // A stage below the lowest one with a motor stays on the pad: the engine selection names the
+    // stages that fly and those that stay. With a motor in every stage nothing is added.
+    void theEngineSelectionNamesTheStagesLeftOnThePad_data()
+    {
+        QTest::addColumn<bool>("boosterMotor");
+        QTest::addColumn<QString>("paragraphs");
+        QTest::newRow("sustainer only")
+            << false
+            << "<p>[OX-C6-5]</p>\n<p>Stages that fly: Sustainer. Stages that stay on the pad (no motor): "
+               "Booster.</p>\n";
+        QTest::newRow("both stages") << true << "<p>[OX-C6-5]</p>\n";
+    }
+    void theEngineSelectionNamesTheStagesLeftOnThePad()
+    {
+        QFETCH(bool, boosterMotor);
+        QFETCH(QString, paragraphs);
+        ReportFixture f;
+        f.simulation.setSimulationName(QStringLiteral("[OX-C6-5]"));
+        const auto loadout = [](const char *code) {
+            auto *set = new CEngineSet;
+            set->setEngineCode(QLatin1String(code));
+            return set;
+        };
+        f.simulation.setStage3Engines({loadout("OX-C6")});
+        f.simulation.setStage2Engines(boosterMotor ? CEngineSetList{loadout("OX-D12")} : CEngineSetList{});
+        QCOMPARE(section(report(f), "Engine selection"), paragraphs);
     }
 
     void aCommentHeadingOnlyForAComment_data()

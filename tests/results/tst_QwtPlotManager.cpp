@@ -14,13 +14,14 @@
 
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -41,6 +42,32 @@ void describeFourCurves(QwtPlotManager &manager)
         manager.setCurveData(i, &data);
     }
 }
+
+// The four curves printed into a PDF file at the printer's high resolution, from a plot they are
+// attached to or from the manager alone.
+struct FourCurvePrint
+{
+    AmbrixPlot plot;
+    QwtPlotManager manager;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
+
+    FourCurvePrint()
+    {
+        plot.resize(820, 520);
+        describeFourCurves(manager);
+    }
+    bool print(bool attached, int colorMode)
+    {
+        if (attached)
+            manager.attachToPlot(&plot);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setColorMode(QPrinter::ColorMode(colorMode));
+        return manager.printTo(&printer);
+    }
+};
 
 // The spans of the bottom axis and the four left axes.
 QVector<double> spans(const AmbrixPlot &plot)
@@ -86,11 +113,7 @@ struct ShownPlot
 // Non-white share of a picture of a PDF's first page.
 double inkShare(const QString &pdf, const QString &pdftoppm)
 {
-    QProcess tool;
-    tool.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"),
-                          QStringLiteral("-singlefile"), pdf, pdf});
-    tool.waitForFinished(60000);
-    const QImage image(pdf + QStringLiteral(".png"));
+    const QImage image = orvextest::pdfPageImage(pdftoppm, pdf, 20);
     if (image.isNull())
         return -1;
     int ink = 0;
@@ -230,21 +253,11 @@ private slots:
         QFETCH(bool, attached);
         QFETCH(int, colorMode);
         REQUIRE_TOOL(pdftotext, "pdftotext");
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
-        AmbrixPlot plot;
-        plot.resize(820, 520);
-        QwtPlotManager manager;
-        describeFourCurves(manager);
-        if (attached)
-            manager.attachToPlot(&plot);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setColorMode(QPrinter::ColorMode(colorMode));
-        QVERIFY(manager.printTo(&printer));
+        FourCurvePrint print;
+        QVERIFY(print.print(attached, colorMode));
+        const QwtPlotManager &manager = print.manager;
         QString text;
-        QVERIFY(orvextest::runTool(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, text));
+        QVERIFY(orvextest::runTool(pdftotext, {QStringLiteral("-raw"), print.pdf, QStringLiteral("-")}, text));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         for (const char *title : kTitles)
             QVERIFY2(text.contains(QLatin1String(title)), qPrintable(QStringLiteral("%1 in: %2").arg(title, text)));
@@ -253,6 +266,41 @@ private slots:
             QVERIFY(!manager.plot());
             QVERIFY(!manager.curveSet(0).curves[0].curve);
         }
+    }
+
+    // The four left axes of a print stand side by side, axis 0 next to the canvas, as on screen: no
+    // title or tick label is printed over another.
+    void printedAxesStandSideBySide_data()
+    {
+        printingPaintsEveryAxisTitle_data();
+    }
+    void printedAxesStandSideBySide()
+    {
+        QFETCH(bool, attached);
+        QFETCH(int, colorMode);
+        REQUIRE_TOOL(pdftotext, "pdftotext");
+        FourCurvePrint print;
+        print.manager.setLegendPosition(-1);
+        QVERIFY(print.print(attached, colorMode));
+        QList<orvextest::PdfWord> words;
+        QVERIFY(orvextest::pdfWords(pdftotext, print.pdf, words));
+        const QStringList overlapping = orvextest::overlappingWords(words);
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+        // Each further axis left of the one before it.
+        double right = std::numeric_limits<double>::max();
+        for (const char *title : kTitles) {
+            const QString name = QString::fromLatin1(title).section(QLatin1Char(' '), 0, 0);
+            const auto word = std::find_if(words.cbegin(), words.cend(),
+                                           [&name](const orvextest::PdfWord &w) { return w.text == name; });
+            QVERIFY2(word != words.cend(), title);
+            QVERIFY2(word->box.right() < right, title);
+            right = word->box.left();
+        }
+        REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        QVERIFY(orvextest::saveScreenshot(
+            orvextest::pdfPageImage(pdftoppm, print.pdf, 60),
+            QStringLiteral("printed-plot-%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(','))));
     }
 
     void grayscaleDropsTheBackgrounds()

@@ -10,6 +10,7 @@ inline const FormObject kPrepFormObjects[] = {
     {"viewStages2", "QzanView", "hboxLayout", 1, -1, 1, 1, nullptr, "Base view of the second stage.", ""},
     {"viewStages3", "QzanView", "hboxLayout", 2, -1, 1, 1, nullptr, "", ""},
     {"engineSetTable", "CEngineSetTable", "vboxLayout2", 0, -1, 1, 1, nullptr, "The list of available motor mounts.", "Motor mount list"},
+    {"stageChoiceLabel", "QLabel", "vboxLayout2", 1, -1, 1, 1, "", "The flight starts with the lowest stage that has a motor.", "Stages that fly"},
     {"engineChoose", "QPushButton", "hboxLayout1", 0, -1, 1, 1, "Choose engine...", "Dsiplay the engine selection dialog.", "Choose engine"},
     {"engineLoadAll", "QPushButton", "hboxLayout1", 1, -1, 1, 1, "Load all", "Load all motor mounts.", "Load all"},
     {"recommendMotorButton", "QPushButton", "hboxLayout1", 2, -1, 1, 1, "Recommend Motors", "Recommend Motors", "Recommend Motors"},

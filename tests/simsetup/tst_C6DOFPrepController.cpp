@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -547,6 +548,39 @@ private slots:
         QCOMPARE(result, 0);
         QCOMPARE(wind.count(), 2);
         QCOMPARE(wind.speedMs[1], 2.0);
+    }
+
+    // Under the loadout table the set-up names the stages that stay on the pad for want of a motor,
+    // as the loadouts change; with motors in both stages it says nothing.
+    void theLoadoutPageNamesTheStagesLeftOnThePad()
+    {
+        PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        C6DOFPrepController controller(design.host.get());
+        QString sustainerOnly;
+        bool shownWithSustainerOnly = false;
+        QString bothStages;
+        bool shownWithBoth = true;
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.resize(1000, 720);
+            dialog.show();
+            QApplication::processEvents();
+            auto *label = dialog.findChild<QLabel *>(QStringLiteral("stageChoiceLabel"));
+            QVERIFY(label);
+            shownWithSustainerOnly = label->isVisible();
+            sustainerOnly = label->text();
+            QVERIFY(dialog.grab().save(screenshotFolder() + QStringLiteral("/C6DOFPrepController-stage-on-pad.png")));
+            const CBodyTube *booster = design.mounts(2).first();
+            design.load(booster, QStringLiteral("D12"), 0);
+            emit dialog.engineSetTable->engineSetChanged(booster->serialNo());
+            shownWithBoth = label->isVisible();
+            bothStages = label->text();
+        });
+        QVERIFY(shownWithSustainerOnly);
+        QCOMPARE(sustainerOnly,
+                 QString("Stages that fly: Sustainer. Stages that stay on the pad (no motor): Booster."));
+        QVERIFY(!shownWithBoth);
+        QCOMPARE(bothStages, QString());
     }
 
     void screenshotsOfEveryTab()

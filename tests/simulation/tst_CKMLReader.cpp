@@ -141,14 +141,15 @@ private slots:
         QCOMPARE(reader.altitude, 30.0);
     }
 
-    // Sites on the earth in the air of the flight: the longitude turned into [-180, 180].
+    // Sites on the earth in the air of the flight: a longitude within [-360, 360] turned into [-180, 180].
     void takesSitesOnTheEarth_data()
     {
         QTest::addColumn<QString>("coordinates");
         QTest::addColumn<double>("longitude");
         QTest::addColumn<double>("latitude");
         QTest::addColumn<double>("altitude");
-        QTest::newRow("longitude 720") << "720,10,5" << 0.0 << 10.0 << 5.0;
+        QTest::newRow("longitude 360") << "360,10,5" << 0.0 << 10.0 << 5.0;
+        QTest::newRow("longitude -360") << "-360,10,5" << 0.0 << 10.0 << 5.0;
         QTest::newRow("longitude 190") << "190,10,5" << -170.0 << 10.0 << 5.0;
         QTest::newRow("longitude -200.5") << "-200.5,10,5" << 159.5 << 10.0 << 5.0;
         QTest::newRow("longitude 180 stays") << "180,10,5" << 180.0 << 10.0 << 5.0;
@@ -180,6 +181,9 @@ private slots:
         QTest::newRow("latitude 1e308") << "1,1e308,0" << "The latitude 1e308 of KML file: ";
         QTest::newRow("longitude NaN") << "nan,2,0" << "The longitude nan of KML file: ";
         QTest::newRow("longitude -inf") << "-inf,2,0" << "The longitude -inf of KML file: ";
+        QTest::newRow("longitude 1e308") << "1e308,2,0" << "The longitude 1e308 of KML file: ";
+        QTest::newRow("longitude 360.5") << "360.5,2,0" << "The longitude 360.5 of KML file: ";
+        QTest::newRow("longitude -720") << "-720,2,0" << "The longitude -720 of KML file: ";
         QTest::newRow("altitude 1e9") << "1,2,1e9" << "The altitude 1e9 of KML file: ";
         QTest::newRow("altitude 1e308") << "1,2,1e308" << "The altitude 1e308 of KML file: ";
         QTest::newRow("altitude NaN") << "1,2,NaN" << "The altitude NaN of KML file: ";

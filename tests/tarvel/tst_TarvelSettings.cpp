@@ -2,8 +2,12 @@
 #include "TarvelTestSupport.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/widgets/GraphPaperStyle.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "tarvel/EngineDisplayUnits.h"
 
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarveltest;
@@ -159,14 +163,79 @@ private slots:
         QCOMPARE(prompts.calls().first().text, data);
     }
 
-    void aFirstOpenStartsInTheDataFolder()
+    // A first Open or Append starts where the motor files are: in the user's data folder once the
+    // main program has made it, on a fresh home in the installation's shipped motors.
+    void aFirstOpenStartsWhereTheMotorsAre_data()
     {
+        QTest::addColumn<bool>("userFolder");
+        QTest::addColumn<bool>("append");
+        QTest::newRow("fresh home") << false << false;
+        QTest::newRow("fresh home, append") << false << true;
+        QTest::newRow("data folder made") << true << false;
+    }
+    void aFirstOpenStartsWhereTheMotorsAre()
+    {
+        QFETCH(bool, userFolder);
+        QFETCH(bool, append);
         ScriptedPrompts prompts;
         Editor editor(true);
-        editor->FileOpen();
+        const QString shipped = editor->installRootPath() + QStringLiteral("data");
+        const QString user = editor->userDataPath() + QStringLiteral("Data");
+        QVERIFY(!QDir(shipped).exists() && !QDir(user).exists());
+        QVERIFY(QDir().mkpath(shipped));
+        if (userFolder)
+            QVERIFY(QDir().mkpath(user));
+        if (append) {
+            editor->FileNew();
+            editor->FileAppend();
+        } else {
+            editor->FileOpen();
+        }
+        QDir(shipped).removeRecursively();
+        QDir(user).removeRecursively();
         QCOMPARE(prompts.calls().size(), 1);
-        QCOMPARE(prompts.calls().first().title, QStringLiteral("Choose an engine file to open"));
-        QCOMPARE(prompts.calls().first().text, editor->userDataPath() + QStringLiteral("Data"));
+        QCOMPARE(prompts.calls().first().title, append ? QStringLiteral("Choose an engine file to append")
+                                                       : QStringLiteral("Choose an engine file to open"));
+        QCOMPARE(prompts.calls().first().text, userFolder ? user : shipped);
+    }
+
+    // On a fresh home the Open dialog lists the shipped motors; one opened shows its comments, which
+    // say the motor is invented.
+    void aFreshHomeOpensAShippedMotor()
+    {
+        Editor editor(true);
+        const QString shipped = editor->installRootPath() + QStringLiteral("data");
+        const QString file = shipped + QStringLiteral("/Tallowmere.oxe");
+        QVERIFY(QDir().mkpath(shipped));
+        QVERIFY(QFile::copy(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Tallowmere.oxe"), file));
+        QString folder;
+        bool listed = false;
+        onNextModal([&](QDialog *dialog) {
+            // Another dialog, or the dialog in another folder, is closed: the checks below fail.
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            folder = files ? files->directory().absolutePath() : QString();
+            if (folder != shipped) {
+                dialog->reject();
+                return;
+            }
+            auto *model = files->findChild<QFileSystemModel *>();
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            listed = model->rowCount(model->index(shipped)) > 0 || loaded.wait();
+            screenshot(files, QStringLiteral("open-dialog-fresh-home"));
+            files->selectFile(file);
+            dialog->accept();
+        });
+        // The program's own file dialog, not a scripted answer.
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        editor->FileOpen();
+        QzanPromptService::install(previous);
+        screenshot(editor.window.get(), QStringLiteral("shipped-motor-opened"));
+        const QString comments = editor.window->commentsEdit->toPlainText();
+        QDir(shipped).removeRecursively();
+        QCOMPARE(folder, shipped);
+        QVERIFY(listed);
+        QVERIFY2(comments.contains(QStringLiteral("invented motor")), qPrintable(comments));
     }
 
     void theGraphStyleIsReadFromItsSection()

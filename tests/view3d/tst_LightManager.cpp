@@ -9,6 +9,8 @@
 #include "view3d/QzanLightTree.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -513,6 +515,53 @@ private slots:
         editor.run(nullptr, &kit);
         QCOMPARE(help.count(word), 4);
         QVERIFY(!help.contains("%1"));
+    }
+
+    // Every row's name shows whole beside its status, however deep the light, also after an edit
+    // gives it a longer name.
+    void namesShowWhole_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("three levels") << QString();
+        QTest::newRow("renamed in place") << "Grandchild under the bench, with a longer name";
+    }
+    void namesShowWhole()
+    {
+        QFETCH(QString, newName);
+        QzanLightSet set;
+        lightfixture::fillThreeLevelSet(set);
+        QStringList cut;
+        int bothWidths = 0;
+        int viewWidth = 0;
+        whenModal([&](QDialog &dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto *tree = child<QzanLightTree>(dialog, "lightTree");
+            if (!newName.isEmpty()) {
+                QzanLight *grandchild = set.findLight(3);
+                grandchild->setName(newName);
+                tree->updateLight(grandchild);
+                dialog.layout()->activate();
+            }
+            // The rows as laid out now, not at the view's next idle moment.
+            tree->doItemsLayout();
+            // A name's cell holds its icon and its whole text, with a few pixels of margin.
+            const QFontMetrics metrics(tree->font());
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                // The name's cell runs from the row's indentation to the end of the first column.
+                const int cell = tree->header()->sectionSize(0) - tree->visualItemRect(*it).x();
+                const int text = metrics.horizontalAdvance((*it)->text(0)) + tree->iconSize().width() + 8;
+                if (text > cell)
+                    cut << QString("%1: %2 of %3 px").arg((*it)->text(0)).arg(cell).arg(text);
+            }
+            bothWidths = tree->header()->length();
+            viewWidth = tree->viewport()->width();
+            if (!newName.isEmpty())
+                QVERIFY(dialog.grab().save(lightfixture::screenshotFolder() + "/light-manager-long-name.png"));
+        });
+        QzanLightManagerController manager;
+        manager.run(nullptr, &set);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QVERIFY2(bothWidths <= viewWidth, qPrintable(QString("%1 in %2 px").arg(bothWidths).arg(viewWidth)));
     }
 
     void screenshots()

@@ -103,7 +103,7 @@ def motor_xml(row):
         ("Isp", fmt(isp, 1)),
     ]
     comment = (f"{motor_class(itot)} class, {grain} grain, {kind} propellant. "
-               "Made-up motor: its curve comes from tools/datagen/make-data.py.")
+               "An invented motor for trying the program, not a real product.")
     lines = ["    <engine " + " ".join(f"{k}={quoteattr(v)}" for k, v in attrs) + ">",
              f"      <comments>{comment}</comments>", "      <data>"]
     impulse_so_far, t0, f0 = 0.0, 0.0, 0.0

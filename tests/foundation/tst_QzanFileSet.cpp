@@ -1,0 +1,124 @@
+#include "common/TestMain.h"
+#include "common/WriteFailure.h"
+#include "foundation/OwnTemporaryFiles.h"
+#include "foundation/QzanFileSet.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList fileNames(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// Files replaced together: all of them or none.
+class TestQzanFileSet : public QObject
+{
+    Q_OBJECT
+private slots:
+    // New and replaced files are in place, the files to go are gone, and nothing else is left; a kept
+    // file that a stopped commit left behind does not stand in the way.
+    void aCommitPutsEveryFileInPlace()
+    {
+        QTemporaryDir dir;
+        QVERIFY(orvextest::putFileBytes(dir.filePath("model.obj"), "old model\n"));
+        QVERIFY(orvextest::putFileBytes(dir.filePath("model.mtl"), "old materials\n"));
+        QVERIFY(orvextest::putFileBytes(dir.filePath("old.png"), "old picture\n"));
+        QVERIFY(orvextest::putFileBytes(OwnTemporaryFiles::keptName(dir.filePath("model.obj")), "left behind\n"));
+        QzanFileSet set;
+        QVERIFY(set.write(dir.filePath("model.obj"), "new model\n"));
+        QVERIFY(set.write(dir.filePath("model.mtl"), "new materials\n"));
+        QVERIFY(set.write(dir.filePath("model.png"), "new picture\n"));
+        set.removeOnCommit(dir.filePath("old.png"));
+        QString failedPath;
+        QString reason;
+        QVERIFY2(set.commit(&failedPath, &reason), qPrintable(failedPath + ": " + reason));
+        QCOMPARE(fileNames(dir), QStringList({"model.mtl", "model.obj", "model.png"}));
+        QCOMPARE(orvextest::fileBytes(dir.filePath("model.obj")), QByteArray("new model\n"));
+        QCOMPARE(orvextest::fileBytes(dir.filePath("model.mtl")), QByteArray("new materials\n"));
+        QCOMPARE(orvextest::fileBytes(dir.filePath("model.png")), QByteArray("new picture\n"));
+    }
+
+    // The second of three renames fails (a folder has taken its file's name): the first file, already
+    // replaced, gets its old content back, the file that was new goes, the third is not touched and
+    // the file to go stays.
+    void aRenameThatFailsPartWayPutsTheOldFilesBack()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.csv");
+        const QString fresh = dir.filePath("fresh.csv");
+        const QString second = dir.filePath("second.csv");
+        const QString third = dir.filePath("third.csv");
+        const QString going = dir.filePath("going.csv");
+        QVERIFY(orvextest::putFileBytes(first, "old first\n"));
+        QVERIFY(orvextest::putFileBytes(second, "old second\n"));
+        QVERIFY(orvextest::putFileBytes(third, "old third\n"));
+        QVERIFY(orvextest::putFileBytes(going, "old going\n"));
+        QzanFileSet set;
+        QVERIFY(set.write(first, "new first\n"));
+        QVERIFY(set.write(fresh, "new fresh\n"));
+        QVERIFY(set.write(second, "new second\n"));
+        QVERIFY(set.write(third, "new third\n"));
+        set.removeOnCommit(going);
+        QVERIFY(QFile::remove(second));
+        QVERIFY(QDir(dir.path()).mkpath("second.csv/inside"));
+        QString failedPath;
+        QString reason;
+        QVERIFY(!set.commit(&failedPath, &reason));
+        QCOMPARE(failedPath, second);
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(orvextest::fileBytes(first), QByteArray("old first\n"));
+        QCOMPARE(orvextest::fileBytes(third), QByteArray("old third\n"));
+        QCOMPARE(orvextest::fileBytes(going), QByteArray("old going\n"));
+        QVERIFY(QFileInfo(second).isDir());
+        QCOMPARE(fileNames(dir), QStringList({"first.csv", "going.csv", "second.csv", "third.csv"}));
+    }
+
+    // A file whose bytes cannot reach the disk: no old file changes and nothing is left beside it.
+    void aFileThatCannotBeCompletedChangesNothing_data() { orvextest::addWriteFailureRows(); }
+    void aFileThatCannotBeCompletedChangesNothing()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding("model.obj", "old model\n");
+        QzanFileSet set;
+        QString failedPath;
+        QString reason;
+        const bool committed = folder.whileFailing([&] {
+            return set.write(path, QByteArray(300, 'v')) && set.write(folder.filePath("model.mtl"), "m\n")
+                && set.commit(&failedPath, &reason);
+        });
+        QVERIFY(!committed);
+        QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
+    // A set given up, or destroyed before its commit, changes nothing.
+    void aSetNotCommittedChangesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(orvextest::putFileBytes(dir.filePath("model.obj"), "old model\n"));
+        {
+            QzanFileSet set;
+            QVERIFY(set.write(dir.filePath("model.obj"), "new model\n"));
+            QVERIFY(set.write(dir.filePath("model.mtl"), "new materials\n"));
+            set.removeOnCommit(dir.filePath("model.obj"));
+            QVERIFY(set.writes(dir.filePath("model.mtl")));
+            set.discard();
+            QVERIFY(!set.writes(dir.filePath("model.mtl")));
+            QVERIFY(set.write(dir.filePath("model.mtl"), "newer materials\n"));
+        }
+        QCOMPARE(fileNames(dir), QStringList({"model.obj"}));
+        QCOMPARE(orvextest::fileBytes(dir.filePath("model.obj")), QByteArray("old model\n"));
+    }
+};
+
+ORVEX_TEST(TestQzanFileSet)
+#include "tst_QzanFileSet.moc"
