@@ -134,7 +134,7 @@ private slots:
         MotorCommandFixture f;
         const QString garbage = f.motors.filePath("garbage.eng");
         orvextest::putFileBytes(garbage, kGarbage);
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             dialog.findChild<QAbstractButton *>("addAllBtn")->click();
             dialog.findChild<QAbstractButton *>("buttonOk")->click();
         });
@@ -167,7 +167,7 @@ private slots:
         QFETCH(bool, withMotorFile);
         MotorCommandFixture f;
         orvextest::putFileBytes(f.motors.filePath("garbage.eng"), kGarbage);
-        whenModal([withMotorFile](QDialog &dialog) {
+        ModalDriver choose([withMotorFile](QDialog &dialog) {
             auto *available = dialog.findChild<QListWidget *>("availableEngineFilesListbox");
             for (int row = 0; row < available->count(); ++row)
                 available->item(row)->setSelected(available->item(row)->text() == "garbage.eng"
@@ -181,7 +181,7 @@ private slots:
 
         QStringList selected;
         QStringList available;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver look([&](QDialog &dialog) {
             selected = itemTexts(dialog, "engineFilesListListBox");
             available = itemTexts(dialog, "availableEngineFilesListbox");
             if (withMotorFile)
@@ -203,7 +203,7 @@ private slots:
     {
         MotorCommandFixture f;
         orvextest::putFileBytes(f.motors.filePath("garbage.eng"), kGarbage);
-        whenModal([](QDialog &dialog) {
+        ModalDriver driver([](QDialog &dialog) {
             auto *available = dialog.findChild<QListWidget *>("availableEngineFilesListbox");
             for (int row = 0; row < available->count(); ++row)
                 available->item(row)->setSelected(available->item(row)->text() == "garbage.eng");

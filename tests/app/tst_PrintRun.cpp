@@ -226,7 +226,7 @@ private slots:
         QVERIFY(tube);
         tube->setProduceTemplate(true);
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
@@ -306,7 +306,7 @@ private slots:
         choosePrintOptions(*f.global, {OrvexOption::PrintSimulations, OrvexOption::PrintSimAll,
                                        OrvexOption::PrintRecSims, OrvexOption::PrintPDF});
         QTemporaryDir dir;
-        acceptPrintSelection();
+        ModalDriver selection = acceptPrintSelection();
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");

@@ -98,11 +98,11 @@ private slots:
         CBodyTube *body = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), QStringLiteral("Body tube"));
         QVERIFY(body);
         body->setLen(0);
-        whenModal([](QDialog &shown) { static_cast<C6DOFPrepDlg &>(shown).launchButton->click(); });
+        ModalDriver driver([](QDialog &shown) { static_cast<C6DOFPrepDlg &>(shown).launchButton->click(); });
         trigger(f.window(), "simulationPrepare_for_launchAction");
-        QTest::qWait(200);
+        // The refusal is shown from the event loop after the run has ended.
+        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1);
         const QStringList refusals = f.prompts.messageTexts(QzanPromptService::Critical);
-        QCOMPARE(refusals.size(), 1);
         QVERIFY2(refusals.first().contains(QStringLiteral("Body tube: The length must be greater than zero.")),
                  qPrintable(refusals.first()));
         QVERIFY(f.controller->document()->simulations().isEmpty());

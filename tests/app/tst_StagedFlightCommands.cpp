@@ -248,7 +248,7 @@ private slots:
 
         f.window().simulation_list->selectSimulation(&launched);
         QString shown;
-        whenModal([&shown](QDialog &dialog) {
+        ModalDriver driver([&shown](QDialog &dialog) {
             auto *viewer = qobject_cast<CTextReport *>(&dialog);
             if (!viewer)
                 return;

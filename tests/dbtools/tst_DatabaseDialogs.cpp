@@ -265,7 +265,7 @@ private slots:
         QVERIFY(f.setModified("BTDATA.CSV", written));
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         COXDatabaseEditController editor;
-        whenModal([&](QDialog &) {
+        ModalDriver driver([&](QDialog &) {
             COXDatabaseEditDlg &form = *editor.dialog();
             form.databaseTable->columnClicked(1);
             form.databaseTable->selectRow(2);

@@ -533,7 +533,7 @@ private slots:
         QStringList cut;
         int bothWidths = 0;
         int viewWidth = 0;
-        whenModal([&](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             auto *tree = child<QzanLightTree>(dialog, "lightTree");
             if (!newName.isEmpty()) {
