@@ -1,9 +1,9 @@
+#include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,23 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
-
-namespace {
-
-// Runs action on the modal dialog that the next call opens.
-void onNextModal(std::function<void(QWidget *)> action)
-{
-    QTimer::singleShot(0, [action]() {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        action(dialog);
-    });
-}
-
-} // namespace
 
 class TestQzanPromptService : public QObject
 {
@@ -85,8 +68,8 @@ private slots:
         QPrinter printer;
         QPrinter *seen = nullptr;
         QString title;
-        onNextModal([&seen, &title, accept](QWidget *dialog) {
-            auto *print = qobject_cast<QPrintDialog *>(dialog);
+        ModalDriver driver([&seen, &title, accept](QDialog &dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(&dialog);
             QVERIFY(print);
             seen = print->printer();
             title = print->windowTitle();
@@ -138,8 +121,8 @@ private slots:
     void dialogColorChoiceAcceptedAndCancelled()
     {
         QzanDialogPrompts prompts;
-        onNextModal([](QWidget *dialog) {
-            auto *colors = qobject_cast<QColorDialog *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *colors = qobject_cast<QColorDialog *>(&dialog);
             QVERIFY(colors);
             QCOMPARE(colors->windowTitle(), QString("Color"));
             QCOMPARE(colors->currentColor(), QColor(10, 20, 30));
@@ -148,15 +131,15 @@ private slots:
         });
         QCOMPARE(prompts.chooseColor(nullptr, QColor(10, 20, 30), "Color"), QColor(200, 100, 50));
 
-        onNextModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        ModalDriver next([](QDialog &dialog) { dialog.reject(); });
         QVERIFY(!prompts.chooseColor(nullptr, QColor(10, 20, 30), "Color").isValid());
     }
 
     void dialogQuestionReturnsTheButtonClicked()
     {
         QzanDialogPrompts prompts;
-        onNextModal([](QWidget *dialog) {
-            auto *box = qobject_cast<QMessageBox *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *box = qobject_cast<QMessageBox *>(&dialog);
             QVERIFY(box);
             QCOMPARE(box->text(), QString("Keep it?"));
             box->button(QMessageBox::No)->click();
@@ -169,8 +152,8 @@ private slots:
     void dialogTextInputKeepsTextWhenCancelled()
     {
         QzanDialogPrompts prompts;
-        onNextModal([](QWidget *dialog) {
-            auto *input = qobject_cast<QInputDialog *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *input = qobject_cast<QInputDialog *>(&dialog);
             QVERIFY(input);
             input->setTextValue("typed");
             input->accept();
@@ -179,7 +162,7 @@ private slots:
         QVERIFY(prompts.textInput(nullptr, "T", "Name", text));
         QCOMPARE(text, QString("typed"));
 
-        onNextModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        ModalDriver next([](QDialog &dialog) { dialog.reject(); });
         QVERIFY(!prompts.textInput(nullptr, "T", "Name", text));
         QCOMPARE(text, QString("typed"));
     }

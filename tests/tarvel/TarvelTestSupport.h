@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ModalDriver.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "foundation/QzanLog.h"
@@ -115,23 +116,6 @@ struct Editor
     std::unique_ptr<TarvelController> controller = std::make_unique<TarvelController>();
     std::unique_ptr<MainScreen> window;
 };
-
-// Runs act on the next modal dialog that opens (within about five seconds).
-inline void onNextModal(std::function<void(QDialog *)> act)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries]() {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-    });
-    timer->start(10);
-}
 
 // Answers every dialog of type T that opens modally while the watcher lives, and counts them.
 template <typename T>

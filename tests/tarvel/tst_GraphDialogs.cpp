@@ -30,8 +30,8 @@ private slots:
         ScriptedPrompts prompts;
         Editor editor;
         openMotors(editor);
-        onNextModal([](QDialog *dialog) {
-            auto *limits = qobject_cast<NewGraphLimitsDialog *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *limits = qobject_cast<NewGraphLimitsDialog *>(&dialog);
             QCOMPARE(limits->windowTitle(), QStringLiteral("Tarvel - Set Graph Limits"));
             QCOMPARE(limits->objectName(), QStringLiteral("NewGraphLimitsDialog_gui"));
             QCOMPARE(limits->newPeakThrustUnits->count(), 2);
@@ -51,9 +51,9 @@ private slots:
 
         // The next opening shows the thrust in pounds force again.
         QString shownUnit;
-        onNextModal([&shownUnit](QDialog *dialog) {
-            shownUnit = qobject_cast<NewGraphLimitsDialog *>(dialog)->newPeakThrustUnits->currentText();
-            dialog->reject();
+        ModalDriver next([&shownUnit](QDialog &dialog) {
+            shownUnit = qobject_cast<NewGraphLimitsDialog *>(&dialog)->newPeakThrustUnits->currentText();
+            dialog.reject();
         });
         editor.window->SetNewGraphLimitsButton->click();
         QCOMPARE(shownUnit, QStringLiteral("Lbf."));
@@ -67,9 +67,9 @@ private slots:
         editor->graphUnitsChanged(ForceUnit::PoundForce);
         // The first motor peaks at 11 N.
         double shown = 0;
-        onNextModal([&shown](QDialog *dialog) {
-            shown = qobject_cast<NewGraphLimitsDialog *>(dialog)->newPeakThrustEdit->text().toDouble();
-            qobject_cast<NewGraphLimitsDialog *>(dialog)->okButton->click();
+        ModalDriver driver([&shown](QDialog &dialog) {
+            shown = qobject_cast<NewGraphLimitsDialog *>(&dialog)->newPeakThrustEdit->text().toDouble();
+            qobject_cast<NewGraphLimitsDialog *>(&dialog)->okButton->click();
         });
         editor.window->SetNewGraphLimitsButton->click();
         QVERIFY(qAbs(shown - 11.0) < 1e-3);
@@ -83,9 +83,9 @@ private slots:
         openMotors(editor);
         const double time = editor->graphTimeLimit();
         const double thrust = editor->graphThrustLimit();
-        onNextModal([](QDialog *dialog) {
-            qobject_cast<NewGraphLimitsDialog *>(dialog)->newBurnTimeEdit->setText(QStringLiteral("9"));
-            qobject_cast<NewGraphLimitsDialog *>(dialog)->cancelButtom->click();
+        ModalDriver driver([](QDialog &dialog) {
+            qobject_cast<NewGraphLimitsDialog *>(&dialog)->newBurnTimeEdit->setText(QStringLiteral("9"));
+            qobject_cast<NewGraphLimitsDialog *>(&dialog)->cancelButtom->click();
         });
         editor.window->SetNewGraphLimitsButton->click();
         QCOMPARE(editor->workingEngine()->tempBurnTime(), 0.0);
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(editor->graphThrustLimit(), thrust);
         double t = 1;
         double f = 2;
-        onNextModal([](QDialog *dialog) { dialog->reject(); });
+        ModalDriver next([](QDialog &dialog) { dialog.reject(); });
         QVERIFY(!editor->runGraphLimitsDialog(QStringLiteral("T"), t, f));
         QCOMPARE(t, 1.0);
         QCOMPARE(f, 2.0);
@@ -105,8 +105,8 @@ private slots:
         Editor editor;
         double time = 4;
         double thrust = 7;
-        onNextModal([](QDialog *dialog) {
-            auto *limits = qobject_cast<NewGraphLimitsDialog *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *limits = qobject_cast<NewGraphLimitsDialog *>(&dialog);
             limits->newBurnTimeEdit->clear();
             limits->newPeakThrustEdit->setText(QStringLiteral("many"));
             limits->okButton->click();
@@ -123,8 +123,8 @@ private slots:
         openMotors(editor);
         const CEngine before(*editor->workingEngine());
         bool ticked = false;
-        onNextModal([&ticked](QDialog *dialog) {
-            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+        ModalDriver driver([&ticked](QDialog &dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(&dialog);
             QCOMPARE(properties->objectName(), QStringLiteral("GraphPropertiesDialog_gui"));
             ticked = properties->timeAutoStepCheck->isChecked() && properties->thrustAutoStepCheck->isChecked()
                      && properties->massAutoStepCheck->isChecked() && properties->cgAutoStepCheck->isChecked();
@@ -154,8 +154,8 @@ private slots:
         QVERIFY(timeStep > 0 && thrustStep > 0);
         QString shownTime;
         QString shownThrust;
-        onNextModal([&](QDialog *dialog) {
-            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(&dialog);
             shownTime = properties->timeStepEdit->text();
             shownThrust = properties->thrustStepEdit->text();
             properties->OKButton->click();
@@ -172,8 +172,8 @@ private slots:
         ScriptedPrompts prompts;
         Editor editor(true);
         openMotors(editor);
-        onNextModal([](QDialog *dialog) {
-            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(&dialog);
             properties->thrustAutoStepCheck->setChecked(true);
             properties->thrustStepEdit->setText(QStringLiteral("7"));
             properties->timeAutoStepCheck->setChecked(false);
@@ -206,8 +206,8 @@ private slots:
         const GraphPaperStyle before = *editor->graphStyle();
         prompts.answer(QColor(1, 2, 3));
         QColor previewed;
-        onNextModal([&previewed](QDialog *dialog) {
-            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+        ModalDriver driver([&previewed](QDialog &dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(&dialog);
             properties->_rgbBackgroundButton->click();
             previewed = properties->_sampleGraph->paperStyle().backgroundColor;
             properties->cancelButton->click();
@@ -218,8 +218,8 @@ private slots:
         QVERIFY(editor.window->m_GraphPaperControl->paperStyle().equals(before));
 
         prompts.answer(QColor(4, 5, 6));
-        onNextModal([](QDialog *dialog) {
-            auto *properties = qobject_cast<GraphPropertiesDialog *>(dialog);
+        ModalDriver next([](QDialog &dialog) {
+            auto *properties = qobject_cast<GraphPropertiesDialog *>(&dialog);
             properties->_rgbGridButton->click();
             properties->OKButton->click();
         });

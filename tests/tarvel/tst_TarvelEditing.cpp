@@ -32,10 +32,10 @@ double firstNiceStepAbove(double range, int divisions)
 }
 
 // Answers the graph limits dialog with the texts and, when unit is not -1, that thrust unit entry.
-void answerLimits(const QString &time, const QString &thrust, int unit = -1)
+ModalDriver answerLimits(const QString &time, const QString &thrust, int unit = -1)
 {
-    onNextModal([time, thrust, unit](QDialog *dialog) {
-        auto *limits = qobject_cast<NewGraphLimitsDialog *>(dialog);
+    return ModalDriver([time, thrust, unit](QDialog &dialog) {
+        auto *limits = qobject_cast<NewGraphLimitsDialog *>(&dialog);
         QVERIFY(limits);
         if (unit >= 0) {
             limits->newPeakThrustUnits->setCurrentIndex(unit);
@@ -162,7 +162,7 @@ private slots:
     {
         ScriptedPrompts prompts;
         Editor editor;
-        answerLimits(QStringLiteral("2.5"), QStringLiteral("30"));
+        ModalDriver limits = answerLimits(QStringLiteral("2.5"), QStringLiteral("30"));
         editor.window->m_AddEngineButton->click();
         QVERIFY(editor->database());
         QCOMPARE(editor->database()->engineCount(), 1);
@@ -205,7 +205,7 @@ private slots:
     {
         ScriptedPrompts prompts;
         Editor editor;
-        answerLimits(QStringLiteral("2"), QStringLiteral("40"));
+        ModalDriver limits = answerLimits(QStringLiteral("2"), QStringLiteral("40"));
         editor.window->m_AddEngineButton->click();
         GraphPaper *paper = editor.window->m_GraphPaperControl;
         // One pixel in paper units, the precision of the mouse.
@@ -247,7 +247,7 @@ private slots:
     {
         ScriptedPrompts prompts;
         Editor editor;
-        answerLimits(QStringLiteral("0"), QStringLiteral("0"));
+        ModalDriver limits = answerLimits(QStringLiteral("0"), QStringLiteral("0"));
         editor.window->m_AddEngineButton->click();
         QCOMPARE(editor->database()->engineCount(), 1);
         editor->HandleGraphPaperEvents(GraphPaper::DoubleClick);
@@ -263,7 +263,7 @@ private slots:
         ScriptedPrompts prompts;
         Editor editor;
         QVERIFY(editor->openFile(path));
-        onNextModal([](QDialog *dialog) { dialog->reject(); });
+        ModalDriver driver([](QDialog &dialog) { dialog.reject(); });
         editor->HandleAddNewEngine();
         QCOMPARE(editor->database()->engineCount(), 2);
         QVERIFY(!editor->isFileChanged());

@@ -210,12 +210,12 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Tallowmere.oxe"), file));
         QString folder;
         bool listed = false;
-        onNextModal([&](QDialog *dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             // Another dialog, or the dialog in another folder, is closed: the checks below fail.
-            auto *files = qobject_cast<QFileDialog *>(dialog);
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
             folder = files ? files->directory().absolutePath() : QString();
             if (folder != shipped) {
-                dialog->reject();
+                dialog.reject();
                 return;
             }
             auto *model = files->findChild<QFileSystemModel *>();
@@ -223,7 +223,7 @@ private slots:
             listed = model->rowCount(model->index(shipped)) > 0 || loaded.wait();
             screenshot(files, QStringLiteral("open-dialog-fresh-home"));
             files->selectFile(file);
-            dialog->accept();
+            dialog.accept();
         });
         // The program's own file dialog, not a scripted answer.
         QzanDialogPrompts dialogs;

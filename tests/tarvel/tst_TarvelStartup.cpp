@@ -291,12 +291,12 @@ private slots:
     {
         Editor editor;
         QString text;
-        onNextModal([&text](QDialog *dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("CAboutTarvelDlg_gui"));
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("About Ambrix Tarvel"));
-            text = dialog->findChild<QTextEdit *>(QStringLiteral("aboutInfo"))->toPlainText();
-            QVERIFY(screenshot(dialog, QStringLiteral("CAboutTarvelDlg")));
-            dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        ModalDriver driver([&text](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("CAboutTarvelDlg_gui"));
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("About Ambrix Tarvel"));
+            text = dialog.findChild<QTextEdit *>(QStringLiteral("aboutInfo"))->toPlainText();
+            QVERIFY(screenshot(&dialog, QStringLiteral("CAboutTarvelDlg")));
+            dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
         });
         editor.window->helpAboutAction->trigger();
         const TarvelVersion version;

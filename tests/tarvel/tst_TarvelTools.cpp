@@ -34,10 +34,10 @@ QStringList tableCodes(const MainScreen &window)
 }
 
 // Accepts the split dialog as it is.
-void acceptSplitDialog()
+ModalDriver acceptSplitDialog()
 {
-    onNextModal([](QDialog *dialog) {
-        auto *split = qobject_cast<CFileSplitDlg *>(dialog);
+    return ModalDriver([](QDialog &dialog) {
+        auto *split = qobject_cast<CFileSplitDlg *>(&dialog);
         QVERIFY(split);
         split->buttonOk->click();
     });
@@ -76,8 +76,8 @@ private slots:
     {
         Fixture f({"C6-5", "1/2A3-4T"});
         QStringList keys;
-        onNextModal([&keys](QDialog *dialog) {
-            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+        ModalDriver driver([&keys](QDialog &dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
             QCOMPARE(sort->windowTitle(), QStringLiteral("Tarvel - Sort database"));
             QCOMPARE(sort->primarySortKeyCombo->currentText(), QStringLiteral("None"));
             QCOMPARE(sort->secondarySortKeyCombo->currentText(), QStringLiteral("None"));
@@ -97,8 +97,8 @@ private slots:
     void sortingByCodeOrdersTheTable()
     {
         Fixture f({"C6-5", "1/2A3-4T", "B4-4", "1/4A3-3T"});
-        onNextModal([](QDialog *dialog) {
-            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
             sort->primarySortKeyCombo->setCurrentIndex(2);
             sort->okButton->click();
         });
@@ -113,8 +113,8 @@ private slots:
     {
         Fixture f({"B", "A"});
         int messagesWhileOpen = -1;
-        onNextModal([&](QDialog *dialog) {
-            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
             sort->secondarySortKeyCombo->setCurrentIndex(4);
             sort->ascendingOrderCheck->setChecked(false);
             sort->okButton->click();
@@ -138,8 +138,8 @@ private slots:
     {
         Fixture f({"B", "A"});
         f.editor.window->engCodeEdit->setText(QStringLiteral("Z"));
-        onNextModal([](QDialog *dialog) {
-            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
             sort->primarySortKeyCombo->setCurrentIndex(2);
             sort->okButton->click();
         });
@@ -167,8 +167,8 @@ private slots:
     {
         Fixture f({"A", "B", "C", "D", "E"});
         f.editor.window->m_EngineTable->selectRow(2);
-        onNextModal([](QDialog *dialog) {
-            auto *rename = qobject_cast<CReplaceMfgName *>(dialog);
+        ModalDriver driver([](QDialog &dialog) {
+            auto *rename = qobject_cast<CReplaceMfgName *>(&dialog);
             QCOMPARE(rename->windowTitle(), QStringLiteral("Tarvel - Change names"));
             QCOMPARE(rename->NewMfgNameCombo->count(), 3);
             rename->NewMfgNameCombo->setCurrentIndex(1);
@@ -187,12 +187,12 @@ private slots:
     void renamingCancelledOrUntouched()
     {
         Fixture f({"A", "B"});
-        onNextModal([](QDialog *dialog) { qobject_cast<CReplaceMfgName *>(dialog)->buttonCancel->click(); });
+        ModalDriver driver([](QDialog &dialog) { qobject_cast<CReplaceMfgName *>(&dialog)->buttonCancel->click(); });
         f.editor.window->editReplaceManufacturerAction->trigger();
         QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("Orvex Test"));
         QVERIFY(f.prompts.calls().isEmpty());
         // OK without a choice takes the first name of the list.
-        onNextModal([](QDialog *dialog) { qobject_cast<CReplaceMfgName *>(dialog)->buttonOk->click(); });
+        ModalDriver next([](QDialog &dialog) { qobject_cast<CReplaceMfgName *>(&dialog)->buttonOk->click(); });
         f.editor.window->editReplaceManufacturerAction->trigger();
         QCOMPARE(f.editor->database()->engines().at(1)->manufacturer(), QStringLiteral("Tallowmere Propulsion"));
     }
@@ -243,8 +243,8 @@ private slots:
         f.editor->splitFileType = 0;
         QString example;
         QString typedExample;
-        onNextModal([&](QDialog *dialog) {
-            auto *split = qobject_cast<CFileSplitDlg *>(dialog);
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *split = qobject_cast<CFileSplitDlg *>(&dialog);
             QCOMPARE(split->windowTitle(), QStringLiteral("Tarvel - File split"));
             QCOMPARE(split->fileToSplitEdit->text(), f.folder + QStringLiteral("/motors.eng"));
             example = split->exampleFileName->text();
@@ -266,7 +266,7 @@ private slots:
     {
         Fixture f({"A1", "B2", "C3"});
         f.editor.window->engCodeEdit->setText(QStringLiteral("A1X"));
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         QVERIFY(f.editor->FileSplit());
         QCOMPARE(QDir(f.output).entryList(QDir::Files), (QStringList{"A1X.oxe", "B2.oxe", "C3.oxe"}));
         CEngineDatabase written(f.output + QStringLiteral("/B2.oxe"));
@@ -318,7 +318,7 @@ private slots:
         Fixture f({"A", "B", "C"});
         for (const char *name : {"A.oxe", "B.oxe", "C.oxe"})
             writeFile(f.output + '/' + name, "kept");
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         QString asked;
         ModalWatcher<CReplaceFilesDlg> watcher([&asked](CReplaceFilesDlg *dialog) {
             asked = dialog->nameEdit->text();
@@ -336,7 +336,7 @@ private slots:
     void aFileNamedTwiceIsAskedAbout()
     {
         Fixture f({"A", "A", "B"});
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->yesAllButton->click(); });
         QVERIFY(f.editor->FileSplit());
         QCOMPARE(watcher.count(), 1);
@@ -346,7 +346,7 @@ private slots:
     void cancellingBeforeTheThirdOfFiveSavesTwo()
     {
         Fixture f({"A", "B", "C", "D", "E"});
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         QTimer canceller;
         QObject::connect(&canceller, &QTimer::timeout, [&f]() {
             auto *progress = f.editor.window->findChild<QProgressDialog *>();
@@ -364,7 +364,7 @@ private slots:
     {
         Fixture f({"A", "B", "C"});
         writeFile(f.output + "/B.oxe", "kept");
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->reject(); });
         QVERIFY(f.editor->FileSplit());
         QCOMPARE(f.prompts.texts("message"),
@@ -377,7 +377,7 @@ private slots:
     {
         Fixture f({"A", "B", "C"});
         f.editor->splitOutputPath = f.output + QStringLiteral("/missing/folder");
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         f.prompts.answer(QzanPromptService::Yes);
         f.prompts.answer(QzanPromptService::No);
         QVERIFY(f.editor->FileSplit());
@@ -394,7 +394,7 @@ private slots:
         f.editor->splitOutputPath.clear();
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(f.output));
-        acceptSplitDialog();
+        ModalDriver splitDialog = acceptSplitDialog();
         const bool split = f.editor->FileSplit();
         QDir::setCurrent(previous);
         QVERIFY(split);
@@ -411,13 +411,13 @@ private slots:
                                                              {"noAllButton", QMessageBox::NoToAll},
                                                              {"cancelButton", QMessageBox::Abort}};
         for (const auto &[button, code] : answers) {
-            onNextModal([button = button](QDialog *dialog) {
-                QCOMPARE(dialog->windowTitle(), QStringLiteral("Replace files"));
-                dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+            ModalDriver driver([button = button](QDialog &dialog) {
+                QCOMPARE(dialog.windowTitle(), QStringLiteral("Replace files"));
+                dialog.findChild<QPushButton *>(QLatin1String(button))->click();
             });
             QCOMPARE(question.exec(nullptr, QStringLiteral("a.oxe")), code);
         }
-        onNextModal([](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ModalDriver next([](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
         QCOMPARE(question.exec(nullptr, QStringLiteral("a.oxe")), int(QMessageBox::Abort));
     }
 };

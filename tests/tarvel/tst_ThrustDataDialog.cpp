@@ -285,10 +285,10 @@ private slots:
     {
         ScriptedPrompts prompts;
         Editor editor;
-        onNextModal([](QDialog *dialog) {
-            dialog->findChild<QLineEdit *>(QStringLiteral("newBurnTimeEdit"))->setText(QStringLiteral("3"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("newPeakThrustEdit"))->setText(QStringLiteral("20"));
-            dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        ModalDriver driver([](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("newBurnTimeEdit"))->setText(QStringLiteral("3"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("newPeakThrustEdit"))->setText(QStringLiteral("20"));
+            dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
         });
         editor.window->m_AddEngineButton->click();
         QVERIFY(editor->ShowThrustData());
