@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -28,6 +29,23 @@ public:
 
     // Waits, events running, until the action has run on its dialog, at most kWaitMs; true when it has.
     bool waitForDialog();
+
+    // A driver whose dialog must be a T: the action gets it as one, a dialog of another class fails
+    // the test (and is rejected).
+    template <typename T>
+    static ModalDriver on(std::function<void(T &)> action, const char *file = __builtin_FILE(),
+                          int line = __builtin_LINE())
+    {
+        return ModalDriver(
+            [action = std::move(action)](QDialog &dialog) {
+                auto *typed = qobject_cast<T *>(&dialog);
+                QVERIFY2(typed, qPrintable(QStringLiteral("The modal dialog is a %1, not a %2")
+                                               .arg(QLatin1String(dialog.metaObject()->className()),
+                                                    QLatin1String(T::staticMetaObject.className()))));
+                action(*typed);
+            },
+            file, line);
+    }
 
 private:
     void poll();
