@@ -1,11 +1,10 @@
 #include "ControllerFixture.h"
 
+#include "common/ModalDriver.h"
 #include "design/cEjectionChargeCalculatorDlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 // Rocket > Ejection Charge Calculator opens the calculator on the open design.
 class TestEjectionChargeCommand : public QObject
@@ -22,14 +21,12 @@ private slots:
         QVERIFY(action);
         QString shown;
         bool modeWhileShown = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<cEjectionChargeCalculatorDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = dialog->windowTitle();
-            modeWhileShown = theOrvexGlobal->ejectionChargeMode;
-            dialog->buttonBox->button(QDialogButtonBox::Close)->click();
-        });
+        ModalDriver calculator =
+            ModalDriver::on<cEjectionChargeCalculatorDlg>([&](cEjectionChargeCalculatorDlg &dialog) {
+                shown = dialog.windowTitle();
+                modeWhileShown = theOrvexGlobal->ejectionChargeMode;
+                dialog.buttonBox->button(QDialogButtonBox::Close)->click();
+            });
         action->trigger();
         QCOMPARE(shown, QStringLiteral("Ejection Charge Calculator"));
         QVERIFY(modeWhileShown);

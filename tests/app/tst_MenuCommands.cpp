@@ -12,14 +12,12 @@
 #include <qwt_plot_curve.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -63,22 +61,6 @@ struct MenuFixture : SimulationFixture
 };
 
 const char *const kHint = "\nClick on the Flight simulations tab, and then on a simulation.";
-
-// The closing of the next modal dialog, with the answer.
-void closeNextModal(bool accept, const std::function<void(QDialog &)> &edit = {})
-{
-    QTimer::singleShot(0, [accept, edit] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (edit)
-            edit(*dialog);
-        if (accept)
-            dialog->accept();
-        else
-            dialog->reject();
-    });
-}
 
 QString screenshotPath(const QString &name)
 {
@@ -561,13 +543,10 @@ private slots:
         SimulationFixture f;
         f.global->installRoot = "/opt/orvex/";
         QString shown;
-        QTimer::singleShot(0, [&shown] {
-            auto *dialog = qobject_cast<CAboutOrvexDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = dialog->aboutInfo->toPlainText();
-            dialog->grab().save(screenshotPath("CAboutOrvexDlg"));
-            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        ModalDriver about = ModalDriver::on<CAboutOrvexDlg>([&shown](CAboutOrvexDlg &dialog) {
+            shown = dialog.aboutInfo->toPlainText();
+            dialog.grab().save(screenshotPath("CAboutOrvexDlg"));
+            QTest::mouseClick(dialog.okButton, Qt::LeftButton);
         });
         f.window().findChild<QAction *>("helpAboutAction")->trigger();
         QVERIFY(shown.contains("Program folder: /opt/orvex/"));
@@ -588,16 +567,19 @@ private slots:
         f.rocket().setComments(QString("Flies straight"));
         f.rocket().setRevisions(QString("1: first"));
         QStringList shown;
-        closeNextModal(accept, [&shown](QDialog &dialog) {
-            auto &description = static_cast<CRocketDescriptionDialog &>(dialog);
-            shown = QStringList{description.rocket_Designer_edit->toPlainText(),
-                                description.rocket_Comments_edit->toPlainText(),
-                                description.rocket_revisions_edit->toPlainText()};
-            description.rocket_Designer_edit->setHtml("<b>B.</b> Builder");
-            description.rocket_Comments_edit->setPlainText("Flies <straight>");
-            if (description.isVisible())
+        ModalDriver driver =
+            ModalDriver::on<CRocketDescriptionDialog>([&shown, accept](CRocketDescriptionDialog &description) {
+                shown = QStringList{description.rocket_Designer_edit->toPlainText(),
+                                    description.rocket_Comments_edit->toPlainText(),
+                                    description.rocket_revisions_edit->toPlainText()};
+                description.rocket_Designer_edit->setHtml("<b>B.</b> Builder");
+                description.rocket_Comments_edit->setPlainText("Flies <straight>");
                 description.grab().save(screenshotPath("CRocketDescriptionDialog"));
-        });
+                if (accept)
+                    description.accept();
+                else
+                    description.reject();
+            });
         f.window().findChild<QAction *>("displayDescriptionAction")->trigger();
         QCOMPARE(shown, (QStringList{"A. Builder", "Flies straight", "1: first"}));
         QCOMPARE(f.rocket().designer(), accept ? QString("B. Builder") : QString("A. Builder"));

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "common/ModalDriver.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "render2d/CRender.h"
 
@@ -10,27 +11,21 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
 
-// Chooses Edit > Preferences in the running controller; act works in the dialog it finds and ends
-// it (the dialog is cancelled when act leaves it open). The dialog that was found, or null.
+// Chooses Edit > Preferences in the running controller; act works in the dialog and ends it (the
+// dialog is cancelled when act leaves it open). The dialog that opened, or null.
 applicationSettingsDlg *choosePreferences(ControllerFixture &f, const std::function<void(applicationSettingsDlg &)> &act)
 {
     applicationSettingsDlg *found = nullptr;
-    QTimer::singleShot(0, [&] {
-        found = qobject_cast<applicationSettingsDlg *>(QApplication::activeModalWidget());
-        if (!found)
-            return;
-        act(*found);
-        if (QApplication::activeModalWidget() == found)
-            found->reject();
+    ModalDriver driver = ModalDriver::on<applicationSettingsDlg>([&](applicationSettingsDlg &dialog) {
+        found = &dialog;
+        act(dialog);
     });
-    auto *action = f.window().findChild<QAction *>(QStringLiteral("editPreferencesAction"));
-    if (action)
+    if (auto *action = f.window().findChild<QAction *>(QStringLiteral("editPreferencesAction")))
         action->trigger();
     return found;
 }

@@ -5,15 +5,13 @@
 #include "results/CTextReportController.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-// What the report viewer showed: its title and plain text; empty when no viewer opened.
+// What the report viewer showed: its title and plain text.
 struct ShownReport
 {
     QString title;
@@ -22,20 +20,17 @@ struct ShownReport
 
 // Closes the viewer the next command opens, after keeping what it showed and, with a name, a
 // screenshot of it in the results tests' screenshot folder.
-void closeNextViewer(ShownReport &shown, const QString &screenshot = QString())
+ModalDriver closeNextViewer(ShownReport &shown, const QString &screenshot = QString())
 {
-    QTimer::singleShot(0, [&shown, screenshot] {
-        auto *viewer = qobject_cast<CTextReport *>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        shown.title = viewer->windowTitle();
-        shown.text = viewer->reportText->toPlainText();
+    return ModalDriver::on<CTextReport>([&shown, screenshot](CTextReport &viewer) {
+        shown.title = viewer.windowTitle();
+        shown.text = viewer.reportText->toPlainText();
         if (!screenshot.isEmpty()) {
             const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../results/screenshots");
             QDir().mkpath(folder);
-            viewer->grab().save(QStringLiteral("%1/%2.png").arg(folder, screenshot));
+            viewer.grab().save(QStringLiteral("%1/%2.png").arg(folder, screenshot));
         }
-        viewer->accept();
+        viewer.accept();
     });
 }
 
@@ -81,7 +76,7 @@ private slots:
         SimulationFixture f;
         f.controller->fileRead(ControllerFixture::design(QStringLiteral("two_stage_boattail.rkt")));
         ShownReport shown;
-        closeNextViewer(shown, QStringLiteral("CTextReport-parts-list"));
+        ModalDriver viewer = closeNextViewer(shown, QStringLiteral("CTextReport-parts-list"));
         trigger(f.window(), "rocketParts_listAction");
         QVERIFY(f.prompts.calls().isEmpty());
         QCOMPARE(shown.title, QString("Orvex - parts list"));
@@ -104,7 +99,7 @@ private slots:
         f.table().selectSimulation(simulation);
         const int calls = f.prompts.calls().size();
         ShownReport shown;
-        closeNextViewer(shown, QStringLiteral("CTextReport-simulation-details"));
+        ModalDriver viewer = closeNextViewer(shown, QStringLiteral("CTextReport-simulation-details"));
         trigger(f.window(), "simulationDisplay_detailsAction");
         QCOMPARE(f.prompts.calls().size(), calls);
         QVERIFY(shown.text.startsWith("Two stages with a boattail - Simulation results"));
@@ -127,10 +122,11 @@ private slots:
         f.table().selectSimulation(simulation);
         const int calls = f.prompts.calls().size();
         QString title;
-        ModalDriver driver([&title](QDialog &dialog) {
-            title = dialog.windowTitle();
-            static_cast<CLandingPointReportSelectorDlg &>(dialog).googleEarthKMLButton->click();
-        });
+        ModalDriver driver =
+            ModalDriver::on<CLandingPointReportSelectorDlg>([&title](CLandingPointReportSelectorDlg &dialog) {
+                title = dialog.windowTitle();
+                dialog.googleEarthKMLButton->click();
+            });
         trigger(f.window(), "simulationPlot_landingAction");
         QCOMPARE(title, QString("Orvex Landing Point Report"));
         QCOMPARE(f.prompts.calls().size(), calls);
@@ -157,7 +153,7 @@ private slots:
         const int row = table.rowOfSimulation(second);
         QVERIFY(row >= 0);
         ShownReport shown;
-        closeNextViewer(shown);
+        ModalDriver viewer = closeNextViewer(shown);
         emit table.cellDoubleClicked(row, 1);
         QVERIFY(shown.text.contains("Birch flight"));
         QVERIFY(!shown.text.contains("Alder flight"));

@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
 #include "results/CColumnOrganizerController.h"
 
 #include <QApplication>
@@ -8,8 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -24,18 +23,6 @@ void chooseInNextMenu(const QString &text)
             if (action->text() == text)
                 menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
-    });
-}
-
-// Runs act on the organizer as soon as it is the modal window, looking again at every turn of the
-// event loop.
-void onOrganizer(const std::function<void(ccolumnorganizerdlg &)> &act, int turns = 1000)
-{
-    QTimer::singleShot(0, [act, turns] {
-        if (auto *dialog = qobject_cast<ccolumnorganizerdlg *>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (turns > 0)
-            onOrganizer(act, turns - 1);
     });
 }
 
@@ -82,7 +69,7 @@ private slots:
         table->setCurrentCell(0, 0);
         QString organized;
         chooseInNextMenu(QStringLiteral("Organize Columns ..."));
-        onOrganizer([&organized](ccolumnorganizerdlg &dialog) {
+        ModalDriver organizer = ModalDriver::on<ccolumnorganizerdlg>([&organized](ccolumnorganizerdlg &dialog) {
             organized = dialog.listWidget->item(0)->text();
             dialog.listWidget->item(0)->setCheckState(Qt::Unchecked);
             dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
