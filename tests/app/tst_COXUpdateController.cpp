@@ -4,49 +4,14 @@
 #include "app/COXUpdateDlg.h"
 #include "app/QzanAutoUpdate.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/ModalDriver.h"
 #include "common/TestMain.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 using namespace updatefixture;
-
-namespace {
-
-// Runs the steps one after another while a modal update dialog is open, each once the
-// previous one returned.
-class ModalScript : public QObject
-{
-public:
-    explicit ModalScript(QList<std::function<void(COXUpdateDlg *)>> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-        m_timer.start(20);
-    }
-    bool finished() const { return m_steps.isEmpty(); }
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<COXUpdateDlg *>(QApplication::activeModalWidget());
-        if (!dialog || m_steps.isEmpty() || m_running)
-            return;
-        m_running = true;
-        const auto step = m_steps.takeFirst();
-        step(dialog);
-        m_running = false;
-    }
-
-    QList<std::function<void(COXUpdateDlg *)>> m_steps;
-    QTimer m_timer;
-    bool m_running = false;
-};
-
-} // namespace
 
 class TestCOXUpdateController : public QObject
 {
@@ -203,7 +168,10 @@ private slots:
     {
         COXUpdateController controller;
         controller.checkForUpdates();
-        QTimer::singleShot(0, &controller, &COXUpdateController::installFullClicked);
+        ModalDriver driver([&controller](QDialog &dialog) {
+            controller.installFullClicked();
+            QVERIFY(!dialog.isVisible());
+        });
         QCOMPARE(controller.exec(), int(QDialog::Rejected));
         QVERIFY(!controller.installFullSelected());
     }
@@ -217,16 +185,13 @@ private slots:
     void chosenInstallerIsHandedOver()
     {
         QFETCH(bool, full);
-        ModalScript script({[&](COXUpdateDlg *dialog) {
-                                QTest::mouseClick(dialog->downloadUpdateBtn, Qt::LeftButton);
-                                QTest::mouseClick(dialog->downloadFullBtn, Qt::LeftButton);
-                            },
-                            [&](COXUpdateDlg *dialog) {
-                                QTest::mouseClick(full ? dialog->installFullBtn : dialog->installUpdateBtn,
-                                                  Qt::LeftButton);
-                            }});
+        ModalDriver driver = ModalDriver::on<COXUpdateDlg>([&](COXUpdateDlg &dialog) {
+            QTest::mouseClick(dialog.downloadUpdateBtn, Qt::LeftButton);
+            QTest::mouseClick(dialog.downloadFullBtn, Qt::LeftButton);
+            QTest::mouseClick(full ? dialog.installFullBtn : dialog.installUpdateBtn, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
         const COXUpdateController::Offer offer = COXUpdateController::offerUpdate(nullptr);
-        QVERIFY(script.finished());
         QVERIFY(offer.updateFound);
         const QString expected = m_downloads + (full ? "/orvexpro_pc_prod_11.0.2f8.exe"
                                                      : "/orvexpro_pc_prod_11.0.2f8_update.exe");
@@ -247,26 +212,26 @@ private slots:
         m_server->serve(stalled, full ? kFullInstaller : kUpdateInstaller, 200, LoopbackUpdateServer::Trickle);
         COXUpdateController controller;
         bool checkIgnored = false;
-        ModalScript script({[&](COXUpdateDlg *dialog) {
+        ModalDriver driver = ModalDriver::on<COXUpdateDlg>([&](COXUpdateDlg &dialog) {
             // Cancel once part of the installer arrived, from inside the running download.
             QTimer cancel;
             connect(&cancel, &QTimer::timeout, [&] {
-                if (!m_server->requests().contains(stalled) || dialog->downloadProgressbar->value() <= 0)
+                if (!m_server->requests().contains(stalled) || dialog.downloadProgressbar->value() <= 0)
                     return;
                 cancel.stop();
                 QzanAutoUpdate *client = controller.client();
-                QVERIFY(!dialog->checkForUpdateBtn->isEnabled());
+                QVERIFY(!dialog.checkForUpdateBtn->isEnabled());
                 controller.checkForUpdates();
                 checkIgnored = controller.client() == client;
-                QTest::mouseClick(dialog->cancelBtn, Qt::LeftButton);
+                QTest::mouseClick(dialog.cancelBtn, Qt::LeftButton);
             });
             cancel.start(20);
-            QTest::mouseClick(full ? dialog->downloadFullBtn : dialog->downloadUpdateBtn, Qt::LeftButton);
-        }});
+            QTest::mouseClick(full ? dialog.downloadFullBtn : dialog.downloadUpdateBtn, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
         controller.checkForUpdates();
         QVERIFY(controller.updateAvailable());
         QCOMPARE(controller.exec(), int(QDialog::Rejected));
-        QVERIFY(script.finished());
         QVERIFY(checkIgnored);
         QVERIFY(controller.cancelled());
         QVERIFY(!controller.installUpdatesSelected());

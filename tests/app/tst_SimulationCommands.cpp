@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/ModalDriver.h"
 #include "simsetup/C6DOFPrepController.h"
 #include "simsetup/C6DOFPrepDlg.h"
 #include "simsetup/CSimulationRecDlg.h"
@@ -110,17 +111,10 @@ private slots:
         QVERIFY(f.openSingleStage());
         QCOMPARE(f.table().rowCount(), 0);
         bool opened = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            opened = dialog->objectName() == QLatin1String("simPrepDlg");
-            dialog->launchButton->click();
+        ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+            opened = dialog.objectName() == QLatin1String("simPrepDlg");
+            dialog.launchButton->click();
         });
-        poll.start();
         trigger(f.window(), "simulationPrepare_for_launchAction");
         QVERIFY(opened);
         QVERIFY(!f.prompts.texts("message").contains("This command is not available in this version of Orvex."));
@@ -143,17 +137,10 @@ private slots:
         QVERIFY(simulation);
         f.table().selectSimulation(simulation);
         bool okEnabled = true;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            okEnabled = dialog->okButton->isEnabled();
-            dialog->launchButton->click();
+        ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+            okEnabled = dialog.okButton->isEnabled();
+            dialog.launchButton->click();
         });
-        poll.start();
         trigger(f.window(), "simulationEdit_selectedAction");
         QVERIFY(!okEnabled);
         QVERIFY(!f.controller->prepController()->editingExisting);
@@ -172,37 +159,18 @@ private slots:
         bool progressShot = false;
         bool recommendShot = false;
         int setUpResult = -1;
-        // A timer does not fire inside its own slot: the recommended-motor dialog, run from the set-up
-        // dialog's button, is driven by a second one.
-        QTimer recommendPoll;
-        recommendPoll.setInterval(10);
-        QObject::connect(&recommendPoll, &QTimer::timeout, [&] {
-            auto *recommend = qobject_cast<CSimulationRecDlg *>(QApplication::activeModalWidget());
-            if (!recommend || !recommend->isVisible())
-                return;
-            recommendPoll.stop();
-            // The 18.7 mm mount takes the two 18 mm motors, not the 24 mm one.
-            recommend->smallDiaCheckBox->setChecked(true);
-            recommendShot = recommend->grab().save(QCoreApplication::applicationDirPath()
+        ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+            QObject::connect(&dialog, &QDialog::finished, [&setUpResult](int result) { setUpResult = result; });
+            QVERIFY(dialog.recommendMotorButton->isEnabled());
+            ModalDriver recommend = ModalDriver::on<CSimulationRecDlg>([&](CSimulationRecDlg &search) {
+                // The 18.7 mm mount takes the two 18 mm motors, not the 24 mm one.
+                search.smallDiaCheckBox->setChecked(true);
+                recommendShot = search.grab().save(QCoreApplication::applicationDirPath()
                                                    + QStringLiteral("/CSimulationRecDlg-search.png"));
-            recommend->useRecButton->click();
+                search.useRecButton->click();
+            });
+            dialog.recommendMotorButton->click();
         });
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *setUp = qobject_cast<C6DOFPrepDlg *>(QApplication::activeModalWidget());
-            if (!setUp)
-                return;
-            poll.stop();
-            QObject::connect(setUp, &QDialog::finished, [&setUpResult](int result) { setUpResult = result; });
-            if (!setUp->recommendMotorButton->isEnabled()) {
-                setUp->reject();
-                return;
-            }
-            recommendPoll.start();
-            setUp->recommendMotorButton->click();
-        });
-        poll.start();
         ProgressWatch watch(*f.controller);
         watch.onSample = [&](CSimulationProgressController &progress) {
             const QString title = progress.dialog()->windowTitle();
@@ -213,7 +181,6 @@ private slots:
                                                               + QStringLiteral("/csimulationprogressdlg-search.png"));
         };
         trigger(f.window(), "simulationPrepare_for_launchAction");
-        poll.stop();
         QCOMPARE(setUpResult, 1);
         QVERIFY(recommendShot);
         QVERIFY2(progressShot, qPrintable(titles.join('|') + (watch.visible ? " shown" : " never shown")));
