@@ -1,5 +1,6 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
+#include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "design/CFinSelectorDlg.h"
 #include "design/CRocketPartNode.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -285,13 +285,10 @@ private slots:
         CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
         f.select(tube);
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *chooser = qobject_cast<CFinSelectorDlg *>(QApplication::activeModalWidget());
-            if (!chooser)
-                return;
+        ModalDriver chooser = ModalDriver::on<CFinSelectorDlg>([&](CFinSelectorDlg &dialog) {
             shown = true;
-            chooser->grab().save(screenshotPath("CFinSelectorDlg"));
-            chooser->comp_tubefins->click();
+            dialog.grab().save(screenshotPath("CFinSelectorDlg"));
+            dialog.comp_tubefins->click();
         });
         f.controller->selectFinType();
         QVERIFY(shown);

@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 
+#include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "results/CColumnOrganizerController.h"
 
@@ -27,12 +28,9 @@ QString screenshotPath(const QString &name)
 // Runs the organizer of the table; act works in the shown dialog, which is then closed with OK.
 void organize(CSimulationTable &table, const std::function<void(ccolumnorganizerdlg &)> &act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<ccolumnorganizerdlg *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        act(*dialog);
-        dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+    ModalDriver driver = ModalDriver::on<ccolumnorganizerdlg>([&act](ccolumnorganizerdlg &dialog) {
+        act(dialog);
+        dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
     });
     const CColumnOrganizerController organizer(&table, nullptr);
 }
@@ -74,18 +72,6 @@ void fillDocument(TableFixture &f, bool recommended)
         s->setComments(QStringLiteral("Field day %1").arg(row.state + 1));
         s->setNinetyDegDanger(row.verdict);
     }
-}
-
-// Runs act on the organizer as soon as it is the modal window, looking again at every turn of the
-// event loop.
-void onOrganizer(const std::function<void(ccolumnorganizerdlg &)> &act, int turns = 1000)
-{
-    QTimer::singleShot(0, [act, turns] {
-        if (auto *dialog = qobject_cast<ccolumnorganizerdlg *>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (turns > 0)
-            onOrganizer(act, turns - 1);
-    });
 }
 
 } // namespace
@@ -187,7 +173,7 @@ private slots:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QWidget *parent = nullptr;
-        onOrganizer([&parent](ccolumnorganizerdlg &dialog) {
+        ModalDriver organizer = ModalDriver::on<ccolumnorganizerdlg>([&parent](ccolumnorganizerdlg &dialog) {
             parent = dialog.parentWidget();
             dialog.listWidget->item(0)->setCheckState(Qt::Unchecked);
             dialog.buttonBox->button(QDialogButtonBox::Ok)->click();

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -58,23 +57,14 @@ QString writeKml(const QString &name, const QString &text)
 }
 
 // Picks the first preset in the selection dialog the next call opens over the set-up dialog.
-void pickFirstPreset()
+ModalDriver pickFirstPreset()
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto *select = qobject_cast<OXDatabaseSelect *>(QApplication::activeModalWidget());
-        if (!select || !select->isVisible() || select->table->rowCount() == 0)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QTest::mouseClick(select->table->viewport(), Qt::LeftButton, {},
-                          select->table->visualItemRect(select->table->item(0, 0)).center());
-        QTest::mouseClick(select->okButton, Qt::LeftButton);
-        if (select->isVisible())
-            select->reject();
+    return ModalDriver::on<OXDatabaseSelect>([](OXDatabaseSelect &select) {
+        QVERIFY(select.table->rowCount() > 0);
+        QTest::mouseClick(select.table->viewport(), Qt::LeftButton, {},
+                          select.table->visualItemRect(select.table->item(0, 0)).center());
+        QTest::mouseClick(select.okButton, Qt::LeftButton);
     });
-    timer->start();
 }
 
 // Gives the parts and the parts attached to them the colour.
@@ -126,7 +116,7 @@ private slots:
             typeInto(dialog.windPresetEdit, QStringLiteral("Gusty"));
             dialog.windTable->appendNewWindEntry();
             dialog.saveWindPresetButton->click();
-            pickFirstPreset();
+            ModalDriver pick = pickFirstPreset();
             dialog.chooseWindPresetButton->click();
             QCOMPARE(dialog.windPresetEdit->text(), QString("Gusty"));
             design.load(sustainer.first(), QStringLiteral("D12"), 7);
@@ -172,7 +162,7 @@ private slots:
             dialog.windTable->removeCurrentWindEntry();
             QCOMPARE(wind.count(), 1);
             QVERIFY(!cell->isEnabled());
-            pickFirstPreset();
+            ModalDriver pick = pickFirstPreset();
             dialog.chooseWindPresetButton->click();
             QCOMPARE(wind.count(), 2);
             QCOMPARE(dialog.windTable->cellWidget(1, 0), cell);
