@@ -2,6 +2,7 @@
 
 #include "DisplayListColumns.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "mainwindow/ApplicationSettingsController.h"
 #include "mainwindow/ApplicationSettingsHost.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -76,12 +76,7 @@ struct PreferencesFixture
     int run(const std::function<void(ApplicationSettingsController &, applicationSettingsDlg &)> &act)
     {
         ApplicationSettingsController controller(host);
-        QTimer::singleShot(0, [&] {
-            applicationSettingsDlg *dialog = controller.dialog();
-            act(controller, *dialog);
-            if (controller.dialog() && dialog->isVisible())
-                dialog->reject();
-        });
+        ModalDriver driver([&](QDialog &) { act(controller, *controller.dialog()); });
         return controller.exec(nullptr);
     }
 };
