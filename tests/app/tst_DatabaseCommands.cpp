@@ -88,8 +88,7 @@ private slots:
         DatabaseCommandFixture f;
         const QStringList messagesBefore = f.prompts.texts("message");
         QStringList modes;
-        ModalDriver driver([&](QDialog &dialog) {
-            auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
+        ModalDriver driver = ModalDriver::on<COXDatabaseEditDlg>([&](COXDatabaseEditDlg &editor) {
             QCOMPARE(editor.databaseTable->columnCount(), 20);
             QTest::mouseClick(editor.buttonEdit, Qt::LeftButton);
             modes << QStringLiteral("%1%2").arg(editor.buttonEdit->isVisible()).arg(editor.buttonDone->isVisible());
@@ -112,26 +111,24 @@ private slots:
     void geometryAndSortComeBack()
     {
         DatabaseCommandFixture f;
-        ModalDriver closing([&](QDialog &dialog) {
-            auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
-            dialog.resize(640, 430);
-            dialog.move(25, 35);
+        ModalDriver closing = ModalDriver::on<COXDatabaseEditDlg>([&](COXDatabaseEditDlg &editor) {
+            editor.resize(640, 430);
+            editor.move(25, 35);
             editor.databaseTable->columnClicked(1);
             QTest::mouseClick(editor.buttonOk, Qt::LeftButton);
         });
         f.trigger("rocketEditBody_tubesAction");
         QString state;
-        ModalDriver reopened([&](QDialog &dialog) {
-            auto &editor = static_cast<COXDatabaseEditDlg &>(dialog);
+        ModalDriver reopened = ModalDriver::on<COXDatabaseEditDlg>([&](COXDatabaseEditDlg &editor) {
             state = QStringLiteral("%1x%2 at %3,%4 sort %5 %6 first %7")
-                        .arg(dialog.width())
-                        .arg(dialog.height())
-                        .arg(dialog.x())
-                        .arg(dialog.y())
+                        .arg(editor.width())
+                        .arg(editor.height())
+                        .arg(editor.x())
+                        .arg(editor.y())
                         .arg(editor.databaseTable->sortColumn())
                         .arg(editor.databaseTable->isAscending())
                         .arg(editor.databaseTable->item(0, 1)->text());
-            dialog.reject();
+            editor.reject();
         });
         f.trigger("rocketEditBody_tubesAction");
         QCOMPARE(state, QString("640x430 at 25,35 sort 1 1 first PW-7"));

@@ -85,8 +85,7 @@ private slots:
         int points = 0;
         QList<double> markers;
         QString count;
-        ModalDriver driver([&](QDialog &dialog) {
-            auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
+        ModalDriver driver = ModalDriver::on<OptimalMassSimulationDialog>([&](OptimalMassSimulationDialog &d) {
             title = d.windowTitle();
             d.autoCalcMode->setChecked(false);
             d.startingMassEdit->setText(QStringLiteral("20"));
@@ -148,8 +147,7 @@ private slots:
         bool runningWhenHandled = false;
         bool posted = false;
         bool runningAfterStop = true;
-        ModalDriver driver([&](QDialog &dialog) {
-            auto &d = static_cast<OptimalMassSimulationDialog &>(dialog);
+        ModalDriver driver = ModalDriver::on<OptimalMassSimulationDialog>([&](OptimalMassSimulationDialog &d) {
             d.autoCalcMode->setChecked(true);
             d.optmassGenGraphData->setChecked(false);
             d.startSimulations->click();

@@ -58,20 +58,20 @@ private slots:
         int points = 0;
         double highest = 0;
         // The selection, the plot window and, from its preferences, the selection again.
-        ModalDriver selection([&](QDialog &dialog) {
+        ModalDriver selection = ModalDriver::on<CSimulationPlotSelectDlg>([&](CSimulationPlotSelectDlg &dialog) {
             seen << dialog.objectName();
-            static_cast<CSimulationPlotSelectDlg &>(dialog).plotGraph->click();
+            dialog.plotGraph->click();
         });
-        ModalDriver window([&](QDialog &dialog) {
+        ModalDriver window = ModalDriver::on<CSimulationPlotDialog>([&](CSimulationPlotDialog &dialog) {
             seen << dialog.objectName();
-            AmbrixPlot *plot = static_cast<CSimulationPlotDialog &>(dialog).qwtPlot0;
+            AmbrixPlot *plot = dialog.qwtPlot0;
             for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
                 const auto *curve = static_cast<QwtPlotCurve *>(item);
                 points = int(curve->dataSize());
                 for (size_t i = 0; i < curve->dataSize(); ++i)
                     highest = std::max(highest, curve->sample(int(i)).y());
             }
-            static_cast<CSimulationPlotDialog &>(dialog).preferencesButton->click();
+            dialog.preferencesButton->click();
         });
         ModalDriver selectionAgain([&](QDialog &dialog) {
             seen << dialog.objectName();

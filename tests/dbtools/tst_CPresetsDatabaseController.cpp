@@ -178,13 +178,12 @@ private slots:
         presets.savePresetData();
         bool shownWhole = false;
         bool fillsTheList = false;
-        ModalDriver driver([&](QDialog &dialog) {
-            auto &select = static_cast<OXDatabaseSelect &>(dialog);
+        ModalDriver driver = ModalDriver::on<OXDatabaseSelect>([&](OXDatabaseSelect &select) {
             QTableWidgetItem *cell = select.table->item(0, 0);
             const int textWidth = select.table->fontMetrics().horizontalAdvance(cell->text());
             shownWhole = select.table->visualItemRect(cell).width() > textWidth;
             fillsTheList = select.table->columnWidth(0) >= select.table->viewport()->width() - 1;
-            QVERIFY(saveScreenshot(dialog, "presets-select-launch-site"));
+            QVERIFY(saveScreenshot(select, "presets-select-launch-site"));
             select.reject();
         });
         presets.choosePresetData();
@@ -203,11 +202,10 @@ private slots:
         QSignalSpy loaded(&o.presets, &CPresetsDatabaseController::newPresetsLoaded);
         QString title;
         bool optionHidden = false;
-        ModalDriver driver([&](QDialog &dialog) {
-            auto &select = static_cast<OXDatabaseSelect &>(dialog);
+        ModalDriver driver = ModalDriver::on<OXDatabaseSelect>([&](OXDatabaseSelect &select) {
             title = select.table->horizontalHeaderItem(0)->text();
             optionHidden = select.DBSelectOnNewCheck->isHidden();
-            QVERIFY(saveScreenshot(dialog, "presets-select-dialog"));
+            QVERIFY(saveScreenshot(select, "presets-select-dialog"));
             for (int row = 0; row < select.table->rowCount(); ++row) {
                 if (select.table->item(row, 0)->text() == "Breezy")
                     QTest::mouseClick(select.table->viewport(), Qt::LeftButton, {},
@@ -255,11 +253,10 @@ private slots:
         presets.savePresetData();
         target.launchAltitudeM = 0;
         target.launchLatitudeDeg = 0;
-        ModalDriver driver([](QDialog &dialog) {
-            auto &select = static_cast<OXDatabaseSelect &>(dialog);
+        ModalDriver driver = ModalDriver::on<OXDatabaseSelect>([](OXDatabaseSelect &select) {
             QTest::mouseDClick(select.table->viewport(), Qt::LeftButton, {},
                                select.table->visualItemRect(select.table->item(0, 0)).center());
-            if (dialog.isVisible()) {
+            if (select.isVisible()) {
                 QTest::mouseClick(select.table->viewport(), Qt::LeftButton, {},
                                   select.table->visualItemRect(select.table->item(0, 0)).center());
                 QTest::mouseClick(select.okButton, Qt::LeftButton);
