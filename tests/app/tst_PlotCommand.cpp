@@ -42,6 +42,8 @@ private slots:
     {
         QFETCH(bool, contextMenu);
         SimulationFixture f;
+        // The variable table and the curves a graph shows come with the start-up.
+        f.controller->startupProcess();
         QVERIFY(f.openSingleStage());
         CSimulation *simulation = f.addSimulation(QStringLiteral("D6 on a calm day"));
         QVERIFY(simulation);

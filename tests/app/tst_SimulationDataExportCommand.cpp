@@ -31,6 +31,8 @@ ModalDriver acceptExportDialog(bool &shown)
 // A flown flight of the one-stage reference design, selected in the simulation list.
 CSimulation *flownSimulation(SimulationFixture &f)
 {
+    // The variable table, whose names head the columns, comes with the start-up.
+    f.controller->startupProcess();
     if (!f.openSingleStage())
         return nullptr;
     CSimulation *simulation = f.addSimulation(QStringLiteral("Export flight"));
