@@ -11,9 +11,10 @@ class TestQzanDownload : public QObject
 {
     Q_OBJECT
 private slots:
-    // While the caller's thread is busy, a body that comes fast waits in the connection: the network
-    // layer holds a few megabytes of it unread at most (the read buffer, and as the reply ends what its
-    // own buffer of that size still holds), however large the body; the file gets it whole.
+    // While the caller's thread is busy, a body that comes fast waits in the connection: the reply holds
+    // at most its read buffer unread while the body arrives. As the reply ends, the network layer hands on
+    // at once what the connection still held, which on a busy machine reached 9.5 MB; an unbounded
+    // reply holds what came while the caller was held, half the body. The file gets it whole.
     void aLargeBodyWaitsInTheConnection_data()
     {
         QTest::addColumn<bool>("announced");
@@ -39,7 +40,7 @@ private slots:
         QCOMPARE(download.downloadFile(server.url() + "/orvexpro_pc_prod_11.0.2f8.exe", path), 0);
         QVERIFY(held);
         QCOMPARE(QFileInfo(path).size(), size);
-        QVERIFY2(download.peakBufferedBytes() > 0 && download.peakBufferedBytes() <= 4 * QzanDownload::ReadBufferBytes,
+        QVERIFY2(download.peakBufferedBytes() > 0 && download.peakBufferedBytes() <= size / 4,
                  qPrintable(QString::number(download.peakBufferedBytes())));
     }
 };
