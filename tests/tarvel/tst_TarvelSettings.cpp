@@ -6,7 +6,9 @@
 #include "tarvel/EngineDisplayUnits.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -222,7 +224,10 @@ private slots:
             QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
             listed = model->rowCount(model->index(shipped)) > 0 || loaded.wait();
             screenshot(files, QStringLiteral("open-dialog-fresh-home"));
-            files->selectFile(file);
+            // Typed as a user would: selectFile() leaves the name out once the name field has focus.
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QFileInfo(file).fileName());
             dialog.accept();
         });
         // The program's own file dialog, not a scripted answer.
