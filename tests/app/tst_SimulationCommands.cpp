@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -23,39 +24,47 @@
 
 namespace {
 
-// Every estimate a progress window shows, from the moment it is shown: a fast series can end, and its
-// last estimate be shown, between two samples of the window.
-class EstimateRecorder : public QObject
+// Every value a progress window shows, from the moment it is shown. The flights fly on a worker and
+// a busy machine can keep the window's thread from running for a whole series, so a sample of the
+// window can miss every value but the first and the last.
+struct ShownValues : public QObject
 {
-public:
-    explicit EstimateRecorder(QSet<QString> &estimates)
-        : m_estimates(estimates)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~EstimateRecorder() override { qApp->removeEventFilter(this); }
+    ShownValues() { qApp->installEventFilter(this); }
+    ~ShownValues() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            if (auto *dialog = qobject_cast<csimulationprogressdlg *>(watched))
-                connect(dialog->timeRemainingEdit, &QLineEdit::textChanged, this, &EstimateRecorder::record,
-                        Qt::UniqueConnection);
-        }
+        auto *dialog = qobject_cast<csimulationprogressdlg *>(watched);
+        if (!dialog || event->type() != QEvent::Show)
+            return false;
+        connect(dialog->timeEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!text.isEmpty())
+                times.insert(text);
+        }, Qt::UniqueConnection);
+        connect(dialog->altitudeEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!text.isEmpty())
+                highestAltitude = std::max(highestAltitude, text.toDouble());
+        }, Qt::UniqueConnection);
+        connect(dialog->statusEdit, &QTextEdit::textChanged, this, [this, dialog] {
+            if (!dialog->statusEdit->toPlainText().isEmpty())
+                statuses.insert(dialog->statusEdit->toPlainText());
+        }, Qt::UniqueConnection);
+        connect(dialog->timeRemainingEdit, &QLineEdit::textChanged, this,
+                [this](const QString &text) { estimates.insert(text); }, Qt::UniqueConnection);
         return false;
     }
 
-private:
-    void record(const QString &text) { m_estimates.insert(text); }
-
-    QSet<QString> &m_estimates;
+    QSet<QString> times;
+    double highestAltitude = 0;
+    QSet<QString> statuses;
+    QSet<QString> estimates;
 };
 
-// What the progress window showed while a series ran, sampled whenever the run lets events through.
+// What the progress window showed while a series ran: its values as they changed, and its state
+// sampled whenever the run lets events through.
 struct ProgressWatch
 {
     explicit ProgressWatch(COrvexController &controller)
-        : recorder(estimates)
     {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this, &controller] {
@@ -66,13 +75,6 @@ struct ProgressWatch
             visible = visible || dialog->isVisible();
             simCountMax = dialog->simCountMax->text();
             units = QStringList{dialog->velocityUnits->text(), dialog->altitudeUnits->text(), dialog->rangeUnits->text()};
-            if (!dialog->timeEdit->text().isEmpty())
-                times.insert(dialog->timeEdit->text());
-            if (!dialog->altitudeEdit->text().isEmpty())
-                highestAltitude = std::max(highestAltitude, dialog->altitudeEdit->text().toDouble());
-            if (!dialog->statusEdit->toPlainText().isEmpty())
-                statuses.insert(dialog->statusEdit->toPlainText());
-            estimates.insert(dialog->timeRemainingEdit->text());
             if (onSample)
                 onSample(*progress);
         });
@@ -83,11 +85,7 @@ struct ProgressWatch
     bool visible = false;
     QString simCountMax;
     QStringList units;
-    QSet<QString> times;
-    double highestAltitude = 0;
-    QSet<QString> statuses;
-    QSet<QString> estimates;
-    EstimateRecorder recorder;
+    ShownValues shown;
     std::function<void(CSimulationProgressController &)> onSample;
 };
 
@@ -245,20 +243,20 @@ private slots:
         QCOMPARE(watch.units, (QStringList{velocityName, lengthName, lengthName}));
         // Every flight flies on the worker, whose counters and states reach the window at most
         // about 30 times a second: how many the window shows depends on the machine's speed.
-        QVERIFY(!watch.times.isEmpty());
-        QVERIFY(!watch.statuses.isEmpty());
-        QVERIFY(watch.estimates.contains("..."));
+        QVERIFY(!watch.shown.times.isEmpty());
+        QVERIFY(!watch.shown.statuses.isEmpty());
+        QVERIFY(watch.shown.estimates.contains("..."));
         bool estimated = false;
-        for (const QString &text : qAsConst(watch.estimates))
+        for (const QString &text : qAsConst(watch.shown.estimates))
             estimated = estimated || QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(text).hasMatch();
         QVERIFY(estimated);
         QVERIFY(!f.controller->progressDialog());
         QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
         QVERIFY(simulation->finalState() != CSimulation::NotFlown);
         QVERIFY(simulation->maxAltitude() > 10);
-        QVERIFY(watch.highestAltitude > 0);
-        QVERIFY2(watch.highestAltitude <= 1.01 * simulation->maxAltitude(),
-                 qPrintable(QStringLiteral("%1 m shown, %2 m flown").arg(watch.highestAltitude).arg(simulation->maxAltitude())));
+        QVERIFY(watch.shown.highestAltitude > 0);
+        QVERIFY2(watch.shown.highestAltitude <= 1.01 * simulation->maxAltitude(),
+                 qPrintable(QStringLiteral("%1 m shown, %2 m flown").arg(watch.shown.highestAltitude).arg(simulation->maxAltitude())));
         QCOMPARE(f.table().rowCount(), 1);
         QVERIFY(rowText() != before);
     }
