@@ -441,6 +441,16 @@ private slots:
         QCOMPARE(COrvexController::counterTexts(9.775, 45, 132.0868, 1609.344, velocityUnit, distanceUnit), texts);
     }
 
+    // A rocket on the pad can sit a hair below it: the window shows 0.00 there, not -0.00.
+    void valuesThatRoundToZeroHaveNoSign()
+    {
+        QCOMPARE(COrvexController::counterTexts(0, -1e-9, -1e-12, -0.004, VelocityUnit::MeterPerSecond,
+                                                LengthUnit::Meter),
+                 (QStringList{"0.0000", "0.00", "0.00", "0.00"}));
+        QCOMPARE(COrvexController::counterTexts(0, 0, -0.006, 0, VelocityUnit::MeterPerSecond, LengthUnit::Meter)[2],
+                 QString("-0.01"));
+    }
+
     void theProgressWindowShowsWhatItIsGiven()
     {
         QWidget parent;
