@@ -14,9 +14,16 @@
 namespace orvextest {
 namespace {
 
-std::vector<std::pair<const char *, TestFactory>> &registry()
+struct Registered
 {
-    static std::vector<std::pair<const char *, TestFactory>> tests;
+    const char *name;
+    TestFactory factory;
+    bool probe; // run only when named
+};
+
+std::vector<Registered> &registry()
+{
+    static std::vector<Registered> tests;
     return tests;
 }
 
@@ -53,7 +60,13 @@ void isolateHome()
 
 int registerTest(const char *name, TestFactory factory)
 {
-    registry().emplace_back(name, factory);
+    registry().push_back({name, factory, false});
+    return static_cast<int>(registry().size());
+}
+
+int registerProbe(const char *name, TestFactory factory)
+{
+    registry().push_back({name, factory, true});
     return static_cast<int>(registry().size());
 }
 
@@ -121,10 +134,11 @@ int main(int argc, char **argv)
         setUp();
 
     int failures = 0;
-    for (const auto &[name, factory] : registry()) {
-        if (!only.isEmpty() && !only.contains(QString::fromLatin1(name)))
+    for (const Registered &registered : registry()) {
+        const bool named = only.contains(QString::fromLatin1(registered.name));
+        if (registered.probe ? !named : !only.isEmpty() && !named)
             continue;
-        std::unique_ptr<QObject> test(factory());
+        std::unique_ptr<QObject> test(registered.factory());
         failures += QTest::qExec(test.get(), static_cast<int>(passOn.size()), passOn.data());
     }
     delete home();

@@ -10,6 +10,9 @@ namespace orvextest {
 using TestFactory = QObject *(*)();
 
 int registerTest(const char *name, TestFactory factory);
+// A class the executable runs only when --class names it: a probe that a test runs in a child process
+// to read its result (e.g. a test of a test helper that must fail).
+int registerProbe(const char *name, TestFactory factory);
 
 // A function the executable runs once before its first test (e.g. to fill the part factory).
 int registerSetUp(void (*setUp)());
@@ -26,6 +29,10 @@ const char *leakSuppressions();
 #define ORVEX_TEST(Class)                                                                  \
     static const int orvexTestRegistration_##Class =                                       \
         orvextest::registerTest(#Class, []() -> QObject * { return new Class; });
+
+#define ORVEX_TEST_PROBE(Class)                                                            \
+    static const int orvexTestProbe_##Class =                                              \
+        orvextest::registerProbe(#Class, []() -> QObject * { return new Class; });
 
 // Runs the function once at the start of the folder's test executable.
 #define ORVEX_TEST_SETUP(function)                                                         \
