@@ -123,6 +123,8 @@ public:
         QString m_previous;
     };
     bool isBusy() const { return !m_busyWith.isEmpty(); }
+    // A close or a design asked for now waits for a step, the armed start-up or a long operation.
+    bool holdsRequests() const { return requestsWait() || isBusy(); }
 
     // --- Simulation runs
 

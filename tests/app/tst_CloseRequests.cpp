@@ -16,6 +16,8 @@ namespace {
 constexpr int kDeadlineMs = 120000;
 constexpr int kDeadlineExitCode = 99;
 constexpr int kWaitsOnAQuestionExitCode = 98;
+constexpr int kIdleWithACloseExitCode = 97;
+constexpr int kIdleCheckMs = 50;
 constexpr int kSlowFirstDrawMs = 300;
 
 const QString kDatabaseQuestion = QStringLiteral("Auto Database Update");
@@ -61,6 +63,29 @@ void postClose(QWidget *window)
 {
     QCoreApplication::postEvent(window, new QCloseEvent);
 }
+
+// Ends the event loop when the program sits idle with a close asked for: the window got the close,
+// nothing holds it back any more, and two checks apart (the events queued between them handled) the
+// program still runs. A close the program dropped fails the row at once, not at the deadline.
+class IdleCloseWatch
+{
+public:
+    IdleCloseWatch(OrvexMainWindow &window, const COrvexController &controller)
+    {
+        QObject::connect(&window, &OrvexMainWindow::closeRequested, &m_timer, [this] { m_closeAsked = true; });
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &controller] {
+            m_idleChecks = m_closeAsked && !controller.holdsRequests() ? m_idleChecks + 1 : 0;
+            if (m_idleChecks == 2)
+                QCoreApplication::exit(kIdleWithACloseExitCode);
+        });
+        m_timer.start(kIdleCheckMs);
+    }
+
+private:
+    QTimer m_timer;
+    bool m_closeAsked = false;
+    int m_idleChecks = 0;
+};
 
 QList<CBodyTube *> motorMounts(CRocket &rocket)
 {
@@ -174,8 +199,10 @@ private slots:
             });
         }
 
-        // A program seen to wait on a question box fails the row at once, not at the deadline.
+        // A program seen to wait on a question box, or to sit idle with the close asked for, fails the row
+        // at once, not at the deadline.
         QCOMPARE(prompts.unanswered.join('|'), QString());
+        const IdleCloseWatch idle(window, controller);
         QTimer deadline;
         deadline.setSingleShot(true);
         connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(kDeadlineExitCode); });
@@ -185,6 +212,7 @@ private slots:
         disconnect(opening);
 
         QCOMPARE(prompts.unanswered.join('|'), QString());
+        QVERIFY2(exitCode != kIdleWithACloseExitCode, "The program sat idle with the close asked for");
         QCOMPARE(exitCode, 0);
         QCOMPARE(platform.exitCodes, QList<int>{0});
         QStringList questions;
