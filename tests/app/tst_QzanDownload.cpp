@@ -6,6 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A bound for a wait that ends as soon as the server has sent enough; only a server that stopped waits
+// it out.
+constexpr int kOfferWaitMs = 30000;
+
+} // namespace
+
 // One download into a file, against a server of the test on its own thread.
 class TestQzanDownload : public QObject
 {
@@ -29,16 +37,24 @@ private slots:
         QTemporaryDir folder(orvextest::scratchDir("download") + "/XXXXXX");
         const QString path = folder.filePath("orvexpro_pc_prod_11.0.2f8.exe");
         QzanDownload download;
-        // At the first bytes the caller's thread is held while half the body goes out, a second at most.
+        // At the first bytes the caller's thread is held until the connection took more than the reply may
+        // hold unread, then while half the body goes out, a second at most: a bounded reply stops taking
+        // it, an unbounded one holds it.
         bool held = false;
+        bool offeredMore = false;
+        qint64 sentWhileHeld = 0;
         connect(&download, &QzanDownload::progressChanged, this, [&](qint64 done) {
             if (held || done == 0)
                 return;
             held = true;
+            offeredMore = server.waitUntilSent(2 * QzanDownload::ReadBufferBytes, kOfferWaitMs);
+            sentWhileHeld = server.sentBytes();
             server.waitUntilSent(size / 2, 1000);
         });
         QCOMPARE(download.downloadFile(server.url() + "/orvexpro_pc_prod_11.0.2f8.exe", path), 0);
         QVERIFY(held);
+        QVERIFY2(offeredMore, qPrintable(QString("the server sent only %1 bytes while the reply was not read")
+                                             .arg(sentWhileHeld)));
         QCOMPARE(QFileInfo(path).size(), size);
         QVERIFY2(download.peakBufferedBytes() > 0 && download.peakBufferedBytes() <= size / 4,
                  qPrintable(QString::number(download.peakBufferedBytes())));

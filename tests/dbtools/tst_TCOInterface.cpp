@@ -295,19 +295,27 @@ private slots:
         global.onlineMotorDatabaseURL = server.url();
         TCOInterface client;
         client.setTimeout(60000);
-        // Once the reply began, the caller's thread is held while 48 MB go out, for a second at most.
+        // Once the reply began, the caller's thread is held until the connection took more than the reply
+        // may hold unread (a wait that ends as soon as it has), then while 48 MB go out, for a second at
+        // most: a bounded reply stops taking them, an unbounded one holds them.
         bool held = false;
+        bool offeredMore = false;
+        qint64 sentWhileHeld = 0;
         QTimer hold;
         QObject::connect(&hold, &QTimer::timeout, [&] {
             if (held || server.sentBytes() == 0)
                 return;
             held = true;
+            offeredMore = server.waitUntilSent(2 * TCOInterface::ReadBufferBytes, 30000);
+            sentWhileHeld = server.sentBytes();
             server.waitUntilSent(48 * 1024 * 1024, 1000);
         });
         hold.start(5);
         TCOSearchRequest request;
         QVERIFY(client.search(request));
         QVERIFY(held);
+        QVERIFY2(offeredMore, qPrintable(QString("the server sent only %1 bytes while the reply was not read")
+                                             .arg(sentWhileHeld)));
         QCOMPARE(client.failureText(), QString("reply too large (more than 32 MB)"));
         QVERIFY(!client.searchResponse());
         QVERIFY2(client.peakBufferedBytes() <= 4 * TCOInterface::ReadBufferBytes,
