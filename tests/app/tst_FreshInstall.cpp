@@ -172,8 +172,8 @@ private slots:
                  QStringList{"No engine files were restored: the installation holds none in\n" + empty + "/data"});
     }
 
-    // cmake --install of this build into a fresh prefix: the installed program starts on a fresh
-    // home and copies the installation's data into the user's data folder.
+    // cmake --install of this build into a fresh prefix: both programs are installed; the installed
+    // orvex starts on a fresh home and copies the installation's data into the user's data folder.
     void anInstalledProgramFindsItsData()
     {
         const QString prefix = orvextest::scratchDir("install-prefix");
@@ -186,6 +186,9 @@ private slots:
         QVERIFY2(install.exitCode() == 0, install.readAll().constData());
         const QString program = prefix + "/program/orvex";
         QVERIFY(QFileInfo(program).isExecutable());
+        // The motor data editor beside it, under the same root with its motor files and help pages.
+        QVERIFY(QFileInfo(prefix + "/program/tarvel").isExecutable());
+        QVERIFY(QFileInfo(prefix + "/data/Tallowmere.oxe").isFile());
         QCOMPARE(shippedFiles(prefix + "/"), shippedFiles(programRoot()));
         QVERIFY(QFileInfo(prefix + "/orvexpro.version").isFile());
         QVERIFY(QFileInfo(prefix + "/DataImport").isDir());
