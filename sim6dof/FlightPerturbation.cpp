@@ -3,6 +3,7 @@
 #include "foundation/QzanRandom.h"
 #include "sim6dof/KernelThrust.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -131,7 +132,8 @@ ThrustCurve &FlightPerturbation::replacementCurve(int k, int motor)
     return m_curves[size_t(k) * kMaxMotorsPerBody + size_t(motor)];
 }
 
-BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads)
+BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads,
+                                                 double carriedMassKg)
 {
     BodyPerturbation log;
     double g[7];
@@ -146,7 +148,6 @@ BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const 
     log.cpChangeCal = g[6] * spreads.cpCal;
 
     FlightBody &body = stage.body;
-    body.state.massKg *= perturbationFactor(log.massChange);
     body.inertiaXXKgM2 *= perturbationFactor(log.inertiaXXChange);
     body.inertiaYYKgM2 *= perturbationFactor(log.inertiaYYChange);
     body.inertiaZZKgM2 *= perturbationFactor(log.inertiaYYChange);
@@ -165,7 +166,24 @@ BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const 
     perturbFinSets(body, spreads, log);
     perturbMotors(k, body, spreads, log);
     perturbRecoveryDevices(stage, spreads, log);
+    // Once the propellant the motors may burn is drawn.
+    perturbOwnMass(stage, log.massChange, carriedMassKg);
     return log;
+}
+
+void FlightPerturbation::perturbOwnMass(StageBody &stage, double massChange, double carriedMassKg)
+{
+    FlightBody &body = stage.body;
+    const double ownKg = body.state.massKg - carriedMassKg;
+    double keptKg = 0;
+    for (int i = 0; i < body.motorCount; ++i)
+        keptKg += body.motors[i].propellantMassKg;
+    for (int i = 0; i < stage.podDropCount; ++i)
+        keptKg += stage.podDrops[i].massKg;
+    const double restKg = std::max(0.0, ownKg - keptKg);
+    // A stage lighter than what it must keep is never drawn lighter still.
+    const double leastKg = std::min(ownKg, keptKg + kMinimumPerturbationFactor * restKg);
+    body.state.massKg = carriedMassKg + std::max(ownKg * perturbationFactor(massChange), leastKg);
 }
 
 void FlightPerturbation::perturbFinSets(FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log)

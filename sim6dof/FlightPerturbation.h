@@ -56,11 +56,15 @@ public:
     // allocates one.
     void prepare(const StageBody *bodies, int bodyCount);
 
-    // Changes body k. A motor that fails to ignite loses its thrust curve; a catastrophic failure
-    // replaces the curve by a spike of 250 times the motor's total impulse per second over 2 ms; an
-    // impulse change scales the curve. The replacement curves stay valid until the next call for the
-    // same body.
-    BodyPerturbation perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads);
+    // Changes body k. Its mass change applies to the mass of its own stage, the body's mass less
+    // carriedMassKg, the bodies above it that it carries; that stage keeps, whatever the draw, the
+    // propellant its motors may burn and the pods it drops, and a share of the rest, so that no body
+    // is left without mass once they are gone. A motor that fails to ignite loses its thrust curve;
+    // a catastrophic failure replaces the curve by a spike of 250 times the motor's total impulse per
+    // second over 2 ms; an impulse change scales the curve. The replacement curves stay valid until
+    // the next call for the same body.
+    BodyPerturbation perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads,
+                                 double carriedMassKg = 0);
     // Changes the guide's direction and every wind row of a flight's conditions.
     ConditionsPerturbation perturbConditions(LaunchConditions &conditions, const LaunchUncertainties &spreads);
 
@@ -68,6 +72,7 @@ private:
     void perturbFinSets(FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log);
     void perturbMotors(int k, FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log);
     void perturbRecoveryDevices(StageBody &stage, const LaunchUncertainties &spreads, BodyPerturbation &log);
+    static void perturbOwnMass(StageBody &stage, double massChange, double carriedMassKg);
     ThrustCurve &replacementCurve(int k, int motor);
 
     QzanRandom &m_random;

@@ -142,6 +142,30 @@ void ox6dof_Controller::noteResult(int code)
         m_runResult = code;
 }
 
+QVector<FailedFlight> ox6dof_Controller::failedFlights() const
+{
+    const int kept = std::min(m_failedFlightCount, int(maxFailedFlights));
+    return QVector<FailedFlight>(m_failedFlights, m_failedFlights + kept);
+}
+
+// The flight ends: a body has run out of mass.
+void ox6dof_Controller::failFlight(const StageBody &stage)
+{
+    m_pass.keepFlying = false;
+    noteResult(NumericFailure);
+    if (m_pass.failed)
+        return;
+    m_pass.failed = true;
+    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated};
+}
+
+void ox6dof_Controller::countFailedFlight(const FailedFlight &failure)
+{
+    if (m_failedFlightCount < maxFailedFlights)
+        m_failedFlights[m_failedFlightCount] = failure;
+    ++m_failedFlightCount;
+}
+
 // Binding and continuation
 
 void ox6dof_Controller::setSimulation(CSimulation *simulation)
@@ -212,6 +236,7 @@ int ox6dof_Controller::run(int count)
     m_cancelled = false;
     m_runIndex = 0;
     m_seriesThreads = 1;
+    m_failedFlightCount = 0;
     const auto flights = [this, count] {
         flyOnThisThread(std::min(count, 1));
         if (m_cancelled || m_runIndex >= count)
@@ -237,6 +262,8 @@ void ox6dof_Controller::flyOnThisThread(int count)
         StopWatch watch;
         watch.start();
         flyFlight();
+        if (m_pass.failed)
+            countFailedFlight(m_pass.failure);
         if (m_recorder)
             noteResult(m_recorder->recordFlight(*this));
         for (int k = 0; k < kMaxFlightBodies; ++k)
@@ -336,6 +363,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
     }
     std::vector<int> flownBy(size_t(count), -1);
     std::vector<double> secondsOf(size_t(count), 0);
+    std::vector<FailedFlight> failureOf(static_cast<size_t>(count));
+    std::vector<char> failed(size_t(count), 0);
     std::atomic<int> next{1};
     constexpr int idle = std::numeric_limits<int>::max();
     const std::unique_ptr<std::atomic<int>[]> flying(new std::atomic<int>[size_t(threads)]);
@@ -367,6 +396,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
             flying[w] = i;
             engine.m_runIndex = i;
             engine.flyFlight();
+            failed[size_t(i)] = engine.m_pass.failed;
+            failureOf[size_t(i)] = engine.m_pass.failure;
             engine.noteResult(engine.m_recorder->recordFlight(engine));
             for (int k = 0; k < kMaxFlightBodies; ++k)
                 engine.m_bodies[k] = engine.m_savedBodies[k];
@@ -389,6 +420,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
     for (m_runIndex = 1; m_runIndex < count && flownBy[size_t(m_runIndex)] >= 0; ++m_runIndex) {
         ox6dof_Controller &engine = *engines[size_t(flownBy[size_t(m_runIndex)])];
         noteResult(m_recorder->takeFlightFrom(*engine.m_recorder, *this, m_runIndex));
+        if (failed[size_t(m_runIndex)])
+            countFailedFlight(failureOf[size_t(m_runIndex)]);
         // The last flight's results and landings stay readable, as after a series on one thread.
         if (m_runIndex == count - 1 || flownBy[size_t(m_runIndex + 1)] < 0) {
             m_results = engine.m_results;
@@ -1102,8 +1135,7 @@ void ox6dof_Controller::advanceBodies()
             m_currentBody = k;
             land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
         } else if (results[k].outcome == StepOutcome::MassExhausted) {
-            m_pass.keepFlying = false;
-            noteResult(NumericFailure);
+            failFlight(stage);
         }
     }
 }

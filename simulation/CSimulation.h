@@ -724,6 +724,8 @@ private:
     std::vector<std::unique_ptr<CSimulation>> m_podSimulations;
     QzanRandom m_random;
     QString m_errorDetail;
+    // What the last run's series tells of its failed flights; empty when none failed.
+    QString m_failedFlightsText;
 };
 
 // A new simulation flying the motors loaded in the rocket's mounts, with the rocket's recovery

@@ -704,6 +704,69 @@ private slots:
         QVERIFY2(agreeing >= 495, qPrintable(QString::number(agreeing)));
     }
 
+    void aStackCarriesItsStagesAsEachWasDrawn()
+    {
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = twoStages(booster, sustainer);
+        binding.uncertainties.massPercent = 15;
+        const double stackKg = binding.bodies[0].body.state.massKg;
+        const double sustainerKg = binding.bodies[1].body.state.massKg;
+        OutputFlight flight(binding, 24, 77);
+        flight.engine.setFlightThreads(1);
+        // The masses each flight starts with, once perturbed.
+        QVector<QPair<double, double>> started;
+        connect(&flight.engine, &CFlightEngine::simProgress, this, [&](int state) {
+            if (state == 0)
+                started.append({flight.engine.body(0).body.state.massKg, flight.engine.body(1).body.state.massKg});
+        });
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(started.size(), 25);
+        const QVector<QStringList> stack = databaseLines(flight.patternFile(0));
+        const QVector<QStringList> upper = databaseLines(flight.patternFile(1));
+        QCOMPARE(stack.size(), 26);
+        for (int run = 1; run < 25; ++run) {
+            const double stackChange = stack[run + 1][4].toDouble();
+            const double sustainerChange = upper[run + 1][4].toDouble();
+            const double sustainerDrawnKg = sustainerKg * (1 + sustainerChange);
+            const double boosterDrawnKg = (stackKg - sustainerKg) * (1 + stackChange);
+            QVERIFY2(near(started[run].second, sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+            QVERIFY2(near(started[run].first, boosterDrawnKg + sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+        }
+    }
+
+    void failedFlightsAreNamedInFlightOrder_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+
+    void failedFlightsAreNamedInFlightOrder()
+    {
+        QFETCH(int, threads);
+        // The motor burns more propellant than the rocket weighs: every flight runs out of mass.
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.02);
+        binding.bodies[0].body.state.massKg = 0.01;
+        OutputFlight flight(binding, 13);
+        flight.engine.setFlightThreads(threads);
+        QCOMPARE(flight.run(), int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(flight.engine.seriesThreads(), threads);
+        QCOMPARE(flight.engine.failedFlightCount(), 14);
+        const QVector<FailedFlight> failed = flight.engine.failedFlights();
+        QCOMPARE(failed.size(), int(CFlightEngine::maxFailedFlights));
+        for (int i = 0; i < failed.size(); ++i) {
+            QCOMPARE(failed[i].runIndex, i);
+            QCOMPARE(failed[i].stageIndex, int(kSustainerStage));
+            QVERIFY(!failed[i].separated);
+        }
+        // The series flew on: every flight has its records.
+        QCOMPARE(databaseLines(flight.siteFile()).size(), 15);
+        QCOMPARE(flight.run(), int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(flight.engine.failedFlightCount(), 14);
+    }
+
     void theImpulseSpreadChangesTheFlight()
     {
         const ThrustCurve curve = motorE().curve();

@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+Q_DECLARE_METATYPE(FailedFlight)
+
 namespace {
 
 // Every file and folder below path, with size and modification time.
@@ -205,6 +207,58 @@ private slots:
         QString message = QStringLiteral("untouched");
         QVERIFY(simulation.errorText(code, message));
         QCOMPARE(message, text);
+    }
+
+    void failedRunsAreNamedWithTheirCount_data()
+    {
+        QTest::addColumn<QVector<FailedFlight>>("failures");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("nominalData");
+        QTest::newRow("perturbed runs") << QVector<FailedFlight>{{7, 1, true}, {12, 2, false}} << 13
+                                        << "A numeric overflow was detected in 13 of the 21 runs of the series. The "
+                                           "other runs were flown and recorded.\n"
+                                           "Run 7: Booster, dropped at its separation, ran out of mass.\n"
+                                           "Run 12: Sustainer ran out of mass.\n"
+                                           "11 more runs failed.\n"
+                                           "Please check you input data for errors."
+                                        << true;
+        QTest::newRow("the nominal run") << QVector<FailedFlight>{{0, 1, false}} << 1
+                                         << "A numeric overflow was detected in 1 of the 21 runs of the series. The "
+                                            "other runs were flown and recorded.\n"
+                                            "The nominal run: the rocket ran out of mass.\n"
+                                            "Please check you input data for errors."
+                                         << false;
+    }
+
+    void failedRunsAreNamedWithTheirCount()
+    {
+        QFETCH(QVector<FailedFlight>, failures);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QFETCH(bool, nominalData);
+        FlightFixture flight(2);
+        flight.simulation->definition().nsims = 20;
+        FlightEngineDouble &engine = flight.engine();
+        engine.result = CSimulation::NumericOverflow;
+        engine.failures = failures;
+        engine.failureCount = count;
+        QCOMPARE(flight.run(), int(CSimulation::NumericOverflow));
+        QString message;
+        QVERIFY(flight.simulation->errorText(CSimulation::NumericOverflow, message));
+        QCOMPARE(message, text);
+        // The nominal flight's data stand when only later runs failed.
+        QCOMPARE(flight.simulation->hasNominalSampleData(), nominalData);
+
+        // A run without failures says nothing of the last one's.
+        engine.result = 0;
+        engine.failures.clear();
+        engine.failureCount = 0;
+        QCOMPARE(flight.run(), 0);
+        engine.result = CSimulation::NumericOverflow;
+        QCOMPARE(flight.run(), int(CSimulation::NumericOverflow));
+        QVERIFY(flight.simulation->errorText(CSimulation::NumericOverflow, message));
+        QVERIFY(message.startsWith(QStringLiteral("A numeric overflow was detected. The simulation has been halted.")));
     }
 
     void codesWithoutATextLeaveTheTextAlone()
