@@ -469,6 +469,8 @@ void ox6dof_Controller::flyFlight()
         if (m_cancelled || !m_pass.keepFlying)
             break;
     }
+    if (!(m_flightState & FlightFlag::LiftedOff))
+        restOnPad();
     if (isNominal())
         finishNominalFlight();
 }
@@ -1172,6 +1174,22 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     emit simProgress(32);
     m_flightTimeS = stepStartS;
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
+}
+
+// A rocket that never left the pad stands at the launch site with every stage it carries.
+void ox6dof_Controller::restOnPad()
+{
+    if (m_bodyCount == 0)
+        return;
+    const FlightBody &pad = m_bodies[0].body;
+    LandingPoint standing;
+    standing.landed = true;
+    standing.latitudeDeg = latitudeOf(pad.state.positionM);
+    standing.longitudeDeg = longitudeOf(pad.state.positionM);
+    standing.distanceM = m_geodesy.rangeFromSite(pad, m_pass.conditions);
+    standing.bearingDeg = m_geodesy.bearingFromSite(pad, m_pass.conditions);
+    for (int k = 0; k < m_bodyCount; ++k)
+        m_landings[k] = standing;
 }
 
 void ox6dof_Controller::updateSummaryMaxima()

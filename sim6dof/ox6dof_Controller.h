@@ -42,7 +42,8 @@ struct FlightResults
     double landingVelocityMs = 0;
 };
 
-// Where a body came down in one flight; landed stays false for a body that did not.
+// Where a body came down in one flight, or stands on the pad when the rocket never left it; landed
+// stays false for a body that did not come down.
 struct LandingPoint
 {
     bool landed = false;
@@ -221,6 +222,7 @@ private:
     double largestMargin(const WatchedCriterion *criteria, int count);
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
+    void restOnPad();
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);

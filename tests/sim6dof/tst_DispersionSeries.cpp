@@ -1,56 +1,8 @@
+#include "common/ExampleSeries.h"
 #include "common/TestMain.h"
-#include "foundation/QzanErrors.h"
-#include "model/COrvexDoc.h"
-#include "motors/CEngineDatabase.h"
 #include "motors/CSplashPatternDatabase.h"
-#include "sim6dof/ox6dof_Controller.h"
-#include "simulation/CSimulation.h"
-#include "simulation/SimulationDefaults.h"
 
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
-
-namespace {
-
-QString exampleFolder()
-{
-    return QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
-}
-
-// A shipped example design with the shipped motors, its first simulation set to fly a series.
-struct ExampleSeries
-{
-    explicit ExampleSeries(const QString &fileName)
-    {
-        defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
-        motors.loadFolder(exampleFolder());
-        QString errorText;
-        loaded = document.openFile(exampleFolder() + QStringLiteral("examples/") + fileName, errorText)
-                 == QzanResult::Ok;
-        if (loaded && !document.simulations().isEmpty())
-            simulation = dynamic_cast<CSimulation *>(document.simulations().first());
-        loaded = loaded && simulation;
-    }
-
-    int run(int nsims, uint32_t seed)
-    {
-        simulation->definition().nsims = nsims;
-        simulation->setCompRandSeed(int32_t(seed));
-        simulation->setReplayRandomConditions(true);
-        return simulation->run({simulation, &document.rocket(), &motors});
-    }
-
-    QTemporaryDir folder;
-    SimulationDefaults defaults;
-    CEngineDatabase motors;
-    COrvexDoc document;
-    CSimulation *simulation = nullptr;
-    bool loaded = false;
-};
-
-} // namespace
 
 class TestDispersionSeries : public QObject
 {
@@ -72,9 +24,8 @@ private slots:
         QFETCH(int, nsims);
         ExampleSeries series(QStringLiteral("two_stage.rkt"));
         QVERIFY(series.loaded);
-        UncertaintySet &spreads = series.simulation->definition().uncertainties;
-        spreads.values[UncertaintySet::Mass] = massPercent;
-        spreads.values[UncertaintySet::TotImpulse] = 3;
+        series.spreads().values[UncertaintySet::Mass] = massPercent;
+        series.spreads().values[UncertaintySet::TotImpulse] = 3;
         const int result = series.run(nsims, 1791075007u);
         QString text;
         series.simulation->errorText(result, text);
@@ -84,18 +35,15 @@ private slots:
             COXDatabase &landings = series.simulation->outputFiles().splashPattern[k];
             QVERIFY(landings.open(true));
             QCOMPARE(landings.recordCount(), nsims + 2);
-            for (int record = 1; record < landings.recordCount(); ++record) {
-                QVERIFY(landings.ReadRecord(record, true));
-                QString longitude;
-                landings.fieldText(CSplashPatternDatabase::LongitudeField, longitude);
-                bool number = false;
-                longitude.toDouble(&number);
-                QVERIFY2(number, qPrintable(QStringLiteral("stage %1, record %2").arg(k).arg(record)));
-            }
+            CSplashPatternDatabase::LandingPoint point;
+            for (int record = 1; record < landings.recordCount(); ++record)
+                QVERIFY2(landings.ReadRecord(record, true) && CSplashPatternDatabase::landingPointOf(landings, point),
+                         qPrintable(QStringLiteral("stage %1, record %2").arg(k).arg(record)));
             landings.close();
         }
     }
 };
+
 ORVEX_TEST(TestDispersionSeries)
 
 #include "tst_DispersionSeries.moc"

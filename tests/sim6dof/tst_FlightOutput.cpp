@@ -841,6 +841,25 @@ private slots:
             QCOMPARE(pattern[k].mid(0, 4), repeated(4, QString()));
     }
 
+    // A motor that does not ignite leaves the rocket on the pad: it stands at the launch site.
+    void aRocketThatNeverLeftThePadStandsAtTheSite()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true, 0); // the adaptive step
+        binding.uncertainties.ignitionPercent = 100;
+        OutputFlight flight(binding, 2);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(pattern.size(), 4);
+        // The nominal flight flew off downwind.
+        QVERIFY(pattern[1][2].toDouble() > 1);
+        for (int run = 2; run < 4; ++run) {
+            QVERIFY2(near(pattern[run][0].toDouble(), kLongitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
+            QVERIFY2(near(pattern[run][1].toDouble(), kLatitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
+            QVERIFY2(near(pattern[run][2].toDouble(), 0, 0.01), qPrintable(pattern[run].join(',')));
+        }
+    }
+
     void theHeaderRecord_data()
     {
         QTest::addColumn<int>("nsims");
