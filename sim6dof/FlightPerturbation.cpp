@@ -268,9 +268,12 @@ ConditionsPerturbation FlightPerturbation::perturbConditions(LaunchConditions &c
     conditions.guideElevationDeg += log.elevationChangeDeg;
     for (int row = 0; row < kGridRows && !std::isinf(conditions.windDirectionTable.grid[row]); ++row) {
         const double directionChangeDeg = gaussianDraw(m_random) * spreads.windDirectionDeg;
-        const double speedChangeMs = gaussianDraw(m_random) * spreads.windVelocityMs;
+        // A wind does not blow backwards: a speed drawn below zero is still air. The change logged is
+        // the one flown.
+        double &speedMs = conditions.windSpeedTable.values[0][row];
+        const double speedChangeMs = std::max(gaussianDraw(m_random) * spreads.windVelocityMs, -std::max(speedMs, 0.0));
         conditions.windDirectionTable.values[0][row] += directionChangeDeg;
-        conditions.windSpeedTable.values[0][row] += speedChangeMs;
+        speedMs += speedChangeMs;
         appendEntry(log.windText, joined({logNumber(speedChangeMs), logNumber(directionChangeDeg)}), QLatin1Char('|'));
     }
     return log;

@@ -42,7 +42,7 @@ struct ConditionsPerturbation
 {
     double azimuthChangeDeg = 0;
     double elevationChangeDeg = 0;
-    // Per wind row: speed change and direction change, all joined by "|".
+    // Per wind row: speed change (as flown) and direction change, all joined by "|".
     QString windText;
 };
 
@@ -65,7 +65,8 @@ public:
     // the next call for the same body.
     BodyPerturbation perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads,
                                  double carriedMassKg = 0);
-    // Changes the guide's direction and every wind row of a flight's conditions.
+    // Changes the guide's direction and every wind row of a flight's conditions; a wind speed drawn
+    // below zero is zero.
     ConditionsPerturbation perturbConditions(LaunchConditions &conditions, const LaunchUncertainties &spreads);
 
 private:

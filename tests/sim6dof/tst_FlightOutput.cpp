@@ -767,6 +767,27 @@ private slots:
         QCOMPARE(flight.engine.failedFlightCount(), 14);
     }
 
+    // A breeze of 2 m/s with a spread of 2 m/s: about one run in six draws a speed below zero,
+    // which flies as still air, never as a wind from the other side.
+    void noRunFliesANegativeWindSpeed()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.05);
+        binding.conditions.windSpeedTable.values[0][0] = 2;
+        binding.uncertainties.windVelocityMs = 2;
+        OutputFlight flight(binding, 60, 31);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        QCOMPARE(site.size(), 62);
+        int still = 0;
+        for (int run = 2; run < site.size(); ++run) {
+            const double flownMs = 2 + site[run][7].section(QLatin1Char('|'), 0, 0).toDouble();
+            QVERIFY2(flownMs >= 0, qPrintable(site[run][7]));
+            still += flownMs == 0 ? 1 : 0;
+        }
+        QVERIFY2(still >= 3, qPrintable(QString::number(still)));
+    }
+
     void theImpulseSpreadChangesTheFlight()
     {
         const ThrustCurve curve = motorE().curve();

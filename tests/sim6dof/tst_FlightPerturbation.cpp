@@ -275,6 +275,41 @@ private slots:
         }
     }
 
+    void aWindSpeedIsNeverDrawnBelowZero_data()
+    {
+        QTest::addColumn<double>("u");
+        // The polar method gives u·√(−2·ln u² / u²) for v near 0: 1.42, −0.65 and −2.54.
+        QTest::newRow("drawn faster") << 0.6;
+        QTest::newRow("drawn a little slower") << -0.9;
+        QTest::newRow("drawn below still air") << -0.2;
+    }
+
+    void aWindSpeedIsNeverDrawnBelowZero()
+    {
+        QFETCH(double, u);
+        FlightBinding binding = stillDayBinding();
+        LaunchConditions &conditions = binding.conditions;
+        conditions.windDirectionTable.appendPoint(0, 270);
+        conditions.windSpeedTable.appendPoint(0, 2);
+        LaunchUncertainties spreads;
+        spreads.windVelocityMs = 2;
+        spreads.windDirectionDeg = 5;
+        DrawScript script;
+        script.gaussian(0.1);
+        script.gaussian(-0.1);
+        const double direction = script.gaussian(0.3);
+        const double speed = script.gaussian(u);
+        ScriptedRandom random(script.raws());
+        FlightPerturbation perturbation(random);
+        const ConditionsPerturbation drawn = perturbation.perturbConditions(conditions, spreads);
+        QVERIFY(random.finished());
+        // The direction comes from its own draw alone; the speed is the drawn one, but never below 0.
+        const double speedMs = std::max(0.0, 2 + 2 * speed);
+        QVERIFY(near(conditions.windDirectionTable.values[0][0], 270 + 5 * direction, 1e-12));
+        QVERIFY(near(conditions.windSpeedTable.values[0][0], speedMs, 1e-12));
+        QVERIFY(near(numbers(drawn.windText)[0], speedMs - 2, 1e-5));
+    }
+
     void withoutSpreadsNothingChangesButTheDrawsAndTheTextsOfZeros()
     {
         const ThrustCurve curve = motorE().curve();
