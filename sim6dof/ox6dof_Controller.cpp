@@ -1126,6 +1126,7 @@ void ox6dof_Controller::advanceBodies()
             if (carrier.body.state.landed && !carrier.body.state.separated) {
                 // The stack came down with this stage aboard: it lands where the stack did.
                 s.carriedDown = true;
+                stage.touchdownTimeS = carrier.touchdownTimeS;
                 s.positionM = carrier.body.state.positionM;
                 s.landed = true;
                 m_landings[k] = m_landings[k - 1];
@@ -1147,6 +1148,7 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     StageBody &stage = m_bodies[k];
     const FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
+    stage.touchdownTimeS = timeS;
     LandingPoint &landing = m_landings[k];
     landing.landed = true;
     landing.latitudeDeg = latitudeOf(body.state.positionM);

@@ -1,8 +1,11 @@
 #include "common/ExampleSeries.h"
+#include "common/SampleFileBytes.h"
 #include "common/TestMain.h"
 #include "motors/CSplashPatternDatabase.h"
 
 #include <QTest>
+
+#include <cmath>
 
 class TestDispersionSeries : public QObject
 {
@@ -41,6 +44,29 @@ private slots:
                          qPrintable(QStringLiteral("stage %1, record %2").arg(k).arg(record)));
             landings.close();
         }
+    }
+
+    // The booster that falls away comes down at its own pace: its last record is the moment its
+    // fall reaches the ground, found from the two records before it.
+    void theDroppedBoostersLandingRecordIsItsTouchdown()
+    {
+        ExampleSeries series(QStringLiteral("two_stage.rkt"));
+        QVERIFY(series.loaded);
+        QCOMPARE(series.run(0, 1u), 0);
+        const samplefile::Contents booster =
+            samplefile::readFile(series.simulation->outputFiles().stageSamples[0].fileName());
+        QVERIFY(booster.readable && booster.count > 3);
+        const int timeSlot = 0;
+        const int heightSlot = 6;
+        const samplefile::Record &landing = booster.records.back();
+        const samplefile::Record &last = booster.records[size_t(booster.count - 2)];
+        const samplefile::Record &before = booster.records[size_t(booster.count - 3)];
+        const double fallMs = (before[heightSlot] - last[heightSlot]) / (last[timeSlot] - before[timeSlot]);
+        QVERIFY2(fallMs > 5, qPrintable(QString::number(fallMs)));
+        const double touchdownS = last[timeSlot] + last[heightSlot] / fallMs;
+        QVERIFY2(std::fabs(landing[timeSlot] - touchdownS) < 0.01,
+                 qPrintable(QStringLiteral("%1 s, the fall reaches the ground at %2 s").arg(landing[timeSlot]).arg(touchdownS)));
+        QVERIFY(std::fabs(landing[heightSlot]) < 0.01);
     }
 };
 

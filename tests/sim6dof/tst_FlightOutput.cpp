@@ -490,8 +490,9 @@ private slots:
         for (const samplefile::Record &r : spent.records) {
             QVERIFY(r[0] >= 1.8);
             QCOMPARE(int(r[32]) & 0x07, 0x02);
-            // The spent stage's records fall at output steps of the sustainer's as long as both fly.
-            if (r[0] < mainTimes.last())
+            // The spent stage's records fall at output steps of the sustainer's as long as both fly,
+            // but for the last, which is the moment it met the ground.
+            if (r[0] < mainTimes.last() && &r != &spent.records.back())
                 QVERIFY2(mainTimes.contains(r[0]), qPrintable(QString::number(r[0])));
         }
         // It came down hard, within a step's fall of the ground, long before the sustainer.
