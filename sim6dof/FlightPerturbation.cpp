@@ -1,6 +1,7 @@
 #include "sim6dof/FlightPerturbation.h"
 
 #include "foundation/QzanRandom.h"
+#include "sim6dof/FlightEvents.h"
 #include "sim6dof/KernelThrust.h"
 
 #include <algorithm>
@@ -247,7 +248,8 @@ void FlightPerturbation::perturbRecoveryDevices(StageBody &stage, const LaunchUn
         if (triggerFails)
             device.trigger.kinds[0] = 'X';
         const bool openingFails = uniformDraw(m_random) < spreads.deploymentPercent / 100;
-        if (openingFails) {
+        // A device that opens nothing cannot open badly either.
+        if (openingFails && opensADevice(device)) {
             device.diameterM = stage.stageDiameterM;
             device.dragCoefficient = 1.0;
         }

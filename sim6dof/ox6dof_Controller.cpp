@@ -650,7 +650,7 @@ bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
         return false;
     if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
         return false;
-    return !device.deployed;
+    return !device.deployed && opensADevice(device);
 }
 
 void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
@@ -900,7 +900,7 @@ double ox6dof_Controller::nextScheduledTimeS() const
         if (!body.state.separated && k < m_bodyCount - 1)
             considerTrigger(stage, stage.stagingTrigger);
         for (const RecoveryDevice &device : stage.recoveryDevices)
-            if (!device.deployed)
+            if (!device.deployed && opensADevice(device))
                 considerTrigger(stage, device.trigger);
     }
     if (!(m_flightState & FlightFlag::GuideCleared))

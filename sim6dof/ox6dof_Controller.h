@@ -228,7 +228,8 @@ private:
     void setFinalState(const StageBody &last);
     // The nominal flight's sample file holds a whole flight, or not.
     void markSampleDataComplete(bool complete);
-    // The device may still deploy: not yet deployed, and the run's flags allow it for body k.
+    // The device may still deploy: a device with a drag area, not yet deployed, and the run's flags
+    // allow it for body k.
     bool recoveryArmed(int k, const RecoveryDevice &device) const;
     TriggerContext triggerContext() const;
 
