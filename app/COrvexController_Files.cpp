@@ -281,6 +281,7 @@ void COrvexController::openDesign(const QString &filename)
             // The state as read and recalculated is the saved state.
             takeSavedState();
             warnOfRefusedParts();
+            warnOfEventsWithoutDevice();
         }
     }
     m_lastFileResult = result;
@@ -296,6 +297,23 @@ void COrvexController::warnOfRefusedParts()
         translated("Parts of this design hold values that their editors refuse. The design is open, but a "
                    "simulation can be run only when they are mended:\n\n%1")
             .arg(refused));
+}
+
+void COrvexController::warnOfEventsWithoutDevice()
+{
+    const QString events = eventsWithoutDeviceText(*m_document);
+    if (events.isEmpty())
+        return;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("Recovery events of this design name no recovery device of it: their part was deleted, or "
+                   "is no parachute or streamer. They deploy nothing; a run leaves them out:\n\n%1")
+            .arg(events));
+}
+
+void COrvexController::dropEventsOfDeletedParts()
+{
+    dropEventsWithoutDevice(*m_document);
 }
 
 bool COrvexController::saveDesign(const QString &fileName)
