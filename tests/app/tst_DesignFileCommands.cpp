@@ -31,6 +31,27 @@ QString copyOfDesign(const QString &name, const QString &copyName)
     return path;
 }
 
+// A copy of a reference design in the scratch folder, hand-edited: the first text from after the
+// anchor becomes to. Empty when the reference holds no such text or the copy cannot be written.
+QString editedCopyOfDesign(const QString &name, const QString &copyName, const QString &anchor, const QString &from,
+                           const QString &to)
+{
+    QFile original(ControllerFixture::design(name));
+    if (!original.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(original.readAll());
+    const int at = text.indexOf(anchor);
+    const int found = at < 0 ? -1 : text.indexOf(from, at);
+    if (found < 0)
+        return QString();
+    text.replace(found, from.size(), to);
+    const QString path = scratchFile(copyName);
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text.toUtf8()) <= 0)
+        return QString();
+    return path;
+}
+
 // A new design that was never saved gets the parts of a reference design.
 bool giveUnnamedDesignParts(COrvexController &controller)
 {
@@ -460,17 +481,9 @@ private slots:
     {
         SimulationFixture f;
         QVERIFY(f.loadMotors());
-        QFile original(ControllerFixture::design("single_stage_three_fins.rkt"));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(original.readAll());
-        const int tube = text.indexOf("<Name>Body tube</Name>");
-        const int length = text.indexOf("<Len>400.</Len>", tube);
-        QVERIFY(tube > 0 && length > tube);
-        text.replace(length, int(qstrlen("<Len>400.</Len>")), "<Len>0.</Len>");
-        const QString path = scratchFile("zero_length_tube.rkt");
-        QFile copy(path);
-        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(text.toUtf8()) > 0);
-        copy.close();
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "zero_length_tube.rkt",
+                                                "<Name>Body tube</Name>", "<Len>400.</Len>", "<Len>0.</Len>");
+        QVERIFY(!path.isEmpty());
 
         const QString refusal = QStringLiteral("Body tube: The length must be greater than zero.");
         f.controller->fileRead(path);
@@ -511,17 +524,9 @@ private slots:
     {
         ControllerFixture f;
         f.start();
-        QFile original(ControllerFixture::design("single_stage_three_fins.rkt"));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(original.readAll());
-        const int chute = text.indexOf("<Parachute>");
-        const int serial = text.indexOf("<SerialNo>6</SerialNo>", chute);
-        QVERIFY(chute > 0 && serial > chute);
-        text.replace(serial, int(qstrlen("<SerialNo>6</SerialNo>")), "<SerialNo>16</SerialNo>");
-        const QString path = scratchFile("event_without_device.rkt");
-        QFile copy(path);
-        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(text.toUtf8()) > 0);
-        copy.close();
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "event_without_device.rkt",
+                                                "<Parachute>", "<SerialNo>6</SerialNo>", "<SerialNo>16</SerialNo>");
+        QVERIFY(!path.isEmpty());
 
         f.controller->fileRead(ControllerFixture::design("single_stage_three_fins.rkt"));
         QVERIFY(f.prompts.texts("message").isEmpty());
