@@ -437,13 +437,20 @@ void UIValueWithUnits::unitsComboBoxChanged(int entry)
     setDisplayUnit(newUnit);
     double typed = 0;
     if (m_edit && newUnit != oldUnit && parseNumberText(m_edit->text(), typed)) {
-        // The exact value when the edit still shows it, else the number typed.
+        // The stored value when the edit still shows it, else the number typed: a shown number
+        // converted again at every choice would drift.
         const bool typedByUser = m_syncedText != m_edit->text();
-        m_displayValue = convert(typedByUser ? typed : m_displayValue, oldUnit, newUnit);
+        convertRangeToDisplay();
+        if (typedByUser) {
+            m_displayValue = convert(typed, oldUnit, newUnit);
+        } else {
+            m_displayValue = convert(doubleValue(), m_storedUnit, newUnit);
+            if (m_keepInRange)
+                m_displayValue = keptInRange(m_displayValue);
+        }
         showInEdit(m_displayValue);
         if (typedByUser)
             m_syncedText.reset();
-        convertRangeToDisplay();
         setSliderRange();
         setSliderPosition();
         emit unitsChanged();
