@@ -350,6 +350,74 @@ private slots:
         QCOMPARE(value, stored);
     }
 
+    // A binder that refuses numbers outside its stated range reports a number the user entered there,
+    // typed (left or still in the edit) or slid; not a number the program wrote, nor one inside the
+    // range, nor after Cancel put the saved value back. The slider's grown range is not the stated one.
+    void enteredOutsideRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaveTheEdit");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("past the end, left") << "70" << true << true;
+        QTest::newRow("past the end, still in the edit") << "70" << false << true;
+        QTest::newRow("below the start") << "-1" << true << true;
+        QTest::newRow("at the end") << "60" << true << false;
+        QTest::newRow("inside") << "12.5" << true << false;
+    }
+    void enteredOutsideRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leaveTheEdit);
+        QFETCH(bool, refused);
+        // 0 to 60 in, stored in millimetres.
+        double mm = 25.4;
+        int displayUnit = LengthUnit::Inch;
+        UnitsRow row("lengthSlider");
+        row.binder->bindLength(&mm, 0, 60 * kMmPerInch, &displayUnit);
+        row.binder->setRefusesOutsideRange(true);
+        row.binder->saveOriginalValue();
+        if (leaveTheEdit) {
+            typeInto(row.edit, typed);
+        } else {
+            row.edit->setText(typed);
+            QVERIFY(row.binder->GUI_to_Value());
+        }
+        QCOMPARE(row.binder->enteredOutsideRange(), refused);
+        if (refused)
+            QCOMPARE(row.binder->rangeRefusal(),
+                     QStringLiteral("Length: %1 In. is outside its range (0.0000 to 60.0000 In.).")
+                         .arg(typed.toDouble(), 0, 'f', 4));
+        QCOMPARE(rangeRefusals({row.binder}).size(), refused ? 1 : 0);
+        row.binder->restoreOriginalValue();
+        QVERIFY(!row.binder->enteredOutsideRange());
+    }
+
+    void numbersNotEnteredAreNotRefused()
+    {
+        double mm = 25.4;
+        int displayUnit = LengthUnit::Millimeter;
+        UnitsRow row("lengthSlider");
+        row.binder->bindLength(&mm, 0, 100, &displayUnit);
+        row.binder->setRefusesOutsideRange(true);
+        // Written by the program and shown: the slider's range grows to it.
+        mm = 500;
+        row.binder->Value_to_GUI();
+        QCOMPARE(row.binder->maximum(), 500.0);
+        QVERIFY(!row.binder->enteredOutsideRange());
+        // Slid within the grown range: entered, past the stated 100 mm.
+        row.control->setValue(row.control->maximum() - 1);
+        QVERIFY(mm > 100 && mm < 500);
+        QVERIFY(row.binder->enteredOutsideRange());
+        // The program writes another number over the entered one.
+        mm = 600;
+        QVERIFY(!row.binder->enteredOutsideRange());
+        // Without the refusal switched on, nothing is refused.
+        typeInto(row.edit, "700");
+        QVERIFY(row.binder->enteredOutsideRange());
+        row.binder->setRefusesOutsideRange(false);
+        QVERIFY(!row.binder->enteredOutsideRange());
+    }
+
     void sliderFollowsAUnitChange()
     {
         double mm = 50.8;
