@@ -86,6 +86,29 @@ void chooseMotor(QDialog &dialog, const QString &code)
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The design pages with the program's own design controller, whose editors are the real ones.
+struct RealDesignPages
+{
+    RealDesignPages()
+        : f(folder.path() + "/")
+        , design(std::make_unique<CRocketDesignController>(f.form.get(), &f.document))
+    {
+        design->setHost(&f.host);
+        design->initialise();
+        f.host.controller = design.get();
+    }
+    ~RealDesignPages()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        design.reset();
+        f.host.controller = nullptr;
+    }
+
+    QTemporaryDir folder;
+    DesignFixture f;
+    std::unique_ptr<CRocketDesignController> design;
+};
+
 } // namespace
 
 
@@ -303,12 +326,9 @@ private slots:
     void newTubeOffersTheDatabase()
     {
         QFETCH(bool, databaseExists);
-        QTemporaryDir folder;
-        DesignFixture f(folder.path() + "/");
-        auto design = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
-        design->setHost(&f.host);
-        design->initialise();
-        f.host.controller = design.get();
+        RealDesignPages pages;
+        DesignFixture &f = pages.f;
+        CRocketDesignController *design = pages.design.get();
         QDir().mkpath(f.global->dataFilePath(QString()));
         if (databaseExists)
             writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
@@ -328,9 +348,6 @@ private slots:
         QCOMPARE(chooser, databaseExists ? QString("OXDatabaseSelect_gui") : QString());
         QCOMPARE(QApplication::activeModalWidget(), design->editor()->dialog());
         emit design->editor()->changesDiscarded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        design.reset();
-        f.host.controller = nullptr;
     }
 
     // A double click on a tube that holds parts opens its editor and changes nothing: the tree keeps
@@ -344,12 +361,9 @@ private slots:
     void openingFromTheTreeChangesNothing()
     {
         QFETCH(bool, expanded);
-        QTemporaryDir folder;
-        DesignFixture f(folder.path() + "/");
-        auto design = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
-        design->setHost(&f.host);
-        design->initialise();
-        f.host.controller = design.get();
+        RealDesignPages pages;
+        DesignFixture &f = pages.f;
+        CRocketDesignController *design = pages.design.get();
         CBodyTube *airframe = addTube(f.rocket(), f.rocket().stage3Parts(), "Airframe");
         addTube(f.rocket(), airframe->attachedParts(), "Mount", true);
         airframe->setDisplayFlags(expanded ? 1 : 0);
@@ -381,9 +395,6 @@ private slots:
         QVERIFY(!design->isEditingComponent());
         QCOMPARE(airframe->displayFlags(), before->displayFlags());
         QVERIFY(airframe->isEqual(*before));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        design.reset();
-        f.host.controller = nullptr;
     }
 
     // Cancel, then No: every element as before opening, through changes made in every page.
