@@ -90,9 +90,10 @@ QString shown(double value)
 QString shownCharge(double value)
 {
     constexpr int kSignificantDigits = 3;
+    constexpr int kMostDecimals = 12;
     int decimals = kResultDecimals;
     if (value > 0 && std::isfinite(value))
-        decimals = std::max(decimals, kSignificantDigits - 1 - int(std::floor(std::log10(value))));
+        decimals = std::clamp(kSignificantDigits - 1 - int(std::floor(std::log10(value))), decimals, kMostDecimals);
     return QString::number(value, 'f', decimals);
 }
 

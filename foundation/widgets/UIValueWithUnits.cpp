@@ -13,7 +13,7 @@ namespace {
 
 // Within this the number left in the edit is the value already shown.
 constexpr double kSameValueTolerance = 1e-6;
-// A number this share of the range's size past an end is still inside (a unit conversion's last bit).
+// A number past an end by this share of the range's larger end is still inside (a conversion's last bit).
 constexpr double kRangeSlack = 1e-9;
 // Upper end of every slider range of kinds without a display record.
 constexpr int kPlainSliderPositions = 1000;
