@@ -83,7 +83,7 @@ public:
                                                               QzanXml_ParseManager_Base *manager) override;
 
     // RecommendedDelay from the optimal delay x and the delays of the sustainer's first motor: the
-    // longest delay below OptimalDelay, else x truncated; x truncated for a hybrid motor or a motor
+    // longest delay below x, else x truncated; x truncated for a hybrid motor or a motor
     // of exactly two delays one of which is 9 s or more; 0 without a sustainer loadout.
     void computeRecommendedDelay(double optimalDelayS);
     // Copies the application's default launch settings over this simulation's; returns them.
