@@ -373,6 +373,8 @@ private:
     void honourWaitingRequests();
     // Names the parts whose values their editors refuse, when there are any.
     void warnOfRefusedParts();
+    // Names the simulations whose launch conditions are outside their ranges, with the values.
+    void warnOfRefusedLaunchConditions();
     // Names the recovery events that name no recovery device of the design, when there are any.
     void warnOfEventsWithoutDevice();
     // Shows the reader's message of the motor files the last reload could not read and takes them

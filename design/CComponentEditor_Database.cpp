@@ -97,6 +97,10 @@ void CComponentEditor::chooseFromDatabase()
     if (result != 1 || !database.ReadRecord(select.selection() + 1, true))
         return;
     m_part->readDatabaseRecord(database, true);
+    // The figures shown are those of the record's values, as if they had been typed.
+    m_part->setRecalculate(true);
+    m_part->calculateMass(false);
+    recalculateAfterDatabaseChoice();
     loadValues();
     componentChanged();
     setUIFeedback();

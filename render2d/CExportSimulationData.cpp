@@ -70,6 +70,10 @@ bool CExportSimulationData::collectData(bool, int sampleFlags)
         return false;
     }
     m_selected = parseSelection(options.exportSelectedData);
+    if (exportedColumns().isEmpty()) {
+        setErrorText(tr("No column is chosen: the export would hold no data."));
+        return false;
+    }
     m_sampleCount = m_simulation->outputFiles().sampleFile(sampleFlags).count();
     m_last = m_sampleCount - 1;
     return true;

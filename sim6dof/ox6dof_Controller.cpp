@@ -1245,9 +1245,10 @@ void ox6dof_Controller::finishNominalFlight()
     if (m_bodyCount > 0)
         setFinalState(m_bodies[m_bodyCount - 1]);
     writeIntoModel([this, m] {
+        m.storeInto(*m_simulation);
+        // From the optimal delay this flight has just stored.
         if (m.reachedApogee)
             m_simulation->computeRecommendedDelay(m.optimalDelayS);
-        m.storeInto(*m_simulation);
     });
 
     if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples)) {

@@ -6,6 +6,7 @@
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/DesignChecks.h"
+#include "simulation/LaunchConditionRanges.h"
 #include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
 #include "simulation/WindModel.h"
@@ -40,6 +41,8 @@ const char *const kResultTexts[] = {
                                      "inside a detachable pod, does not separate a stage."),
     QT_TRANSLATE_NOOP("CSimulation", "The design has parts whose values their editors refuse; a simulation can be run "
                                      "when they are mended:\n"),
+    QT_TRANSLATE_NOOP("CSimulation", "Launch conditions of this simulation are outside their ranges; it can be run when "
+                                     "they are mended in its set-up:\n"),
 };
 
 // The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
@@ -117,6 +120,8 @@ int CSimulation::run(const SimulationRunContext &context)
         m_errorDetail = refused;
         return RefusedParts;
     }
+    if (checkLaunchConditions() != RunSucceeded)
+        return RefusedLaunchConditions;
     m_definition.completeStagingRecords(context.rocket->stageCount());
     CFlightEngine *engine = ensureSixDofController();
     if (!engine)
@@ -171,6 +176,15 @@ int CSimulation::run(const SimulationRunContext &context)
     m_outputFiles.nominalSamples.setFlightDataComplete(m_outputFiles.nominalSamples.flightDataComplete()
                                                        && m_hasNominalSampleData);
     return result;
+}
+
+int CSimulation::checkLaunchConditions()
+{
+    const QString refused = launchConditionRefusalText(m_definition);
+    if (refused.isEmpty())
+        return RunSucceeded;
+    m_errorDetail = refused;
+    return RefusedLaunchConditions;
 }
 
 int CSimulation::checkBoostersSeparate()
@@ -262,13 +276,13 @@ void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &
 
 bool CSimulation::errorText(int code, QString &text) const
 {
-    if (code <= RunSucceeded || code > RefusedParts)
+    if (code <= RunSucceeded || code > RefusedLaunchConditions)
         return false;
     text = QCoreApplication::translate("CSimulation", kResultTexts[code]);
     // A failed flight ends only itself: the series says which failed.
     if (code == NumericOverflow && !m_failedFlightsText.isEmpty())
         text = m_failedFlightsText;
-    if (code == OutputFilesFailed || code == RefusedParts)
+    if (code == OutputFilesFailed || code == RefusedParts || code == RefusedLaunchConditions)
         text += m_errorDetail;
     if (code == StageNeverSeparates)
         text = text.arg(m_errorDetail);

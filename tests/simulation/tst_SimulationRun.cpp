@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("no flight engine") << "no engine" << 9 << false;
         QTest::newRow("no stage with a motor") << "no motors" << 1 << false;
         QTest::newRow("a body tube of length 0") << "zero-length tube" << 11 << false;
+        QTest::newRow("a longitude off the earth") << "longitude 400" << 12 << false;
+        QTest::newRow("a latitude past the pole") << "latitude -90.5" << 12 << false;
+        QTest::newRow("air of 20 K") << "temperature 20 K" << 12 << false;
     }
 
     void runResults()
@@ -109,6 +112,12 @@ private slots:
             simulation.setStage3Engines({});
         } else if (scenario == "zero-length tube") {
             static_cast<CBodyTube *>(flightdesigns::mounts(flight.rocket, 2).first()->parentPart(false))->setLen(0);
+        } else if (scenario == "longitude 400") {
+            simulation.definition().launchLongitudeDeg = 400;
+        } else if (scenario == "latitude -90.5") {
+            simulation.definition().launchLatitudeDeg = -90.5;
+        } else if (scenario == "temperature 20 K") {
+            simulation.definition().launchTemperatureC = 20 - 273.15;
         }
         const QStringList before = treeOf(flight.folder.path());
 
@@ -123,8 +132,18 @@ private slots:
             QVERIFY(QFile::exists(simulation.outputFiles().nominalSamples.fileName()));
         }
         const bool unwritable = scenario == "folder blocked" || scenario == "read-only";
-        if (scenario == "empty Cd32" || scenario == "no engine" || scenario == "zero-length tube" || unwritable)
+        if (scenario == "empty Cd32" || scenario == "no engine" || scenario == "zero-length tube" || unwritable
+            || result == CSimulation::RefusedLaunchConditions)
             QCOMPARE(treeOf(flight.folder.path()), before);
+        // The launch checks name the field and its value.
+        const QString refusal = QStringLiteral("Launch conditions of this simulation are outside their ranges; it can "
+                                               "be run when they are mended in its set-up:\n");
+        if (scenario == "longitude 400")
+            QCOMPARE(text, refusal + "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.");
+        if (scenario == "latitude -90.5")
+            QCOMPARE(text, refusal + "Latitude: -90.5 Deg. is outside its range, -90 to 90 Deg.");
+        if (scenario == "temperature 20 K")
+            QCOMPARE(text, refusal + "Temperature: -253.15 Deg. C is outside its range, -40 to 100 Deg. C");
         // The design checks name the part and the rule it breaks.
         if (scenario == "zero-length tube")
             QCOMPARE(text, QStringLiteral("The design has parts whose values their editors refuse; a simulation can be "
@@ -266,7 +285,7 @@ private slots:
         CSimulation simulation;
         QString message = QStringLiteral("untouched");
         QVERIFY(!simulation.errorText(0, message));
-        QVERIFY(!simulation.errorText(12, message));
+        QVERIFY(!simulation.errorText(CSimulation::RefusedLaunchConditions + 1, message));
         QCOMPARE(message, QStringLiteral("untouched"));
     }
 
