@@ -344,7 +344,7 @@ bool COXDatabase::deleteRecord(int n)
     QString tempName;
     tempAndBackupNames(backupName, tempName);
     QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         showMessage(tr(kDeleteTempFailure).arg(tempName, temp.errorString()));
         return false;
     }
@@ -858,7 +858,7 @@ bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &fi
 {
     tempAndBackupNames(backupName, tempName);
     file.setFileName(tempName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
     return false;
@@ -1092,9 +1092,10 @@ bool COXDatabase::copyToBackup(const QString &backupName, const char *const text
 
 bool COXDatabase::renameTempOver(const QString &tempName, const char *text, QString &error)
 {
-    if (QFileInfo::exists(m_fileName))
-        QFile::setPermissions(tempName, QFile::permissions(m_fileName));
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+    const QString target = replacedFilePath(m_fileName);
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(tempName, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
         error = tr(text).arg(m_fileName, tempName, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(tempName);
         return false;
@@ -1112,4 +1113,6 @@ bool COXDatabase::reportUpdateFailure(const QString &error)
 void COXDatabase::tempAndBackupNames(QString &backupName, QString &tempName) const
 {
     OwnTemporaryFiles::databaseRewriteNames(m_fileName, backupName, tempName);
+    // A link is written through: the new file is made beside the file it names.
+    tempName = OwnTemporaryFiles::temporaryName(replacedFilePath(m_fileName));
 }
