@@ -546,6 +546,29 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
         QCOMPARE(document.rocket().fileName(), QStringLiteral("/designs/before.rkt"));
     }
+
+    // A design larger than the buffers of the write fails while it is written, not at its commit:
+    // the message still names the system's reason, and the old file stays.
+    void aLargeDesignThatCannotReachTheDiskNamesTheReason_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aLargeDesignThatCannotReachTheDiskNamesTheReason()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(QStringLiteral("design.rkt"), "old design");
+        COrvexDoc document;
+        // Some 600 bytes a part: about 1.2 MB, beyond the file system's 256 kB.
+        for (int part = 0; part < 2000; ++part)
+            document.rocket().stage3Parts().append(massObject(QStringLiteral("Ballast %1").arg(part), 1 + part % 7));
+        QString errorText;
+        QCOMPARE(folder.whileFailing([&] { return document.saveFile(path, errorText); }), QzanResult::FileIO);
+        QCOMPARE(errorText, orvextest::systemReason(failure));
+        QCOMPARE(folder.changesToTheFile(), QString());
+    }
 };
 
 ORVEX_TEST(TestCOrvexDoc)
