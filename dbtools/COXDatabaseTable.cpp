@@ -691,10 +691,18 @@ QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
 {
     QStringList fields = stored;
     for (int column = 0; column < m_columns.size(); ++column) {
-        const int field = m_columns.at(column)->fieldNumber;
+        const COXDatabaseColumn &spec = *m_columns.at(column);
+        const int field = spec.fieldNumber;
+        const QString value = cellValue(row, column);
+        // A value as the grid showed the stored text keeps that text: a code stays a code.
+        if (field < stored.size() && value == editableCellText(spec, stored.at(field)))
+            continue;
+        // A stored record shorter than the layout is not lengthened by empty fields.
+        if (!stored.isEmpty() && field >= fields.size() && value.isEmpty())
+            continue;
         while (fields.size() <= field)
             fields << QString();
-        fields[field] = COXDatabase::storedFieldText(cellValue(row, column));
+        fields[field] = COXDatabase::storedFieldText(value);
     }
     return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
 }

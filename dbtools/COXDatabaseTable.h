@@ -54,8 +54,9 @@ public:
     // The rows being edited get plain cells holding the edited values again.
     virtual bool commitEdits();
     // Rewrites the attached database from the grid in its row order, through a temporary file and a
-    // backup, when a row was added, deleted or edited; a row's fields that no column shows keep the
-    // stored record's text. Without an edit (a sort is none) the file is left as it is. False, with
+    // backup, when a row was added, deleted or edited; a row's fields that no column shows, or whose
+    // cell still shows what the stored text showed, keep the stored record's text, so a record not
+    // edited is written byte for byte. Without an edit (a sort is none) the file is left as it is. False, with
     // the file unchanged and the reason shown, when the file could not be replaced, or when it could
     // not be read.
     bool saveAll();
