@@ -987,6 +987,7 @@ bool COXDatabase::openMissingFile()
 
 bool COXDatabase::readLineAt(int n, QByteArray &line)
 {
+    m_cutAtReturn = false;
     if (!seekLine(n))
         return false;
     // The index gives the line's length, so the line is read into a buffer of its size at once.
@@ -999,6 +1000,9 @@ bool COXDatabase::readLineAt(int n, QByteArray &line)
     if (read <= 0)
         return false;
     line.resize(int(read));
+    const int carriageReturn = line.indexOf('\r');
+    const int lineEnd = line.endsWith("\r\n") ? line.size() - 2 : line.size() - 1;
+    m_cutAtReturn = carriageReturn >= 0 && carriageReturn < lineEnd;
     cutLineEnd(line);
     line.replace(kClosingQuote, "\"");
     return true;

@@ -525,8 +525,9 @@ private slots:
             QVERIFY2(names.contains(QLatin1String(generic)), generic);
     }
 
-    // Each shipped record database would merge into itself as a delivered file: its records have
-    // their header's fields and its numbers are ones the grid's columns take.
+    // Each shipped record database would merge into itself as a delivered file, and into a user's file
+    // without its records: its records have their header's fields, every field their kind needs, and
+    // numbers and units the grid's columns take.
     void everyShippedDatabaseFitsAsADeliveredFile_data()
     {
         QTest::addColumn<QString>("file");
@@ -553,6 +554,11 @@ private slots:
         const QStringList header = database.recordFields();
         QCOMPARE(DatabaseFileCheck::deliveredFileProblem(database, &header, settingKey, file == "MATERIAL.CSV"),
                  QString());
+        // Into a user's file without them, every record would be added whole.
+        for (int record = 1; record < database.recordCount(); ++record) {
+            QVERIFY(database.ReadRecord(record, true));
+            QCOMPARE(DatabaseFileCheck::addedRecordProblem(database.recordFields(), settingKey, record + 1), QString());
+        }
     }
 
     // Every shipped catalogue has the record layout its part reads and its editable grid shows:
