@@ -32,6 +32,7 @@ const char kClosingQuote[] = "\xE2\x80\x9D";
 
 const char kOpenFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kNotRegularFile[] = QT_TRANSLATE_NOOP("COXDatabase", "It is not a regular file");
 const char kIndexFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\r\nError #%2 was encountered.\r\n");
 const char kAppendFailure[] =
@@ -487,8 +488,10 @@ bool COXDatabase::open(bool forReading)
     const QIODevice::OpenMode mode =
         forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     m_currentRecord = 0;
-    if (!m_file.open(mode)) {
-        showMessage(tr(kOpenFailure).arg(m_fileName, m_file.errorString()));
+    // A pipe, a device or a folder is not read: its reading may never end.
+    const bool regular = !forReading || QFileInfo(m_fileName).isFile();
+    if (!regular || !m_file.open(mode)) {
+        showMessage(tr(kOpenFailure).arg(m_fileName, regular ? m_file.errorString() : tr(kNotRegularFile)));
         ++m_openFailures;
         return false;
     }
