@@ -48,6 +48,25 @@ QString manufacturerOf(COXDatabase &database, int record)
     return text;
 }
 
+// Whether Rocket > Edit database opens its dialog on the database (which is then closed at once);
+// the edit answers 0 either way.
+bool editorOpens(CPartsDatabase &parts)
+{
+    COXDatabaseEditController editor;
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(10);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    guard.start();
+    const int result = editor.editPartsDatabase(nullptr, &parts);
+    return opened || result != 0;
+}
+
 } // namespace
 
 // The select, save and editor dialogs of the databases.
@@ -293,21 +312,8 @@ private slots:
             c = char(byte(generator));
         f.write("BTDATA.CSV", garbage);
         CPartsDatabase parts(f.path("BTDATA.CSV"));
-        COXDatabaseEditController editor;
         ScriptedPrompts prompts;
-        bool opened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&opened] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                opened = true;
-                dialog->reject();
-            }
-        });
-        guard.start();
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
-        guard.stop();
-        QVERIFY(!opened);
+        QVERIFY(!editorOpens(parts));
         QCOMPARE(f.read("BTDATA.CSV"), garbage);
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files), QStringList{"BTDATA.CSV"});
         const QStringList messages = prompts.texts("message");
@@ -350,21 +356,8 @@ private slots:
         else
             f.write("BTDATA.CSV", QByteArray(kTubes).replace('\n', '\r'));
         CPartsDatabase parts(path);
-        COXDatabaseEditController editor;
         ScriptedPrompts prompts;
-        bool opened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&opened] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                opened = true;
-                dialog->reject();
-            }
-        });
-        guard.start();
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
-        guard.stop();
-        QVERIFY(!opened);
+        QVERIFY(!editorOpens(parts));
         const QStringList messages = prompts.texts("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(path) && messages.first().contains(reason), qPrintable(messages.first()));
