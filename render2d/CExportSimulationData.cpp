@@ -5,7 +5,6 @@
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
 
-#include <QSaveFile>
 
 #include <numeric>
 
@@ -124,7 +123,7 @@ bool CExportSimulationData::writeTo(QIODevice *device)
 bool CExportSimulationData::writeData()
 {
     const QString path = exportFileName(false);
-    QSaveFile file(path);
+    QzanCommitFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setErrorText(tr("Cannot open export data file: %1\nReason for failure: %2 ").arg(path, file.errorString()));
         return false;
