@@ -34,8 +34,8 @@ set(ORVEX_LAYERS
   "drawing: reports"
   "mainwindow: drawing design"
   "app: mainwindow"
-  # The motor file editor shares only the toolkit, the SVG views and the motors.
-  "tarvel: motors svg_widgets")
+  # The motor file editor shares only the toolkit with its widgets and the motors.
+  "tarvel: motors foundation_widgets")
 
 # A library in a folder inside another library's folder is a layer directly on that library: its
 # row names the library of the enclosing folder.
