@@ -351,7 +351,6 @@ private:
     static void readLightSet(QzanLightSet *set);
     // Writes the set to the light set file; a failure is shown to the user.
     void writeLightSet(const QzanLightSet &set);
-    void connectRefreshReceivers();
     // Reads the design into the document, readying it for use; on a failure the document is as it was.
     int readDesign(const QString &fileName, QString &errorText);
     // fileRead without waiting: asks about unsaved changes, reads, fills the pages, takes the saved state.

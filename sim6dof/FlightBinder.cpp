@@ -3,6 +3,7 @@
 #include "components/CFinSet.h"
 #include "components/CParachute.h"
 #include "components/CStreamer.h"
+#include "foundation/SolidGeometry.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
@@ -26,11 +27,6 @@ constexpr int kBooster1Block = 3;
 constexpr int kBooster2Block = 4;
 // A fin's normal-force coefficient falls off with the square of its angle.
 constexpr double kFinCnaSquareTerm = -0.00012;
-
-double circleAreaM2(double diameterM)
-{
-    return QzanConst::pi * diameterM * diameterM / 4;
-}
 
 // The stage block whose events fly with a body: the upper stage's own, a booster's from the block
 // of the booster that falls away.
@@ -238,7 +234,7 @@ void FlightBinder::bindBody(int stageIndex, StageBody &stage, std::vector<Thrust
     stage.stageDiameterM = m_rocket->calculatedMaxStageDiameter(kSustainerStage + 1 - stageIndex, LengthUnit::Meter);
     body.state.massKg = block.liftoffMass;
     body.referenceDiameterM = block.referenceDiameter > 0 ? block.referenceDiameter : stage.stageDiameterM;
-    body.referenceAreaM2 = circleAreaM2(stage.stageDiameterM);
+    body.referenceAreaM2 = circleArea(stage.stageDiameterM);
     body.bodyLengthCal = body.referenceDiameterM > 0 ? block.stackLength / body.referenceDiameterM : 0;
 
     bindMassProperties(stageIndex, body);

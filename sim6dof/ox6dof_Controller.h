@@ -195,7 +195,6 @@ private:
     bool flyInParallel(int count, int threads);
     void startFlight();
     void stepBodies();
-    void stepBody(int k);
     void dropPod(int k);
     void testBurnout(StageBody &stage);
     bool testApogee(StageBody &stage);

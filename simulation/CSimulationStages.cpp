@@ -3,6 +3,7 @@
 #include "simulation/CSimulation.h"
 
 #include "foundation/NumericHelpers.h"
+#include "foundation/SolidGeometry.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
 #include "simulation/LoadoutTimes.h"
@@ -34,11 +35,6 @@ double mmToM(double mm)
 double mm2ToM2(double mm2)
 {
     return convertArea(mm2, LengthUnit::Millimeter, LengthUnit::Meter, -1);
-}
-
-double circleAreaM2(double diameterM)
-{
-    return QzanConst::pi * diameterM * diameterM / 4;
 }
 
 // Mass (g) and moment about the nose tip (g mm) of a part list's trees and of the motors loaded in
@@ -251,7 +247,7 @@ void CSimulation::fillBoosterBlock(int block)
     stage.cutoutArea = mm2ToM2(areaMm2);
 
     const double diameterM = mmToM(rocket.maxDiameterOfList(parts, false));
-    stage.referenceArea = circleAreaM2(diameterM);
+    stage.referenceArea = circleArea(diameterM);
     stage.stackLength = mmToM(rocket.lengthOfList(parts, 0, false)) - stage.frontStation;
     stage.frontDiameter = diameterM;
     stage.referenceDiameter = rocket.staticMarginReferenceDiameter(LengthUnit::Meter);

@@ -13,14 +13,11 @@ class Earth : public LocationDataServer
     Q_DECLARE_TR_FUNCTIONS(Earth)
 
 public:
-    // Top of the layers, km geopotential altitude.
-    static constexpr double kTopKm = 84.852;
-
     // Key "earth"; 15 °C and 1013.24762863023 hPa at sea level, dry air, latitude 0.
     Earth();
     ~Earth() override;
 
-    // Above kTopKm only altitude, geopotential altitude, gravity and base temperature (the site's
+    // Above LayeredAtmosphere::kTopKm only altitude, geopotential altitude, gravity and base temperature (the site's
     // temperature, or virtual temperature, of the profile) change.
     void computeAtHeight(double heightM) override;
 
