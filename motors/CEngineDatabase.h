@@ -4,6 +4,7 @@
 #include "foundation/QzanElementText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineVendorDatabase.h"
+#include "motors/MotorTextReader.h"
 
 #include <QList>
 #include <QString>
@@ -126,8 +127,8 @@ public:
 
     // Sets the file name when one is given, then open.
     bool openFile(const QString &fileName, bool forReading);
-    // Reading takes the whole text (UTF-8, else Latin-1); writing goes to a UTF-8 file that
-    // replaces the named one at close. Already open: true.
+    // Reading goes line by line through a file of at most kMaxMotorFileBytes (UTF-8, else Latin-1);
+    // writing goes to a UTF-8 file that replaces the named one at close. Already open: true.
     bool open(bool forReading);
     // Commits a write; false when the written file could not be completed.
     bool close();
@@ -172,6 +173,8 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
+    // "Unable to read" the file, for the reason.
+    QString readFailure(const QString &reason) const;
     // The text of a RASP field that could not be read.
     void setRaspFieldError(int field, const CEngine &engine, const QString &detail);
     QString currentLineText() const;
@@ -186,9 +189,7 @@ private:
     QString m_fileName;
     int m_lineNumber = 0;
     std::unique_ptr<QzanXmlFile> m_writeFile;
-    bool m_openForReading = false;
-    QStringList m_lines;
-    int m_nextLine = 0;
+    MotorTextReader m_reader;
     int m_readPosition = 0;
     int m_lineLength = 0;
     QString m_lineBuffer;

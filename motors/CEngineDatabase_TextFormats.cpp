@@ -183,20 +183,20 @@ bool CEngineDatabase::isBlank(QChar c)
 
 bool CEngineDatabase::atEndOfFile() const
 {
-    return m_nextLine >= m_lines.size() || (m_nextLine + 1 == m_lines.size() && m_lines.last().isEmpty());
+    return m_reader.atEnd();
 }
 
 bool CEngineDatabase::readLine(QString &line)
 {
-    if (!m_openForReading || atEndOfFile())
+    bool tooLong = false;
+    if (!m_reader.readLine(line, kMaxLineLength, tooLong) && !tooLong)
         return false;
-    line = m_lines.at(m_nextLine++);
     ++m_lineNumber;
-    if (line.size() > kMaxLineLength) {
+    if (tooLong) {
         m_readError = tr("Error reading the engine database.\nLine %1 is longer than %2 characters.\n")
                           .arg(m_lineNumber)
                           .arg(kMaxLineLength);
-        m_nextLine = m_lines.size();
+        m_reader.stop();
         return false;
     }
     return true;
@@ -227,9 +227,10 @@ bool CEngineDatabase::readDataLine()
 
 bool CEngineDatabase::rewind()
 {
-    if (!m_openForReading && !open(true))
+    if (!m_reader.isOpen() && !open(true))
         return false;
-    m_nextLine = 0;
+    if (!m_reader.rewind())
+        return false;
     m_readPosition = 0;
     m_lineLength = 0;
     m_lineNumber = 0;
@@ -239,7 +240,7 @@ bool CEngineDatabase::rewind()
 
 bool CEngineDatabase::readChar(QChar &c)
 {
-    if (!m_openForReading && !open(true))
+    if (!m_reader.isOpen() && !open(true))
         return false;
     if (m_readPosition >= m_lineLength && !readDataLine())
         return false;

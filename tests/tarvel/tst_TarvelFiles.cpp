@@ -296,6 +296,23 @@ private slots:
         QCOMPARE(editor->lastOpenFolder(), folder);
     }
 
+    // A file past the size limit is named with the limit and appends nothing.
+    void appendingAFilePastTheSizeLimitIsRefused()
+    {
+        const QString folder = freshDir("appendhuge");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString huge = writeOversizedFile(folder + "/huge.oxe");
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        prompts.answer(huge);
+        editor->FileAppend();
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(huge)});
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+        QVERIFY(!editor->isFileChanged());
+    }
+
     void appendingToAFileWithoutMotorsKeepsTheAppendedMotors()
     {
         const QString folder = freshDir("appendempty");
