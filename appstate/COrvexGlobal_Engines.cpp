@@ -37,14 +37,19 @@ QString translated(const char *text)
     return QCoreApplication::translate("COrvexGlobal", text);
 }
 
-// What the same-motor test compares, each value rounded as the test rounds it: two motors are the same
-// motor exactly when their keys are equal. A key holding a value that is not a number matches none.
+// What the same-motor test compares: the maker (ignoring case and blanks), the code (ignoring case) and
+// five numbers, each rounded as the test rounds it. Two motors are the same motor exactly when their
+// keys are equal; a key holding a number that is not a number matches none.
 struct SameMotorKey
 {
+    QString maker;
+    QString code;
     std::array<double, 5> values;
 
     explicit SameMotorKey(const CEngine &motor)
-        : values{roundToDecimals(motor.diameterIn(), 3), roundToDecimals(motor.lengthIn(), 2),
+        : maker(CEngineVendorDatabase::normalizedName(motor.manufacturer())),
+          code(motor.code().toUpper()),
+          values{roundToDecimals(motor.diameterIn(), 3), roundToDecimals(motor.lengthIn(), 2),
                  roundToDecimals(motor.burnTime(), 3), roundToDecimals(motor.totalImpulseIn(), 3),
                  roundToDecimals(motor.averageThrustIn(), 3)}
     {
@@ -53,13 +58,16 @@ struct SameMotorKey
     {
         return std::none_of(values.cbegin(), values.cend(), [](double value) { return std::isnan(value); });
     }
-    bool operator==(const SameMotorKey &other) const { return isComparable() && values == other.values; }
+    bool operator==(const SameMotorKey &other) const
+    {
+        return isComparable() && values == other.values && maker == other.maker && code == other.code;
+    }
 };
 
 uint qHash(const SameMotorKey &key, uint seed = 0)
 {
     // qHash of a double takes 0 and -0 alike, as == does.
-    return qHashRange(key.values.cbegin(), key.values.cend(), seed);
+    return qHashRange(key.values.cbegin(), key.values.cend(), qHash(key.maker, qHash(key.code, seed)));
 }
 
 // Clears a flag on every way out of a scope.
