@@ -153,7 +153,8 @@ protected:
     bool readChar(QChar &c);
     bool readToken(QString &text);
     bool readDouble(double &value);
-    bool readDelays(QVector<int32_t> &delays);
+    // The delays of the token; "P" or "plugged" gives a plugged delay.
+    bool readDelays(QVector<int32_t> &delays, QVector<bool> &plugged);
     bool readCurvePoints(CEngine &engine);
     // False at the end of the file, or with the read error set when a motor is broken.
     bool readRaspEngine(CEngine &engine);

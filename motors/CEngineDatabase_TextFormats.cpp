@@ -116,9 +116,7 @@ QString raspHeader(const CEngine &engine)
     QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
     header += formatNumberText(engine.diameterIn()) + QLatin1Char(' ') + formatNumberText(engine.lengthIn())
         + QLatin1Char(' ');
-    QStringList delays;
-    for (const int32_t delay : engine.delays())
-        delays.append(QString::number(delay));
+    const QStringList delays = engine.delayTexts(QStringLiteral("P"));
     header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
     header += kilogramText(engine.propellantMassIn()) + QLatin1Char(' ') + kilogramText(engine.initialMassIn())
         + QLatin1Char(' ');
@@ -276,21 +274,23 @@ bool CEngineDatabase::readDouble(double &value)
     return ok;
 }
 
-bool CEngineDatabase::readDelays(QVector<int32_t> &delays)
+bool CEngineDatabase::readDelays(QVector<int32_t> &delays, QVector<bool> &plugged)
 {
     QString token;
     if (!readToken(token))
         return false;
     static const QRegularExpression separators(QStringLiteral("[,\\-]"));
     delays.clear();
+    plugged.clear();
     for (const QString &part : token.split(separators, Qt::KeepEmptyParts)) {
         const QString lower = part.toLower();
         bool whole = false;
         const int32_t delay = part.toInt(&whole, 10);
-        if (lower == QLatin1String("p") || lower == QLatin1String("plugged"))
-            delays.append(0);
-        else if (whole)
-            delays.append(delay);
+        const bool isPlugged = lower == QLatin1String("p") || lower == QLatin1String("plugged");
+        if (isPlugged || whole) {
+            delays.append(isPlugged ? 0 : delay);
+            plugged.append(isPlugged);
+        }
     }
     return true;
 }
@@ -356,10 +356,11 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
         return fail(Length);
     engine.setLength(value);
     QVector<int32_t> delays;
+    QVector<bool> plugged;
     m_lastToken.clear();
-    if (!readDelays(delays))
+    if (!readDelays(delays, plugged))
         return fail(DelaysField);
-    engine.setDelays(delays);
+    engine.setDelays(delays, plugged);
     if (!readDouble(value))
         return fail(PropellantMass);
     engine.setPropellantMass(gramsOf(m_lastToken, value));

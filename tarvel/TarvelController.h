@@ -200,9 +200,10 @@ private:
     void selectCurrentEngine();
     void selectEngineRow(int row);
     void createBinders();
-    // The delays as the ejection field shows them ("P" for plugged) and back.
-    static QString delaysText(const QVector<int32_t> &delays);
-    static QVector<int32_t> delaysOfText(const QString &text);
+    // The motor's delays as the ejection field shows them ("P" for plugged), and the motor's delays
+    // set from such a text.
+    static QString delaysText(const CEngine &engine);
+    static void setDelaysOfText(CEngine &engine, const QString &text);
     // Sets the mass (g) or CG (mm) of a point after the question that switches an automatic curve off.
     bool setPointValue(int index, double value, bool cg);
     // A cursor move or a moved point on the mass (or CG) graph.

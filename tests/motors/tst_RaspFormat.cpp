@@ -153,6 +153,47 @@ private slots:
         QCOMPARE(collection.engines().at(0)->delays(), delays);
     }
 
+    // "P" is the delay 0 inside the program and plugged again in every file written: "P" in RASP, 1000 in
+    // the XML format's delays. A delay of 0 stays 0.
+    void pluggedDelaysAreWrittenBackAsPlugged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("RASP") << "copy.eng" << QByteArray("A8 18 70 3-5-P 0.003 0.016 E \r\n");
+        QTest::newRow("XML") << "copy.oxe" << QByteArray("delays=\"3,5,1000\"");
+    }
+    void pluggedDelaysAreWrittenBackAsPlugged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, written);
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3-5-P 0.003 0.016 E\n0.1 4\n0.7 0\n"
+                                        "B4 18 70 P 0.006 0.02 E\n0.2 5\n0.9 0\n"
+                                        "C6 18 70 0 0.01 0.024 E\n0.1 9\n1.8 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const QList<QVector<int32_t>> delays = {{3, 5, 0}, {0}, {0}};
+        const QList<QVector<bool>> plugged = {{false, false, true}, {true}, {false}};
+        const auto check = [&](const CEngineDatabase &motors) {
+            QCOMPARE(motors.engineCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                const CEngine &motor = *motors.engines().at(i);
+                QCOMPARE(motor.delays(), delays.at(i));
+                for (int d = 0; d < plugged.at(i).size(); ++d)
+                    QCOMPARE(motor.isDelayPlugged(d), plugged.at(i).at(d));
+            }
+        };
+        check(collection);
+
+        collection.setFileName(dbtest::freshDir("plugged") + QLatin1Char('/') + name);
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        const QByteArray bytes = dbtest::readBytes(collection.fileName());
+        QVERIFY2(bytes.contains(written), bytes.constData());
+        QVERIFY2(!bytes.contains("3-5-0") && !bytes.contains("3,5,0"), bytes.constData());
+        CEngineDatabase copy(collection.fileName());
+        QVERIFY2(copy.load(false), qPrintable(copy.lastError()));
+        check(copy);
+    }
+
     void tokensMayCrossLines()
     {
         CEngineDatabase collection;

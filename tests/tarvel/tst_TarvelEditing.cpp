@@ -284,20 +284,22 @@ private slots:
 
     void delaysAreTypedWithPForPlugged_data()
     {
+        // The motor's "delays" element text holds a plugged delay as 1000.
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QVector<int32_t>>("delays");
+        QTest::addColumn<QString>("delays");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("P") << "3,5,P" << QVector<int32_t>{3, 5, 1000} << "3,5,P";
-        QTest::newRow("plugged") << "4, plugged" << QVector<int32_t>{4, 1000} << "4,P";
-        QTest::newRow("none") << "NONE,6" << QVector<int32_t>{1000, 6} << "P,6";
-        QTest::newRow("n") << "n" << QVector<int32_t>{1000} << "P";
-        QTest::newRow("empty") << "" << QVector<int32_t>{} << "";
+        QTest::newRow("P") << "3,5,P" << "3,5,1000" << "3,5,P";
+        QTest::newRow("plugged") << "4, plugged" << "4,1000" << "4,P";
+        QTest::newRow("none") << "NONE,6" << "1000,6" << "P,6";
+        QTest::newRow("n") << "n" << "1000" << "P";
+        QTest::newRow("a delay of 0 is no plugged one") << "0,P" << "0,1000" << "0,P";
+        QTest::newRow("empty") << "" << "" << "";
     }
 
     void delaysAreTypedWithPForPlugged()
     {
         QFETCH(QString, typed);
-        QFETCH(QVector<int32_t>, delays);
+        QFETCH(QString, delays);
         QFETCH(QString, shown);
         const QString path = writeFile(freshDir("delays") + "/motors.eng", raspMotors(2));
         ScriptedPrompts prompts;
@@ -306,7 +308,9 @@ private slots:
         editor.window->ejectionEdit->setText(typed);
         emit editor.window->ejectionEdit->editingFinished();
         editor.window->m_EngineTable->selectRow(1);
-        QCOMPARE(editor->database()->engines().at(0)->delays(), delays);
+        QString stored;
+        editor->database()->engines().at(0)->elementTextByName("delays", stored);
+        QCOMPARE(stored, delays);
         editor.window->m_EngineTable->selectRow(0);
         QCOMPARE(editor.window->ejectionEdit->text(), shown);
     }
