@@ -409,6 +409,17 @@ void CEngine::setDelays(const QVector<int32_t> &delays, const QVector<bool> &plu
     }
 }
 
+int CEngine::firstPointOutOfTime() const
+{
+    double previous = 0;
+    for (int i = 0; i < m_points.size(); ++i) {
+        if (!timeMayFollow(previous, m_points.at(i)->time()))
+            return i;
+        previous = m_points.at(i)->time();
+    }
+    return -1;
+}
+
 QStringList CEngine::delayTexts(const QString &pluggedText) const
 {
     QStringList texts;

@@ -88,6 +88,11 @@ public:
     bool createSimpleCurve(double tPeak, double fPeak, double tEnd);
     // Appends, sorts and recomputes.
     bool addPoint(double t, double f, double m, double cg);
+    // Whether a curve point at t (s) may follow one at previous: not before it (NaN never does). A curve
+    // starts at ignition, 0, so no time of it is negative.
+    static bool timeMayFollow(double previous, double t) { return t >= previous; }
+    // The first point whose time may not follow the one before it (the first point's: 0), or -1.
+    int firstPointOutOfTime() const;
     // Appends in reading order: no sorting, no recomputing.
     CEngineDataPoint *appendPoint(double t, double f, double m = 0, double cg = 0);
     bool removePoint(int index);

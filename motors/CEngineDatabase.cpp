@@ -212,8 +212,11 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
     const QString texts[] = {m_version, m_raspExtension, m_edxExtension, m_oxeExtension};
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
-    if (manager.parse(&file, report) == QzanResult::Ok)
-        return true;
+    if (manager.parse(&file, report) == QzanResult::Ok) {
+        report = curveOrderProblem(read);
+        if (report.isEmpty())
+            return true;
+    }
     m_version = texts[0];
     m_raspExtension = texts[1];
     m_edxExtension = texts[2];
@@ -280,6 +283,21 @@ bool CEngineDatabase::saveXml()
         return false;
     }
     return true;
+}
+
+QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
+{
+    for (const CEngine *engine : engines) {
+        const int point = engine->firstPointOutOfTime();
+        if (point < 0)
+            continue;
+        const double previous = point > 0 ? engine->pointAt(point - 1)->time() : 0;
+        return tr("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
+            .arg(quoted(motorName(*engine)))
+            .arg(point + 1)
+            .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
+    }
+    return QString();
 }
 
 QString CEngineDatabase::readFailure(const QString &reason) const

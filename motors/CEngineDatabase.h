@@ -155,7 +155,9 @@ protected:
     bool readDouble(double &value);
     // The delays of the token; "P" or "plugged" gives a plugged delay.
     bool readDelays(QVector<int32_t> &delays, QVector<bool> &plugged);
-    bool readCurvePoints(CEngine &engine);
+    // The points up to the first of thrust 0. False at the end of the file or a token that is no
+    // number, or, with the problem set, for a time that runs backwards.
+    bool readCurvePoints(CEngine &engine, QString &problem);
     // False at the end of the file, or with the read error set when a motor is broken.
     bool readRaspEngine(CEngine &engine);
     // The tag of the next line, with its label and value columns; -1 ends a motor.
@@ -174,6 +176,12 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
+    // Text of a file as a message quotes it: shortened, unprintable characters as "?".
+    static QString quoted(const QString &text);
+    // The first motor whose curve runs backwards in time, named with its point; empty when none does.
+    static QString curveOrderProblem(const QList<CEngine *> &engines);
+    // Why a curve point at t may not follow one at previous.
+    static QString curveTimeProblem(double previous, double t);
     // "Unable to read" the file, for the reason.
     QString readFailure(const QString &reason) const;
     // The text of a RASP field that could not be read.

@@ -56,7 +56,9 @@ QString tr(const char *text)
 // not printable shown as "?".
 constexpr int kQuotedLength = 60;
 
-QString quoted(const QString &text)
+} // namespace
+
+QString CEngineDatabase::quoted(const QString &text)
 {
     QString shown = text.left(kQuotedLength);
     for (QChar &c : shown) {
@@ -65,6 +67,8 @@ QString quoted(const QString &text)
     }
     return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
 }
+
+namespace {
 
 // Powers of ten between the kilograms of a RASP file and the grams of a motor.
 constexpr int kGramsPerKilogramPower = 3;
@@ -295,8 +299,9 @@ bool CEngineDatabase::readDelays(QVector<int32_t> &delays, QVector<bool> &plugge
     return true;
 }
 
-bool CEngineDatabase::readCurvePoints(CEngine &engine)
+bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 {
+    problem.clear();
     engine.appendPoint(0, 0);
     for (;;) {
         double t = 0;
@@ -306,10 +311,24 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine)
         // The origin is already there; the curve goes on after it.
         if (engine.points().size() == 1 && t == 0 && f == 0)
             continue;
+        const double previous = engine.points().last()->time();
+        if (!CEngine::timeMayFollow(previous, t)) {
+            problem = curveTimeProblem(previous, t);
+            return false;
+        }
         engine.appendPoint(t, f);
         if (f == 0)
             return true;
     }
+}
+
+QString CEngineDatabase::curveTimeProblem(double previous, double t)
+{
+    if (!(t >= 0))
+        return tr("The time %1 s of a thrust curve point is negative.").arg(t);
+    return tr("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
+        .arg(t)
+        .arg(previous);
 }
 
 QString CEngineDatabase::currentLineText() const
@@ -372,8 +391,13 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     if (!readToken(maker))
         return fail(Manufacturer);
     engine.setManufacturer(maker.replace(QLatin1Char('_'), QLatin1Char(' ')));
-    if (!readCurvePoints(engine))
-        return fail(Curve);
+    QString problem;
+    if (!readCurvePoints(engine, problem)) {
+        if (problem.isEmpty())
+            return fail(Curve);
+        setRaspFieldError(Curve, engine, problem);
+        return false;
+    }
 
     engine.recompute();
     engine.setEmptyMass(engine.initialMassIn() - engine.propellantMassIn());
@@ -448,9 +472,17 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         case PointTag: {
             static const QRegularExpression blank(QStringLiteral("[ \t]"));
             const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
+            const double t = parts.value(0).toDouble();
+            // The points are put in time order; none may come before ignition.
+            if (!CEngine::timeMayFollow(0, t)) {
+                m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                                  .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
+                                       curveTimeProblem(0, t));
+                return false;
+            }
             if (engine.points().isEmpty())
                 engine.appendPoint(0, 0);
-            engine.addPoint(parts.value(0).toDouble(), parts.value(1).toDouble(), 0, 0);
+            engine.addPoint(t, parts.value(1).toDouble(), 0, 0);
             break;
         }
         default:

@@ -263,6 +263,18 @@ private slots:
             << "Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 levels.\n";
         QTest::newRow("cut off") << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\">")
                                  << "Failed to parse the XML content:\n";
+        QTest::newRow("curve running backwards")
+            << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+                          "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.5\" f=\"10\"/><eng-data t=\"0.3\" f=\"8\"/>"
+                          "<eng-data t=\"1\" f=\"0\"/></data></engine></engine-list></engine-database>")
+            << "Error reading the engine database.\nThe engine Maker X A8, curve point 3 (\"eng-data\" 3):\nThe time "
+               "0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before it.\n";
+        QTest::newRow("curve before ignition")
+            << QByteArray("<engine-database><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+                          "<eng-data t=\"-0.1\" f=\"5\"/><eng-data t=\"1\" f=\"0\"/></data></engine></engine-list>"
+                          "</engine-database>")
+            << "Error reading the engine database.\nThe engine Maker X A8, curve point 1 (\"eng-data\" 1):\nThe time "
+               "-0.1 s of a thrust curve point is negative.\n";
     }
     void brokenFilesLeaveTheCollectionAsItWas()
     {

@@ -448,6 +448,17 @@ private slots:
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 1 \"A8 18 7? 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
+        QTest::newRow("time before ignition")
+            << good + "B4 18 70 2 0.006 0.02 E\n-0.1 5\n0.5 10\n1.0 0\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 5 \"-0.1 5\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "curve)\nThe time -0.1 s of a thrust curve point is negative.\n";
+        QTest::newRow("time running backwards")
+            << good + "B4 18 70 2 0.006 0.02 E\n0.5 10\n0.3 8\n1.0 0\n" + good << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 6 \"0.3 8\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "curve)\nThe time 0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before "
+               "it.\n";
         QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
                                        << "Error reading the engine database.\nLine 4 is longer than 1024 "
                                           "characters.\n";
@@ -465,6 +476,20 @@ private slots:
         QCOMPARE(collection.engineCount(), 1 + kept);
         if (kept > 0)
             QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+    }
+
+    // Two points of one time (a step of the thrust) are kept as they are.
+    void aCurveMayStepAtOneTime()
+    {
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3 0.003 0.016 E\n0.1 4\n0.1 2\n0.7 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &motor = *collection.engines().at(0);
+        QCOMPARE(motor.points().size(), 4);
+        QCOMPARE(motor.pointAt(2)->time(), 0.1);
+        QCOMPARE(motor.pointAt(2)->thrust(), 2.0);
+        // Origin to the step, then the 2 N stretch to burnout: 0.5 * 0.1 * 4 + 0.5 * 0.6 * 2.
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), 0.2 + 0.6, 1e-12);
     }
 
     // A file with bytes no text file holds is refused whole, and the message quotes none of them.
