@@ -80,8 +80,9 @@ public:
     // The text that sorts a code: the fraction of a 1/2 or 1/4 class first, then the class letter,
     // then the rest padded to eight characters ("C6-5" gives "1.00C000006-5").
     static QString motorCodeSortKey(const QString &code);
-    // Every motor takes the manufacturer name; an empty name changes nothing.
-    void replaceManufacturer(const QString &name);
+    // Every motor takes the manufacturer name; the number of motors whose name changed. An empty
+    // name changes nothing.
+    int replaceManufacturer(const QString &name);
 
     QString version() const { return m_version; }
     void setVersion(const QString &text) { m_version = text; }

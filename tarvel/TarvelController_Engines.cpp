@@ -163,11 +163,15 @@ void TarvelController::fillManufacturerCombo(UIComboBoxValue *binder)
         for (int n = 1; n < m_vendorDatabase.recordCount(); ++n) {
             QString name;
             QStringList codes;
-            if (!m_vendorDatabase.vendorRecord(n, name, codes))
+            // A blank line of the file names no manufacturer.
+            if (!m_vendorDatabase.vendorRecord(n, name, codes) || name.trimmed().isEmpty())
                 continue;
             binder->addStringItem(name.trimmed(), name.trimmed());
-            for (const QString &code : codes)
-                binder->addStringItem(QStringLiteral("   [%1] %2").arg(code.trimmed(), name.trimmed()), code.trimmed());
+            for (const QString &code : codes) {
+                if (!code.trimmed().isEmpty())
+                    binder->addStringItem(QStringLiteral("   [%1] %2").arg(code.trimmed(), name.trimmed()),
+                                          code.trimmed());
+            }
         }
         m_vendorDatabase.close();
         return;

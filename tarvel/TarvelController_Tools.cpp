@@ -50,13 +50,17 @@ void TarvelController::ReplaceManufacturerName()
     QString name;
     if (!renamer.exec(this, name))
         return;
+    if (name.trimmed().isEmpty()) {
+        QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
+                                              tr("No manufacturer name was chosen, so no engine was renamed."));
+        return;
+    }
     storeEngineEdits();
-    m_database->replaceManufacturer(name);
+    const int changed = m_database->replaceManufacturer(name);
     m_workingEngine->setManufacturer(name);
     refreshPanes();
-    QzanPromptService::current()->message(
-        m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
-        tr("Changed %1 manufacturer names\nto \"%2\"").arg(m_database->engineCount()).arg(name));
+    QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
+                                          tr("Changed %1 manufacturer names\nto \"%2\"").arg(changed).arg(name));
 }
 
 QString TarvelController::splitFileName(const QString &manufacturer, const QString &code) const

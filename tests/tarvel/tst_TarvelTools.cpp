@@ -184,6 +184,55 @@ private slots:
                  QStringList{QStringLiteral("Changed 5 manufacturer names\nto \"Emberhollow Rocket Works\"")});
     }
 
+    // A blank line of the vendor file offers no empty name; without any name, OK renames nothing and
+    // says so. The message counts the motors whose name changed.
+    void renamingOffersNoEmptyName_data()
+    {
+        QTest::addColumn<QByteArray>("vendors");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nX\tMaker X\n\t\n")
+                                                   << QStringList{"Maker X", "   [X] Maker X"};
+        QTest::newRow("only blank lines") << QByteArray("Code\tNames\n\n\t\n") << QStringList{};
+    }
+    void renamingOffersNoEmptyName()
+    {
+        QFETCH(QByteArray, vendors);
+        QFETCH(QStringList, offered);
+        Fixture f({"A", "B", "C"});
+        const QString vendorFile = TarvelPaths::userDataPath() + "Data/EngineVendors.dat";
+        QDir().mkpath(QFileInfo(vendorFile).path());
+        writeFile(vendorFile, vendors);
+        f.editor.window->m_EngineTable->selectRow(1);
+        QStringList items;
+        ModalDriver driver([&items](QDialog &dialog) {
+            auto *rename = qobject_cast<CReplaceMfgName *>(&dialog);
+            for (int i = 0; i < rename->NewMfgNameCombo->count(); ++i)
+                items << rename->NewMfgNameCombo->itemText(i);
+            rename->buttonOk->click();
+        });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QFile::remove(vendorFile);
+        QCOMPARE(items, offered);
+        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Maker X";
+        for (const CEngine *motor : f.editor->database()->engines())
+            QCOMPARE(motor->manufacturer(), expectedMaker);
+        QCOMPARE(f.editor->workingEngine()->manufacturer(), expectedMaker);
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{offered.isEmpty() ? "No manufacturer name was chosen, so no engine was renamed."
+                                               : "Changed 3 manufacturer names\nto \"Maker X\""});
+    }
+
+    void renamingCountsTheNamesChanged()
+    {
+        Fixture f({"A", "B", "C", "D"});
+        f.editor->database()->engines().at(1)->setManufacturer("Tallowmere Propulsion");
+        f.editor->database()->engines().at(3)->setManufacturer("Tallowmere Propulsion");
+        ModalDriver driver([](QDialog &dialog) { qobject_cast<CReplaceMfgName *>(&dialog)->buttonOk->click(); });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"Changed 2 manufacturer names\nto \"Tallowmere Propulsion\""});
+    }
+
     void renamingCancelledOrUntouched()
     {
         Fixture f({"A", "B"});
