@@ -139,6 +139,15 @@ public:
     bool writeRaspEngine(const CEngine &engine);
     // Why the motor cannot be written to a RASP file so that it reads back; empty when it can.
     static QString raspWriteProblem(const CEngine &engine);
+    // What a RASP file written of the motor does not give back when read.
+    enum RaspLoss : int {
+        OwnMassCurve = 1 << 0,
+        OwnCgCurve = 1 << 1,
+        NozzleDiameters = 1 << 2,
+        MotorType = 1 << 3,
+    };
+    // The RaspLoss flags of the motor; 0 when a RASP file holds all of it.
+    static int raspLosses(const CEngine &engine);
 
     // The file name ends with the extension, in any letter case.
     bool hasExtension(const QString &extension) const;

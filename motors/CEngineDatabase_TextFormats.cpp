@@ -533,3 +533,13 @@ QString CEngineDatabase::raspWriteProblem(const CEngine &engine)
     const QString name = engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code();
     return tr("The engine %1 cannot be written to a RASP file: %2").arg(name, problem);
 }
+
+int CEngineDatabase::raspLosses(const CEngine &engine)
+{
+    int losses = 0;
+    losses |= engine.autoCalcMass() ? 0 : OwnMassCurve;
+    losses |= engine.autoCalcCG() ? 0 : OwnCgCurve;
+    losses |= engine.throatDiameterIn() != 0 || engine.exitDiameterIn() != 0 ? NozzleDiameters : 0;
+    losses |= engine.typeValue() != CEngine_type::Unspecified ? MotorType : 0;
+    return losses;
+}
