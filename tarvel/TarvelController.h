@@ -130,8 +130,13 @@ public:
 
     // The name of one motor's file under the split settings; it names no folder.
     QString splitFileName(const QString &manufacturer, const QString &code) const;
-    // Writes every motor of the open file into a file of its own and reports the outcome.
+    // Writes every motor of the open file into a file of its own and reports the outcome. Two motors
+    // of one file name get two files, the second one's name numbered.
     bool writeSplitFiles();
+    // Where split files go: the output path, else the last Save As folder, else the last open folder.
+    QString splitFolder() const;
+    // The split writes RASP files (type 0), not XML ones.
+    bool splitsToRasp() const { return splitFileType == 0; }
 
     // File split settings.
     QString splitOutputPath;
