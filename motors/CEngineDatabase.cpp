@@ -128,22 +128,14 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
     clearEngineList();
     m_failedFiles.clear();
     int loaded = 0;
-    bool anyXml = false;
     QStringList failures;
     for (const QString &path : paths) {
         setFileName(path);
-        anyXml = anyXml || hasExtension(m_oxeExtension);
         if (load(true)) {
             ++loaded;
         } else {
             failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
             m_failedFiles.append(path);
-        }
-    }
-    if (anyXml) {
-        for (CEngine *engine : qAsConst(m_engines)) {
-            engine->computeDerivedValues();
-            engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
         }
     }
     m_lastError = failures.join(QLatin1Char('\n'));
@@ -163,6 +155,11 @@ bool CEngineDatabase::load(bool append)
         complete = loadXml(read);
     else
         m_lastError = readFailure(tr("The file name has no engine file extension."));
+    // The values that follow from a motor's curve and masses are the curve's, whatever a file states.
+    for (CEngine *engine : qAsConst(read)) {
+        engine->computeDerivedValues();
+        engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
+    }
     if (complete || !read.isEmpty()) {
         if (!append)
             deleteAllEngines();
@@ -182,15 +179,10 @@ bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
             if (!readRaspEngine(scratch))
                 break;
             scratch.setFileSpec(m_fileName);
-            scratch.computeDerivedValues();
-        } else {
-            if (!readAlt4Engine(scratch)) {
-                if (m_readError.isEmpty() && !atEndOfFile())
-                    continue;
-                break;
-            }
-            scratch.computeDerivedValues();
-            scratch.setEmptyMass(scratch.initialMassIn() - scratch.propellantMassIn());
+        } else if (!readAlt4Engine(scratch)) {
+            if (m_readError.isEmpty() && !atEndOfFile())
+                continue;
+            break;
         }
         read.append(new CEngine(scratch));
     }

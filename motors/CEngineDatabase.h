@@ -46,7 +46,8 @@ public:
     virtual bool loadFiles(const QStringList &paths);
     // Reads the file named by fileName, replacing the motors or appending to them. False with the
     // reason in lastError when the file is not read completely. A broken XML file changes nothing;
-    // a broken text file keeps the motors before the faulty one.
+    // a broken text file keeps the motors before the faulty one. The motors read get the derived
+    // values of their curves and masses, and their empty mass, whatever the file states.
     virtual bool load(bool append);
     // Writes the motors to fileName as XML or RASP. A motor the format cannot hold so that it reads
     // back is refused and nothing is written; the previous file stays until the new one is complete.
