@@ -146,6 +146,13 @@ public:
         OwnCgCurve = 1 << 1,
         NozzleDiameters = 1 << 2,
         MotorType = 1 << 3,
+        // A "_" or a tab of the manufacturer's name, which reads back as a blank.
+        ManufacturerBlanks = 1 << 4,
+        // An empty manufacturer or code, written as "MFG?" or "X?".
+        NoManufacturer = 1 << 5,
+        NoCode = 1 << 6,
+        // Blanks at the ends of comment lines, empty lines before the first, carriage returns.
+        CommentLines = 1 << 7,
     };
     // The RaspLoss flags of the motor; 0 when a RASP file holds all of it.
     static int raspLosses(const CEngine &engine);

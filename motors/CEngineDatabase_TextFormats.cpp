@@ -115,6 +115,42 @@ QStringList commentLines(const CEngine &engine)
     return lines;
 }
 
+// The text of a comment line as the reader takes it: after the ";", without white space at its ends.
+QString commentText(QString line)
+{
+    while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    return line.mid(1).trimmed();
+}
+
+// Adds a comment line's text to those of a motor; empty ones before the first are dropped.
+void collectComment(QStringList &comments, const QString &comment)
+{
+    if (!comment.isEmpty() || !comments.isEmpty())
+        comments.append(comment);
+}
+
+// The comments of the motor as a RASP file written of it gives them back.
+QString commentsReadBack(const CEngine &engine)
+{
+    QStringList comments;
+    for (const QString &line : commentLines(engine))
+        collectComment(comments, commentText(line));
+    return comments.join(QLatin1Char('\n'));
+}
+
+// The manufacturer field: each blank "_".
+QString makerField(const QString &maker)
+{
+    return QString(maker).replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
+}
+
+// The manufacturer of a field read.
+QString makerOfField(const QString &field)
+{
+    return QString(field).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
 QString raspHeader(const CEngine &engine)
 {
     QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
@@ -124,8 +160,7 @@ QString raspHeader(const CEngine &engine)
     header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
     header += kilogramText(engine.propellantMassIn()) + QLatin1Char(' ') + kilogramText(engine.initialMassIn())
         + QLatin1Char(' ');
-    QString maker = engine.manufacturer();
-    maker.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
+    const QString maker = makerField(engine.manufacturer());
     header += (maker.isEmpty() ? QLatin1String(kUnnamedManufacturer) : maker) + QLatin1Char(' ');
     return header;
 }
@@ -209,12 +244,7 @@ bool CEngineDatabase::readDataLine()
     QString line;
     while (readLine(line)) {
         if (line.startsWith(QLatin1Char(';'))) {
-            while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
-                line.chop(1);
-            const QString comment = line.mid(1).trimmed();
-            // Empty comment lines before the first one of a motor are dropped.
-            if (!comment.isEmpty() || !m_pendingComments.isEmpty())
-                m_pendingComments.append(comment);
+            collectComment(m_pendingComments, commentText(line));
             continue;
         }
         m_lineBuffer = line + QLatin1Char(' ');
@@ -390,7 +420,7 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     m_lastToken.clear();
     if (!readToken(maker))
         return fail(Manufacturer);
-    engine.setManufacturer(maker.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    engine.setManufacturer(makerOfField(maker));
     QString problem;
     if (!readCurvePoints(engine, problem)) {
         if (problem.isEmpty())
@@ -541,5 +571,9 @@ int CEngineDatabase::raspLosses(const CEngine &engine)
     losses |= engine.autoCalcCG() ? 0 : OwnCgCurve;
     losses |= engine.throatDiameterIn() != 0 || engine.exitDiameterIn() != 0 ? NozzleDiameters : 0;
     losses |= engine.typeValue() != CEngine_type::Unspecified ? MotorType : 0;
+    const QString &maker = engine.manufacturer();
+    losses |= maker.isEmpty() ? NoManufacturer : makerOfField(makerField(maker)) != maker ? ManufacturerBlanks : 0;
+    losses |= engine.code().isEmpty() ? NoCode : 0;
+    losses |= commentsReadBack(engine) != engine.comments() ? CommentLines : 0;
     return losses;
 }

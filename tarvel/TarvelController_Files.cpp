@@ -291,6 +291,14 @@ void TarvelController::warnRaspLimits()
         {CEngineDatabase::NozzleDiameters,
          QT_TRANSLATE_NOOP("TarvelController", "Nozzle throat diameter or nozzle exit diameter specified.")},
         {CEngineDatabase::MotorType, QT_TRANSLATE_NOOP("TarvelController", "Engine type other than \"Unspecified\"")},
+        {CEngineDatabase::ManufacturerBlanks,
+         QT_TRANSLATE_NOOP("TarvelController", "Manufacturer names holding \"_\" or a tab (read back as a blank).")},
+        {CEngineDatabase::NoManufacturer,
+         QT_TRANSLATE_NOOP("TarvelController", "An empty manufacturer name (written as \"MFG?\").")},
+        {CEngineDatabase::NoCode, QT_TRANSLATE_NOOP("TarvelController", "An empty engine code (written as \"X?\").")},
+        {CEngineDatabase::CommentLines,
+         QT_TRANSLATE_NOOP("TarvelController", "Blanks at the ends of comment lines and empty lines before the "
+                                               "first.")},
     };
     const int total = m_database->engineCount();
     int count = 0;

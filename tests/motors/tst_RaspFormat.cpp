@@ -281,6 +281,53 @@ private slots:
                  qPrintable(QString::number(collection.engines().at(0)->propellantMassIn(), 'g', 17)));
     }
 
+    // What a RASP file does not give back of a motor is named, and nothing else: the motor read back
+    // differs from the one written exactly where a loss is named.
+    void lossesAreNamedAsTheyHappen_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("comments");
+        QTest::addColumn<int>("losses");
+        const QString comments = "one\n\ntwo";
+        QTest::newRow("plain") << "Maker X" << "C6" << comments << 0;
+        QTest::newRow("a maker holding _") << "Acme_Rockets" << "C6" << comments
+                                           << int(CEngineDatabase::ManufacturerBlanks);
+        QTest::newRow("a maker holding a tab") << "Acme\tRockets" << "C6" << comments
+                                               << int(CEngineDatabase::ManufacturerBlanks);
+        QTest::newRow("no maker") << "" << "C6" << comments << int(CEngineDatabase::NoManufacturer);
+        QTest::newRow("no code") << "Maker X" << "" << comments << int(CEngineDatabase::NoCode);
+        QTest::newRow("a blank at the end of a comment line") << "Maker X" << "C6" << "one \ntwo"
+                                                              << int(CEngineDatabase::CommentLines);
+        QTest::newRow("an empty first comment line") << "Maker X" << "C6" << "\ntwo"
+                                                     << int(CEngineDatabase::CommentLines);
+        QTest::newRow("a carriage return") << "Maker X" << "C6" << "one\r\ntwo" << int(CEngineDatabase::CommentLines);
+        QTest::newRow("no comments") << "Maker X" << "C6" << "" << 0;
+    }
+    void lossesAreNamedAsTheyHappen()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QString, code);
+        QFETCH(QString, comments);
+        QFETCH(int, losses);
+        std::unique_ptr<CEngine> motor = writableMotor();
+        motor->setManufacturer(maker);
+        motor->setCode(code);
+        motor->setComments(comments);
+        QCOMPARE(CEngineDatabase::raspLosses(*motor), losses);
+
+        CEngineDatabase collection;
+        collection.addEngineCopy(*motor);
+        collection.setFileName(dbtest::freshDir("losses") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &read = *collection.engines().at(0);
+        QCOMPARE(read.manufacturer() != maker,
+                 bool(losses & (CEngineDatabase::ManufacturerBlanks | CEngineDatabase::NoManufacturer)));
+        QCOMPARE(read.code() != code, bool(losses & CEngineDatabase::NoCode));
+        QCOMPARE(read.comments() != comments, bool(losses & CEngineDatabase::CommentLines));
+    }
+
     void writesPlaceholdersForMissingFields()
     {
         CEngine motor;

@@ -387,6 +387,11 @@ private slots:
         QTest::newRow("exit diameter") << "exit" << 1 << "Nozzle throat diameter or nozzle exit diameter specified.";
         QTest::newRow("a type") << "type" << 1 << "Engine type other than \"Unspecified\"";
         QTest::newRow("every motor") << "type" << 3 << "Engine type other than \"Unspecified\"";
+        QTest::newRow("a maker holding _") << "maker_" << 1
+                                           << "Manufacturer names holding \"_\" or a tab (read back as a blank).";
+        QTest::newRow("no maker") << "no maker" << 1 << "An empty manufacturer name (written as \"MFG?\").";
+        QTest::newRow("comment lines with blanks at an end")
+            << "comments" << 1 << "Blanks at the ends of comment lines and empty lines before the first.";
     }
 
     void raspWarningCountsTheMotorsItCannotHold()
@@ -411,6 +416,12 @@ private slots:
                 motor.setExitDiameter(9);
             else if (change == "type")
                 motor.setTypeValue(2);
+            else if (change == "maker_")
+                motor.setManufacturer(QStringLiteral("Acme_Rockets"));
+            else if (change == "no maker")
+                motor.setManufacturer(QString());
+            else if (change == "comments")
+                motor.setComments(QStringLiteral("  indented\nline with a blank at its end "));
             else if (change == "points") {
                 const double last = motor.points().last()->time();
                 motor.clearPoints();
@@ -438,11 +449,11 @@ private slots:
         QVERIFY2(messages.first().startsWith(expectedStart), qPrintable(messages.first()));
         QVERIFY2(messages.first().contains("<ul><li>" + lost + "</li></ul>"), qPrintable(messages.first()));
         QVERIFY(messages.first().endsWith(QStringLiteral("in the Orvex (.oxe) format.</p>")));
-        if (changedMotors == 3) {
+        if (changedMotors == 3 || change == "maker_") {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvel"), messages.first());
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
-            QVERIFY(screenshot(&box, QStringLiteral("RaspWarning")));
+            QVERIFY(screenshot(&box, QStringLiteral("RaspWarning-") + change));
         }
     }
 
