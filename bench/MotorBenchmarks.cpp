@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -147,13 +148,11 @@ struct FileAtTheLimit
     }
 };
 
-void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
+// The iterations of the benchmark, each measured from a fresh peak: the largest rise of the peak
+// resident size while read runs goes into "peakAboveStartMB". read gives an error text, empty when
+// it did what it should.
+void measurePeak(benchmark::State &state, const std::function<QString()> &read)
 {
-    const FileAtTheLimit file(name);
-    if (!file.errorText.isEmpty()) {
-        state.SkipWithError(qPrintable(QStringLiteral("The motor file cannot be written: ") + file.errorText));
-        return;
-    }
     double peakAboveStart = 0;
     for (auto _ : state) {
         if (!BenchMemory::resetPeak()) {
@@ -161,17 +160,29 @@ void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
             return;
         }
         const qint64 start = BenchMemory::residentKilobytes();
-        {
-            CEngineDatabase collection(file.path);
-            if (!collection.load(false)) {
-                state.SkipWithError(qPrintable(collection.lastError()));
-                return;
-            }
-            state.counters["motors"] = collection.engineCount();
+        const QString error = read();
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
         }
         peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
     }
     state.counters["peakAboveStartMB"] = peakAboveStart;
+}
+
+void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
+{
+    const FileAtTheLimit file(name);
+    if (!file.errorText.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("The motor file cannot be written: ") + file.errorText));
+        return;
+    }
+    measurePeak(state, [&] {
+        CEngineDatabase collection(file.path);
+        const bool read = collection.load(false);
+        state.counters["motors"] = collection.engineCount();
+        return read ? QString() : collection.lastError();
+    });
     state.counters["fileMB"] = double(file.size) / BenchMemory::kMegabyte;
 }
 
@@ -196,21 +207,10 @@ void refuseMotorFileOfAGigabyte(benchmark::State &state)
         return;
     }
     file.close();
-    double peakAboveStart = 0;
-    for (auto _ : state) {
-        if (!BenchMemory::resetPeak()) {
-            state.SkipWithError("The peak resident size cannot be reset.");
-            return;
-        }
-        const qint64 start = BenchMemory::residentKilobytes();
+    measurePeak(state, [&] {
         CEngineDatabase collection(file.fileName());
-        if (collection.load(false)) {
-            state.SkipWithError("The file was read.");
-            return;
-        }
-        peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
-    }
-    state.counters["peakAboveStartMB"] = peakAboveStart;
+        return collection.load(false) ? QStringLiteral("The file was read.") : QString();
+    });
 }
 BENCHMARK(refuseMotorFileOfAGigabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
 
