@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -23,7 +22,7 @@ QByteArray padded(const QByteArray &text, int length)
 
 // The entries of one folder of the root, appended to the bundle; the number written, or -1 when a
 // write failed.
-int packFolder(QSaveFile &bundle, const QString &root, const QString &folderName)
+int packFolder(QzanCommitFile &bundle, const QString &root, const QString &folderName)
 {
     const QDir folder(root + folderName);
     const QByteArray folderField = padded(folderName.toUtf8(), CDataBundle::NameFieldLength);
@@ -49,7 +48,7 @@ int packFolder(QSaveFile &bundle, const QString &root, const QString &folderName
 
 // The count's placeholder, the entries of both folders, then the count over its placeholder; false
 // when a write failed.
-bool packEntries(QSaveFile &bundle, const QString &root)
+bool packEntries(QzanCommitFile &bundle, const QString &root)
 {
     if (!writeWhole(bundle, QByteArray(4, '\0')))
         return false;
@@ -111,7 +110,7 @@ bool CDataBundle::isPlainFileName(const QString &name)
 
 bool CDataBundle::pack(QString *reason) const
 {
-    QSaveFile bundle(path());
+    QzanCommitFile bundle(path());
     if (!bundle.open(QIODevice::WriteOnly)) {
         if (reason)
             *reason = bundle.errorString();

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,7 +54,7 @@ CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(QzanResult::FileIO, source, in.errorString());
-    QSaveFile out(destination);
+    QzanCommitFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QzanResult::FileCreation, destination, out.errorString());
     while (!in.atEnd()) {

@@ -101,6 +101,8 @@ public:
     // The component editors leave the 3-D view for the side view while they are open.
     void leave3DViewForEditor();
     void restore3DViewAfterEditor();
+    // A part has left the design: the recovery events that named it go too.
+    void dropEventsOfDeletedParts();
 
     // The update check (Help menu and start-up): shows the update dialog when an update exists and
     // keeps the installer the user chose for the end of the program. True when an installer is
@@ -371,6 +373,10 @@ private:
     void honourWaitingRequests();
     // Names the parts whose values their editors refuse, when there are any.
     void warnOfRefusedParts();
+    // Names the simulations whose launch conditions are outside their ranges, with the values.
+    void warnOfRefusedLaunchConditions();
+    // Names the recovery events that name no recovery device of the design, when there are any.
+    void warnOfEventsWithoutDevice();
     // Shows the reader's message of the motor files the last reload could not read and takes them
     // out of the selection.
     void reportUnreadMotorFiles();

@@ -18,6 +18,7 @@
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "simulation/DesignChecks.h"
+#include "simulation/LaunchConditionRanges.h"
 #include "view3d/RktRender3D.h"
 
 #include <QAction>
@@ -281,6 +282,8 @@ void COrvexController::openDesign(const QString &filename)
             // The state as read and recalculated is the saved state.
             takeSavedState();
             warnOfRefusedParts();
+            warnOfRefusedLaunchConditions();
+            warnOfEventsWithoutDevice();
         }
     }
     m_lastFileResult = result;
@@ -296,6 +299,48 @@ void COrvexController::warnOfRefusedParts()
         translated("Parts of this design hold values that their editors refuse. The design is open, but a "
                    "simulation can be run only when they are mended:\n\n%1")
             .arg(refused));
+}
+
+void COrvexController::warnOfRefusedLaunchConditions()
+{
+    // A design may hold many simulations: the message names the first few.
+    constexpr int kNamedAtMost = 8;
+    const QList<CSimulation *> simulations = designSimulations();
+    QStringList named;
+    int refused = 0;
+    for (int i = 0; i < simulations.size(); ++i) {
+        const QString values = launchConditionRefusalText(simulations[i]->definition());
+        if (values.isEmpty() || ++refused > kNamedAtMost)
+            continue;
+        const QString name = simulations[i]->simulationName();
+        named << translated("Simulation %1 \"%2\":\n%3").arg(i + 1).arg(name, values);
+    }
+    if (refused == 0)
+        return;
+    if (refused > kNamedAtMost)
+        named << translated("... and %1 more simulations.").arg(refused - kNamedAtMost);
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("Simulations of this design hold launch conditions outside their ranges. The design is open, but "
+                   "they can be run only when the values are mended in their set-up:\n\n%1")
+            .arg(named.join(QStringLiteral("\n\n"))));
+}
+
+void COrvexController::warnOfEventsWithoutDevice()
+{
+    const QString events = eventsWithoutDeviceText(*m_document);
+    if (events.isEmpty())
+        return;
+    QzanPromptService::current()->message(
+        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
+        translated("Recovery events of this design name no recovery device of it: their part was deleted, or "
+                   "is no parachute or streamer. They deploy nothing; a run leaves them out:\n\n%1")
+            .arg(events));
+}
+
+void COrvexController::dropEventsOfDeletedParts()
+{
+    dropEventsWithoutDevice(*m_document);
 }
 
 bool COrvexController::saveDesign(const QString &fileName)

@@ -525,11 +525,10 @@ void COrvexController::showCounters(double dTime, double dVelocity, double dAlti
 QStringList COrvexController::counterTexts(double timeS, double velocityMs, double altitudeM, double rangeM,
                                            int velocityUnit, int distanceUnit)
 {
+    // A value a hair below zero reads 0.00, not -0.00.
     const auto flightValue = [](double value) {
-        QString text = QString::number(value, 'f', kFlightValueDecimals);
-        // A value a hair below zero reads 0.00, not -0.00.
-        if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
-            text.remove(0, 1);
+        QString text;
+        formatNumber(text, value, kFlightValueDecimals, false);
         return text;
     };
     return {QString::number(timeS, 'f', 4),

@@ -42,3 +42,8 @@ void DesignHost::editLighting()
 {
     m_controller.editLighting();
 }
+
+void DesignHost::partDeleted()
+{
+    m_controller.dropEventsOfDeletedParts();
+}

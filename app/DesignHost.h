@@ -17,6 +17,7 @@ public:
     void restore3DViewAfterEditor() override;
     QObject *refreshSource() override;
     void editLighting() override;
+    void partDeleted() override;
 
 private:
     COrvexController &m_controller;

@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QUrl>
 
@@ -91,7 +90,7 @@ void QzanDownload::download()
     m_peakBuffered = 0;
     m_hash.reset();
     m_storeError.clear();
-    m_body = std::make_unique<QSaveFile>(m_targetPath);
+    m_body = std::make_unique<QzanCommitFile>(m_targetPath);
     if (!m_body->open(QIODevice::WriteOnly)) {
         const QString reason = m_body->errorString();
         m_body.reset();

@@ -13,7 +13,7 @@
 
 class QEventLoop;
 class QNetworkReply;
-class QSaveFile;
+class QzanCommitFile;
 
 // Fetches one file over HTTPS into a local file. downloadFile blocks its caller while the event
 // loop keeps running (so a Cancel button still reaches cancelClicked) until the reply finished.
@@ -142,7 +142,7 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;
     qint64 m_peakBuffered = 0;
-    std::unique_ptr<QSaveFile> m_body;
+    std::unique_ptr<QzanCommitFile> m_body;
     QString m_storeError;
     QPointer<QNetworkReply> m_reply;
     QEventLoop *m_loop = nullptr;

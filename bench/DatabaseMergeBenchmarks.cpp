@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kUserTubes = 3000;
 constexpr int kDeliveredTubes = 2000;
-const char kHeader[] = "Mfg,PartNo,Description,Units,ID,OD,Length,Material,MassUnits,Mass,Reserved\n";
+const char kHeader[] = "Mfg,PartNo,Description,Units,ID,OD,Length,Material,Unused,MassUnits,Mass\n";
 // Invented makers.
 const char *const kMakers[] = {"Brightwell Rocketry", "Kestrel Parts", "Pallas Airframes", "Tindall Aero"};
 
@@ -22,7 +22,7 @@ const char *const kMakers[] = {"Brightwell Rocketry", "Kestrel Parts", "Pallas A
 QByteArray tube(int n)
 {
     const double idMm = 10 + (n % 90) * 1.1;
-    return QStringLiteral("%1,BT-%2,Tube %2,mm,%3,%4,%5,Kraft paper,g,%6,0\n")
+    return QStringLiteral("%1,BT-%2,Tube %2,mm,%3,%4,%5,Kraft paper,0,g,%6\n")
         .arg(QLatin1String(kMakers[n % 4]))
         .arg(n)
         .arg(idMm)

@@ -43,6 +43,13 @@ const char kWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: %3.\n");
 const char kUnreadable[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\ncannot be read: %2.\nIt is not shown and stays as it is.");
+const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\nholds records that cannot be edited here; they are shown in grey "
+                        "and saved as they are:\n%2");
+const char kUnreadableRecord[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "record %1: %2");
+const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
+// Records named in the message at most.
+const int kNamedRecords = 10;
 const char *const kFixedDimensionNames[] = {
     QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
@@ -239,9 +246,11 @@ void COXDatabaseTable::buildColumns()
 void COXDatabaseTable::buildEditableColumns()
 {
     m_editable = true;
+    m_settingKey.clear();
     clearColumns();
     if (isDatabaseOf(materialLayout().settingKey)) {
         addColumns(materialLayout());
+        m_settingKey = QLatin1String(materialLayout().settingKey);
     } else {
         std::size_t count = 0;
         const Layout *layouts = partsLayouts(count);
@@ -250,8 +259,10 @@ void COXDatabaseTable::buildEditableColumns()
             if (isDatabaseOf(layouts[i].settingKey))
                 kind = &layouts[i];
         }
-        if (kind)
+        if (kind) {
             m_materialUseField = kind->materialUseField;
+            m_settingKey = QLatin1String(kind->settingKey);
+        }
         addColumns(partsHeadColumns());
         if (kind)
             addColumns(*kind);
@@ -292,8 +303,12 @@ void COXDatabaseTable::fillRows()
     setSelectionBehavior(QAbstractItemView::SelectRows);
     m_edited = false;
     m_unreadable = false;
-    if (!database->open(true))
+    m_unreadableRecords.clear();
+    // A file that cannot be opened has been named; it is not shown.
+    if (!database->open(true)) {
+        m_unreadable = true;
         return;
+    }
     const QString problem = DatabaseFileCheck::unreadableLine(*database);
     if (!problem.isEmpty()) {
         m_unreadable = true;
@@ -307,20 +322,47 @@ void COXDatabaseTable::fillRows()
     if (m_editable)
         setSelectionMode(QAbstractItemView::MultiSelection);
     QString field;
+    QStringList unreadable;
     for (int record = 1; record < records; ++record) {
         database->ReadRecord(record, true);
+        const QString problem = m_editable && !m_settingKey.isEmpty()
+            ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey, record + 1)
+            : QString();
+        if (!problem.isEmpty()) {
+            m_unreadableRecords.insert(record);
+            unreadable << translated(kUnreadableRecord).arg(record).arg(problem);
+        }
         for (int column = 0; column < m_columns.size(); ++column) {
             const COXDatabaseColumn &spec = *m_columns.at(column);
             field.clear();
             database->fieldText(spec.fieldNumber, field);
             const QString text = m_editable ? editableCellText(spec, field) : readOnlyCellText(spec, field);
-            setItem(record - 1, column, plainCell(text, record - 1));
+            QTableWidgetItem *cell = plainCell(text, record - 1);
+            if (!problem.isEmpty()) {
+                cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+                cell->setToolTip(problem);
+            }
+            setItem(record - 1, column, cell);
         }
     }
+    if (!unreadable.isEmpty())
+        nameUnreadableRecords(unreadable);
     setSortingEnabled(true);
     applyRestoredSort();
     fitColumns();
     fillWidth();
+}
+
+void COXDatabaseTable::nameUnreadableRecords(QStringList records)
+{
+    const int more = records.size() - kNamedRecords;
+    if (more > 0) {
+        records = records.mid(0, kNamedRecords);
+        records << translated(kMoreRecords).arg(more);
+    }
+    QzanPromptService::current()->message(
+        this, QzanPromptService::Warning, translated(kTitle),
+        translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), records.join(QLatin1Char('\n'))));
 }
 
 void COXDatabaseTable::resizeEvent(QResizeEvent *event)
@@ -581,6 +623,8 @@ bool COXDatabaseTable::editSelectedRows()
     for (int row : rows) {
         if (rowHasEditors(row))
             continue; // a new row, or one being edited, keeps its editors
+        if (m_unreadableRecords.contains(rowRecord(row) + 1))
+            continue; // shown as stored, saved as stored
         m_rowsBeingEdited << QPersistentModelIndex(model()->index(row, 0));
         for (int column = 0; column < m_columns.size(); ++column) {
             const QTableWidgetItem *cell = item(row, column);
@@ -687,14 +731,31 @@ bool COXDatabaseTable::flagsAsLetters(int row, int column) const
     return !text.isEmpty() && text.front().isLetter();
 }
 
+bool COXDatabaseTable::sameChoice(const COXDatabaseColumn &column, const QString &value, const QString &stored) const
+{
+    if (column.cellKind != COXDatabaseColumn::ChoiceCell)
+        return false;
+    const int code = choiceCode(column, value);
+    return code >= 0 && code == choiceCode(column, stored);
+}
+
 QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
 {
     QStringList fields = stored;
     for (int column = 0; column < m_columns.size(); ++column) {
-        const int field = m_columns.at(column)->fieldNumber;
+        const COXDatabaseColumn &spec = *m_columns.at(column);
+        const int field = spec.fieldNumber;
+        const QString value = cellValue(row, column);
+        // A value as the grid showed the stored text, or the same choice, keeps that text: a code
+        // stays a code, a unit's name its spelling.
+        if (field < stored.size() && (value == editableCellText(spec, stored.at(field)) || sameChoice(spec, value, stored.at(field))))
+            continue;
+        // A stored record shorter than the layout is not lengthened by empty fields.
+        if (!stored.isEmpty() && field >= fields.size() && value.isEmpty())
+            continue;
         while (fields.size() <= field)
             fields << QString();
-        fields[field] = COXDatabase::storedFieldText(cellValue(row, column));
+        fields[field] = COXDatabase::storedFieldText(value);
     }
     return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,15 +55,18 @@ public:
     // The rows being edited get plain cells holding the edited values again.
     virtual bool commitEdits();
     // Rewrites the attached database from the grid in its row order, through a temporary file and a
-    // backup, when a row was added, deleted or edited; a row's fields that no column shows keep the
-    // stored record's text. Without an edit (a sort is none) the file is left as it is. False, with
+    // backup, when a row was added, deleted or edited; a row's fields that no column shows, or whose
+    // cell still shows what the stored text showed, keep the stored record's text, so a record not
+    // edited is written byte for byte. Without an edit (a sort is none) the file is left as it is. False, with
     // the file unchanged and the reason shown, when the file could not be replaced, or when it could
     // not be read.
     bool saveAll();
     // Whether a row was added, deleted or given another value since the grid was filled.
     bool hasEdits() const;
-    // The attached database holds a line that cannot be shown (a control character, a line too long):
-    // the grid named it in a message and shows no rows.
+    // The attached database cannot be opened, or holds a line that cannot be shown (a control
+    // character, a line too long): the grid named it in a message and shows no rows. In an editable
+    // grid, records whose values the grid cannot read (DatabaseFileCheck::unreadableValue) are named in
+    // a message by their numbers, shown in grey and get no editors.
     bool isUnreadable() const { return m_unreadable; }
 
     bool isEditable() const { return m_editable; }
@@ -94,6 +98,8 @@ private:
     // Whether a flag cell is written as a letter: as its text was, or, for a new row, as the first
     // text of its column was.
     bool flagsAsLetters(int row, int column) const;
+    // One message naming the records, at most kNamedRecords of them.
+    void nameUnreadableRecords(QStringList records);
     QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;
     QString editableCellText(const COXDatabaseColumn &column, const QString &field) const;
     QTableWidgetItem *plainCell(const QString &text, int record) const;
@@ -106,6 +112,8 @@ private:
     bool rowHasEditors(int row) const;
     // An editor of the row holds a value other than its cell's text.
     bool rowEdited(int row) const;
+    // Both texts stand for one choice of the column.
+    bool sameChoice(const COXDatabaseColumn &column, const QString &value, const QString &stored) const;
     QString rowLine(int row, const QStringList &stored) const;
 
     COXDatabase *m_partsDatabase = nullptr;
@@ -119,4 +127,8 @@ private:
     // Rows added, deleted or committed with other values.
     bool m_edited = false;
     bool m_unreadable = false;
+    // The setting key of the editable layout's database; empty for a parts file of no known kind.
+    QString m_settingKey;
+    // The records whose values the editable grid cannot read.
+    QSet<int> m_unreadableRecords;
 };

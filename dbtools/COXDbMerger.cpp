@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegExp>
@@ -152,6 +153,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
     const int files = m_targetPaths.size();
     m_addedCounts.fill(0, files);
     m_changedCounts.fill(0, files);
+    m_headerChanges.fill(0, files);
     m_aborted = false;
     m_failedFile = -1;
     m_refusedFiles.clear();
@@ -200,24 +202,30 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
     if (!fileExists(sourcePath))
         return true;
     const bool hasTarget = fileExists(targetPath);
+    // A pipe, a device or a folder is not read: it may never end.
+    for (const QString &path : {sourcePath, targetPath}) {
+        if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+            return refuseFile(translated("%1 is not a regular file").arg(path));
+    }
     openDatabase(m_sourceDatabase, sourcePath);
     // A user's file that cannot be read is not merged (the database has said why).
     if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
         return failFile();
-    const QString problem = deliveredFileProblem(material, hasTarget);
-    m_sourceDatabase.close();
-    m_targetDatabase.close();
-    if (!problem.isEmpty()) {
-        m_refusedFiles.append(m_fileIndex);
-        m_refusals.insert(m_fileIndex, problem);
-        return true;
-    }
-    if (!hasTarget)
-        return placeMissingTarget(targetPath, sourcePath, removeSource);
-
-    if (!m_target.load(m_targetDatabase, material ? 1 : 3)) {
+    QString problem = deliveredFileProblem(material, hasTarget);
+    if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, material ? 1 : 3)) {
         m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
         return failFile();
+    }
+    if (problem.isEmpty())
+        problem = addedRecordsProblem(code == m_partCode, hasTarget);
+    if (!problem.isEmpty()) {
+        m_sourceDatabase.close();
+        m_targetDatabase.close();
+        return refuseFile(problem);
+    }
+    if (!hasTarget) {
+        m_sourceDatabase.close();
+        return placeMissingTarget(targetPath, sourcePath, removeSource);
     }
     const bool completed = mergeRecords(material, code == m_partCode);
     m_sourceDatabase.close();
@@ -226,6 +234,35 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         return failFile();
     m_targetDatabase.close();
     return completed;
+}
+
+bool COXDbMerger::refuseFile(const QString &reason)
+{
+    m_refusedFiles.append(m_fileIndex);
+    m_refusals.insert(m_fileIndex, reason);
+    return true;
+}
+
+QString COXDbMerger::addedRecordsProblem(bool parts, bool hasTarget)
+{
+    const bool filterOn = parts && !m_manufacturerFilter.isEmpty();
+    const QRegExp filter(m_manufacturerFilter, m_filterCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                         QRegExp::RegExp);
+    const QString settingKey = m_settingKeys.value(m_fileIndex);
+    for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
+        if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.recordText().isEmpty())
+            continue;
+        if (filterOn && !manufacturerMatches(filter))
+            continue;
+        int equalFields = 0;
+        // Only a record that the user's file does not hold is added.
+        if (hasTarget && m_target.findMatch(m_sourceDatabase.recordFields(), equalFields) > 0)
+            continue;
+        const QString problem = DatabaseFileCheck::addedRecordProblem(m_sourceDatabase.recordFields(), settingKey, i + 1);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 bool COXDbMerger::mergeRecords(bool material, bool parts)
@@ -257,6 +294,7 @@ bool COXDbMerger::failFile()
     m_failedFile = m_fileIndex;
     m_addedCounts[m_fileIndex] = 0;
     m_changedCounts[m_fileIndex] = 0;
+    m_headerChanges[m_fileIndex] = 0;
     m_sourceDatabase.close();
     m_targetDatabase.close();
     return false;
@@ -359,6 +397,7 @@ void COXDbMerger::reconcileHeaders()
     // A user's file without a header takes the delivered one.
     if (m_target.recordCount() == 0) {
         m_target.setRecord(0, source);
+        m_headerChanges[m_fileIndex] += source.size();
         return;
     }
     QStringList header = m_target.fields(0);
@@ -374,6 +413,7 @@ void COXDbMerger::reconcileHeaders()
         else
             header[column] = source.at(column);
         rewrite = true;
+        ++m_headerChanges[m_fileIndex];
         if (column >= targetColumns || source.at(column).compare(target, Qt::CaseInsensitive) != 0)
             m_updateColumns.append(column);
     }
@@ -499,18 +539,22 @@ QString COXDbMerger::statusText(int file) const
 {
     const int added = m_addedCounts.value(file);
     const int changed = m_changedCounts.value(file);
+    const int headerChanges = m_headerChanges.value(file);
     if (file == m_failedFile)
         return translated("Not merged: the file could not be read or written and was left as it was.");
     if (m_refusedFiles.contains(file))
         return translated("Refused: %1").arg(m_refusals.value(file));
+    // Column names the header took from the delivered file change the user's file too.
+    const QString header =
+        headerChanges > 0 ? translated(" %1 column name(s) of the header changed.").arg(headerChanges) : QString();
     if (added == 0 && changed == 0)
-        return translated("No changes");
+        return header.isEmpty() ? translated("No changes") : translated("No records added or changed.") + header;
     if (added == 0)
-        return translated("No records added, %1 record(s) changed.").arg(changed);
+        return translated("No records added, %1 record(s) changed.").arg(changed) + header;
     if (changed == 0)
-        return translated("%1 record(s) added, no records changed.").arg(added);
+        return translated("%1 record(s) added, no records changed.").arg(added) + header;
     return QString::number(added) + translated(" record(s) added, ") + QString::number(changed)
-        + translated(" record(s) changed.");
+        + translated(" record(s) changed.") + header;
 }
 
 QString COXDbMerger::mergeResultsHtml()

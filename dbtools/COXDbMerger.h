@@ -86,6 +86,10 @@ private:
     bool openDatabase(COXDatabase &database, const QString &path);
     // Why the open source may not be merged into the open target (when there is one); empty when it may.
     QString deliveredFileProblem(bool material, bool hasTarget);
+    // Why a record of the open source that the loaded target does not hold may not be added to it.
+    QString addedRecordsProblem(bool parts, bool hasTarget);
+    // The current file is not merged, for the reason the report gives; true.
+    bool refuseFile(const QString &reason);
     // A delivered file without a user's file becomes the user's file: moved or copied.
     bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
     // The current file could not be merged: nothing of it counts; false.
@@ -109,6 +113,8 @@ private:
     QStringList m_settingKeys;
     QVector<int> m_addedCounts;
     QVector<int> m_changedCounts;
+    // Per database file: the column names of the user's header that the merge changed or added.
+    QVector<int> m_headerChanges;
     int m_fileIndex = 0;
     QString m_materialCode;
     QString m_partCode;

@@ -1,12 +1,14 @@
 #include "dbtools/DatabaseFileCheck.h"
 
 #include "dbtools/COXDatabaseLayouts.h"
+#include "foundation/UnitNames.h"
 #include "motors/COXDatabase.h"
 #include "motors/COXDatabaseColumn.h"
 
 #include <QCoreApplication>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -30,11 +32,15 @@ bool holdsControlCharacter(const QString &line)
     return false;
 }
 
-// What is wrong with the text of a line (counted from 1).
-QString lineProblem(const QString &text, int line)
+// What is wrong with the line the database read last (counted from 1).
+QString lineProblem(const COXDatabase &database, int line)
 {
+    const QString &text = database.recordText();
     if (text.size() > DatabaseFileCheck::kLongestLine)
         return translated("line %1 is longer than %2 characters").arg(line).arg(DatabaseFileCheck::kLongestLine);
+    if (database.recordCutAtReturn())
+        return translated("line %1 holds a carriage return before its end (its lines do not end in line feeds)")
+            .arg(line);
     if (holdsControlCharacter(text))
         return translated("line %1 holds a control character").arg(line);
     return QString();
@@ -78,31 +84,95 @@ struct NumericColumn
     const ValueRange *range;
 };
 
-void addNumericColumns(const Layout &layout, std::vector<NumericColumn> &columns)
+// A choice column whose text names a unit.
+struct UnitColumn
+{
+    int field;
+    int valueKind;
+};
+
+// What a record of a kind holds beyond what its grid shows: the fields a whole record has (at least;
+// the part's reader may read past the grid's columns), an outer diameter above an inner one (-1 for
+// none) and the fields that must be above 0 (-1 for none).
+struct Dimensions
+{
+    const char *settingKey;
+    int leastFields;
+    int inner;
+    int outer;
+    int positive[2];
+};
+
+const Dimensions kDimensions[] = {
+    {"MaterialsDatabase", 0, -1, -1, {2, -1}},       {"BodyTubeDatabase", 0, 4, 5, {6, -1}},
+    {"NoseConeDatabase", 0, -1, -1, {4, 5}},         {"TransitionDatabase", 0, -1, -1, {7, -1}},
+    {"LaunchLugDatabase", 0, 4, 5, {6, -1}},         {"FinSetDatabase", 18, -1, -1, {4, 6}},
+    {"CustomFinSetDatabase", 13, -1, -1, {4, 6}},    {"BulkheadDatabase", 0, 4, 5, {6, -1}},
+    {"CRingDatabase", 0, 4, 5, {6, -1}},             {"EngineBlockDatabase", 0, 4, 5, {6, -1}},
+    {"MassObjectDatabase", 0, -1, -1, {9, -1}},      {"ParachuteDatabase", 0, 6, 5, {5, -1}},
+    {"StreamerDatabase", 0, -1, -1, {4, 5}},         {"SleeveDatabase", 0, 4, 5, {6, -1}},
+    {"TubeFinDatabase", 0, 4, 5, {6, 8}},            {"RingTailDatabase", 0, 4, 5, {6, -1}},
+    {"TubeCouplerDatabase", 0, 4, 5, {6, -1}},       {"GraphDatabase", 23, -1, -1, {-1, -1}},
+};
+
+// A material's fixed dimension: its kind, unit and value.
+constexpr int kFixedKindField = 27;
+constexpr int kFixedUnitField = 28;
+constexpr int kFixedValueField = 29;
+
+// The checks of one database's records.
+struct KindRules
+{
+    std::vector<NumericColumn> numbers;
+    std::vector<UnitColumn> units;
+    std::vector<int> keys;
+    int wholeFields = 0;
+    const Dimensions *dimensions = nullptr;
+    bool material = false;
+};
+
+void addColumns(const Layout &layout, KindRules &rules)
 {
     for (std::size_t i = 0; i < layout.count; ++i) {
-        if (const ValueRange *range = rangeOf(layout.columns[i]))
-            columns.push_back({layout.columns[i].field, layout.columns[i].valueType, range});
+        const ColumnSpec &column = layout.columns[i];
+        rules.wholeFields = std::max(rules.wholeFields, column.field + 1);
+        if (const ValueRange *range = rangeOf(column))
+            rules.numbers.push_back({column.field, column.valueType, range});
+        const bool unit = column.valueKind == LengthKind || column.valueKind == MassKind
+            || column.valueKind == DensityUnitKind;
+        if (column.cellKind == COXDatabaseColumn::ChoiceCell && unit)
+            rules.units.push_back({column.field, column.valueKind});
     }
 }
 
-// The numeric columns of the grid of the database that the setting key names.
-std::vector<NumericColumn> numericColumns(const QString &settingKey)
+// The rules of the database that the setting key names.
+KindRules rulesOf(const QString &settingKey)
 {
-    std::vector<NumericColumn> columns;
-    for (const Layout *layout : {&materialLayout(), &graphLayout()}) {
-        if (settingKey == QLatin1String(layout->settingKey))
-            addNumericColumns(*layout, columns);
+    KindRules rules;
+    if (settingKey == QLatin1String(materialLayout().settingKey)) {
+        addColumns(materialLayout(), rules);
+        rules.keys = {0};
+        rules.material = true;
+    } else if (settingKey == QLatin1String(graphLayout().settingKey)) {
+        addColumns(graphLayout(), rules);
+        rules.keys = {0};
     }
     std::size_t count = 0;
     const Layout *parts = partsLayouts(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (settingKey == QLatin1String(parts[i].settingKey)) {
-            addNumericColumns(partsHeadColumns(), columns);
-            addNumericColumns(parts[i], columns);
+            addColumns(partsHeadColumns(), rules);
+            addColumns(parts[i], rules);
+            rules.keys = {0, 1};
         }
     }
-    return columns;
+    for (const Dimensions &dimensions : kDimensions) {
+        if (settingKey == QLatin1String(dimensions.settingKey)) {
+            rules.dimensions = &dimensions;
+            rules.wholeFields = std::max(rules.wholeFields, dimensions.leastFields);
+        }
+    }
+    return rules;
 }
 
 bool accepted(const NumericColumn &column, const QString &text)
@@ -115,19 +185,91 @@ bool accepted(const NumericColumn &column, const QString &text)
     return ok && std::isfinite(value) && value >= column.range->least && value <= column.range->most;
 }
 
-QString recordProblem(const COXDatabase &delivered, int headerFields, const std::vector<NumericColumn> &columns,
-                      int line)
+bool knownUnit(const UnitColumn &column, const QString &text)
 {
-    const QString text = lineProblem(delivered.recordText(), line);
-    if (!text.isEmpty())
-        return text;
-    if (delivered.fieldCount() != headerFields)
-        return translated("line %1 has %2 fields, its header %3").arg(line).arg(delivered.fieldCount()).arg(headerFields);
-    for (const NumericColumn &column : columns) {
-        if (column.field < delivered.fieldCount() && !accepted(column, delivered.recordFields().at(column.field)))
+    const QString unit = text.trimmed();
+    if (column.valueKind == LengthKind)
+        return parseLengthUnit(unit.toUtf8()) >= 0;
+    if (column.valueKind == MassKind)
+        return parseMassUnit(unit.toUtf8()) >= 0;
+    int kind = 0;
+    int parsed = -1;
+    return parseDensityUnit(unit, kind, parsed) && parsed >= 0;
+}
+
+QString valueProblem(const QStringList &fields, const KindRules &rules, int line)
+{
+    for (const NumericColumn &column : rules.numbers) {
+        if (column.field < fields.size() && !accepted(column, fields.at(column.field)))
             return translated("line %1, column %2 is not a number the column takes").arg(line).arg(column.field + 1);
     }
+    for (const UnitColumn &column : rules.units) {
+        const QString text = fields.value(column.field).trimmed();
+        if (!text.isEmpty() && !knownUnit(column, text))
+            return translated("line %1, column %2 names no unit the program knows").arg(line).arg(column.field + 1);
+    }
     return QString();
+}
+
+// The number of a field that the record gives; false when it gives none.
+bool givenNumber(const QStringList &fields, int field, double &value)
+{
+    if (field < 0 || field >= fields.size() || fields.at(field).trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    value = fields.at(field).trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool namesFixedDimension(const QStringList &fields)
+{
+    const QString kind = fields.value(kFixedKindField);
+    return kind == QLatin1String("Thickness") || kind == QLatin1String("Diameter");
+}
+
+// The dimensions the record gives that make no part.
+QString dimensionProblem(const QStringList &fields, const KindRules &rules, int line)
+{
+    if (rules.dimensions) {
+        const Dimensions &dimensions = *rules.dimensions;
+        for (int field : dimensions.positive) {
+            double value = 0;
+            if (givenNumber(fields, field, value) && !(value > 0))
+                return translated("line %1, column %2 is not above 0").arg(line).arg(field + 1);
+        }
+        double inner = 0;
+        double outer = 0;
+        if (givenNumber(fields, dimensions.inner, inner) && givenNumber(fields, dimensions.outer, outer)
+            && !(outer > inner))
+            return translated("line %1, column %2 is not above column %3")
+                .arg(line)
+                .arg(dimensions.outer + 1)
+                .arg(dimensions.inner + 1);
+    }
+    if (rules.material && namesFixedDimension(fields)) {
+        double value = 0;
+        if (fields.value(kFixedUnitField).trimmed().isEmpty())
+            return translated("line %1, column %2 names no unit the program knows").arg(line).arg(kFixedUnitField + 1);
+        if (!givenNumber(fields, kFixedValueField, value) || !(value > 0))
+            return translated("line %1, column %2 is not above 0").arg(line).arg(kFixedValueField + 1);
+    }
+    return QString();
+}
+
+QString recordProblem(const COXDatabase &delivered, int headerFields, const KindRules &rules, int line)
+{
+    QString problem = lineProblem(delivered, line);
+    if (!problem.isEmpty())
+        return problem;
+    const QStringList &fields = delivered.recordFields();
+    if (fields.size() != headerFields)
+        return translated("line %1 has %2 fields, its header %3").arg(line).arg(fields.size()).arg(headerFields);
+    for (int key : rules.keys) {
+        if (key < fields.size() && fields.at(key).trimmed().isEmpty())
+            return translated("line %1, column %2 is empty: records are matched by it").arg(line).arg(key + 1);
+    }
+    problem = valueProblem(fields, rules, line);
+    return problem.isEmpty() ? dimensionProblem(fields, rules, line) : problem;
 }
 
 QString headerProblem(const QStringList &delivered, const QStringList &user, bool material)
@@ -161,11 +303,16 @@ QString unreadableLine(COXDatabase &database)
     for (int record = 0; record < database.recordCount(); ++record) {
         if (!database.ReadRecord(record, false))
             return translated("line %1 cannot be read").arg(record + 1);
-        const QString problem = lineProblem(database.recordText(), record + 1);
+        const QString problem = lineProblem(database, record + 1);
         if (!problem.isEmpty())
             return problem;
     }
     return QString();
+}
+
+QString unreadableValue(const QStringList &fields, const QString &settingKey, int line)
+{
+    return valueProblem(fields, rulesOf(settingKey), line);
 }
 
 QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHeader, const QString &settingKey,
@@ -175,21 +322,45 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
         return QString();
     if (!delivered.ReadRecord(0, true))
         return translated("line %1 cannot be read").arg(1);
-    QString problem = lineProblem(delivered.recordText(), 1);
+    QString problem = lineProblem(delivered, 1);
     if (!problem.isEmpty())
         return problem;
     const QStringList header = delivered.recordFields();
     if (userHeader)
         problem = headerProblem(header, *userHeader, material);
-    const std::vector<NumericColumn> columns = numericColumns(settingKey);
+    const KindRules rules = rulesOf(settingKey);
     for (int record = 1; record < delivered.recordCount() && problem.isEmpty(); ++record) {
         // A blank line is no record.
         if (!delivered.ReadRecord(record, true))
             problem = translated("line %1 cannot be read").arg(record + 1);
-        else if (!delivered.recordText().isEmpty())
-            problem = recordProblem(delivered, header.size(), columns, record + 1);
+        else if (!delivered.recordText().isEmpty() || delivered.recordCutAtReturn())
+            problem = recordProblem(delivered, header.size(), rules, record + 1);
     }
     return problem;
+}
+
+QString addedRecordProblem(const QStringList &fields, const QString &settingKey, int line)
+{
+    const KindRules rules = rulesOf(settingKey);
+    if (fields.size() < rules.wholeFields)
+        return translated("line %1 would add a record of %2 fields, which needs %3")
+            .arg(line)
+            .arg(fields.size())
+            .arg(rules.wholeFields);
+    for (const UnitColumn &column : rules.units) {
+        const bool needed = !(rules.material && column.field == kFixedUnitField);
+        if (needed && fields.at(column.field).trimmed().isEmpty())
+            return translated("line %1 would add a record without a unit in column %2").arg(line).arg(column.field + 1);
+    }
+    if (rules.dimensions) {
+        const Dimensions &dimensions = *rules.dimensions;
+        for (int field : {dimensions.positive[0], dimensions.positive[1], dimensions.inner, dimensions.outer}) {
+            double value = 0;
+            if (field >= 0 && !givenNumber(fields, field, value))
+                return translated("line %1 would add a record without a number in column %2").arg(line).arg(field + 1);
+        }
+    }
+    return QString();
 }
 
 } // namespace DatabaseFileCheck

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,7 @@ int CClusterWizardController::run(CRocketPart *part)
     }
     m_binders.clear();
     m_countBinder = nullptr;
+    m_radiusBinder = nullptr;
     updateCluster();
     return result;
 }
@@ -105,6 +107,7 @@ void CClusterWizardController::bindValues()
     radiusBinder->setWidgets(clusterRadiusLabel, clusterRadiusEdit, clusterRadiusUnits, clusterRadiusSlider);
     radiusBinder->setDisplayUnits(userLengthUnit());
     radiusBinder->bindLength(&m_ringRadius, 0, MaxRadiusMm, nullptr);
+    m_radiusBinder = radiusBinder;
     m_countBinder = new UIEditValue(this, QStringLiteral("TubeCount"), tubeCountEdit, &m_tubeCount);
     m_binders = {rotationBinder, radiusBinder, m_countBinder,
                  new UIEditValue(this, QStringLiteral("Prefix"), prefixEdit, &m_prefix)};
@@ -170,6 +173,8 @@ void CClusterWizardController::updateCluster()
         m_server.setPrefix(m_prefix);
     m_server.setRotation(m_rotationDeg);
     m_server.computePositions();
+    if (!custom)
+        showPatternSize();
     m_server.buildPreview();
 
     if (m_drawing) {
@@ -185,6 +190,20 @@ void CClusterWizardController::updateCluster()
     warningLabel->setVisible(!fits);
     if (QAbstractButton *finish = button(QWizard::FinishButton))
         finish->setEnabled(fits);
+}
+
+void CClusterWizardController::showPatternSize()
+{
+    m_tubeCount = m_server.count();
+    m_ringRadius = 0;
+    for (int i = 0; i < m_server.count(); ++i)
+        m_ringRadius = std::max(m_ringRadius, m_server.radialLoc(i));
+    // Shown, not chosen: the slider's move is no new radius.
+    const QSignalBlocker quiet(clusterRadiusSlider);
+    for (UIDataMapBase *binder : {m_countBinder, m_radiusBinder}) {
+        if (binder)
+            binder->Value_to_GUI();
+    }
 }
 
 void CClusterWizardController::useLimitRadius(bool largest)

@@ -51,6 +51,8 @@ private:
     // The typed count when it lies in 2..MaxTubes, else the count the ring has.
     void takeTubeCount();
     void showTubeCount();
+    // A pattern's own tube count and ring radius (of the tube farthest out) shown on the ring page.
+    void showPatternSize();
     // Sets the ring radius to the largest that fits, or to the touching one.
     void useLimitRadius(bool largest);
     QList<QzanView *> previews() const;
@@ -58,6 +60,7 @@ private:
     ClusterPatternServer m_server;
     UIDataMapList m_binders; // children of the wizard
     UIDataMapBase *m_countBinder = nullptr;
+    UIDataMapBase *m_radiusBinder = nullptr;
     double m_ringRadius = 0;
     int m_tubeCount = MinTubeCount;
     QString m_prefix;

@@ -11,6 +11,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"
 #include "foundation/UnitConversion.h"
+#include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "motors/CPartsDatabase.h"
@@ -521,8 +522,12 @@ void CComponentEditor::okButtonClicked()
     qDebug() << "CComponentEditor::okButtonClicked";
     storeValues();
     QString errors;
-    // Numbers held back are refused with their messages; the part keeps what it accepted.
-    if (!m_heldBack.refusal(m_part, errors)) {
+    // A number typed outside its field's range is refused, named with its field; numbers held back
+    // are refused with their messages (the part keeps what it accepted).
+    const QStringList outside = rangeRefusals(m_binders);
+    if (!outside.isEmpty()) {
+        errors = translated("Errors detected:\n") + outside.join(QLatin1Char('\n'));
+    } else if (!m_heldBack.refusal(m_part, errors)) {
         emit refreshName();
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {

@@ -132,6 +132,9 @@ public slots:
     void whatsThisClicked();
 
 protected:
+    // After the part took a database record and recalculated its mass: what typing the record's
+    // values would also recompute (a descent rate, a pivot point). Nothing here.
+    virtual void recalculateAfterDatabaseChoice() {}
     void setDialog(QDialog *dialog) { m_dialog = dialog; }
     void setHelpTopic(const char *topic) { m_helpTopic = QString::fromLatin1(topic); }
     // The dialog's descendant of that name and class; null when there is none.

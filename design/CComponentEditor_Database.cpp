@@ -10,6 +10,7 @@
 #include "dbtools/OXDatabaseSelect.h"
 #include "dbtools/OXDatabaseSelectController.h"
 #include "design/CTemplateWriters.h"
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -97,6 +97,10 @@ void CComponentEditor::chooseFromDatabase()
     if (result != 1 || !database.ReadRecord(select.selection() + 1, true))
         return;
     m_part->readDatabaseRecord(database, true);
+    // The figures shown are those of the record's values, as if they had been typed.
+    m_part->setRecalculate(true);
+    m_part->calculateMass(false);
+    recalculateAfterDatabaseChoice();
     loadValues();
     componentChanged();
     setUIFeedback();
@@ -244,7 +248,7 @@ bool CComponentEditor::writeCsvTemplate(QString &file, QString &message)
         m_dialog, translated("Template export resolution"),
         translated("Enter the resolution for the dimensional units (%1)\n").arg(unitName), resolution, 1e-06, 1000000,
         3);
-    QSaveFile output(file);
+    QzanCommitFile output(file);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Text)) {
         message = translated("Cannot open export template file: %1\nReason for failure: %2 ")
                       .arg(file, output.errorString());

@@ -269,6 +269,8 @@ bool CComponentEditor::mapValueWithUnits(const QString &prefix, const QString &k
         delete binder;
         return false;
     }
+    // A location's range is its parent's length, a slider's span only: a part may lie beyond it.
+    binder->setRefusesOutsideRange(key != QLatin1String("Xb"));
     addBinder(binder, &CComponentEditor::componentChanged);
     m_heldBack.nameElement(binder, key);
     return true;

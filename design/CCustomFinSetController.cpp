@@ -203,7 +203,9 @@ void CCustomFinSetController::bindFinFields()
     mapValueWithUnits(fin, QStringLiteral("TabDepth"), 0, kMaxTabDepthMm, false);
     mapValueWithUnits(comp, QStringLiteral("RadialAngle"), kMinRadialAngle, kMaxRadialAngle, false);
     mapValueWithUnits(fin, QStringLiteral("CantAngle"), kMinCantAngle, kMaxCantAngle, false);
-    mapValueWithUnits(fin, QStringLiteral("CantPivotPoint"), 0, m_fins ? m_fins->rootChord() : 0, false);
+    // The root chord of opening: the outline may be drawn longer since.
+    if (mapValueWithUnits(fin, QStringLiteral("CantPivotPoint"), 0, m_fins ? m_fins->rootChord() : 0, false))
+        qobject_cast<UIValueWithUnits *>(binders().last())->setRefusesOutsideRange(false);
 
     auto *tip = new UIComboBoxValue(this, QStringLiteral("TipShape"), f->finTipShapeCodeCombo,
                                     element<int>("TipShapeCode"));

@@ -248,15 +248,26 @@ void CFinSetController::CalcXa()
 
 void CFinSetController::CalcPivotPt()
 {
-    CFinSet *edited = fins();
-    if (!edited)
+    if (!fins())
         return;
+    pivotAtHalfRoot();
+    loadValues();
+    componentChanged();
+}
+
+void CFinSetController::pivotAtHalfRoot()
+{
+    CFinSet *edited = fins();
     // The one pivot binder takes the new range, so Cancel still puts back the pivot of opening.
     if (m_pivotBinder)
         m_pivotBinder->bindLength(element<double>("CantPivotPoint"), 0, edited->rootChord(), nullptr);
     edited->setCantPivotPoint(edited->rootChord() * 0.5);
-    loadValues();
-    componentChanged();
+}
+
+void CFinSetController::recalculateAfterDatabaseChoice()
+{
+    if (fins())
+        pivotAtHalfRoot();
 }
 
 void CFinSetController::SetLocMaxThick(double location)

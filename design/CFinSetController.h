@@ -31,8 +31,14 @@ public slots:
     void SetLocMaxThick(double location);
     virtual void calcFinMass();
 
+protected:
+    // A chosen root chord puts the pivot at its middle, as a typed one does.
+    void recalculateAfterDatabaseChoice() override;
+
 private:
     CFinSet *fins() const;
+    // The pivot in the middle of the root chord, its range the root chord.
+    void pivotAtHalfRoot();
     // Binds a length or angle whose edits run the slot in place of the plain recalculation.
     template <class Slot> void mapCoupled(const char *key, double minimum, double maximum, Slot slot);
     void bindCombo(const QString &name, QComboBox *combo, const char *key, const QList<QPair<QString, int>> &items);

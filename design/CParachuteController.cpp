@@ -155,6 +155,13 @@ void CParachuteController::recalculateDescentRate()
     loadValues();
 }
 
+void CParachuteController::recalculateAfterDatabaseChoice()
+{
+    // The canopy taken, with its own mass, changes what it carries and how fast.
+    if (m_parachute)
+        m_parachute->calculateDescentRate();
+}
+
 void CParachuteController::recalculateChuteDia()
 {
     if (!m_parachute)

@@ -30,6 +30,9 @@ public slots:
     void setMedRate();
     void setHighRate();
 
+protected:
+    void recalculateAfterDatabaseChoice() override;
+
 private:
     void setPresetRate(double rateMs);
     void addOwnBinder(UIDataMapBase *binder, void (CParachuteController::*slot)());

@@ -295,8 +295,10 @@ void CRocketDesignController::delSelected()
     SelInfo.secondStage = before.secondStage;
     SelInfo.firstStage = before.firstStage;
     selectPartOrStage(parent);
-    if (m_host)
+    if (m_host) {
+        m_host->partDeleted();
         m_host->forceRefresh(-1);
+    }
 }
 
 void CRocketDesignController::showhideComponent()

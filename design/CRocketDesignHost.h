@@ -25,4 +25,6 @@ public:
     virtual QObject *refreshSource() { return nullptr; }
     // Opens the lighting editor of the 3-D views.
     virtual void editLighting() {}
+    // A part was deleted from the design: what named it goes too.
+    virtual void partDeleted() {}
 };

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QEvent>
+#include <QMouseEvent>
 
 CRocketPartTree::CRocketPartTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -20,6 +21,19 @@ CRocketPartTree::CRocketPartTree(QWidget *parent)
     connect(this, &QTreeWidget::itemClicked, this,
             QOverload<QTreeWidgetItem *, int>::of(&CRocketPartTree::trackSelectionChange));
     connect(this, &QWidget::customContextMenuRequested, this, &CRocketPartTree::contextMenuRequested);
+}
+
+void CRocketPartTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click on a part opens its editor and leaves the tree as it is: the expansion is
+    // saved with the design, and opening an editor changes nothing.
+    const auto *node = static_cast<CRocketPartNode *>(itemAt(event->pos()));
+    const bool partNode = node && !node->isStageNode();
+    const bool expands = expandsOnDoubleClick();
+    if (partNode)
+        setExpandsOnDoubleClick(false);
+    QTreeWidget::mouseDoubleClickEvent(event);
+    setExpandsOnDoubleClick(expands);
 }
 
 void CRocketPartTree::forgetCurrentNode()

@@ -37,6 +37,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 signals:
     void stateChanged();
     void displayContextMenu();

@@ -85,6 +85,18 @@ QString shown(double value)
     return QString::number(value, 'g', 6);
 }
 
+// A charge in plain decimals: three of them, and more for a small charge, down to three significant
+// digits.
+QString shownCharge(double value)
+{
+    constexpr int kSignificantDigits = 3;
+    constexpr int kMostDecimals = 12;
+    int decimals = kResultDecimals;
+    if (value > 0 && std::isfinite(value))
+        decimals = std::clamp(kSignificantDigits - 1 - int(std::floor(std::log10(value))), decimals, kMostDecimals);
+    return QString::number(value, 'f', decimals);
+}
+
 // Keeps the shared calculator mode on while it lives.
 class CalculatorMode
 {
@@ -310,6 +322,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
     const CBodyTube *tube = selectedTube();
     const QString none = QStringLiteral("0.0");
     if (!tube) {
+        m_blackPowderGrams = 0;
         m_view->setMouseTracking(false);
         m_view->setToolTip(tr(kSelectTip));
         m_instruction = tr(kNoTubeText);
@@ -352,8 +365,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
     for (int i = 0; i < 3; ++i)
         m_volume = convertComboLength(kInches, m_volumeUnit, m_volume);
     m_bulkheadForce = m_area * P * kNewtonsPerLbf;
-    showResults(shown(convertMass(m_blackPowderGrams, MassUnit::Gram, m_massUnit, kResultDecimals)),
-                shown(m_bulkheadForce), shown(m_diameter), shown(m_length), shown(m_volume));
+    showResults(chargeText(), shown(m_bulkheadForce), shown(m_diameter), shown(m_length), shown(m_volume));
 }
 
 // --- Pressure
@@ -507,9 +519,16 @@ void cEjectionChargeCalculatorDlgController::BlackPowderUnitChanged(int index)
 {
     if (index == m_massUnit)
         return;
-    QLineEdit *edit = m_dialog->ejectCCBPreqEdit;
-    edit->setText(shown(convertMass(number(edit->text()), m_massUnit, index, -1)));
     m_massUnit = index;
+    m_dialog->ejectCCBPreqEdit->setText(chargeText());
+}
+
+QString cEjectionChargeCalculatorDlgController::chargeText() const
+{
+    // The charge kept in grams is converted whole; only the text is rounded.
+    if (m_blackPowderGrams == 0)
+        return QStringLiteral("0.0");
+    return shownCharge(convertMass(m_blackPowderGrams, MassUnit::Gram, m_massUnit, -1));
 }
 
 // --- Pins and the region

@@ -98,6 +98,8 @@ private:
     void selectViewStages(int stages);
     // The body tube the drawing has chosen, null when none.
     CBodyTube *selectedTube() const;
+    // The charge in the chosen mass unit as shown; "0.0" without one.
+    QString chargeText() const;
     void showResults(const QString &blackPowder, const QString &force, const QString &diameter,
                      const QString &length, const QString &volume);
     // The pressure label, red with its range hint when invalid.

@@ -50,10 +50,11 @@ bool CExport2DImage::DoConversion()
     CRender render(rocket(), options, theOrvexGlobal->lengthUnit, theOrvexGlobal->massUnit);
     // Laid out as a window of the image's size shows it.
     render.setViewSize(QSize(options.imageWidth, options.imageHeight));
+    // The stages the main view shows, as in the exported SVG drawing; not those of the editors.
     if (theOrvexGlobal->exportBaseView)
-        render.renderBaseView(true, document.get());
+        render.renderBaseView(false, document.get());
     else
-        render.renderSideView(true, document.get());
+        render.renderSideView(false, document.get());
     // A name typed in the form's edit names its format by its extension.
     const QString typedFormat =
         QzanSvgExportPixmap::formatOfExtension(QLatin1Char('.') + QFileInfo(exportFileName(false)).suffix());

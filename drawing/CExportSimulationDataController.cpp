@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "drawing/CExportSimulationDataDlg.h"
+#include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "simulation/SimulationVariables.h"
@@ -154,6 +155,14 @@ void CExportSimulationDataController::collectChannelSelection()
 void CExportSimulationDataController::okClicked()
 {
     collectChannelSelection();
+    // Only the selected columns, and none selected: there is nothing to write.
+    if (theOrvexGlobal->exportSelectedColumnsOnly != 0 && theOrvexGlobal->exportSelectedData.isEmpty()) {
+        QzanPromptService::current()->message(
+            m_dialog, QzanPromptService::Warning, translated("Orvex export simulation data"),
+            translated("No column is chosen. Choose the columns to export in the list, or export all simulation "
+                       "data."));
+        return;
+    }
     emit doExport();
 }
 

@@ -109,10 +109,12 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
 
 // --- Templates
 
-QString CPrintJob_Template::documentName(const CPrintContext &) const
+QString CPrintJob_Template::documentName(const CPrintContext &context) const
 {
     const QLatin1String use(m_use == PlacementGuide ? "placement_guide" : "template");
-    return m_part ? QStringLiteral("%1_%2_%3").arg(m_part->name()).arg(m_part->serialNo()).arg(use) : QString(use);
+    if (!m_part)
+        return QStringLiteral("%1_%2").arg(rocketName(context), use);
+    return QStringLiteral("%1_%2_%3_%4").arg(rocketName(context), m_part->name()).arg(m_part->serialNo()).arg(use);
 }
 
 bool CPrintJob_Template::print(CPrintContext &context) const
@@ -213,9 +215,9 @@ bool CPrintJob_SimDetails::print(CPrintContext &context) const
     return printHtml(context, html);
 }
 
-QString CPrintJob_SimSummary::documentName(const CPrintContext &) const
+QString CPrintJob_SimSummary::documentName(const CPrintContext &context) const
 {
-    return (m_table ? m_table->pageName() : QString()) + QStringLiteral(" simulation_list");
+    return QStringLiteral("%1_%2 simulation_list").arg(rocketName(context), m_table ? m_table->pageName() : QString());
 }
 
 bool CPrintJob_SimSummary::print(CPrintContext &context) const

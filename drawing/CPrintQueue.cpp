@@ -31,29 +31,49 @@ bool documentWritten(const QString &path)
     return QFileInfo(path).size() > 0;
 }
 
+// The path, or the first numbered one beside it ("name-2.pdf") that names no file on disk.
+QString freePath(const QString &path)
+{
+    const QFileInfo file(path);
+    QString free = path;
+    for (int n = 2; QFileInfo::exists(free); ++n)
+        free = file.dir().filePath(QStringLiteral("%1-%2.%3").arg(file.completeBaseName()).arg(n).arg(file.suffix()));
+    return free;
+}
+
 } // namespace
 
 CPrintJob::~CPrintJob() = default;
 
-void CPrintContext::setOutput(const QString &documentName)
+QString CPrintContext::outputPath(const QString &documentName)
 {
+    QString path;
     if (toPdfFiles) {
         const QString base = safeName(documentName);
         QString name = base;
         for (int n = 2; usedNames.contains(name); ++n)
             name = QStringLiteral("%1-%2").arg(base).arg(n);
         usedNames.insert(name);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QDir(pdfFolder).filePath(name + QStringLiteral(".pdf")));
+        path = QDir(pdfFolder).filePath(name + QStringLiteral(".pdf"));
     } else if (!printFile.isEmpty()) {
         const QFileInfo file(printFile);
-        const QString numbered = jobIndex == 0 ? printFile
-                                               : file.dir().filePath(QStringLiteral("%1-%2.%3")
-                                                                         .arg(file.completeBaseName())
-                                                                         .arg(jobIndex + 1)
-                                                                         .arg(file.suffix()));
-        printer->setOutputFileName(numbered);
+        path = jobIndex == 0 ? printFile
+                             : file.dir().filePath(QStringLiteral("%1-%2.%3")
+                                                       .arg(file.completeBaseName())
+                                                       .arg(jobIndex + 1)
+                                                       .arg(file.suffix()));
     }
+    return keepExistingFiles && !isChosenFile() && !path.isEmpty() ? freePath(path) : path;
+}
+
+void CPrintContext::setOutput(const QString &documentName)
+{
+    const QString path = outputPath(documentName);
+    if (path.isEmpty())
+        return;
+    if (toPdfFiles)
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
 }
 
 CPrintQueue::CPrintQueue(QPrinter *printer)
@@ -95,6 +115,8 @@ bool CPrintQueue::print(QWidget *parent)
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         context.printFile = m_printer->outputFileName();
     }
+    if (!askToReplaceFiles(context, parent))
+        return false;
     QProgressDialog progress(translated("Printing..."), translated("Abort printing"), 0, jobCount(), parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -109,6 +131,35 @@ bool CPrintQueue::print(QWidget *parent)
     progress.setValue(jobCount());
     m_printer->setOutputFormat(chosenFile.isEmpty() ? chosenFormat : QPrinter::PdfFormat);
     m_printer->setOutputFileName(chosenFile);
+    return true;
+}
+
+bool CPrintQueue::askToReplaceFiles(CPrintContext &context, QWidget *parent) const
+{
+    // The files the run would write, named as the jobs will name them.
+    CPrintContext names = context;
+    QStringList existing;
+    for (int i = 0; i < jobCount(); ++i) {
+        names.jobIndex = i;
+        const QString path = names.outputPath(job(i).documentName(names));
+        if (!names.isChosenFile() && !path.isEmpty() && QFileInfo::exists(path))
+            existing << QDir::toNativeSeparators(path);
+    }
+    if (existing.isEmpty())
+        return true;
+    constexpr int kNamedAtMost = 10;
+    QString list = QStringList(existing.mid(0, kNamedAtMost)).join(QLatin1Char('\n'));
+    if (existing.size() > kNamedAtMost)
+        list += QLatin1Char('\n') + translated("... and %1 more.").arg(existing.size() - kNamedAtMost);
+    const int answer = QzanPromptService::current()->choice(
+        parent, translated("Orvex printing"),
+        translated("These files are there already:\n%1\n\nReplace them, or write the new documents beside them "
+                   "under numbered names?")
+            .arg(list),
+        {translated("Replace"), translated("Write beside them"), translated("Cancel")}, 1, 2);
+    if (answer != 0 && answer != 1)
+        return false;
+    context.keepExistingFiles = answer == 1;
     return true;
 }
 

@@ -27,10 +27,16 @@ struct CPrintContext
     QString printFile;
     int jobIndex = 0;
     QSet<QString> usedNames;
+    // Files already on disk are kept: a document that would replace one gets a numbered name.
+    bool keepExistingFiles = false;
     std::function<bool(CSimulation *)> ensureSimulationData;
 
-    // Points the printer at the job's file: with PDF files the safe and unique name in the folder,
-    // printing to a file a numbered file after the first; else nothing changes.
+    // The file of the job's document, taking its name: with PDF files the safe and unique name in
+    // the folder, printing to a file a numbered file after the first; empty on a printer.
+    QString outputPath(const QString &documentName);
+    // The job's file is the one the print dialog chose (the user's choice, replaced as asked there).
+    bool isChosenFile() const { return !toPdfFiles && jobIndex == 0; }
+    // Points the printer at the job's file (outputPath); on a printer nothing changes.
     void setOutput(const QString &documentName);
 };
 
@@ -167,6 +173,9 @@ public:
 
 private:
     bool printJob(const CPrintJob &job, CPrintContext &context, QWidget *parent);
+    // Asks before files of the run would replace files on disk: false when the run is cancelled;
+    // the answer may keep the files on disk.
+    bool askToReplaceFiles(CPrintContext &context, QWidget *parent) const;
 
     QPrinter *m_printer;
     CRocket *m_rocket = nullptr;

@@ -2,8 +2,8 @@
 
 #include "foundation/OwnTemporaryFiles.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,13 +13,10 @@
 
 namespace {
 
-// Flushes the buffer; the failure's text, or null. The commit forces the file to the disk itself.
-QString writeFailure(QSaveFile &file)
-{
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        return failedWriteReason(file);
-    return QString();
-}
+// Links followed at most, as the system follows them.
+const int kMostLinks = 40;
+// Temporary names tried before the file is given up.
+const int kNameTries = 16;
 
 void setReason(QString *reason, const QString &text)
 {
@@ -27,20 +24,143 @@ void setReason(QString *reason, const QString &text)
         *reason = text;
 }
 
-// Removes a file given up; false.
-bool discard(QFile &file)
+QString systemText(int error)
 {
-    file.close();
-    file.remove();
-    return false;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("QzanCommitFile", text);
 }
 
 } // namespace
 
+QString replacedFilePath(const QString &path)
+{
+    QString target = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            return target;
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+        // A link to a file not yet there: the write makes that file.
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+QzanCommitFile::QzanCommitFile(const QString &name) : m_target(replacedFilePath(name))
+{
+}
+
+QzanCommitFile::~QzanCommitFile()
+{
+    // Not committed: the temporary file goes.
+    if (!fileName().isEmpty())
+        removeTemporary();
+}
+
+bool QzanCommitFile::open(OpenMode mode)
+{
+    if (isOpen() || !(mode & WriteOnly) || (mode & (ReadOnly | Append))) {
+        setErrorString(translated("Unsupported open mode"));
+        return false;
+    }
+    const QFileInfo old(m_target);
+    if (old.exists()) {
+        if (old.isDir())
+            return fail(systemText(EISDIR));
+        if (!old.isFile())
+            return fail(translated("It is not a regular file"));
+        if (!old.isWritable())
+            return fail(systemText(EACCES));
+    }
+    m_cancelled = false;
+    m_completed = false;
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        setFileName(OwnTemporaryFiles::temporaryName(m_target));
+        if (QFile::open((mode & ~Truncate) | NewOnly)) {
+            if (old.exists())
+                setPermissions(old.permissions());
+            return true;
+        }
+        if (QFileInfo::exists(fileName()) && !QFileInfo(fileName()).isSymLink() && tries + 1 < kNameTries)
+            continue;
+        break;
+    }
+    const QString reason = errorString();
+    setFileName(QString());
+    return fail(reason);
+}
+
+bool QzanCommitFile::complete()
+{
+    if (m_completed)
+        return !m_cancelled;
+    if (!isOpen())
+        return false;
+    if (m_cancelled) {
+        removeTemporary();
+        return fail(translated("The write was cancelled"));
+    }
+    if (error() != NoError || !flush()) {
+        const QString reason = failedWriteReason(*this);
+        removeTemporary();
+        return fail(reason);
+    }
+    if (m_forcedToDisk && ::fdatasync(handle()) != 0) {
+        const QString reason = systemText(errno);
+        removeTemporary();
+        return fail(reason);
+    }
+    close();
+    if (error() != NoError) {
+        const QString reason = errorString();
+        removeTemporary();
+        return fail(reason);
+    }
+    m_completed = true;
+    return true;
+}
+
+bool QzanCommitFile::commit()
+{
+    if (!complete())
+        return false;
+    const QString temporary = fileName();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const QString reason = systemText(errno);
+        removeTemporary();
+        return fail(reason);
+    }
+    m_completed = false;
+    setFileName(QString());
+    return true;
+}
+
+bool QzanCommitFile::fail(const QString &reason)
+{
+    setErrorString(reason);
+    return false;
+}
+
+void QzanCommitFile::removeTemporary()
+{
+    const QString temporary = fileName();
+    close();
+    if (!temporary.isEmpty())
+        QFile::remove(temporary);
+    m_completed = false;
+    setFileName(QString());
+}
+
 QString failedWriteReason(QFileDevice &file)
 {
     if (file.handle() >= 0 && ::write(file.handle(), "\n", 1) < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemText(errno);
     return file.errorString();
 }
 
@@ -60,36 +180,25 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason)
     return true;
 }
 
-bool completeSaveFile(QSaveFile &file, QString *reason)
+bool completeSaveFile(QzanCommitFile &file, QString *reason)
 {
-    if (!file.isOpen()) {
-        setReason(reason, file.errorString());
-        return false;
-    }
-    const QString failure = writeFailure(file);
-    if (!failure.isNull()) {
-        setReason(reason, failure);
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return false;
-    }
-    return true;
+    if (file.complete())
+        return true;
+    setReason(reason, file.errorString());
+    return false;
 }
 
-bool commitSaveFile(QSaveFile &file, QString *reason)
+bool commitSaveFile(QzanCommitFile &file, QString *reason)
 {
-    if (!completeSaveFile(file, reason))
-        return false;
-    if (!file.commit()) {
-        setReason(reason, file.errorString());
-        return false;
-    }
-    return true;
+    if (file.commit())
+        return true;
+    setReason(reason, file.errorString());
+    return false;
 }
 
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    QSaveFile file(fileName);
+    QzanCommitFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         setReason(reason, file.errorString());
         return false;
@@ -99,21 +208,11 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
 
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    QFile file(OwnTemporaryFiles::replacementName(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QzanCommitFile file(fileName);
+    file.setForcedToDisk(false);
+    if (!file.open(QIODevice::WriteOnly)) {
         setReason(reason, file.errorString());
         return false;
     }
-    if (!writeWhole(file, bytes, reason))
-        return discard(file);
-    if (!file.flush()) {
-        setReason(reason, failedWriteReason(file));
-        return discard(file);
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        setReason(reason, QString::fromLocal8Bit(std::strerror(errno)));
-        return discard(file);
-    }
-    return true;
+    return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
 }

@@ -1,11 +1,53 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 class QFileDevice;
 class QIODevice;
-class QSaveFile;
+
+// The file a write of the path replaces: the path itself, or, for a link, the file the link names
+// (links followed), so that a link stays a link and its file takes the new bytes.
+QString replacedFilePath(const QString &path);
+
+// A file written under a temporary name of the program's own (OwnTemporaryFiles::temporaryName)
+// beside the file it replaces, and put in that file's place by one rename once every byte reached
+// the disk. A link is written through to the file it names; the new file keeps the old one's
+// permissions. A file cancelled, or destroyed before its commit, removes its temporary file and
+// leaves the old file as it was. fileName() is the temporary file's name while it is written.
+class QzanCommitFile : public QFile
+{
+    Q_OBJECT
+public:
+    explicit QzanCommitFile(const QString &name);
+    ~QzanCommitFile() override;
+
+    // Makes the temporary file and opens it for writing (WriteOnly, with Text or Unbuffered); a
+    // folder, a file that is not a regular one or one the user may not write is refused.
+    bool open(OpenMode mode) override;
+    // The file the commit replaces.
+    QString targetName() const { return m_target; }
+    // The commit then fails and removes the temporary file.
+    void cancelWriting() { m_cancelled = true; }
+    // Flushes, forces the file to the disk (unless told not to) and closes it; a failure removes it
+    // and names the reason in errorString(). Done at most once.
+    bool complete();
+    // Completes the file and renames it over the target; false, with the reason in errorString(),
+    // when that fails, the old file then being as it was.
+    bool commit();
+    // Whether complete() forces the file to the disk; true unless set.
+    void setForcedToDisk(bool forced) { m_forcedToDisk = forced; }
+
+private:
+    bool fail(const QString &reason);
+    void removeTemporary();
+
+    QString m_target;
+    bool m_cancelled = false;
+    bool m_completed = false;
+    bool m_forcedToDisk = true;
+};
 
 // Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
 // so the rest is written again, which fails at once and names it. A file that fails is given up
@@ -16,21 +58,19 @@ bool writeWhole(QIODevice &device, const QByteArray &bytes, QString *reason = nu
 // straight to the file: it fails at once and names the reason. Only for a file being given up.
 QString failedWriteReason(QFileDevice &file);
 
-// Flushes a QSaveFile before its commit; a failure cancels it, as commitSaveFile does.
-bool completeSaveFile(QSaveFile &file, QString *reason = nullptr);
+// Completes a commit file before its commit (QzanCommitFile::complete); reason (when given) holds
+// the operating system's text of a failure.
+bool completeSaveFile(QzanCommitFile &file, QString *reason = nullptr);
 
-// Commits a QSaveFile only when every byte was written. QSaveFile::commit() alone renames the
-// temporary file over the old one even when the flush of its buffer fails, which leaves a truncated
-// file in place of the old one; here the buffer is flushed first, and a failure cancels the write:
-// the temporary file is removed, the old file stays byte for byte, and reason (when given) holds
-// the operating system's text. The commit then forces the file to the disk once, before the rename.
-bool commitSaveFile(QSaveFile &file, QString *reason = nullptr);
+// Commits a file only when every byte was written: a failure leaves the old file byte for byte, and
+// reason (when given) holds the operating system's text. The file is forced to the disk once,
+// before the rename.
+bool commitSaveFile(QzanCommitFile &file, QString *reason = nullptr);
 
 // Writes the bytes in place of the named file through writeWhole and commitSaveFile.
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
 
-// Writes the bytes in place of the named file through a file of its name and ".orvex-new" in its folder,
-// renamed over it once every byte was written; the old file stays until then. Nothing is forced to
-// the disk: for files that are written on afterwards without syncs (the tables a run appends its
-// records to). False with the reason when a write or the rename fails.
+// Writes the bytes in place of the named file as saveWholeFile does, but forces nothing to the
+// disk: for files that are written on afterwards without syncs (the tables a run appends its records
+// to). False with the reason when a write or the rename fails.
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QXmlSimpleReader>
 
@@ -357,7 +356,7 @@ bool QzanConfigFile::save()
     if (m_fileName.size() < 2)
         return true;
     m_errorText.clear();
-    QSaveFile file(m_fileName);
+    QzanCommitFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName);
         logTrace(m_errorText);

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,13 +33,13 @@ QzanFileSet::~QzanFileSet()
 
 QFileDevice *QzanFileSet::open(const QString &path, QString *reason)
 {
-    const auto same = std::find_if(m_files.begin(), m_files.end(),
-                                   [&path](const std::unique_ptr<QSaveFile> &file) { return file->fileName() == path; });
-    if (same != m_files.end()) {
-        (*same)->cancelWriting();
+    auto file = std::make_unique<QzanCommitFile>(path);
+    const QString target = file->targetName();
+    const auto same =
+        std::find_if(m_files.begin(), m_files.end(),
+                     [&target](const std::unique_ptr<QzanCommitFile> &other) { return other->targetName() == target; });
+    if (same != m_files.end())
         m_files.erase(same);
-    }
-    auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly)) {
         setText(reason, file->errorString());
         return nullptr;
@@ -63,15 +62,16 @@ void QzanFileSet::removeOnCommit(const QString &path)
 
 bool QzanFileSet::writes(const QString &path) const
 {
+    const QString target = replacedFilePath(path);
     return std::any_of(m_files.begin(), m_files.end(),
-                       [&path](const std::unique_ptr<QSaveFile> &file) { return file->fileName() == path; });
+                       [&target](const std::unique_ptr<QzanCommitFile> &file) { return file->targetName() == target; });
 }
 
 bool QzanFileSet::commit(QString *failedPath, QString *reason)
 {
     for (const auto &file : m_files) {
         if (!completeSaveFile(*file, reason)) {
-            setText(failedPath, file->fileName());
+            setText(failedPath, file->targetName());
             discard();
             return false;
         }
@@ -91,8 +91,8 @@ bool QzanFileSet::commit(QString *failedPath, QString *reason)
     };
     for (const auto &file : m_files) {
         if (!file->commit())
-            return fail(file->fileName(), file->errorString());
-        replaced << file->fileName();
+            return fail(file->targetName(), file->errorString());
+        replaced << file->targetName();
     }
     m_files.clear();
     for (const QString &path : qAsConst(m_removals)) {
@@ -112,7 +112,7 @@ bool QzanFileSet::keepOldFiles(QString *failedPath, QString *reason)
 {
     QStringList paths;
     for (const auto &file : m_files)
-        paths << file->fileName();
+        paths << file->targetName();
     for (const QString &path : qAsConst(m_removals)) {
         if (!paths.contains(path))
             paths << path;
@@ -122,8 +122,7 @@ bool QzanFileSet::keepOldFiles(QString *failedPath, QString *reason)
             m_kept.push_back({path, QString()});
             continue;
         }
-        const QString kept = OwnTemporaryFiles::keptName(path);
-        QFile::remove(kept);
+        const QString kept = OwnTemporaryFiles::temporaryName(path);
         // A second name of the same file costs nothing; a copy serves where there can be none.
         QFile old(path);
         if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0
@@ -170,12 +169,7 @@ void QzanFileSet::dropKeptFiles()
 
 void QzanFileSet::discard()
 {
-    for (const auto &file : m_files) {
-        if (file->isOpen()) {
-            file->cancelWriting();
-            file->commit(); // removes the temporary file
-        }
-    }
+    // Each file removes its temporary file as it goes.
     m_files.clear();
     m_removals.clear();
 }

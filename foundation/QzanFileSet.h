@@ -8,12 +8,12 @@
 #include <vector>
 
 class QFileDevice;
-class QSaveFile;
+class QzanCommitFile;
 
-// Files written as one set: each goes to a temporary file beside its name, and commit puts them all
-// in place only once every one of them is complete (flushed and synced to the disk). The old files
-// are kept under a name of their own until every new one is in place, so a commit that fails part-way
-// puts them back. A set that is discarded, or destroyed before its commit, leaves every old file as
+// Files written as one set: each goes to a temporary file beside its name (QzanCommitFile), and
+// commit puts them all in place only once every one of them is complete (flushed and synced to the
+// disk). The old files are kept under a temporary name until every new one is in place, so a commit
+// that fails part-way puts them back. A set that is discarded, or destroyed before its commit, leaves every old file as
 // it was.
 class QzanFileSet
 {
@@ -54,6 +54,6 @@ private:
     void dropKeptFiles();
 
     std::vector<Kept> m_kept;
-    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    std::vector<std::unique_ptr<QzanCommitFile>> m_files;
     QStringList m_removals;
 };

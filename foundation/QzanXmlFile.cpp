@@ -5,7 +5,6 @@
 #include "foundation/QzanXml_ParseManager_Base.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -42,7 +41,7 @@ bool QzanXmlFile::open(QIODevice::OpenMode mode)
     QTextCodec *const chosenCodec = codec();
     setDevice(nullptr);
     if (replacesFile(mode))
-        m_file = std::make_unique<QSaveFile>(m_fileName);
+        m_file = std::make_unique<QzanCommitFile>(m_fileName);
     else
         m_file = std::make_unique<QFile>(m_fileName);
     if (!m_file->open(mode))
@@ -58,7 +57,7 @@ bool QzanXmlFile::close()
         return true;
     flush();
     const bool written = status() == QTextStream::Ok;
-    if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get())) {
+    if (auto *saveFile = qobject_cast<QzanCommitFile *>(m_file.get())) {
         if (written)
             return commitSaveFile(*saveFile, &m_commitFailure);
         m_commitFailure = failedWriteReason(*saveFile);
@@ -90,7 +89,7 @@ int32_t QzanXmlFile::writeRaw(const QString &text)
 
 void QzanXmlFile::discardWrite()
 {
-    if (auto *saveFile = qobject_cast<QSaveFile *>(m_file.get()))
+    if (auto *saveFile = qobject_cast<QzanCommitFile *>(m_file.get()))
         saveFile->cancelWriting();
     close();
 }
@@ -99,6 +98,9 @@ QString QzanXmlFile::failureText(int32_t code) const
 {
     if (!m_commitFailure.isEmpty() || (m_file && m_file->error() != QFileDevice::NoError))
         return deviceErrorString();
+    // A write that reached the disk only in part sets no reason of its own.
+    if (m_file && m_file->isOpen() && outputFailed())
+        return failedWriteReason(*m_file);
     return QzanErrors::message(code);
 }
 

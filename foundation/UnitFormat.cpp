@@ -43,7 +43,10 @@ QString hemisphereText(double absolute, QChar hemisphere, bool dms)
 
 void formatNumber(QString &text, double value, int decimals, bool append)
 {
-    const QString number = QString::number(value, 'f', decimals);
+    QString number = QString::number(value, 'f', decimals);
+    // A value that rounds to zero has no sign: -0.00001 reads 0.0000, not -0.0000.
+    if (number.startsWith(QLatin1Char('-')) && number.toDouble() == 0)
+        number.remove(0, 1);
     if (append)
         text += number;
     else

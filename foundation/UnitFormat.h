@@ -4,7 +4,8 @@
 
 // Texts of values for reports, tables and status lines. Numbers are written in the C locale.
 
-// The value with exactly decimals decimals, replacing text or appended to it.
+// The value with exactly decimals decimals, replacing text or appended to it; a value that rounds to
+// zero is written without a sign.
 void formatNumber(QString &text, double value, int decimals, bool append);
 
 // "label: " (nothing for an empty label), the value converted from one unit to another with the

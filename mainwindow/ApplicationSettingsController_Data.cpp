@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -26,7 +25,7 @@ bool copyReplacing(const QString &from, const QString &to, QString &error)
         error = source.errorString();
         return false;
     }
-    QSaveFile target(to);
+    QzanCommitFile target(to);
     if (!target.open(QIODevice::WriteOnly)) {
         error = target.errorString();
         return false;

@@ -44,10 +44,10 @@ enum RecordField : int {
     ODField = 5,
     LengthField = 6,
     MaterialField = 7,
-    // Written with fixed values, never read.
-    MassUnitField = 8,
-    MassField = 9,
-    ReservedField = 10,
+    // Written with fixed values, never read: an unused field, the mass unit (grams) and the mass.
+    UnusedField = 8,
+    MassUnitField = 9,
+    MassField = 10,
 };
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
@@ -210,9 +210,9 @@ bool CBodyTube::writeDatabaseRecord(CPartsDatabase &database) const
     database.setFieldDouble(ODField, m_od, kWriteDecimals);
     database.setFieldDouble(LengthField, m_len, kWriteDecimals);
     database.setFieldText(MaterialField, material());
-    database.setFieldInt(MassUnitField, 0);
-    database.setFieldInt(MassField, 2);
-    database.setFieldDouble(ReservedField, 0, -1);
+    database.setFieldInt(UnusedField, 0);
+    database.setFieldInt(MassUnitField, MassUnit::Gram);
+    database.setFieldDouble(MassField, 0, -1);
     return database.savePart();
 }
 

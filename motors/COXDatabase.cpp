@@ -32,6 +32,7 @@ const char kClosingQuote[] = "\xE2\x80\x9D";
 
 const char kOpenFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+const char kNotRegularFile[] = QT_TRANSLATE_NOOP("COXDatabase", "It is not a regular file");
 const char kIndexFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\r\nError #%2 was encountered.\r\n");
 const char kAppendFailure[] =
@@ -344,7 +345,7 @@ bool COXDatabase::deleteRecord(int n)
     QString tempName;
     tempAndBackupNames(backupName, tempName);
     QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         showMessage(tr(kDeleteTempFailure).arg(tempName, temp.errorString()));
         return false;
     }
@@ -487,8 +488,10 @@ bool COXDatabase::open(bool forReading)
     const QIODevice::OpenMode mode =
         forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     m_currentRecord = 0;
-    if (!m_file.open(mode)) {
-        showMessage(tr(kOpenFailure).arg(m_fileName, m_file.errorString()));
+    // A pipe, a device or a folder is not read: its reading may never end.
+    const bool regular = !forReading || QFileInfo(m_fileName).isFile();
+    if (!regular || !m_file.open(mode)) {
+        showMessage(tr(kOpenFailure).arg(m_fileName, regular ? m_file.errorString() : tr(kNotRegularFile)));
         ++m_openFailures;
         return false;
     }
@@ -858,7 +861,7 @@ bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &fi
 {
     tempAndBackupNames(backupName, tempName);
     file.setFileName(tempName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
     return false;
@@ -987,6 +990,7 @@ bool COXDatabase::openMissingFile()
 
 bool COXDatabase::readLineAt(int n, QByteArray &line)
 {
+    m_cutAtReturn = false;
     if (!seekLine(n))
         return false;
     // The index gives the line's length, so the line is read into a buffer of its size at once.
@@ -999,6 +1003,9 @@ bool COXDatabase::readLineAt(int n, QByteArray &line)
     if (read <= 0)
         return false;
     line.resize(int(read));
+    const int carriageReturn = line.indexOf('\r');
+    const int lineEnd = line.endsWith("\r\n") ? line.size() - 2 : line.size() - 1;
+    m_cutAtReturn = carriageReturn >= 0 && carriageReturn < lineEnd;
     cutLineEnd(line);
     line.replace(kClosingQuote, "\"");
     return true;
@@ -1092,9 +1099,10 @@ bool COXDatabase::copyToBackup(const QString &backupName, const char *const text
 
 bool COXDatabase::renameTempOver(const QString &tempName, const char *text, QString &error)
 {
-    if (QFileInfo::exists(m_fileName))
-        QFile::setPermissions(tempName, QFile::permissions(m_fileName));
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+    const QString target = replacedFilePath(m_fileName);
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(tempName, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
         error = tr(text).arg(m_fileName, tempName, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(tempName);
         return false;
@@ -1112,4 +1120,6 @@ bool COXDatabase::reportUpdateFailure(const QString &error)
 void COXDatabase::tempAndBackupNames(QString &backupName, QString &tempName) const
 {
     OwnTemporaryFiles::databaseRewriteNames(m_fileName, backupName, tempName);
+    // A link is written through: the new file is made beside the file it names.
+    tempName = OwnTemporaryFiles::temporaryName(replacedFilePath(m_fileName));
 }

@@ -95,6 +95,8 @@ public:
     const QString &recordText() const { return m_line; }
     // The current record's fields.
     const QStringList &recordFields() const { return m_fields; }
+    // The line read last held text after a carriage return inside it, which its record leaves out.
+    bool recordCutAtReturn() const { return m_cutAtReturn; }
     // True when a data record has field equal to text ignoring case; that record stays current.
     virtual bool containsValue(int field, const QString &text);
     // Reads record n into the current record, split into fields when asked.
@@ -208,6 +210,7 @@ private:
     bool m_appendOnly = false;
     QString m_fileName;
     QString m_line;
+    bool m_cutAtReturn = false;
     int m_lineLength = 0;
     QObject *m_parentWidget = nullptr;
     QString m_separator;

@@ -1,5 +1,6 @@
 #include "motors/CSplashPatternDatabase.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -24,6 +25,20 @@ const char *const kColumnTitles[] = {
 };
 
 } // namespace
+
+bool CSplashPatternDatabase::landingPointOf(const COXDatabase &database, LandingPoint &point)
+{
+    double values[HeadingField + 1] = {};
+    for (int field = LongitudeField; field <= HeadingField; ++field) {
+        QString text;
+        bool number = false;
+        values[field] = database.fieldText(field, text) ? text.toDouble(&number) : 0;
+        if (!number || !std::isfinite(values[field]))
+            return false;
+    }
+    point = {values[LongitudeField], values[LatitudeField], values[DistanceField], values[HeadingField]};
+    return true;
+}
 
 CSplashPatternDatabase::CSplashPatternDatabase()
 {

@@ -25,6 +25,20 @@ public:
         RecoveryField = 14,
     };
 
+    // A run's landing point: longitude and latitude (degrees), distance from the launch point (m)
+    // and heading from it (degrees).
+    struct LandingPoint
+    {
+        double longitudeDeg = 0;
+        double latitudeDeg = 0;
+        double distanceM = 0;
+        double headingDeg = 0;
+    };
+
+    // The landing point of the record the database read last (split into fields); false when the
+    // run has none: a body that did not come down leaves the four fields empty.
+    static bool landingPointOf(const COXDatabase &database, LandingPoint &point);
+
     CSplashPatternDatabase();
     ~CSplashPatternDatabase() override;
 

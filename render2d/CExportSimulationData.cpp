@@ -5,7 +5,6 @@
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
 
-#include <QSaveFile>
 
 #include <numeric>
 
@@ -70,6 +69,10 @@ bool CExportSimulationData::collectData(bool, int sampleFlags)
         return false;
     }
     m_selected = parseSelection(options.exportSelectedData);
+    if (exportedColumns().isEmpty()) {
+        setErrorText(tr("No column is chosen: the export would hold no data."));
+        return false;
+    }
     m_sampleCount = m_simulation->outputFiles().sampleFile(sampleFlags).count();
     m_last = m_sampleCount - 1;
     return true;
@@ -120,7 +123,7 @@ bool CExportSimulationData::writeTo(QIODevice *device)
 bool CExportSimulationData::writeData()
 {
     const QString path = exportFileName(false);
-    QSaveFile file(path);
+    QzanCommitFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setErrorText(tr("Cannot open export data file: %1\nReason for failure: %2 ").arg(path, file.errorString()));
         return false;

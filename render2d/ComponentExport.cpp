@@ -9,7 +9,6 @@
 #include "foundation/UnitNames.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -282,7 +281,7 @@ bool writeComponentTemplate(const QString &fileName, CRocketPart *part, int unit
     std::unique_ptr<ComponentExportBase> writer = ComponentExportBase::create(part->partType());
     if (!writer)
         return report(tr("A %1 has no CSV template.").arg(ComponentExportBase::headerWord(part->partType())));
-    QSaveFile file(fileName);
+    QzanCommitFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return report(tr("Cannot open export template file: %1\nReason for failure: %2 ").arg(fileName, file.errorString()));
     if (!writer->writeData(&file, part, unit)) {

@@ -281,8 +281,13 @@ int32_t CKMLWriter::writeStyles()
 
 int32_t CKMLWriter::writeFolderHeader()
 {
+    // The landing points that cannot be placed are counted here.
+    QString description = tr("Orvex landing point data.");
+    if (const int missing = missingLandingPoints())
+        description += QLatin1Char(' ')
+                       + tr("Landing points not shown (bodies that did not come down): %1.").arg(missing);
     return run({
-        [this] { return text("description", tr("Orvex landing point data.")); },
+        [&] { return text("description", description); },
         [this] { return text("name", QStringLiteral("OrvexPro-Simulation")); },
     });
 }
@@ -326,26 +331,52 @@ int32_t CKMLWriter::writeLaunchPoint()
                           report.document, LaunchStyle);
 }
 
+QVector<CKMLWriter::StageLandings> CKMLWriter::stageLandings() const
+{
+    CSplashPatternDatabase *databases = m_simulation->outputFiles().splashPattern;
+    switch (stageCount()) {
+    case 3:
+        return {{&databases[2], SustainerColor}, {&databases[1], Booster2Color}, {&databases[0], Booster1Color}};
+    case 2:
+        return {{&databases[1], SustainerColor}, {&databases[0], Booster2Color}};
+    default:
+        return {{&databases[0], SustainerColor}};
+    }
+}
+
+bool CKMLWriter::landingsAtSite() const
+{
+    return (m_simulation->definition().calculationFlags & kEndsInFlight) != 0;
+}
+
+int CKMLWriter::missingLandingPoints() const
+{
+    if (landingsAtSite())
+        return 0;
+    int missing = 0;
+    for (const StageLandings &stage : stageLandings()) {
+        CSplashPatternDatabase &landings = *stage.database;
+        if (!QFile::exists(landings.fileName()) || !landings.open(true))
+            continue;
+        CSplashPatternDatabase::LandingPoint point;
+        for (int record = 1; record < landings.recordCount(); ++record)
+            missing += landings.ReadRecord(record, true) && CSplashPatternDatabase::landingPointOf(landings, point) ? 0 : 1;
+        landings.close();
+    }
+    return missing;
+}
+
 int32_t CKMLWriter::writeLaunchAndLandingPoints()
 {
-    SimulationOutputFiles &files = m_simulation->outputFiles();
-    CSplashPatternSiteDatabase &site = files.splashSite;
+    CSplashPatternSiteDatabase &site = m_simulation->outputFiles().splashSite;
     // A simulation that has not flown has no site database: no launch point, no landing points.
     if (!QFile::exists(site.fileName()) || !site.open(true))
         return QzanResult::Ok;
-    struct Stage
-    {
-        int database; // 1..3
-        int colorBit;
-    };
-    const QVector<Stage> stages = stageCount() == 3   ? QVector<Stage>{{3, SustainerColor}, {2, Booster2Color}, {1, Booster1Color}}
-                                  : stageCount() == 2 ? QVector<Stage>{{2, SustainerColor}, {1, Booster2Color}}
-                                                      : QVector<Stage>{{1, SustainerColor}};
     int32_t result = writeLaunchPoint();
-    for (const Stage &stage : stages) {
+    for (const StageLandings &stage : stageLandings()) {
         if (result)
             break;
-        result = writeLandingPoints(files.splashPattern[stage.database - 1], stage.colorBit);
+        result = writeLandingPoints(*stage.database, stage.colorBit);
     }
     site.close();
     return result;
@@ -357,7 +388,7 @@ int32_t CKMLWriter::writeLandingPoints(CSplashPatternDatabase &landingPoints, in
         return QzanResult::Ok;
     COXDatabase &site = m_simulation->outputFiles().splashSite;
     const SimulationDefinition &definition = m_simulation->definition();
-    const bool atSite = (definition.calculationFlags & kEndsInFlight) != 0;
+    const bool atSite = landingsAtSite();
     int32_t result = QzanResult::Ok;
     for (int record = 1; record < landingPoints.recordCount() && result == QzanResult::Ok; ++record) {
         site.ReadRecord(record, true);
@@ -368,9 +399,12 @@ int32_t CKMLWriter::writeLandingPoints(CSplashPatternDatabase &landingPoints, in
         double longitude = definition.launchLongitudeDeg;
         double latitude = definition.launchLatitudeDeg;
         if (!atSite) {
-            longitude = latitude = 0;
-            landingPoints.fieldDouble(CSplashPatternDatabase::LongitudeField, longitude);
-            landingPoints.fieldDouble(CSplashPatternDatabase::LatitudeField, latitude);
+            // A body that did not come down has no placemark; the folder's description counts it.
+            CSplashPatternDatabase::LandingPoint point;
+            if (!CSplashPatternDatabase::landingPointOf(landingPoints, point))
+                continue;
+            longitude = point.longitudeDeg;
+            latitude = point.latitudeDeg;
         }
         if (record == 1) {
             result = writePlacemark(latitude, longitude, tr("Nominal"), tr("The nominal landing point."),

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -70,6 +71,17 @@ public:
 private:
     int32_t writeDocument();
     int32_t writeLaunchPoint();
+    // The stage databases in the order their points are written, with their colours.
+    struct StageLandings
+    {
+        CSplashPatternDatabase *database;
+        int colorBit;
+    };
+    QVector<StageLandings> stageLandings() const;
+    // Whether the flights end before they come down: every landing point is the launch site.
+    bool landingsAtSite() const;
+    // The records of the stage databases without a landing point (bodies that did not come down).
+    int missingLandingPoints() const;
     int32_t open(const char *name);
     int32_t close(const char *name);
     int32_t text(const char *name, const QString &value);

@@ -8,6 +8,7 @@
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "model/CRocket.h"
+#include "motors/CSplashPatternDatabase.h"
 #include "results/AmbrixPlot.h"
 #include "results/AmbrixPlotInteraction.h"
 #include "results/CImpactPlotDlg.h"
@@ -174,10 +175,13 @@ bool CImpactPlotController::buildPlot()
         return false;
     }
     m_manager.clearCurves();
-    for (int field = 0; field < 4; ++field) {
-        m_nominal[field] = 0;
-        stage->fieldDouble(field, m_nominal[field]);
-    }
+    // A nominal run that did not come down has no point: the plane is measured from the launch point.
+    CSplashPatternDatabase::LandingPoint nominal;
+    const bool nominalLanded = CSplashPatternDatabase::landingPointOf(*stage, nominal);
+    m_nominal[0] = nominal.longitudeDeg;
+    m_nominal[1] = nominal.latitudeDeg;
+    m_nominal[2] = nominal.distanceM;
+    m_nominal[3] = nominal.headingDeg;
 
     const PlotOptions &options = plotOptions();
     // A size of 0 or below draws at the manager's default size.
@@ -186,7 +190,6 @@ bool CImpactPlotController::buildPlot()
     m_frame.mode = options.plotStyle;
     polarToPoint(m_nominal[2], landingHeadingAngle(m_nominal[3]), &m_frame.nominalXM, &m_frame.nominalYM);
 
-    m_manager.setTitle(tr("Landing data"));
     QString unitName;
     if (m_frame.mode < 0) {
         m_manager.setXAxisTitle(tr("Longitude (degrees)"));
@@ -202,10 +205,12 @@ bool CImpactPlotController::buildPlot()
 
     const SimulationDefinition &definition = m_simulation->definition();
     const LandingPlotFrame &frame = m_frame;
-    addFixedPoint(1, landingPointToPlot(frame, m_nominal[0], m_nominal[1], m_nominal[2], m_nominal[3]),
+    const QPointF nominalAt = landingPointToPlot(frame, m_nominal[0], m_nominal[1], m_nominal[2], m_nominal[3]);
+    addPointCurve(1, nominalLanded ? CImpactPlotData(nominalAt.x(), nominalAt.y()) : CImpactPlotData(nullptr, 0, 0, frame),
                   tr("Nominal landing Point"), options.rgbStageEnd, options.styleStageEnd, markerSize);
-    addFixedPoint(2, landingPointToPlot(frame, definition.launchLongitudeDeg, definition.launchLatitudeDeg, 0, 0),
-                  tr("Launch Point"), options.rgbStageStart, options.styleStageStart, markerSize);
+    const QPointF launchAt = landingPointToPlot(frame, definition.launchLongitudeDeg, definition.launchLatitudeDeg, 0, 0);
+    addPointCurve(2, CImpactPlotData(launchAt.x(), launchAt.y()), tr("Launch Point"), options.rgbStageStart,
+                  options.styleStageStart, markerSize);
 
     const StageStyle &style = kStageStyles[m_stageIndex];
     m_manager.setCurveTitle(0, 0, tr(style.title));
@@ -215,19 +220,25 @@ bool CImpactPlotController::buildPlot()
     // The perturbed runs; the nominal run is drawn as the nominal landing point.
     const CImpactPlotData points(stage, 2, 0, frame);
     m_manager.setCurveData(0, 0, &points);
+    m_pointRecords.clear();
+    for (size_t i = 0; i < points.size(); ++i)
+        m_pointRecords.append(points.recordOf(i));
+    // The runs without a landing point are counted in the title.
+    const int leftOut = points.runsLeftOut() + (nominalLanded ? 0 : 1);
+    m_manager.setTitle(leftOut == 0 ? tr("Landing data")
+                                    : tr("Landing data (without a landing point: %1)").arg(leftOut));
     stage->close();
     attachPlot();
     return true;
 }
 
-void CImpactPlotController::addFixedPoint(int curve, const QPointF &point, const QString &title,
+void CImpactPlotController::addPointCurve(int curve, const CImpactPlotData &data, const QString &title,
                                           const QzanColor &colour, int symbol, const QSize &markerSize)
 {
     m_manager.setCurveTitle(0, curve, title);
     m_manager.setCurveColor(0, curve, qColor(colour));
     m_manager.setCurvePenStyle(0, curve, 0);
     m_manager.setCurveSymbol(0, curve, symbol, markerSize);
-    const CImpactPlotData data(point.x(), point.y());
     m_manager.setCurveData(0, curve, &data);
 }
 

@@ -75,9 +75,10 @@ private:
     // Axes that would show less than a few hundred metres around the points show that much.
     void keepMinimumSpan();
     void createDialog();
-    void addFixedPoint(int curve, const QPointF &point, const QString &title, const QzanColor &colour, int symbol,
-                       const QSize &markerSize);
-    // The point's run record (index + 2) of the stage and site databases; false when unreadable.
+    // A curve of points without lines: a fixed point, or none.
+    void addPointCurve(int curve, const CImpactPlotData &data, const QString &title, const QzanColor &colour,
+                       int symbol, const QSize &markerSize);
+    // The run record of the stage's point index in the stage and site databases; false when unreadable.
     bool readRun(int index, COXDatabase &stage, COXDatabase &site);
     void writeMassProperties(CReportGen &report, COXDatabase &stage);
     void writeAerodynamics(CReportGen &report, COXDatabase &stage);
@@ -95,6 +96,8 @@ private:
     QString m_documentTitle;
     int m_stageIndex = 0;
     double m_nominal[4] = {}; // longitude, latitude (degrees), distance (m), heading (degrees)
+    // The database record of each of the stage's points.
+    QVector<int> m_pointRecords;
     LandingPlotFrame m_frame;
     QButtonGroup m_stageButtons;
     QPointer<AmbrixCanvasPicker> m_picker;

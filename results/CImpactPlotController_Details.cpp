@@ -95,8 +95,10 @@ int lengthUnit()
 
 bool CImpactPlotController::readRun(int index, COXDatabase &stage, COXDatabase &site)
 {
-    const int record = index + 2;
-    return index >= 0 && stage.ReadRecord(record, true) && site.open(true) && site.ReadRecord(record, true);
+    if (index < 0 || index >= m_pointRecords.size())
+        return false;
+    const int record = m_pointRecords.at(index);
+    return stage.ReadRecord(record, true) && site.open(true) && site.ReadRecord(record, true);
 }
 
 void CImpactPlotController::pointDetails(int index, int list, QString &html)

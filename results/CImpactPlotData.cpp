@@ -2,7 +2,9 @@
 
 #include "foundation/PlaneGeometry.h"
 #include "foundation/UnitConversion.h"
-#include "motors/COXDatabase.h"
+#include "motors/CSplashPatternDatabase.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,12 +42,15 @@ CImpactPlotData::CImpactPlotData(COXDatabase *database, int firstRecord, int cou
     if (!database)
         return;
     const int end = countOverride > 0 ? countOverride : database->recordCount();
-    for (int record = firstRecord; record < end; ++record) {
-        double values[4] = {};
-        const bool read = record > 0 && database->ReadRecord(record, true);
-        for (int field = 0; read && field < 4; ++field)
-            database->fieldDouble(field, values[field]);
-        m_points.append(read ? landingPointToPlot(frame, values[0], values[1], values[2], values[3]) : QPointF());
+    for (int record = std::max(firstRecord, 1); record < end; ++record) {
+        CSplashPatternDatabase::LandingPoint point;
+        if (!database->ReadRecord(record, true) || !CSplashPatternDatabase::landingPointOf(*database, point)) {
+            ++m_runsLeftOut;
+            continue;
+        }
+        m_points.append(landingPointToPlot(frame, point.longitudeDeg, point.latitudeDeg, point.distanceM,
+                                           point.headingDeg));
+        m_records.append(record);
     }
 }
 
@@ -65,10 +70,17 @@ QPointF CImpactPlotData::sample(size_t i) const
     return i < size_t(m_points.size()) ? m_points.at(int(i)) : QPointF();
 }
 
+int CImpactPlotData::recordOf(size_t i) const
+{
+    return i < size_t(m_records.size()) ? m_records.at(int(i)) : -1;
+}
+
 SeriesData *CImpactPlotData::copy() const
 {
     auto *twin = new CImpactPlotData;
     twin->m_firstRecord = m_firstRecord;
     twin->m_points = m_points;
+    twin->m_records = m_records;
+    twin->m_runsLeftOut = m_runsLeftOut;
     return twin;
 }

@@ -25,13 +25,15 @@ QPointF landingPointToPlot(const LandingPlotFrame &frame, double longitudeDeg, d
                            double headingDeg);
 
 // The landing points of one stage database, or one fixed point. The points are read when the series
-// is built, so the database may be closed afterwards; a record that cannot be read lies at (0, 0).
+// is built, so the database may be closed afterwards. A run without a landing point (a body that did
+// not come down, a record that cannot be read) has no point: it is left out and counted.
 class CImpactPlotData : public SeriesData
 {
 public:
     static constexpr int Tag = 1;
 
-    // Records firstRecord up to the last record (or up to countOverride - 1 when it is above 0).
+    // Records firstRecord up to the last record (or up to countOverride - 1 when it is above 0);
+    // no database: no points.
     CImpactPlotData(COXDatabase *database, int firstRecord, int countOverride, const LandingPlotFrame &frame);
     // A single fixed point.
     CImpactPlotData(double x, double y);
@@ -43,10 +45,16 @@ public:
     double x(int i) const { return sample(size_t(i)).x(); }
     double y(int i) const { return sample(size_t(i)).y(); }
     int firstRecord() const { return m_firstRecord; }
+    // The database record of point i; -1 for a fixed point or past the points.
+    int recordOf(size_t i) const;
+    // The runs of the records read that have no landing point.
+    int runsLeftOut() const { return m_runsLeftOut; }
 
 private:
     CImpactPlotData() = default;
 
     int m_firstRecord = 0;
     QVector<QPointF> m_points;
+    QVector<int> m_records;
+    int m_runsLeftOut = 0;
 };

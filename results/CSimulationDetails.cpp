@@ -3,9 +3,11 @@
 #include "appstate/COrvexGlobal.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitFormat.h"
+#include "foundation/UnitNames.h"
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "simulation/CSimulation.h"
+#include "simulation/SimulationDisplayUnits.h"
 #include "simulation/StageChoice.h"
 
 #include <QStringList>
@@ -95,10 +97,10 @@ void CSimulationDetails::writeList(const QString &heading, const QStringList &it
     m_report.endList();
 }
 
-QString CSimulationDetails::lengthLine(const QString &label, double value, int from, int to, bool withUnit) const
+QString CSimulationDetails::lengthLine(const QString &label, double value, int from, int to) const
 {
     QString text;
-    formatLength(text, value, from, to, label, withUnit);
+    formatLength(text, value, from, to, label, true);
     return text;
 }
 
@@ -107,6 +109,16 @@ QString CSimulationDetails::velocityLine(const QString &label, double valueMs) c
     QString text;
     formatVelocity(text, valueMs, VelocityUnit::MeterPerSecond, m_units.velocity, label, true);
     return text;
+}
+
+// With the digits the preferences show it with.
+QString CSimulationDetails::minimumStableVelocityLine() const
+{
+    QString text = tr("User specified minimum velocity for stable flight") + QLatin1String(": ");
+    formatNumber(text, convertVelocity(m_units.minStableVelocityMs, VelocityUnit::MeterPerSecond, m_units.velocity, -1),
+                 kFlightValueDecimals, true);
+    QString unit;
+    return text + QLatin1Char(' ') + velocityUnitName(unit, m_units.velocity, false);
 }
 
 QString CSimulationDetails::valueLine(const QString &label, double value, const QString &unit)
@@ -146,7 +158,7 @@ void CSimulationDetails::writeLaunchGuide()
         valueLine(tr("Thrust to weight ratio at launch guide departure"), s.thrustToWeightRatioAtLaunchGuideEnd(),
                   QLatin1String("")),
         valueLine(tr("The launch guide was cleared at "), s.timeToFreeFlight(), tr("Seconds")),
-        velocityLine(tr("User specified minimum velocity for stable flight"), m_units.minStableVelocityMs),
+        minimumStableVelocityLine(),
         lengthLine(tr("Minimum velocity for stable flight reached at"), s.minLaunchGuideLen(LengthUnit::Meter),
                    LengthUnit::Meter, m_units.length),
     };

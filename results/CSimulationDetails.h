@@ -55,8 +55,9 @@ private:
     void writeUncertainties();
 
     // The formatted lines of the report.
-    QString lengthLine(const QString &label, double value, int from, int to, bool withUnit = true) const;
+    QString lengthLine(const QString &label, double value, int from, int to) const;
     QString velocityLine(const QString &label, double valueMs) const;
+    QString minimumStableVelocityLine() const;
     static QString valueLine(const QString &label, double value, const QString &unit);
     QString weathercockingText() const;
     // The four landing velocities, " , " between them.

@@ -153,7 +153,7 @@ void CSimulationDetails::writeLandingData()
         crashed ? tr("Crash landing!") : tr("Successful landing"),
         valueLine(crashed ? tr("Time to impact") : tr("Time to landing"), s.timeToLanding(), seconds),
         lengthLine(crashed ? tr("Range at impact") : tr("Range at landing"), s.rangeAtLanding(), LengthUnit::Meter,
-                   m_units.altitude, false),
+                   m_units.altitude),
         direction,
         (crashed ? tr("Velocity at impact: ") : tr("Velocity at landing: ")) + landingVelocities(),
     };

@@ -45,6 +45,13 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The text with a word joiner after each hyphen: a motor code ("TW-C10R-P") or a negative number
+// is never broken over two lines, and reads as typed when copied.
+QString unbrokenAtHyphens(QString text)
+{
+    return text.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+}
+
 QString pngBase64(const QPixmap &pixmap)
 {
     QByteArray bytes;
@@ -122,7 +129,7 @@ void CSimulationTable::summaryHtml(QString &out)
                 report.addImage(pngBase64(label->pixmap(Qt::ReturnByValue)), pictureSize, pictureSize);
                 report.document += QLatin1String("</td>");
             } else if (cell && cell->icon().isNull()) {
-                report.addTag("td", cell->text(), false);
+                report.addTag("td", unbrokenAtHyphens(cell->text()), false);
             } else if (cell) {
                 report.document += QLatin1String("<td>");
                 report.addImage(pngBase64(cell->icon().pixmap(20, 20)), 10, 10);

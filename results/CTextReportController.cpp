@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <memory>
@@ -141,7 +140,7 @@ void CTextReportController::saveReport()
     if (slash >= 0 && theOrvexGlobal && theOrvexGlobal->settings())
         theOrvexGlobal->settings()->setString(kUiSection, kLastFolderKey, fileName.left(slash));
 
-    QSaveFile file(fileName);
+    QzanCommitFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         prompts->message(dialog, QzanPromptService::Warning, tr("Orvex"),
                          tr("Cannot open report file: %1\nReason for failure: %2 ").arg(fileName, file.errorString()));

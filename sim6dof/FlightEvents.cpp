@@ -292,6 +292,11 @@ void deployRecoveryDevice(StageBody &stage, RecoveryDevice &device, double fligh
     vectorZero(s.angularJerkRadS3);
 }
 
+bool opensADevice(const RecoveryDevice &device)
+{
+    return device.dragCoefficient > 0 && device.diameterM > 0;
+}
+
 const RecoveryDevice *firstDeployedDevice(const StageBody &stage)
 {
     const RecoveryDevice *first = nullptr;

@@ -55,5 +55,9 @@ void separateBodies(StageBody &lower, StageBody &upper, double flightTimeS);
 // deploying device's airspeed.
 void deployRecoveryDevice(StageBody &stage, RecoveryDevice &device, double flightTimeS, double airspeedMs);
 
+// The device opens something that drags: an event whose part is missing, or a canopy of no size,
+// deploys nothing, and the body keeps its own drag.
+bool opensADevice(const RecoveryDevice &device);
+
 // Of the body's deployed devices, the one that deployed first; null when none has.
 const RecoveryDevice *firstDeployedDevice(const StageBody &stage);

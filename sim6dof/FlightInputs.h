@@ -108,6 +108,7 @@ struct StageBody
     bool active = false;
     double startTimeS = 0; // flight time at which it became active
     double separationTimeS = 0;
+    double touchdownTimeS = 0; // flight time at which it met the ground
     int64_t stepCount = 0;
     bool outputClosed = false; // its last sample record has been written
 };

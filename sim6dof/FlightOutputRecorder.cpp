@@ -78,8 +78,15 @@ void FlightOutputRecorder::perturbBody(ox6dof_Controller &engine, int bodyIndex,
     if (bodyIndex < 0 || bodyIndex >= kMaxFlightBodies)
         return;
     seedFlight(engine.runIndex());
-    m_current.bodies[bodyIndex] = m_perturbation.perturbBody(bodyIndex, body, engine.binding().uncertainties);
+    // The bodies above are not perturbed yet: the body carries them at their bound mass, and the
+    // bodies below, which carry it, change with it.
+    const double carriedKg = bodyIndex + 1 < engine.bodyCount() ? engine.body(bodyIndex + 1).body.state.massKg : 0;
+    const double boundKg = body.body.state.massKg;
+    m_current.bodies[bodyIndex] =
+        m_perturbation.perturbBody(bodyIndex, body, engine.binding().uncertainties, carriedKg);
     m_current.perturbed[bodyIndex] = true;
+    for (int k = 0; k < bodyIndex; ++k)
+        engine.body(k).body.state.massKg += body.body.state.massKg - boundKg;
 }
 
 void FlightOutputRecorder::perturbConditions(ox6dof_Controller &engine, LaunchConditions &conditions)

@@ -1,8 +1,10 @@
 #include "sim6dof/FlightPerturbation.h"
 
 #include "foundation/QzanRandom.h"
+#include "sim6dof/FlightEvents.h"
 #include "sim6dof/KernelThrust.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -131,7 +133,8 @@ ThrustCurve &FlightPerturbation::replacementCurve(int k, int motor)
     return m_curves[size_t(k) * kMaxMotorsPerBody + size_t(motor)];
 }
 
-BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads)
+BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads,
+                                                 double carriedMassKg)
 {
     BodyPerturbation log;
     double g[7];
@@ -146,7 +149,6 @@ BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const 
     log.cpChangeCal = g[6] * spreads.cpCal;
 
     FlightBody &body = stage.body;
-    body.state.massKg *= perturbationFactor(log.massChange);
     body.inertiaXXKgM2 *= perturbationFactor(log.inertiaXXChange);
     body.inertiaYYKgM2 *= perturbationFactor(log.inertiaYYChange);
     body.inertiaZZKgM2 *= perturbationFactor(log.inertiaYYChange);
@@ -165,7 +167,24 @@ BodyPerturbation FlightPerturbation::perturbBody(int k, StageBody &stage, const 
     perturbFinSets(body, spreads, log);
     perturbMotors(k, body, spreads, log);
     perturbRecoveryDevices(stage, spreads, log);
+    // Once the propellant the motors may burn is drawn.
+    perturbOwnMass(stage, log.massChange, carriedMassKg);
     return log;
+}
+
+void FlightPerturbation::perturbOwnMass(StageBody &stage, double massChange, double carriedMassKg)
+{
+    FlightBody &body = stage.body;
+    const double ownKg = body.state.massKg - carriedMassKg;
+    double keptKg = 0;
+    for (int i = 0; i < body.motorCount; ++i)
+        keptKg += body.motors[i].propellantMassKg;
+    for (int i = 0; i < stage.podDropCount; ++i)
+        keptKg += stage.podDrops[i].massKg;
+    const double restKg = std::max(0.0, ownKg - keptKg);
+    // A stage lighter than what it must keep is never drawn lighter still.
+    const double leastKg = std::min(ownKg, keptKg + kMinimumPerturbationFactor * restKg);
+    body.state.massKg = carriedMassKg + std::max(ownKg * perturbationFactor(massChange), leastKg);
 }
 
 void FlightPerturbation::perturbFinSets(FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log)
@@ -229,7 +248,8 @@ void FlightPerturbation::perturbRecoveryDevices(StageBody &stage, const LaunchUn
         if (triggerFails)
             device.trigger.kinds[0] = 'X';
         const bool openingFails = uniformDraw(m_random) < spreads.deploymentPercent / 100;
-        if (openingFails) {
+        // A device that opens nothing cannot open badly either.
+        if (openingFails && opensADevice(device)) {
             device.diameterM = stage.stageDiameterM;
             device.dragCoefficient = 1.0;
         }
@@ -250,9 +270,12 @@ ConditionsPerturbation FlightPerturbation::perturbConditions(LaunchConditions &c
     conditions.guideElevationDeg += log.elevationChangeDeg;
     for (int row = 0; row < kGridRows && !std::isinf(conditions.windDirectionTable.grid[row]); ++row) {
         const double directionChangeDeg = gaussianDraw(m_random) * spreads.windDirectionDeg;
-        const double speedChangeMs = gaussianDraw(m_random) * spreads.windVelocityMs;
+        // A wind does not blow backwards: a speed drawn below zero is still air. The change logged is
+        // the one flown.
+        double &speedMs = conditions.windSpeedTable.values[0][row];
+        const double speedChangeMs = std::max(gaussianDraw(m_random) * spreads.windVelocityMs, -std::max(speedMs, 0.0));
         conditions.windDirectionTable.values[0][row] += directionChangeDeg;
-        conditions.windSpeedTable.values[0][row] += speedChangeMs;
+        speedMs += speedChangeMs;
         appendEntry(log.windText, joined({logNumber(speedChangeMs), logNumber(directionChangeDeg)}), QLatin1Char('|'));
     }
     return log;

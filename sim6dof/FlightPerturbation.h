@@ -42,7 +42,7 @@ struct ConditionsPerturbation
 {
     double azimuthChangeDeg = 0;
     double elevationChangeDeg = 0;
-    // Per wind row: speed change and direction change, all joined by "|".
+    // Per wind row: speed change (as flown) and direction change, all joined by "|".
     QString windText;
 };
 
@@ -56,18 +56,24 @@ public:
     // allocates one.
     void prepare(const StageBody *bodies, int bodyCount);
 
-    // Changes body k. A motor that fails to ignite loses its thrust curve; a catastrophic failure
-    // replaces the curve by a spike of 250 times the motor's total impulse per second over 2 ms; an
-    // impulse change scales the curve. The replacement curves stay valid until the next call for the
-    // same body.
-    BodyPerturbation perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads);
-    // Changes the guide's direction and every wind row of a flight's conditions.
+    // Changes body k. Its mass change applies to the mass of its own stage, the body's mass less
+    // carriedMassKg, the bodies above it that it carries; that stage keeps, whatever the draw, the
+    // propellant its motors may burn and the pods it drops, and a share of the rest, so that no body
+    // is left without mass once they are gone. A motor that fails to ignite loses its thrust curve;
+    // a catastrophic failure replaces the curve by a spike of 250 times the motor's total impulse per
+    // second over 2 ms; an impulse change scales the curve. The replacement curves stay valid until
+    // the next call for the same body.
+    BodyPerturbation perturbBody(int k, StageBody &stage, const LaunchUncertainties &spreads,
+                                 double carriedMassKg = 0);
+    // Changes the guide's direction and every wind row of a flight's conditions; a wind speed drawn
+    // below zero is zero.
     ConditionsPerturbation perturbConditions(LaunchConditions &conditions, const LaunchUncertainties &spreads);
 
 private:
     void perturbFinSets(FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log);
     void perturbMotors(int k, FlightBody &body, const LaunchUncertainties &spreads, BodyPerturbation &log);
     void perturbRecoveryDevices(StageBody &stage, const LaunchUncertainties &spreads, BodyPerturbation &log);
+    static void perturbOwnMass(StageBody &stage, double massChange, double carriedMassKg);
     ThrustCurve &replacementCurve(int k, int motor);
 
     QzanRandom &m_random;

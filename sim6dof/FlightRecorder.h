@@ -17,8 +17,9 @@ public:
 
     // Before the first flight: the landing-point databases are created.
     virtual int beginSeries(ox6dof_Controller &engine);
-    // Before a flight after the first (runIndex > 0): the body's inputs, then the flight's launch
-    // conditions and wind table, are perturbed.
+    // Before a flight after the first (runIndex > 0): the bodies' inputs, in body order, then the
+    // flight's launch conditions and wind table, are perturbed. A body carries the bodies above it:
+    // a change of its mass is a change of the bodies below it too.
     virtual void perturbBody(ox6dof_Controller &engine, int bodyIndex, StageBody &body);
     virtual void perturbConditions(ox6dof_Controller &engine, LaunchConditions &conditions);
     // Nominal flight, with sample output on: the records of the bodies due at this step, and at the

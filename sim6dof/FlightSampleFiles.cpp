@@ -63,10 +63,12 @@ int FlightSampleFiles::writeRecords(ox6dof_Controller &engine, const LaunchCondi
             if (opened != ox6dof_Controller::Success)
                 return opened;
         }
-        // The record at the landing is the body's last.
-        if (stage.body.state.landed)
+        // The record at the landing is the body's last, at the moment it met the ground.
+        const bool landed = stage.body.state.landed;
+        if (landed)
             stage.outputClosed = true;
-        fillFlightSample(stage, conditions, engine.geodesy(), engine.flightTime(), m_sample);
+        fillFlightSample(stage, conditions, engine.geodesy(), landed ? stage.touchdownTimeS : engine.flightTime(),
+                         m_sample);
         const int appended = appendRecord(engine, stage.body.state.separated ? own : m_main);
         if (result == ox6dof_Controller::Success)
             result = appended;

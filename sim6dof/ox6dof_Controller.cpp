@@ -142,6 +142,30 @@ void ox6dof_Controller::noteResult(int code)
         m_runResult = code;
 }
 
+QVector<FailedFlight> ox6dof_Controller::failedFlights() const
+{
+    const int kept = std::min(m_failedFlightCount, int(maxFailedFlights));
+    return QVector<FailedFlight>(m_failedFlights, m_failedFlights + kept);
+}
+
+// The flight ends: a body has run out of mass.
+void ox6dof_Controller::failFlight(const StageBody &stage)
+{
+    m_pass.keepFlying = false;
+    noteResult(NumericFailure);
+    if (m_pass.failed)
+        return;
+    m_pass.failed = true;
+    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated};
+}
+
+void ox6dof_Controller::countFailedFlight(const FailedFlight &failure)
+{
+    if (m_failedFlightCount < maxFailedFlights)
+        m_failedFlights[m_failedFlightCount] = failure;
+    ++m_failedFlightCount;
+}
+
 // Binding and continuation
 
 void ox6dof_Controller::setSimulation(CSimulation *simulation)
@@ -212,6 +236,7 @@ int ox6dof_Controller::run(int count)
     m_cancelled = false;
     m_runIndex = 0;
     m_seriesThreads = 1;
+    m_failedFlightCount = 0;
     const auto flights = [this, count] {
         flyOnThisThread(std::min(count, 1));
         if (m_cancelled || m_runIndex >= count)
@@ -237,6 +262,8 @@ void ox6dof_Controller::flyOnThisThread(int count)
         StopWatch watch;
         watch.start();
         flyFlight();
+        if (m_pass.failed)
+            countFailedFlight(m_pass.failure);
         if (m_recorder)
             noteResult(m_recorder->recordFlight(*this));
         for (int k = 0; k < kMaxFlightBodies; ++k)
@@ -336,6 +363,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
     }
     std::vector<int> flownBy(size_t(count), -1);
     std::vector<double> secondsOf(size_t(count), 0);
+    std::vector<FailedFlight> failureOf(static_cast<size_t>(count));
+    std::vector<char> failed(size_t(count), 0);
     std::atomic<int> next{1};
     constexpr int idle = std::numeric_limits<int>::max();
     const std::unique_ptr<std::atomic<int>[]> flying(new std::atomic<int>[size_t(threads)]);
@@ -367,6 +396,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
             flying[w] = i;
             engine.m_runIndex = i;
             engine.flyFlight();
+            failed[size_t(i)] = engine.m_pass.failed;
+            failureOf[size_t(i)] = engine.m_pass.failure;
             engine.noteResult(engine.m_recorder->recordFlight(engine));
             for (int k = 0; k < kMaxFlightBodies; ++k)
                 engine.m_bodies[k] = engine.m_savedBodies[k];
@@ -389,6 +420,8 @@ bool ox6dof_Controller::flyInParallel(int count, int threads)
     for (m_runIndex = 1; m_runIndex < count && flownBy[size_t(m_runIndex)] >= 0; ++m_runIndex) {
         ox6dof_Controller &engine = *engines[size_t(flownBy[size_t(m_runIndex)])];
         noteResult(m_recorder->takeFlightFrom(*engine.m_recorder, *this, m_runIndex));
+        if (failed[size_t(m_runIndex)])
+            countFailedFlight(failureOf[size_t(m_runIndex)]);
         // The last flight's results and landings stay readable, as after a series on one thread.
         if (m_runIndex == count - 1 || flownBy[size_t(m_runIndex + 1)] < 0) {
             m_results = engine.m_results;
@@ -436,6 +469,8 @@ void ox6dof_Controller::flyFlight()
         if (m_cancelled || !m_pass.keepFlying)
             break;
     }
+    if (!(m_flightState & FlightFlag::LiftedOff))
+        restOnPad();
     if (isNominal())
         finishNominalFlight();
 }
@@ -615,7 +650,7 @@ bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
         return false;
     if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
         return false;
-    return !device.deployed;
+    return !device.deployed && opensADevice(device);
 }
 
 void ox6dof_Controller::deploy(StageBody &stage, RecoveryDevice &device)
@@ -865,7 +900,7 @@ double ox6dof_Controller::nextScheduledTimeS() const
         if (!body.state.separated && k < m_bodyCount - 1)
             considerTrigger(stage, stage.stagingTrigger);
         for (const RecoveryDevice &device : stage.recoveryDevices)
-            if (!device.deployed)
+            if (!device.deployed && opensADevice(device))
                 considerTrigger(stage, device.trigger);
     }
     if (!(m_flightState & FlightFlag::GuideCleared))
@@ -1091,6 +1126,7 @@ void ox6dof_Controller::advanceBodies()
             if (carrier.body.state.landed && !carrier.body.state.separated) {
                 // The stack came down with this stage aboard: it lands where the stack did.
                 s.carriedDown = true;
+                stage.touchdownTimeS = carrier.touchdownTimeS;
                 s.positionM = carrier.body.state.positionM;
                 s.landed = true;
                 m_landings[k] = m_landings[k - 1];
@@ -1102,8 +1138,7 @@ void ox6dof_Controller::advanceBodies()
             m_currentBody = k;
             land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
         } else if (results[k].outcome == StepOutcome::MassExhausted) {
-            m_pass.keepFlying = false;
-            noteResult(NumericFailure);
+            failFlight(stage);
         }
     }
 }
@@ -1113,6 +1148,7 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     StageBody &stage = m_bodies[k];
     const FlightBody &body = stage.body;
     const LaunchConditions &conditions = m_pass.conditions;
+    stage.touchdownTimeS = timeS;
     LandingPoint &landing = m_landings[k];
     landing.landed = true;
     landing.latitudeDeg = latitudeOf(body.state.positionM);
@@ -1140,6 +1176,22 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     emit simProgress(32);
     m_flightTimeS = stepStartS;
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
+}
+
+// A rocket that never left the pad stands at the launch site with every stage it carries.
+void ox6dof_Controller::restOnPad()
+{
+    if (m_bodyCount == 0)
+        return;
+    const FlightBody &pad = m_bodies[0].body;
+    LandingPoint standing;
+    standing.landed = true;
+    standing.latitudeDeg = latitudeOf(pad.state.positionM);
+    standing.longitudeDeg = longitudeOf(pad.state.positionM);
+    standing.distanceM = m_geodesy.rangeFromSite(pad, m_pass.conditions);
+    standing.bearingDeg = m_geodesy.bearingFromSite(pad, m_pass.conditions);
+    for (int k = 0; k < m_bodyCount; ++k)
+        m_landings[k] = standing;
 }
 
 void ox6dof_Controller::updateSummaryMaxima()
@@ -1193,9 +1245,10 @@ void ox6dof_Controller::finishNominalFlight()
     if (m_bodyCount > 0)
         setFinalState(m_bodies[m_bodyCount - 1]);
     writeIntoModel([this, m] {
+        m.storeInto(*m_simulation);
+        // From the optimal delay this flight has just stored.
         if (m.reachedApogee)
             m_simulation->computeRecommendedDelay(m.optimalDelayS);
-        m.storeInto(*m_simulation);
     });
 
     if (m_recorder && (m_binding.settings.calculationFlags & FlightCalculation::RecordSamples)) {

@@ -42,7 +42,8 @@ struct FlightResults
     double landingVelocityMs = 0;
 };
 
-// Where a body came down in one flight; landed stays false for a body that did not.
+// Where a body came down in one flight, or stands on the pad when the rocket never left it; landed
+// stays false for a body that did not come down.
 struct LandingPoint
 {
     bool landed = false;
@@ -71,12 +72,15 @@ public:
     // Keeps the simulation and binds every input from it and its rocket.
     void setSimulation(CSimulation *simulation) override;
     // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
-    // a body ran out of mass. A cancel ends the series after the current flight.
+    // a body ran out of mass in a flight, which ends that flight (failedFlights names it) while the
+    // series flies on. A cancel ends the series after the current flight.
     int run(int count) override;
     // Forgets the binding; the saved inputs of the last series stay until the next one.
     void reset() override;
     void setCancelled(bool cancelled) override;
     bool isCancelled() const override;
+    QVector<FailedFlight> failedFlights() const override;
+    int failedFlightCount() const override { return m_failedFlightCount; }
     int bodyCount() const override;
     int currentBody() const override;
     // This engine's next flight continues the parent's: the parent's current body becomes body 0,
@@ -151,6 +155,9 @@ private:
         bool advancedLastStep[kMaxFlightBodies] = {};
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
+        // A body ran out of mass: the flight failed.
+        bool failed = false;
+        FailedFlight failure;
     };
 
     // What a body keeps when a step is flown again shorter.
@@ -174,6 +181,8 @@ private:
     void clearFlightState();
     void clearBinding();
     void noteResult(int code);
+    void failFlight(const StageBody &stage);
+    void countFailedFlight(const FailedFlight &failure);
     bool isNominal() const { return m_runIndex == 0; }
     bool isContinued() const { return m_binding.settings.continuedFlight; }
 
@@ -213,12 +222,14 @@ private:
     double largestMargin(const WatchedCriterion *criteria, int count);
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
+    void restOnPad();
     void updateSummaryMaxima();
     void finishNominalFlight();
     void setFinalState(const StageBody &last);
     // The nominal flight's sample file holds a whole flight, or not.
     void markSampleDataComplete(bool complete);
-    // The device may still deploy: not yet deployed, and the run's flags allow it for body k.
+    // The device may still deploy: a device with a drag area, not yet deployed, and the run's flags
+    // allow it for body k.
     bool recoveryArmed(int k, const RecoveryDevice &device) const;
     TriggerContext triggerContext() const;
 
@@ -252,6 +263,9 @@ private:
     // The bodies at the start of the step in hand.
     BodyCheckpoint m_stepStart[kMaxFlightBodies];
     int m_runResult = Success;
+    // The first failed flights of the series and their count.
+    FailedFlight m_failedFlights[maxFailedFlights];
+    int m_failedFlightCount = 0;
 
     GeodesyState m_geodesy;
     std::unique_ptr<FlightRecorder> m_recorder;

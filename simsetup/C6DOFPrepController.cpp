@@ -4,6 +4,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
+#include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CEngineSet.h"
@@ -13,12 +14,14 @@
 #include "simsetup/CSimulationPrepHost.h"
 #include "simsetup/CSimulationRecDlg.h"
 #include "simsetup/CWindTable.h"
+#include "simulation/LaunchConditionRanges.h"
 #include "simulation/SimulationDefinition.h"
 #include "simulation/StageChoice.h"
 #include "svg/widgets/QzanView.h"
 
 #include <QDebug>
 #include <QLCDNumber>
+#include <QLineEdit>
 #include <QWhatsThis>
 
 #include <cmath>
@@ -339,6 +342,8 @@ void C6DOFPrepController::okClicked()
     if (!dialog)
         return;
     guiToValueAll(binders);
+    if (!launchConditionsHold())
+        return;
     saveTableSettings();
     emit done(1);
 }
@@ -348,7 +353,7 @@ bool C6DOFPrepController::takeValuesForRun()
     if (!dialog)
         return false;
     guiToValueAll(binders);
-    if (!preRunCheck())
+    if (!launchConditionsHold() || !preRunCheck())
         return false;
     saveTableSettings();
     return true;
@@ -406,6 +411,54 @@ bool C6DOFPrepController::preRunCheck()
         return false;
     }
     return true;
+}
+
+bool C6DOFPrepController::launchConditionsHold()
+{
+    if (bringLongitudeIntoRange(definition->launchLongitudeDeg))
+        if (UIDataMapBase *longitude = binder(QStringLiteral("LaunchLongitude")))
+            longitude->Value_to_GUI();
+    const std::vector<LaunchConditionRefusal> refusals = launchConditionRefusals(*definition);
+    if (refusals.empty())
+        return true;
+    QzanPromptService::current()->message(
+        dialog, QzanPromptService::Warning, tr("Simulation"),
+        tr("These values are outside their ranges; the simulation is kept and flown only when they are mended:\n\n%1")
+            .arg(refusalText(refusals)));
+    // The first of them, on its page.
+    if (QLineEdit *edit = fieldEdit(QLatin1String(refusals.front().range->key))) {
+        for (int page = 0; page < dialog->tabWidget->count(); ++page)
+            if (dialog->tabWidget->widget(page)->isAncestorOf(edit))
+                dialog->tabWidget->setCurrentIndex(page);
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return false;
+}
+
+// The refused values as their fields show them.
+QString C6DOFPrepController::refusalText(const std::vector<LaunchConditionRefusal> &refusals) const
+{
+    return launchConditionRefusalText(refusals, [this](const LaunchConditionRange &range) {
+        RefusalDisplay display;
+        if (const auto *field = qobject_cast<const UIValueWithUnits *>(binder(QLatin1String(range.key)))) {
+            display.unit = field->displayUnit();
+            display.shownValue = field->displayValue();
+        }
+        return display;
+    });
+}
+
+void C6DOFPrepController::nameRefusedPresetValues()
+{
+    const std::vector<LaunchConditionRefusal> refusals = launchConditionRefusals(*definition);
+    if (refusals.empty())
+        return;
+    QzanPromptService::current()->message(
+        dialog, QzanPromptService::Warning, tr("Simulation"),
+        tr("The preset holds values outside their ranges; the simulation is kept and flown only when they are "
+           "mended:\n\n%1")
+            .arg(refusalText(refusals)));
 }
 
 // --- Loadout slots
@@ -494,6 +547,7 @@ void C6DOFPrepController::GUI_to_Value()
 void C6DOFPrepController::newLaunchSiteLoaded()
 {
     showValues();
+    nameRefusedPresetValues();
 }
 
 void C6DOFPrepController::newWindTableLoaded()
@@ -506,6 +560,7 @@ void C6DOFPrepController::newWindTableLoaded()
 void C6DOFPrepController::newUncertaintySetLoaded()
 {
     showValues();
+    nameRefusedPresetValues();
 }
 
 void C6DOFPrepController::presetsRemoved()

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 class C6DOFPrepDlg;
 class CEngineSet;
@@ -20,6 +21,8 @@ class CEngine;
 class CBodyTube;
 class CSimulationPrepHost;
 class CSimulationRecDlg;
+class QLineEdit;
+struct LaunchConditionRefusal;
 class QzanView;
 
 // Runs the 6-DOF set-up dialog for one simulation definition: binds every field to the definition
@@ -104,6 +107,14 @@ private:
     // The rear view of the stage selection (1 to 3), laid out for its view's size.
     void drawRearView(int selection);
     bool preRunCheck();
+    // Brings the longitude into its range and names every launch condition outside its range, in
+    // the units its field shows, showing the first such field; false when one is.
+    bool launchConditionsHold();
+    // Names the launch conditions outside their ranges after a preset was loaded.
+    void nameRefusedPresetValues();
+    QString refusalText(const std::vector<LaunchConditionRefusal> &refusals) const;
+    // The line edit of a binding key's field, or null.
+    QLineEdit *fieldEdit(const QString &key) const;
     void saveTableSettings();
     bool takeValuesForRun();
     void showValues();
@@ -111,7 +122,8 @@ private:
     void fillManufacturers();
     QList<CSimulation *> firstPass(bool recommendedValues, int guideLength);
     void loadCandidate(CBodyTube &sustainerMount, const CEngine &motor);
-    void applyRecommendedConditions(CSimulation &candidate, int guideLength) const;
+    bool searchConditionsHold(bool recommendedValues, int guideLength);
+    void applyRecommendedConditions(SimulationDefinition &conditions, int guideLength) const;
     QList<CSimulation *> secondPass(const QList<CSimulation *> &flown) const;
     void takeOutPreviousCandidates(const QList<CSimulation *> &previous);
 

@@ -14,6 +14,7 @@
 #include "simsetup/CSimulationEventTable.h"
 #include "simsetup/CWindTable.h"
 #include "simulation/CKMLReader.h"
+#include "simulation/LaunchConditionRanges.h"
 #include "simulation/SimulationDefinition.h"
 
 #include <QCoreApplication>
@@ -34,11 +35,7 @@ struct UnitRow
     const char *edit;
     const char *units;
     const char *dial; // null: none
-    int kind;
-    ValueOf value;
-    int storedUnit;
-    double minimum;
-    double maximum;
+    ValueOf value;    // the quantity, stored unit and range are those of the launch condition of the key
     Display display;
     bool wrapAround;
     int decimals; // -1: the unit's own
@@ -60,51 +57,42 @@ double *uncertainty(SimulationDefinition &d, int index)
 #define VALUE(expression) [](SimulationDefinition &d) -> double * { return &(expression); }
 #define UNCERTAINTY(index) [](SimulationDefinition &d) { return uncertainty(d, UncertaintySet::index); }
 
-constexpr double kFullTurnRad = 6.283185305467071;
-
 // In the order the binders are made: the launch conditions, then the uncertainties.
 const UnitRow kUnitRows[] = {
     {"LaunchStartVelocity", "launchStartVelocityLabel", "launchStartVelocityEdit", "launchStartVelocityUnits", nullptr,
-     UnitKind::Velocity, VALUE(d.launchStartVelocityMs), VelocityUnit::MeterPerSecond, 0, 1000000, Display::Velocity,
-     false, -1},
+     VALUE(d.launchStartVelocityMs), Display::Velocity, false, -1},
     {"LaunchStartRoll", "launchStartRollRateLabel", "launchStartRollRateEdit", "launchStartRollRateUnits", nullptr,
-     UnitKind::Angle, VALUE(d.launchStartRollRateDegS), AngleUnit::Degree, -1000000, 1000000, Display::Degrees, false,
-     -1},
+     VALUE(d.launchStartRollRateDegS), Display::Degrees, false, -1},
     {"LaunchGuideLen", "launchGuideLengthLabel", "launchGuideLengthEdit", "launchGuideLengthUnits", nullptr,
-     UnitKind::Length, VALUE(d.launchGuideLenMm), LengthUnit::Millimeter, 0, 3048, Display::Length, false, -1},
+     VALUE(d.launchGuideLenMm), Display::Length, false, -1},
     {"LaunchEl", "launchGuideElevationLabel", "launchGuideElevationEdit", "launchGuideElevationUnits",
-     "launchGuideElevationDial", UnitKind::Angle, VALUE(d.launchGuideElevationDeg), AngleUnit::Degree, -180, 180,
-     Display::Degrees, true, -1},
+     "launchGuideElevationDial", VALUE(d.launchGuideElevationDeg), Display::Degrees, true, -1},
     {"LaunchAz", "launchGuideAzimuthLabel", "launchGuideAzimuthEdit", "launchGuideAzimuthUnits",
-     "launchGuideAzimuthDial", UnitKind::Angle, VALUE(d.launchGuideAzimuthDeg), AngleUnit::Degree, -180, 180.999,
-     Display::Degrees, true, -1},
-    {"LaunchAltitude", "launchAltitudeLabel", "launchAltitudeEdit", "launchAltitudeUnits", nullptr, UnitKind::Distance,
-     VALUE(d.launchAltitudeM), LengthUnit::Meter, 0, 1000000, Display::Altitude, false, -1},
+     "launchGuideAzimuthDial", VALUE(d.launchGuideAzimuthDeg), Display::Degrees, true, -1},
+    {"LaunchAltitude", "launchAltitudeLabel", "launchAltitudeEdit", "launchAltitudeUnits", nullptr,
+     VALUE(d.launchAltitudeM), Display::Altitude, false, -1},
     {"LaunchLandingAlt", "launchLandingAltitudeLabel", "launchLandingAltitudeEdit", "launchLandingAltitudeUnits",
-     nullptr, UnitKind::Distance, VALUE(d.launchLandingAltitudeM), LengthUnit::Meter, 0, 1000000, Display::Altitude,
-     false, -1},
+     nullptr, VALUE(d.launchLandingAltitudeM), Display::Altitude, false, -1},
     {"LaunchTemp", "launchTemperatureLabel", "launchTemperatureEdit", "launchTemperatureUnits", nullptr,
-     UnitKind::Temperature, VALUE(d.launchTemperatureC), TemperatureUnit::Celsius, -40, 100, Display::Temperature,
-     false, -1},
+     VALUE(d.launchTemperatureC), Display::Temperature, false, -1},
     {"LaunchBarometer", "launchBarometerLabel", "launchBarometerEdit", "launchBarometerUnits", nullptr,
-     UnitKind::Pressure, VALUE(d.launchBarometerMmHg), PressureUnit::MillimeterHg, 0, 1000000, Display::Pressure, false,
-     -1},
-    {"LaunchLatitude", "launchLatitudeLabel", "launchLatitudeEdit", "launchLatitudeUnits", nullptr, UnitKind::Angle,
-     VALUE(d.launchLatitudeDeg), AngleUnit::Degree, -90, 90, Display::Degrees, false, 6},
+     VALUE(d.launchBarometerMmHg), Display::Pressure, false, -1},
+    {"LaunchLatitude", "launchLatitudeLabel", "launchLatitudeEdit", "launchLatitudeUnits", nullptr,
+     VALUE(d.launchLatitudeDeg), Display::Degrees, false, 6},
     {"LaunchLongitude", "launchLongitudeLabel", "launchLongitudeEdit", "launchLongitudeUnits", nullptr,
-     UnitKind::Angle, VALUE(d.launchLongitudeDeg), AngleUnit::Degree, -180, 180, Display::Degrees, false, 6},
-    {"uncfc", "fincantUncLabel", "fincantUncEdit", "fincantUncUnits", nullptr, UnitKind::Angle,
-     UNCERTAINTY(FinCantRad), AngleUnit::Radian, 0, kFullTurnRad, Display::Degrees, true, -1},
-    {"unta", "thrustaxisUncLabel", "thrustaxisUncEdit", "thrustaxisUncUnits", nullptr, UnitKind::Angle,
-     UNCERTAINTY(ThrustAxisRad), AngleUnit::Radian, 0, kFullTurnRad, Display::Degrees, true, -1},
-    {"uncwv", "windvelocityUncLabel", "windvelocityUncEdit", "windvelocityUncUnits", nullptr, UnitKind::Velocity,
-     UNCERTAINTY(WindVelocityMs), VelocityUnit::MeterPerSecond, 0, 1000000, Display::WindSpeed, false, -1},
-    {"unwd", "winddirectionUncLabel", "winddirectionUncEdit", "winddirectionUncUnits", nullptr, UnitKind::Angle,
-     UNCERTAINTY(WindDirectionDeg), AngleUnit::Degree, -180, 180, Display::Degrees, true, -1},
-    {"unraile", "railazimuthUncLabel", "railazimuthUncEdit", "railazimuthUncUnits", nullptr, UnitKind::Angle,
-     UNCERTAINTY(LaunchGuideAzimuthDeg), AngleUnit::Degree, -180, 180, Display::Degrees, true, -1},
-    {"unraila", "railelevationUncLabel", "railelevationUncEdit", "railelevationUncUnits", nullptr, UnitKind::Angle,
-     UNCERTAINTY(LaunchGuideElevationDeg), AngleUnit::Degree, -180, 180, Display::Degrees, true, -1},
+     VALUE(d.launchLongitudeDeg), Display::Degrees, false, 6},
+    {"uncfc", "fincantUncLabel", "fincantUncEdit", "fincantUncUnits", nullptr, UNCERTAINTY(FinCantRad),
+     Display::Degrees, true, -1},
+    {"unta", "thrustaxisUncLabel", "thrustaxisUncEdit", "thrustaxisUncUnits", nullptr, UNCERTAINTY(ThrustAxisRad),
+     Display::Degrees, true, -1},
+    {"uncwv", "windvelocityUncLabel", "windvelocityUncEdit", "windvelocityUncUnits", nullptr,
+     UNCERTAINTY(WindVelocityMs), Display::WindSpeed, false, -1},
+    {"unwd", "winddirectionUncLabel", "winddirectionUncEdit", "winddirectionUncUnits", nullptr,
+     UNCERTAINTY(WindDirectionDeg), Display::Degrees, true, -1},
+    {"unraile", "railazimuthUncLabel", "railazimuthUncEdit", "railazimuthUncUnits", nullptr,
+     UNCERTAINTY(LaunchGuideAzimuthDeg), Display::Degrees, true, -1},
+    {"unraila", "railelevationUncLabel", "railelevationUncEdit", "railelevationUncUnits", nullptr,
+     UNCERTAINTY(LaunchGuideElevationDeg), Display::Degrees, true, -1},
 };
 constexpr int kLaunchUnitRows = 11; // the rows before the uncertainties
 
@@ -222,6 +210,19 @@ void C6DOFPrepController::bind()
             &C6DOFPrepController::newUncertaintySetLoaded);
 }
 
+QLineEdit *C6DOFPrepController::fieldEdit(const QString &key) const
+{
+    if (!dialog)
+        return nullptr;
+    for (const UnitRow &row : kUnitRows)
+        if (key == QLatin1String(row.key))
+            return child<QLineEdit>(dialog, row.edit);
+    for (const PlainRow &row : kLaunchPlainRows)
+        if (key == QLatin1String(row.key))
+            return child<QLineEdit>(dialog, row.edit);
+    return nullptr;
+}
+
 void C6DOFPrepController::bindPlainValues(int first, int last)
 {
     for (int i = first; i < last; ++i) {
@@ -241,7 +242,9 @@ void C6DOFPrepController::bindValuesWithUnits(int first, int last)
         binder->setWidgets(child<QWidget>(dialog, row.label), child<QLineEdit>(dialog, row.edit),
                            child<QComboBox>(dialog, row.units), child<QWidget>(dialog, row.dial));
         binder->setDisplayUnits(displayUnit(row.display));
-        binder->bindDoubleRange(row.kind, row.value(*definition), row.storedUnit, row.minimum, row.maximum, nullptr);
+        const LaunchConditionRange &range = *launchConditionRange(QLatin1String(row.key));
+        binder->bindDoubleRange(range.kind, row.value(*definition), range.storedUnit, range.minimum, range.maximum,
+                                nullptr);
         binder->setWrapAround(row.wrapAround);
         if (row.decimals >= 0)
             binder->setDecimals(row.decimals);

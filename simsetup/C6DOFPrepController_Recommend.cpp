@@ -1,6 +1,7 @@
 #include "simsetup/C6DOFPrepController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
@@ -13,6 +14,8 @@
 #include "simsetup/CSimulationPrepHost.h"
 #include "simsetup/CSimulationRecDlg.h"
 #include "simulation/CSimulation.h"
+#include "simulation/LaunchConditionRanges.h"
+#include "simulation/SimulationDefaults.h"
 #include "simulation/SimulationDefinition.h"
 
 #include <QDebug>
@@ -132,6 +135,10 @@ void C6DOFPrepController::recommendMotorClicked(bool fRecommendedValues)
     COrvexDoc *document = m_host ? m_host->document() : nullptr;
     if (!definition || !design || !document || !recommendDialog)
         return;
+    // The candidates fly what the user typed.
+    guiToValueAll(binders);
+    if (!searchConditionsHold(fRecommendedValues, recommendDialog->launchGuideSlider->value()))
+        return;
     const int32_t savedFlags = definition->calculationFlags;
     definition->calculationFlags = 3;
     // One search at a time: the buttons wait while the flights run.
@@ -191,7 +198,7 @@ QList<CSimulation *> C6DOFPrepController::firstPass(bool recommendedValues, int 
         candidate->setRecommendedMotor(true);
         candidate->definition().calculationFlags = 3;
         if (recommendedValues)
-            applyRecommendedConditions(*candidate, guideLength);
+            applyRecommendedConditions(candidate->definition(), guideLength);
         candidate->definition().setStageDelay(design, kSustainerLoadouts, kPlugged);
         candidates.append(candidate);
         m_host->document()->addSimulation(candidate);
@@ -227,9 +234,28 @@ void C6DOFPrepController::loadCandidate(CBodyTube &sustainerMount, const CEngine
     }
 }
 
-void C6DOFPrepController::applyRecommendedConditions(CSimulation &candidate, int guideLength) const
+// The candidates start from the application's default launch conditions, with the recommended ones
+// in their place when asked: a value outside its range is named, and nothing flies.
+bool C6DOFPrepController::searchConditionsHold(bool recommendedValues, int guideLength)
 {
-    SimulationDefinition &d = candidate.definition();
+    SimulationDefinition flown;
+    if (const SimulationDefaults *defaults = SimulationDefaults::instance())
+        flown.copySettingsFrom(defaults->defaultLaunchDefinition());
+    if (recommendedValues)
+        applyRecommendedConditions(flown, guideLength);
+    const std::vector<LaunchConditionRefusal> refusals = launchConditionRefusals(flown);
+    if (refusals.empty())
+        return true;
+    QzanPromptService::current()->message(
+        recommendDialog, QzanPromptService::Warning, tr("Simulation"),
+        tr("The launch conditions the motors would fly with hold values outside their ranges; mend them in the "
+           "set-up of a new simulation:\n\n%1")
+            .arg(launchConditionRefusalText(refusals)));
+    return false;
+}
+
+void C6DOFPrepController::applyRecommendedConditions(SimulationDefinition &d, int guideLength) const
+{
     d.windTable.clear();
     d.windTable.setCount(1);
     d.windTable.altitudeM[0] = 0;

@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QVector>
 
 #include <functional>
 
 class CSimulation;
+
+// A flight of a series that could not be flown to its end: one of its bodies ran out of mass. The
+// series flies on; the flight's landing points are those it reached.
+struct FailedFlight
+{
+    int runIndex = 0;       // 0 the nominal flight
+    int stageIndex = 2;     // of the body: 0 the first stage, 1 the second, 2 the sustainer
+    bool separated = false; // the body was a spent stage that had separated
+};
 
 // The flight engine as the simulation sees it: bound to one simulation, it flies a series of
 // flights (flight 0 nominal, the others perturbed) and reports progress through its signals.
@@ -28,8 +38,13 @@ public:
     // Binds the simulation (and, through its run context, its rocket and motors) for the next run.
     virtual void setSimulation(CSimulation *simulation) = 0;
     // Flies count flights of the bound simulation; returns 0, or a run result code when an output
-    // file failed.
+    // file failed or a flight failed (failedFlights).
     virtual int run(int count) = 0;
+    // The flights of the last series that failed, at most maxFailedFlights of them (the first), and
+    // how many failed in all.
+    static constexpr int maxFailedFlights = 10;
+    virtual QVector<FailedFlight> failedFlights() const { return {}; }
+    virtual int failedFlightCount() const { return 0; }
     // Forgets the binding so that the engine can be bound afresh.
     virtual void reset() = 0;
     virtual void setCancelled(bool cancelled) = 0;

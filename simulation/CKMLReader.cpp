@@ -1,6 +1,6 @@
 #include "simulation/CKMLReader.h"
 
-#include "foundation/LayeredAtmosphere.h"
+#include "simulation/LaunchConditionRanges.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,10 +21,6 @@ constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Characters of the coordinates text kept after its leading blanks: the first tuple needs a few
 // dozen, whatever follows it is never read.
 constexpr int kKeptCoordinateChars = 4096;
-// A longitude farther from 0 is no place a file means; a nearer one is turned into [-180, 180].
-constexpr double kLongestLongitudeDeg = 360;
-// The lowest height the standard atmosphere tabulates; the highest is the top of its layers.
-constexpr double kLowestAltitudeM = -5000;
 
 // The walk down a KML document to the coordinates of the first placemark point, on a streaming
 // reader: from the root's children it descends into Document, Placemark and Point and passes over
@@ -222,30 +218,30 @@ bool CKMLReader::takeCoordinates(const QString &path, const QString &text, bool 
     return takeSite(path, parts, numbers);
 }
 
-// The numbers of a launch site on the earth and in the air the flight is computed in: latitude in
-// [-90, 90], longitude in [-360, 360] turned into [-180, 180], an altitude within the atmosphere's
-// layers.
+// The numbers of a launch site on the earth and in the air the flight is computed in, in the ranges
+// a simulation's launch site holds: a longitude within 360 degrees of 0 is turned into [-180, 180].
 bool CKMLReader::takeSite(const QString &path, const QStringList &texts, const double *numbers)
 {
-    const double lowestM = kLowestAltitudeM;
-    const double highestM = std::floor(LayeredAtmosphere::altitudeM(LayeredAtmosphere::kTopKm));
-    if (!(std::fabs(numbers[1]) <= 90)) {
+    const LaunchConditionRange &latitudes = *launchConditionRange(QStringLiteral("LaunchLatitude"));
+    const LaunchConditionRange &altitudes = *launchConditionRange(QStringLiteral("LaunchAltitude"));
+    if (!latitudes.holds(numbers[1])) {
         errorText = tr("The latitude %1 of KML file: %2\nis not between -90 and 90 degrees.").arg(texts[1].trimmed(), path);
         return false;
     }
-    if (!(std::fabs(numbers[0]) <= kLongestLongitudeDeg)) {
+    double siteLongitude = numbers[0];
+    if (!bringLongitudeIntoRange(siteLongitude)) {
         errorText = tr("The longitude %1 of KML file: %2\nis not between -%3 and %3 degrees.")
                         .arg(texts[0].trimmed(), path)
-                        .arg(kLongestLongitudeDeg);
+                        .arg(kLongitudeBroughtInDeg);
         return false;
     }
-    if (texts.size() == 3 && !(numbers[2] >= lowestM && numbers[2] <= highestM)) {
+    if (texts.size() == 3 && !altitudes.holds(numbers[2])) {
         errorText = tr("The altitude %1 of KML file: %2\nis not between %3 and %4 m, the heights of the atmosphere.")
-                        .arg(texts[2].trimmed(), path, QString::number(lowestM, 'f', 0),
-                             QString::number(highestM, 'f', 0));
+                        .arg(texts[2].trimmed(), path, QString::number(altitudes.minimum, 'f', 0),
+                             QString::number(altitudes.maximum, 'f', 0));
         return false;
     }
-    longitude = std::remainder(numbers[0], 360.0);
+    longitude = siteLongitude;
     latitude = numbers[1];
     hasAltitude = texts.size() == 3;
     if (hasAltitude)

@@ -809,8 +809,9 @@ void CSimulation::computeRecommendedDelay(double optimalDelayS)
         m_own.recommendedDelayS = truncated;
         return;
     }
+    // The optimal delay this flight has found, not the one a previous run left.
     for (int32_t delay : delays) {
-        if (m_own.optimalDelayS > delay && delay >= m_own.recommendedDelayS)
+        if (optimalDelayS > delay && delay >= m_own.recommendedDelayS)
             m_own.recommendedDelayS = delay;
     }
     if (m_own.recommendedDelayS == 0)

@@ -83,7 +83,7 @@ public:
                                                               QzanXml_ParseManager_Base *manager) override;
 
     // RecommendedDelay from the optimal delay x and the delays of the sustainer's first motor: the
-    // longest delay below OptimalDelay, else x truncated; x truncated for a hybrid motor or a motor
+    // longest delay below x, else x truncated; x truncated for a hybrid motor or a motor
     // of exactly two delays one of which is 9 s or more; 0 without a sustainer loadout.
     void computeRecommendedDelay(double optimalDelayS);
     // Copies the application's default launch settings over this simulation's; returns them.
@@ -128,6 +128,7 @@ public:
         NoFlightEngine = 9,
         StageNeverSeparates = 10,
         RefusedParts = 11,
+        RefusedLaunchConditions = 12,
     };
 
     // The run: matches its recovery events to the design's devices, prepares the stage blocks,
@@ -135,6 +136,9 @@ public:
     // lowest stage that has a motor.
     // Returns a RunResult; errorText gives the message of a failure. Nothing flies on a failure.
     virtual int run(const SimulationRunContext &context);
+    // RefusedLaunchConditions, naming them for errorText, when a launch condition of the definition
+    // is outside its range; else RunSucceeded.
+    int checkLaunchConditions();
     // The preparation of a run: stage blocks, events, motors, wind model and sample file; 0 or the
     // result of the first failing step.
     virtual int prepare(const SimulationRunContext &context);
@@ -724,6 +728,8 @@ private:
     std::vector<std::unique_ptr<CSimulation>> m_podSimulations;
     QzanRandom m_random;
     QString m_errorDetail;
+    // What the last run's series tells of its failed flights; empty when none failed.
+    QString m_failedFlightsText;
 };
 
 // A new simulation flying the motors loaded in the rocket's mounts, with the rocket's recovery

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -74,7 +73,7 @@ Samples takeSamples(SimulationOutputFiles &files, int flags, qint64 minimumSize)
 }
 
 // Writes the records in the file's byte order; false when a write failed.
-bool writeRecords(QSaveFile &file, Samples records)
+bool writeRecords(QzanCommitFile &file, Samples records)
 {
     convertSampleByteOrder(records.data(), int64_t(records.size()));
     const char *bytes = reinterpret_cast<const char *>(records.data());
@@ -96,7 +95,7 @@ bool writeMergedSamples(const QString &path, const Samples &first, const Samples
         reason = QCoreApplication::translate("CSimulation", "Too many records.");
         return false;
     }
-    QSaveFile file(path);
+    QzanCommitFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
         return false;

@@ -6,6 +6,7 @@
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/DesignChecks.h"
+#include "simulation/LaunchConditionRanges.h"
 #include "simulation/LocationDataServer.h"
 #include "simulation/SimulationDefaults.h"
 #include "simulation/WindModel.h"
@@ -40,6 +41,8 @@ const char *const kResultTexts[] = {
                                      "inside a detachable pod, does not separate a stage."),
     QT_TRANSLATE_NOOP("CSimulation", "The design has parts whose values their editors refuse; a simulation can be run "
                                      "when they are mended:\n"),
+    QT_TRANSLATE_NOOP("CSimulation", "Launch conditions of this simulation are outside their ranges; it can be run when "
+                                     "they are mended in its set-up:\n"),
 };
 
 // The divisor of the normal-force slope by Mach number: 1 below Mach 0.42, sqrt(1 - M^2) up to
@@ -56,6 +59,39 @@ double compressibilityDivisor(double mach)
         return root == 0 ? 1 : root;
     }
     return kCappedDivisor;
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CSimulation", text);
+}
+
+// The body of a failed flight as the user knows it.
+QString failedBodyName(const FailedFlight &failure, int stageCount)
+{
+    const QString stage = StageChoice::stageName(failure.stageIndex, stageCount);
+    if (failure.separated)
+        return translated("%1, dropped at its separation,").arg(stage);
+    return failure.stageIndex >= 2 ? stage : translated("the rocket");
+}
+
+// How many flights of the series failed, and which, with why; the other flights were flown.
+QString failedFlightsText(const CFlightEngine &engine, int flights, int stageCount)
+{
+    QString text = translated("A numeric overflow was detected in %1 of the %2 runs of the series. The other "
+                              "runs were flown and recorded.")
+                       .arg(engine.failedFlightCount())
+                       .arg(flights);
+    const QVector<FailedFlight> failed = engine.failedFlights();
+    for (const FailedFlight &failure : failed) {
+        const QString run = failure.runIndex == 0 ? translated("The nominal run")
+                                                  : translated("Run %1").arg(failure.runIndex);
+        text += QLatin1Char('\n')
+                + translated("%1: %2 ran out of mass.").arg(run, failedBodyName(failure, stageCount));
+    }
+    if (engine.failedFlightCount() > failed.size())
+        text += QLatin1Char('\n') + translated("%1 more runs failed.").arg(engine.failedFlightCount() - failed.size());
+    return text + QLatin1Char('\n') + translated("Please check you input data for errors.");
 }
 
 // A user drag table of the rocket for n stages has rows: the override check of a run.
@@ -84,12 +120,15 @@ int CSimulation::run(const SimulationRunContext &context)
         m_errorDetail = refused;
         return RefusedParts;
     }
+    if (checkLaunchConditions() != RunSucceeded)
+        return RefusedLaunchConditions;
     m_definition.completeStagingRecords(context.rocket->stageCount());
     CFlightEngine *engine = ensureSixDofController();
     if (!engine)
         return NoFlightEngine;
     engine->setCancelled(false);
     m_own.userAbort = false;
+    m_failedFlightsText.clear();
     m_hasNominalSampleData = false;
 
     // The simulation flies its own recovery events, matched to the design's devices as they are
@@ -97,6 +136,8 @@ int CSimulation::run(const SimulationRunContext &context)
     if (!m_definition.simulationEvents.isEmpty())
         context.rocket->reconcileRecoveryEvents(m_definition.simulationEvents);
     int result = prepare(context);
+    // The nominal flight was flown to its end, whatever became of the later ones.
+    bool nominalFlown = true;
 
     m_own.curStage = StageChoice::firstFlyingBlock(context.rocket->stageCount(), blocksWithLoadouts());
     // A stack without any motor would fly a dropped booster's block.
@@ -115,6 +156,11 @@ int CSimulation::run(const SimulationRunContext &context)
             engine->setSimulation(this);
             computeLaunchValues();
             result = engine->run(m_definition.nsims + 1);
+            if (engine->failedFlightCount() > 0) {
+                m_failedFlightsText =
+                    failedFlightsText(*engine, m_definition.nsims + 1, context.rocket->stageCount());
+                nominalFlown = engine->failedFlights().first().runIndex > 0;
+            }
             // A run cancelled through its engine is one the user stopped.
             m_own.userAbort = m_own.userAbort || engine->isCancelled();
             if (result == RunSucceeded && m_own.userAbort)
@@ -125,10 +171,20 @@ int CSimulation::run(const SimulationRunContext &context)
     finishRun();
     if (result == RunSucceeded && !sampleFileClosed)
         result = OutputFilesFailed;
-    m_hasNominalSampleData = result == RunSucceeded;
+    m_hasNominalSampleData =
+        result == RunSucceeded || (result == NumericOverflow && nominalFlown && sampleFileClosed);
     m_outputFiles.nominalSamples.setFlightDataComplete(m_outputFiles.nominalSamples.flightDataComplete()
                                                        && m_hasNominalSampleData);
     return result;
+}
+
+int CSimulation::checkLaunchConditions()
+{
+    const QString refused = launchConditionRefusalText(m_definition);
+    if (refused.isEmpty())
+        return RunSucceeded;
+    m_errorDetail = refused;
+    return RefusedLaunchConditions;
 }
 
 int CSimulation::checkBoostersSeparate()
@@ -220,10 +276,13 @@ void CSimulation::pointBlocksAtLoadouts(CEngineSetList &stage1, CEngineSetList &
 
 bool CSimulation::errorText(int code, QString &text) const
 {
-    if (code <= RunSucceeded || code > RefusedParts)
+    if (code <= RunSucceeded || code > RefusedLaunchConditions)
         return false;
     text = QCoreApplication::translate("CSimulation", kResultTexts[code]);
-    if (code == OutputFilesFailed || code == RefusedParts)
+    // A failed flight ends only itself: the series says which failed.
+    if (code == NumericOverflow && !m_failedFlightsText.isEmpty())
+        text = m_failedFlightsText;
+    if (code == OutputFilesFailed || code == RefusedParts || code == RefusedLaunchConditions)
         text += m_errorDetail;
     if (code == StageNeverSeparates)
         text = text.arg(m_errorDetail);

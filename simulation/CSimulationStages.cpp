@@ -17,6 +17,15 @@ constexpr int kUpperStage = 2;
 constexpr int kBooster1 = 3;
 constexpr int kBooster2 = 4;
 
+// The motor as it is once burnt: its empty mass, no propellant, no thrust.
+void spendMotor(CEngine &motor)
+{
+    motor.setInitialMass(motor.emptyMassIn(MassUnit::Gram), MassUnit::Gram);
+    motor.setPropellantMass(0, MassUnit::Gram);
+    motor.clearPoints();
+    motor.setBurnTime(0);
+}
+
 double mmToM(double mm)
 {
     return convertLength(mm, LengthUnit::Millimeter, LengthUnit::Meter, -1);
@@ -134,6 +143,9 @@ void CSimulation::copyRunLoadouts()
         for (const CEngineSet *loadout : m_definition.engineSetsOfStage(stageIndex)) {
             auto *copy = new CEngineSet(*loadout);
             copy->clearRunConditions();
+            // A flight that continues another (a released pod) carries motors that have burnt.
+            if (m_definition.continuedFlight)
+                spendMotor(copy->engine());
             copies.append(copy);
         }
     }

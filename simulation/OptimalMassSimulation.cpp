@@ -106,6 +106,8 @@ int OptimalMassSimulation::start(const SimulationRunContext &context)
     simulationEvents().clear();
     if (!context.rocket)
         return MotorNotFound;
+    if (checkLaunchConditions() != RunSucceeded)
+        return RefusedLaunchConditions;
     if (!ensureSixDofController())
         return NoFlightEngine;
     const int prepared = prepare(context);

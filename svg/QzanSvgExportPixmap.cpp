@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QObject>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -96,7 +95,7 @@ int32_t QzanSvgExportPixmap::exportFile()
         return painted;
     }
 
-    QSaveFile target(file);
+    QzanCommitFile target(file);
     if (!target.open(QIODevice::WriteOnly))
         return writeFailure();
     if (!image.save(&target, writerFormat(format).constData(), m_quality)) {

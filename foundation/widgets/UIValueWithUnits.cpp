@@ -3,6 +3,8 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanNumberText.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -11,6 +13,8 @@ namespace {
 
 // Within this the number left in the edit is the value already shown.
 constexpr double kSameValueTolerance = 1e-6;
+// A number past an end by this share of the range's larger end is still inside (a conversion's last bit).
+constexpr double kRangeSlack = 1e-9;
 // Upper end of every slider range of kinds without a display record.
 constexpr int kPlainSliderPositions = 1000;
 // Slider positions of a display record without a slider step.
@@ -28,6 +32,7 @@ int toPosition(double x)
 
 UIValueWithUnits::UIValueWithUnits(QWidget *parent, const QString &name)
     : UIDataMapBase(parent, name)
+    , m_name(name)
 {
 }
 
@@ -75,9 +80,17 @@ bool UIValueWithUnits::setUnitKind(int kind)
 bool UIValueWithUnits::bindDoubleRange(int kind, double *value, int storedUnit, double minimum, double maximum,
                                        int *displayUnit)
 {
+    setStatedRange(minimum, maximum);
+    return bindDouble(kind, value, storedUnit, displayUnit);
+}
+
+void UIValueWithUnits::setStatedRange(double minimum, double maximum)
+{
     m_minimum = std::min(minimum, maximum);
     m_maximum = std::max(minimum, maximum);
-    return bindDouble(kind, value, storedUnit, displayUnit);
+    m_statedMinimum = m_minimum;
+    m_statedMaximum = m_maximum;
+    m_hasStatedRange = m_minimum < m_maximum;
 }
 
 bool UIValueWithUnits::bindDouble(int kind, double *value, int storedUnit, int *displayUnit)
@@ -99,8 +112,7 @@ bool UIValueWithUnits::bindDouble(int kind, double *value, int storedUnit, int *
 bool UIValueWithUnits::bindCoordinateRange(int kind, QzanCoordinate *value, int storedUnit, double minimum,
                                            double maximum, int *displayUnit)
 {
-    m_minimum = std::min(minimum, maximum);
-    m_maximum = std::max(minimum, maximum);
+    setStatedRange(minimum, maximum);
     return bindCoordinate(kind, value, storedUnit, displayUnit);
 }
 
@@ -373,6 +385,7 @@ bool UIValueWithUnits::GUI_to_Value()
         return false;
     m_displayValue = shown;
     setDouble(toStored(shown));
+    noteEntered();
     m_syncedText = text;
     return true;
 }
@@ -397,6 +410,7 @@ void UIValueWithUnits::editLostFocus()
         return;
     m_displayValue = shown;
     setDouble(toStored(shown));
+    noteEntered();
     m_syncedText = m_edit->text();
     emit valueChanged();
     setSliderPosition();
@@ -419,6 +433,7 @@ void UIValueWithUnits::sliderChanged(int position)
     m_displayValue = position * step + sliderOrigin();
     showInEdit(m_displayValue);
     setDouble(toStored(m_displayValue));
+    noteEntered();
     emit valueChanged();
 }
 
@@ -437,13 +452,20 @@ void UIValueWithUnits::unitsComboBoxChanged(int entry)
     setDisplayUnit(newUnit);
     double typed = 0;
     if (m_edit && newUnit != oldUnit && parseNumberText(m_edit->text(), typed)) {
-        // The exact value when the edit still shows it, else the number typed.
+        // The stored value when the edit still shows it, else the number typed: a shown number
+        // converted again at every choice would drift.
         const bool typedByUser = m_syncedText != m_edit->text();
-        m_displayValue = convert(typedByUser ? typed : m_displayValue, oldUnit, newUnit);
+        convertRangeToDisplay();
+        if (typedByUser) {
+            m_displayValue = convert(typed, oldUnit, newUnit);
+        } else {
+            m_displayValue = convert(doubleValue(), m_storedUnit, newUnit);
+            if (m_keepInRange)
+                m_displayValue = keptInRange(m_displayValue);
+        }
         showInEdit(m_displayValue);
         if (typedByUser)
             m_syncedText.reset();
-        convertRangeToDisplay();
         setSliderRange();
         setSliderPosition();
         emit unitsChanged();
@@ -473,10 +495,66 @@ void UIValueWithUnits::saveOriginalValue()
     m_savedDisplayUnit = displayUnit();
 }
 
+void UIValueWithUnits::noteEntered()
+{
+    m_entered = doubleValue();
+}
+
+bool UIValueWithUnits::enteredOutsideRange() const
+{
+    if (!m_refusesOutsideRange || !m_hasStatedRange || !m_entered)
+        return false;
+    const double value = doubleValue();
+    // The number the user gave, unless the program has since written another.
+    if (!nearlyEqual(value, *m_entered, kSameValueTolerance))
+        return false;
+    const double slack = kRangeSlack * std::max({std::abs(m_statedMinimum), std::abs(m_statedMaximum), 1.0});
+    return value < m_statedMinimum - slack || value > m_statedMaximum + slack;
+}
+
+QString UIValueWithUnits::shownWithUnit(double stored) const
+{
+    QString text = QString::number(convert(stored, m_storedUnit, displayUnit()), 'f', displayDecimals());
+    QString unit;
+    if (m_unitName)
+        m_unitName(unit, displayUnit(), false);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit + m_unitSuffix;
+    return text;
+}
+
+QString UIValueWithUnits::rangeRefusal() const
+{
+    QString field;
+    if (const auto *label = qobject_cast<const QLabel *>(m_label.data()))
+        field = label->text();
+    field.remove(QLatin1Char('&'));
+    field = field.trimmed();
+    if (field.endsWith(QLatin1Char(':')))
+        field.chop(1);
+    if (field.isEmpty())
+        field = m_name;
+    const QString lowest = QString::number(convert(m_statedMinimum, m_storedUnit, displayUnit()), 'f', displayDecimals());
+    return QCoreApplication::translate("UIValueWithUnits", "%1: %2 is outside its range (%3 to %4).")
+        .arg(field, shownWithUnit(doubleValue()), lowest, shownWithUnit(m_statedMaximum));
+}
+
 void UIValueWithUnits::restoreOriginalValue()
 {
     UIDataMapBase::restoreOriginalValue();
+    m_entered.reset();
     // Only a saved unit is put back: the display-unit variable is often an application-wide preference.
     if (hasOriginalValue())
         setDisplayUnit(m_savedDisplayUnit);
+}
+
+QStringList rangeRefusals(const UIDataMapList &binders)
+{
+    QStringList refusals;
+    for (const UIDataMapBase *binder : binders) {
+        const auto *value = qobject_cast<const UIValueWithUnits *>(binder);
+        if (value && value->enteredOutsideRange())
+            refusals.append(value->rangeRefusal());
+    }
+    return refusals;
 }

@@ -68,6 +68,15 @@ public:
     // Selects every units-box entry of the unit, as if the user chose it.
     void selectUnits(int unit);
 
+    // A number entered outside the range given to the range bind operations is refused: the range
+    // a form states for the field, not the slider's, which grows to show any value.
+    void setRefusesOutsideRange(bool on) { m_refusesOutsideRange = on; }
+    bool refusesOutsideRange() const { return m_refusesOutsideRange; }
+    // True when the user typed or slid the value the variable holds and it lies outside that range.
+    bool enteredOutsideRange() const;
+    // What is refused, naming the field (its label) and the value, with the range, in the display unit.
+    QString rangeRefusal() const;
+
     int kind() const { return m_kind; }
     int storedUnit() const { return m_storedUnit; }
     int displayUnit() const;
@@ -97,6 +106,10 @@ public slots:
 
 private:
     bool setUnitKind(int kind);
+    void setStatedRange(double minimum, double maximum);
+    // The user wrote this stored value into the variable.
+    void noteEntered();
+    QString shownWithUnit(double stored) const;
     void setDisplayUnit(int unit);
     const UnitDisplaySpec *displayRow() const;
     double convert(double value, int from, int to) const;
@@ -139,6 +152,15 @@ private:
     bool m_keepInRange = false;
     bool m_changingUnits = false;
     QString m_unitSuffix;
+    QString m_name;
+    double m_statedMinimum = 0;
+    double m_statedMaximum = 0;
+    bool m_hasStatedRange = false;
+    bool m_refusesOutsideRange = false;
+    std::optional<double> m_entered;
     // The edit text that shows the variable's current value.
     std::optional<QString> m_syncedText;
 };
+
+// The refusals of the binders of the list that hold a number entered outside their range, in order.
+QStringList rangeRefusals(const UIDataMapList &binders);

@@ -228,16 +228,19 @@ private slots:
         QVERIFY(QFile::exists(downloads + QLatin1Char('/') + kept));
     }
 
-    // The start-up removes the temporary files an earlier run left beside the files of the user data,
-    // database and designs folders, and keeps the user's files of like names.
+    // The start-up removes the temporary files an earlier run left in the user data, database and
+    // designs folders, and keeps the user's files of like names, whatever their letters.
     void theStartUpRemovesTheTemporaryFilesOfAnEarlierRun()
     {
         ControllerFixture f;
         const QString home = f.global->userDataFolder;
-        const QStringList files = {"Data/XTDATA.CSV", "Data/XTDATA.TMP", "Data/XTDATA.TMP.txt", "Data/NOTES.TMP",
-                                   "designs/mine.rkt", "designs/mine.rkt.aBcDeF", "designs/mine.rkt.backup",
-                                   "notes.csv", "notes.TMP", "notes.csv.orvex-new"};
-        const QStringList removed = {"Data/XTDATA.TMP", "designs/mine.rkt.aBcDeF", "notes.TMP", "notes.csv.orvex-new"};
+        const QStringList removed = {"Data/XTDATA.CSV.orvex-tmp-a1b2c3d4", "designs/mine.rkt.orvex-tmp-0000zzzz",
+                                     "notes.csv.orvex-tmp-q1w2e3r4", "designs/gone.rkt.orvex-tmp-k9k9k9k9"};
+        const QStringList files = QStringList{"Data/XTDATA.CSV", "Data/XTDATA.TMP", "Data/XTDATA.TMP.txt",
+                                              "Data/NOTES.TMP", "designs/mine.rkt", "designs/mine.rkt.aBcDeF",
+                                              "designs/mine.rkt.myCopy", "designs/mine.rkt.backup", "notes.csv",
+                                              "notes.TMP", "notes.csv.orvex-new", "rocket.rkt.bAckup"}
+            + removed;
         const QDateTime earlier(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
         for (const QString &name : files) {
             QDir().mkpath(QFileInfo(home + name).path());

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
-const QByteArray kTube = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper\n";
-const QByteArray kNewTube = "Pebble Works,PW-7,Tube seven,in,0.95,1,18,Kraft paper\n";
+const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Unused,MassUnits,Mass\n";
+const QByteArray kTube = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,0,g,0\n";
+const QByteArray kNewTube = "Pebble Works,PW-7,Tube seven,in,0.95,1,18,Kraft paper,0,g,0\n";
 const char *const kStartupQuestion =
     "Do you want to auto update the database ?\nYou can turn this feature on/off in Preferences->Miscellaneous .";
 
@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(QFileInfo::exists(f.delivered("BTDATA.CSV")), !yes);
 
         // Asked once: a later start-up merges without asking while the merge stays on.
-        orvextest::putFileBytes(f.delivered("NCDATA.CSV"), "Mfg,PartNo,Desc\nSkyward,NC-1,Nose\n");
+        orvextest::putFileBytes(f.delivered("NCDATA.CSV"), "Mfg,PartNo,Desc,Units,Len,Dia,Param,ShoulderLen,ShoulderOD,Wall,Shape,Construction,Material,CG,"
+                                                            "MassUnits,Mass,BaseExt\nSkyward,NC-1,Nose,mm,100,25.4,0,25,24.1,1,1,1,Balsa,0,g,0,0\n");
         f.controller->autoDatabaseUpdate();
         QCOMPARE(f.prompts.texts("question").size(), 1);
         QCOMPARE(QFileInfo::exists(f.target("NCDATA.CSV")), yes);

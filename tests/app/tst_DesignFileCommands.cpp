@@ -1,10 +1,12 @@
 #include "ControllerFixture.h"
 #include "SimulationFixture.h"
 
+#include "design/CRocketDesignController.h"
 #include "foundation/QzanConfigFile.h"
 #include "model/CSimulationEvent.h"
 #include "simulation/CSimulation.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -26,6 +28,27 @@ QString copyOfDesign(const QString &name, const QString &copyName)
     QFile::remove(path);
     QFile::copy(ControllerFixture::design(name), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// A copy of a reference design in the scratch folder, hand-edited: the first text from after the
+// anchor becomes to. Empty when the reference holds no such text or the copy cannot be written.
+QString editedCopyOfDesign(const QString &name, const QString &copyName, const QString &anchor, const QString &from,
+                           const QString &to)
+{
+    QFile original(ControllerFixture::design(name));
+    if (!original.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(original.readAll());
+    const int at = text.indexOf(anchor);
+    const int found = at < 0 ? -1 : text.indexOf(from, at);
+    if (found < 0)
+        return QString();
+    text.replace(found, from.size(), to);
+    const QString path = scratchFile(copyName);
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text.toUtf8()) <= 0)
+        return QString();
     return path;
 }
 
@@ -458,17 +481,9 @@ private slots:
     {
         SimulationFixture f;
         QVERIFY(f.loadMotors());
-        QFile original(ControllerFixture::design("single_stage_three_fins.rkt"));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(original.readAll());
-        const int tube = text.indexOf("<Name>Body tube</Name>");
-        const int length = text.indexOf("<Len>400.</Len>", tube);
-        QVERIFY(tube > 0 && length > tube);
-        text.replace(length, int(qstrlen("<Len>400.</Len>")), "<Len>0.</Len>");
-        const QString path = scratchFile("zero_length_tube.rkt");
-        QFile copy(path);
-        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(text.toUtf8()) > 0);
-        copy.close();
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "zero_length_tube.rkt",
+                                                "<Name>Body tube</Name>", "<Len>400.</Len>", "<Len>0.</Len>");
+        QVERIFY(!path.isEmpty());
 
         const QString refusal = QStringLiteral("Body tube: The length must be greater than zero.");
         f.controller->fileRead(path);
@@ -501,6 +516,64 @@ private slots:
         auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
         QVERIFY(flown && flown->haveLiftoff());
         QCOMPARE(f.prompts.texts("message").size(), 2);
+    }
+
+    // A hand-edited design whose parachute (S/N 6) became S/N 16 keeps the event of part 6: it
+    // deploys nothing, and opening the design says so.
+    void aRecoveryEventWithoutItsDeviceIsNamedOnOpening()
+    {
+        ControllerFixture f;
+        f.start();
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "event_without_device.rkt",
+                                                "<Parachute>", "<SerialNo>6</SerialNo>", "<SerialNo>16</SerialNo>");
+        QVERIFY(!path.isEmpty());
+
+        f.controller->fileRead(ControllerFixture::design("single_stage_three_fins.rkt"));
+        QVERIFY(f.prompts.texts("message").isEmpty());
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        const QString message = f.prompts.texts("message").first();
+        QVERIFY2(message.contains(QStringLiteral("The design's events: the event of part S/N 6")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("S/N 16")), qPrintable(message));
+    }
+
+    // Deleting a recovery device in the design takes its events with it, from the design and from
+    // its simulations: saved and opened again, the design names none.
+    void deletingARecoveryDeviceLeavesNoEventOfIt()
+    {
+        SimulationFixture f;
+        f.global->setOption(OrvexOption::PromptOnDelete, false);
+        const QString path = copyOfDesign("single_stage_three_fins.rkt", "delete_device.rkt");
+        f.controller->fileRead(path);
+        CRocket &rocket = f.rocket();
+        CRocketPartList devices;
+        rocket.collectPartsToList(rocket.stage3Parts(), devices, PartSelection::RecoveryDevices);
+        QCOMPARE(devices.size(), 1);
+        CRocketPart *chute = devices.first();
+        QCOMPARE(chute->serialNo(), 6);
+        auto *simulation = new CSimulation;
+        auto *event = new CSimulationEvent;
+        event->setPartSerialNo(6);
+        simulation->simulationEvents().append(event);
+        f.controller->document()->addSimulation(simulation);
+        QCOMPARE(rocket.simulationEventList().size(), 1);
+
+        f.window().mainTabForm->setCurrentWidget(f.window().components);
+        f.controller->designController()->refreshComponentTree();
+        QVERIFY(f.window().rocket_comp_tree->selectNode(0, chute));
+        f.window().findChild<QAbstractButton *>("comp_delete")->click();
+        devices.clear();
+        rocket.collectPartsToList(rocket.stage3Parts(), devices, PartSelection::RecoveryDevices);
+        QVERIFY(devices.isEmpty());
+        QVERIFY(rocket.simulationEventList().isEmpty());
+        QVERIFY(simulation->simulationEvents().isEmpty());
+
+        f.controller->fileSave();
+        QVERIFY(!f.controller->hasUnsavedChanges());
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QVERIFY2(f.prompts.texts("message").isEmpty(), qPrintable(f.prompts.texts("message").join('|')));
     }
 
     void theRecentFilesMenuOpensItsEntries()

@@ -2,6 +2,7 @@
 
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
+#include "common/WriteFailure.h"
 #include "drawing/CPrintQueue.h"
 #include "drawing/CPrintSelectionDialog.h"
 #include "foundation/QzanRandom.h"
@@ -230,7 +231,7 @@ private slots:
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
-        const QString tubeName = QStringLiteral("Body tube_%1").arg(tube->serialNo());
+        const QString tubeName = QStringLiteral("%1_Body tube_%2").arg(name).arg(tube->serialNo());
         const QString motors = flights.first()->simulationName();
         QStringList expected{tubeName + "_placement_guide.pdf", tubeName + "_template.pdf"};
         for (int number : {0, 1})
@@ -265,13 +266,13 @@ private slots:
         const QString name = f.rocket().name();
         const QString details = name + "-Printed flight_simulation_0_details.pdf";
         const QString graph = name + "-Printed flight_simulation_0_plot_data.pdf";
-        QStringList expected{QStringLiteral("simulations simulation_list.pdf"), details, graph};
+        const QString summary = name + "_simulations simulation_list.pdf";
+        QStringList expected{summary, details, graph};
         expected.sort();
         QCOMPARE(pdfFiles(dir.path()), expected);
         QCOMPARE(QFileInfo(samples).lastModified(), flown);
         REQUIRE_TOOL(pdfinfo, "pdfinfo");
-        QCOMPARE(pageSize(pdfinfo, dir.filePath(QStringLiteral("simulations simulation_list.pdf"))),
-                 QStringLiteral("landscape"));
+        QCOMPARE(pageSize(pdfinfo, dir.filePath(summary)), QStringLiteral("landscape"));
         QCOMPARE(pageSize(pdfinfo, dir.filePath(details)), QStringLiteral("portrait"));
         QVERIFY(pageCount(pdfinfo, dir.filePath(graph)) >= 1);
     }
@@ -297,7 +298,9 @@ private slots:
         QCOMPARE(f.controller->lastFileResult(), 0);
         if (!displayList.isEmpty())
             f.global->recMotorsDisplayList = displayList;
-        const QStringList motors{QStringLiteral("[TW-A8-3]"), QStringLiteral("[TW-B6-4]"), QStringLiteral("[TW-C6-5]")};
+        // A motor code is never broken at its hyphens.
+        const QStringList motors{QStringLiteral("[TW-A8-3]"), QStringLiteral("[TW-B6-4]"), QStringLiteral("[TW-C6-5]"),
+                                 QStringLiteral("[TW-C10R-P]")};
         for (const QString &motor : motors)
             f.addRow(motor)->setRecommendedMotor(true);
         f.controller->forceRefresh(0x0FFFFFFF);
@@ -310,7 +313,7 @@ private slots:
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         trigger(f.window(), "filePrintAction");
-        const QString pdf = dir.filePath(QStringLiteral("recommended_motors simulation_list.pdf"));
+        const QString pdf = dir.filePath(f.rocket().name() + QStringLiteral("_recommended_motors simulation_list.pdf"));
         QCOMPARE(pdfFiles(dir.path()), QStringList{QFileInfo(pdf).fileName()});
 
         QList<orvextest::PdfWord> words;
@@ -328,9 +331,25 @@ private slots:
                 if (!texts.contains(word))
                     broken.append(word);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(' '))));
-        // The list's rows, motors without their delays.
-        for (const QString &motor : motors)
-            QVERIFY2(texts.contains(motor.left(motor.lastIndexOf(QLatin1Char('-'))) + QLatin1Char(']')), qPrintable(motor));
+        // The list's rows, motors without their delays, each on one line: the text of words that
+        // follow each other on a line without a gap.
+        QStringList runs;
+        for (int i = 0; i < words.size(); ++i) {
+            const orvextest::PdfWord &word = words.at(i);
+            const orvextest::PdfWord *before = i > 0 ? &words.at(i - 1) : nullptr;
+            const bool joined = before && before->page == word.page && qAbs(before->box.top() - word.box.top()) < 0.5
+                                && qAbs(word.box.left() - before->box.right()) < 0.5;
+            if (joined)
+                runs.last() += word.text;
+            else
+                runs.append(word.text);
+        }
+        for (const QString &motor : motors) {
+            // A plugged motor keeps its P.
+            const QString shown =
+                motor.endsWith("-P]") ? motor : motor.left(motor.lastIndexOf(QLatin1Char('-'))) + QLatin1Char(']');
+            QVERIFY2(runs.contains(shown), qPrintable(shown + QLatin1Char(' ') + runs.join(QLatin1Char('|'))));
+        }
         // Inside the page less its margins (to a hair).
         const double margin = f.global->marginSize * 72 / 25.4 - 0.5;
         for (int page = 0; page < pages.size(); ++page) {
@@ -568,6 +587,73 @@ private slots:
         QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("nose-2.pdf")));
     }
 
+    // A file of the run that is in the folder already is named in one question: replaced, kept with
+    // the new document beside it under a numbered name, or the run cancelled.
+    void anExistingFileIsNotReplacedWithoutAsking_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("replace") << 0 << true << false << false;
+        QTest::newRow("write beside it") << 1 << true << true << true;
+        QTest::newRow("cancel") << 2 << false << true << false;
+    }
+
+    void anExistingFileIsNotReplacedWithoutAsking()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, printed);
+        QFETCH(bool, kept);
+        QFETCH(bool, beside);
+        SimulationFixture f;
+        f.controller->fileRead(ControllerFixture::design(QStringLiteral("three_stage_pod_ring_tail.rkt")));
+        choosePrintOptions(*f.global, {OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(f.rocket().name() + "_parts_list.pdf");
+        const QByteArray before("an earlier print");
+        QVERIFY(orvextest::putFileBytes(existing, before));
+        CPrintQueue queue(f.controller->printer());
+        queue.setRocket(&f.rocket());
+        queue.addJob(std::make_unique<CPrintJob_PartsList>());
+        f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+        f.prompts.answer(dir.path());
+        f.prompts.answer(answer);
+        QCOMPARE(queue.print(&f.window()), printed);
+        QCOMPARE(f.prompts.texts(QStringLiteral("choice")),
+                 QStringList{"These files are there already:\n" + QDir::toNativeSeparators(existing)
+                             + "\n\nReplace them, or write the new documents beside them under numbered names?"});
+        QCOMPARE(orvextest::fileBytes(existing) == before, kept);
+        const QString numbered = dir.filePath(f.rocket().name() + "_parts_list-2.pdf");
+        QCOMPARE(QFileInfo::exists(numbered), beside);
+        QCOMPARE(pdfFiles(dir.path()).size(), beside ? 2 : 1);
+        if (!kept)
+            QVERIFY(orvextest::fileBytes(existing).startsWith("%PDF"));
+    }
+
+    // Two designs printed into one folder write files of their own: the second asks nothing.
+    void twoDesignsPrintIntoOneFolder()
+    {
+        SimulationFixture f;
+        choosePrintOptions(*f.global, {OrvexOption::PrintPDF});
+        QTemporaryDir dir;
+        QStringList names;
+        for (const char *design : {"three_stage_pod_ring_tail.rkt", "single_stage_three_fins.rkt"}) {
+            f.controller->fileRead(ControllerFixture::design(QLatin1String(design)));
+            CPrintQueue queue(f.controller->printer());
+            queue.setRocket(&f.rocket());
+            queue.addJob(std::make_unique<CPrintJob_PartsList>());
+            queue.addJob(std::make_unique<CPrintJob_SimSummary>(f.window().simulation_list));
+            f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
+            f.prompts.answer(dir.path());
+            QVERIFY(queue.print(&f.window()));
+            names << f.rocket().name() + "_parts_list.pdf" << f.rocket().name() + "_simulations simulation_list.pdf";
+        }
+        names.sort();
+        QCOMPARE(pdfFiles(dir.path()), names);
+        QVERIFY(f.prompts.texts(QStringLiteral("choice")).isEmpty());
+    }
+
     // A job whose file was not written is reported and the run goes on.
     void aFailedJobIsReportedAndTheRunGoesOn()
     {
@@ -582,7 +668,8 @@ private slots:
         f.prompts.answer(dir.filePath(QStringLiteral("printer.pdf")));
         f.prompts.answer(dir.path());
         QVERIFY(queue.print(&f.window()));
-        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList{QStringLiteral("Could not print template.")});
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")),
+                 QStringList{"Could not print " + f.rocket().name() + "_template."});
         QCOMPARE(pdfFiles(dir.path()), QStringList{f.rocket().name() + "_parts_list.pdf"});
     }
 };

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDir>
 #include <QDomDocument>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QTest>
 
 namespace {
@@ -99,9 +101,29 @@ private slots:
         f.table().selectSimulation(simulation);
         const int calls = f.prompts.calls().size();
         ShownReport shown;
-        ModalDriver viewer = closeNextViewer(shown, QStringLiteral("CTextReport-simulation-details"));
+        // Screenshots of the launch guide and landing lines too.
+        ModalDriver viewer = ModalDriver::on<CTextReport>([&shown](CTextReport &report) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../results/screenshots");
+            QDir().mkpath(folder);
+            report.grab().save(folder + QStringLiteral("/CTextReport-simulation-details.png"));
+            for (const char *section : {"Launch guide data:", "Landing data"}) {
+                report.reportText->moveCursor(QTextCursor::End);
+                report.reportText->find(QLatin1String(section), QTextDocument::FindBackward);
+                report.grab().save(QStringLiteral("%1/CTextReport-simulation-details-%2.png")
+                                       .arg(folder, QString::fromLatin1(section).section(' ', 0, 0).toLower()));
+            }
+            shown.title = report.windowTitle();
+            shown.text = report.reportText->toPlainText();
+            report.accept();
+        });
         trigger(f.window(), "simulationDisplay_detailsAction");
         QCOMPARE(f.prompts.calls().size(), calls);
+        // The minimum as the preferences show it (13.411 m/s at 0.44704 m/s a mile an hour), the
+        // range with its unit.
+        const QString minimum = QString::number(f.global->minStableVelocity / 0.44704, 'f', 2);
+        QVERIFY2(shown.text.contains("User specified minimum velocity for stable flight: " + minimum + " MPH"),
+                 qPrintable(shown.text));
+        QVERIFY2(QRegularExpression("Range at landing: [0-9.]+ Ft\\.").match(shown.text).hasMatch(), qPrintable(shown.text));
         QVERIFY(shown.text.startsWith("Two stages with a boattail - Simulation results"));
         QVERIFY(shown.text.contains("two motors"));
         QVERIFY(shown.text.contains("Recovery system data"));

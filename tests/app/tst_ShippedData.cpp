@@ -5,13 +5,16 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
+#include "components/CLaunchLug.h"
 #include "components/CMassObject.h"
 #include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "components/CRing.h"
 #include "components/CStreamer.h"
 #include "components/CTransition.h"
+#include "dbtools/COXDatabaseTable.h"
 #include "dbtools/DatabaseFileCheck.h"
+#include "foundation/KeywordNames.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngine.h"
@@ -19,16 +22,20 @@
 #include "motors/CEngineVendorDatabase.h"
 #include "motors/CMaterialDatabase.h"
 #include "motors/CPartsDatabase.h"
+#include "motors/COXDatabaseColumn.h"
 #include "motors/CPresetsDatabase.h"
 #include "simulation/SimulationDefinition.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -139,6 +146,257 @@ QList<QPair<const char *, double>> sizesOf(const CRocketPart &part)
     return {{"length", part.axialLength(LengthUnit::Millimeter)}};
 }
 
+
+// What a part read from a catalogue record holds for a column of the catalogue's editable grid:
+// a number (a length in mm, a mass in g, a count), a text, a choice code (int), a flag (bool), or
+// nothing the part reads (an invalid value: the cell must then be a number or a choice the grid
+// knows).
+struct CellReading
+{
+    const char *title;
+    std::function<QVariant(const CRocketPart &)> value;
+};
+using CellReadings = QList<CellReading>;
+
+template <typename Part> std::function<QVariant(const CRocketPart &)> of(std::function<QVariant(const Part &)> get)
+{
+    return [get](const CRocketPart &part) { return get(dynamic_cast<const Part &>(part)); };
+}
+
+// The catalogues are made in millimetres and grams.
+const CellReadings kHeadReadings = {
+    {"Manufacturer\nname", [](const CRocketPart &p) { return QVariant(p.partMfg()); }},
+    {"Part\nNumber", [](const CRocketPart &p) { return QVariant(p.partNo()); }},
+    {"Part\nDescription", [](const CRocketPart &p) { return QVariant(p.partDesc()); }},
+    {"Dimension\nunits", [](const CRocketPart &) { return QVariant(QString("mm")); }},
+};
+
+CellReadings massGroup()
+{
+    return {
+        {"Mass\nUnits", [](const CRocketPart &) { return QVariant(QString("g")); }},
+        {"Mass", [](const CRocketPart &p) { return QVariant(p.knownMass()); }},
+        {"CG", [](const CRocketPart &p) { return QVariant(p.knownCG()); }},
+    };
+}
+
+QVariant materialOf(const CRocketPart &part)
+{
+    return part.material();
+}
+
+CellReadings tubeReadings()
+{
+    return {
+        {"ID", of<CBodyTube>([](const CBodyTube &t) { return t.id(); })},
+        {"OD", of<CBodyTube>([](const CBodyTube &t) { return t.od(); })},
+        {"Length", of<CBodyTube>([](const CBodyTube &t) { return t.len(); })},
+        {"Material\nname", materialOf},
+        {"Mass\nunits", [](const CRocketPart &) { return QVariant(QString("g")); }},
+        // A tube record's mass is not read by the tube.
+        {"Mass", [](const CRocketPart &) { return QVariant(); }},
+    };
+}
+
+CellReadings ringReadings(const char *lengthTitle)
+{
+    return CellReadings{
+               {"Inner\nDia.", of<CRing>([](const CRing &r) { return r.id(); })},
+               {"Outer\nDia.", of<CRing>([](const CRing &r) { return r.od(); })},
+               {lengthTitle, of<CRing>([](const CRing &r) { return r.len(); })},
+               {"Material\nname", materialOf},
+               {"Auto\nsize", of<CRing>([](const CRing &r) { return QVariant(r.autoSize()); })},
+           }
+        + massGroup();
+}
+
+CellReadings noseReadings()
+{
+    return CellReadings{
+               {"Len", of<CNoseCone>([](const CNoseCone &n) { return n.len(); })},
+               {"Dia", of<CNoseCone>([](const CNoseCone &n) { return n.baseDia(); })},
+               {"Base Ext.\nLength", of<CNoseCone>([](const CNoseCone &n) { return n.baseExtensionLen(); })},
+               {"Shoulder\nlength", of<CNoseCone>([](const CNoseCone &n) { return n.shoulderLen(); })},
+               {"Shoulder\ndiameter", of<CNoseCone>([](const CNoseCone &n) { return n.shoulderOD(); })},
+               {"Shape\ncode", of<CNoseCone>([](const CNoseCone &n) { return QVariant(int(n.shapeCode())); })},
+               {"Shape\nparam", of<CNoseCone>([](const CNoseCone &n) { return n.shapeParameter(); })},
+               {"Construction\ntype", of<CNoseCone>([](const CNoseCone &n) { return QVariant(int(n.constructionType())); })},
+               {"Wall\nthickness", of<CNoseCone>([](const CNoseCone &n) { return n.wallThickness(); })},
+               {"Material\nname", materialOf},
+           }
+        + massGroup();
+}
+
+CellReadings transitionReadings()
+{
+    return CellReadings{
+               {"Front\nDia.", of<CTransition>([](const CTransition &t) { return t.frontDia(); })},
+               {"Length", of<CTransition>([](const CTransition &t) { return t.len(); })},
+               {"Read\nDia.", of<CTransition>([](const CTransition &t) { return t.rearDia(); })},
+               {"Front\nShoulder Len.", of<CTransition>([](const CTransition &t) { return t.frontShoulderLen(); })},
+               {"Front\nShoulder Dia.", of<CTransition>([](const CTransition &t) { return t.frontShoulderDia(); })},
+               {"Rear\nShoulder Len.", of<CTransition>([](const CTransition &t) { return t.rearShoulderLen(); })},
+               {"Rear\nShoulder Dia.", of<CTransition>([](const CTransition &t) { return t.rearShoulderDia(); })},
+               {"Shape\ncode", of<CTransition>([](const CTransition &t) { return QVariant(int(t.shapeCode())); })},
+               {"Shape\nparam", of<CTransition>([](const CTransition &t) { return t.shapeParameter(); })},
+               {"Material\nname", materialOf},
+               {"Construction\ntype",
+                of<CTransition>([](const CTransition &t) { return QVariant(int(t.constructionType())); })},
+               {"Wall\nthickness", of<CTransition>([](const CTransition &t) { return t.wallThickness(); })},
+               {"Core\ndiameter", of<CTransition>([](const CTransition &t) { return t.coreDia(); })},
+           }
+        + massGroup();
+}
+
+CellReadings lugReadings()
+{
+    return CellReadings{
+               {"Inner Dia.", of<CLaunchLug>([](const CLaunchLug &l) { return l.id(); })},
+               {"Outer Dia.", of<CLaunchLug>([](const CLaunchLug &l) { return l.od(); })},
+               {"Length", of<CLaunchLug>([](const CLaunchLug &l) { return l.len(); })},
+               {"Material", materialOf},
+           }
+        + massGroup();
+}
+
+CellReadings finReadings()
+{
+    return {
+        {"Root cord\nCr ", of<CFinSet>([](const CFinSet &f) { return f.rootChord(); })},
+        {"Top cord\nCt", of<CFinSet>([](const CFinSet &f) { return f.tipChord(); })},
+        {"Semi span\nS", of<CFinSet>([](const CFinSet &f) { return f.semiSpan(); })},
+        {"Sweep Len.\nXr", of<CFinSet>([](const CFinSet &f) {
+             return f.sweepMode() == MeasureType::Distance ? f.sweepDistance() : f.sweepAngle(AngleUnit::Degree);
+         })},
+        {"Thickness", of<CFinSet>([](const CFinSet &f) { return f.thickness(); })},
+        {"Plan\nshape", of<CFinSet>([](const CFinSet &f) { return QVariant(int(f.shapeCode())); })},
+        {"Tip\nshape", of<CFinSet>([](const CFinSet &f) { return QVariant(int(f.tipShapeCode())); })},
+        {"Material\nname", materialOf},
+        {"Sweep\nmode", of<CFinSet>([](const CFinSet &f) { return QVariant(int(f.sweepMode())); })},
+    };
+}
+
+CellReadings massObjectReadings()
+{
+    return {
+        {"Name", [](const CRocketPart &p) { return QVariant(p.name()); }},
+        {"Mass\ntype", of<CMassObject>([](const CMassObject &m) { return QVariant(int(m.typeCode())); })},
+        {"Length", of<CMassObject>([](const CMassObject &m) { return m.len(); })},
+        {"Material\nname", materialOf},
+        {"Mass\nUnits", [](const CRocketPart &) { return QVariant(QString("g")); }},
+        {"Mass", [](const CRocketPart &p) { return QVariant(p.knownMass()); }},
+    };
+}
+
+CellReadings chuteReadings()
+{
+    return CellReadings{
+               {"Number of\nsides", of<CParachute>([](const CParachute &c) { return QVariant(QString::number(c.sideCount())); })},
+               {"Canopy\nDia.", of<CParachute>([](const CParachute &c) { return c.dia(); })},
+               {"Spill hole\nDia.", of<CParachute>([](const CParachute &c) { return c.spillHoleDia(); })},
+               {"Shroud line\ncount", of<CParachute>([](const CParachute &c) { return double(c.shroudLineCount()); })},
+               {"Shroud line\nlength", of<CParachute>([](const CParachute &c) { return c.shroudLineLen(); })},
+               {"Shroud line\nMaterial", of<CParachute>([](const CParachute &c) { return QVariant(c.shroudLineMaterial()); })},
+               {"Canopy\nthickness", of<CParachute>([](const CParachute &c) { return c.thickness(); })},
+               {"Canopy\nMaterial", materialOf},
+               {"Cd", of<CParachute>([](const CParachute &c) { return c.dragCoefficient(); })},
+           }
+        + massGroup();
+}
+
+CellReadings streamerReadings()
+{
+    return CellReadings{
+               {"Length", of<CStreamer>([](const CStreamer &s) { return s.len(); })},
+               {"Width", of<CStreamer>([](const CStreamer &s) { return s.width(); })},
+               {"Thickness", of<CStreamer>([](const CStreamer &s) { return s.thickness(); })},
+               {"Streamer\ncount", of<CStreamer>([](const CStreamer &s) { return double(s.streamerCount()); })},
+               {"Material", materialOf},
+           }
+        + massGroup();
+}
+
+// A shipped catalogue: its setting key (whose grid layout it takes), the part that reads it, the
+// readings of its columns.
+struct Catalogue
+{
+    const char *file;
+    const char *settingKey;
+    int32_t type;
+    int32_t ringUsage;
+    std::function<CellReadings()> readings;
+};
+
+const Catalogue kCatalogues[] = {
+    // Motor mount tubes are body tube records.
+    {"BTDATA.CSV", "BodyTubeDatabase", PartType::BodyTube, -1, tubeReadings},
+    {"MMDATA.CSV", "BodyTubeDatabase", PartType::BodyTube, -1, tubeReadings},
+    {"NCDATA.CSV", "NoseConeDatabase", PartType::NoseCone, -1, noseReadings},
+    {"TRDATA.CSV", "TransitionDatabase", PartType::Transition, -1, transitionReadings},
+    {"LLDATA.CSV", "LaunchLugDatabase", PartType::LaunchLug, -1, lugReadings},
+    {"CRDATA.CSV", "CRingDatabase", PartType::Ring, RingUsage::CenteringRing, [] { return ringReadings("Thickness"); }},
+    {"BHDATA.CSV", "BulkheadDatabase", PartType::Ring, RingUsage::Bulkhead, [] { return ringReadings("Thickness"); }},
+    {"EBDATA.CSV", "EngineBlockDatabase", PartType::Ring, RingUsage::EngineBlock, [] { return ringReadings("Length"); }},
+    {"TCDATA.CSV", "TubeCouplerDatabase", PartType::Ring, RingUsage::TubeCoupler, [] { return ringReadings("Length"); }},
+    {"PCDATA.CSV", "ParachuteDatabase", PartType::Parachute, -1, chuteReadings},
+    {"STDATA.CSV", "StreamerDatabase", PartType::Streamer, -1, streamerReadings},
+    {"FSDATA.CSV", "FinSetDatabase", PartType::FinSet, -1, finReadings},
+    {"MODATA.CSV", "MassObjectDatabase", PartType::MassObject, -1, massObjectReadings},
+};
+
+// A user data folder holding copies of the shipped databases, the grid's layouts found by their
+// names.
+struct ShippedCopies
+{
+    QTemporaryDir home;
+    bool made = false;
+
+    explicit ShippedCopies(COrvexGlobal &global)
+    {
+        global.userDataFolder = home.path() + "/";
+        made = QDir().mkpath(home.path() + "/Data");
+        for (const QString &name : filesOf(sourceData(), "*.CSV"))
+            made = made && QFile::copy(sourceData() + name, path(name));
+        global.materialDatabase.setFileName(path("MATERIAL.CSV"));
+    }
+    QString path(const QString &name) const { return home.path() + "/Data/" + name; }
+};
+
+// The text a number cell gives as a number, or NaN.
+double numberIn(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+// What a cell holds against what the part read; empty when they agree.
+QString disagreement(const COXDatabaseTable &grid, const COXDatabaseColumn &column, const QString &cell,
+                     const QVariant &partValue)
+{
+    const auto mismatch = [&](const QString &expected) {
+        return QStringLiteral("\"%1\": the grid shows \"%2\", the part read %3").arg(column.title, cell, expected);
+    };
+    if (!partValue.isValid()) {
+        const bool readable = column.cellKind == COXDatabaseColumn::ChoiceCell ? grid.choiceCode(column, cell) >= 0
+                                                                                : !std::isnan(numberIn(cell));
+        return readable ? QString() : mismatch("nothing");
+    }
+    switch (partValue.userType()) {
+    case QMetaType::Double: {
+        const double shown = numberIn(cell);
+        return std::fabs(shown - partValue.toDouble()) <= 1e-6 ? QString() : mismatch(partValue.toString());
+    }
+    case QMetaType::Int:
+        return grid.choiceCode(column, cell) == partValue.toInt() ? QString() : mismatch(partValue.toString());
+    case QMetaType::Bool: {
+        const bool yes = cell.compare("Y", Qt::CaseInsensitive) == 0 || cell.toInt() != 0;
+        return yes == partValue.toBool() ? QString() : mismatch(partValue.toString());
+    }
+    default:
+        return cell == partValue.toString() ? QString() : mismatch("\"" + partValue.toString() + "\"");
+    }
+}
 } // namespace
 
 // The data an installation brings, read by the program's own readers and checked against physics
@@ -267,8 +525,9 @@ private slots:
             QVERIFY2(names.contains(QLatin1String(generic)), generic);
     }
 
-    // Each shipped record database would merge into itself as a delivered file: its records have
-    // their header's fields and its numbers are ones the grid's columns take.
+    // Each shipped record database would merge into itself as a delivered file, and into a user's file
+    // without its records: its records have their header's fields, every field their kind needs, and
+    // numbers and units the grid's columns take.
     void everyShippedDatabaseFitsAsADeliveredFile_data()
     {
         QTest::addColumn<QString>("file");
@@ -295,6 +554,113 @@ private slots:
         const QStringList header = database.recordFields();
         QCOMPARE(DatabaseFileCheck::deliveredFileProblem(database, &header, settingKey, file == "MATERIAL.CSV"),
                  QString());
+        // Into a user's file without them, every record would be added whole.
+        for (int record = 1; record < database.recordCount(); ++record) {
+            QVERIFY(database.ReadRecord(record, true));
+            QCOMPARE(DatabaseFileCheck::addedRecordProblem(database.recordFields(), settingKey, record + 1), QString());
+        }
+    }
+
+    // Every shipped catalogue has the record layout its part reads and its editable grid shows:
+    // through both, every record gives the same values, in millimetres and grams.
+    void everyCatalogueReadsAlikeThroughItsPartAndItsGrid_data()
+    {
+        QTest::addColumn<int>("catalogue");
+        for (int i = 0; i < int(std::size(kCatalogues)); ++i)
+            QTest::newRow(kCatalogues[i].file) << i;
+    }
+    void everyCatalogueReadsAlikeThroughItsPartAndItsGrid()
+    {
+        QFETCH(int, catalogue);
+        const Catalogue &file = kCatalogues[catalogue];
+        ScriptedPrompts prompts;
+        ShippedCopies copies(*m_global);
+        QVERIFY(copies.made);
+        m_global->databaseNames[file.settingKey] = file.file;
+        CPartsDatabase parts(copies.path(file.file));
+        COXDatabaseTable grid;
+        grid.setPartsDatabase(&parts);
+        grid.buildEditableColumns();
+        QVERIFY(grid.rowCount() > 2);
+        const CellReadings readings = kHeadReadings + file.readings();
+        // Every column of the grid is one the part reads, or says it does not.
+        QStringList titles;
+        for (const COXDatabaseColumn *column : grid.columns())
+            titles << column->title;
+        QStringList expectedTitles;
+        for (const CellReading &reading : readings)
+            expectedTitles << QLatin1String(reading.title);
+        std::sort(titles.begin(), titles.end());
+        std::sort(expectedTitles.begin(), expectedTitles.end());
+        QCOMPARE(titles, expectedTitles);
+
+        COrvexDoc document;
+        CPartsDatabase records(copies.path(file.file));
+        QVERIFY(records.open(true));
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const int record = grid.rowRecord(row) + 1;
+            QVERIFY(records.ReadRecord(record, true));
+            std::unique_ptr<CRocketPart> part(document.rocket().createPart(file.type, false));
+            if (auto *ring = dynamic_cast<CRing *>(part.get()))
+                ring->setUsageCode(file.ringUsage);
+            QVERIFY(part->readDatabaseRecord(records, true));
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const COXDatabaseColumn &spec = *grid.columns().at(column);
+                const auto reading = std::find_if(readings.begin(), readings.end(), [&](const CellReading &r) {
+                    return spec.title == QLatin1String(r.title);
+                });
+                const QString problem = disagreement(grid, spec, grid.item(row, column)->text(), reading->value(*part));
+                QVERIFY2(problem.isEmpty(), qPrintable(QString("%1 record %2: %3").arg(file.file).arg(record).arg(problem)));
+            }
+        }
+        QCOMPARE(prompts.texts("message"), QStringList());
+    }
+
+    // Editing one record of a shipped catalogue in its grid and saving changes that record's edited
+    // field and no byte of any other line.
+    void anEditOfOneRecordLeavesTheOthersByteForByte_data() { everyCatalogueReadsAlikeThroughItsPartAndItsGrid_data(); }
+    void anEditOfOneRecordLeavesTheOthersByteForByte()
+    {
+        QFETCH(int, catalogue);
+        const Catalogue &file = kCatalogues[catalogue];
+        ScriptedPrompts prompts;
+        ShippedCopies copies(*m_global);
+        QVERIFY(copies.made);
+        m_global->databaseNames[file.settingKey] = file.file;
+        QFile original(copies.path(file.file));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QList<QByteArray> before = original.readAll().split('\n');
+        original.close();
+        CPartsDatabase parts(copies.path(file.file));
+        COXDatabaseTable grid;
+        grid.setPartsDatabase(&parts);
+        grid.buildEditableColumns();
+        const int row = grid.rowCount() / 2;
+        const int record = grid.rowRecord(row) + 1;
+        grid.selectRow(row);
+        QVERIFY(grid.editSelectedRows());
+        // Column 2 shows field 2, the description.
+        QCOMPARE(grid.columns().at(2)->fieldNumber, 2);
+        auto *description = qobject_cast<QLineEdit *>(grid.cellWidget(row, 2));
+        QVERIFY(description);
+        description->setText(description->text() + " edited");
+        QVERIFY(grid.commitEdits());
+        QVERIFY(grid.saveAll());
+        QFile saved(copies.path(file.file));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QList<QByteArray> after = saved.readAll().split('\n');
+        QCOMPARE(after.size(), before.size());
+        for (int line = 0; line < before.size(); ++line) {
+            QByteArray expected = before.at(line);
+            if (line == record) {
+                QList<QByteArray> fields = expected.split(',');
+                fields[2] += " edited";
+                expected = fields.join(',');
+            }
+            QVERIFY2(after.at(line) == expected,
+                     qPrintable(QString("line %1:\n%2\n%3").arg(line).arg(QString(after.at(line)), QString(expected))));
+        }
+        QCOMPARE(prompts.texts("message"), QStringList());
     }
 
     void everyCataloguePartReadsIntoItsComponent()

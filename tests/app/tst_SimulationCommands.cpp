@@ -197,6 +197,44 @@ private slots:
         QCOMPARE(f.table().rowCount(), 0);
     }
 
+    // The second pass flies each safe candidate with the delay the page then shows: one of the
+    // motor's delays, the longest shorter than the optimal delay.
+    void theSearchChecksTheDelayItShows()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+            ModalDriver recommend = ModalDriver::on<CSimulationRecDlg>([&](CSimulationRecDlg &search) {
+                search.smallDiaCheckBox->setChecked(true);
+                search.useRecButton->click();
+            });
+            dialog.recommendMotorButton->click();
+        });
+        trigger(f.window(), "simulationPrepare_for_launchAction");
+        int checked = 0;
+        for (CDesignSimulation *entry : f.controller->document()->simulations()) {
+            auto *candidate = dynamic_cast<CSimulation *>(entry);
+            if (!candidate || !candidate->recommendedMotor())
+                continue;
+            const CEngineSet &loadout = *candidate->definition().engineSetsOfStage(2).first();
+            if (loadout.ejectionDelay() < 0)
+                continue; // not safe enough for the second pass: flown plugged only
+            ++checked;
+            const CEngine *motor = nullptr;
+            for (const CEngine *entry : f.global->engineDatabase()->engines())
+                motor = entry->code() == loadout.engineCode() ? entry : motor;
+            QVERIFY(motor);
+            double longest = -1;
+            for (int32_t delay : motor->delays())
+                if (delay < candidate->optimalDelay())
+                    longest = std::max(longest, double(delay));
+            QVERIFY2(longest >= 0, qPrintable(loadout.engineCode()));
+            QCOMPARE(loadout.ejectionDelay(), longest);
+            QCOMPARE(candidate->recommendedDelay(), longest);
+        }
+        QVERIFY(checked > 0);
+    }
+
     void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()
     {
         SimulationFixture f;

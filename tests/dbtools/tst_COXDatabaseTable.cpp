@@ -266,8 +266,9 @@ private slots:
         QTest::newRow("unit name kept, In. selected")
             << "BTDATA.CSV" << body + "S,1,d,Inches,1,2,3,m,,g,5\n" << 3 << "Inches" << "In.";
         QTest::newRow("mass code 2 is g") << "BTDATA.CSV" << body + "S,1,d,1,1,2,3,m,,2,5\n" << 8 << "g" << "g";
-        QTest::newRow("unknown unit selects nothing")
-            << "BTDATA.CSV" << body + "S,1,d,furlong,1,2,3,m,,2,5\n" << 3 << "furlong" << "";
+        // A unit the grid cannot read: the record is shown but gets no editors.
+        QTest::newRow("unknown unit, not editable")
+            << "BTDATA.CSV" << body + "S,1,d,furlong,1,2,3,m,,2,5\n" << 3 << "furlong" << "<none>";
         const QByteArray nose = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,ShDia,Wall,Shape,Constr\n";
         QTest::newRow("construction 1 is Hollow")
             << "NCDATA.CSV" << nose + "S,1,d,mm,1,2,0,1,1,1,1,1\n" << 11 << "Hollow" << "Hollow";
@@ -299,6 +300,10 @@ private slots:
         table.selectRow(0);
         QVERIFY(table.editSelectedRows());
         auto *combo = qobject_cast<QComboBox *>(table.cellWidget(0, column));
+        if (selected == "<none>") {
+            QVERIFY(!combo);
+            return;
+        }
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), selected);
     }

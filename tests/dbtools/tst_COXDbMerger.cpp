@@ -6,23 +6,34 @@
 #include "dbtools/COXDbMerger.h"
 
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
-const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n";
-const QByteArray kTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper\n";
-const QByteArray kLongerTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,24,Kraft paper\n";
-const QByteArray kOtherTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
-const QByteArray kNoseHeader = "Mfg,PartNo,Desc,Units,Len,Dia,Param\n";
-const QByteArray kNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1,0\n";
-const QByteArray kWiderNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1.5,0\n";
-const QByteArray kMaterialHeader = "Name,DensityUnits,Density,Note\n";
-const QByteArray kBirch = "Birch,g/cm3,0.67,hard\n";
-const QByteArray kDenseBirch = "Birch,g/cm3,0.71,hard\n";
-const QByteArray kCork = "Cork,g/cm3,0.24,soft\n";
+const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Unused,MassUnits,Mass\n";
+const QByteArray kTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper,0,g,0\n";
+const QByteArray kLongerTube = "Acme Rocketry,AR-10,Body tube,in,0.95,1,24,Kraft paper,0,g,0\n";
+const QByteArray kOtherTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper,0,g,0\n";
+const QByteArray kNoseHeader =
+    "Mfg,PartNo,Desc,Units,Len,Dia,Param,ShoulderLen,ShoulderOD,Wall,Shape,Construction,Material,CG,MassUnits,Mass,"
+    "BaseExt\n";
+const QByteArray kNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n";
+const QByteArray kWiderNose = "Acme Rocketry,NC-1,Ogive nose,in,4,1.5,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n";
+const QByteArray kMaterialHeader = "Name,DensityUnits,Density,Note,f4,f5,Rocketry,BT,Fin,LL,SC,NC,Chute,Str,Tr,Ring,BH,EB,"
+                                   "Sl,TC,f20,f21,f22,f23,f24,f25,f26,FixedType,FixedUnits,FixedValue\n";
+// The columns of a material after its name, density and note.
+const QByteArray kMaterialTail = ",,,Y,Y,Y,N,N,Y,N,N,Y,Y,Y,Y,Y,N,,,,,,,,None,mm,0";
+const QByteArray kBirch = "Birch,g/cm3,0.67,hard" + kMaterialTail + "\n";
+const QByteArray kDenseBirch = "Birch,g/cm3,0.71,hard" + kMaterialTail + "\n";
+const QByteArray kGraphHeader = "Name,X,Xcolor,Y1,Y1color,Y1style,Y2,Y2color,Y2style,Y3,Y3color,Y3style,Y4,Y4colo"
+                                 "r,Y4style,f15,f16,f17,StartCode,StartValue,EndCode,EndValue,SingleGrid\n";
+const QByteArray kGraph = "Thrust curve,0,0|0|0,12,1|0|0,0,-1,0|0|0,0,-1,0|0|0,0,-1,0|0|0,0,,,,0,0,0,0,0\n";
+const QByteArray kCork = "Cork,g/cm3,0.24,soft" + kMaterialTail + "\n";
 
 // The report line of one file.
 QString reportLine(const QString &file, const QString &kind, const QString &status)
@@ -132,7 +143,7 @@ private slots:
         MergeFixture f;
         const QByteArray target = kTubeHeader + kTube;
         f.write("BTDATA.CSV", target);
-        f.deliver("BTDATA.CSV", kTubeHeader + "Acme Rocketry,AR-10,Other text,in,0.95,1.0,18.0004,Kraft paper\n" + kOtherTube);
+        f.deliver("BTDATA.CSV", kTubeHeader + "Acme Rocketry,AR-10,Other text,in,0.95,1.0,18.0004,Kraft paper,0,g,0\n" + kOtherTube);
         MergeQuestionAnswerer answers({});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
@@ -162,8 +173,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(int, added);
         MergeFixture f;
-        f.write("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper\n").arg(target).toUtf8());
-        f.deliver("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper\n").arg(source).toUtf8());
+        f.write("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper,0,g,0\n").arg(target).toUtf8());
+        f.deliver("BTDATA.CSV", kTubeHeader + QString("Acme Rocketry,%1,Tube,in,0.95,1,18,Kraft paper,0,g,0\n").arg(source).toUtf8());
         MergeQuestionAnswerer answers({});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
@@ -178,9 +189,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<int>("questions");
-        QTest::newRow("same record") << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper\n") << 0;
+        QTest::newRow("same record") << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper,0,g,0\n") << 0;
         QTest::newRow("changed record, answered No")
-            << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Spiral kraft\n") << 1;
+            << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Spiral kraft,0,g,0\n") << 1;
     }
     void aRenamedColumnIsCarriedOver()
     {
@@ -188,12 +199,12 @@ private slots:
         QFETCH(int, questions);
         MergeFixture f;
         f.write("BTDATA.CSV", kTubeHeader + kTube);
-        f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial\n" + source);
+        f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial,Unused,MassUnits,Mass\n" + source);
         MergeQuestionAnswerer answers({"no"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), questions);
-        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial\n" + source);
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial,Unused,MassUnits,Mass\n" + source);
         QCOMPARE(merger.changedCounts().at(1), 1);
         QCOMPARE(merger.addedCounts().at(1), 0);
     }
@@ -205,23 +216,23 @@ private slots:
         f.deliver("BTDATA.CSV", "Mfg,PartNo,Description,Units,ID,OD\n");
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
-        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Description,Units,ID,OD,Length,Material\n" + kTube);
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Description,Units,ID,OD,Length,Material,Unused,MassUnits,Mass\n" + kTube);
     }
 
-    // A delivered file of fewer columns fits: a new record is appended with its fields, a replaced one
+    // A delivered file of fewer columns fits when it only updates records the user has: a replaced one
     // keeps the user's fields beyond them, and a part equal in every column both have is skipped.
     void aDeliveredFileOfFewerColumnsReplacesOnlyThose()
     {
         MergeFixture f;
         f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
         f.write("BTDATA.CSV", kTubeHeader + kTube);
-        f.deliver("MATERIAL.CSV", "Name,DensityUnits,Density\nBirch,g/cm3,0.71\nCork,g/cm3,0.24\n");
+        f.deliver("MATERIAL.CSV", "Name,DensityUnits,Density\nBirch,g/cm3,0.71\n");
         f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length\nAcme Rocketry,AR-10,Body tube,in,0.95,1,18\n");
         MergeQuestionAnswerer answers({"yes"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), 1);
-        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + "Birch,g/cm3,0.71,hard\nCork,g/cm3,0.24\n");
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + "Birch,g/cm3,0.71,hard" + kMaterialTail + "\n");
         QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
         QCOMPARE(merger.changedCounts().at(1), 0);
     }
@@ -230,14 +241,15 @@ private slots:
     void aMergeWithoutChangesWritesNothing()
     {
         MergeFixture f;
-        const QByteArray lugs = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\nAcme Rocketry,LL-1,Lug,in,0.13,0.16,2,Paper\n";
+        const QByteArray lugs = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,CG,MassUnits,Mass\nAcme Rocketry,LL-1,Lug,in,0.13,0.16,2,Paper,0,g,0\n";
         f.write("LLDATA.CSV", lugs);
         f.deliver("LLDATA.CSV", lugs);
         const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
         QVERIFY(f.setModified("LLDATA.CSV", written));
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
-        QVERIFY(merger.mergeResultsHtml().contains(reportLine("LLDATA.CSV", "Launch lug", "No changes")));
+        const QString report = merger.mergeResultsHtml();
+        QVERIFY2(report.contains(reportLine("LLDATA.CSV", "Launch lug", "No changes")), qPrintable(report));
         QCOMPARE(f.read("LLDATA.CSV"), lugs);
         QCOMPARE(QFileInfo(f.path("LLDATA.CSV")).lastModified(), written);
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"LLDATA.*"}, QDir::Files), QStringList{"LLDATA.CSV"});
@@ -250,19 +262,19 @@ private slots:
         MergeFixture f;
         f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
         f.write("BTDATA.CSV", kTubeHeader);
-        f.write("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\n");
+        f.write("GRAPHS.CSV", kGraphHeader);
         f.deliver("MATERIAL.CSV", kMaterialHeader + kCork);
-        f.deliver("BTDATA.CSV", kTubeHeader + "ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper\n"
-                                              "Zenith Acme,ZA-1,Tube,in,1,1.1,18,Paper\n"
-                                              "acme kits,AK-1,Tube,in,1,1.1,18,Paper\n");
-        f.deliver("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + "ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper,0,g,0\n"
+                                              "Zenith Acme,ZA-1,Tube,in,1,1.1,18,Paper,0,g,0\n"
+                                              "acme kits,AK-1,Tube,in,1,1.1,18,Paper,0,g,0\n");
+        f.deliver("GRAPHS.CSV", kGraphHeader + kGraph);
         COXDbMerger merger;
         merger.setManufacturerFilter("^Acme", false);
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(records(f.read("BTDATA.CSV")),
-                 (QList<QByteArray>{"ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper", "acme kits,AK-1,Tube,in,1,1.1,18,Paper"}));
+                 (QList<QByteArray>{"ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper,0,g,0", "acme kits,AK-1,Tube,in,1,1.1,18,Paper,0,g,0"}));
         QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kCork);
-        QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n"));
+        QCOMPARE(f.read("GRAPHS.CSV"), kGraphHeader + kGraph);
     }
 
     void onlyNewMaterialsNeverChangesAnExistingOne()
@@ -297,15 +309,15 @@ private slots:
     void yesToAllAsksNoMore()
     {
         MergeFixture f;
-        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
+        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper,0,g,0\n");
         f.write("NCDATA.CSV", kNoseHeader + kNose);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper,0,g,0\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose);
         MergeQuestionAnswerer answers({"yesAll"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), 1);
-        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper,0,g,0\n");
         QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kWiderNose);
         QCOMPARE(merger.changedCounts().mid(0, 3), (QVector<int>{0, 2, 1}));
         QVERIFY(merger.mergeResultsHtml().endsWith(kCompletedText));
@@ -324,14 +336,14 @@ private slots:
         f.write("TRDATA.CSV", transitions);
         f.deliver("MATERIAL.CSV", kMaterialHeader + kDenseBirch);
         f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
-        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n");
         f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc\nAcme Rocketry,TR-2,Reducer\n");
-        f.deliver("GRAPHS.CSV", "Name,XAxis,XStyle,YAxis\nThrust curve,0,line,12\n");
+        f.deliver("GRAPHS.CSV", kGraphHeader + kGraph);
         MergeQuestionAnswerer answers({"no", "no", "noAll"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(true));
         QCOMPARE(answers.questions.size(), 3);
-        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n");
         QCOMPARE(f.read("TRDATA.CSV"), transitions);
         QCOMPARE(f.read("GRAPHS.CSV"), QByteArray("<missing>"));
         QVERIFY(merger.aborted());
@@ -347,13 +359,13 @@ private slots:
     void escapeAfterAYesKeepsTheRecord()
     {
         MergeFixture f;
-        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper\n");
+        f.write("BTDATA.CSV", kTubeHeader + kTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper,0,g,0\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,30,Paper,0,g,0\n");
         MergeQuestionAnswerer answers({"yes", "escape"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), 2);
-        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n");
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper,0,g,0\n");
         QCOMPARE(merger.changedCounts().at(1), 1);
     }
 
@@ -363,18 +375,18 @@ private slots:
     {
         MergeFixture f;
         f.global.enableAutoDatabaseUpdate = true;
-        const QByteArray wideTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper\n";
-        const QByteArray widerTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,900,Kraft paper\n";
+        const QByteArray wideTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,600,Kraft paper,0,g,0\n";
+        const QByteArray widerTube = "Zenith Parts,ZP-3,Wide tube,mm,40,41.6,900,Kraft paper,0,g,0\n";
         f.write("BTDATA.CSV", kTubeHeader + kTube + wideTube);
-        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n" + widerTube
-                                    + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper,0,g,0\n" + widerTube
+                                    + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper,0,g,0\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
         MergeQuestionAnswerer answers({"cancel", "yes"});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), 1);
-        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + wideTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n"
-                                           + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper\n");
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + wideTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper,0,g,0\n"
+                                           + "Acme Rocketry,AR-40,Tube,in,4,4.1,18,Paper,0,g,0\n");
         QCOMPARE(merger.addedCounts().at(1), 2);
         QCOMPARE(merger.changedCounts().at(1), 0);
         QCOMPARE(f.read("NCDATA.CSV"), QByteArray("<missing>"));
@@ -387,7 +399,7 @@ private slots:
     {
         MergeFixture f;
         f.write("BTDATA.CSV", kTubeHeader + kTube);
-        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n");
+        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube + kLongerTube + "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper,0,g,0\n");
         f.deliver("NCDATA.CSV", kNoseHeader + kNose);
         MergeQuestionAnswerer answers({"abort"});
         COXDbMerger merger;
@@ -410,8 +422,8 @@ private slots:
         f.write("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
         f.deliver("MATERIAL.CSV", kMaterialHeader + kBirch + kCork);
         f.deliver("BTDATA.CSV", kTubeHeader + kLongerTube);
-        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n"
-                                                         "Acme Rocketry,NC-3,Cone,in,5,1,0\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose + "Acme Rocketry,NC-2,Cone,in,3,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n"
+                                                         "Acme Rocketry,NC-3,Cone,in,5,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n");
         f.deliver("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
         MergeQuestionAnswerer answers({"yes", "yes"});
         COXDbMerger merger;
@@ -439,8 +451,8 @@ private slots:
     void theBackupHoldsTheFileAsItWasBeforeTheMerge()
     {
         MergeFixture f;
-        const QByteArray secondTube = "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper\n";
-        const QByteArray thirdTube = "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper\n";
+        const QByteArray secondTube = "Acme Rocketry,AR-20,Tube,in,2,2.1,18,Paper,0,g,0\n";
+        const QByteArray thirdTube = "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Paper,0,g,0\n";
         const QByteArray before = kTubeHeader + kTube + secondTube;
         f.write("BTDATA.CSV", before);
         f.write("BTDATA.BAK", "An older backup\n");
@@ -510,8 +522,8 @@ private slots:
         const QByteArray tubeWith = "Acme Rocketry,AR-11,Tube,in,";
         QTest::newRow("a record with more fields than its header")
             << "BTDATA.CSV" << kTubeHeader + kTube
-            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n"
-            << "line 3 has 9 fields, its header 8";
+            << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,0,g,0,Spare\n"
+            << "line 3 has 12 fields, its header 11";
         QTest::newRow("a record with fewer fields than its header, whose header begins the user's")
             << "MATERIAL.CSV" << kShippedMaterials << QByteArray("Name,Units,Density\nfoo,bar\n")
             << "line 2 has 2 fields, its header 3";
@@ -533,28 +545,28 @@ private slots:
             << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name,Density,DensityUnits,Note\nCork,0.24,g/cm3,soft\n")
             << "header column 2 is column 3 of your file";
         QTest::newRow("a control character in a record")
-            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper\n"
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper,0,g,0\n"
             << "line 2 holds a control character";
         QTest::newRow("a control character in the header")
             << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork
             << "line 1 holds a control character";
         QTest::newRow("a line over 65,536 characters")
-            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + QByteArray(65536, 'x') + ",1.1,18,Paper\n"
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + QByteArray(65536, 'x') + ",1.1,18,Paper,0,g,0\n"
             << "line 2 is longer than 65536 characters";
         QTest::newRow("nan")
-            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + kOtherTube + tubeWith + "1,nan,18,Paper\n"
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + kOtherTube + tubeWith + "1,nan,18,Paper,0,g,0\n"
             << "line 3, column 6 is not a number the column takes";
-        QTest::newRow("inf") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "inf,1.1,18,Paper\n"
+        QTest::newRow("inf") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "inf,1.1,18,Paper,0,g,0\n"
                              << "line 2, column 5 is not a number the column takes";
-        QTest::newRow("1e308") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,1e308,Paper\n"
+        QTest::newRow("1e308") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,1e308,Paper,0,g,0\n"
                                << "line 2, column 7 is not a number the column takes";
         QTest::newRow("a negative length")
-            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,-18,Paper\n"
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,-18,Paper,0,g,0\n"
             << "line 2, column 7 is not a number the column takes";
-        QTest::newRow("no number") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,wide,18,Paper\n"
+        QTest::newRow("no number") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,wide,18,Paper,0,g,0\n"
                                    << "line 2, column 6 is not a number the column takes";
         QTest::newRow("a density of 1e308")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Cork,g/cm3,1e308,soft\n"
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Cork,g/cm3,1e308,soft" + kMaterialTail + "\n"
             << "line 2, column 3 is not a number the column takes";
         QTest::newRow("a streamer count past the int range")
             << "STDATA.CSV" << QByteArray()
@@ -565,11 +577,84 @@ private slots:
             << "GRAPHS.CSV" << QByteArray() << QByteArray("Name,XAxis,XStyle,YAxis\nThrust curve,99999999999,line,12\n")
             << "line 2, column 2 is not a number the column takes";
         QTest::newRow("no user's file, a record with more fields than its header")
-            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,Spare\n"
-            << "line 3 has 9 fields, its header 8";
+            << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,0,g,0,Spare\n"
+            << "line 3 has 12 fields, its header 11";
         QTest::newRow("no user's file, a control character")
             << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n'
             << "line 2 holds a control character";
+        // Records that are no parts: the file is refused whole, whether the record would be added or
+        // would replace one of the user's.
+        const QByteArray wholeMaterial = "Foam,kg/m3,30,light" + kMaterialTail + "\n";
+        QTest::newRow("a material in units the program does not know")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Foam,xyz,30,light" + kMaterialTail + "\n"
+            << "line 2, column 2 names no unit the program knows";
+        QTest::newRow("a material without a name")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + ",kg/m3,30,light" + kMaterialTail + "\n"
+            << "line 2, column 1 is empty: records are matched by it";
+        QTest::newRow("a density of 0")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Foam,kg/m3,0,light" + kMaterialTail + "\n"
+            << "line 2, column 3 is not above 0";
+        QTest::newRow("a material changed to a density of 0")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Birch,g/cm3,0,hard" + kMaterialTail + "\n"
+            << "line 2, column 3 is not above 0";
+        QTest::newRow("a fixed thickness without a unit")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch
+            << kMaterialHeader + "Ply,g/cm3,0.6,flat,,," + kMaterialTail.mid(3).replace("None,mm,0", "Thickness,,3") + "\n"
+            << "line 2, column 29 names no unit the program knows";
+        QTest::newRow("a new material in a file of two columns")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name,Units\nBirch,g/cm3\nFoam,kg/m3\n")
+            << "line 3 would add a record of 2 fields, which needs 30";
+        QTest::newRow("a new material in a file of one column")
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name\nJustName\n")
+            << "line 2 would add a record of 1 fields, which needs 30";
+        QTest::newRow("no user's file, a material of one column")
+            << "MATERIAL.CSV" << QByteArray() << QByteArray("Name\nJustName\n")
+            << "line 2 would add a record of 1 fields, which needs 30";
+        QTest::newRow("no user's file, a whole material beside one of fewer columns")
+            << "MATERIAL.CSV" << QByteArray() << kMaterialHeader + wholeMaterial + "Cork,g/cm3,0.24\n"
+            << "line 3 has 3 fields, its header 30";
+        const QByteArray tubeOf = "Zenith Parts,ZP-9,Tube,";
+        QTest::newRow("a body tube whose OD is below its ID")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,30,20,300,Kraft paper,0,g,0\n"
+            << "line 2, column 6 is not above column 5";
+        QTest::newRow("a body tube as long as nothing")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,0,Kraft paper,0,g,0\n"
+            << "line 2, column 7 is not above 0";
+        QTest::newRow("a body tube measured in furlongs")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "furlong,20,30,300,Kraft paper,0,g,0\n"
+            << "line 2, column 4 names no unit the program knows";
+        QTest::newRow("a body tube weighed in stone")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,300,Kraft paper,0,stone,0\n"
+            << "line 2, column 10 names no unit the program knows";
+        QTest::newRow("a body tube without a part number")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,,Tube,mm,20,30,300,Paper,0,g,0\n"
+            << "line 2, column 2 is empty: records are matched by it";
+        QTest::newRow("a body tube of every fault")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "furlong,30,20,300,Unobtainium,0,stone,0\n"
+            << "line 2, column 4 names no unit the program knows";
+        QTest::newRow("a new body tube in a file of fewer columns")
+            << "BTDATA.CSV" << kTubeHeader + kTube
+            << QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material\nZenith Parts,ZP-9,Tube,mm,20,30,300,Paper\n")
+            << "line 2 would add a record of 8 fields, which needs 11";
+        QTest::newRow("a new body tube without its mass unit")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,300,Paper,0,,0\n"
+            << "line 2 would add a record without a unit in column 10";
+        QTest::newRow("a new body tube without its ID")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,,30,300,Paper,0,g,0\n"
+            << "line 2 would add a record without a number in column 5";
+        QTest::newRow("a new graph without its further columns")
+            << "GRAPHS.CSV" << kGraphHeader << QByteArray("Name,X,Xcolor,Y1\nAltitude,0,0|0|0,3\n")
+            << "line 2 would add a record of 4 fields, which needs 23";
+        // Lines that end in carriage returns alone: the file would read as its header alone.
+        QTest::newRow("carriage returns alone")
+            << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray(kTubeHeader + kOtherTube).replace('\n', '\r')
+            << "line 1 holds a carriage return before its end (its lines do not end in line feeds)";
+        QTest::newRow("no user's file, carriage returns alone")
+            << "BTDATA.CSV" << QByteArray() << QByteArray(kTubeHeader + kOtherTube).replace('\n', '\r')
+            << "line 1 holds a carriage return before its end (its lines do not end in line feeds)";
+        QTest::newRow("a carriage return inside a record")
+            << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-9,Tube\rmm,20,30,300,Paper,0,g,0\n"
+            << "line 2 holds a carriage return before its end (its lines do not end in line feeds)";
     }
     void aDeliveredFileThatDoesNotFitIsRefused()
     {
@@ -582,20 +667,103 @@ private slots:
             f.write(name, target);
         f.deliver(name, delivered);
         f.write("NCDATA.CSV", kNoseHeader + kNose);
-        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
+        f.deliver("NCDATA.CSV", kNoseHeader + "Acme Rocketry,NC-2,Cone,in,3,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n");
         ScriptedPrompts prompts;
         MergeQuestionAnswerer answers({});
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(true));
         QCOMPARE(f.read(name), target.isEmpty() ? QByteArray("<missing>") : target);
         QCOMPARE(f.delivered(name), delivered);
-        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0\n");
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kNose + "Acme Rocketry,NC-2,Cone,in,3,1,0,1,0.95,0.05,1,1,Balsa,0,g,0,0\n");
         QCOMPARE(f.delivered("NCDATA.CSV"), QByteArray("<missing>"));
         const int file = merger.targetPaths().indexOf(f.path(name));
         QCOMPARE(merger.addedCounts().at(file) + merger.changedCounts().at(file), 0);
         QVERIFY(merger.mergeResultsHtml().contains(reportLine(name, merger.displayNames().at(file), "Refused: " + reason)));
         QCOMPARE(prompts.texts("message"), QStringList());
         QCOMPARE(answers.questions, QStringList());
+    }
+
+    // A delivered header of other column names changes the user's file even without a record: the
+    // report says so, and the file has its backup.
+    void aRenamedHeaderIsReportedAsAChange()
+    {
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        const QByteArray renamed = QByteArray(kMaterialHeader).replace("Note,f4,f5", "Remark,f4,Grain");
+        f.deliver("MATERIAL.CSV", renamed);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("MATERIAL.CSV"), renamed + kBirch);
+        QCOMPARE(f.read("MATERIAL.BAK"), kMaterialHeader + kBirch);
+        const QString report = merger.mergeResultsHtml();
+        QVERIFY2(report.contains(reportLine("MATERIAL.CSV", "Material",
+                                            "No records added or changed. 2 column name(s) of the header changed.")),
+                 qPrintable(report));
+    }
+
+    // What is not a regular file (a named pipe, a folder) is not read, as a delivered file or as the
+    // user's: the report names it and the merge goes on with the next file.
+    void whatIsNoRegularFileIsSkippedAndNamed_data()
+    {
+        QTest::addColumn<QString>("kind"); // "pipe" or "folder"
+        QTest::addColumn<bool>("delivered"); // else the user's file
+        QTest::newRow("a delivered pipe") << "pipe" << true;
+        QTest::newRow("a delivered folder") << "folder" << true;
+        QTest::newRow("the user's file a pipe") << "pipe" << false;
+        QTest::newRow("the user's file a folder") << "folder" << false;
+    }
+    void whatIsNoRegularFileIsSkippedAndNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, delivered);
+        MergeFixture f;
+        const QString odd = delivered ? f.importPath("BTDATA.CSV") : f.path("BTDATA.CSV");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(odd));
+        if (delivered)
+            f.write("BTDATA.CSV", kTubeHeader + kTube);
+        else
+            f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube);
+        f.write("NCDATA.CSV", kNoseHeader + kNose);
+        f.deliver("NCDATA.CSV", kNoseHeader + kWiderNose);
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(true));
+        const QString report = merger.mergeResultsHtml();
+        QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube", "Refused: " + odd + " is not a regular file")),
+                 qPrintable(report));
+        QCOMPARE(f.read("NCDATA.CSV"), kNoseHeader + kWiderNose);
+        QCOMPARE(QFileInfo(odd).isDir(), kind == "folder");
+        QVERIFY(QFileInfo::exists(odd));
+        if (delivered)
+            QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube);
+        else
+            QCOMPARE(f.delivered("BTDATA.CSV"), kTubeHeader + kOtherTube);
+        QCOMPARE(prompts.texts("message"), QStringList());
+    }
+
+    // A user's file that is a link stays a link: the merge writes the file it names, and the backup
+    // holds the content before the merge.
+    void aLinkedUsersFileIsWrittenThrough()
+    {
+        MergeFixture f;
+        QTemporaryDir elsewhere;
+        const QString real = elsewhere.filePath("tubes.csv");
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kTubeHeader + kTube) > 0);
+        file.close();
+        QVERIFY(QFile::link(real, f.path("BTDATA.CSV")));
+        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QVERIFY(QFileInfo(f.path("BTDATA.CSV")).isSymLink());
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
+        QCOMPARE(f.read("BTDATA.BAK"), kTubeHeader + kTube);
+        QVERIFY(!QFileInfo(f.path("BTDATA.BAK")).isSymLink());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"tubes.csv"});
     }
 
     // A blank line is no record; a user's file without a header takes the delivered one.

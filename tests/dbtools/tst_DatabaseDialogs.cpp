@@ -21,6 +21,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n"
@@ -44,6 +46,25 @@ QString manufacturerOf(COXDatabase &database, int record)
     database.ReadRecord(record, true);
     database.fieldText(0, text);
     return text;
+}
+
+// Whether Rocket > Edit database opens its dialog on the database (which is then closed at once);
+// the edit answers 0 either way.
+bool editorOpens(CPartsDatabase &parts)
+{
+    COXDatabaseEditController editor;
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(10);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    guard.start();
+    const int result = editor.editPartsDatabase(nullptr, &parts);
+    return opened || result != 0;
 }
 
 } // namespace
@@ -291,21 +312,8 @@ private slots:
             c = char(byte(generator));
         f.write("BTDATA.CSV", garbage);
         CPartsDatabase parts(f.path("BTDATA.CSV"));
-        COXDatabaseEditController editor;
         ScriptedPrompts prompts;
-        bool opened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&opened] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                opened = true;
-                dialog->reject();
-            }
-        });
-        guard.start();
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
-        guard.stop();
-        QVERIFY(!opened);
+        QVERIFY(!editorOpens(parts));
         QCOMPARE(f.read("BTDATA.CSV"), garbage);
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files), QStringList{"BTDATA.CSV"});
         const QStringList messages = prompts.texts("message");
@@ -318,6 +326,93 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(saveScreenshot(box, "database-unreadable"));
+    }
+
+    // A database that cannot be read as a file of lines (a named pipe, a folder, a link to an endless
+    // device, lines that end in carriage returns alone) is named in a message; the editor does not
+    // open, so nothing invites entering again what is still on the disk.
+    void aDatabaseThatCannotBeReadIsNamedAndTheEditorStaysClosed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a named pipe") << "pipe" << "It is not a regular file";
+        QTest::newRow("a folder") << "folder" << "It is not a regular file";
+        QTest::newRow("a link to an endless device") << "zero" << "It is not a regular file";
+        QTest::newRow("carriage returns alone")
+            << "returns" << "line 1 holds a carriage return before its end (its lines do not end in line feeds)";
+    }
+    void aDatabaseThatCannotBeReadIsNamedAndTheEditorStaysClosed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        DatabaseFixture f;
+        const QString path = f.path("BTDATA.CSV");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            f.write("BTDATA.CSV", QByteArray(kTubes).replace('\n', '\r'));
+        CPartsDatabase parts(path);
+        ScriptedPrompts prompts;
+        QVERIFY(!editorOpens(parts));
+        const QStringList messages = prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(path) && messages.first().contains(reason), qPrintable(messages.first()));
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files | QDir::Dirs | QDir::System),
+                 QStringList{"BTDATA.CSV"});
+        if (kind == "returns")
+            QCOMPARE(f.read("BTDATA.CSV"), QByteArray(kTubes).replace('\n', '\r'));
+    }
+
+    // Records whose numbers or units the grid cannot read are named with their record numbers and
+    // shown, but cannot be edited; a save writes them as they were.
+    void recordsTheGridCannotReadAreNamedAndKeptAsTheyAre()
+    {
+        DatabaseFixture f;
+        const QByteArray garbled = "Bravo Rockets,BR-2,Bravo body,mm,abc,25.4,abc,Kraft paper\n";
+        const QByteArray furlongs = "Alpha Hobby,AH-1,Alpha body,furlong,18,19,300,Phenolic\n";
+        const QByteArray good = "Delta Works,DW-4,Delta body,in,0.95,1,18,Kraft paper\n";
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + garbled + good + furlongs);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        QStringList editable;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            dialog.resize(900, 300);
+            QVERIFY(saveScreenshot(dialog, "database-editor-unreadable-records"));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                table.clearSelection();
+                table.selectRow(row);
+                table.editSelectedRows();
+                if (table.cellWidget(row, 1))
+                    editable << table.item(row, 0)->text();
+            }
+            // The good record, edited, is saved; the others stay as they were.
+            auto *length = qobject_cast<QLineEdit *>(table.cellWidget(1, 6));
+            QVERIFY(length);
+            length->setText("24");
+            table.commitEdits();
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        QCOMPARE(editable, QStringList{"Delta Works"});
+        const QStringList messages = prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains("record 1: line 2, column 5 is not a number the column takes"),
+                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains("record 3: line 4, column 4 names no unit the program knows"),
+                 qPrintable(messages.first()));
+        QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(saveScreenshot(box, "database-unreadable-records"));
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + garbled
+                                          + "Delta Works,DW-4,Delta body,in,0.95,1,24,Kraft paper\n" + furlongs);
     }
 
     void editorKeepsGeometryAndSort()

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -235,6 +236,50 @@ private slots:
                     checkPreview(wizard, wide + QLatin1String(page));
                 }
             }
+            wizard.reject();
+        });
+    }
+
+    // The ring page after a pattern shows what the pattern makes: its tubes and the radius of the
+    // ring their centres lie on (R_n = D / (2 sin(180°/n)) for a ring of n tubes of diameter D),
+    // greyed, as only the custom ring takes them.
+    void theRingPageShowsWhatThePatternMakes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tubes");
+        QTest::addColumn<double>("radiusMm");
+        const double pi = 3.14159265358979;
+        QTest::newRow("two in line") << "cluster2Button" << 2 << 12.0;
+        QTest::newRow("three in a triangle") << "clusterButton3a" << 3 << 24 / (2 * std::sin(pi / 3));
+        QTest::newRow("three in a line") << "cluster3bButton" << 3 << 24.0;
+        QTest::newRow("four in a square") << "cluster4Button" << 4 << 24 / (2 * std::sin(pi / 4));
+        QTest::newRow("six round a centre") << "cluster6aButton" << 6 << 24.0;
+    }
+    void theRingPageShowsWhatThePatternMakes()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, tubes);
+        QFETCH(double, radiusMm);
+        ClusterDesign f;
+        f.global->lengthUnit = LengthUnit::Millimeter;
+        runWizard(f, f.motorTube, [&](QWizard &wizard) {
+            wizard.next();
+            press(wizard, qPrintable(button));
+            wizard.next();
+            auto *count = wizard.findChild<QLineEdit *>("tubeCountEdit");
+            auto *radius = wizard.findChild<QLineEdit *>("clusterRadiusEdit");
+            QCOMPARE(count->text(), QString::number(tubes));
+            QVERIFY2(std::abs(radius->text().toDouble() - radiusMm) < 0.005, qPrintable(radius->text()));
+            QVERIFY(!count->isEnabled());
+            QVERIFY(!radius->isEnabled());
+            if (button == QLatin1String("clusterButton3a"))
+                shoot(wizard, QStringLiteral("CClusterWizardDlg-3-ring-after-three"));
+            // The custom ring starts from what was shown and can be set again.
+            wizard.back();
+            press(wizard, "clusterNButton");
+            wizard.next();
+            QVERIFY(count->isEnabled());
+            QCOMPARE(count->text(), QString::number(tubes));
             wizard.reject();
         });
     }

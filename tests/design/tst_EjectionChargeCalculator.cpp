@@ -117,6 +117,23 @@ double shownValue(QLineEdit *edit)
     return edit->text().toDouble();
 }
 
+// The grams of one unit of the charge selector (ounce, pound, gram, kilogram).
+constexpr double kGramsPerMassItem[] = {28.349523125, 453.59237, 1, 1000};
+
+// A charge is shown as a plain decimal number within half its last digit of the true value, with at
+// least three significant digits, so that a small charge is never shown as a round 0.001.
+bool showsCharge(const QString &text, double expected, QString &why)
+{
+    const int point = text.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : text.size() - point - 1;
+    const double step = std::pow(10.0, -decimals);
+    bool parsed = false;
+    const double value = text.toDouble(&parsed);
+    why = QStringLiteral("shown %1, expected %2").arg(text).arg(expected, 0, 'g', 10);
+    return parsed && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+        && std::abs(value - expected) <= step / 2 * (1 + 1e-9) && step <= expected / 100;
+}
+
 bool labelIsValid(const cEjectionChargeCalculatorDlg &d)
 {
     return d.ejectCCdesiredIntPressureLabel->text() == QLatin1String("Desired Internal Pressure:")
@@ -174,8 +191,9 @@ private slots:
             choose(c, body, fraction);
             QVERIFY(std::abs(c.blackPowderGrams() - grams) < 1e-6);
             QVERIFY(std::abs(c.bulkheadForce() - newtons) < 1e-6);
-            // Shown to the 3 decimals of the display rounding, and to 6 digits.
-            QVERIFY2(std::abs(shownValue(dlg.ejectCCBPreqEdit) - grams) < 0.0006, qPrintable(dlg.ejectCCBPreqEdit->text()));
+            // The charge to the display rule, the force to 6 digits.
+            QString why;
+            QVERIFY2(showsCharge(dlg.ejectCCBPreqEdit->text(), grams, why), qPrintable(why));
             QCOMPARE(dlg.ejectCCforceOnBHEdit->text(), QString::number(newtons, 'g', 6));
             if (!shownCharge.isEmpty()) {
                 QCOMPARE(dlg.ejectCCBPreqEdit->text(), shownCharge);
@@ -413,15 +431,81 @@ private slots:
             choose(c, body, 1);
             const double grams = c.blackPowderGrams();
             dlg.ejectCCBPreqUnit->setCurrentIndex(item);
-            // The shown grams (3 decimals) converted.
-            const double shownGrams = std::round(grams * 1000) / 1000;
-            QVERIFY2(std::abs(shownValue(dlg.ejectCCBPreqEdit) - shownGrams / gramsPerUnit) < 1e-4 * shownGrams / gramsPerUnit,
-                     qPrintable(dlg.ejectCCBPreqEdit->text()));
+            // The unrounded grams converted, shown to the display rule.
+            QString why;
+            QVERIFY2(showsCharge(dlg.ejectCCBPreqEdit->text(), grams / gramsPerUnit, why), qPrintable(why));
+            const QString afterSwitch = dlg.ejectCCBPreqEdit->text();
             c.partLostFocus();
-            QVERIFY(std::abs(shownValue(dlg.ejectCCBPreqEdit) - grams / gramsPerUnit) < 0.0006 + 1e-3 * grams / gramsPerUnit);
+            QCOMPARE(dlg.ejectCCBPreqEdit->text(), afterSwitch);
         };
         calculator.OpenDialogue(&rocket);
         QVERIFY(calculator.ran);
+    }
+
+    // Three bays at their pressures, through every mass unit: opened in the unit, and switched to it
+    // from each other unit; the charge is m = PV/(RT) and is never shown rounded to a coarser unit.
+    void chargeInEveryMassUnit_data()
+    {
+        QTest::addColumn<double>("id");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("psi");
+        QTest::addColumn<int>("item");
+        const struct
+        {
+            const char *name;
+            double id, length, psi;
+        } bays[] = {{"small bay", 24.1, 150, 10}, {"middle bay", 54, 200, 12}, {"large bay", 98, 300, 15}};
+        const char *const units[] = {"oz", "lb", "g", "kg"};
+        for (const auto &bay : bays) {
+            for (int item = 0; item < 4; ++item)
+                QTest::addRow("%s in %s", bay.name, units[item]) << bay.id << bay.length << bay.psi << item;
+        }
+    }
+    void chargeInEveryMassUnit()
+    {
+        QFETCH(double, id);
+        QFETCH(double, length);
+        QFETCH(double, psi);
+        QFETCH(int, item);
+        // m = P·V/(R·T) in inches, pounds-force and pounds-mass, then grams.
+        const double d = id / 25.4;
+        const double V = kPi * d * d / 4 * length / 25.4;
+        const double grams = psi * V / (kR * kT) * kGramsPerLbm;
+        const double expected = grams / kGramsPerMassItem[item];
+        for (int opening = 0; opening < 4; ++opening) {
+            Global g;
+            g.global.massUnit = opening;
+            CRocket rocket;
+            CBodyTube *body = oneTube(rocket, id);
+            body->setLen(length);
+            settle(rocket);
+            ScriptedCalculator calculator;
+            calculator.script = [&](ScriptedCalculator &c) {
+                cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+                QCOMPARE(dlg.ejectCCBPreqUnit->currentIndex(), opening);
+                dlg.ejectCCdesiredIntPressureLineEdit->setText(QString::number(psi));
+                choose(c, body, 1);
+                QVERIFY(std::abs(c.blackPowderGrams() - grams) < 1e-9 * grams);
+                QString why;
+                QVERIFY2(showsCharge(dlg.ejectCCBPreqEdit->text(), grams / kGramsPerMassItem[opening], why),
+                         qPrintable(why));
+                dlg.ejectCCBPreqUnit->setCurrentIndex(item);
+                QVERIFY2(showsCharge(dlg.ejectCCBPreqEdit->text(), expected, why), qPrintable(why));
+                // Back and forth through every unit: the charge is not rounded on the way.
+                for (int other = 0; other < 4; ++other) {
+                    dlg.ejectCCBPreqUnit->setCurrentIndex(other);
+                    dlg.ejectCCBPreqUnit->setCurrentIndex(item);
+                }
+                QVERIFY2(showsCharge(dlg.ejectCCBPreqEdit->text(), expected, why), qPrintable(why));
+                if (id == 24.1 && item == 0 && opening == 0) {
+                    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+                    QDir().mkpath(folder);
+                    QVERIFY(dlg.grab().save(folder + QStringLiteral("/cEjectionChargeCalculatorDlg-small-charge.png")));
+                }
+            };
+            calculator.OpenDialogue(&rocket);
+            QVERIFY(calculator.ran);
+        }
     }
 
     void lengthPreferencesChooseTheResultUnits_data()

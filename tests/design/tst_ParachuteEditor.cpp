@@ -232,6 +232,31 @@ private slots:
         QVERIFY(thickness->isEnabled());
     }
 
+    // The descent rate's unit box shows the stored rate in every unit chosen (1 ft/s = 0.3048 m/s,
+    // 1 mph = 0.44704 m/s, 1 km/h = 1/3.6 m/s) and, back in km/h, the number it showed first.
+    void unitBoxShowsTheStoredRate()
+    {
+        EditorFixture f;
+        CParachute *chute = addParachute(f);
+        f.global->velocityUnit = VelocityUnit::KilometerPerHour;
+        f.open<CParachuteController>(chute);
+        const double rate = chute->descentRate();
+        auto *units = f.widget<QComboBox>("chuteDescentRateUnits");
+        auto *edit = f.widget<QLineEdit>("chuteDescentRateEdit");
+        const QString first = edit->text();
+        const double metresPerSecond[] = {0.3048, 0.44704, 1, 1 / 3.6};
+        for (int unit : {VelocityUnit::FootPerSecond, VelocityUnit::MilePerHour, VelocityUnit::MeterPerSecond,
+                         VelocityUnit::KilometerPerHour, VelocityUnit::FootPerSecond, VelocityUnit::MilePerHour}) {
+            choose(units, units->itemText(unit));
+            QVERIFY2(std::abs(edit->text().toDouble() - rate / metresPerSecond[unit]) <= 0.5e-4 + 1e-9,
+                     qPrintable(edit->text() + QLatin1Char(' ') + units->itemText(unit)));
+        }
+        choose(units, units->itemText(VelocityUnit::KilometerPerHour));
+        QCOMPARE(edit->text(), first);
+        QCOMPARE(chute->descentRate(), rate);
+        QVERIFY(f.editor->dialog()->grab().save(screenshotPath("CParachuteEditor_gui_rate_units")));
+    }
+
     // The rate computed on opening is undone by Cancel with the rest.
     void openAndCancelLeavesThePart()
     {

@@ -6,6 +6,7 @@
 #include "dbtools/OXDatabaseSelect.h"
 #include "design/CBodyTubeController.h"
 #include "design/CInsideTubeController.h"
+#include "design/CRocketPartNode.h"
 #include "editors/CBodyTubeEditor.h"
 #include "editors/CInsideTubeEditor.h"
 #include "foundation/QzanTexture.h"
@@ -84,6 +85,29 @@ void chooseMotor(QDialog &dialog, const QString &code)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The design pages with the program's own design controller, whose editors are the real ones.
+struct RealDesignPages
+{
+    RealDesignPages()
+        : f(folder.path() + "/")
+        , design(std::make_unique<CRocketDesignController>(f.form.get(), &f.document))
+    {
+        design->setHost(&f.host);
+        design->initialise();
+        f.host.controller = design.get();
+    }
+    ~RealDesignPages()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        design.reset();
+        f.host.controller = nullptr;
+    }
+
+    QTemporaryDir folder;
+    DesignFixture f;
+    std::unique_ptr<CRocketDesignController> design;
+};
 
 } // namespace
 
@@ -302,12 +326,9 @@ private slots:
     void newTubeOffersTheDatabase()
     {
         QFETCH(bool, databaseExists);
-        QTemporaryDir folder;
-        DesignFixture f(folder.path() + "/");
-        auto design = std::make_unique<CRocketDesignController>(f.form.get(), &f.document);
-        design->setHost(&f.host);
-        design->initialise();
-        f.host.controller = design.get();
+        RealDesignPages pages;
+        DesignFixture &f = pages.f;
+        CRocketDesignController *design = pages.design.get();
         QDir().mkpath(f.global->dataFilePath(QString()));
         if (databaseExists)
             writeFile(f.global->dataFilePath("BTDATA.CSV"), kTubes);
@@ -327,9 +348,53 @@ private slots:
         QCOMPARE(chooser, databaseExists ? QString("OXDatabaseSelect_gui") : QString());
         QCOMPARE(QApplication::activeModalWidget(), design->editor()->dialog());
         emit design->editor()->changesDiscarded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        design.reset();
-        f.host.controller = nullptr;
+    }
+
+    // A double click on a tube that holds parts opens its editor and changes nothing: the tree keeps
+    // its state, Cancel asks nothing and the design is as before.
+    void openingFromTheTreeChangesNothing_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("collapsed tube") << false;
+        QTest::newRow("expanded tube") << true;
+    }
+    void openingFromTheTreeChangesNothing()
+    {
+        QFETCH(bool, expanded);
+        RealDesignPages pages;
+        DesignFixture &f = pages.f;
+        CRocketDesignController *design = pages.design.get();
+        CBodyTube *airframe = addTube(f.rocket(), f.rocket().stage3Parts(), "Airframe");
+        addTube(f.rocket(), airframe->attachedParts(), "Mount", true);
+        airframe->setDisplayFlags(expanded ? 1 : 0);
+        f.rocket().updateParts(UpdateStep::Recalculate);
+        f.rocket().RecalculateData();
+        design->refreshComponentTree();
+        f.form->resize(1200, 800);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        CRocketPartTree *tree = design->partTree();
+        // The design page in front.
+        for (QWidget *page = tree; page->parentWidget(); page = page->parentWidget()) {
+            if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+                stack->setCurrentWidget(page);
+        }
+        QVERIFY(tree->isVisible());
+        QTreeWidgetItem *node = tree->findPartItem(airframe);
+        tree->expandItem(node->parent());
+        QCOMPARE(node->isExpanded(), expanded);
+        std::unique_ptr<CRocketPart> before(airframe->clone());
+        const QPoint centre = tree->visualItemRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(design->isEditingComponent());
+        QCOMPARE(design->editor()->part(), airframe);
+        design->editor()->cancelButtonClicked();
+        QCOMPARE(f.prompts.texts("question"), QStringList{});
+        QCOMPARE(tree->findPartItem(airframe)->isExpanded(), expanded);
+        QVERIFY(!design->isEditingComponent());
+        QCOMPARE(airframe->displayFlags(), before->displayFlags());
+        QVERIFY(airframe->isEqual(*before));
     }
 
     // Cancel, then No: every element as before opening, through changes made in every page.

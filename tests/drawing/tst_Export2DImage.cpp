@@ -14,8 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QImage>
 #include <QtEndian>
 
+#include <cmath>
 #include <memory>
 
 using namespace drawingtest;
@@ -199,6 +201,61 @@ private slots:
     }
 
     // A preset size opens selected with read-only fields; another size opens as "Custom size".
+    // The image shows the stages the main view shows (the SVG export's drawing), whatever the
+    // editors show: a sustainer tube of 300 mm on a booster tube of 200 mm, both 40 mm across, is
+    // drawn 500 by 40 with both stages shown and 300 by 40 with the sustainer alone.
+    void imageShowsTheStagesOfTheView_data()
+    {
+        QTest::addColumn<int>("viewStages");
+        QTest::addColumn<int>("editorStages");
+        QTest::addColumn<double>("drawnLengthMm");
+        QTest::newRow("both stages shown") << 2 << 1 << 500.0;
+        QTest::newRow("the sustainer shown") << 1 << 2 << 300.0;
+    }
+    void imageShowsTheStagesOfTheView()
+    {
+        QFETCH(int, viewStages);
+        QFETCH(int, editorStages);
+        QFETCH(double, drawnLengthMm);
+        ImageFixture f;
+        CRocket rocket;
+        rocket.setName(QStringLiteral("Two stages"));
+        rocket.setStageCount(2);
+        rocket.stage3Parts() << tube(40, 39, 300, QStringLiteral("Sustainer tube"));
+        rocket.stage2Parts() << tube(40, 39, 200, QStringLiteral("Booster tube"));
+        rocket.setViewStageCount(viewStages);
+        rocket.setViewStageCountEdit(editorStages);
+        settle(rocket);
+        CRenderOptions &options = f.global.exportRenderOptions;
+        options.imageWidth = 1280;
+        options.imageHeight = 1024;
+        options.sideViewItems = 0;
+        options.rgbBackground = QzanColor(QStringLiteral("white"));
+        options.rgbDrawing = QzanColor(QStringLiteral("black"));
+        f.global.exportBaseView = false;
+        CExport2DImage exporter;
+        exporter.setDefaultExtension(QStringLiteral(".png"));
+        QVERIFY(exporter.Setup(&rocket, f.path(QStringLiteral("stages.rkt")), f.path(QStringLiteral("stages.png"))));
+        QVERIFY(exporter.DoConversion());
+        const QImage image = QImage(f.path(QStringLiteral("stages.png"))).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(1280, 1024));
+        const QString shot = QStringLiteral("export-2d-image-%1-of-2-stages.png").arg(viewStages);
+        QFile::remove(screenshotPath(shot));
+        image.save(screenshotPath(shot));
+        // The drawn extent: every pixel inside the image's frame that is not the background.
+        QRect drawn;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!drawn.isEmpty());
+        const double ratio = double(drawn.width()) / drawn.height();
+        QVERIFY2(std::abs(ratio - drawnLengthMm / 40) < 0.05 * drawnLengthMm / 40,
+                 qPrintable(QStringLiteral("drawn %1 x %2 pixels").arg(drawn.width()).arg(drawn.height())));
+    }
+
     void theStoredSizeChoosesTheEntry_data()
     {
         QTest::addColumn<int>("width");

@@ -12,6 +12,7 @@
 #include "simulation/SimulationVariables.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,7 +115,6 @@ private slots:
         QTest::newRow("skipped parts") << int(',') << "0|x||3|99|-1" << 1
                                        << QByteArray("Time,Alt ASL\r\nSec.,Meters\r\n"
                                                      " 0.000000,12.500000\r\n 0.500000,-1.500000\r\n 1.000000,1234.500000\r\n");
-        QTest::newRow("nothing chosen") << int(',') << "" << 1 << QByteArray("\r\n\r\n\r\n\r\n\r\n");
     }
 
     void goldenFiles()
@@ -130,6 +130,48 @@ private slots:
         QVERIFY(f.sampleFile({record(0, 12.5), record(0.5, -1.5), record(1, 1234.5)}));
         QVERIFY(f.exporter.exportData(false, 3));
         QCOMPARE(f.written(), expected);
+    }
+
+    // Only the chosen columns, and none chosen (or none the list has): nothing is written and the
+    // export says why.
+    void noColumnChosenWritesNothing_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("none") << "";
+        QTest::newRow("none the list has") << "x|99|-1";
+    }
+
+    void noColumnChosenWritesNothing()
+    {
+        QFETCH(QString, columns);
+        ExportFixture f;
+        f.global.exportSelectedData = columns;
+        QVERIFY(f.sampleFile({record(0, 12.5), record(0.5, -1.5)}));
+        QVERIFY(!f.exporter.exportData(false, 3));
+        QVERIFY(!QFileInfo::exists(f.exporter.exportFileName(false)));
+        QCOMPARE(f.exporter.reportCompleted(), QStringLiteral("No column is chosen: the export would hold no data."));
+    }
+
+    // OK with only the chosen columns to export and none chosen keeps the dialog open and says so.
+    void okWithoutAChosenColumnSaysSo()
+    {
+        ExportFixture f;
+        CRocket rocket;
+        f.global.exportSelectedData.clear();
+        CExportSimulationDataController controller;
+        bool stillOpen = false;
+        ModalDriver driver([&](QDialog &) {
+            CExportSimulationDataDlg *dialog = controller.dialog();
+            dialog->buttonOk->click();
+            stillOpen = dialog->isVisible();
+            QVERIFY(dialog->grab().save(screenshotPath(QStringLiteral("export-simulation-data-no-column.png"))));
+            dialog->buttonCancel->click();
+        });
+        QCOMPARE(controller.showDialog(nullptr, &rocket, f.dir.filePath("flight.rkt"), &f.simulation), 0);
+        QVERIFY(stillOpen);
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"No column is chosen. Choose the columns to export in the list, or export all simulation "
+                             "data."});
     }
 
     // Zero and 12.5 in the two-column line of 19 characters before its line end.
@@ -311,6 +353,8 @@ private slots:
         ExportFixture f;
         CRocket rocket;
         f.global.exportSelectedData = stored;
+        // All data exported: an empty selection is taken too.
+        f.global.exportSelectedColumnsOnly = 0;
         CExportSimulationDataController controller;
         QList<int> shown;
         ModalDriver driver([&](QDialog &) {

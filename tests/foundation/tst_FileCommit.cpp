@@ -4,11 +4,12 @@
 #include "SyncCount.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 // Writes a whole file, maybe beside others; true when every write succeeded.
 using WholeFileWrite = std::function<bool(const QString &path)>;
@@ -49,13 +50,92 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
     }
 
+    // A link is written through: it stays a link and the file it names takes the bytes, whether the
+    // file was there or not, and a chain of links is followed to its end.
+    void aLinkIsWrittenThrough_data()
+    {
+        QTest::addColumn<WholeFileWrite>("write");
+        QTest::newRow("saveWholeFile") << WholeFileWrite([](const QString &path) {
+            return saveWholeFile(path, "new\n");
+        });
+        QTest::newRow("replaceWholeFile") << WholeFileWrite([](const QString &path) {
+            return replaceWholeFile(path, "new\n");
+        });
+    }
+    void aLinkIsWrittenThrough()
+    {
+        QFETCH(WholeFileWrite, write);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("real.csv");
+        QVERIFY(orvextest::putFileBytes(target, "old\n"));
+        QVERIFY(QFile::link(target, dir.filePath("middle.csv")));
+        QVERIFY(QFile::link(dir.filePath("middle.csv"), dir.filePath("table.csv")));
+        QVERIFY(write(dir.filePath("table.csv")));
+        QVERIFY(QFileInfo(dir.filePath("table.csv")).isSymLink());
+        QVERIFY(QFileInfo(dir.filePath("middle.csv")).isSymLink());
+        QCOMPARE(orvextest::fileBytes(target), QByteArray("new\n"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"real.csv"});
+        // A link to a file not yet there makes that file.
+        const QString missing = elsewhere.filePath("missing.csv");
+        QVERIFY(QFile::link(missing, dir.filePath("fresh.csv")));
+        QVERIFY(write(dir.filePath("fresh.csv")));
+        QVERIFY(QFileInfo(dir.filePath("fresh.csv")).isSymLink());
+        QCOMPARE(orvextest::fileBytes(missing), QByteArray("new\n"));
+    }
+
+    // The new file keeps the old one's permissions; the temporary file is gone whether the write was
+    // committed, cancelled or dropped.
+    void aCommittedFileKeepsItsPermissionsAndLeavesNothingBeside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("design.rkt");
+        QVERIFY(orvextest::putFileBytes(path, "old\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        {
+            QzanCommitFile dropped(path);
+            QVERIFY(dropped.open(QIODevice::WriteOnly));
+            QVERIFY(writeWhole(dropped, "dropped\n"));
+        }
+        QzanCommitFile cancelled(path);
+        QVERIFY(cancelled.open(QIODevice::WriteOnly));
+        QVERIFY(writeWhole(cancelled, "cancelled\n"));
+        cancelled.cancelWriting();
+        QVERIFY(!cancelled.commit());
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.rkt"});
+        QVERIFY(saveWholeFile(path, "new\n"));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("new\n"));
+        // Owner, group and others (not the flags of the user running this).
+        const QFile::Permissions kept(0x7077);
+        QCOMPARE(QFile::permissions(path) & kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.rkt"});
+    }
+
+    // What is not a regular file is not replaced: a folder, a named pipe.
+    void onlyARegularFileIsReplaced()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder.csv"));
+        const QString pipe = dir.filePath("pipe.csv");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString &path : {dir.filePath("folder.csv"), pipe}) {
+            QString reason;
+            QVERIFY(!saveWholeFile(path, "new\n", &reason));
+            QVERIFY(!reason.isEmpty());
+        }
+        QVERIFY(QFileInfo(dir.filePath("folder.csv")).isDir());
+        QVERIFY(!QFileInfo(pipe).isFile() && QFileInfo::exists(pipe));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"pipe.csv"});
+    }
+
     // The calls that force a file to the disk, counted around each way of writing a whole file.
     void syncsPerWrite_data()
     {
         QTest::addColumn<WholeFileWrite>("write");
         QTest::addColumn<int>("syncs");
         QTest::newRow("commitSaveFile") << WholeFileWrite([](const QString &path) {
-            QSaveFile file(path);
+            QzanCommitFile file(path);
             return file.open(QIODevice::WriteOnly) && writeWhole(file, "a,b\n1,2\n") && commitSaveFile(file);
         }) << 1;
         QTest::newRow("saveWholeFile") << WholeFileWrite([](const QString &path) {

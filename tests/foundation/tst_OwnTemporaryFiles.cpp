@@ -1,11 +1,17 @@
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
+#include "foundation/FileCommit.h"
 #include "foundation/OwnTemporaryFiles.h"
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanFileSet.h"
+#include "foundation/QzanXmlFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -21,54 +27,115 @@ bool writtenAt(const QString &path, const QDateTime &time)
         && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+QStringList filesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The files of the folder other than the one named.
+QStringList othersThan(const QString &folder, const QString &name)
+{
+    QStringList files = filesOf(folder);
+    files.removeAll(name);
+    return files;
+}
+
+// Writes a file of the folder by one of the program's ways; from inside the write, before it is in
+// place, it hands on the names of the folder's files but the one written.
+using OwnWrite = std::function<bool(const QString &folder, QStringList &namesWhileWriting)>;
+
 } // namespace
 
+Q_DECLARE_METATYPE(OwnWrite)
+
 // What a stopped program leaves beside the files it was replacing goes at the next start; the user's
-// files of like names stay.
+// files, whatever their names, stay.
 class TestOwnTemporaryFiles : public QObject
 {
     Q_OBJECT
 private slots:
-    void onlyTheProgramsOwnStaleFilesGo_data()
+    // Names a person gives files, many of them like the temporary names of this program or of other
+    // programs; all stay, old or new.
+    void theUsersFilesStay()
     {
-        QTest::addColumn<QStringList>("beside"); // files of the folder, written before
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("before");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("a database rewrite's") << QStringList{"BTDATA.CSV"} << "BTDATA.TMP" << true << true;
-        QTest::newRow("beside a .csv") << QStringList{"mylist.csv"} << "mylist.TMP" << true << true;
-        QTest::newRow("beside a .dat") << QStringList{"EngineVendors.dat"} << "EngineVendors.TMP" << true << true;
-        QTest::newRow("written in this run") << QStringList{"NCDATA.CSV"} << "NCDATA.TMP" << false << false;
-        QTest::newRow("no database of its name") << QStringList{"BTDATA.CSV"} << "NOTES.TMP" << true << false;
-        QTest::newRow("beside another kind of file") << QStringList{"NOTES.txt"} << "NOTES.TMP" << true << false;
-        QTest::newRow("a longer name") << QStringList{"BTDATA.CSV"} << "BTDATA.TMP.txt" << true << false;
-        QTest::newRow("lower case") << QStringList{"BTDATA.CSV"} << "BTDATA.tmp" << true << false;
-        QTest::newRow("a save's") << QStringList{"rocket.rkt"} << "rocket.rkt.qWeRtY" << true << true;
-        QTest::newRow("a save's, in this run") << QStringList{"rocket.rkt"} << "rocket.rkt.qWeRtY" << false << false;
-        QTest::newRow("a word in lower case") << QStringList{"rocket.rkt"} << "rocket.rkt.backup" << true << false;
-        QTest::newRow("a word in capitals") << QStringList{"rocket.rkt"} << "rocket.rkt.BACKUP" << true << false;
-        QTest::newRow("a capitalised word") << QStringList{"rocket.rkt"} << "rocket.rkt.Backup" << true << false;
-        QTest::newRow("letters and digits") << QStringList{"rocket.rkt"} << "rocket.rkt.Copy02" << true << false;
-        QTest::newRow("no file of its name") << QStringList{"other.rkt"} << "rocket.rkt.qWeRtY" << true << false;
-        QTest::newRow("a replacement") << QStringList{} << "SIM_SPLASH.csv.orvex-new" << true << true;
-        QTest::newRow("a kept old file") << QStringList{} << "model.obj.orvex-kept" << true << true;
-        QTest::newRow("a kept old file, in this run") << QStringList{} << "model.obj.orvex-kept" << false << false;
-    }
-    void onlyTheProgramsOwnStaleFilesGo()
-    {
-        QFETCH(QStringList, beside);
-        QFETCH(QString, name);
-        QFETCH(bool, before);
-        QFETCH(bool, removed);
+        const QStringList names{
+            "mydesign.rkt", "mydesign.rkt.myCopy", "rocket.rkt", "rocket.rkt.bAckup", "rocket.rkt.qWeRtY",
+            "rocket.rkt.backup", "rocket.rkt.BACKUP", "rocket.rkt.Backup", "rocket.rkt.Copy02", "BTDATA.CSV",
+            "BTDATA.TMP", "BTDATA.BAK", "NOTES.tmp", "SIM_SPLASH.csv.orvex-new", "model.obj.orvex-kept",
+            "plan.rkt.orvex-tmp", "plan.rkt.orvex-tmp-", "plan.rkt.orvex-tmp-abc", "plan.rkt.orvex-tmp-abcdefghi",
+            "plan.rkt.orvex-tmp-ABCDEFGH", "plan.rkt.orvex-tmp-abcd efg", "plan.rkt.orvex-tmp-abcdefg_",
+            "plan.rkt.orvex_tmp_abcdefgh", "plan.orvex-tmp-abcdefgh.rkt", ".orvex-tmp-abcdefgh", "~rocket.rkt",
+            "rocket.rkt~", "#rocket.rkt#", ".rocket.rkt.swp"};
         QTemporaryDir dir;
-        for (const QString &file : beside)
-            QVERIFY(writtenAt(dir.filePath(file), kBefore));
-        QVERIFY(writtenAt(dir.filePath(name), before ? kBefore : kAfter));
-        const QStringList gone = OwnTemporaryFiles::removeStale(dir.path(), kStart);
-        QCOMPARE(gone, removed ? QStringList{name} : QStringList());
-        QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
-        for (const QString &file : beside)
-            QVERIFY(QFile::exists(dir.filePath(file)));
+        for (const QString &name : names)
+            QVERIFY2(writtenAt(dir.filePath(name), kBefore), qPrintable(name));
+        QCOMPARE(OwnTemporaryFiles::removeStale(dir.path(), kStart), QStringList());
+        QStringList sorted = names;
+        sorted.sort();
+        QCOMPARE(filesOf(dir.path()), sorted);
+    }
+
+    // Each way the program writes a file leaves, while it writes, a file of the one marked form beside
+    // it; a file of that name left by a stopped run goes at the next start, a file of it written in
+    // this run stays, and the files beside stay.
+    void theProgramsOwnLeftoversGo_data()
+    {
+        QTest::addColumn<OwnWrite>("write");
+        QTest::newRow("a whole file committed") << OwnWrite([](const QString &folder, QStringList &names) {
+            QzanCommitFile file(folder + "/design.rkt");
+            const bool written = file.open(QIODevice::WriteOnly) && writeWhole(file, "<design/>\n");
+            names = othersThan(folder, "design.rkt");
+            return written && commitSaveFile(file);
+        });
+        QTest::newRow("an XML document") << OwnWrite([](const QString &folder, QStringList &names) {
+            QzanXmlFile file(folder + "/motors.oxe");
+            return file.writeDocument([&] {
+                names = othersThan(folder, "motors.oxe");
+                return int32_t(QzanResult::Ok);
+            }) == QzanResult::Ok;
+        });
+        QTest::newRow("a set of files") << OwnWrite([](const QString &folder, QStringList &names) {
+            QzanFileSet set;
+            const bool written = set.write(folder + "/model.obj", "o\n");
+            names = othersThan(folder, "model.obj");
+            return written && set.commit();
+        });
+        QTest::newRow("a database rewrite") << OwnWrite([](const QString &folder, QStringList &names) {
+            QString backup;
+            QString temp;
+            OwnTemporaryFiles::databaseRewriteNames(folder + "/BTDATA.CSV", backup, temp);
+            names = QStringList{QFileInfo(temp).fileName()};
+            return backup == folder + "/BTDATA.BAK";
+        });
+    }
+    void theProgramsOwnLeftoversGo()
+    {
+        QFETCH(OwnWrite, write);
+        QTemporaryDir dir;
+        QStringList names;
+        QVERIFY(write(dir.path(), names));
+        QCOMPARE(names.size(), 1);
+        const QString leftover = names.first();
+        QVERIFY2(OwnTemporaryFiles::isTemporaryName(leftover), qPrintable(leftover));
+        QTemporaryDir later;
+        const QString ownBefore = leftover;
+        const QString ownInThisRun = QString(leftover).replace(leftover.size() - 1, 1, leftover.endsWith('0') ? "1" : "0");
+        QVERIFY(writtenAt(later.filePath(ownBefore), kBefore));
+        QVERIFY(writtenAt(later.filePath(ownInThisRun), kAfter));
+        QVERIFY(writtenAt(later.filePath("design.rkt"), kBefore));
+        QCOMPARE(OwnTemporaryFiles::removeStale(later.path(), kStart), QStringList{ownBefore});
+        QStringList kept{"design.rkt", ownInThisRun};
+        kept.sort();
+        QCOMPARE(filesOf(later.path()), kept);
+    }
+
+    // Two temporary names of one file differ.
+    void temporaryNamesAreNew()
+    {
+        const QString first = OwnTemporaryFiles::temporaryName("/data/BTDATA.CSV");
+        QVERIFY(first.startsWith("/data/BTDATA.CSV.orvex-tmp-"));
+        QVERIFY(OwnTemporaryFiles::isTemporaryName(QFileInfo(first).fileName()));
+        QVERIFY(first != OwnTemporaryFiles::temporaryName("/data/BTDATA.CSV"));
     }
 
     // Folders and links of such names stay, and so do the files a link points to.
@@ -76,14 +143,13 @@ private slots:
     {
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
-        QVERIFY(writtenAt(dir.filePath("BTDATA.CSV"), kBefore));
-        QVERIFY(QDir(dir.path()).mkdir("BTDATA.TMP"));
+        QVERIFY(QDir(dir.path()).mkdir("BTDATA.CSV.orvex-tmp-0123abcd"));
         const QString target = elsewhere.filePath("kept");
         QVERIFY(writtenAt(target, kBefore));
-        QVERIFY(QFile::link(target, dir.filePath("model.obj.orvex-kept")));
+        QVERIFY(QFile::link(target, dir.filePath("model.obj.orvex-tmp-0123abcd")));
         QCOMPARE(OwnTemporaryFiles::removeStale(dir.path(), kStart), QStringList());
-        QVERIFY(QFileInfo(dir.filePath("BTDATA.TMP")).isDir());
-        QVERIFY(QFileInfo(dir.filePath("model.obj.orvex-kept")).isSymLink());
+        QVERIFY(QFileInfo(dir.filePath("BTDATA.CSV.orvex-tmp-0123abcd")).isDir());
+        QVERIFY(QFileInfo(dir.filePath("model.obj.orvex-tmp-0123abcd")).isSymLink());
         QVERIFY(QFile::exists(target));
     }
 };

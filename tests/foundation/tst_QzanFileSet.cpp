@@ -22,15 +22,18 @@ class TestQzanFileSet : public QObject
 {
     Q_OBJECT
 private slots:
-    // New and replaced files are in place, the files to go are gone, and nothing else is left; a kept
-    // file that a stopped commit left behind does not stand in the way.
+    // New and replaced files are in place, the files to go are gone, and nothing else is left; a
+    // temporary file that a stopped commit left behind does not stand in the way (the start-up's
+    // sweep removes it).
     void aCommitPutsEveryFileInPlace()
     {
         QTemporaryDir dir;
         QVERIFY(orvextest::putFileBytes(dir.filePath("model.obj"), "old model\n"));
         QVERIFY(orvextest::putFileBytes(dir.filePath("model.mtl"), "old materials\n"));
         QVERIFY(orvextest::putFileBytes(dir.filePath("old.png"), "old picture\n"));
-        QVERIFY(orvextest::putFileBytes(OwnTemporaryFiles::keptName(dir.filePath("model.obj")), "left behind\n"));
+        const QString leftBehind = dir.filePath("model.obj.orvex-tmp-1eft0ver");
+        QVERIFY(OwnTemporaryFiles::isTemporaryName(QFileInfo(leftBehind).fileName()));
+        QVERIFY(orvextest::putFileBytes(leftBehind, "left behind\n"));
         QzanFileSet set;
         QVERIFY(set.write(dir.filePath("model.obj"), "new model\n"));
         QVERIFY(set.write(dir.filePath("model.mtl"), "new materials\n"));
@@ -39,7 +42,8 @@ private slots:
         QString failedPath;
         QString reason;
         QVERIFY2(set.commit(&failedPath, &reason), qPrintable(failedPath + ": " + reason));
-        QCOMPARE(fileNames(dir), QStringList({"model.mtl", "model.obj", "model.png"}));
+        QCOMPARE(fileNames(dir), QStringList({"model.mtl", "model.obj", "model.obj.orvex-tmp-1eft0ver", "model.png"}));
+        QCOMPARE(orvextest::fileBytes(leftBehind), QByteArray("left behind\n"));
         QCOMPARE(orvextest::fileBytes(dir.filePath("model.obj")), QByteArray("new model\n"));
         QCOMPARE(orvextest::fileBytes(dir.filePath("model.mtl")), QByteArray("new materials\n"));
         QCOMPARE(orvextest::fileBytes(dir.filePath("model.png")), QByteArray("new picture\n"));

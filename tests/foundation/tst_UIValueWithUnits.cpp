@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using formdriver::chooseByKeys;
@@ -289,6 +290,132 @@ private slots:
         QCOMPARE(row.control->value(), 16);
         QCOMPARE(valueChanged.count(), 8);
         QVERIFY_RELATIVE(mm, 2 * kMmPerInch, 1e-12);
+    }
+
+    // Every unit chosen shows the stored value in that unit, however many units came before: the
+    // shown number is not converted again and again (1 ft = 0.3048 m, 1 mi = 1609.344 m,
+    // 1 mph = 0.44704 m/s, 1 km/h = 1/3.6 m/s).
+    void unitChoicesShowTheStoredValue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("opening");
+        QTest::addColumn<QList<int>>("path");
+        QTest::newRow("1234.5 m through ft and mi")
+            << int(UnitKind::Distance) << 1234.5 << int(LengthUnit::Meter)
+            << QList<int>{LengthUnit::Foot, LengthUnit::Mile, LengthUnit::Meter, LengthUnit::Foot, LengthUnit::Meter};
+        QTest::newRow("1000 mi through ft and m")
+            << int(UnitKind::Distance) << 1000 * 1609.344 << int(LengthUnit::Mile)
+            << QList<int>{LengthUnit::Meter, LengthUnit::Foot, LengthUnit::Mile, LengthUnit::Meter};
+        QTest::newRow("10 km/h through the speeds")
+            << int(UnitKind::Velocity) << 10 / 3.6 << int(VelocityUnit::KilometerPerHour)
+            << QList<int>{VelocityUnit::FootPerSecond, VelocityUnit::MilePerHour, VelocityUnit::MeterPerSecond,
+                          VelocityUnit::KilometerPerHour, VelocityUnit::FootPerSecond, VelocityUnit::KilometerPerHour};
+    }
+    void unitChoicesShowTheStoredValue()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, stored);
+        QFETCH(int, opening);
+        QFETCH(QList<int>, path);
+        const std::map<int, double> metresPerLength{
+            {LengthUnit::Foot, 0.3048}, {LengthUnit::Mile, 1609.344}, {LengthUnit::Meter, 1}};
+        const std::map<int, double> metresPerSecondPerSpeed{{VelocityUnit::FootPerSecond, 0.3048},
+                                                            {VelocityUnit::MilePerHour, 0.44704},
+                                                            {VelocityUnit::MeterPerSecond, 1},
+                                                            {VelocityUnit::KilometerPerHour, 1 / 3.6}};
+        const std::map<int, double> &storedPerUnit = kind == UnitKind::Distance ? metresPerLength : metresPerSecondPerSpeed;
+        double value = stored;
+        int displayUnit = opening;
+        UnitsRow row;
+        if (kind == UnitKind::Distance)
+            QVERIFY(row.binder->bindDistance(&value, 0, 1e7, &displayUnit));
+        else
+            QVERIFY(row.binder->bindVelocity(&value, 0, 1000, &displayUnit));
+        const QString openingText = row.edit->text();
+        for (int unit : path) {
+            chooseByKeys(row.units, entryOf(*row.binder, unit));
+            QCOMPARE(displayUnit, unit);
+            const QString text = row.edit->text();
+            const int decimals = text.size() - text.indexOf(QLatin1Char('.')) - 1;
+            const double expected = stored / storedPerUnit.at(unit);
+            // Half the last digit shown, or the unit table's own precision (9 digits) for a large number.
+            const double tolerance = std::max(0.5 * std::pow(10.0, -decimals) * (1 + 1e-9), 1e-8 * expected);
+            QVERIFY2(std::abs(text.toDouble() - expected) <= tolerance,
+                     qPrintable(QStringLiteral("%1 shown for %2").arg(text).arg(expected, 0, 'f', 8)));
+        }
+        chooseByKeys(row.units, entryOf(*row.binder, opening));
+        QCOMPARE(row.edit->text(), openingText);
+        QVERIFY(row.binder->GUI_to_Value());
+        QCOMPARE(value, stored);
+    }
+
+    // A binder that refuses numbers outside its stated range reports a number the user entered there,
+    // typed (left or still in the edit) or slid; not a number the program wrote, nor one inside the
+    // range, nor after Cancel put the saved value back. The slider's grown range is not the stated one.
+    void enteredOutsideRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaveTheEdit");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("past the end, left") << "70" << true << true;
+        QTest::newRow("past the end, still in the edit") << "70" << false << true;
+        QTest::newRow("below the start") << "-1" << true << true;
+        QTest::newRow("at the end") << "60" << true << false;
+        QTest::newRow("inside") << "12.5" << true << false;
+    }
+    void enteredOutsideRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leaveTheEdit);
+        QFETCH(bool, refused);
+        // 0 to 60 in, stored in millimetres.
+        double mm = 25.4;
+        int displayUnit = LengthUnit::Inch;
+        UnitsRow row("lengthSlider");
+        row.binder->bindLength(&mm, 0, 60 * kMmPerInch, &displayUnit);
+        row.binder->setRefusesOutsideRange(true);
+        row.binder->saveOriginalValue();
+        if (leaveTheEdit) {
+            typeInto(row.edit, typed);
+        } else {
+            row.edit->setText(typed);
+            QVERIFY(row.binder->GUI_to_Value());
+        }
+        QCOMPARE(row.binder->enteredOutsideRange(), refused);
+        if (refused)
+            QCOMPARE(row.binder->rangeRefusal(),
+                     QStringLiteral("Length: %1 In. is outside its range (0.0000 to 60.0000 In.).")
+                         .arg(typed.toDouble(), 0, 'f', 4));
+        QCOMPARE(rangeRefusals({row.binder}).size(), refused ? 1 : 0);
+        row.binder->restoreOriginalValue();
+        QVERIFY(!row.binder->enteredOutsideRange());
+    }
+
+    void numbersNotEnteredAreNotRefused()
+    {
+        double mm = 25.4;
+        int displayUnit = LengthUnit::Millimeter;
+        UnitsRow row("lengthSlider");
+        row.binder->bindLength(&mm, 0, 100, &displayUnit);
+        row.binder->setRefusesOutsideRange(true);
+        // Written by the program and shown: the slider's range grows to it.
+        mm = 500;
+        row.binder->Value_to_GUI();
+        QCOMPARE(row.binder->maximum(), 500.0);
+        QVERIFY(!row.binder->enteredOutsideRange());
+        // Slid within the grown range: entered, past the stated 100 mm.
+        row.control->setValue(row.control->maximum() - 1);
+        QVERIFY(mm > 100 && mm < 500);
+        QVERIFY(row.binder->enteredOutsideRange());
+        // The program writes another number over the entered one.
+        mm = 600;
+        QVERIFY(!row.binder->enteredOutsideRange());
+        // Without the refusal switched on, nothing is refused.
+        typeInto(row.edit, "700");
+        QVERIFY(row.binder->enteredOutsideRange());
+        row.binder->setRefusesOutsideRange(false);
+        QVERIFY(!row.binder->enteredOutsideRange());
     }
 
     void sliderFollowsAUnitChange()

@@ -34,6 +34,29 @@ private slots:
         QCOMPARE(text, QString("1234567.13"));
     }
 
+    // A value that rounds to zero shows no sign; one that does not keeps it.
+    void aValueRoundingToZeroHasNoSign_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a hair below zero") << -0.00004 << 4 << "0.0000";
+        QTest::newRow("negative zero") << -0.0 << 2 << "0.00";
+        QTest::newRow("below zero at the last decimal") << -0.00006 << 4 << "-0.0001";
+        QTest::newRow("a whole number below zero") << -0.4 << 0 << "0";
+        QTest::newRow("below zero") << -1.5 << 1 << "-1.5";
+    }
+
+    void aValueRoundingToZeroHasNoSign()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QString text = QStringLiteral("v ");
+        ::formatNumber(text, value, decimals, true);
+        QFETCH(QString, expected);
+        QCOMPARE(text, QStringLiteral("v ") + expected);
+    }
+
     void numbersIgnoreTheUserLocale()
     {
         const QLocale saved;

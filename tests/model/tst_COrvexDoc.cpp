@@ -526,19 +526,32 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
-    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile_data()
+    // A design that cannot reach the disk keeps the old file and names the system's reason, whether
+    // its write fails at its commit (a small design) or while it is written (a design larger than the
+    // buffers of the write: some 600 bytes a part, about 1.2 MB, beyond the file system's 256 kB).
+    void aDesignThatCannotReachTheDiskKeepsTheOldFile_data()
     {
-        orvextest::addWriteFailureRows();
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        QTest::addColumn<int>("parts");
+        const std::pair<const char *, orvextest::WriteFailure> failures[] = {
+            {"file-size limit", orvextest::WriteFailure::FileSizeLimit},
+            {"full file system", orvextest::WriteFailure::FullFileSystem}};
+        for (const auto &[name, failure] : failures) {
+            QTest::addRow("small design, %s", name) << failure << 1;
+            QTest::addRow("large design, %s", name) << failure << 2000;
+        }
     }
-    void aSmallDesignThatCannotReachTheDiskKeepsTheOldFile()
+    void aDesignThatCannotReachTheDiskKeepsTheOldFile()
     {
         QFETCH(orvextest::WriteFailure, failure);
+        QFETCH(int, parts);
         orvextest::FailingFolder folder(failure);
         if (!folder.isAvailable())
             QSKIP(qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding(QStringLiteral("design.rkt"), "old design");
         COrvexDoc document;
-        document.rocket().stage3Parts().append(massObject(QStringLiteral("Payload"), 12));
+        for (int part = 0; part < parts; ++part)
+            document.rocket().stage3Parts().append(massObject(QStringLiteral("Payload %1").arg(part), 1 + part % 7));
         document.rocket().setFileName(QStringLiteral("/designs/before.rkt"));
         QString errorText;
         QCOMPARE(folder.whileFailing([&] { return document.saveFile(path, errorText); }), QzanResult::FileIO);

@@ -383,7 +383,7 @@ private slots:
         QTest::newRow("dot in the name") << "MATERIAL.CSV" << QStringList{"MATERIAL.BAK", "MATERIAL.CSV"};
         QTest::newRow("no dot") << "MATERIAL" << QStringList{"MATERIAL", "MATERIALBAK"};
         QTest::newRow("dot only in the folder") << "data.v2/MATERIAL" << QStringList{"data.v2"};
-        QTest::newRow("name that is its own temporary name") << "RUNS.TMP" << QStringList{"RUNS.TMP", "RUNS.TMP.BAK"};
+        QTest::newRow("name ending as a temporary file once did") << "RUNS.TMP" << QStringList{"RUNS.BAK", "RUNS.TMP"};
         QTest::newRow("name that is its own backup name") << "RUNS.BAK" << QStringList{"RUNS.BAK", "RUNS.BAK.BAK"};
     }
     void namesTheTemporaryAndBackupFiles()
@@ -402,64 +402,62 @@ private slots:
         QCOMPARE(dbtest::folderEntries(folder), entries);
     }
 
-    // Failures are injected with folders where the temporary or backup file must go, and with a
-    // temporary file that is a link to a full device: running as root, file permissions stop nothing.
+    // Failures are injected with a name too long for a temporary file beside it, a folder where the
+    // backup file must go, and a limit on the size of files: running as root, file permissions stop
+    // nothing.
     void aFailedRewriteLeavesTheFileIntact_data()
     {
         QTest::addColumn<int>("operation"); // 0 insert, 1 delete
-        QTest::addColumn<QString>("obstacle"); // "tmp dir", "bak dir" or "full"
+        QTest::addColumn<QString>("obstacle"); // "long name", "bak dir" or "full"
         QTest::addColumn<QString>("message"); // %1 file, %2 temporary, %3 backup; the start of the text
-        QTest::addColumn<QStringList>("entries");
-        QTest::newRow("write, temporary name is a folder")
-            << 0 << "tmp dir" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: "
-            << QStringList{"DATA.CSV", "DATA.TMP"};
-        QTest::newRow("delete, temporary name is a folder")
-            << 1 << "tmp dir" << "Unable to open temp database file: \"%2\"\nError #"
-            << QStringList{"DATA.CSV", "DATA.TMP"};
+        QTest::newRow("write, no temporary file can be made")
+            << 0 << "long name" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: ";
+        QTest::newRow("delete, no temporary file can be made")
+            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nError #";
         QTest::newRow("write, backup cannot be removed")
             << 0 << "bak dir"
             << "Database backup failure on: %1\nCannot remove old backup database file:\n \"%3\"\nError: Remove "
-               "failed."
-            << QStringList{"DATA.BAK", "DATA.CSV"};
+               "failed.";
         QTest::newRow("delete, backup cannot be removed")
-            << 1 << "bak dir" << "Cannot remove old backup database file:\n \"%3\"\n"
-            << QStringList{"DATA.BAK", "DATA.CSV"};
+            << 1 << "bak dir" << "Cannot remove old backup database file:\n \"%3\"\n";
         QTest::newRow("write, device full")
-            << 0 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: "
-            << QStringList{"DATA.CSV"};
+            << 0 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: ";
         QTest::newRow("delete, device full")
-            << 1 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: "
-            << QStringList{"DATA.CSV"};
+            << 1 << "full" << "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: ";
     }
     void aFailedRewriteLeavesTheFileIntact()
     {
         QFETCH(int, operation);
         QFETCH(QString, obstacle);
         QFETCH(QString, message);
-        QFETCH(QStringList, entries);
         ScriptedPrompts prompt;
-        const QString path = databaseWith(kOriginal);
+        orvextest::FailingFolder failing(orvextest::WriteFailure::FileSizeLimit);
+        // The longest name a file may have; its temporary file's name would be longer.
+        const QString name = obstacle == "long name" ? QString(251, 'D') + ".CSV" : QString("DATA.CSV");
+        const QString path = obstacle == "full" ? failing.fileHolding(name, kOriginal) : databaseWith(kOriginal, name);
         const QString folder = QFileInfo(path).path();
-        const QString temp = folder + "/DATA.TMP";
-        const QString backup = folder + "/DATA.BAK";
-        if (obstacle == "tmp dir")
-            QVERIFY(QDir(folder).mkpath("DATA.TMP/inside"));
-        else if (obstacle == "bak dir")
-            QVERIFY(QDir(folder).mkpath("DATA.BAK/inside"));
-        else
-            QVERIFY(QFile::link("/dev/full", temp));
+        const QString backup = QFileInfo(path).path() + "/" + name.chopped(3) + "BAK";
+        if (obstacle == "bak dir")
+            QVERIFY(QDir(folder).mkpath(QFileInfo(backup).fileName() + "/inside"));
+        QStringList entries{name};
+        if (obstacle == "bak dir")
+            entries.prepend(QFileInfo(backup).fileName());
         COXDatabase db(path);
         QVERIFY(db.open(true));
         db.setFieldText(0, "new");
-        QVERIFY(!(operation == 0 ? db.WriteRecord(3, false) : db.deleteRecord(3)));
+        const auto rewrite = [&] { return operation == 0 ? db.WriteRecord(3, false) : db.deleteRecord(3); };
+        QVERIFY(!(obstacle == "full" ? failing.whileFailing(rewrite) : rewrite()));
         QCOMPARE(prompt.texts("message").size(), 1);
-        message.replace("%1", path).replace("%2", temp).replace("%3", backup);
-        QVERIFY2(prompt.texts("message").at(0).startsWith(message), qPrintable(prompt.texts("message").at(0)));
+        // The temporary file has a name of its own beside the file.
+        message.replace("%1", path).replace("%3", backup);
+        QString pattern = QRegularExpression::escape(message);
+        pattern.replace(QRegularExpression::escape("%2"), QRegularExpression::escape(path) + "\\.orvex-tmp-[a-z0-9]{8}");
+        const QString shown = prompt.texts("message").at(0);
+        QVERIFY2(QRegularExpression("^" + pattern).match(shown).hasMatch(), qPrintable(shown));
         if (obstacle == "full" && operation == 0)
-            QVERIFY(prompt.texts("message").at(0).endsWith("The database update could not be completed."));
+            QVERIFY(shown.endsWith("The database update could not be completed."));
         QCOMPARE(dbtest::readBytes(path), kOriginal);
         QCOMPARE(dbtest::folderEntries(folder), entries);
-        QVERIFY(QFileInfo("/dev/full").exists());
         // The database still reads.
         QVERIFY(db.ReadRecord(4, true));
         QString text;

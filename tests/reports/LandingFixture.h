@@ -35,10 +35,16 @@ struct PatternRecord
     QString motors;
     QString fins;
     QString recovery;
+    // A body that did not come down: its landing fields are empty.
+    bool landed = true;
 
     QString line() const
     {
         const auto n = [](double v) { return QString::number(v, 'g', 17); };
+        if (!landed)
+            return QStringList{"", "", "", "", n(massError), "0", n(iyyError), n(ixxError), n(cgError), n(caError),
+                               n(cnError), n(cpError), motors, fins, recovery}
+                .join(',');
         return QStringList{n(longitude), n(latitude), "0", "0", n(massError), "0", n(iyyError), n(ixxError),
                            n(cgError), n(caError), n(cnError), n(cpError), motors, fins, recovery}
             .join(',');

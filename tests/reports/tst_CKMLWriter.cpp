@@ -259,6 +259,42 @@ private slots:
             QCOMPARE(report.placemarks.at(i).pointCoordinates, site);
     }
 
+    // A rocket that did not come down (the flight was stopped in the air) has no landing point: it
+    // is placed nowhere, least of all at 0° N, 0° E, and the folder says how many are missing.
+    void aRunWithoutALandingPointIsLeftOutAndCounted()
+    {
+        FlownFixture fixture(2);
+        QList<PatternRecord> sustainer = landingRecords(2);
+        sustainer[1].landed = false;
+        fixture.writePattern(2, sustainer);
+        QList<PatternRecord> booster = landingRecords(1);
+        booster[0].landed = false;
+        booster[1].landed = false;
+        fixture.writePattern(1, booster);
+        CKMLWriter writer;
+        QCOMPARE(writer.writeReport(&fixture.simulation, fixture.settingsPath), 0);
+        const Report report = readReport(fixture.simulation.outputFiles().kmlReport);
+        QVERIFY2(report.parseError.isEmpty(), qPrintable(report.parseError));
+        QStringList names;
+        for (const Placemark &placemark : report.placemarks) {
+            if (placemark.pointCoordinates.isEmpty())
+                continue;
+            names << placemark.name;
+            const QStringList at = placemark.pointCoordinates.split(QLatin1Char(','));
+            QVERIFY2(std::fabs(at[0].toDouble() - kLaunchLongitude) < 0.01
+                         && std::fabs(at[1].toDouble() - kLaunchLatitude) < 0.01,
+                     qPrintable(placemark.name + ' ' + placemark.pointCoordinates));
+        }
+        QCOMPARE(names, (QStringList{"Launch-Point", "Nominal", "P2", "P2"}));
+        QFile file(fixture.simulation.outputFiles().kmlReport);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file, true));
+        const QDomElement folder = child(child(document.documentElement(), "Document"), "Folder");
+        QCOMPARE(child(folder, "description").text(),
+                 QStringLiteral("Orvex landing point data. Landing points not shown (bodies that did not come down): 3."));
+    }
+
     void trajectoryIsThinnedByTheTimeStep_data()
     {
         QTest::addColumn<double>("step");

@@ -46,6 +46,8 @@ struct Run
     double distanceM;
     double headingDeg;
     QString perturbations = QStringLiteral("0,0,0,0,0,0,0,0,,,");
+    // A body that did not come down: the four landing fields are empty.
+    bool landed = true;
 };
 
 // Plane position (east, north) of a distance and heading, in metres.
@@ -89,12 +91,13 @@ struct LandingFixture : PlotFixture
     {
         QStringList lines{"Lon,Lat,Dist,Head,dM,dIxy,dIyy,dIxx,dCG,dCa,dCn,dCP,Engines,Fins,Recovery"};
         for (const Run &run : QList<Run>{nominal} + runs)
-            lines << QStringLiteral("%1,%2,%3,%4,%5")
-                         .arg(run.longitude, 0, 'g', 12)
-                         .arg(run.latitude, 0, 'g', 12)
-                         .arg(run.distanceM, 0, 'g', 12)
-                         .arg(run.headingDeg, 0, 'g', 12)
-                         .arg(run.perturbations);
+            lines << (run.landed ? QStringLiteral("%1,%2,%3,%4,%5")
+                                       .arg(run.longitude, 0, 'g', 12)
+                                       .arg(run.latitude, 0, 'g', 12)
+                                       .arg(run.distanceM, 0, 'g', 12)
+                                       .arg(run.headingDeg, 0, 'g', 12)
+                                       .arg(run.perturbations)
+                                 : QStringLiteral(",,,,%1").arg(run.perturbations));
         writeLines(path(QStringLiteral("pattern%1.csv").arg(k)), lines);
     }
     // Site database: the nominal run, then one record per perturbed run with az, el errors and wind.
@@ -233,6 +236,47 @@ private slots:
             dialog.qwtPlot0->replot();
             dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg")));
         });
+    }
+
+    void runsWithoutALandingPointAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("nominalLanded");
+        QTest::newRow("a perturbed run") << true;
+        QTest::newRow("the nominal run too") << false;
+    }
+
+    // A body that did not come down has no landing point: it is counted in the title, drawn nowhere
+    // (least of all at 0° N, 0° E), and the points that are drawn open their own runs.
+    void runsWithoutALandingPointAreLeftOut()
+    {
+        QFETCH(bool, nominalLanded);
+        LandingFixture f;
+        Run nominal = f.nominalRun;
+        nominal.landed = nominalLanded;
+        QList<Run> runs = f.standardRuns;
+        runs[1].landed = false;
+        f.writeStage(1, nominal, runs);
+        f.writeSite({"301,8,5,90,100,0,0,", "302,8,5,90,100,0,0,", "303,8,5,90,100,0,0,"});
+        QString lastPage;
+        f.run([&](CImpactPlotDlg &dialog) {
+            QCOMPARE(f.controller.plotManager().title(),
+                     QStringLiteral("Landing data (without a landing point: %1)")
+                         .arg(nominalLanded ? 1 : 2));
+            QCOMPARE(int(f.curve(0).data->size()), 2);
+            verifyNear(f.point(0, 0), QPointF(f.standardRuns[0].longitude, f.standardRuns[0].latitude), 1e-12);
+            verifyNear(f.point(0, 1), QPointF(f.standardRuns[2].longitude, f.standardRuns[2].latitude), 1e-12);
+            QCOMPARE(int(f.curve(1).data->size()), nominalLanded ? 1 : 0);
+            // The axes span the landing points and the launch point, far from 0° E.
+            dialog.qwtPlot0->replot();
+            const QwtInterval longitudes = dialog.qwtPlot0->axisInterval(QwtPlot::xBottom);
+            QVERIFY2(longitudes.minValue() > -106 && longitudes.maxValue() < -104,
+                     qPrintable(QStringLiteral("%1 to %2").arg(longitudes.minValue()).arg(longitudes.maxValue())));
+            f.controller.pointDetails(1, CImpactPlotController::StagePointList, lastPage);
+            if (!nominalLanded)
+                dialog.grab().save(plotScreenshotPath(QStringLiteral("CImpactPlotDlg_leftOut")));
+        });
+        QVERIFY2(lines(lastPage).contains(QStringLiteral("40\u00b0 33' 0\" N , 105\u00b0 18' 0\" W")),
+                 qPrintable(lastPage));
     }
 
     // Runs that all land where the rocket was launched: each axis shows a few hundred metres around

@@ -225,8 +225,42 @@ private slots:
                               "Velocity at launch guide departure: 10.0000 MPH",
                               "Thrust to weight ratio at launch guide departure: 5.500 ",
                               "The launch guide was cleared at : 0.250 Seconds",
-                              "User specified minimum velocity for stable flight: 30.0000 MPH",
+                              "User specified minimum velocity for stable flight: 30.00 MPH",
                               "Minimum velocity for stable flight reached at: 10.0000 In."}));
+    }
+
+    // The preferences show the minimum with two decimals: the report shows what they show.
+    void theUsersMinimumVelocityAsThePreferencesShowIt_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("shown");
+        // The default 13.411 m/s is 29.99955 mph (exactly 0.44704 m/s each), 48.2796 km/h.
+        QTest::newRow("mph") << int(VelocityUnit::MilePerHour) << QString::number(13.411 / kMph, 'f', 2) + " MPH";
+        QTest::newRow("km/h") << int(VelocityUnit::KilometerPerHour) << QString::number(13.411 * 3.6, 'f', 2) + " KPH";
+        QTest::newRow("m/s") << int(VelocityUnit::MeterPerSecond) << QString("13.41 m/s");
+    }
+
+    void theUsersMinimumVelocityAsThePreferencesShowIt()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, shown);
+        ReportFixture f;
+        f.global.velocityUnit = unit;
+        f.global.minStableVelocity = 13.411;
+        const QStringList items = reporttext::items(section(report(f), "Launch guide data:"));
+        QVERIFY2(items.contains("User specified minimum velocity for stable flight: " + shown), qPrintable(items.join('|')));
+    }
+
+    // A landing velocity a hair below zero reads as zero without a sign.
+    void aVelocityRoundingToZeroHasNoSign()
+    {
+        ReportFixture f;
+        f.simulation.setFinalState(0);
+        f.simulation.setTimeToLanding(42);
+        f.simulation.setXVelocityAtLanding(-0.00001);
+        f.simulation.setYVelocityAtLanding(-2);
+        const QString text = report(f);
+        QVERIFY2(text.contains("X: 0.0000 m/s , Y: -2.0000 m/s"), qPrintable(text));
     }
 
     void weathercockingTexts_data()
@@ -478,11 +512,11 @@ private slots:
         QTest::addColumn<double>("timeToLanding");
         QTest::addColumn<QString>("landing");
         const QString crash = "<ul type=\"disc\">\n<li>Crash landing!</li>\n<li>Time to impact: 0.000 Sec.</li>\n"
-                              "<li>Range at impact: 120.00</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
+                              "<li>Range at impact: 120.00 m</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
                               "<li>Velocity at impact: X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
                               "Magnitude: 5.0000 m/s</li>\n</ul>";
         const QString landed = "<ul type=\"disc\">\n<li>Successful landing</li>\n<li>Time to landing: 42.000 Sec.</li>\n"
-                               "<li>Range at landing: 120.00</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
+                               "<li>Range at landing: 120.00 m</li>\n<li>Direction at landing: 90.000 Deg.</li>\n"
                                "<li>Velocity at landing: X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
                                "Magnitude: 5.0000 m/s</li>\n</ul>";
         QTest::newRow("crash at time 0") << 4 << 0.0 << crash;

@@ -166,6 +166,41 @@ private slots:
         QCOMPARE(s.booster2Staging().testType(0), EventTest::Separation);
         QCOMPARE(s.booster1Staging().testType(0), EventTest::DeployNow);
     }
+
+    // The recommended delay is the longest of the motor's delays (OX-D6: 3, 5, 7 s) shorter than the
+    // optimal delay the flight has just found, on every run of the same flight, whatever optimal
+    // delay the simulation held before.
+    void theRecommendedDelayComesFromTheFlightItFollows_data()
+    {
+        QTest::addColumn<double>("storedOptimalS"); // NaN: as the first run left it
+        QTest::newRow("run again") << qQNaN();
+        QTest::newRow("0 s stored before") << 0.0;
+        QTest::newRow("100 s stored before") << 100.0;
+    }
+
+    void theRecommendedDelayComesFromTheFlightItFollows()
+    {
+        QFETCH(double, storedOptimalS);
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(flight.loaded);
+        CSimulation &s = *flight.simulation;
+        const auto longestDelayBelow = [](double optimalS) {
+            double longest = 0;
+            for (double delayS : {3.0, 5.0, 7.0})
+                if (delayS < optimalS)
+                    longest = delayS;
+            return longest;
+        };
+        QCOMPARE(flight.run(), 0);
+        const double optimalS = s.optimalDelay();
+        QVERIFY2(optimalS > 3 && optimalS < 7, qPrintable(QString::number(optimalS)));
+        QCOMPARE(s.recommendedDelay(), longestDelayBelow(optimalS));
+        if (!qIsNaN(storedOptimalS))
+            s.setOptimalDelay(storedOptimalS);
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(s.optimalDelay(), optimalS);
+        QCOMPARE(s.recommendedDelay(), longestDelayBelow(optimalS));
+    }
 };
 
 ORVEX_TEST(TestDesignFlights)

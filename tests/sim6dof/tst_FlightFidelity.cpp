@@ -249,14 +249,17 @@ private slots:
                  qPrintable(QStringLiteral("maximum speed %1 m/s, point mass %2 m/s").arg(s.maxVelocity()).arg(expected.maxSpeedMs)));
     }
 
-    // Air below absolute zero is no air: the run is refused instead of flown in vacuum.
+    // Air below absolute zero is no air: the run is refused, naming the temperature, instead of flown
+    // in vacuum.
     void aSiteWithoutAirIsRefused()
     {
         DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", -2}});
         QVERIFY(flight.loaded);
         flyCalculatedInCalm(flight, 0, 760, -300);
-        QTest::ignoreMessage(QtWarningMsg, "The launch site's conditions (-300 °C, 760 mm Hg) give no air to fly in.");
-        QCOMPARE(flight.run(), int(CSimulation::LocationServerFailed));
+        QCOMPARE(flight.run(), int(CSimulation::RefusedLaunchConditions));
+        QString message;
+        QVERIFY(flight.simulation->errorText(CSimulation::RefusedLaunchConditions, message));
+        QVERIFY2(message.contains("Temperature: -300 Deg. C is outside its range"), qPrintable(message));
         QVERIFY(!flight.simulation->haveLiftoff());
     }
 

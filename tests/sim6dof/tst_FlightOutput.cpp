@@ -490,8 +490,9 @@ private slots:
         for (const samplefile::Record &r : spent.records) {
             QVERIFY(r[0] >= 1.8);
             QCOMPARE(int(r[32]) & 0x07, 0x02);
-            // The spent stage's records fall at output steps of the sustainer's as long as both fly.
-            if (r[0] < mainTimes.last())
+            // The spent stage's records fall at output steps of the sustainer's as long as both fly,
+            // but for the last, which is the moment it met the ground.
+            if (r[0] < mainTimes.last() && &r != &spent.records.back())
                 QVERIFY2(mainTimes.contains(r[0]), qPrintable(QString::number(r[0])));
         }
         // It came down hard, within a step's fall of the ground, long before the sustainer.
@@ -704,6 +705,90 @@ private slots:
         QVERIFY2(agreeing >= 495, qPrintable(QString::number(agreeing)));
     }
 
+    void aStackCarriesItsStagesAsEachWasDrawn()
+    {
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = twoStages(booster, sustainer);
+        binding.uncertainties.massPercent = 15;
+        const double stackKg = binding.bodies[0].body.state.massKg;
+        const double sustainerKg = binding.bodies[1].body.state.massKg;
+        OutputFlight flight(binding, 24, 77);
+        flight.engine.setFlightThreads(1);
+        // The masses each flight starts with, once perturbed.
+        QVector<QPair<double, double>> started;
+        connect(&flight.engine, &CFlightEngine::simProgress, this, [&](int state) {
+            if (state == 0)
+                started.append({flight.engine.body(0).body.state.massKg, flight.engine.body(1).body.state.massKg});
+        });
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(started.size(), 25);
+        const QVector<QStringList> stack = databaseLines(flight.patternFile(0));
+        const QVector<QStringList> upper = databaseLines(flight.patternFile(1));
+        QCOMPARE(stack.size(), 26);
+        for (int run = 1; run < 25; ++run) {
+            const double stackChange = stack[run + 1][4].toDouble();
+            const double sustainerChange = upper[run + 1][4].toDouble();
+            const double sustainerDrawnKg = sustainerKg * (1 + sustainerChange);
+            const double boosterDrawnKg = (stackKg - sustainerKg) * (1 + stackChange);
+            QVERIFY2(near(started[run].second, sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+            QVERIFY2(near(started[run].first, boosterDrawnKg + sustainerDrawnKg, 1e-6), qPrintable(QString::number(run)));
+        }
+    }
+
+    void failedFlightsAreNamedInFlightOrder_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+
+    void failedFlightsAreNamedInFlightOrder()
+    {
+        QFETCH(int, threads);
+        // The motor burns more propellant than the rocket weighs: every flight runs out of mass.
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.02);
+        binding.bodies[0].body.state.massKg = 0.01;
+        OutputFlight flight(binding, 13);
+        flight.engine.setFlightThreads(threads);
+        QCOMPARE(flight.run(), int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(flight.engine.seriesThreads(), threads);
+        QCOMPARE(flight.engine.failedFlightCount(), 14);
+        const QVector<FailedFlight> failed = flight.engine.failedFlights();
+        QCOMPARE(failed.size(), int(CFlightEngine::maxFailedFlights));
+        for (int i = 0; i < failed.size(); ++i) {
+            QCOMPARE(failed[i].runIndex, i);
+            QCOMPARE(failed[i].stageIndex, int(kSustainerStage));
+            QVERIFY(!failed[i].separated);
+        }
+        // The series flew on: every flight has its records.
+        QCOMPARE(databaseLines(flight.siteFile()).size(), 15);
+        QCOMPARE(flight.run(), int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(flight.engine.failedFlightCount(), 14);
+    }
+
+    // A breeze of 2 m/s with a spread of 2 m/s: about one run in six draws a speed below zero,
+    // which flies as still air, never as a wind from the other side.
+    void noRunFliesANegativeWindSpeed()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, false, 0.05);
+        binding.conditions.windSpeedTable.values[0][0] = 2;
+        binding.uncertainties.windVelocityMs = 2;
+        OutputFlight flight(binding, 60, 31);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        QCOMPARE(site.size(), 62);
+        int still = 0;
+        for (int run = 2; run < site.size(); ++run) {
+            const double flownMs = 2 + site[run][7].section(QLatin1Char('|'), 0, 0).toDouble();
+            QVERIFY2(flownMs >= 0, qPrintable(site[run][7]));
+            still += flownMs == 0 ? 1 : 0;
+        }
+        QVERIFY2(still >= 3, qPrintable(QString::number(still)));
+    }
+
     void theImpulseSpreadChangesTheFlight()
     {
         const ThrustCurve curve = motorE().curve();
@@ -776,6 +861,25 @@ private slots:
         QCOMPARE(pattern.size(), 3);
         for (int k = 1; k < 3; ++k)
             QCOMPARE(pattern[k].mid(0, 4), repeated(4, QString()));
+    }
+
+    // A motor that does not ignite leaves the rocket on the pad: it stands at the launch site.
+    void aRocketThatNeverLeftThePadStandsAtTheSite()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = singleStage(curve, true, 0); // the adaptive step
+        binding.uncertainties.ignitionPercent = 100;
+        OutputFlight flight(binding, 2);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(pattern.size(), 4);
+        // The nominal flight flew off downwind.
+        QVERIFY(pattern[1][2].toDouble() > 1);
+        for (int run = 2; run < 4; ++run) {
+            QVERIFY2(near(pattern[run][0].toDouble(), kLongitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
+            QVERIFY2(near(pattern[run][1].toDouble(), kLatitudeDeg, 1e-6), qPrintable(pattern[run].join(',')));
+            QVERIFY2(near(pattern[run][2].toDouble(), 0, 0.01), qPrintable(pattern[run].join(',')));
+        }
     }
 
     void theHeaderRecord_data()

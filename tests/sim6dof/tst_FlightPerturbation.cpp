@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace flightfixture;
@@ -274,6 +275,41 @@ private slots:
         }
     }
 
+    void aWindSpeedIsNeverDrawnBelowZero_data()
+    {
+        QTest::addColumn<double>("u");
+        // The polar method gives u·√(−2·ln u² / u²) for v near 0: 1.42, −0.65 and −2.54.
+        QTest::newRow("drawn faster") << 0.6;
+        QTest::newRow("drawn a little slower") << -0.9;
+        QTest::newRow("drawn below still air") << -0.2;
+    }
+
+    void aWindSpeedIsNeverDrawnBelowZero()
+    {
+        QFETCH(double, u);
+        FlightBinding binding = stillDayBinding();
+        LaunchConditions &conditions = binding.conditions;
+        conditions.windDirectionTable.appendPoint(0, 270);
+        conditions.windSpeedTable.appendPoint(0, 2);
+        LaunchUncertainties spreads;
+        spreads.windVelocityMs = 2;
+        spreads.windDirectionDeg = 5;
+        DrawScript script;
+        script.gaussian(0.1);
+        script.gaussian(-0.1);
+        const double direction = script.gaussian(0.3);
+        const double speed = script.gaussian(u);
+        ScriptedRandom random(script.raws());
+        FlightPerturbation perturbation(random);
+        const ConditionsPerturbation drawn = perturbation.perturbConditions(conditions, spreads);
+        QVERIFY(random.finished());
+        // The direction comes from its own draw alone; the speed is the drawn one, but never below 0.
+        const double speedMs = std::max(0.0, 2 + 2 * speed);
+        QVERIFY(near(conditions.windDirectionTable.values[0][0], 270 + 5 * direction, 1e-12));
+        QVERIFY(near(conditions.windSpeedTable.values[0][0], speedMs, 1e-12));
+        QVERIFY(near(numbers(drawn.windText)[0], speedMs - 2, 1e-5));
+    }
+
     void withoutSpreadsNothingChangesButTheDrawsAndTheTextsOfZeros()
     {
         const ThrustCurve curve = motorE().curve();
@@ -414,6 +450,54 @@ private slots:
         QCOMPARE(drawn.recoveryText, QStringLiteral("5|0|1|0|1|0"));
         QCOMPARE(stage.recoveryDevices[0].diameterM, stage.stageDiameterM);
         QCOMPARE(stage.recoveryDevices[1].trigger.kinds[0], 'X');
+    }
+
+    void theMassChangeIsThatOfTheBodysOwnStage_data()
+    {
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<double>("massPercent");
+        QTest::addColumn<double>("carriedKg");
+        QTest::addColumn<double>("podKg");
+        QTest::newRow("heavier, alone") << kEvenRaw << 10.0 << 0.0 << 0.0;
+        QTest::newRow("lighter, alone") << 8192 << 10.0 << 0.0 << 0.0;
+        QTest::newRow("heavier, carrying a stage") << kEvenRaw << 10.0 << 0.15 << 0.0;
+        QTest::newRow("lighter, carrying a stage") << 8192 << 20.0 << 0.15 << 0.0;
+        QTest::newRow("drawn to nothing, carrying a stage") << 8192 << 200.0 << 0.15 << 0.0;
+        QTest::newRow("drawn to nothing, with a pod") << 8192 << 200.0 << 0.0 << 0.03;
+    }
+
+    // The stack's mass is its own stage's and what it carries; the own stage keeps, whatever the
+    // draw, the propellant it burns, the pods it drops and a twentieth of the rest.
+    void theMassChangeIsThatOfTheBodysOwnStage()
+    {
+        QFETCH(int, raw);
+        QFETCH(double, massPercent);
+        QFETCH(double, carriedKg);
+        QFETCH(double, podKg);
+        const ThrustCurve curve = motorE().curve();
+        StageBody stage = perturbedBody(&curve);
+        stage.body.state.massKg = 0.2 + carriedKg;
+        if (podKg > 0) {
+            stage.podDrops[0].massKg = podKg;
+            stage.podDropCount = 1;
+        }
+        LaunchUncertainties spreads;
+        spreads.massPercent = massPercent;
+        ConstantRandom random(raw);
+        FlightPerturbation perturbation(random);
+        perturbation.prepare(&stage, 1);
+        const BodyPerturbation drawn = perturbation.perturbBody(0, stage, spreads, carriedKg);
+
+        // Every Gaussian draw is u·√(−2·ln s / s) with u = v = 2·raw/32767 − 1.
+        const double u = 2.0 * raw / QzanRandom::maxValue - 1;
+        const double s = 2 * u * u;
+        const double change = massPercent / 100 * u * std::sqrt(-2 * std::log(s) / s);
+        QVERIFY(near(drawn.massChange, change, 1e-12));
+        const double ownKg = 0.2;
+        const double keptKg = 2 * motorE().propellantKg + podKg;
+        const double ownDrawnKg = std::max(ownKg * (1 + change), keptKg + 0.05 * (ownKg - keptKg));
+        QVERIFY2(near(stage.body.state.massKg, carriedKg + ownDrawnKg, 1e-12),
+                 qPrintable(QString::number(stage.body.state.massKg, 'g', 12)));
     }
 
     void theImpulseSpreadScalesTheThrustCurve()

@@ -385,6 +385,42 @@ private slots:
             QVERIFY(flight.recorder->flights[0].results.landingVelocityMs < 15);
         }
     }
+
+    void aDeviceThatOpensNothingLeavesTheBodyItsDrag_data()
+    {
+        QTest::addColumn<double>("dragCoefficient");
+        QTest::addColumn<double>("diameterM");
+        QTest::newRow("an event whose part is missing") << 0.0 << 0.0;
+        QTest::newRow("a canopy of no size") << 0.75 << 0.0;
+    }
+
+    // The event fires at the apogee and nothing opens: the rocket falls with its own drag, as one
+    // without any recovery device does, not without drag.
+    void aDeviceThatOpensNothingLeavesTheBodyItsDrag()
+    {
+        QFETCH(double, dragCoefficient);
+        QFETCH(double, diameterM);
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding binding = pointMassBinding(curve);
+        binding.settings.sampleIntervalS = 0.005;
+        Flight bare(binding);
+        QCOMPARE(bare.engine.run(1), 0);
+        addApogeeParachute(binding.bodies[0], 0, diameterM, 6);
+        binding.bodies[0].recoveryDevices[0].dragCoefficient = dragCoefficient;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+
+        const CSimulation &s = flight.simulation;
+        QVERIFY(s.reachedApogee());
+        QCOMPARE(s.finalState(), int(FlightFinalState::Prang));
+        for (const Step &step : qAsConst(flight.recorder->steps))
+            QCOMPARE(step.devicesDeployed, 0);
+        // Falling from the apogee without drag it would hit at √(2·g·h); its drag holds it back.
+        const double dragFreeMs = std::sqrt(2 * kStandardGravity * s.altitudeAtApogee());
+        QVERIFY2(s.velocityAtLanding() < 0.8 * dragFreeMs,
+                 qPrintable(QStringLiteral("%1 m/s, %2 m/s without drag").arg(s.velocityAtLanding()).arg(dragFreeMs)));
+        QVERIFY(std::fabs(s.velocityAtLanding() - bare.simulation.velocityAtLanding()) < 1e-6);
+    }
 };
 
 ORVEX_TEST(TestFlightSequence)

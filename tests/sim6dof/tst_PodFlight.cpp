@@ -106,6 +106,53 @@ private slots:
         QVERIFY(std::fabs(rocket.calculatedMass(1, MassUnit::Gram) - massBefore) < 1e-9);
     }
 
+    // The pod lets go once its motor has burnt and the main motor is spent too: the rocket weighs
+    // as much just before the release as it and the pod weigh just after, and the pod is its parts
+    // with a spent motor.
+    void aReleasedPodCarriesItsSpentMotorAndNoMassIsMadeOrLost()
+    {
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
+                            {{"Motor mount", "OX-C5", 5}, {"Pod tube", "OX-D6", 1}}, addPod);
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        CRocket &rocket = flight.document.rocket();
+        double podPartsG = 0;
+        for (const char *name : {"Pod nose", "Pod tube"})
+            podPartsG += parttree::findNamed<CRocketPart>(rocket.stage3Parts(), QLatin1String(name))->mass(MassUnit::Gram);
+        // OX-D6 of the motor file: 24.0 g loaded, 10.8 g of propellant.
+        const double podKg = podPartsG / 1000 + 0.0240 - 0.0108;
+
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(flight.simulation->podSimulations().size(), size_t(1));
+        CSimulation &podSimulation = *flight.simulation->podSimulations().front();
+        const samplefile::Contents parent =
+            samplefile::readFile(flight.simulation->outputFiles().nominalSamples.fileName());
+        const samplefile::Contents merged = samplefile::readFile(podSimulation.outputFiles().nominalSamples.fileName());
+        int m = 0;
+        while (m < merged.count && m < parent.count
+               && samplefile::sameBits(merged.records[size_t(m)].data(), parent.records[size_t(m)].data()))
+            ++m;
+        QVERIFY(m > 1 && m < merged.count && m < parent.count);
+        const int massSlot = 28;
+        const int propellantSlot = 31;
+        const double releaseS = merged.records[size_t(m)][0];
+        const double beforeKg = parent.records[size_t(m - 1)][massSlot];
+        // Both motors have burnt out by then: the rocket's mass stays as it was before the release.
+        QVERIFY2(releaseS > 3 && parent.records[size_t(m - 1)][0] > 2.5, qPrintable(QString::number(releaseS)));
+        QCOMPARE(parent.records[size_t(m - 2)][massSlot], beforeKg);
+        const double afterKg = parent.records[size_t(m)][massSlot];
+        const double podFirstKg = merged.records[size_t(m)][massSlot];
+        QVERIFY2(std::fabs(podFirstKg - podKg) < 1e-9,
+                 qPrintable(QStringLiteral("pod %1 g, its parts and spent motor %2 g").arg(podFirstKg * 1000).arg(podKg * 1000)));
+        QVERIFY2(std::fabs(beforeKg - (afterKg + podFirstKg)) < 1e-9,
+                 qPrintable(QStringLiteral("%1 g before, %2 + %3 g after").arg(beforeKg * 1000).arg(afterKg * 1000).arg(podFirstKg * 1000)));
+        // The pod keeps that mass to the ground: it has no propellant left.
+        for (int i = m; i < merged.count; ++i) {
+            QCOMPARE(merged.records[size_t(i)][massSlot], podFirstKg);
+            QCOMPARE(merged.records[size_t(i)][propellantSlot], 0.0);
+        }
+    }
+
     // A pod flies on through its simulation, so a series that drops pods stays on this thread even
     // with events flowing; it then lets this thread's events through between its flights.
     void aSeriesThatDropsPodsLetsEventsThroughBetweenItsFlights()

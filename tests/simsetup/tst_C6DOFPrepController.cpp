@@ -413,6 +413,125 @@ private slots:
         QCOMPARE(definition.launchAltitudeM, 300.0);
     }
 
+    // A value outside its field's range keeps the dialog open on every exit, naming the field and the
+    // value in the unit the field shows, and shows the field; Cancel then leaves the definition as it
+    // was. The user's units: Kelvin, bar, metres.
+    void outOfRangeValuesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        const struct
+        {
+            const char *tag;
+            const char *edit;
+            const char *typed;
+            QString line;
+        } values[] = {
+            {"longitude 400", "launchLongitudeEdit", "400", "Longitude: 400 Deg. is outside its range, -180 to 180 Deg."},
+            {"longitude 1e308", "launchLongitudeEdit", "1e308",
+             "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg."},
+            {"latitude -91", "launchLatitudeEdit", "-91", "Latitude: -91 Deg. is outside its range, -90 to 90 Deg."},
+            // -40 to 100 degrees C are 233.15 to 373.15 K.
+            {"20 K", "launchTemperatureEdit", "20", "Temperature: 20 Deg. K is outside its range, 233.15 to 373.15 Deg. K"},
+            // 1,000,000 mm Hg at 133.322 Pa each are 1333.22 bar.
+            {"101,325 bar", "launchBarometerEdit", "101325",
+             "Barometric pressure: 101325 Bar is outside its range, 0 to 1333.22"},
+            {"150 % humidity", "launchHumidityEdit", "150", "Relative humidity (%): 150 is outside its range, 0 to 100"},
+            {"a 30 m guide", "launchGuideLengthEdit", "30", "Launch guide length: 30 m is outside its range, 0 to 25 m"},
+        };
+        for (const char *button : {"ok", "launch", "profile"})
+            for (const auto &value : values)
+                QTest::addRow("%s, %s", value.tag, button) << button << value.edit << value.typed << value.line;
+    }
+
+    void outOfRangeValuesKeepTheDialogOpen()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        design.motors.global->temperatureUnit = TemperatureUnit::Kelvin;
+        design.motors.global->barometerUnit = PressureUnit::Bar;
+        design.motors.global->lengthUnit = LengthUnit::Meter;
+        const QByteArray before = design.serialised();
+        C6DOFPrepController controller(design.host.get());
+        bool stayedOpen = false;
+        bool fieldShown = false;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            auto *field = dialog.findChild<QLineEdit *>(edit);
+            QVERIFY(field);
+            typeInto(field, typed);
+            QAbstractButton *pressed = button == "ok"       ? static_cast<QAbstractButton *>(dialog.okButton)
+                                       : button == "launch" ? dialog.launchButton
+                                                            : dialog.flightProfileButton;
+            pressed->click();
+            stayedOpen = dialog.isVisible() && controller.setUpDialog();
+            fieldShown = dialog.tabWidget->currentWidget()->isAncestorOf(field) && dialog.focusWidget() == field;
+            if (QTest::currentDataTag() == QLatin1String("longitude 400, launch"))
+                QVERIFY(dialog.grab().save(screenshotFolder() + "/C6DOFPrepController-refused-longitude.png"));
+        });
+        QVERIFY(stayedOpen);
+        QVERIFY(fieldShown);
+        QCOMPARE(result, 0);
+        const QStringList messages = design.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith("These values are outside their ranges; the simulation is kept and flown "
+                                             "only when they are mended:\n\n" + line),
+                 qPrintable(messages.first()));
+        QVERIFY(!controller.launchRequested);
+        QVERIFY(!controller.flightProfileRequested);
+        QCOMPARE(design.serialised(), before);
+    }
+
+    // A longitude within a turn of 0 is the place it names: 200 degrees east is 160 west.
+    void aLongitudeWithinATurnIsBroughtIntoRange()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        C6DOFPrepController controller(design.host.get());
+        QString shown;
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            typeInto(dialog.launchLongitudeEdit, QStringLiteral("200"));
+            dialog.okButton->click();
+            shown = dialog.launchLongitudeEdit->text();
+        });
+        QCOMPARE(result, 1);
+        QVERIFY(design.prompts.texts("message").isEmpty());
+        QVERIFY(qAbs(design.simulation.definition().launchLongitudeDeg - (200 - 360)) < 1e-9);
+        QCOMPARE(shown.toDouble(), -160.0);
+    }
+
+    // A launch-site preset holding a latitude past the pole is named when it is loaded, and OK then
+    // refuses it like a typed one.
+    void aPresetOutsideTheRangesIsNamed()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        C6DOFPrepController controller(design.host.get());
+        int result = -1;
+        QStringList messages;
+        result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            typeInto(dialog.launchSitePresetEdit, QStringLiteral("Beyond the pole"));
+            typeInto(dialog.launchLatitudeEdit, QStringLiteral("95"));
+            dialog.saveLaunchSitePresetButton->click();
+            typeInto(dialog.launchLatitudeEdit, QStringLiteral("45"));
+            ModalDriver pick = pickFirstPreset();
+            dialog.chooseLaunchSitePresetButton->click();
+            messages = design.prompts.texts("message");
+            dialog.okButton->click();
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith("The preset holds values outside their ranges; the simulation is kept and "
+                                             "flown only when they are mended:\n\nLatitude: 95 Deg. is outside its "
+                                             "range, -90 to 90 Deg."),
+                 qPrintable(messages.first()));
+        QCOMPARE(design.prompts.texts("message").size(), 2);
+    }
+
     void rearViewsAndHelp()
     {
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));

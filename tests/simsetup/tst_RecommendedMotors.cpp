@@ -248,6 +248,42 @@ private slots:
         QCOMPARE(d.engineSetsOfStage(2).first()->ejectionDelay(), -2.0);
     }
 
+    // The candidates would fly the default launch conditions: one outside its range is named and
+    // nothing flies, with either choice of conditions (the recommended ones leave the site's place).
+    void aDefaultOutsideItsRangeFliesNothing_data()
+    {
+        QTest::addColumn<bool>("recommendedValues");
+        QTest::newRow("my values") << false;
+        QTest::newRow("recommended conditions") << true;
+    }
+
+    void aDefaultOutsideItsRangeFliesNothing()
+    {
+        QFETCH(bool, recommendedValues);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.mounts(1).first()->setMotorDia(18);
+        design.motors.global->launchConditions()->launchLongitudeDeg = 400;
+        C6DOFPrepController controller(design.host.get());
+        bool stillOpen = false;
+        ModalDriver driver([&](QDialog &) {
+            ModalDriver searchDialog = ModalDriver::on<CSimulationRecDlg>([&](CSimulationRecDlg &dialog) {
+                (recommendedValues ? dialog.useRecButton : dialog.useOwnButton)->click();
+                stillOpen = dialog.isVisible();
+                dialog.reject();
+            });
+            controller.setUpDialog()->recommendMotorButton->click();
+            controller.setUpDialog()->reject();
+        });
+        QCOMPARE(controller.exec(&design.simulation.definition(), QString()), 0);
+        QVERIFY(stillOpen);
+        QVERIFY(design.host->runs.isEmpty());
+        QVERIFY(recommended(design.document).isEmpty());
+        QCOMPARE(design.prompts.texts("message"),
+                 QStringList{"The launch conditions the motors would fly with hold values outside their ranges; mend "
+                             "them in the set-up of a new simulation:\n\nLongitude: 400 Deg. is outside its range, "
+                             "-180 to 180 Deg."});
+    }
+
     // Two searches: only the second one's candidates stay; the ordinary simulation and the design's
     // loadouts and events are as before.
     void aSecondSearchReplacesTheFirst()

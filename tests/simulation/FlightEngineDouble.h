@@ -28,6 +28,8 @@ public:
     int bodyCount() const override { return bodies; }
     int currentBody() const override { return current; }
     void continueFlightFrom(const CFlightEngine &parent) override { continuedFrom = &parent; }
+    QVector<FailedFlight> failedFlights() const override { return failures; }
+    int failedFlightCount() const override { return failureCount; }
 
     CSimulation *bound = nullptr;
     int runs = 0;
@@ -39,6 +41,9 @@ public:
     int bodies = 0;
     int current = 0;
     const CFlightEngine *continuedFrom = nullptr;
+    // The failed flights the series reports.
+    QVector<FailedFlight> failures;
+    int failureCount = 0;
 
 private:
     bool m_cancelled = false;

@@ -419,6 +419,35 @@ private slots:
         QCOMPARE(textOf(simulation, "RecommendedDelay"), QString::number(simulation.recommendedDelay()) + ".");
     }
 
+    // The choice follows the optimal delay handed in, whatever a previous run stored.
+    void recommendedDelayIgnoresTheStoredOptimum_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("optimal");
+        QTest::newRow("nothing stored yet") << 0.0 << 4.4096;
+        QTest::newRow("a long stored optimum") << 100.0 << 4.4096;
+        QTest::newRow("a stored optimum between two delays") << 6.2 << 4.4096;
+        QTest::newRow("a stored optimum below a longer one") << 3.5 << 7.25;
+    }
+
+    void recommendedDelayIgnoresTheStoredOptimum()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, optimal);
+        const Delays delays{3, 5, 7};
+        // The longest of the motor's delays shorter than the optimum.
+        double expected = 0;
+        for (int32_t delay : delays)
+            if (delay < optimal)
+                expected = std::max(expected, double(delay));
+        QVERIFY(expected > 0);
+        CSimulation simulation;
+        simulation.setStage3Engines({loadout(delays)});
+        simulation.setOptimalDelay(stored);
+        simulation.computeRecommendedDelay(optimal);
+        QCOMPARE(simulation.recommendedDelay(), expected);
+    }
+
     void recommendedDelayNeedsASustainerLoadout()
     {
         CSimulation simulation;

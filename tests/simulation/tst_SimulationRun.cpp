@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+Q_DECLARE_METATYPE(FailedFlight)
+
 namespace {
 
 // Every file and folder below path, with size and modification time.
@@ -64,6 +66,9 @@ private slots:
         QTest::newRow("no flight engine") << "no engine" << 9 << false;
         QTest::newRow("no stage with a motor") << "no motors" << 1 << false;
         QTest::newRow("a body tube of length 0") << "zero-length tube" << 11 << false;
+        QTest::newRow("a longitude off the earth") << "longitude 400" << 12 << false;
+        QTest::newRow("a latitude past the pole") << "latitude -90.5" << 12 << false;
+        QTest::newRow("air of 20 K") << "temperature 20 K" << 12 << false;
     }
 
     void runResults()
@@ -107,6 +112,12 @@ private slots:
             simulation.setStage3Engines({});
         } else if (scenario == "zero-length tube") {
             static_cast<CBodyTube *>(flightdesigns::mounts(flight.rocket, 2).first()->parentPart(false))->setLen(0);
+        } else if (scenario == "longitude 400") {
+            simulation.definition().launchLongitudeDeg = 400;
+        } else if (scenario == "latitude -90.5") {
+            simulation.definition().launchLatitudeDeg = -90.5;
+        } else if (scenario == "temperature 20 K") {
+            simulation.definition().launchTemperatureC = 20 - 273.15;
         }
         const QStringList before = treeOf(flight.folder.path());
 
@@ -121,8 +132,18 @@ private slots:
             QVERIFY(QFile::exists(simulation.outputFiles().nominalSamples.fileName()));
         }
         const bool unwritable = scenario == "folder blocked" || scenario == "read-only";
-        if (scenario == "empty Cd32" || scenario == "no engine" || scenario == "zero-length tube" || unwritable)
+        if (scenario == "empty Cd32" || scenario == "no engine" || scenario == "zero-length tube" || unwritable
+            || result == CSimulation::RefusedLaunchConditions)
             QCOMPARE(treeOf(flight.folder.path()), before);
+        // The launch checks name the field and its value.
+        const QString refusal = QStringLiteral("Launch conditions of this simulation are outside their ranges; it can "
+                                               "be run when they are mended in its set-up:\n");
+        if (scenario == "longitude 400")
+            QCOMPARE(text, refusal + "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.");
+        if (scenario == "latitude -90.5")
+            QCOMPARE(text, refusal + "Latitude: -90.5 Deg. is outside its range, -90 to 90 Deg.");
+        if (scenario == "temperature 20 K")
+            QCOMPARE(text, refusal + "Temperature: -253.15 Deg. C is outside its range, -40 to 100 Deg. C");
         // The design checks name the part and the rule it breaks.
         if (scenario == "zero-length tube")
             QCOMPARE(text, QStringLiteral("The design has parts whose values their editors refuse; a simulation can be "
@@ -207,12 +228,64 @@ private slots:
         QCOMPARE(message, text);
     }
 
+    void failedRunsAreNamedWithTheirCount_data()
+    {
+        QTest::addColumn<QVector<FailedFlight>>("failures");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("nominalData");
+        QTest::newRow("perturbed runs") << QVector<FailedFlight>{{7, 1, true}, {12, 2, false}} << 13
+                                        << "A numeric overflow was detected in 13 of the 21 runs of the series. The "
+                                           "other runs were flown and recorded.\n"
+                                           "Run 7: Booster, dropped at its separation, ran out of mass.\n"
+                                           "Run 12: Sustainer ran out of mass.\n"
+                                           "11 more runs failed.\n"
+                                           "Please check you input data for errors."
+                                        << true;
+        QTest::newRow("the nominal run") << QVector<FailedFlight>{{0, 1, false}} << 1
+                                         << "A numeric overflow was detected in 1 of the 21 runs of the series. The "
+                                            "other runs were flown and recorded.\n"
+                                            "The nominal run: the rocket ran out of mass.\n"
+                                            "Please check you input data for errors."
+                                         << false;
+    }
+
+    void failedRunsAreNamedWithTheirCount()
+    {
+        QFETCH(QVector<FailedFlight>, failures);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QFETCH(bool, nominalData);
+        FlightFixture flight(2);
+        flight.simulation->definition().nsims = 20;
+        FlightEngineDouble &engine = flight.engine();
+        engine.result = CSimulation::NumericOverflow;
+        engine.failures = failures;
+        engine.failureCount = count;
+        QCOMPARE(flight.run(), int(CSimulation::NumericOverflow));
+        QString message;
+        QVERIFY(flight.simulation->errorText(CSimulation::NumericOverflow, message));
+        QCOMPARE(message, text);
+        // The nominal flight's data stand when only later runs failed.
+        QCOMPARE(flight.simulation->hasNominalSampleData(), nominalData);
+
+        // A run without failures says nothing of the last one's.
+        engine.result = 0;
+        engine.failures.clear();
+        engine.failureCount = 0;
+        QCOMPARE(flight.run(), 0);
+        engine.result = CSimulation::NumericOverflow;
+        QCOMPARE(flight.run(), int(CSimulation::NumericOverflow));
+        QVERIFY(flight.simulation->errorText(CSimulation::NumericOverflow, message));
+        QVERIFY(message.startsWith(QStringLiteral("A numeric overflow was detected. The simulation has been halted.")));
+    }
+
     void codesWithoutATextLeaveTheTextAlone()
     {
         CSimulation simulation;
         QString message = QStringLiteral("untouched");
         QVERIFY(!simulation.errorText(0, message));
-        QVERIFY(!simulation.errorText(12, message));
+        QVERIFY(!simulation.errorText(CSimulation::RefusedLaunchConditions + 1, message));
         QCOMPARE(message, QStringLiteral("untouched"));
     }
 

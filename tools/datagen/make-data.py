@@ -249,13 +249,13 @@ def tube_rows():
             if length < 114 and size > 24:
                 continue
             row = parts_row("HBS", f"MT{size:03d}-{length:04d}", f"{size} mm motor tube {length} mm",
-                            {4: fmt(tid, 2), 5: fmt(od, 2), 6: fmt(length, 1), 7: "Kraft paper", 8: "g", 9: "0", 10: "0"})
+                            {4: fmt(tid, 2), 5: fmt(od, 2), 6: fmt(length, 1), 7: "Kraft paper", 8: "0", 9: "g", 10: "0"})
             mounts.append(row)
             tubes.append(row)
     for tid, od, maker, material, lengths in AIRFRAMES:
         for length in lengths:
             tubes.append(parts_row(maker, f"AF{od:05.1f}-{length:04d}", f"{od:g} mm airframe {length} mm {material.lower()}",
-                                   {4: fmt(tid, 2), 5: fmt(od, 2), 6: fmt(length, 1), 7: material, 8: "g", 9: "0", 10: "0"}))
+                                   {4: fmt(tid, 2), 5: fmt(od, 2), 6: fmt(length, 1), 7: material, 8: "0", 9: "g", 10: "0"}))
         wall = 0.6 if od < 60 else 1.6
         couplers.append(parts_row(maker, f"CP{od:05.1f}", f"Coupler for {od:g} mm airframe",
                                   {4: fmt(tid - 2 * wall, 2), 5: fmt(tid, 2), 6: fmt(max(2 * od, 50), 1),
@@ -415,8 +415,10 @@ def write_parts_files(out):
     tubes, mounts, couplers = tube_rows()
     rings, bulkheads, blocks = ring_rows()
     ring_head = head + ["ID", "OD", "Length", "Material", "CG", "MassUnits", "Mass", "AutoSize"]
-    write_parts(out, "BTDATA.CSV", head + ["ID", "OD", "Length", "Material", "MassUnits", "Mass", "Reserved"], tubes)
-    write_parts(out, "MMDATA.CSV", head + ["ID", "OD", "Length", "Material", "MassUnits", "Mass", "Reserved"], mounts)
+    # A tube record: field 8 is unused ("0"), 9 the mass unit, 10 the mass.
+    tube_head = head + ["ID", "OD", "Length", "Material", "Reserved", "MassUnits", "Mass"]
+    write_parts(out, "BTDATA.CSV", tube_head, tubes)
+    write_parts(out, "MMDATA.CSV", tube_head, mounts)
     write_parts(out, "TCDATA.CSV", ring_head, couplers)
     write_parts(out, "CRDATA.CSV", ring_head, rings)
     write_parts(out, "BHDATA.CSV", ring_head, bulkheads)

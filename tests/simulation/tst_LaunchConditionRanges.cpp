@@ -1,0 +1,218 @@
+#include "common/TestMain.h"
+#include "foundation/UnitConversion.h"
+#include "simulation/LaunchConditionRanges.h"
+#include "simulation/SimulationDefinition.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Setter = std::function<void(SimulationDefinition &, double)>;
+
+// Every field with a range, as the set-up's binding table gives it (stored units), except where the
+// range is where the flights can go: the altitudes are those of the standard atmosphere's layers
+// (-5000 m to 84.852 km of geopotential height), the guide the longest the motor search flies (25 m),
+// the humidity a percentage.
+struct Field
+{
+    const char *key;
+    double minimum;
+    double maximum;
+    Setter set;
+};
+
+#define SET(member) [](SimulationDefinition &d, double v) { d.member = v; }
+#define SET_UNCERTAINTY(index) [](SimulationDefinition &d, double v) { d.uncertainties.values[UncertaintySet::index] = v; }
+
+// The layers' top in metres above sea level: geopotential height H below an earth of radius R is
+// the height z = R H / (R - H).
+// A full turn as the set-up holds it.
+constexpr double kFullTurnRad = 6.283185305467071;
+
+const double kAtmosphereTopM = std::floor(6356.766 * 84.852 / (6356.766 - 84.852) * 1000);
+
+const Field kFields[] = {
+    {"LaunchStartVelocity", 0, 1e6, SET(launchStartVelocityMs)},
+    {"LaunchStartRoll", -1e6, 1e6, SET(launchStartRollRateDegS)},
+    {"LaunchGuideLen", 0, 25000, SET(launchGuideLenMm)},
+    {"LaunchEl", -180, 180, SET(launchGuideElevationDeg)},
+    {"LaunchAz", -180, 180.999, SET(launchGuideAzimuthDeg)},
+    {"LaunchAltitude", -5000, kAtmosphereTopM, SET(launchAltitudeM)},
+    {"LaunchLandingAlt", -5000, kAtmosphereTopM, SET(launchLandingAltitudeM)},
+    {"LaunchRH", 0, 100, SET(launchHumidityPercent)},
+    {"LaunchTemp", -40, 100, SET(launchTemperatureC)},
+    {"LaunchBarometer", 0, 1e6, SET(launchBarometerMmHg)},
+    {"LaunchLatitude", -90, 90, SET(launchLatitudeDeg)},
+    {"LaunchLongitude", -180, 180, SET(launchLongitudeDeg)},
+    {"uncfc", 0, kFullTurnRad, SET_UNCERTAINTY(FinCantRad)},
+    {"unta", 0, kFullTurnRad, SET_UNCERTAINTY(ThrustAxisRad)},
+    {"uncwv", 0, 1e6, SET_UNCERTAINTY(WindVelocityMs)},
+    {"unwd", -180, 180, SET_UNCERTAINTY(WindDirectionDeg)},
+    {"unraile", -180, 180, SET_UNCERTAINTY(LaunchGuideAzimuthDeg)},
+    {"unraila", -180, 180, SET_UNCERTAINTY(LaunchGuideElevationDeg)},
+};
+
+#undef SET
+#undef SET_UNCERTAINTY
+
+// A definition every field of which is inside its range.
+void setInside(SimulationDefinition &d)
+{
+    for (const Field &field : kFields)
+        field.set(d, (field.minimum + field.maximum) / 2);
+}
+
+QStringList refusedKeys(const SimulationDefinition &d)
+{
+    QStringList keys;
+    for (const LaunchConditionRefusal &refusal : launchConditionRefusals(d))
+        keys << QLatin1String(refusal.range->key);
+    return keys;
+}
+
+} // namespace
+
+class TestLaunchConditionRanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A value just past either end is refused, naming its field alone; the ends themselves hold.
+    void eachEndOfEachField_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("refused");
+        for (int i = 0; i < int(std::size(kFields)); ++i) {
+            const Field &f = kFields[i];
+            const double step = std::max(1e-6, (f.maximum - f.minimum) * 1e-9);
+            QTest::addRow("%s below", f.key) << i << f.minimum - step << true;
+            QTest::addRow("%s at its minimum", f.key) << i << f.minimum << false;
+            QTest::addRow("%s at its maximum", f.key) << i << f.maximum << false;
+            QTest::addRow("%s above", f.key) << i << f.maximum + step << true;
+            QTest::addRow("%s no number", f.key) << i << qQNaN() << true;
+        }
+    }
+
+    void eachEndOfEachField()
+    {
+        QFETCH(int, field);
+        QFETCH(double, value);
+        QFETCH(bool, refused);
+        SimulationDefinition d;
+        setInside(d);
+        QVERIFY(refusedKeys(d).isEmpty());
+        kFields[field].set(d, value);
+        QCOMPARE(refusedKeys(d), refused ? QStringList{kFields[field].key} : QStringList());
+        QCOMPARE(launchConditionRefusalText(d).isEmpty(), !refused);
+    }
+
+    // Every field of the set-up with a range is checked.
+    void everyRangeIsTested()
+    {
+        QStringList checked;
+        for (const LaunchConditionRange &range : launchConditionRanges())
+            checked << QLatin1String(range.key);
+        QStringList tested;
+        for (const Field &field : kFields)
+            tested << QLatin1String(field.key);
+        QCOMPARE(checked, tested);
+    }
+
+    // The lines name the field, the value and the range, in the unit asked for.
+    void refusalTexts_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("unit"); // -1: the default
+        QTest::addColumn<QString>("text");
+        QTest::newRow("longitude") << 11 << 400.0 << -1 << "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.";
+        QTest::newRow("a longitude of 1e308")
+            << 11 << 1e308 << -1 << "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg.";
+        // 20 K; the range -40 to 100 C is 233.15 to 373.15 K.
+        QTest::newRow("20 K") << 8 << 20 - 273.15 << int(TemperatureUnit::Kelvin)
+                              << "Temperature: 20 Deg. K is outside its range, 233.15 to 373.15 Deg. K";
+        QTest::newRow("the humidity") << 7 << 101.0 << -1 << "Relative humidity (%): 101 is outside its range, 0 to 100";
+        // Held in radians, shown in degrees: 7 rad is 401.07 degrees.
+        QTest::newRow("a fin cant uncertainty")
+            << 12 << 7.0 << -1
+            << QStringLiteral("Fin cant uncertainty: %1 Deg. is outside its range, 0 to %2 Deg.")
+                   .arg(QString::number(7 * 57.295779, 'g', 10), QString::number(kFullTurnRad * 57.295779, 'g', 10));
+    }
+
+    void refusalTexts()
+    {
+        QFETCH(int, field);
+        QFETCH(double, value);
+        QFETCH(int, unit);
+        SimulationDefinition d;
+        setInside(d);
+        kFields[field].set(d, value);
+        const QString text = launchConditionRefusalText(d, [unit](const LaunchConditionRange &) {
+            RefusalDisplay display;
+            display.unit = unit;
+            return display;
+        });
+        QTEST(text, "text");
+    }
+
+    // A field's own number stands for the value: the one typed, not one converted back and forth.
+    void theValueAsItsFieldShowsIt()
+    {
+        SimulationDefinition d;
+        setInside(d);
+        d.launchBarometerMmHg = 7.6e7;
+        const QString text = launchConditionRefusalText(d, [](const LaunchConditionRange &) {
+            RefusalDisplay display;
+            display.unit = PressureUnit::Bar;
+            display.shownValue = 101325;
+            return display;
+        });
+        QVERIFY2(text.startsWith("Barometric pressure: 101325 Bar is outside its range, 0 to "), qPrintable(text));
+    }
+
+    void twoRefusalsTwoLines()
+    {
+        SimulationDefinition d;
+        setInside(d);
+        d.launchLatitudeDeg = 91;
+        d.launchLongitudeDeg = -181;
+        QCOMPARE(launchConditionRefusalText(d), QStringLiteral("Latitude: 91 Deg. is outside its range, -90 to 90 Deg.\n"
+                                                               "Longitude: -181 Deg. is outside its range, -180 to 180 "
+                                                               "Deg."));
+    }
+
+    // A longitude within 360 degrees of 0 is brought into -180 to 180; one farther out is no place.
+    void longitudesBroughtIntoRange_data()
+    {
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("brought");
+        QTest::newRow("inside") << -119.183 << true << -119.183;
+        QTest::newRow("180") << 180.0 << true << 180.0;
+        QTest::newRow("200 east is 160 west") << 200.0 << true << -160.0;
+        QTest::newRow("200 west is 160 east") << -200.0 << true << 160.0;
+        QTest::newRow("a full turn") << 360.0 << true << 0.0;
+        QTest::newRow("400") << 400.0 << false << 400.0;
+        QTest::newRow("1e308") << 1e308 << false << 1e308;
+        QTest::newRow("no number") << qQNaN() << false << qQNaN();
+    }
+
+    void longitudesBroughtIntoRange()
+    {
+        QFETCH(double, longitude);
+        QFETCH(bool, taken);
+        QFETCH(double, brought);
+        double value = longitude;
+        QCOMPARE(bringLongitudeIntoRange(value), taken);
+        if (std::isnan(brought))
+            QVERIFY(std::isnan(value));
+        else
+            QVERIFY2(std::fabs(value - brought) < 1e-9, qPrintable(QString::number(value, 'g', 17)));
+    }
+};
+
+ORVEX_TEST(TestLaunchConditionRanges)
+#include "tst_LaunchConditionRanges.moc"
