@@ -310,8 +310,10 @@ void COrvexController::startupProcess()
     if (theOrvexGlobal)
         theOrvexGlobal->readCurveStyles();
     runPostInstallUpgrade();
-    if (theOrvexGlobal)
+    if (theOrvexGlobal) {
         theOrvexGlobal->openDatabases();
+        reportUnreadMotorFiles();
+    }
     if (m_exitWaiting)
         return;
     autoDatabaseUpdate();

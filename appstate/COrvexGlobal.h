@@ -181,7 +181,8 @@ public:
     virtual QString engineSizeText(int index) const;
     virtual void engineSizeTexts(QStringList &texts) const;
 
-    // Same diameter, length, burn time, total impulse and average thrust, each rounded.
+    // Same maker (ignoring case and blanks), same code (ignoring case), and the same diameter, length,
+    // burn time, total impulse and average thrust, each rounded.
     static bool isSameMotor(const CEngine &a, const CEngine &b);
 
     // The selector the automatic motor update drives; the program installs a factory of the real one.

@@ -12,8 +12,10 @@
 #include <QDate>
 #include <QDebug>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // The motor collection of the data folder, its aliases and diameters, and the automatic motor update.
@@ -33,6 +35,39 @@ constexpr int kSummaryNameLength = 200;
 QString translated(const char *text)
 {
     return QCoreApplication::translate("COrvexGlobal", text);
+}
+
+// What the same-motor test compares: the maker (ignoring case and blanks), the code (ignoring case) and
+// five numbers, each rounded as the test rounds it. Two motors are the same motor exactly when their
+// keys are equal; a key holding a number that is not a number matches none.
+struct SameMotorKey
+{
+    QString maker;
+    QString code;
+    std::array<double, 5> values;
+
+    explicit SameMotorKey(const CEngine &motor)
+        : maker(CEngineVendorDatabase::normalizedName(motor.manufacturer())),
+          code(motor.code().toUpper()),
+          values{roundToDecimals(motor.diameterIn(), 3), roundToDecimals(motor.lengthIn(), 2),
+                 roundToDecimals(motor.burnTime(), 3), roundToDecimals(motor.totalImpulseIn(), 3),
+                 roundToDecimals(motor.averageThrustIn(), 3)}
+    {
+    }
+    bool isComparable() const
+    {
+        return std::none_of(values.cbegin(), values.cend(), [](double value) { return std::isnan(value); });
+    }
+    bool operator==(const SameMotorKey &other) const
+    {
+        return isComparable() && values == other.values && maker == other.maker && code == other.code;
+    }
+};
+
+uint qHash(const SameMotorKey &key, uint seed = 0)
+{
+    // qHash of a double takes 0 and -0 alike, as == does.
+    return qHashRange(key.values.cbegin(), key.values.cend(), qHash(key.maker, qHash(key.code, seed)));
 }
 
 // Clears a flag on every way out of a scope.
@@ -96,12 +131,7 @@ bool COrvexGlobal::openDatabases()
 
 bool COrvexGlobal::isSameMotor(const CEngine &a, const CEngine &b)
 {
-    const int equal = CompareFlag::OrEqual;
-    return compareRounded(a.diameterIn(), equal, b.diameterIn(), 3)
-           && compareRounded(a.lengthIn(), equal, b.lengthIn(), 2)
-           && compareRounded(a.burnTime(), equal, b.burnTime(), 3)
-           && compareRounded(a.totalImpulseIn(), equal, b.totalImpulseIn(), 3)
-           && compareRounded(a.averageThrustIn(), equal, b.averageThrustIn(), 3);
+    return SameMotorKey(a) == SameMotorKey(b);
 }
 
 void COrvexGlobal::selectAllEngineFiles(const QStringList &except)
@@ -140,17 +170,23 @@ void COrvexGlobal::reloadEngines()
 
 void COrvexGlobal::removeDuplicateEngines()
 {
+    // Of same motors the last one stays: walking backwards, a motor stays unless a later one stayed
+    // with its key. The motors are kept, not copied, and each is looked up once.
     CEngineDatabase *engines = engineDatabase();
-    QList<CEngine> loaded;
-    for (const CEngine *engine : engines->engines())
-        loaded.append(*engine);
-    engines->deleteAllEngines();
-    for (int i = 0; i < loaded.size(); ++i) {
-        const auto later = std::find_if(loaded.cbegin() + i + 1, loaded.cend(),
-                                        [&](const CEngine &other) { return isSameMotor(loaded.at(i), other); });
-        if (later == loaded.cend())
-            engines->addEngineCopy(loaded.at(i));
+    const QList<CEngine *> &loaded = engines->engines();
+    QSet<SameMotorKey> later;
+    later.reserve(loaded.size());
+    QList<CEngine *> kept;
+    kept.reserve(loaded.size());
+    for (auto motor = loaded.crbegin(); motor != loaded.crend(); ++motor) {
+        const SameMotorKey key(**motor);
+        if (!later.contains(key)) {
+            kept.append(*motor);
+            later.insert(key);
+        }
     }
+    std::reverse(kept.begin(), kept.end());
+    engines->setEngines(kept);
 }
 
 void COrvexGlobal::updateEngineSizes()

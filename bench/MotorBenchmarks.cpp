@@ -1,13 +1,20 @@
 // Speed of the motor files: reading a file of 500 motors, in the RASP text format and in the XML
 // format. The file is written once, before the timing, through the motor collection's own writer.
+// Memory of the motor files at their size limit (32 MB): a RASP and an XML file of distinct motors just
+// under the limit are read, and a sparse file of 1 GB is refused. The counter "peakAboveStartMB" is the
+// process's peak resident size while reading above its size before; "fileMB" the file's size (goal: the
+// motors read take a few times the file, as they hold each curve point on its own; the refusal nothing).
 
+#include "BenchMemory.h"
 #include "motors/CEngineDatabase.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -43,12 +50,12 @@ CEngine *inventMotor(int index)
     return motor;
 }
 
-bool writeMotors(const QString &path, QString &errorText)
+bool writeMotors(const QString &path, QString &errorText, int firstIndex = 0)
 {
     CEngineDatabase collection(path);
     QList<CEngine *> motors;
     for (int i = 0; i < kMotorCount; ++i)
-        motors.append(inventMotor(i));
+        motors.append(inventMotor(firstIndex + i));
     collection.setEngines(motors);
     if (collection.save())
         return true;
@@ -100,5 +107,111 @@ void readXmlFileOf500Motors(benchmark::State &state)
     readMotorFile(state, &MotorFiles::xmlPath);
 }
 BENCHMARK(readXmlFileOf500Motors)->Unit(benchmark::kMillisecond);
+
+// A file of the format's motors, batch after batch of distinct ones, as large as it can be within the
+// size limit. XML batches give their "engine" elements, the last batch its closing tags too.
+struct FileAtTheLimit
+{
+    QTemporaryDir folder;
+    QString path;
+    QString errorText;
+    qint64 size = 0;
+
+    explicit FileAtTheLimit(const QString &name)
+        : path(folder.filePath(name))
+    {
+        const bool xml = name.endsWith(QLatin1String(".oxe"));
+        const QByteArray listEnd = "  </engine-list>";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            errorText = file.errorString();
+            return;
+        }
+        QByteArray ending;
+        for (int batch = 0;; ++batch) {
+            const QString batchPath = folder.filePath(QStringLiteral("batch") + name);
+            QFile batchFile(batchPath);
+            if (!writeMotors(batchPath, errorText, batch * kMotorCount) || !batchFile.open(QIODevice::ReadOnly))
+                return;
+            QByteArray bytes = batchFile.readAll();
+            if (xml) {
+                const int start = batch == 0 ? 0 : bytes.indexOf("<engine-list>") + int(qstrlen("<engine-list>\n"));
+                const int end = bytes.indexOf(listEnd);
+                ending = bytes.mid(end);
+                bytes = bytes.mid(start, end - start);
+            }
+            if (size + bytes.size() + ending.size() > kMaxMotorFileBytes)
+                break;
+            size += file.write(bytes);
+        }
+        size += file.write(ending);
+    }
+};
+
+// The iterations of the benchmark, each measured from a fresh peak: the largest rise of the peak
+// resident size while read runs goes into "peakAboveStartMB". read gives an error text, empty when
+// it did what it should.
+void measurePeak(benchmark::State &state, const std::function<QString()> &read)
+{
+    double peakAboveStart = 0;
+    for (auto _ : state) {
+        if (!BenchMemory::resetPeak()) {
+            state.SkipWithError("The peak resident size cannot be reset.");
+            return;
+        }
+        const qint64 start = BenchMemory::residentKilobytes();
+        const QString error = read();
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
+    }
+    state.counters["peakAboveStartMB"] = peakAboveStart;
+}
+
+void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
+{
+    const FileAtTheLimit file(name);
+    if (!file.errorText.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("The motor file cannot be written: ") + file.errorText));
+        return;
+    }
+    measurePeak(state, [&] {
+        CEngineDatabase collection(file.path);
+        const bool read = collection.load(false);
+        state.counters["motors"] = collection.engineCount();
+        return read ? QString() : collection.lastError();
+    });
+    state.counters["fileMB"] = double(file.size) / BenchMemory::kMegabyte;
+}
+
+void readRaspFileAtTheLimit(benchmark::State &state)
+{
+    readMotorFileAtTheLimit(state, QStringLiteral("limit.eng"));
+}
+BENCHMARK(readRaspFileAtTheLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void readXmlFileAtTheLimit(benchmark::State &state)
+{
+    readMotorFileAtTheLimit(state, QStringLiteral("limit.oxe"));
+}
+BENCHMARK(readXmlFileAtTheLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void refuseMotorFileOfAGigabyte(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("huge.eng")));
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * BenchMemory::kMegabyte)) {
+        state.SkipWithError("The sparse file cannot be made.");
+        return;
+    }
+    file.close();
+    measurePeak(state, [&] {
+        CEngineDatabase collection(file.fileName());
+        return collection.load(false) ? QStringLiteral("The file was read.") : QString();
+    });
+}
+BENCHMARK(refuseMotorFileOfAGigabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

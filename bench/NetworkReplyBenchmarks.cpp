@@ -4,40 +4,21 @@
 // the transfer above its resident size before it (goal: a few MB for the installer, the limit and a few
 // MB for the refused reply, whatever the body's size).
 
+#include "BenchMemory.h"
 #include "app/QzanDownload.h"
 #include "appstate/COrvexGlobal.h"
 #include "dbtools/TCOInterface.h"
 #include "dbtools/TCOSearchRequest.h"
 #include "tests/common/StreamingHttpServer.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr qint64 kMegabyte = 1024 * 1024;
-
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-qint64 statusKilobytes(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Starts a new peak: the peak resident size becomes the present one.
-bool resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
+using BenchMemory::kMegabyte;
+using BenchMemory::resetPeak;
 
 void downloadInstaller(benchmark::State &state)
 {
@@ -51,12 +32,12 @@ void downloadInstaller(benchmark::State &state)
             state.SkipWithError("The peak resident size cannot be reset.");
             return;
         }
-        const qint64 start = statusKilobytes("VmRSS");
+        const qint64 start = BenchMemory::residentKilobytes();
         if (download.downloadFile(server.url() + "/installer.exe", folder.filePath("installer.exe")) != 0) {
             state.SkipWithError(qPrintable(download.errorText()));
             return;
         }
-        peakAboveStart = qMax(peakAboveStart, (statusKilobytes("VmHWM") - start) / 1024.0);
+        peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
     }
     state.counters["peakAboveStartMB"] = peakAboveStart;
     state.SetBytesProcessed(state.iterations() * size);
@@ -75,14 +56,14 @@ void refuseLargeMotorDatabaseReply(benchmark::State &state)
             state.SkipWithError("The peak resident size cannot be reset.");
             return;
         }
-        const qint64 start = statusKilobytes("VmRSS");
+        const qint64 start = BenchMemory::residentKilobytes();
         TCOSearchRequest request;
         client.search(request);
         if (!client.failureText().startsWith(QLatin1String("reply too large"))) {
             state.SkipWithError("The reply was not refused as too large.");
             return;
         }
-        peakAboveStart = qMax(peakAboveStart, (statusKilobytes("VmHWM") - start) / 1024.0);
+        peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
     }
     state.counters["peakAboveStartMB"] = peakAboveStart;
 }

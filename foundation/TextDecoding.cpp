@@ -1,13 +1,13 @@
 #include "foundation/TextDecoding.h"
 
-#include <QTextCodec>
-
 QString decodeUtf8OrLatin1(const QByteArray &bytes)
 {
-    QTextCodec *utf8 = QTextCodec::codecForMib(106);
-    QTextCodec::ConverterState state;
-    const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0 && state.remainingChars == 0)
-        return text;
-    return QString::fromLatin1(bytes);
+    Utf8Validation utf8;
+    const QString text = utf8.add(bytes.constData(), bytes.size());
+    return utf8.isValid() ? text : QString::fromLatin1(bytes);
+}
+
+QString Utf8Validation::add(const char *bytes, qint64 size)
+{
+    return QTextCodec::codecForMib(106)->toUnicode(bytes, static_cast<int>(size), &m_state);
 }

@@ -393,6 +393,41 @@ bool CEngine::manufacturerName(QString &name) const
     return false;
 }
 
+void CEngine::setDelays(const QVector<int32_t> &delays)
+{
+    m_delays = delays;
+    m_pluggedDelays.fill(false, delays.size());
+}
+
+void CEngine::setDelays(const QVector<int32_t> &delays, const QVector<bool> &plugged)
+{
+    setDelays(delays);
+    for (int i = 0; i < m_delays.size(); ++i) {
+        m_pluggedDelays[i] = plugged.value(i, false);
+        if (m_pluggedDelays.at(i))
+            m_delays[i] = 0;
+    }
+}
+
+int CEngine::firstPointOutOfTime() const
+{
+    double previous = 0;
+    for (int i = 0; i < m_points.size(); ++i) {
+        if (!timeMayFollow(previous, m_points.at(i)->time()))
+            return i;
+        previous = m_points.at(i)->time();
+    }
+    return -1;
+}
+
+QStringList CEngine::delayTexts(const QString &pluggedText) const
+{
+    QStringList texts;
+    for (int i = 0; i < m_delays.size(); ++i)
+        texts.append(isDelayPlugged(i) ? pluggedText : QString::number(m_delays.at(i)));
+    return texts;
+}
+
 void CEngine::copyFrom(const CEngine &other)
 {
     if (&other == this)
@@ -400,6 +435,7 @@ void CEngine::copyFrom(const CEngine &other)
     other.copyOwnElements(*this);
     m_type = other.m_type;
     m_delays = other.m_delays;
+    m_pluggedDelays = other.m_pluggedDelays;
     deletePoints();
     for (const CEngineDataPoint *point : other.m_points)
         m_points.append(point->clone());
@@ -574,10 +610,7 @@ bool CEngine::elementTextAt(int index, QString &text) const
     case Delays: {
         if (m_delays.isEmpty())
             return false;
-        QStringList parts;
-        for (const int32_t delay : m_delays)
-            parts.append(QString::number(delay));
-        text = parts.join(QLatin1Char(','));
+        text = delayTexts(QString::number(kPluggedDelayText)).join(QLatin1Char(','));
         return true;
     }
     default:
@@ -591,11 +624,16 @@ int32_t CEngine::setElementTextAt(int index, const QString &text)
     case Type:
         m_type.parse(text);
         return QzanResult::Ok;
-    case Delays:
-        m_delays.clear();
-        for (const QString &part : text.split(QLatin1Char(','), Qt::KeepEmptyParts))
-            m_delays.append(part.toInt(nullptr, 10));
+    case Delays: {
+        QVector<int32_t> delays;
+        QVector<bool> plugged;
+        for (const QString &part : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+            delays.append(part.toInt(nullptr, 10));
+            plugged.append(delays.last() == kPluggedDelayText);
+        }
+        setDelays(delays, plugged);
         return QzanResult::Ok;
+    }
     default:
         return ElementTable::setElementTextAt(index, text);
     }
@@ -631,7 +669,7 @@ void CEngine::reset(int)
     m_code.clear();
     m_type.parse(QString());
     m_dia = m_len = m_initWt = m_propWt = 0;
-    m_delays.clear();
+    setDelays({});
     m_autoCalcMass = m_autoCalcCG = true;
     m_avgThrust = m_peakThrust = m_throatDia = m_exitDia = m_itot = m_burnTime = m_massFrac = m_isp = 0;
     m_tDiv = m_FDiv = m_mDiv = m_cgDiv = 10;
@@ -656,7 +694,8 @@ bool CEngine::equals(const CEngine &other) const
 {
     if (!ownElementsEqual(other))
         return false;
-    if (typeValue() != other.typeValue() || m_delays != other.m_delays || m_points.size() != other.m_points.size())
+    if (typeValue() != other.typeValue() || m_delays != other.m_delays || m_pluggedDelays != other.m_pluggedDelays
+        || m_points.size() != other.m_points.size())
         return false;
     for (int i = 0; i < m_points.size(); ++i) {
         if (!m_points.at(i)->equals(*other.m_points.at(i)))

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -87,6 +88,11 @@ public:
     bool createSimpleCurve(double tPeak, double fPeak, double tEnd);
     // Appends, sorts and recomputes.
     bool addPoint(double t, double f, double m, double cg);
+    // Whether a curve point at t (s) may follow one at previous: not before it (NaN never does). A curve
+    // starts at ignition, 0, so no time of it is negative.
+    static bool timeMayFollow(double previous, double t) { return t >= previous; }
+    // The first point whose time may not follow the one before it (the first point's: 0), or -1.
+    int firstPointOutOfTime() const;
     // Appends in reading order: no sorting, no recomputing.
     CEngineDataPoint *appendPoint(double t, double f, double m = 0, double cg = 0);
     bool removePoint(int index);
@@ -160,8 +166,18 @@ public:
     void setInitialMass(double value, int unit = MassUnit::Gram);
     double propellantMassIn(int unit = MassUnit::Gram) const;
     void setPropellantMass(double value, int unit = MassUnit::Gram);
+    // A plugged delay (no ejection charge) is the delay 0 to the program; the motor remembers which of
+    // its delays are plugged, so that its files hold them as plugged. The "delays" element's text holds a
+    // plugged delay as kPluggedDelayText.
+    static constexpr int32_t kPluggedDelayText = 1000;
     const QVector<int32_t> &delays() const { return m_delays; }
-    void setDelays(const QVector<int32_t> &delays) { m_delays = delays; }
+    // None plugged.
+    void setDelays(const QVector<int32_t> &delays);
+    // Delays marked plugged (the marks in the delays' order; missing ones are not plugged) become 0.
+    void setDelays(const QVector<int32_t> &delays, const QVector<bool> &plugged);
+    bool isDelayPlugged(int index) const { return m_pluggedDelays.value(index, false); }
+    // Each delay in decimal, a plugged one as pluggedText.
+    QStringList delayTexts(const QString &pluggedText) const;
     bool autoCalcMass() const { return m_autoCalcMass; }
     void setAutoCalcMass(bool on) { m_autoCalcMass = on; }
     bool autoCalcCG() const { return m_autoCalcCG; }
@@ -246,6 +262,8 @@ private:
     double m_initWt = 0;
     double m_propWt = 0;
     QVector<int32_t> m_delays;
+    // One flag per delay.
+    QVector<bool> m_pluggedDelays;
     bool m_autoCalcMass = true;
     bool m_autoCalcCG = true;
     double m_avgThrust = 0;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -32,16 +33,6 @@ const char *const kOxeExtension = ".oxe";
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
-}
-
-// Whether the bytes can be a text file: no byte below 32 other than tab, line feed, form feed,
-// carriage return and the end-of-file mark (26) that old text files end with.
-bool holdsText(const QByteArray &bytes)
-{
-    return std::none_of(bytes.cbegin(), bytes.cend(), [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26;
-    });
 }
 
 // A character that an XML 1.0 document cannot hold.
@@ -137,22 +128,14 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
     clearEngineList();
     m_failedFiles.clear();
     int loaded = 0;
-    bool anyXml = false;
     QStringList failures;
     for (const QString &path : paths) {
         setFileName(path);
-        anyXml = anyXml || hasExtension(m_oxeExtension);
         if (load(true)) {
             ++loaded;
         } else {
             failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
             m_failedFiles.append(path);
-        }
-    }
-    if (anyXml) {
-        for (CEngine *engine : qAsConst(m_engines)) {
-            engine->computeDerivedValues();
-            engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
         }
     }
     m_lastError = failures.join(QLatin1Char('\n'));
@@ -171,8 +154,12 @@ bool CEngineDatabase::load(bool append)
     else if (hasExtension(m_oxeExtension))
         complete = loadXml(read);
     else
-        m_lastError = tr("Unable to read engine data file:\n%1\nError: %2")
-                          .arg(m_fileName, tr("The file name has no engine file extension."));
+        m_lastError = readFailure(tr("The file name has no engine file extension."));
+    // The values that follow from a motor's curve and masses are the curve's, whatever a file states.
+    for (CEngine *engine : qAsConst(read)) {
+        engine->computeDerivedValues();
+        engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
+    }
     if (complete || !read.isEmpty()) {
         if (!append)
             deleteAllEngines();
@@ -192,15 +179,10 @@ bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
             if (!readRaspEngine(scratch))
                 break;
             scratch.setFileSpec(m_fileName);
-            scratch.computeDerivedValues();
-        } else {
-            if (!readAlt4Engine(scratch)) {
-                if (m_readError.isEmpty() && !atEndOfFile())
-                    continue;
-                break;
-            }
-            scratch.computeDerivedValues();
-            scratch.setEmptyMass(scratch.initialMassIn() - scratch.propellantMassIn());
+        } else if (!readAlt4Engine(scratch)) {
+            if (m_readError.isEmpty() && !atEndOfFile())
+                continue;
+            break;
         }
         read.append(new CEngine(scratch));
     }
@@ -214,15 +196,19 @@ bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
 bool CEngineDatabase::loadXml(QList<CEngine *> &read)
 {
     QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+    QString reason;
+    if (!openMotorFile(file, reason)) {
+        m_lastError = readFailure(reason);
         return false;
     }
     const QString texts[] = {m_version, m_raspExtension, m_edxExtension, m_oxeExtension};
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
-    if (manager.parse(&file, report) == QzanResult::Ok)
-        return true;
+    if (manager.parse(&file, report) == QzanResult::Ok) {
+        report = curveOrderProblem(read);
+        if (report.isEmpty())
+            return true;
+    }
     m_version = texts[0];
     m_raspExtension = texts[1];
     m_edxExtension = texts[2];
@@ -291,6 +277,26 @@ bool CEngineDatabase::saveXml()
     return true;
 }
 
+QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
+{
+    for (const CEngine *engine : engines) {
+        const int point = engine->firstPointOutOfTime();
+        if (point < 0)
+            continue;
+        const double previous = point > 0 ? engine->pointAt(point - 1)->time() : 0;
+        return tr("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
+            .arg(quoted(motorName(*engine)))
+            .arg(point + 1)
+            .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
+    }
+    return QString();
+}
+
+QString CEngineDatabase::readFailure(const QString &reason) const
+{
+    return tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, reason);
+}
+
 QzanElementMember CEngineDatabase::ownMember(int index) const
 {
     auto *self = const_cast<CEngineDatabase *>(this);
@@ -356,8 +362,9 @@ void CEngineDatabase::copyFrom(const CEngineDatabase &other)
 
 void CEngineDatabase::setEngines(const QList<CEngine *> &engines)
 {
+    const QSet<CEngine *> taken(engines.cbegin(), engines.cend());
     for (CEngine *own : qAsConst(m_engines)) {
-        if (!engines.contains(own))
+        if (!taken.contains(own))
             delete own;
     }
     m_engines = engines;
@@ -465,28 +472,18 @@ bool CEngineDatabase::openFile(const QString &fileName, bool forReading)
 
 bool CEngineDatabase::open(bool forReading)
 {
-    if (forReading ? m_openForReading : bool(m_writeFile))
+    if (forReading ? m_reader.isOpen() : bool(m_writeFile))
         return true;
     close();
     if (forReading) {
-        QFile file(m_fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_lastError = tr("Unable to read engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
+        if (!m_reader.open(m_fileName)) {
+            // Nothing of a file that is not text is quoted in a message.
+            m_lastError = m_reader.failure() == MotorTextReader::Failure::NotText
+                ? tr("Error reading the engine database.\nThe file is not a text file, so it holds no engine "
+                     "data.\n")
+                : readFailure(m_reader.reason());
             return false;
         }
-        const QByteArray bytes = file.readAll();
-        // Nothing of a file that is not text is quoted in a message.
-        if (!holdsText(bytes)) {
-            m_lastError = tr("Error reading the engine database.\nThe file is not a text file, so it holds no engine "
-                             "data.\n");
-            return false;
-        }
-        m_lines = decodeUtf8OrLatin1(bytes).split(QLatin1Char('\n'));
-        for (QString &line : m_lines) {
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-        }
-        m_openForReading = true;
     } else {
         auto file = std::make_unique<QzanXmlFile>(m_fileName);
         file->setCodec("UTF-8");
@@ -497,7 +494,6 @@ bool CEngineDatabase::open(bool forReading)
         }
         m_writeFile = std::move(file);
     }
-    m_nextLine = 0;
     m_readPosition = 0;
     m_lineLength = 0;
     m_lineNumber = 0;
@@ -507,8 +503,7 @@ bool CEngineDatabase::open(bool forReading)
 
 bool CEngineDatabase::close()
 {
-    m_openForReading = false;
-    m_lines.clear();
+    m_reader.close();
     if (!m_writeFile)
         return true;
     const bool written = m_writeFile->close();

@@ -4,6 +4,7 @@
 #include "foundation/QzanElementText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineVendorDatabase.h"
+#include "motors/MotorTextReader.h"
 
 #include <QList>
 #include <QString>
@@ -45,7 +46,8 @@ public:
     virtual bool loadFiles(const QStringList &paths);
     // Reads the file named by fileName, replacing the motors or appending to them. False with the
     // reason in lastError when the file is not read completely. A broken XML file changes nothing;
-    // a broken text file keeps the motors before the faulty one.
+    // a broken text file keeps the motors before the faulty one. The motors read get the derived
+    // values of their curves and masses, and their empty mass, whatever the file states.
     virtual bool load(bool append);
     // Writes the motors to fileName as XML or RASP. A motor the format cannot hold so that it reads
     // back is refused and nothing is written; the previous file stays until the new one is complete.
@@ -79,8 +81,9 @@ public:
     // The text that sorts a code: the fraction of a 1/2 or 1/4 class first, then the class letter,
     // then the rest padded to eight characters ("C6-5" gives "1.00C000006-5").
     static QString motorCodeSortKey(const QString &code);
-    // Every motor takes the manufacturer name; an empty name changes nothing.
-    void replaceManufacturer(const QString &name);
+    // Every motor takes the manufacturer name; the number of motors whose name changed. An empty
+    // name changes nothing.
+    int replaceManufacturer(const QString &name);
 
     QString version() const { return m_version; }
     void setVersion(const QString &text) { m_version = text; }
@@ -126,8 +129,8 @@ public:
 
     // Sets the file name when one is given, then open.
     bool openFile(const QString &fileName, bool forReading);
-    // Reading takes the whole text (UTF-8, else Latin-1); writing goes to a UTF-8 file that
-    // replaces the named one at close. Already open: true.
+    // Reading goes line by line through a file of at most kMaxMotorFileBytes (UTF-8, else Latin-1);
+    // writing goes to a UTF-8 file that replaces the named one at close. Already open: true.
     bool open(bool forReading);
     // Commits a write; false when the written file could not be completed.
     bool close();
@@ -137,6 +140,22 @@ public:
     bool writeRaspEngine(const CEngine &engine);
     // Why the motor cannot be written to a RASP file so that it reads back; empty when it can.
     static QString raspWriteProblem(const CEngine &engine);
+    // What a RASP file written of the motor does not give back when read.
+    enum RaspLoss : int {
+        OwnMassCurve = 1 << 0,
+        OwnCgCurve = 1 << 1,
+        NozzleDiameters = 1 << 2,
+        MotorType = 1 << 3,
+        // A "_" or a tab of the manufacturer's name, which reads back as a blank.
+        ManufacturerBlanks = 1 << 4,
+        // An empty manufacturer or code, written as "MFG?" or "X?".
+        NoManufacturer = 1 << 5,
+        NoCode = 1 << 6,
+        // Blanks at the ends of comment lines, empty lines before the first, carriage returns.
+        CommentLines = 1 << 7,
+    };
+    // The RaspLoss flags of the motor; 0 when a RASP file holds all of it.
+    static int raspLosses(const CEngine &engine);
 
     // The file name ends with the extension, in any letter case.
     bool hasExtension(const QString &extension) const;
@@ -152,8 +171,11 @@ protected:
     bool readChar(QChar &c);
     bool readToken(QString &text);
     bool readDouble(double &value);
-    bool readDelays(QVector<int32_t> &delays);
-    bool readCurvePoints(CEngine &engine);
+    // The delays of the token; "P" or "plugged" gives a plugged delay.
+    bool readDelays(QVector<int32_t> &delays, QVector<bool> &plugged);
+    // The points up to the first of thrust 0. False at the end of the file or a token that is no
+    // number, or, with the problem set, for a time that runs backwards.
+    bool readCurvePoints(CEngine &engine, QString &problem);
     // False at the end of the file, or with the read error set when a motor is broken.
     bool readRaspEngine(CEngine &engine);
     // The tag of the next line, with its label and value columns; -1 ends a motor.
@@ -172,6 +194,14 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
+    // Text of a file as a message quotes it: shortened, unprintable characters as "?".
+    static QString quoted(const QString &text);
+    // The first motor whose curve runs backwards in time, named with its point; empty when none does.
+    static QString curveOrderProblem(const QList<CEngine *> &engines);
+    // Why a curve point at t may not follow one at previous.
+    static QString curveTimeProblem(double previous, double t);
+    // "Unable to read" the file, for the reason.
+    QString readFailure(const QString &reason) const;
     // The text of a RASP field that could not be read.
     void setRaspFieldError(int field, const CEngine &engine, const QString &detail);
     QString currentLineText() const;
@@ -186,9 +216,7 @@ private:
     QString m_fileName;
     int m_lineNumber = 0;
     std::unique_ptr<QzanXmlFile> m_writeFile;
-    bool m_openForReading = false;
-    QStringList m_lines;
-    int m_nextLine = 0;
+    MotorTextReader m_reader;
     int m_readPosition = 0;
     int m_lineLength = 0;
     QString m_lineBuffer;

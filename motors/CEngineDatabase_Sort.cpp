@@ -111,10 +111,14 @@ bool CEngineDatabase::sortEngines()
     return true;
 }
 
-void CEngineDatabase::replaceManufacturer(const QString &name)
+int CEngineDatabase::replaceManufacturer(const QString &name)
 {
     if (name.isEmpty())
-        return;
-    for (CEngine *engine : qAsConst(m_engines))
+        return 0;
+    int changed = 0;
+    for (CEngine *engine : qAsConst(m_engines)) {
+        changed += engine->manufacturer() == name ? 0 : 1;
         engine->setManufacturer(name);
+    }
+    return changed;
 }

@@ -56,7 +56,9 @@ QString tr(const char *text)
 // not printable shown as "?".
 constexpr int kQuotedLength = 60;
 
-QString quoted(const QString &text)
+} // namespace
+
+QString CEngineDatabase::quoted(const QString &text)
 {
     QString shown = text.left(kQuotedLength);
     for (QChar &c : shown) {
@@ -65,6 +67,8 @@ QString quoted(const QString &text)
     }
     return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
 }
+
+namespace {
 
 // Powers of ten between the kilograms of a RASP file and the grams of a motor.
 constexpr int kGramsPerKilogramPower = 3;
@@ -111,19 +115,52 @@ QStringList commentLines(const CEngine &engine)
     return lines;
 }
 
+// The text of a comment line as the reader takes it: after the ";", without white space at its ends.
+QString commentText(QString line)
+{
+    while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    return line.mid(1).trimmed();
+}
+
+// Adds a comment line's text to those of a motor; empty ones before the first are dropped.
+void collectComment(QStringList &comments, const QString &comment)
+{
+    if (!comment.isEmpty() || !comments.isEmpty())
+        comments.append(comment);
+}
+
+// The comments of the motor as a RASP file written of it gives them back.
+QString commentsReadBack(const CEngine &engine)
+{
+    QStringList comments;
+    for (const QString &line : commentLines(engine))
+        collectComment(comments, commentText(line));
+    return comments.join(QLatin1Char('\n'));
+}
+
+// The manufacturer field: each blank "_".
+QString makerField(const QString &maker)
+{
+    return QString(maker).replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
+}
+
+// The manufacturer of a field read.
+QString makerOfField(const QString &field)
+{
+    return QString(field).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
 QString raspHeader(const CEngine &engine)
 {
     QString header = (engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code()) + QLatin1Char(' ');
     header += formatNumberText(engine.diameterIn()) + QLatin1Char(' ') + formatNumberText(engine.lengthIn())
         + QLatin1Char(' ');
-    QStringList delays;
-    for (const int32_t delay : engine.delays())
-        delays.append(QString::number(delay));
+    const QStringList delays = engine.delayTexts(QStringLiteral("P"));
     header += (delays.isEmpty() ? QStringLiteral("0") : delays.join(QLatin1Char('-'))) + QLatin1Char(' ');
     header += kilogramText(engine.propellantMassIn()) + QLatin1Char(' ') + kilogramText(engine.initialMassIn())
         + QLatin1Char(' ');
-    QString maker = engine.manufacturer();
-    maker.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\t'), QLatin1Char('_'));
+    const QString maker = makerField(engine.manufacturer());
     header += (maker.isEmpty() ? QLatin1String(kUnnamedManufacturer) : maker) + QLatin1Char(' ');
     return header;
 }
@@ -183,20 +220,20 @@ bool CEngineDatabase::isBlank(QChar c)
 
 bool CEngineDatabase::atEndOfFile() const
 {
-    return m_nextLine >= m_lines.size() || (m_nextLine + 1 == m_lines.size() && m_lines.last().isEmpty());
+    return m_reader.atEnd();
 }
 
 bool CEngineDatabase::readLine(QString &line)
 {
-    if (!m_openForReading || atEndOfFile())
+    bool tooLong = false;
+    if (!m_reader.readLine(line, kMaxLineLength, tooLong) && !tooLong)
         return false;
-    line = m_lines.at(m_nextLine++);
     ++m_lineNumber;
-    if (line.size() > kMaxLineLength) {
+    if (tooLong) {
         m_readError = tr("Error reading the engine database.\nLine %1 is longer than %2 characters.\n")
                           .arg(m_lineNumber)
                           .arg(kMaxLineLength);
-        m_nextLine = m_lines.size();
+        m_reader.stop();
         return false;
     }
     return true;
@@ -207,12 +244,7 @@ bool CEngineDatabase::readDataLine()
     QString line;
     while (readLine(line)) {
         if (line.startsWith(QLatin1Char(';'))) {
-            while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
-                line.chop(1);
-            const QString comment = line.mid(1).trimmed();
-            // Empty comment lines before the first one of a motor are dropped.
-            if (!comment.isEmpty() || !m_pendingComments.isEmpty())
-                m_pendingComments.append(comment);
+            collectComment(m_pendingComments, commentText(line));
             continue;
         }
         m_lineBuffer = line + QLatin1Char(' ');
@@ -227,9 +259,10 @@ bool CEngineDatabase::readDataLine()
 
 bool CEngineDatabase::rewind()
 {
-    if (!m_openForReading && !open(true))
+    if (!m_reader.isOpen() && !open(true))
         return false;
-    m_nextLine = 0;
+    if (!m_reader.rewind())
+        return false;
     m_readPosition = 0;
     m_lineLength = 0;
     m_lineNumber = 0;
@@ -239,7 +272,7 @@ bool CEngineDatabase::rewind()
 
 bool CEngineDatabase::readChar(QChar &c)
 {
-    if (!m_openForReading && !open(true))
+    if (!m_reader.isOpen() && !open(true))
         return false;
     if (m_readPosition >= m_lineLength && !readDataLine())
         return false;
@@ -275,27 +308,30 @@ bool CEngineDatabase::readDouble(double &value)
     return ok;
 }
 
-bool CEngineDatabase::readDelays(QVector<int32_t> &delays)
+bool CEngineDatabase::readDelays(QVector<int32_t> &delays, QVector<bool> &plugged)
 {
     QString token;
     if (!readToken(token))
         return false;
     static const QRegularExpression separators(QStringLiteral("[,\\-]"));
     delays.clear();
+    plugged.clear();
     for (const QString &part : token.split(separators, Qt::KeepEmptyParts)) {
         const QString lower = part.toLower();
         bool whole = false;
         const int32_t delay = part.toInt(&whole, 10);
-        if (lower == QLatin1String("p") || lower == QLatin1String("plugged"))
-            delays.append(0);
-        else if (whole)
-            delays.append(delay);
+        const bool isPlugged = lower == QLatin1String("p") || lower == QLatin1String("plugged");
+        if (isPlugged || whole) {
+            delays.append(isPlugged ? 0 : delay);
+            plugged.append(isPlugged);
+        }
     }
     return true;
 }
 
-bool CEngineDatabase::readCurvePoints(CEngine &engine)
+bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 {
+    problem.clear();
     engine.appendPoint(0, 0);
     for (;;) {
         double t = 0;
@@ -305,10 +341,24 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine)
         // The origin is already there; the curve goes on after it.
         if (engine.points().size() == 1 && t == 0 && f == 0)
             continue;
+        const double previous = engine.points().last()->time();
+        if (!CEngine::timeMayFollow(previous, t)) {
+            problem = curveTimeProblem(previous, t);
+            return false;
+        }
         engine.appendPoint(t, f);
         if (f == 0)
             return true;
     }
+}
+
+QString CEngineDatabase::curveTimeProblem(double previous, double t)
+{
+    if (!(t >= 0))
+        return tr("The time %1 s of a thrust curve point is negative.").arg(t);
+    return tr("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
+        .arg(t)
+        .arg(previous);
 }
 
 QString CEngineDatabase::currentLineText() const
@@ -355,10 +405,11 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
         return fail(Length);
     engine.setLength(value);
     QVector<int32_t> delays;
+    QVector<bool> plugged;
     m_lastToken.clear();
-    if (!readDelays(delays))
+    if (!readDelays(delays, plugged))
         return fail(DelaysField);
-    engine.setDelays(delays);
+    engine.setDelays(delays, plugged);
     if (!readDouble(value))
         return fail(PropellantMass);
     engine.setPropellantMass(gramsOf(m_lastToken, value));
@@ -369,9 +420,14 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     m_lastToken.clear();
     if (!readToken(maker))
         return fail(Manufacturer);
-    engine.setManufacturer(maker.replace(QLatin1Char('_'), QLatin1Char(' ')));
-    if (!readCurvePoints(engine))
-        return fail(Curve);
+    engine.setManufacturer(makerOfField(maker));
+    QString problem;
+    if (!readCurvePoints(engine, problem)) {
+        if (problem.isEmpty())
+            return fail(Curve);
+        setRaspFieldError(Curve, engine, problem);
+        return false;
+    }
 
     engine.recompute();
     engine.setEmptyMass(engine.initialMassIn() - engine.propellantMassIn());
@@ -446,9 +502,17 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         case PointTag: {
             static const QRegularExpression blank(QStringLiteral("[ \t]"));
             const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
+            const double t = parts.value(0).toDouble();
+            // The points are put in time order; none may come before ignition.
+            if (!CEngine::timeMayFollow(0, t)) {
+                m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                                  .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
+                                       curveTimeProblem(0, t));
+                return false;
+            }
             if (engine.points().isEmpty())
                 engine.appendPoint(0, 0);
-            engine.addPoint(parts.value(0).toDouble(), parts.value(1).toDouble(), 0, 0);
+            engine.addPoint(t, parts.value(1).toDouble(), 0, 0);
             break;
         }
         default:
@@ -498,4 +562,18 @@ QString CEngineDatabase::raspWriteProblem(const CEngine &engine)
         return problem;
     const QString name = engine.code().isEmpty() ? QLatin1String(kUnnamedCode) : engine.code();
     return tr("The engine %1 cannot be written to a RASP file: %2").arg(name, problem);
+}
+
+int CEngineDatabase::raspLosses(const CEngine &engine)
+{
+    int losses = 0;
+    losses |= engine.autoCalcMass() ? 0 : OwnMassCurve;
+    losses |= engine.autoCalcCG() ? 0 : OwnCgCurve;
+    losses |= engine.throatDiameterIn() != 0 || engine.exitDiameterIn() != 0 ? NozzleDiameters : 0;
+    losses |= engine.typeValue() != CEngine_type::Unspecified ? MotorType : 0;
+    const QString &maker = engine.manufacturer();
+    losses |= maker.isEmpty() ? NoManufacturer : makerOfField(makerField(maker)) != maker ? ManufacturerBlanks : 0;
+    losses |= engine.code().isEmpty() ? NoCode : 0;
+    losses |= commentsReadBack(engine) != engine.comments() ? CommentLines : 0;
+    return losses;
 }

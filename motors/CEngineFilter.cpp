@@ -5,18 +5,7 @@
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 
-#include <QRegularExpression>
 #include <QSet>
-
-namespace {
-
-QString makerKey(const QString &name)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    return QString(name).remove(blanks).toLower();
-}
-
-} // namespace
 
 CEngineFilter::CEngineFilter(CEngineDatabase *collection) : m_collection(collection)
 {
@@ -90,7 +79,7 @@ void CEngineFilter::apply()
             m_codes.append(engine->code());
             m_matches.append(engine);
         }
-        const QString key = makerKey(engine->manufacturer());
+        const QString key = CEngineVendorDatabase::normalizedName(engine->manufacturer());
         if (!makers.contains(key)) {
             makers.insert(key);
             m_manufacturerNames.append(engine->manufacturer());

@@ -6,13 +6,13 @@ namespace {
 
 enum Field : int { CodeField = 0, NamesField = 1 };
 
-QString normalizedName(const QString &name)
+} // namespace
+
+QString CEngineVendorDatabase::normalizedName(const QString &name)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     return QString(name).remove(blanks).toLower();
 }
-
-} // namespace
 
 CEngineVendorDatabase::CEngineVendorDatabase() = default;
 

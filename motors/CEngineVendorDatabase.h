@@ -12,6 +12,9 @@ public:
     CEngineVendorDatabase();
     ~CEngineVendorDatabase() override;
 
+    // A manufacturer name as names are compared: without blanks, in lower case.
+    static QString normalizedName(const QString &name);
+
     // Maps every code and name, without blanks and in lower case, to its record.
     virtual bool buildVendorMap();
     // Whether two manufacturer names mean the same maker. Names are compared without blanks and

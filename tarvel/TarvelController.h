@@ -130,8 +130,13 @@ public:
 
     // The name of one motor's file under the split settings; it names no folder.
     QString splitFileName(const QString &manufacturer, const QString &code) const;
-    // Writes every motor of the open file into a file of its own and reports the outcome.
+    // Writes every motor of the open file into a file of its own and reports the outcome. Two motors
+    // of one file name get two files, the second one's name numbered.
     bool writeSplitFiles();
+    // Where split files go: the output path, else the last Save As folder, else the last open folder.
+    QString splitFolder() const;
+    // The split writes RASP files (type 0), not XML ones.
+    bool splitsToRasp() const { return splitFileType == 0; }
 
     // File split settings.
     QString splitOutputPath;
@@ -200,9 +205,10 @@ private:
     void selectCurrentEngine();
     void selectEngineRow(int row);
     void createBinders();
-    // The delays as the ejection field shows them ("P" for plugged) and back.
-    static QString delaysText(const QVector<int32_t> &delays);
-    static QVector<int32_t> delaysOfText(const QString &text);
+    // The motor's delays as the ejection field shows them ("P" for plugged), and the motor's delays
+    // set from such a text.
+    static QString delaysText(const CEngine &engine);
+    static void setDelaysOfText(CEngine &engine, const QString &text);
     // Sets the mass (g) or CG (mm) of a point after the question that switches an automatic curve off.
     bool setPointValue(int index, double value, bool cg);
     // A cursor move or a moved point on the mass (or CG) graph.

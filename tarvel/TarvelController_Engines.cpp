@@ -18,8 +18,7 @@
 
 namespace {
 
-// The delay that stands for a plugged motor, and the words typed for it.
-constexpr int32_t kPluggedDelay = 1000;
+// The words typed for a plugged motor.
 const char *const kPluggedWords[] = {"Plugged", "None", "P", "N"};
 
 const char *const kMotorTypes[] = {QT_TRANSLATE_NOOP("TarvelController", "Unspecified"),
@@ -42,17 +41,15 @@ T *elementOf(CEngine &engine, int element)
 
 } // namespace
 
-QString TarvelController::delaysText(const QVector<int32_t> &delays)
+QString TarvelController::delaysText(const CEngine &engine)
 {
-    QStringList parts;
-    for (const int32_t delay : delays)
-        parts << (delay == kPluggedDelay ? QStringLiteral("P") : QString::number(delay));
-    return parts.join(QLatin1Char(','));
+    return engine.delayTexts(QStringLiteral("P")).join(QLatin1Char(','));
 }
 
-QVector<int32_t> TarvelController::delaysOfText(const QString &text)
+void TarvelController::setDelaysOfText(CEngine &engine, const QString &text)
 {
     QVector<int32_t> delays;
+    QVector<bool> pluggedDelays;
     for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString word = part.trimmed();
         bool plugged = false;
@@ -60,12 +57,12 @@ QVector<int32_t> TarvelController::delaysOfText(const QString &text)
             plugged = plugged || word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         bool number = false;
         const int32_t delay = word.toInt(&number, 10);
-        if (plugged)
-            delays.append(kPluggedDelay);
-        else if (number)
-            delays.append(delay);
+        if (plugged || number) {
+            delays.append(plugged ? 0 : delay);
+            pluggedDelays.append(plugged);
+        }
     }
-    return delays;
+    engine.setDelays(delays, pluggedDelays);
 }
 
 void TarvelController::createBinders()
@@ -166,11 +163,15 @@ void TarvelController::fillManufacturerCombo(UIComboBoxValue *binder)
         for (int n = 1; n < m_vendorDatabase.recordCount(); ++n) {
             QString name;
             QStringList codes;
-            if (!m_vendorDatabase.vendorRecord(n, name, codes))
+            // A blank line of the file names no manufacturer.
+            if (!m_vendorDatabase.vendorRecord(n, name, codes) || name.trimmed().isEmpty())
                 continue;
             binder->addStringItem(name.trimmed(), name.trimmed());
-            for (const QString &code : codes)
-                binder->addStringItem(QStringLiteral("   [%1] %2").arg(code.trimmed(), name.trimmed()), code.trimmed());
+            for (const QString &code : codes) {
+                if (!code.trimmed().isEmpty())
+                    binder->addStringItem(QStringLiteral("   [%1] %2").arg(code.trimmed(), name.trimmed()),
+                                          code.trimmed());
+            }
         }
         m_vendorDatabase.close();
         return;
@@ -186,7 +187,7 @@ void TarvelController::refreshPanes()
     if (!m_workingEngine)
         return;
     m_engineTypeValue = m_workingEngine->typeValue();
-    m_delaysText = delaysText(m_workingEngine->delays());
+    m_delaysText = delaysText(*m_workingEngine);
     m_shownDelaysText = m_delaysText;
     valueToGuiAll(m_binders);
     updateThrustGraph(true);
@@ -205,8 +206,8 @@ void TarvelController::storeEngineEdits()
         m_workingEngine->setTypeValue(m_engineTypeValue);
     // Delays are taken only when the field no longer shows them as they were.
     if (m_delaysText != m_shownDelaysText) {
-        m_workingEngine->setDelays(delaysOfText(m_delaysText));
-        m_delaysText = delaysText(m_workingEngine->delays());
+        setDelaysOfText(*m_workingEngine, m_delaysText);
+        m_delaysText = delaysText(*m_workingEngine);
         m_shownDelaysText = m_delaysText;
     }
     // The values that follow from masses and lengths change with them.

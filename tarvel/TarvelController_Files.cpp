@@ -280,10 +280,34 @@ void TarvelController::FileSaveAs()
 
 void TarvelController::warnRaspLimits()
 {
+    // What a RASP file loses, in the order the warning lists it.
+    static const struct
+    {
+        int loss;
+        const char *item;
+    } kLostFeatures[] = {
+        {CEngineDatabase::OwnMassCurve, QT_TRANSLATE_NOOP("TarvelController", "Custom mass burn curves.")},
+        {CEngineDatabase::OwnCgCurve, QT_TRANSLATE_NOOP("TarvelController", "Custom CG curves.")},
+        {CEngineDatabase::NozzleDiameters,
+         QT_TRANSLATE_NOOP("TarvelController", "Nozzle throat diameter or nozzle exit diameter specified.")},
+        {CEngineDatabase::MotorType, QT_TRANSLATE_NOOP("TarvelController", "Engine type other than \"Unspecified\"")},
+        {CEngineDatabase::ManufacturerBlanks,
+         QT_TRANSLATE_NOOP("TarvelController", "Manufacturer names holding \"_\" or a tab (read back as a blank).")},
+        {CEngineDatabase::NoManufacturer,
+         QT_TRANSLATE_NOOP("TarvelController", "An empty manufacturer name (written as \"MFG?\").")},
+        {CEngineDatabase::NoCode, QT_TRANSLATE_NOOP("TarvelController", "An empty engine code (written as \"X?\").")},
+        {CEngineDatabase::CommentLines,
+         QT_TRANSLATE_NOOP("TarvelController", "Blanks at the ends of comment lines and empty lines before the "
+                                               "first.")},
+    };
     const int total = m_database->engineCount();
     int count = 0;
-    for (const CEngine *engine : m_database->engines())
-        count += engine->hasExtendedData() ? 1 : 0;
+    int losses = 0;
+    for (const CEngine *engine : m_database->engines()) {
+        const int lost = CEngineDatabase::raspLosses(*engine);
+        count += lost != 0 ? 1 : 0;
+        losses |= lost;
+    }
     if (count == 0)
         return;
     const QString first = count < total
@@ -293,10 +317,14 @@ void TarvelController::warnRaspLimits()
                                     .arg(total)
                               : tr("<p>All of the engines in this file contain data that is not supported by the "
                                    "RASP/wRASP file format.");
-    const QString rest =
-        tr(" The following features cannot be saved in this format:<br><ul><li>Custom mass burn curves.</li><li>"
-           "Custom CG curves.</li><li>More than 64 time,thrust data pairs.</li><li>Nozzle throat diameter or nozzle "
-           "exit diameter specified.</li><li>Engine type other than \"Unspecified\"</li></ul><br><br>If you wish to "
-           "retain this data you need to save this engine data file in the Orvex (.oxe) format.</p>");
+    QString items;
+    for (const auto &feature : kLostFeatures) {
+        if (losses & feature.loss)
+            items += QStringLiteral("<li>%1</li>").arg(tr(feature.item));
+    }
+    const QString rest = tr(" The following features cannot be saved in this format:<br><ul>%1</ul><br><br>If you "
+                            "wish to retain this data you need to save this engine data file in the Orvex (.oxe) "
+                            "format.</p>")
+                             .arg(items);
     prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSet>
 
 // The file tools: sorting the motors, renaming their manufacturer, splitting the file.
 
@@ -21,6 +22,18 @@ namespace {
 QString fileNameSafe(const QString &text)
 {
     return QString(text).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+// The name, or, when one run has given it already, the name numbered from 2 before its extension.
+QString unusedName(const QString &name, const QSet<QString> &used)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    QString unused = name;
+    for (int number = 2; used.contains(unused); ++number)
+        unused = QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(extension);
+    return unused;
 }
 
 } // namespace
@@ -50,13 +63,17 @@ void TarvelController::ReplaceManufacturerName()
     QString name;
     if (!renamer.exec(this, name))
         return;
+    if (name.trimmed().isEmpty()) {
+        QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
+                                              tr("No manufacturer name was chosen, so no engine was renamed."));
+        return;
+    }
     storeEngineEdits();
-    m_database->replaceManufacturer(name);
+    const int changed = m_database->replaceManufacturer(name);
     m_workingEngine->setManufacturer(name);
     refreshPanes();
-    QzanPromptService::current()->message(
-        m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
-        tr("Changed %1 manufacturer names\nto \"%2\"").arg(m_database->engineCount()).arg(name));
+    QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Information, tr("Tarvel"),
+                                          tr("Changed %1 manufacturer names\nto \"%2\"").arg(changed).arg(name));
 }
 
 QString TarvelController::splitFileName(const QString &manufacturer, const QString &code) const
@@ -74,7 +91,7 @@ QString TarvelController::splitFileName(const QString &manufacturer, const QStri
     if (!code.isEmpty())
         name += fileNameSafe(code);
     const CEngineDatabase extensions;
-    name += splitFileType == 0 ? extensions.raspExtension() : extensions.oxeExtension();
+    name += splitsToRasp() ? extensions.raspExtension() : extensions.oxeExtension();
     return name;
 }
 
@@ -93,7 +110,23 @@ bool TarvelController::FileSplit()
     CFileSplitController splitter;
     if (!splitter.exec(m_mainWindow, this))
         return false;
+    // Without a folder of the settings the files would go wherever the program was started.
+    if (splitFolder().isEmpty()) {
+        splitOutputPath = QzanPromptService::current()->existingDirectory(
+            m_mainWindow, tr("Tarvel - File split: output path"), QFileInfo(m_database->fileName()).absolutePath());
+        if (splitOutputPath.isEmpty())
+            return false;
+    }
+    // The loss of what RASP files cannot hold is told once, before any file is written.
+    if (splitsToRasp())
+        warnRaspLimits();
     return writeSplitFiles();
+}
+
+QString TarvelController::splitFolder() const
+{
+    return !splitOutputPath.isEmpty() ? splitOutputPath : !m_lastSaveAsFolder.isEmpty() ? m_lastSaveAsFolder
+                                                                                          : m_lastOpenFolder;
 }
 
 bool TarvelController::writeSplitFiles()
@@ -103,9 +136,8 @@ bool TarvelController::writeSplitFiles()
     QProgressDialog progress(tr("Writing files..."), tr("Abort write"), 0, count, m_mainWindow);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    const QString folder = !splitOutputPath.isEmpty()   ? splitOutputPath
-                           : !m_lastSaveAsFolder.isEmpty() ? m_lastSaveAsFolder
-                                                         : m_lastOpenFolder;
+    const QString folder = splitFolder();
+    QSet<QString> names;
     bool yesToAll = false;
     bool noToAll = false;
     int written = 0;
@@ -115,8 +147,9 @@ bool TarvelController::writeSplitFiles()
         progress.setValue(i);
         QCoreApplication::processEvents();
         const CEngine &motor = *m_database->engines().at(i);
-        const QString name = splitFileName(motor.manufacturer(), motor.code());
-        const QString path = folder.isEmpty() ? QStringLiteral("./%1").arg(name) : QStringLiteral("%1/%2").arg(folder, name);
+        const QString name = unusedName(splitFileName(motor.manufacturer(), motor.code()), names);
+        names.insert(name);
+        const QString path = QStringLiteral("%1/%2").arg(folder, name);
         progress.setLabelText(QStringLiteral("%1: %2").arg(tr("Writing"), name));
         if (progress.wasCanceled()) {
             outcome = Outcome::UserStop;

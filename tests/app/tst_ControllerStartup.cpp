@@ -4,7 +4,9 @@
 #include "app/COXUpdateDlg.h"
 #include "app/ProgramStartup.h"
 #include "common/ModalDriver.h"
+#include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
+#include "motors/CEngineDatabase.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -296,6 +298,37 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith("Cannot read the file:\n" + path + "\n"), qPrintable(messages.first()));
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - Untitled"));
+    }
+
+    // A motor file one byte past the size limit is named with the limit in one warning and left
+    // unselected; the motors of the other files load and the program starts.
+    void aMotorFilePastTheSizeLimitIsNamedAndTheProgramStarts()
+    {
+        ControllerFixture f;
+        ScriptedUpdateController &controller = f.start();
+        const QString folder = orvextest::scratchDir("oversized-motors");
+        const QString motors = folder + "/invented.eng";
+        orvextest::putFileBytes(motors, "OX-R 18 70 5 0.0100 0.0200 Orvex_Test\n0.10 6.0\n0.50 5.0\n0.90 0.0\n");
+        const QString huge = folder + "/huge.eng";
+        QFile sparse(huge);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(32 * 1024 * 1024 + 1));
+        sparse.close();
+        f.global->engineFilePath = folder;
+        f.global->engineFileList.clear();
+        controller.startupProcess();
+
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex"});
+        const QString text = f.prompts.texts("message").value(0);
+        QVERIFY2(text.startsWith("These engine files could not be read and are no longer selected:\n\n"
+                                 + QDir::toNativeSeparators(huge) + ":\n"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("The file is larger than 32 MB, the largest engine file that is read."), qPrintable(text));
+        QCOMPARE(f.global->engineFileList, QFileInfo(motors).absoluteFilePath());
+        QStringList codes;
+        for (const CEngine *engine : f.global->engineDatabase()->engines())
+            codes << engine->code();
+        QCOMPARE(codes, QStringList{"OX-R"});
+        QTRY_VERIFY(f.window().isVisible());
     }
 
     void theStartUpKeepsTheMaterialsPreference()

@@ -27,6 +27,8 @@ const char kThirdFile[] = "OX-M 14 50 0 0.0030 0.0080 Orvex_Test\n"
 const char kThirteenMillimetre[] = "OX-T 13 45 3 0.0025 0.0070 Orvex_Test\n"
                                    "0.10 3.5\n0.40 2.5\n0.70 0.0\n";
 
+const QString kShippedData = QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -59,8 +61,8 @@ struct MotorFolder
     QString data(const QString &name) const { return home.path() + "/Data/" + name; }
 };
 
-// Writes the motors of a RASP text into an XML motor file.
-bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &code)
+// Writes the motors of a RASP text into an XML motor file, the first one with the comment.
+bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &comment)
 {
     const QString textPath = path + ".source.eng";
     if (!writeFile(textPath, rasp))
@@ -71,7 +73,7 @@ bool writeXmlMotors(const QString &path, const QByteArray &rasp, const QString &
     QFile::remove(textPath);
     if (!read)
         return false;
-    engines.engines().first()->setCode(code);
+    engines.engines().first()->setComments(comment);
     engines.setFileName(path);
     return engines.save();
 }
@@ -145,14 +147,14 @@ private slots:
     {
         MotorFolder f;
         QVERIFY(writeFile(f.data("a_first.eng"), kFirstFile));
-        QVERIFY(writeXmlMotors(f.data("b_second.oxe"), kMotorA + kThirteenMillimetre,
-                               "OX-A2"));
+        QVERIFY(writeXmlMotors(f.data("b_second.oxe"), kMotorA + kThirteenMillimetre, "second file"));
         QVERIFY(writeFile(f.data("c_third.eng"), kThirdFile));
         QVERIFY(writeFile(f.data("notes.txt"), "not a motor file"));
 
         QVERIFY(f.global.openDatabases());
         QVERIFY(f.global.engineDatabase());
-        QCOMPARE(codes(*f.global.engineDatabase()), (QStringList{"OX-H", "OX-A2", "OX-T", "OX-M"}));
+        QCOMPARE(codes(*f.global.engineDatabase()), (QStringList{"OX-H", "OX-A", "OX-T", "OX-M"}));
+        QCOMPARE(f.global.engineDatabase()->engines().at(1)->comments(), QString("second file"));
         QCOMPARE(f.global.engineFileList,
                  f.data("a_first.eng") + "|" + f.data("b_second.oxe") + "|" + f.data("c_third.eng"));
 
@@ -195,28 +197,42 @@ private slots:
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<double>("change");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("same");
-        QTest::newRow("identical") << -1 << 0.0 << true;
-        QTest::newRow("diameter below the third decimal") << 0 << 0.0004 << true;
-        QTest::newRow("diameter") << 0 << 0.01 << false;
-        QTest::newRow("length") << 1 << 0.1 << false;
-        QTest::newRow("burn time") << 2 << 0.01 << false;
-        QTest::newRow("total impulse") << 3 << 0.01 << false;
-        QTest::newRow("average thrust") << 4 << 0.01 << false;
+        const QString maker = "Orvex Test";
+        const QString code = "OX-C6-3";
+        QTest::newRow("identical") << -1 << 0.0 << maker << code << true;
+        QTest::newRow("diameter below the third decimal") << 0 << 0.0004 << maker << code << true;
+        QTest::newRow("diameter") << 0 << 0.01 << maker << code << false;
+        QTest::newRow("length") << 1 << 0.1 << maker << code << false;
+        QTest::newRow("burn time") << 2 << 0.01 << maker << code << false;
+        QTest::newRow("total impulse") << 3 << 0.01 << maker << code << false;
+        QTest::newRow("average thrust") << 4 << 0.01 << maker << code << false;
+        QTest::newRow("diameter not a number") << 0 << qQNaN() << maker << code << false;
+        QTest::newRow("another delay of the code") << -1 << 0.0 << maker << "OX-C6-5" << false;
+        QTest::newRow("the code in small letters") << -1 << 0.0 << maker << "ox-c6-3" << true;
+        QTest::newRow("another maker") << -1 << 0.0 << "Yarrowby Works" << code << false;
+        QTest::newRow("the maker without its blank") << -1 << 0.0 << "orvextest" << code << true;
     }
     void sameMotorTest()
     {
         QFETCH(int, field);
         QFETCH(double, change);
+        QFETCH(QString, maker);
+        QFETCH(QString, code);
         QFETCH(bool, same);
         CEngine a;
+        a.setManufacturer("Orvex Test");
+        a.setCode("OX-C6-3");
         a.setDiameter(18);
         a.setLength(70);
         a.setBurnTime(1.2);
         a.setTotalImpulse(5.0);
         a.setAverageThrust(5.0 / 1.2);
         CEngine b(a);
-        b.setCode("other");
+        b.setManufacturer(maker);
+        b.setCode(code);
         switch (field) {
         case 0: b.setDiameter(18 + change); break;
         case 1: b.setLength(70 + change); break;
@@ -226,6 +242,41 @@ private slots:
         default: break;
         }
         QCOMPARE(COrvexGlobal::isSameMotor(a, b), same);
+        QCOMPARE(COrvexGlobal::isSameMotor(b, a), same);
+    }
+
+    // A user's motors listed once per delay with one curve, and another maker's with the same numbers,
+    // beside the shipped files: each is a motor of its own and can be chosen. The same user file twice
+    // still gives each motor once.
+    void motorsThatOnlyLookAlikeAreKept()
+    {
+        MotorFolder f;
+        int shipped = 0;
+        for (const QString &name : QDir(kShippedData).entryList({"*.oxe"}, QDir::Files)) {
+            QVERIFY(QFile::copy(kShippedData + name, f.data(name)));
+            QFile file(f.data(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            shipped += file.readAll().count("<engine ");
+        }
+        QVERIFY(shipped > 0);
+        const QByteArray curve = "0.04 8.0\n0.25 14.2\n0.60 5.1\n1.60 4.9\n1.75 0.0\n";
+        const QByteArray user = "ZC6-3 18 70 3 0.0108 0.0243 Orvex_Test\n" + curve
+            + "ZC6-5 18 70 5 0.0108 0.0243 Orvex_Test\n" + curve + "YC6-3 18 70 3 0.0108 0.0243 Yarrowby_Works\n"
+            + curve;
+        QVERIFY(writeFile(f.data("user.eng"), user));
+        QVERIFY(writeFile(f.data("user-copy.eng"), user));
+
+        f.global.openDatabases();
+        CEngineDatabase &collection = *f.global.engineDatabase();
+        QCOMPARE(collection.engineCount(), shipped + 3);
+        CEngine chosen;
+        for (const char *code : {"ZC6-3", "ZC6-5"}) {
+            QVERIFY2(collection.findEngine(code, "Orvex Test", chosen), code);
+            QCOMPARE(chosen.code(), QString(code));
+            QCOMPARE(chosen.manufacturer(), QString("Orvex Test"));
+        }
+        QVERIFY(collection.findEngine("YC6-3", "Yarrowby Works", chosen));
+        QCOMPARE(chosen.delays(), QVector<int32_t>{3});
     }
 
     void vendorAliases()
@@ -416,7 +467,8 @@ private slots:
         FakeSelector::Script script;
         script.found = 2;
         script.downloadPath = f.data("downloaded.eng");
-        script.downloadText = QByteArray(kThirteenMillimetre) + QByteArray(kMotorA).replace("OX-A", "OX-AA");
+        // OX-A again: the same motor, kept once, from the file loaded last.
+        script.downloadText = QByteArray(kThirteenMillimetre) + kMotorA;
         script.savedFiles = QStringList{"downloaded.eng"};
         f.global.setEngineUpdateSelectorFactory([&] { return std::make_unique<FakeSelector>(script); });
         f.global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
@@ -429,7 +481,8 @@ private slots:
         QVERIFY(script.engineUpdateRunningAtDownload);
         QVERIFY(!f.global.engineUpdateRunning);
         QCOMPARE(script.log.first(), QString("Downloading process started... \n2 engines to be downloaded..."));
-        QCOMPARE(codes(*f.global.engineDatabase()), (QStringList{"OX-H", "OX-T", "OX-AA"}));
+        QCOMPARE(codes(*f.global.engineDatabase()), (QStringList{"OX-H", "OX-T", "OX-A"}));
+        QCOMPARE(f.global.engineDatabase()->engines().at(2)->fileSpec(), f.data("downloaded.eng"));
         QVERIFY(f.global.engineFileList.contains(f.data("downloaded.eng")));
         QCOMPARE(f.global.motorDiameters, (QList<int>{105, 130, 180}));
         const QString next = QDate::currentDate().addDays(7).toString("MM-dd-yyyy");

@@ -137,6 +137,20 @@ private slots:
         QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("D12"));
     }
 
+    // The points are put in time order, but none may come before ignition.
+    void aPointBeforeIgnitionIsReported()
+    {
+        CEngineDatabase collection;
+        collection.setFileName(fileWith(motorLines("C6", "0.708661") + "--\r\n" + line(1, "Engine code", "D12")
+                                        + line(7, "Diameter", "0.944882") + line(20, "Data point", "-0.1 5")
+                                        + line(20, "Data point", "1 0")));
+        QVERIFY(!collection.load(false));
+        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Error reading the engine database.\nLine 17 \"20  Data point     -0.1 5\" of the "
+                                "engine D12:\nThe time -0.1 s of a thrust curve point is negative.\n"));
+    }
+
     void motorWithoutReadableNumberIsReported()
     {
         CEngineDatabase collection;

@@ -142,6 +142,53 @@ private slots:
         QVERIFY(!collection.loadFiles({}));
     }
 
+    // A file past the size limit is refused by name, whatever its format, and the collection keeps its
+    // motors; one at the limit is read (its zeros are then refused as no text or no XML).
+    void filesPastTheSizeLimitAreRefusedByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("tooLarge");
+        const qint64 limit = 32 * 1024 * 1024;
+        for (const char *name : {"huge.eng", "huge.oxe", "huge.edx"}) {
+            QTest::addRow("%s, one byte past the limit", name) << name << limit + 1 << true;
+            QTest::addRow("%s, at the limit", name) << name << limit << false;
+        }
+    }
+    void filesPastTheSizeLimitAreRefusedByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, tooLarge);
+        const QString path = dbtest::freshDir("size") + QLatin1Char('/') + name;
+        QFile file(path);
+        // Sparse: the file system holds none of its zeros.
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        CEngineDatabase collection;
+        collection.addEngineCopy(motor("OLD", "Maker X"));
+        collection.setFileName(path);
+        QVERIFY(!collection.load(false));
+        const QString refusal = QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 "
+                                               "MB, the largest engine file that is read.")
+                                    .arg(path);
+        QCOMPARE(collection.lastError() == refusal, tooLarge);
+        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("OLD"));
+    }
+
+    // Not a plain file: a motor file name that leads to an endless device is refused before reading.
+    void aDeviceIsNoMotorFile()
+    {
+        const QString path = dbtest::freshDir("device") + QStringLiteral("/zero.eng");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        CEngineDatabase collection;
+        collection.setFileName(path);
+        QVERIFY(!collection.load(false));
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.").arg(path));
+    }
+
     void findsMotorsByCodeAndMaker_data()
     {
         QTest::addColumn<QString>("code");

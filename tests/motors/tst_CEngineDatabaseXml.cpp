@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 #include "common/NestedXml.h"
 #include "MotorTestSupport.h"
+#include "common/NumericCheck.h"
 #include "common/OutsideTools.h"
 #include "motors/CEngineDatabase.h"
 
@@ -175,6 +176,9 @@ private slots:
         QCOMPARE(read.engineCount(), 3);
         QCOMPARE(read.engines().at(0)->comments(), comments);
         QCOMPARE(read.engines().at(0)->manufacturer(), maker);
+        // The empty mass is no value of the file: reading derives it from the masses.
+        for (CEngine *written : collection.engines())
+            written->setEmptyMass(written->initialMassIn() - written->propellantMassIn());
         QVERIFY(read.equals(collection));
 
         REQUIRE_TOOL(xmllint, "xmllint");
@@ -263,6 +267,18 @@ private slots:
             << "Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 levels.\n";
         QTest::newRow("cut off") << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\">")
                                  << "Failed to parse the XML content:\n";
+        QTest::newRow("curve running backwards")
+            << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+                          "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.5\" f=\"10\"/><eng-data t=\"0.3\" f=\"8\"/>"
+                          "<eng-data t=\"1\" f=\"0\"/></data></engine></engine-list></engine-database>")
+            << "Error reading the engine database.\nThe engine Maker X A8, curve point 3 (\"eng-data\" 3):\nThe time "
+               "0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before it.\n";
+        QTest::newRow("curve before ignition")
+            << QByteArray("<engine-database><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+                          "<eng-data t=\"-0.1\" f=\"5\"/><eng-data t=\"1\" f=\"0\"/></data></engine></engine-list>"
+                          "</engine-database>")
+            << "Error reading the engine database.\nThe engine Maker X A8, curve point 1 (\"eng-data\" 1):\nThe time "
+               "-0.1 s of a thrust curve point is negative.\n";
     }
     void brokenFilesLeaveTheCollectionAsItWas()
     {
@@ -279,6 +295,31 @@ private slots:
         QCOMPARE(collection.engineCount(), 1);
         QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("C6"));
         QCOMPARE(collection.version(), QStringLiteral("1"));
+    }
+
+    // The figures a file states are not taken: a motor's derived values are its curve's and masses'.
+    void statedFiguresGiveWayToTheCurve()
+    {
+        const QString file = path("stated.oxe");
+        dbtest::writeBytes(file, "<engine-database><engine-list>\n"
+                                 "<engine mfg=\"Maker X\" code=\"A8\" dia=\"18\" len=\"70\" initWt=\"5\" propWt=\"2\" "
+                                 "Itot=\"7.77\" avgThrust=\"9.999\" peakThrust=\"99\" burn-time=\"9\" Isp=\"500\" "
+                                 "massFrac=\"99\"><data>\n"
+                                 "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.1\" f=\"10\"/>"
+                                 "<eng-data t=\"0.5\" f=\"2\"/><eng-data t=\"0.6\" f=\"0\"/>\n"
+                                 "</data></engine></engine-list></engine-database>\n");
+        CEngineDatabase collection(file);
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &motor = *collection.engines().at(0);
+        // Trapezoids: 0.1 s rising to 10 N, 0.4 s from 10 N to 2 N, 0.1 s falling to 0.
+        const double impulse = 0.1 * 10 / 2 + 0.4 * (10 + 2) / 2 + 0.1 * 2 / 2;
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), impulse, 1e-12);
+        QVERIFY_ABSOLUTE(motor.averageThrustIn(), impulse / 0.6, 1e-12);
+        QCOMPARE(motor.peakThrustIn(), 10.0);
+        QCOMPARE(motor.burnTime(), 0.6);
+        QVERIFY_ABSOLUTE(motor.specificImpulse(), impulse / 0.002 / 9.80665, 1e-9);
+        QVERIFY_ABSOLUTE(motor.massFraction(), 2.0 / 5.0 * 100, 1e-12);
+        QCOMPARE(motor.emptyMassIn(), 3.0);
     }
 
     void missingFileIsReported()

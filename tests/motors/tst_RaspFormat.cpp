@@ -153,6 +153,47 @@ private slots:
         QCOMPARE(collection.engines().at(0)->delays(), delays);
     }
 
+    // "P" is the delay 0 inside the program and plugged again in every file written: "P" in RASP, 1000 in
+    // the XML format's delays. A delay of 0 stays 0.
+    void pluggedDelaysAreWrittenBackAsPlugged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("RASP") << "copy.eng" << QByteArray("A8 18 70 3-5-P 0.003 0.016 E \r\n");
+        QTest::newRow("XML") << "copy.oxe" << QByteArray("delays=\"3,5,1000\"");
+    }
+    void pluggedDelaysAreWrittenBackAsPlugged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, written);
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3-5-P 0.003 0.016 E\n0.1 4\n0.7 0\n"
+                                        "B4 18 70 P 0.006 0.02 E\n0.2 5\n0.9 0\n"
+                                        "C6 18 70 0 0.01 0.024 E\n0.1 9\n1.8 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const QList<QVector<int32_t>> delays = {{3, 5, 0}, {0}, {0}};
+        const QList<QVector<bool>> plugged = {{false, false, true}, {true}, {false}};
+        const auto check = [&](const CEngineDatabase &motors) {
+            QCOMPARE(motors.engineCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                const CEngine &motor = *motors.engines().at(i);
+                QCOMPARE(motor.delays(), delays.at(i));
+                for (int d = 0; d < plugged.at(i).size(); ++d)
+                    QCOMPARE(motor.isDelayPlugged(d), plugged.at(i).at(d));
+            }
+        };
+        check(collection);
+
+        collection.setFileName(dbtest::freshDir("plugged") + QLatin1Char('/') + name);
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        const QByteArray bytes = dbtest::readBytes(collection.fileName());
+        QVERIFY2(bytes.contains(written), bytes.constData());
+        QVERIFY2(!bytes.contains("3-5-0") && !bytes.contains("3,5,0"), bytes.constData());
+        CEngineDatabase copy(collection.fileName());
+        QVERIFY2(copy.load(false), qPrintable(copy.lastError()));
+        check(copy);
+    }
+
     void tokensMayCrossLines()
     {
         CEngineDatabase collection;
@@ -238,6 +279,53 @@ private slots:
         QCOMPARE(collection.engineCount(), 1);
         QVERIFY2(collection.engines().at(0)->propellantMassIn() == grams,
                  qPrintable(QString::number(collection.engines().at(0)->propellantMassIn(), 'g', 17)));
+    }
+
+    // What a RASP file does not give back of a motor is named, and nothing else: the motor read back
+    // differs from the one written exactly where a loss is named.
+    void lossesAreNamedAsTheyHappen_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("comments");
+        QTest::addColumn<int>("losses");
+        const QString comments = "one\n\ntwo";
+        QTest::newRow("plain") << "Maker X" << "C6" << comments << 0;
+        QTest::newRow("a maker holding _") << "Acme_Rockets" << "C6" << comments
+                                           << int(CEngineDatabase::ManufacturerBlanks);
+        QTest::newRow("a maker holding a tab") << "Acme\tRockets" << "C6" << comments
+                                               << int(CEngineDatabase::ManufacturerBlanks);
+        QTest::newRow("no maker") << "" << "C6" << comments << int(CEngineDatabase::NoManufacturer);
+        QTest::newRow("no code") << "Maker X" << "" << comments << int(CEngineDatabase::NoCode);
+        QTest::newRow("a blank at the end of a comment line") << "Maker X" << "C6" << "one \ntwo"
+                                                              << int(CEngineDatabase::CommentLines);
+        QTest::newRow("an empty first comment line") << "Maker X" << "C6" << "\ntwo"
+                                                     << int(CEngineDatabase::CommentLines);
+        QTest::newRow("a carriage return") << "Maker X" << "C6" << "one\r\ntwo" << int(CEngineDatabase::CommentLines);
+        QTest::newRow("no comments") << "Maker X" << "C6" << "" << 0;
+    }
+    void lossesAreNamedAsTheyHappen()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QString, code);
+        QFETCH(QString, comments);
+        QFETCH(int, losses);
+        std::unique_ptr<CEngine> motor = writableMotor();
+        motor->setManufacturer(maker);
+        motor->setCode(code);
+        motor->setComments(comments);
+        QCOMPARE(CEngineDatabase::raspLosses(*motor), losses);
+
+        CEngineDatabase collection;
+        collection.addEngineCopy(*motor);
+        collection.setFileName(dbtest::freshDir("losses") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &read = *collection.engines().at(0);
+        QCOMPARE(read.manufacturer() != maker,
+                 bool(losses & (CEngineDatabase::ManufacturerBlanks | CEngineDatabase::NoManufacturer)));
+        QCOMPARE(read.code() != code, bool(losses & CEngineDatabase::NoCode));
+        QCOMPARE(read.comments() != comments, bool(losses & CEngineDatabase::CommentLines));
     }
 
     void writesPlaceholdersForMissingFields()
@@ -407,6 +495,17 @@ private slots:
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 1 \"A8 18 7? 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
+        QTest::newRow("time before ignition")
+            << good + "B4 18 70 2 0.006 0.02 E\n-0.1 5\n0.5 10\n1.0 0\n" << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 5 \"-0.1 5\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "curve)\nThe time -0.1 s of a thrust curve point is negative.\n";
+        QTest::newRow("time running backwards")
+            << good + "B4 18 70 2 0.006 0.02 E\n0.5 10\n0.3 8\n1.0 0\n" + good << 1
+            << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
+               "Line 6 \"0.3 8\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "curve)\nThe time 0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before "
+               "it.\n";
         QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
                                        << "Error reading the engine database.\nLine 4 is longer than 1024 "
                                           "characters.\n";
@@ -424,6 +523,20 @@ private slots:
         QCOMPARE(collection.engineCount(), 1 + kept);
         if (kept > 0)
             QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+    }
+
+    // Two points of one time (a step of the thrust) are kept as they are.
+    void aCurveMayStepAtOneTime()
+    {
+        CEngineDatabase collection;
+        collection.setFileName(fileWith("A8 18 70 3 0.003 0.016 E\n0.1 4\n0.1 2\n0.7 0\n"));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        const CEngine &motor = *collection.engines().at(0);
+        QCOMPARE(motor.points().size(), 4);
+        QCOMPARE(motor.pointAt(2)->time(), 0.1);
+        QCOMPARE(motor.pointAt(2)->thrust(), 2.0);
+        // Origin to the step, then the 2 N stretch to burnout: 0.5 * 0.1 * 4 + 0.5 * 0.6 * 2.
+        QVERIFY_ABSOLUTE(motor.totalImpulseIn(), 0.2 + 0.6, 1e-12);
     }
 
     // A file with bytes no text file holds is refused whole, and the message quotes none of them.

@@ -38,6 +38,23 @@ inline QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
+// A file of zeros one byte past the motor file size limit, sparse so that it takes no room.
+inline QString writeOversizedFile(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.resize(32 * 1024 * 1024 + 1);
+    return path;
+}
+
+// The refusal of a file past the motor file size limit.
+inline QString oversizedRefusal(const QString &path)
+{
+    return QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 MB, the largest "
+                          "engine file that is read.")
+        .arg(path);
+}
+
 inline QByteArray readFile(const QString &path)
 {
     QFile file(path);

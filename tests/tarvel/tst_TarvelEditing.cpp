@@ -123,6 +123,42 @@ private slots:
         QCOMPARE(w->m_GraphPaperControl->points().size(), 5);
     }
 
+    // A file's stated figures that disagree with its curve are not shown: from the moment it opens, a
+    // motor shows its curve's figures.
+    void anOpenedMotorShowsItsCurvesFigures()
+    {
+        const QString path = freshDir("stated") + "/stated.oxe";
+        writeFile(path, "<engine-database><engine-list>\n"
+                        "<engine mfg=\"Orvex Test\" code=\"ST-1\" dia=\"18\" len=\"70\" initWt=\"5\" propWt=\"2\" "
+                        "delays=\"3\" Itot=\"7.77\" avgThrust=\"9.999\" peakThrust=\"99\" burn-time=\"9\" "
+                        "Isp=\"500\" massFrac=\"99\"><data>\n"
+                        "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.1\" f=\"10\"/>"
+                        "<eng-data t=\"0.5\" f=\"2\"/><eng-data t=\"0.6\" f=\"0\"/>\n"
+                        "</data></engine></engine-list></engine-database>\n");
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        // Trapezoids: 0.1 s rising to 10 N, 0.4 s from 10 N to 2 N, 0.1 s falling to 0; 2 g of 5 g burnt.
+        const double impulse = 0.1 * 10 / 2 + 0.4 * (10 + 2) / 2 + 0.1 * 2 / 2;
+        const double isp = impulse / 0.002 / 9.80665;
+        const MainScreen &w = *editor.window;
+        const struct
+        {
+            const QLineEdit *edit;
+            double value;
+            double tolerance;
+        } shown[] = {{w.totImpulseEdit, impulse, 0.001}, {w.avgThrustEdit, impulse / 0.6, 0.001},
+                     {w.peakThrustEdit, 10, 0.001},     {w.burnTimeEdit, 0.6, 0.001},
+                     {w.ispEdit, isp, 0.01},            {w.massFractionEdit, 40, 0.01}};
+        for (const auto &field : shown) {
+            QVERIFY2(qAbs(field.edit->text().toDouble() - field.value) <= field.tolerance,
+                     qPrintable(field.edit->objectName() + ": " + field.edit->text()));
+        }
+        // Opening changes nothing the user would be asked to save.
+        QVERIFY(!editor->isFileChanged());
+        QVERIFY(screenshot(editor.window.get(), QStringLiteral("MainScreen-curve-figures")));
+    }
+
     void derivedValuesFollowTheCurveAndMasses()
     {
         const QString path = writeFile(freshDir("derived") + "/motors.eng", raspMotor("DV-1", 12, 25, kFixtureCurve));
@@ -284,20 +320,22 @@ private slots:
 
     void delaysAreTypedWithPForPlugged_data()
     {
+        // The motor's "delays" element text holds a plugged delay as 1000.
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QVector<int32_t>>("delays");
+        QTest::addColumn<QString>("delays");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("P") << "3,5,P" << QVector<int32_t>{3, 5, 1000} << "3,5,P";
-        QTest::newRow("plugged") << "4, plugged" << QVector<int32_t>{4, 1000} << "4,P";
-        QTest::newRow("none") << "NONE,6" << QVector<int32_t>{1000, 6} << "P,6";
-        QTest::newRow("n") << "n" << QVector<int32_t>{1000} << "P";
-        QTest::newRow("empty") << "" << QVector<int32_t>{} << "";
+        QTest::newRow("P") << "3,5,P" << "3,5,1000" << "3,5,P";
+        QTest::newRow("plugged") << "4, plugged" << "4,1000" << "4,P";
+        QTest::newRow("none") << "NONE,6" << "1000,6" << "P,6";
+        QTest::newRow("n") << "n" << "1000" << "P";
+        QTest::newRow("a delay of 0 is no plugged one") << "0,P" << "0,1000" << "0,P";
+        QTest::newRow("empty") << "" << "" << "";
     }
 
     void delaysAreTypedWithPForPlugged()
     {
         QFETCH(QString, typed);
-        QFETCH(QVector<int32_t>, delays);
+        QFETCH(QString, delays);
         QFETCH(QString, shown);
         const QString path = writeFile(freshDir("delays") + "/motors.eng", raspMotors(2));
         ScriptedPrompts prompts;
@@ -306,7 +344,9 @@ private slots:
         editor.window->ejectionEdit->setText(typed);
         emit editor.window->ejectionEdit->editingFinished();
         editor.window->m_EngineTable->selectRow(1);
-        QCOMPARE(editor->database()->engines().at(0)->delays(), delays);
+        QString stored;
+        editor->database()->engines().at(0)->elementTextByName("delays", stored);
+        QCOMPARE(stored, delays);
         editor.window->m_EngineTable->selectRow(0);
         QCOMPARE(editor.window->ejectionEdit->text(), shown);
     }

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 
@@ -296,6 +297,23 @@ private slots:
         QCOMPARE(editor->lastOpenFolder(), folder);
     }
 
+    // A file past the size limit is named with the limit and appends nothing.
+    void appendingAFilePastTheSizeLimitIsRefused()
+    {
+        const QString folder = freshDir("appendhuge");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString huge = writeOversizedFile(folder + "/huge.oxe");
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        prompts.answer(huge);
+        editor->FileAppend();
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(huge)});
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+        QVERIFY(!editor->isFileChanged());
+    }
+
     void appendingToAFileWithoutMotorsKeepsTheAppendedMotors()
     {
         const QString folder = freshDir("appendempty");
@@ -353,24 +371,34 @@ private slots:
         QVERIFY(!editor.window->m_DeleteEngineButton->isEnabled());
     }
 
+    // The warning counts the motors a RASP file cannot hold and lists what of them it loses. A long curve
+    // is no loss: 1,000 points save and read back.
     void raspWarningCountsTheMotorsItCannotHold_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("changedMotors");
-        QTest::newRow("plain motors") << "" << 0;
-        QTest::newRow("own mass curve") << "mass" << 1;
-        QTest::newRow("own CG curve") << "cg" << 1;
-        QTest::newRow("65 points") << "points" << 1;
-        QTest::newRow("throat diameter") << "throat" << 1;
-        QTest::newRow("exit diameter") << "exit" << 1;
-        QTest::newRow("a type") << "type" << 1;
-        QTest::newRow("every motor") << "type" << 3;
+        QTest::addColumn<QString>("lost");
+        QTest::newRow("plain motors") << "" << 0 << "";
+        QTest::newRow("own mass curve") << "mass" << 1 << "Custom mass burn curves.";
+        QTest::newRow("own CG curve") << "cg" << 1 << "Custom CG curves.";
+        QTest::newRow("1,000 points") << "points" << 1 << "";
+        QTest::newRow("throat diameter") << "throat" << 1
+                                         << "Nozzle throat diameter or nozzle exit diameter specified.";
+        QTest::newRow("exit diameter") << "exit" << 1 << "Nozzle throat diameter or nozzle exit diameter specified.";
+        QTest::newRow("a type") << "type" << 1 << "Engine type other than \"Unspecified\"";
+        QTest::newRow("every motor") << "type" << 3 << "Engine type other than \"Unspecified\"";
+        QTest::newRow("a maker holding _") << "maker_" << 1
+                                           << "Manufacturer names holding \"_\" or a tab (read back as a blank).";
+        QTest::newRow("no maker") << "no maker" << 1 << "An empty manufacturer name (written as \"MFG?\").";
+        QTest::newRow("comment lines with blanks at an end")
+            << "comments" << 1 << "Blanks at the ends of comment lines and empty lines before the first.";
     }
 
     void raspWarningCountsTheMotorsItCannotHold()
     {
         QFETCH(QString, change);
         QFETCH(int, changedMotors);
+        QFETCH(QString, lost);
         const QString path = writeFile(freshDir("raspwarning") + "/motors.eng", raspMotors(3));
         ScriptedPrompts prompts;
         Editor editor;
@@ -388,17 +416,30 @@ private slots:
                 motor.setExitDiameter(9);
             else if (change == "type")
                 motor.setTypeValue(2);
+            else if (change == "maker_")
+                motor.setManufacturer(QStringLiteral("Acme_Rockets"));
+            else if (change == "no maker")
+                motor.setManufacturer(QString());
+            else if (change == "comments")
+                motor.setComments(QStringLiteral("  indented\nline with a blank at its end "));
             else if (change == "points") {
                 const double last = motor.points().last()->time();
-                while (motor.points().size() < 65)
-                    motor.addPoint(last * motor.points().size() / 70.0 + 0.001, 1.0, 0, 0);
+                motor.clearPoints();
+                for (int p = 0; p < 1000; ++p)
+                    motor.appendPoint(last * p / 999.0, p == 0 || p == 999 ? 0.0 : 1.0 + p % 7);
+                motor.recompute();
             }
         }
         editor->refreshPanes();
+        const CEngine saved(*editor->workingEngine());
         editor->FileSave();
         const QStringList messages = prompts.texts("message");
-        if (changedMotors == 0) {
-            QVERIFY(messages.isEmpty());
+        if (lost.isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+            const std::unique_ptr<CEngineDatabase> copy = readMotors(path);
+            QCOMPARE(copy->engines().at(0)->points().size(), saved.points().size());
+            for (int i = 0; i < saved.points().size(); ++i)
+                QVERIFY(copy->engines().at(0)->pointAt(i)->equals(*saved.pointAt(i)));
             return;
         }
         QCOMPARE(messages.size(), 1);
@@ -406,7 +447,14 @@ private slots:
             changedMotors == 3 ? QStringLiteral("<p>All of the engines in this file contain data")
                                : QStringLiteral("<p>%1 out of 3 engines in this file contain data").arg(changedMotors);
         QVERIFY2(messages.first().startsWith(expectedStart), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains("<ul><li>" + lost + "</li></ul>"), qPrintable(messages.first()));
         QVERIFY(messages.first().endsWith(QStringLiteral("in the Orvex (.oxe) format.</p>")));
+        if (changedMotors == 3 || change == "maker_") {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvel"), messages.first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(screenshot(&box, QStringLiteral("RaspWarning-") + change));
+        }
     }
 
     void dropOpensTheFirstLocalFile()

@@ -75,6 +75,19 @@ private slots:
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("AmbrixComponents"));
     }
 
+    // A file past the size limit is named with the limit; the editor starts with nothing open.
+    void aMotorFilePastTheSizeLimitIsNamedAndTheEditorStarts()
+    {
+        const QString path = writeOversizedFile(freshDir("oversized") + "/huge.eng");
+        ScriptedPrompts prompts;
+        Started program({QStringLiteral("tarvel"), path});
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(path)});
+        QVERIFY(!program.controller->database());
+        QVERIFY(program.window->isVisible());
+        QTRY_COMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+    }
+
     void theDeferredStepSetsTheTitle()
     {
         Started program({QStringLiteral("tarvel")});

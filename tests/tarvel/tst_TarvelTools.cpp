@@ -43,6 +43,22 @@ ModalDriver acceptSplitDialog()
     });
 }
 
+// Prompts that note how many files a folder held at each message.
+class PromptsWatchingAFolder : public ScriptedPrompts
+{
+public:
+    explicit PromptsWatchingAFolder(const QString &folder) : m_folder(folder) {}
+    void message(QObject *parent, Severity severity, const QString &title, const QString &text) override
+    {
+        filesAtMessages << QDir(m_folder).entryList(QDir::Files).size();
+        ScriptedPrompts::message(parent, severity, title, text);
+    }
+    QList<int> filesAtMessages;
+
+private:
+    QString m_folder;
+};
+
 } // namespace
 
 // Sorting the motors, renaming their manufacturer and splitting the file.
@@ -182,6 +198,55 @@ private slots:
         QCOMPARE(f.editor.window->engMfgCombo->currentText(), QStringLiteral("Emberhollow Rocket Works"));
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{QStringLiteral("Changed 5 manufacturer names\nto \"Emberhollow Rocket Works\"")});
+    }
+
+    // A blank line of the vendor file offers no empty name; without any name, OK renames nothing and
+    // says so. The message counts the motors whose name changed.
+    void renamingOffersNoEmptyName_data()
+    {
+        QTest::addColumn<QByteArray>("vendors");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nX\tMaker X\n\t\n")
+                                                   << QStringList{"Maker X", "   [X] Maker X"};
+        QTest::newRow("only blank lines") << QByteArray("Code\tNames\n\n\t\n") << QStringList{};
+    }
+    void renamingOffersNoEmptyName()
+    {
+        QFETCH(QByteArray, vendors);
+        QFETCH(QStringList, offered);
+        Fixture f({"A", "B", "C"});
+        const QString vendorFile = TarvelPaths::userDataPath() + "Data/EngineVendors.dat";
+        QDir().mkpath(QFileInfo(vendorFile).path());
+        writeFile(vendorFile, vendors);
+        f.editor.window->m_EngineTable->selectRow(1);
+        QStringList items;
+        ModalDriver driver([&items](QDialog &dialog) {
+            auto *rename = qobject_cast<CReplaceMfgName *>(&dialog);
+            for (int i = 0; i < rename->NewMfgNameCombo->count(); ++i)
+                items << rename->NewMfgNameCombo->itemText(i);
+            rename->buttonOk->click();
+        });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QFile::remove(vendorFile);
+        QCOMPARE(items, offered);
+        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Maker X";
+        for (const CEngine *motor : f.editor->database()->engines())
+            QCOMPARE(motor->manufacturer(), expectedMaker);
+        QCOMPARE(f.editor->workingEngine()->manufacturer(), expectedMaker);
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{offered.isEmpty() ? "No manufacturer name was chosen, so no engine was renamed."
+                                               : "Changed 3 manufacturer names\nto \"Maker X\""});
+    }
+
+    void renamingCountsTheNamesChanged()
+    {
+        Fixture f({"A", "B", "C", "D"});
+        f.editor->database()->engines().at(1)->setManufacturer("Tallowmere Propulsion");
+        f.editor->database()->engines().at(3)->setManufacturer("Tallowmere Propulsion");
+        ModalDriver driver([](QDialog &dialog) { qobject_cast<CReplaceMfgName *>(&dialog)->buttonOk->click(); });
+        f.editor.window->editReplaceManufacturerAction->trigger();
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"Changed 2 manufacturer names\nto \"Tallowmere Propulsion\""});
     }
 
     void renamingCancelledOrUntouched()
@@ -333,14 +398,66 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("File split complete.\n0 files written.")});
     }
 
-    void aFileNamedTwiceIsAskedAbout()
+    // Two motors of one maker and code get two files, the second numbered; nothing is asked, and the
+    // report counts the files there are.
+    void aNameGivenTwiceGetsANumberedFile()
     {
         Fixture f({"A", "A", "B"});
+        f.editor->database()->engines().at(1)->setComments(QStringLiteral("the second A"));
         ModalDriver splitDialog = acceptSplitDialog();
-        ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->yesAllButton->click(); });
+        ModalWatcher<CReplaceFilesDlg> watcher([](CReplaceFilesDlg *dialog) { dialog->noAllButton->click(); });
         QVERIFY(f.editor->FileSplit());
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(f.prompts.texts("message"), QStringList{QStringLiteral("File split complete.\n3 files written.")});
+        QCOMPARE(watcher.count(), 0);
+        const QStringList files = QDir(f.output).entryList(QDir::Files);
+        QCOMPARE(files, (QStringList{"A (2).oxe", "A.oxe", "B.oxe"}));
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{QStringLiteral("File split complete.\n%1 files written.").arg(files.size())});
+        CEngineDatabase second(f.output + QStringLiteral("/A (2).oxe"));
+        QVERIFY(second.load(false));
+        QCOMPARE(second.engines().at(0)->comments(), QStringLiteral("the second A"));
+        CEngineDatabase first(f.output + QStringLiteral("/A.oxe"));
+        QVERIFY(first.load(false));
+        QCOMPARE(first.engines().at(0)->comments(), QString());
+    }
+
+    // Split into RASP files, motors with data RASP cannot hold are named once, in the warning Save As
+    // shows, before anything is written; into XML files nothing is lost and nothing is said.
+    void splittingIntoRaspFilesWarnsOnceBeforeWriting_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("RASP") << 0 << ".eng";
+        QTest::newRow("XML") << 1 << ".oxe";
+    }
+    void splittingIntoRaspFilesWarnsOnceBeforeWriting()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, extension);
+        const QString shipped = QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Tallowmere.oxe");
+        const int motors = readFile(shipped).count("<engine ");
+        QVERIFY(motors > 1);
+        const QString output = freshDir("splitrasp");
+        PromptsWatchingAFolder prompts(output);
+        Editor editor;
+        QVERIFY(editor->openFile(shipped));
+        editor->splitOutputPath = output;
+        editor->splitFileType = type;
+        ModalDriver splitDialog = acceptSplitDialog();
+        QVERIFY(editor->FileSplit());
+        const QStringList messages = prompts.texts("message");
+        QCOMPARE(QDir(output).entryList({"*" + extension}, QDir::Files).size(), motors);
+        QCOMPARE(messages.last(), QStringLiteral("File split complete.\n%1 files written.").arg(motors));
+        if (type == 1) {
+            QCOMPARE(messages.size(), 1);
+            return;
+        }
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(prompts.filesAtMessages, (QList<int>{0, motors}));
+        QVERIFY2(messages.first().startsWith("<p>All of the engines in this file contain data that is not supported "
+                                             "by the RASP/wRASP file format."),
+                 qPrintable(messages.first()));
+        QVERIFY(messages.first().contains("<li>Engine type other than \"Unspecified\"</li>"));
+        QCOMPARE(prompts.calls().first().title, QStringLiteral("Tarvel"));
     }
 
     void cancellingBeforeTheThirdOfFiveSavesTwo()
@@ -388,18 +505,33 @@ private slots:
                  QStringList{QStringLiteral("File split stopped due to errors.\n0 files out of 3 files saved.")});
     }
 
-    void withoutAnyFolderTheFilesGoIntoTheWorkingFolder()
+    // With no folder of the settings the split asks for one, starting at the open file's folder, and
+    // keeps it; cancelled, it writes nothing, not even into the working folder.
+    void withoutAnyFolderTheSplitAsksForOne_data()
     {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a folder chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void withoutAnyFolderTheSplitAsksForOne()
+    {
+        QFETCH(bool, chosen);
         Fixture f({"A", "B"});
         f.editor->splitOutputPath.clear();
+        QVERIFY(f.editor->lastSaveAsFolder().isEmpty() && f.editor->lastOpenFolder().isEmpty());
+        const QString working = freshDir("working");
         const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(f.output));
+        QVERIFY(QDir::setCurrent(working));
+        if (chosen)
+            f.prompts.answer(f.output);
         ModalDriver splitDialog = acceptSplitDialog();
         const bool split = f.editor->FileSplit();
         QDir::setCurrent(previous);
-        QVERIFY(split);
-        QVERIFY(f.editor->lastSaveAsFolder().isEmpty() && f.editor->lastOpenFolder().isEmpty());
-        QCOMPARE(QDir(f.output).entryList(QDir::Files), (QStringList{"A.oxe", "B.oxe"}));
+        QCOMPARE(split, chosen);
+        QCOMPARE(f.prompts.texts("existingDirectory"), QStringList{f.folder});
+        QVERIFY(QDir(working).isEmpty());
+        QCOMPARE(QDir(f.output).entryList(QDir::Files), chosen ? (QStringList{"A.oxe", "B.oxe"}) : QStringList());
+        QCOMPARE(f.editor->splitOutputPath, chosen ? f.output : QString());
     }
 
     void theReplaceQuestionAnswers()

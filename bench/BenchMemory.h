@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The process's resident size from /proc/self/status, for the benchmarks that report memory.
+namespace BenchMemory {
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// Starts a new peak: freed memory goes back to the system and the peak resident size becomes the
+// present one. False when it cannot.
+bool resetPeak();
+// The resident size now, and its peak since the last reset, in kilobytes; -1 when unknown.
+qint64 residentKilobytes();
+qint64 peakResidentKilobytes();
+
+} // namespace BenchMemory

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTextCodec>
+
+#include <memory>
+
+// Motor files are read only up to this size, whatever their format: the largest real collections
+// hold a few MB.
+constexpr qint64 kMaxMotorFileBytes = 32 * 1024 * 1024;
+
+// Opens a motor file for reading when it is a plain file within kMaxMotorFileBytes; otherwise
+// false, with the reason in reason (the file's own error text when it cannot be opened).
+bool openMotorFile(QFile &file, QString &reason);
+
+// A text motor file, line by line, so that memory does not grow with the file. Opening reads the
+// file once to see that it is text and whether it is UTF-8 (else it is Latin-1); a line is then
+// decoded as it is read.
+class MotorTextReader
+{
+public:
+    enum class Failure { None, CannotOpen, NotText };
+
+    // False, with the failure and its reason, when the file cannot be read as text.
+    bool open(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    Failure failure() const { return m_failure; }
+    QString reason() const { return m_reason; }
+    // Back to the first line.
+    bool rewind();
+    // The next line without its line end. False at the end of the file, and also, with tooLong set,
+    // for a line longer than maxCharacters (what follows is not read).
+    bool readLine(QString &line, int maxCharacters, bool &tooLong);
+    bool atEnd() const;
+    // Reads no further line until rewound.
+    void stop() { m_bytesRead = m_size; }
+    void close();
+
+private:
+    QFile m_file;
+    bool m_utf8 = true;
+    std::unique_ptr<QTextCodec::ConverterState> m_decoding;
+    // The bytes the opening read, and those read since as lines.
+    qint64 m_size = 0;
+    qint64 m_bytesRead = 0;
+    Failure m_failure = Failure::None;
+    QString m_reason;
+};
