@@ -100,7 +100,7 @@ public:
     // Copies the motor of this code and manufacturer from the collection; true for an empty
     // loadout, false when the collection has no such motor.
     bool findEngine(CEngineDatabase &database);
-    // Appends the motor's short description ("E C6-5"), or "empty".
+    // Appends the motor's short description ("TLW TW-C6R-5"), or "empty".
     void describe(QString &text, bool withManufacturer) const;
     // N on the flight clock; 0 before ignition and for a motor that misfires.
     double thrustAt(double t) const;

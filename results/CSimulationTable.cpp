@@ -40,7 +40,7 @@ QString widthKey(int column)
     return QStringLiteral("Col%1Width").arg(column);
 }
 
-// "[C6-5]" shows as "[C6]": each motor loses its ejection (and ignition) delay; a motor code that
+// "[TW-C6R-5]" shows as "[TW-C6R]": each motor loses its ejection (and ignition) delay; a motor code that
 // holds a dash itself ("OX-D6-5") keeps it.
 QString withoutDelay(const QString &motors)
 {

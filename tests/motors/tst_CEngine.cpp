@@ -392,7 +392,7 @@ private slots:
 
         fillMotor(motor, kTriangle, 30, 20);
         motor.setCode("C6");
-        motor.setManufacturer("E");
+        motor.setManufacturer("TLW");
         motor.setDiameter(18);
         motor.setDelays({3, 5});
         QVERIFY(!motor.validate(message));

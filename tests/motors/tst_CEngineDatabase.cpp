@@ -243,7 +243,7 @@ private slots:
         CEngine target;
         QVERIFY(!collection.firstEngine(target));
         for (const char *code : {"A8", "B4", "C6"})
-            collection.addEngineCopy(motor(code, "E"));
+            collection.addEngineCopy(motor(code, "TLW"));
         QVERIFY(collection.firstEngine(target));
         QCOMPARE(target.code(), QStringLiteral("A8"));
         QVERIFY(!collection.previousEngine(target));
@@ -270,17 +270,17 @@ private slots:
     void collectionOwnsItsMotors()
     {
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("A8", "E"));
-        collection.addEngineCopy(motor("B4", "E"));
+        collection.addEngineCopy(motor("A8", "TLW"));
+        collection.addEngineCopy(motor("B4", "TLW"));
         CEngine *kept = collection.engines().at(1);
-        auto *given = new CEngine(motor("C6", "E"));
+        auto *given = new CEngine(motor("C6", "TLW"));
         collection.setEngines({kept, given});
         QCOMPARE(collection.engineCount(), 2);
         QCOMPARE(collection.engines().at(0), kept);
         QCOMPARE(collection.engines().at(1), given);
         collection.clearEngineList();
         QCOMPARE(collection.engineCount(), 0);
-        collection.addEngineCopy(motor("D12", "E"));
+        collection.addEngineCopy(motor("D12", "TLW"));
         // The sanitizer reports any motor that the collection fails to delete.
     }
 
@@ -290,10 +290,10 @@ private slots:
         collection.setVersion("4");
         collection.setLastError("earlier");
         collection.setRaspExtension(".rsp");
-        collection.addEngineCopy(motor("A8", "E"));
-        collection.addEngineCopy(motor("B4", "E"));
+        collection.addEngineCopy(motor("A8", "TLW"));
+        collection.addEngineCopy(motor("B4", "TLW"));
         CEngineDatabase copy;
-        copy.addEngineCopy(motor("Z9", "E"));
+        copy.addEngineCopy(motor("Z9", "TLW"));
         copy.setFileName("/kept/name.oxe");
         QCOMPARE(collection.clone(&copy), &copy);
         QVERIFY(copy.equals(collection));

@@ -57,12 +57,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("key");
-        QTest::newRow("C6-5") << "C6-5" << "1.00C000006-5";
-        QTest::newRow("1/2A3-4T") << "1/2A3-4T" << "0.50A00003-4T";
-        QTest::newRow("D12-3") << "D12-3" << "1.00D000012-3";
-        QTest::newRow("1/4A3-3T") << "1/4A3-3T" << "0.25A00003-3T";
-        QTest::newRow("eight characters after the letter") << "G125-14MX" << "1.00G125-14MX";
-        QTest::newRow("more than eight") << "H999-10-LONG" << "1.00H999-10-LONG";
+        QTest::newRow("C6R") << "C6R" << "1.00C0000006R";
+        QTest::newRow("1/2A3R") << "1/2A3R" << "0.50A0000003R";
+        QTest::newRow("D10R") << "D10R" << "1.00D0000010R";
+        QTest::newRow("1/4A2R") << "1/4A2R" << "0.25A0000002R";
+        QTest::newRow("eight characters after the letter") << "H132R-10P" << "1.00H132R-10P";
+        QTest::newRow("more than eight") << "I382R-10-MAX" << "1.00I382R-10-MAX";
         QTest::newRow("empty") << "" << "1.0000000000";
     }
 
@@ -76,15 +76,15 @@ private slots:
     void codesSortByClassThenThrust()
     {
         CEngineDatabase collection;
-        fillCollection(collection, {{"C6-5", "E", 18}, {"1/2A3-4T", "E", 13}, {"B4-4", "E", 18}, {"1/4A3-3T", "E", 13}});
+        fillCollection(collection, {{"C6R", "TLW", 18}, {"1/2A3R", "TLW", 13}, {"B5R", "TLW", 18}, {"1/4A2R", "TLW", 13}});
         const QList<CEngine *> motors = collection.engines();
         QVERIFY(collection.sort(CEngine::Code, -1, true));
-        QCOMPARE(codesOf(collection), (QStringList{"1/4A3-3T", "1/2A3-4T", "B4-4", "C6-5"}));
+        QCOMPARE(codesOf(collection), (QStringList{"1/4A2R", "1/2A3R", "B5R", "C6R"}));
         // The motors themselves are reordered, not copied.
         for (CEngine *motor : collection.engines())
             QVERIFY(motors.contains(motor));
         QVERIFY(collection.sort(CEngine::Code, -1, false));
-        QCOMPARE(codesOf(collection), (QStringList{"C6-5", "B4-4", "1/2A3-4T", "1/4A3-3T"}));
+        QCOMPARE(codesOf(collection), (QStringList{"C6R", "B5R", "1/2A3R", "1/4A2R"}));
         QCOMPARE(collection.primarySortKey, int(CEngine::Code));
         QCOMPARE(collection.sortAscending, false);
     }
@@ -105,7 +105,7 @@ private slots:
     void timeAndTypeKeysOrderTheMotors()
     {
         CEngineDatabase collection;
-        fillCollection(collection, {{"A", "E", 18}, {"B", "E", 18}, {"C", "E", 18}});
+        fillCollection(collection, {{"A", "TLW", 18}, {"B", "TLW", 18}, {"C", "TLW", 18}});
         const QList<CEngine *> motors = collection.engines();
         motors[0]->setBurnTime(2.5);
         motors[1]->setBurnTime(0.8);
@@ -127,16 +127,16 @@ private slots:
     void aSecondaryCodeKeyComparesTheCodesAsTheyAre()
     {
         CEngineDatabase collection;
-        fillCollection(collection, {{"C6-5", "E", 18}, {"1/2A3-4T", "E", 18}, {"B4-4", "E", 18}});
+        fillCollection(collection, {{"C6R", "TLW", 18}, {"1/2A3R", "TLW", 18}, {"B5R", "TLW", 18}});
         QVERIFY(collection.sort(CEngine::Dia, CEngine::Code, true));
-        QCOMPARE(codesOf(collection), (QStringList{"1/2A3-4T", "B4-4", "C6-5"}));
+        QCOMPARE(codesOf(collection), (QStringList{"1/2A3R", "B5R", "C6R"}));
     }
 
     void withoutAFirstKeyNothingMoves()
     {
         CEngineDatabase collection;
         QVERIFY(!collection.sort(CEngine::Code, -1, true));
-        fillCollection(collection, {{"C", "E", 18}, {"A", "E", 18}});
+        fillCollection(collection, {{"C", "TLW", 18}, {"A", "TLW", 18}});
         QVERIFY(!collection.sort(-1, CEngine::Code, true));
         QCOMPARE(codesOf(collection), (QStringList{"C", "A"}));
         QCOMPARE(CEngineDatabase().primarySortKey, -1);
@@ -185,7 +185,7 @@ private slots:
         CEngineDatabase original(QStringLiteral("/tmp/motors.eng"));
         QCOMPARE(original.fileName(), QStringLiteral("/tmp/motors.eng"));
         QVERIFY(original.isRaspFile());
-        fillCollection(original, {{"A", "E", 18}, {"B", "E", 24}});
+        fillCollection(original, {{"A", "TLW", 18}, {"B", "TLW", 24}});
         original.setOxeExtension(QStringLiteral(".xml"));
         original.setLastError(QStringLiteral("old error"));
         original.primarySortKey = CEngine::Dia;
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(copy.primarySortKey, -1);
         CEngineDatabase other(QStringLiteral("/tmp/other.OXE"));
         QVERIFY(!other.isRaspFile());
-        fillCollection(other, {{"Z", "E", 18}});
+        fillCollection(other, {{"Z", "TLW", 18}});
         other.copyFrom(original);
         QCOMPARE(codesOf(other), (QStringList{"A", "B"}));
         QCOMPARE(other.fileName(), original.fileName());
@@ -208,7 +208,7 @@ private slots:
     void replaceManufacturerRenamesEveryMotor()
     {
         CEngineDatabase collection;
-        fillCollection(collection, {{"A", "E", 18}, {"B", "Q", 24}, {"C", "", 24}});
+        fillCollection(collection, {{"A", "TLW", 18}, {"B", "Q", 24}, {"C", "", 24}});
         collection.replaceManufacturer(QString());
         QCOMPARE(collection.engines().at(1)->manufacturer(), QStringLiteral("Q"));
         collection.replaceManufacturer(QStringLiteral("Maker Ω"));

@@ -21,7 +21,7 @@ std::unique_ptr<CEngine> sampleMotor(const QString &code = QStringLiteral("C6"))
 {
     auto motor = std::make_unique<CEngine>();
     fillMotor(*motor, {{0, 0}, {0.2, 14}, {0.4, 6}, {1.6, 5}, {1.8, 0}}, 12.3, 24.1, 70);
-    motor->setManufacturer("E");
+    motor->setManufacturer("TLW");
     motor->setCode(code);
     motor->setDiameter(18);
     motor->setDelays({3, 5, 7});
@@ -82,8 +82,8 @@ private slots:
     {
         CEngine motor;
         fillMotor(motor, {{0, 0}, {1, 10}, {2, 0}}, 10, 20, 70);
-        motor.setManufacturer("E");
-        motor.setCode("B6");
+        motor.setManufacturer("TLW");
+        motor.setCode("TW-B8R");
         motor.setDiameter(18);
         motor.setDelays({4});
         motor.setComments("Black powder & clay nozzle");
@@ -97,7 +97,7 @@ private slots:
         const QByteArray expected =
             withDeclaration("<engine-database>\n"
                             "  <engine-list>\n"
-                            "    <engine  mfg=\"E\" code=\"B6\" Type=\"unspecified\" dia=\"18.\" len=\"70.\" initWt=\"20.\"\n"
+                            "    <engine  mfg=\"TLW\" code=\"TW-B8R\" Type=\"unspecified\" dia=\"18.\" len=\"70.\" initWt=\"20.\"\n"
                             "propWt=\"10.\" delays=\"4\" auto-calc-mass=\"1\" auto-calc-cg=\"1\" avgThrust=\"5.\"\n"
                             "peakThrust=\"10.\" throatDia=\"0.\" exitDia=\"0.\" Itot=\"10.\" burn-time=\"2.\"\n"
                             "massFrac=\"50.\" Isp=\"ISP\" tDiv=\"10\" tStep=\"-1.\" tFix=\"1\" FDiv=\"10\"\n"
@@ -140,13 +140,13 @@ private slots:
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("code");
         QTest::newRow("plain") << "Standard motor" << "Tarnby" << "C6";
-        QTest::newRow("two comment lines") << "first line\nsecond line" << "E" << "C6";
-        QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "E" << "C6";
-        QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "E" << "C6";
+        QTest::newRow("two comment lines") << "first line\nsecond line" << "TLW" << "C6";
+        QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "TLW" << "C6";
+        QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "TLW" << "C6";
         QTest::newRow("markup in attributes") << "" << "Smith & \"Sons\" <1>" << "A&B";
         QTest::newRow("tab and line break in an attribute") << "" << "Maker\tX\nY" << "C6";
         QTest::newRow("not ASCII") << "Schub in Newton, Länge in mm — ½" << "Müller" << "Ø24";
-        QTest::newRow("carriage returns") << "line one\r\nline two\r\n" << "E" << "C6";
+        QTest::newRow("carriage returns") << "line one\r\nline two\r\n" << "TLW" << "C6";
     }
     void writtenFilesReadBackEqual()
     {
@@ -196,7 +196,7 @@ private slots:
         collection.addEngineCopy(*motor);
         collection.setFileName(file);
         QVERIFY(!collection.save());
-        QVERIFY2(collection.lastError().contains("E C6"), qPrintable(collection.lastError()));
+        QVERIFY2(collection.lastError().contains("TLW C6"), qPrintable(collection.lastError()));
         QCOMPARE(dbtest::readBytes(file), QByteArray("previous"));
     }
 

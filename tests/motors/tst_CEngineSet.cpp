@@ -59,8 +59,8 @@ CEngine triangleMotor()
     CEngine motor;
     fillMotor(motor, {{0, 0}, {1, 10}, {2, 0}}, 10, 20);
     motor.setEmptyMass(10);
-    motor.setCode("C6");
-    motor.setManufacturer("E");
+    motor.setCode("TW-C6R");
+    motor.setManufacturer("TLW");
     motor.setExitDiameter(5);
     return motor;
 }
@@ -69,7 +69,7 @@ CEngineSet loadout(const QString &code, double ejectionDelay)
 {
     CEngineSet engineSet;
     engineSet.setEngineCode(code);
-    engineSet.setEngineManufacturer("E");
+    engineSet.setEngineManufacturer("TLW");
     engineSet.setEjectionDelay(ejectionDelay);
     return engineSet;
 }
@@ -120,7 +120,7 @@ private slots:
     {
         CEngineDatabase collection;
         collection.addEngineCopy(triangleMotor());
-        CEngineSet engineSet = loadout("c6", 5);
+        CEngineSet engineSet = loadout("tw-c6r", 5);
         QVERIFY(engineSet.findEngine(collection));
         QVERIFY(engineSet.engine().equals(triangleMotor()));
         // Exit area of a 5 mm nozzle: pi x 2.5²
@@ -153,7 +153,7 @@ private slots:
         QFETCH(bool, misfire);
         QFETCH(double, thrust);
         QFETCH(double, massKg);
-        CEngineSet engineSet = loadout("C6", 5);
+        CEngineSet engineSet = loadout("TW-C6R", 5);
         engineSet.engine().copyFrom(triangleMotor());
         engineSet.engine().ignite();
         engineSet.setIgnitionDelay(1.5);
@@ -164,7 +164,7 @@ private slots:
 
     void copiesHoldOneMotorOrAll()
     {
-        CEngineSet engineSet = loadout("C6", 5);
+        CEngineSet engineSet = loadout("TW-C6R", 5);
         engineSet.setEngineCount(3);
         engineSet.engine().copyFrom(triangleMotor());
         engineSet.setEngineLengthM(0.07);
@@ -191,8 +191,8 @@ private slots:
 
     void equalityIgnoresTheMotor()
     {
-        CEngineSet a = loadout("C6", 5);
-        CEngineSet b = loadout("C6", 5);
+        CEngineSet a = loadout("TW-C6R", 5);
+        CEngineSet b = loadout("TW-C6R", 5);
         a.engine().copyFrom(triangleMotor());
         QVERIFY(a.equals(b));
         b.setRotateXaboutY(0.0000005);
@@ -210,14 +210,14 @@ private slots:
         QTest::addColumn<double>("ignitionDelay");
         QTest::addColumn<bool>("withMaker");
         QTest::addColumn<QString>("text");
-        QTest::newRow("maker and delay") << 5.0 << 0.0 << true << "E C6-5";
-        QTest::newRow("without maker") << 5.0 << 0.0 << false << "C6-5";
-        QTest::newRow("every delay") << -1.0 << 0.0 << true << "E C6-*";
-        QTest::newRow("plugged") << -2.0 << 0.0 << true << "E C6-Plugged";
-        QTest::newRow("quarter seconds") << 4.25 << 0.0 << true << "E C6-4.25";
-        QTest::newRow("half second") << 2.5 << 0.0 << true << "E C6-2.50";
-        QTest::newRow("whole") << 6.0 << 0.0 << true << "E C6-6";
-        QTest::newRow("ignition delay") << 5.0 << 1.5 << false << "C6-5-1.50";
+        QTest::newRow("maker and delay") << 5.0 << 0.0 << true << "TLW TW-C6R-5";
+        QTest::newRow("without maker") << 5.0 << 0.0 << false << "TW-C6R-5";
+        QTest::newRow("every delay") << -1.0 << 0.0 << true << "TLW TW-C6R-*";
+        QTest::newRow("plugged") << -2.0 << 0.0 << true << "TLW TW-C6R-Plugged";
+        QTest::newRow("quarter seconds") << 4.25 << 0.0 << true << "TLW TW-C6R-4.25";
+        QTest::newRow("half second") << 2.5 << 0.0 << true << "TLW TW-C6R-2.50";
+        QTest::newRow("whole") << 6.0 << 0.0 << true << "TLW TW-C6R-6";
+        QTest::newRow("ignition delay") << 5.0 << 1.5 << false << "TW-C6R-5-1.50";
     }
     void describe()
     {
@@ -225,7 +225,7 @@ private slots:
         QFETCH(double, ignitionDelay);
         QFETCH(bool, withMaker);
         QFETCH(QString, text);
-        CEngineSet engineSet = loadout("C6", ejectionDelay);
+        CEngineSet engineSet = loadout("TW-C6R", ejectionDelay);
         engineSet.setIgnitionDelay(ignitionDelay);
         QString got;
         engineSet.describe(got, withMaker);
@@ -234,7 +234,7 @@ private slots:
 
     void xmlElementReadsBackEqual()
     {
-        CEngineSet engineSet = loadout("D12 & <3>", 7);
+        CEngineSet engineSet = loadout("TW-D10R & <3>", 7);
         engineSet.setEngineCount(2);
         engineSet.setMountSerialNo(42);
         engineSet.setCasingCG(35.5);
@@ -255,7 +255,7 @@ private slots:
         back.setMountDescription("not saved");
         back.setEngineDiameter(24);
         QVERIFY(back.equals(engineSet));
-        QCOMPARE(back.engineCode(), QStringLiteral("D12 & <3>"));
+        QCOMPARE(back.engineCode(), QStringLiteral("TW-D10R & <3>"));
         QCOMPARE(back.mountSerialNo(), 42);
     }
 
@@ -263,11 +263,11 @@ private slots:
     {
         CEngineSet engineSet;
         QString errors;
-        const QByteArray xml = "<EngineSet><EngineCode>C6</EngineCode><Colour>red</Colour></EngineSet>";
+        const QByteArray xml = "<EngineSet><EngineCode>TW-C6R</EngineCode><Colour>red</Colour></EngineSet>";
         QCOMPARE(read(xml, engineSet, errors), int32_t(QzanResult::XmlParse));
         QCOMPARE(errors, QStringLiteral("Failed to parse the XML content:\n"
                                         "Error: 1016 Unknown element Colour for class CEngineSet.\n"));
-        QCOMPARE(engineSet.engineCode(), QStringLiteral("C6"));
+        QCOMPARE(engineSet.engineCode(), QStringLiteral("TW-C6R"));
     }
 
     void textThatDoesNotConvertKeepsTheValue()
@@ -285,7 +285,7 @@ private slots:
 
     void randomConditionsBelongToOneRun()
     {
-        CEngineSet engineSet = loadout("C6", 5);
+        CEngineSet engineSet = loadout("TW-C6R", 5);
         engineSet.engine().copyFrom(triangleMotor());
         engineSet.setIgnitionDelay(0.5);
         const QByteArray saved = written(engineSet);

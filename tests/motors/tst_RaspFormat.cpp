@@ -19,7 +19,7 @@ namespace {
 const char kMotorFile[] = "; Made-up test motors\n"
                           ";\n"
                           ";   second paragraph   \n"
-                          "C6 18 70 3-5-7 0.0108 0.0241 Maker_X\n"
+                          "TW-C6R 18 70 3-5-7 0.0108 0.0241 Maker_X\n"
                           "0 0\n"
                           "0.05 3.2\n"
                           "0.15 12.5\n"
@@ -31,7 +31,7 @@ const char kMotorFile[] = "; Made-up test motors\n"
                           ";\n"
                           ";\n"
                           "; booster without ejection charge\n"
-                          "D12 24 70 P 0.0211 0.0422 Maker_X\n"
+                          "TW-D10R 24 70 P 0.0211 0.0422 Maker_X\n"
                           "\n"
                           "   0.049 2.5\n"
                           "0.12\t9.4\n"
@@ -42,7 +42,7 @@ const char kMotorFile[] = "; Made-up test motors\n"
                           "1.44 8.3\n"
                           "1.65 0\n"
                           "x\n"
-                          "G80 29 124 4,6 0.0625 0.1206 Acme_Rocket_Works\n"
+                          "EH-G78N 29 124 4,6 0.0625 0.1206 Acme_Rocket_Works\n"
                           "0.01 50\n"
                           "1.5 45\n"
                           "1.7 0\n"
@@ -64,11 +64,11 @@ struct ExpectedMotor
 QList<ExpectedMotor> expectedMotors()
 {
     return {
-        {"C6", 18, 70, {3, 5, 7}, 10.8, 24.1, "Maker X", "Made-up test motors\n\nsecond paragraph",
+        {"TW-C6R", 18, 70, {3, 5, 7}, 10.8, 24.1, "Maker X", "Made-up test motors\n\nsecond paragraph",
          {{0, 0}, {0.05, 3.2}, {0.15, 12.5}, {0.22, 9.8}, {0.4, 5.1}, {1.2, 4.6}, {1.75, 4.4}, {1.85, 0}}},
-        {"D12", 24, 70, {0}, 21.1, 42.2, "Maker X", "booster without ejection charge",
+        {"TW-D10R", 24, 70, {0}, 21.1, 42.2, "Maker X", "booster without ejection charge",
          {{0, 0}, {0.049, 2.5}, {0.12, 9.4}, {0.28, 26.0}, {0.35, 14.1}, {1.44, 8.3}, {1.65, 0}}},
-        {"G80", 29, 124, {4, 6}, 62.5, 120.6, "Acme Rocket Works", "", {{0, 0}, {0.01, 50}, {1.5, 45}, {1.7, 0}}},
+        {"EH-G78N", 29, 124, {4, 6}, 62.5, 120.6, "Acme Rocket Works", "", {{0, 0}, {0.01, 50}, {1.5, 45}, {1.7, 0}}},
     };
 }
 
@@ -89,7 +89,7 @@ class TestRaspFormat : public QObject
     {
         auto motor = std::make_unique<CEngine>();
         fillMotor(*motor, {{0, 0}, {0.1, 5.5}, {1.5, 0}}, 12.3, 24.1, 70);
-        motor->setCode("C6");
+        motor->setCode("TW-C6R");
         motor->setManufacturer("Maker X");
         motor->setDiameter(18);
         motor->setDelays({3, 5});
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QByteArray, field);
         QFETCH(QVector<int32_t>, delays);
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18 70 " + field + " 0.003 0.016 E\n0.1 4\n0.7 0\n"));
+        collection.setFileName(fileWith("TW-A4R 18 70 " + field + " 0.003 0.016 TLW\n0.1 4\n0.7 0\n"));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 1);
         QCOMPARE(collection.engines().at(0)->delays(), delays);
@@ -159,7 +159,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("RASP") << "copy.eng" << QByteArray("A8 18 70 3-5-P 0.003 0.016 E \r\n");
+        QTest::newRow("RASP") << "copy.eng" << QByteArray("TW-A4R 18 70 3-5-P 0.003 0.016 TLW \r\n");
         QTest::newRow("XML") << "copy.oxe" << QByteArray("delays=\"3,5,1000\"");
     }
     void pluggedDelaysAreWrittenBackAsPlugged()
@@ -167,9 +167,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, written);
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18 70 3-5-P 0.003 0.016 E\n0.1 4\n0.7 0\n"
-                                        "B4 18 70 P 0.006 0.02 E\n0.2 5\n0.9 0\n"
-                                        "C6 18 70 0 0.01 0.024 E\n0.1 9\n1.8 0\n"));
+        collection.setFileName(fileWith("TW-A4R 18 70 3-5-P 0.003 0.016 TLW\n0.1 4\n0.7 0\n"
+                                        "TW-B5R 18 70 P 0.006 0.02 TLW\n0.2 5\n0.9 0\n"
+                                        "TW-C6R 18 70 0 0.01 0.024 TLW\n0.1 9\n1.8 0\n"));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         const QList<QVector<int32_t>> delays = {{3, 5, 0}, {0}, {0}};
         const QList<QVector<bool>> plugged = {{false, false, true}, {true}, {false}};
@@ -197,14 +197,14 @@ private slots:
     void tokensMayCrossLines()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18\n  70 3\n\n0.003 0.016\tE 0.1 4 0.7 0 1.0 9\nB4 18 70 2 0.006 0.02 E\r\n"
+        collection.setFileName(fileWith("TW-A4R 18\n  70 3\n\n0.003 0.016\tTLW 0.1 4 0.7 0 1.0 9\nTW-B5R 18 70 2 0.006 0.02 TLW\r\n"
                                         "0.2 5\r\n0.9 0\r\n"));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 2);
         // What follows the closing point on its line is not read.
         QCOMPARE(collection.engines().at(0)->points().size(), 3);
         QCOMPARE(collection.engines().at(0)->lengthIn(), 70.0);
-        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("B4"));
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("TW-B5R"));
     }
 
     void writesTheRaspLayout()
@@ -215,7 +215,7 @@ private slots:
         QVERIFY2(collection.save(), qPrintable(collection.lastError()));
         QCOMPARE(dbtest::readBytes(collection.fileName()), QByteArray(";one\r\n"
                                                                       ";two\r\n"
-                                                                      "C6 18 70 3-5 0.0123 0.0241 Maker_X \r\n"
+                                                                      "TW-C6R 18 70 3-5 0.0123 0.0241 Maker_X \r\n"
                                                                       "0.1 5.5\r\n"
                                                                       "1.5 0\r\n"
                                                                       ";\r\n"));
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QString, kilograms);
         CEngine motor;
         fillMotor(motor, {{0, 0}, {0.1, 5.5}, {1.5, 0}}, grams, 2 * grams);
-        motor.setCode("C6");
+        motor.setCode("TW-C6R");
         motor.setManufacturer("M");
         motor.setDiameter(18);
         CEngineDatabase collection;
@@ -274,7 +274,7 @@ private slots:
         QFETCH(QByteArray, field);
         QFETCH(double, grams);
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18 70 3 " + field + " " + field + " E\n0.1 4\n0.7 0\n"));
+        collection.setFileName(fileWith("TW-A4R 18 70 3 " + field + " " + field + " TLW\n0.1 4\n0.7 0\n"));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 1);
         QVERIFY2(collection.engines().at(0)->propellantMassIn() == grams,
@@ -290,19 +290,19 @@ private slots:
         QTest::addColumn<QString>("comments");
         QTest::addColumn<int>("losses");
         const QString comments = "one\n\ntwo";
-        QTest::newRow("plain") << "Maker X" << "C6" << comments << 0;
-        QTest::newRow("a maker holding _") << "Acme_Rockets" << "C6" << comments
+        QTest::newRow("plain") << "Maker X" << "TW-C6R" << comments << 0;
+        QTest::newRow("a maker holding _") << "Acme_Rockets" << "TW-C6R" << comments
                                            << int(CEngineDatabase::ManufacturerBlanks);
-        QTest::newRow("a maker holding a tab") << "Acme\tRockets" << "C6" << comments
+        QTest::newRow("a maker holding a tab") << "Acme\tRockets" << "TW-C6R" << comments
                                                << int(CEngineDatabase::ManufacturerBlanks);
-        QTest::newRow("no maker") << "" << "C6" << comments << int(CEngineDatabase::NoManufacturer);
+        QTest::newRow("no maker") << "" << "TW-C6R" << comments << int(CEngineDatabase::NoManufacturer);
         QTest::newRow("no code") << "Maker X" << "" << comments << int(CEngineDatabase::NoCode);
-        QTest::newRow("a blank at the end of a comment line") << "Maker X" << "C6" << "one \ntwo"
+        QTest::newRow("a blank at the end of a comment line") << "Maker X" << "TW-C6R" << "one \ntwo"
                                                               << int(CEngineDatabase::CommentLines);
-        QTest::newRow("an empty first comment line") << "Maker X" << "C6" << "\ntwo"
+        QTest::newRow("an empty first comment line") << "Maker X" << "TW-C6R" << "\ntwo"
                                                      << int(CEngineDatabase::CommentLines);
-        QTest::newRow("a carriage return") << "Maker X" << "C6" << "one\r\ntwo" << int(CEngineDatabase::CommentLines);
-        QTest::newRow("no comments") << "Maker X" << "C6" << "" << 0;
+        QTest::newRow("a carriage return") << "Maker X" << "TW-C6R" << "one\r\ntwo" << int(CEngineDatabase::CommentLines);
+        QTest::newRow("no comments") << "Maker X" << "TW-C6R" << "" << 0;
     }
     void lossesAreNamedAsTheyHappen()
     {
@@ -413,24 +413,24 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QList<QPointF> good = {{0, 0}, {0.1, 5}, {1, 0}};
         const QVector<int32_t> delays{3};
-        QTest::newRow("no curve") << QList<QPointF>{} << "C6" << delays << "" << "it has no thrust curve.";
-        QTest::newRow("only the origin") << QList<QPointF>{{0, 0}} << "C6" << delays << ""
+        QTest::newRow("no curve") << QList<QPointF>{} << "TW-C6R" << delays << "" << "it has no thrust curve.";
+        QTest::newRow("only the origin") << QList<QPointF>{{0, 0}} << "TW-C6R" << delays << ""
                                          << "it has no thrust curve.";
-        QTest::newRow("no closing zero") << QList<QPointF>{{0, 0}, {0.1, 5}, {1, 2}} << "C6" << delays << ""
+        QTest::newRow("no closing zero") << QList<QPointF>{{0, 0}, {0.1, 5}, {1, 2}} << "TW-C6R" << delays << ""
                                          << "its thrust curve does not end with a thrust of 0.";
         QTest::newRow("zero inside the curve")
-            << QList<QPointF>{{0, 0}, {0.1, 5}, {0.5, 0}, {0.9, 4}, {1.2, 0}} << "C6" << delays << ""
+            << QList<QPointF>{{0, 0}, {0.1, 5}, {0.5, 0}, {0.9, 4}, {1.2, 0}} << "TW-C6R" << delays << ""
             << "its thrust falls to 0 before the last point of its curve.";
         QTest::newRow("thrust not a number")
-            << QList<QPointF>{{0, 0}, {0.1, std::numeric_limits<double>::quiet_NaN()}, {1, 0}} << "C6" << delays
+            << QList<QPointF>{{0, 0}, {0.1, std::numeric_limits<double>::quiet_NaN()}, {1, 0}} << "TW-C6R" << delays
             << "" << "its thrust curve holds a value that is not a number.";
-        QTest::newRow("blank in the code") << good << "C6 5" << delays << ""
+        QTest::newRow("blank in the code") << good << "TW-C6R 5" << delays << ""
                                            << "its code holds a blank or begins with \";\".";
-        QTest::newRow("code read as a comment") << good << ";C6" << delays << ""
+        QTest::newRow("code read as a comment") << good << ";TW-C6R" << delays << ""
                                                 << "its code holds a blank or begins with \";\".";
-        QTest::newRow("negative delay") << good << "C6" << QVector<int32_t>{-1} << ""
+        QTest::newRow("negative delay") << good << "TW-C6R" << QVector<int32_t>{-1} << ""
                                         << "it has a negative ejection delay.";
-        QTest::newRow("comment line too long") << good << "C6" << delays << QString(1024, QLatin1Char('c'))
+        QTest::newRow("comment line too long") << good << "TW-C6R" << delays << QString(1024, QLatin1Char('c'))
                                                << "a line of it would be longer than 1024 characters.";
     }
     void motorsThatCannotReadBackAreRefused()
@@ -460,50 +460,50 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("kept");
         QTest::addColumn<QString>("report");
-        const QByteArray good = "A8 18 70 3 0.003 0.016 E\n0.1 4\n0.7 0\n";
+        const QByteArray good = "TW-A4R 18 70 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n";
         QTest::newRow("curve without its closing zero at the end")
-            << good + "B4 18 70 2 0.006 0.02 E\n0.2 5\n0.9 1\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\n" << 1
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 6 \"0.9 1\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "Line 6 \"0.9 1\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe file ends inside the engine.\n";
         QTest::newRow("curve running into the next motor")
-            << good + "B4 18 70 2 0.006 0.02 E\n0.2 5\n0.9 1\nC6 18 70 5 0.01 0.024 E\n0.1 9\n1.8 0\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\nTW-C6R 18 70 5 0.01 0.024 TLW\n0.1 9\n1.8 0\n" << 1
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 7 \"C6 18 70 5 0.01 0.024 E\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 "
-               "(Engine thrust curve)\nEngine Database Data Error: Expected float, found C6\n";
+               "Line 7 \"TW-C6R 18 70 5 0.01 0.024 TLW\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 "
+               "(Engine thrust curve)\nEngine Database Data Error: Expected float, found TW-C6R\n";
         QTest::newRow("word in a number field")
-            << "; first\nA8 18 seventy 3 0.003 0.016 E\n0.1 4\n0.7 0\n" + good << 0
+            << "; first\nTW-A4R 18 seventy 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good << 0
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 2 \"A8 18 seventy 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
+               "Line 2 \"TW-A4R 18 seventy 3 0.003 0.016 TLW\"\nLast engine code: TW-A4R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found seventy\n";
-        QTest::newRow("header cut short") << good + "B4 18 70" << 1
+        QTest::newRow("header cut short") << good + "TW-B5R 18 70" << 1
                                           << "Error reading the engine database.\nThe file format is incorrect.\n"
-                                             "Check the following entry:\nLine 4 \"B4 18 70\"\nLast engine code: "
-                                             "B4, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
+                                             "Check the following entry:\nLine 4 \"TW-B5R 18 70\"\nLast engine code: "
+                                             "TW-B5R, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
                                              "ends inside the engine.\n";
         // A message quotes at most 60 characters of the file, its unprintable ones as "?".
         const QByteArray word(70, 'w');
-        const QString line = QStringLiteral("B4 18 ") + QString(word) + QStringLiteral(" 2 0.006 0.02 E");
+        const QString line = QStringLiteral("TW-B5R 18 ") + QString(word) + QStringLiteral(" 2 0.006 0.02 TLW");
         QTest::newRow("long field quoted in part")
-            << good + "B4 18 " + word + " 2 0.006 0.02 E\n0.2 5\n0.9 0\n" << 1
+            << good + "TW-B5R 18 " + word + " 2 0.006 0.02 TLW\n0.2 5\n0.9 0\n" << 1
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 4 \"" + line.left(60) + "...\"\nLast engine code: B4, Last manufacturer: \nData field "
+               "Line 4 \"" + line.left(60) + "...\"\nLast engine code: TW-B5R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found "
                    + QString(60, 'w') + "...\n";
         QTest::newRow("unprintable character quoted as ?")
-            << "A8 18 7\x7f 3 0.003 0.016 E\n0.1 4\n0.7 0\n" + good << 0
+            << "TW-A4R 18 7\x7f 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good << 0
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 1 \"A8 18 7? 3 0.003 0.016 E\"\nLast engine code: A8, Last manufacturer: \nData field "
+               "Line 1 \"TW-A4R 18 7? 3 0.003 0.016 TLW\"\nLast engine code: TW-A4R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
         QTest::newRow("time before ignition")
-            << good + "B4 18 70 2 0.006 0.02 E\n-0.1 5\n0.5 10\n1.0 0\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n-0.1 5\n0.5 10\n1.0 0\n" << 1
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 5 \"-0.1 5\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "Line 5 \"-0.1 5\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe time -0.1 s of a thrust curve point is negative.\n";
         QTest::newRow("time running backwards")
-            << good + "B4 18 70 2 0.006 0.02 E\n0.5 10\n0.3 8\n1.0 0\n" + good << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.5 10\n0.3 8\n1.0 0\n" + good << 1
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
-               "Line 6 \"0.3 8\"\nLast engine code: B4, Last manufacturer: E\nData field index: 7 (Engine thrust "
+               "Line 6 \"0.3 8\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe time 0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before "
                "it.\n";
         QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
@@ -522,14 +522,14 @@ private slots:
         QCOMPARE(collection.lastError(), report);
         QCOMPARE(collection.engineCount(), 1 + kept);
         if (kept > 0)
-            QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("A8"));
+            QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("TW-A4R"));
     }
 
     // Two points of one time (a step of the thrust) are kept as they are.
     void aCurveMayStepAtOneTime()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18 70 3 0.003 0.016 E\n0.1 4\n0.1 2\n0.7 0\n"));
+        collection.setFileName(fileWith("TW-A4R 18 70 3 0.003 0.016 TLW\n0.1 4\n0.1 2\n0.7 0\n"));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         const CEngine &motor = *collection.engines().at(0);
         QCOMPARE(motor.points().size(), 4);
@@ -542,7 +542,7 @@ private slots:
     // A file with bytes no text file holds is refused whole, and the message quotes none of them.
     void aFileOfNoTextIsRefusedWhole()
     {
-        const QByteArray good = "A8 18 70 3 0.003 0.016 E\n0.1 4\n0.7 0\n";
+        const QByteArray good = "TW-A4R 18 70 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n";
         CEngineDatabase collection;
         collection.addEngineCopy(*writableMotor());
         collection.setFileName(fileWith(good + QByteArray("QXZV\x00\x01\xff\n", 8)));
@@ -563,7 +563,7 @@ private slots:
     {
         QFETCH(QByteArray, maker);
         CEngineDatabase collection;
-        collection.setFileName(fileWith("A8 18 70 3 0.003 0.016 " + maker + "\n0.1 4\n0.7 0\n"));
+        collection.setFileName(fileWith("TW-A4R 18 70 3 0.003 0.016 " + maker + "\n0.1 4\n0.7 0\n"));
         QVERIFY(collection.load(false));
         QCOMPARE(collection.engines().at(0)->manufacturer(), QStringLiteral("Müller"));
         QVERIFY(collection.save());
