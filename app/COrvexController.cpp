@@ -1,4 +1,5 @@
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 #include "app/SimulationPrepHost.h"
 #include "simsetup/C6DOFPrepController.h"
 
@@ -27,11 +28,6 @@
 #include <utility>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
 
 // Selection states of parts in the drawings.
 enum PartSelectionState : int { NotSelected = 0, Selected = 1, OtherSelected = 2 };
@@ -408,4 +404,13 @@ void COrvexController::partLostFocus()
         return;
     setSelectionStates(m_document->rocket(), nullptr);
     emit refresh(OX::Refresh_Redraw);
+}
+
+bool refusedWhileEditing(CRocketDesignController *design, QWidget *window, QzanPromptService::Severity severity,
+                         const char *text)
+{
+    if (!design || !design->isEditingComponent())
+        return false;
+    QzanPromptService::current()->message(window, severity, translated("Orvex"), translated(text));
+    return true;
 }

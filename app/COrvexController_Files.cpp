@@ -1,6 +1,7 @@
-// COrvexController: the design file commands and the exit command.
+// COrvexController: the design file commands, the design description and the exit command.
 
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 
 #include "app/ResolvedPaths.h"
 #include "appstate/COrvexGlobal.h"
@@ -13,6 +14,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/RecentList.h"
 #include "foundation/widgets/RecentFilesMenu.h"
+#include "mainwindow/CRocketDescriptionDialog.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
 #include "results/CSimulationTable.h"
@@ -31,11 +33,6 @@
 #include <iterator>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
 
 const QString kUiSection = QStringLiteral("UI");
 const QString kLastOpenFolderKey = QStringLiteral("LastFileOpenPath");
@@ -467,4 +464,20 @@ void COrvexController::fileExit()
     // The 3-D view goes before the windows it renders into.
     m_view3D.reset();
     QzanPlatformServices::current()->exitEventLoop(0);
+}
+
+void COrvexController::fileDescription()
+{
+    CRocket *current = rocket();
+    if (!current)
+        return;
+    CRocketDescriptionDialog dialog(m_mainWindow.get());
+    dialog.rocket_Comments_edit->setText(current->comments());
+    dialog.rocket_Designer_edit->setText(current->designer());
+    dialog.rocket_revisions_edit->setText(current->revisions());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    current->setComments(dialog.rocket_Comments_edit->toPlainText());
+    current->setDesigner(dialog.rocket_Designer_edit->toPlainText());
+    current->setRevisions(dialog.rocket_revisions_edit->toPlainText());
 }

@@ -1,4 +1,4 @@
-// COrvexController: the Help menu and the design description.
+// COrvexController: the Help menu.
 
 #include "app/COrvexController.h"
 
@@ -8,9 +8,7 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/CAboutOrvexController.h"
-#include "mainwindow/CRocketDescriptionDialog.h"
 #include "mainwindow/OrvexMainWindow.h"
-#include "model/CRocket.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -48,18 +46,7 @@ void COrvexController::tutorialVideos()
     QzanPlatformServices::current()->openUrl(QUrl(QString::fromLatin1(kTutorialVideosUrl)));
 }
 
-void COrvexController::fileDescription()
+void COrvexController::helpCheckForUpdates()
 {
-    CRocket *current = rocket();
-    if (!current)
-        return;
-    CRocketDescriptionDialog dialog(m_mainWindow.get());
-    dialog.rocket_Comments_edit->setText(current->comments());
-    dialog.rocket_Designer_edit->setText(current->designer());
-    dialog.rocket_revisions_edit->setText(current->revisions());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    current->setComments(dialog.rocket_Comments_edit->toPlainText());
-    current->setDesigner(dialog.rocket_Designer_edit->toPlainText());
-    current->setRevisions(dialog.rocket_revisions_edit->toPlainText());
+    runUpdateCheck(QString(), false);
 }

@@ -1,6 +1,7 @@
 // COrvexController: the script plug-ins' menu entries and their reports.
 
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 
 #include "app/CMenuPlugin.h"
 #include "app/CPluginController.h"
@@ -15,11 +16,6 @@
 #include <QMenu>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
 
 // Where a plug-in's entry goes: the first row whose menu and sub-menu fit (a null sub-menu fits any).
 struct PluginMenuRule

@@ -2,6 +2,7 @@
 // Edit commands.
 
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexRefresh.h"
@@ -21,15 +22,6 @@
 #include "results/CTextReportController.h"
 
 #include <QApplication>
-
-namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
-
-} // namespace
 
 // --- Edit
 
@@ -191,13 +183,10 @@ QString partsDatabasePath(const QString &name)
 
 bool COrvexController::editPartsDatabase(const QString &name)
 {
-    if (m_designController && m_designController->isEditingComponent()) {
-        QzanPromptService::current()->message(
-            m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-            translated("You cannot edit parts database files while a component is being edited.\nPlease close the "
-                       "component editor and then try again."));
+    if (refusedWhileEditing(m_designController.get(), m_mainWindow.get(), QzanPromptService::Warning,
+                            "You cannot edit parts database files while a component is being edited.\nPlease close "
+                            "the component editor and then try again."))
         return false;
-    }
     if (!theOrvexGlobal)
         return false;
     theOrvexGlobal->reopenMaterialsDatabase(); // the material choices of the grid

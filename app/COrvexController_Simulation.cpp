@@ -2,6 +2,7 @@
 // replay in the outside visualiser.
 
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 #include "app/CFileCopier.h"
 #include "app/ResolvedPaths.h"
 #include "app/RunProgressRelay.h"
@@ -49,11 +50,6 @@
 #include <memory>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
 
 void warn(const char *text, QzanPromptService::Severity severity = QzanPromptService::Warning)
 {
@@ -918,4 +914,9 @@ void COrvexController::simContextMenuSelection(int opCode)
     }
     default: break;
     }
+}
+
+// Qualifying a design has no steps of its own.
+void COrvexController::qualifyRocketDesign()
+{
 }

@@ -1,6 +1,7 @@
 // COrvexController: initialise, the delayed start-up and the update check.
 
 #include "app/COrvexController.h"
+#include "app/COrvexController_Shared.h"
 
 #include "app/CImportEnginesController.h"
 #include "app/COXUpdateController.h"
@@ -45,11 +46,6 @@
 #include <QTimer>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("COrvexController", text);
-}
 
 constexpr int kStartupDelayMs = 120;
 bool delayedStartupArmed = true;
