@@ -286,16 +286,24 @@ void COrvexController::openDesign(const QString &filename)
     m_lastFileResult = result;
 }
 
+namespace {
+
+// A warning about the design just opened with what the text names (its %1); none when it names nothing.
+void warnAboutOpenedDesign(QWidget *window, const char *text, const QString &named)
+{
+    if (!named.isEmpty())
+        QzanPromptService::current()->message(window, QzanPromptService::Warning, translated("Orvex"),
+                                              translated(text).arg(named));
+}
+
+} // namespace
+
 void COrvexController::warnOfRefusedParts()
 {
-    const QString refused = refusedPartsText(m_document->rocket());
-    if (refused.isEmpty())
-        return;
-    QzanPromptService::current()->message(
-        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-        translated("Parts of this design hold values that their editors refuse. The design is open, but a "
-                   "simulation can be run only when they are mended:\n\n%1")
-            .arg(refused));
+    warnAboutOpenedDesign(m_mainWindow.get(),
+                          "Parts of this design hold values that their editors refuse. The design is open, but a "
+                          "simulation can be run only when they are mended:\n\n%1",
+                          refusedPartsText(m_document->rocket()));
 }
 
 void COrvexController::warnOfRefusedLaunchConditions()
@@ -312,27 +320,20 @@ void COrvexController::warnOfRefusedLaunchConditions()
         const QString name = simulations[i]->simulationName();
         named << translated("Simulation %1 \"%2\":\n%3").arg(i + 1).arg(name, values);
     }
-    if (refused == 0)
-        return;
     if (refused > kNamedAtMost)
         named << translated("... and %1 more simulations.").arg(refused - kNamedAtMost);
-    QzanPromptService::current()->message(
-        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-        translated("Simulations of this design hold launch conditions outside their ranges. The design is open, but "
-                   "they can be run only when the values are mended in their set-up:\n\n%1")
-            .arg(named.join(QStringLiteral("\n\n"))));
+    warnAboutOpenedDesign(m_mainWindow.get(),
+                          "Simulations of this design hold launch conditions outside their ranges. The design is "
+                          "open, but they can be run only when the values are mended in their set-up:\n\n%1",
+                          named.join(QStringLiteral("\n\n")));
 }
 
 void COrvexController::warnOfEventsWithoutDevice()
 {
-    const QString events = eventsWithoutDeviceText(*m_document);
-    if (events.isEmpty())
-        return;
-    QzanPromptService::current()->message(
-        m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
-        translated("Recovery events of this design name no recovery device of it: their part was deleted, or "
-                   "is no parachute or streamer. They deploy nothing; a run leaves them out:\n\n%1")
-            .arg(events));
+    warnAboutOpenedDesign(m_mainWindow.get(),
+                          "Recovery events of this design name no recovery device of it: their part was deleted, or "
+                          "is no parachute or streamer. They deploy nothing; a run leaves them out:\n\n%1",
+                          eventsWithoutDeviceText(*m_document));
 }
 
 void COrvexController::dropEventsOfDeletedParts()

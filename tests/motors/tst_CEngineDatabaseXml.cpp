@@ -338,7 +338,7 @@ private slots:
                                  "  <comments>skipped <b>with children</b></comments>\n"
                                  "  <last-error>kept from the file</last-error>\n"
                                  "  <engine-list>\n"
-                                 "    <engine code=\"A8\" mfg=\"E\" colour=\"red\" dia=\"18\" Type=\"rocket\">\n"
+                                 "    <engine code=\"A8\" mfg=\"TLW\" colour=\"red\" dia=\"18\" Type=\"rocket\">\n"
                                  "      <len>70</len>\n"
                                  "      <picture><png/></picture>\n"
                                  "      <comments>inner text</comments>\n"
