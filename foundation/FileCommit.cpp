@@ -196,9 +196,12 @@ bool commitSaveFile(QzanCommitFile &file, QString *reason)
     return false;
 }
 
-bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
+namespace {
+
+bool writeAndCommit(const QString &fileName, const QByteArray &bytes, bool forcedToDisk, QString *reason)
 {
     QzanCommitFile file(fileName);
+    file.setForcedToDisk(forcedToDisk);
     if (!file.open(QIODevice::WriteOnly)) {
         setReason(reason, file.errorString());
         return false;
@@ -206,13 +209,14 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
     return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
 }
 
+} // namespace
+
+bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
+{
+    return writeAndCommit(fileName, bytes, true, reason);
+}
+
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
-    QzanCommitFile file(fileName);
-    file.setForcedToDisk(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setReason(reason, file.errorString());
-        return false;
-    }
-    return writeWhole(file, bytes, reason) && commitSaveFile(file, reason);
+    return writeAndCommit(fileName, bytes, false, reason);
 }
