@@ -44,9 +44,11 @@ int CFileCopier::copy(const QString &source, const QString &destinationFolder)
     return QzanResult::Ok;
 }
 
-CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString &destinationFolder)
+CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString &destinationFolder,
+                                           const QString &name)
 {
-    const QString destination = destinationFolder + QLatin1Char('/') + QFileInfo(source).fileName();
+    const QString destination =
+        destinationFolder + QLatin1Char('/') + (name.isEmpty() ? QFileInfo(source).fileName() : name);
     m_processed.append(destination);
     if (sameFile(source, destination))
         return AlreadyInPlace;

@@ -19,9 +19,9 @@ public:
     // "/" holds "*" or "?" (sorted by name, symbolic links left out), into the folder under its
     // own name. An empty source does nothing. Always 0.
     int copy(const QString &source, const QString &destinationFolder);
-    // One file into the folder under its own name; a file that already is the destination is
-    // left alone.
-    Outcome copyFile(const QString &source, const QString &destinationFolder);
+    // One file into the folder under its own name, or under the name given; a file that already is
+    // the destination is left alone.
+    Outcome copyFile(const QString &source, const QString &destinationFolder, const QString &name = QString());
 
     // Every destination path handled, in order.
     QStringList processedPaths() const { return m_processed; }

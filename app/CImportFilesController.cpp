@@ -2,9 +2,12 @@
 
 #include "app/CFileCopier.h"
 #include "app/ResolvedPaths.h"
+#include "dbtools/MotorFileNames.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +34,35 @@ const KindTexts kKindTexts[] = {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CImportFilesController", text);
+}
+
+// Whether the two files hold the same bytes.
+bool sameBytes(const QString &a, const QString &b)
+{
+    const qint64 chunkSize = 1 << 20;
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(chunkSize) != second.read(chunkSize))
+            return false;
+    }
+    return first.error() == QFileDevice::NoError && second.error() == QFileDevice::NoError;
+}
+
+// The name the file is copied under: its own, or beside a file of that name that the folder holds
+// (which stays); empty when that file holds the same bytes already.
+QString copyName(const QString &path, const QString &folder, const QString &name)
+{
+    const QString existing = folder + QLatin1Char('/') + name;
+    if (!QFileInfo(existing).isFile())
+        return name;
+    if (sameBytes(path, existing))
+        return QString();
+    const QDir entries(folder);
+    return MotorFileNames(entries.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        .besideName(name);
 }
 
 } // namespace
@@ -84,10 +116,19 @@ int CImportFilesController::importFiles(QWidget *parent)
             failed << QStringLiteral("<b>%1</b>: %2<br>").arg(name, reason.toHtmlEscaped());
             continue;
         }
-        switch (copier.copyFile(path, destination)) {
+        const QString copiedName = isDestination ? name : copyName(path, destination, name);
+        if (copiedName.isEmpty()) {
+            inPlace << QStringLiteral("<b>%1</b><br>").arg(name);
+            continue;
+        }
+        switch (copier.copyFile(path, destination, copiedName)) {
         case CFileCopier::Copied:
             ++copied;
-            m_report += QStringLiteral("<b>%1</b><br>").arg(name);
+            m_report += copiedName == name
+                            ? QStringLiteral("<b>%1</b><br>").arg(name)
+                            : tr("<b>%1</b> as <b>%2</b>: a file of that name is there already and stays as it "
+                                 "was.<br>")
+                                  .arg(name, copiedName.toHtmlEscaped());
             break;
         case CFileCopier::AlreadyInPlace:
             inPlace << QStringLiteral("<b>%1</b><br>").arg(name);

@@ -5,8 +5,11 @@
 class QWidget;
 
 // Lets the user pick files anywhere and copies them into a folder of the user data folder, then
-// shows a summary of what was copied. A file that is already the destination is left alone and a
-// failed copy is listed with its reason; neither counts as copied.
+// shows a summary of what was copied. A file that is already the destination, or whose name and bytes
+// the folder holds already, is left alone, and a failed copy is listed with its reason; none of them
+// counts as copied. A file of the folder that has the name of a copy but other bytes stays as it is:
+// the copy is kept beside it with "_2" (or the next count free) before its extension, and the summary
+// names both.
 class CImportFilesController
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileStamp.h"
 #include "view3d/View3DHost.h"
 
 #include <QIcon>
@@ -414,6 +415,8 @@ private:
     std::unique_ptr<OrvexMainWindow> m_mainWindow;
     std::unique_ptr<COrvexDoc> m_savedState; // null for a new design
     QString m_designFileName;
+    // The design file as it was read or last saved: a save over a file changed since asks first.
+    QzanFileStamp m_designFileStamp;
     std::unique_ptr<RktRender3D> m_view3D;
     int m_page3D = -1;
     int m_lastFileResult = 0;

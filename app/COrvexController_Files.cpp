@@ -191,6 +191,7 @@ void COrvexController::fileNew()
         return;
     m_document->resetToDefaults();
     m_designFileName.clear();
+    m_designFileStamp = QzanFileStamp();
     m_document->rocket().setFileName(QString());
     updateMainform();
     m_savedState.reset();
@@ -265,6 +266,7 @@ void COrvexController::openDesign(const QString &filename)
                 removeRecentItem(filename, theOrvexGlobal->mruList);
         } else {
             m_designFileName = filename;
+            m_designFileStamp = QzanFileStamp::of(filename);
             addRecentDesign(filename);
             if (filename.contains(QLatin1Char('/'))) {
                 m_openFolder = folderOf(filename);
@@ -352,6 +354,7 @@ bool COrvexController::saveDesign(const QString &fileName)
         return false;
     }
     m_designFileName = fileName;
+    m_designFileStamp = QzanFileStamp::of(fileName);
     takeSavedState();
     updateMainform();
     addRecentDesign(fileName);
@@ -364,7 +367,15 @@ bool COrvexController::saveDesignWithDialog()
         return false;
     if (m_designFileName.isEmpty())
         return saveDesignAs();
-    return saveDesign(m_designFileName);
+    switch (askBeforeSavingOver(m_mainWindow.get(), translated("Orvex"), m_designFileName, m_designFileStamp)) {
+    case ChangedFileAnswer::Overwrite:
+        return saveDesign(m_designFileName);
+    case ChangedFileAnswer::SaveAs:
+        return saveDesignAs();
+    case ChangedFileAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 bool COrvexController::saveDesignAs()

@@ -74,11 +74,17 @@ QString MotorFileNames::proposal(const QString &baseName, int motorId, const QSt
     const QString plain = fitted(base, extension);
     if (isFree(plain, motorId))
         return plain;
-    const QString suffix = QStringLiteral("_%1").arg(motorId);
+    return firstFree(base, QStringLiteral("_%1").arg(motorId), extension,
+                     [&](const QString &name) { return isFree(name, motorId); });
+}
+
+QString MotorFileNames::firstFree(const QString &base, const QString &suffix, const QString &extension,
+                                  const std::function<bool(const QString &)> &isFreeName)
+{
     for (int count = 1;; ++count) {
         const QString counted = count == 1 ? suffix : QStringLiteral("%1_%2").arg(suffix).arg(count);
         const QString name = fitted(base, counted + extension);
-        if (isFree(name, motorId))
+        if (isFreeName(name))
             return name;
     }
 }
@@ -86,4 +92,16 @@ QString MotorFileNames::proposal(const QString &baseName, int motorId, const QSt
 void MotorFileNames::take(const QString &fileName)
 {
     m_download.insert(folded(fileName));
+}
+
+QString MotorFileNames::besideName(const QString &fileName) const
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    // The first count is the name itself, which the entry holds.
+    return firstFree(base, QString(), extension, [this, &fileName](const QString &name) {
+        const QString key = folded(name);
+        return name != fileName && !m_folder.contains(key) && !m_download.contains(key);
+    });
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // The names of the motor files a download writes into a folder: safe characters only, short enough for
 // every file system, and one file per motor. A name taken by an entry of the folder or by an earlier
@@ -38,11 +39,19 @@ public:
     QString proposal(const QString &baseName, int motorId, const QString &extension) const;
     // The name now holds a motor of this download.
     void take(const QString &fileName);
+    // The name of a second file beside the folder's entry of the given name, which stays: the name
+    // with "_" and a count from 2 before its extension, the first that no entry of the folder and no
+    // name taken holds.
+    QString besideName(const QString &fileName) const;
 
 private:
     // The base name cut so that the suffix and extension fit, then both.
     static QString fitted(const QString &base, const QString &suffixAndExtension);
     bool isFree(const QString &fileName, int motorId) const;
+    // The first free name of the base name followed by the suffix, then by the suffix, "_" and a count
+    // from 2, each with the extension.
+    static QString firstFree(const QString &base, const QString &suffix, const QString &extension,
+                             const std::function<bool(const QString &)> &isFreeName);
 
     QSet<QString> m_folder;   // case-folded
     QSet<QString> m_download; // case-folded

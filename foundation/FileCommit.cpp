@@ -83,6 +83,7 @@ bool QzanCommitFile::open(OpenMode mode)
     for (int tries = 0; tries < kNameTries; ++tries) {
         setFileName(OwnTemporaryFiles::temporaryName(m_target));
         if (QFile::open((mode & ~Truncate) | NewOnly)) {
+            m_inUse.mark(handle());
             if (old.exists())
                 setPermissions(old.permissions());
             return true;
@@ -136,6 +137,7 @@ bool QzanCommitFile::commit()
         removeTemporary();
         return fail(reason);
     }
+    m_inUse.release();
     m_completed = false;
     setFileName(QString());
     return true;
@@ -153,6 +155,7 @@ void QzanCommitFile::removeTemporary()
     close();
     if (!temporary.isEmpty())
         QFile::remove(temporary);
+    m_inUse.release();
     m_completed = false;
     setFileName(QString());
 }

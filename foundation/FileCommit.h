@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OwnTemporaryFiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,7 +17,9 @@ QString replacedFilePath(const QString &path);
 // beside the file it replaces, and put in that file's place by one rename once every byte reached
 // the disk. A link is written through to the file it names; the new file keeps the old one's
 // permissions. A file cancelled, or destroyed before its commit, removes its temporary file and
-// leaves the old file as it was. fileName() is the temporary file's name while it is written.
+// leaves the old file as it was. fileName() is the temporary file's name while it is written; the
+// temporary file is marked as in use until it is renamed or removed, so that no start-up sweep of
+// another program takes it.
 class QzanCommitFile : public QFile
 {
     Q_OBJECT
@@ -44,6 +48,7 @@ private:
     void removeTemporary();
 
     QString m_target;
+    OwnTemporaryFiles::InUse m_inUse;
     bool m_cancelled = false;
     bool m_completed = false;
     bool m_forcedToDisk = true;

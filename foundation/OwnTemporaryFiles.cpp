@@ -5,11 +5,19 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QDateTime kProgramStart = QDateTime::currentDateTimeUtc();
 
 const QString kMark = QStringLiteral(".orvex-tmp-");
+const QString kKeptMark = QStringLiteral(".orvex-kept-");
 const char kRandomCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 const int kRandomLength = 8;
 
@@ -18,17 +26,87 @@ bool isRandomCharacter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
+QString markedName(const QString &path, const QString &mark)
+{
+    QString name = path + mark;
+    const int choices = int(sizeof kRandomCharacters) - 1;
+    for (int i = 0; i < kRandomLength; ++i)
+        name += QLatin1Char(kRandomCharacters[QRandomGenerator::global()->bounded(choices)]);
+    return name;
+}
+
+// Opens a file for a lock without following a link and without waiting on a pipe; -1 when it cannot
+// be opened for reading or writing.
+int openForLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (const int access : {O_RDONLY, O_WRONLY}) {
+        const int handle = ::open(name.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle >= 0)
+            return handle;
+    }
+    return -1;
+}
+
+// Removes a leftover unless a program marks it as in use; the lock taken keeps a program from
+// marking it while it goes. A file that cannot be opened stays.
+bool removeUnlessInUse(const QString &path)
+{
+    const int handle = openForLock(path);
+    if (handle < 0)
+        return false;
+    bool removed = false;
+    struct stat opened;
+    struct stat named;
+    const bool locked = ::flock(handle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    // The name must still be the file locked: a rename may have put another file there meanwhile.
+    if (locked && ::fstat(handle, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        removed = ::unlink(QFile::encodeName(path).constData()) == 0;
+    ::close(handle);
+    return removed;
+}
+
 } // namespace
 
 namespace OwnTemporaryFiles {
 
 QString temporaryName(const QString &path)
 {
-    QString name = path + kMark;
-    const int choices = int(sizeof kRandomCharacters) - 1;
-    for (int i = 0; i < kRandomLength; ++i)
-        name += QLatin1Char(kRandomCharacters[QRandomGenerator::global()->bounded(choices)]);
-    return name;
+    return markedName(path, kMark);
+}
+
+QString keptName(const QString &path)
+{
+    return markedName(path, kKeptMark);
+}
+
+InUse::~InUse()
+{
+    release();
+}
+
+void InUse::mark(int handle)
+{
+    release();
+    m_handle = handle < 0 ? -1 : ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (m_handle >= 0 && ::flock(m_handle, LOCK_EX | LOCK_NB) != 0)
+        release();
+}
+
+void InUse::mark(const QString &path)
+{
+    const int handle = openForLock(path);
+    mark(handle);
+    if (handle >= 0)
+        ::close(handle);
+}
+
+void InUse::release()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+    m_handle = -1;
 }
 
 bool isTemporaryName(const QString &fileName)
@@ -66,7 +144,7 @@ QStringList removeStale(const QString &folder, const QDateTime &writtenBefore)
         if (entry.isSymLink() || !entry.isFile() || !isTemporaryName(entry.fileName())
             || entry.lastModified() >= writtenBefore)
             continue;
-        if (QFile::remove(entry.filePath()))
+        if (removeUnlessInUse(entry.filePath()))
             removed << entry.fileName();
     }
     return removed;

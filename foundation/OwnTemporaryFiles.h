@@ -7,13 +7,40 @@
 // The names of the temporary files the program writes beside a file while it replaces it, and the
 // removal of those that a stopped program left behind. Every such file has one form of name that
 // no person gives a file: the file's own name, ".orvex-tmp-" and eight random lower-case letters
-// and digits.
+// and digits. A program marks the temporary files it works on as in use (InUse), and no sweep
+// removes them.
 namespace OwnTemporaryFiles {
 
 // A new temporary name beside the named file.
 QString temporaryName(const QString &path);
 // Whether a file name (without its folder) has the form of a temporary name.
 bool isTemporaryName(const QString &fileName);
+// A new name beside the named file for an old file that the program keeps for the user when it could
+// not put it back: the file's own name, ".orvex-kept-" and eight random letters and digits. No sweep
+// takes it.
+QString keptName(const QString &path);
+
+// Marks a temporary file as in use for as long as it lives: a lock on the open file (flock), which
+// also holds across the file's renames and after the caller closed its own handle. Where the file
+// system takes no locks nothing is marked.
+class InUse
+{
+public:
+    InUse() = default;
+    ~InUse();
+    InUse(const InUse &) = delete;
+    InUse &operator=(const InUse &) = delete;
+
+    // Marks the file open on the handle (a file descriptor), in place of the one marked before.
+    void mark(int handle);
+    // Marks the named file, which it opens.
+    void mark(const QString &path);
+    // The file is no longer in use.
+    void release();
+
+private:
+    int m_handle = -1;
+};
 
 // A record database's rewrite: its backup is the file's name with its extension replaced by "BAK"
 // (a name without one gets it appended; a file that itself ends so, a dot and it), its temporary
@@ -24,7 +51,7 @@ void databaseRewriteNames(const QString &path, QString &backupName, QString &tem
 QDateTime programStart();
 
 // Removes the folder's files (not its folders or links) last written before the time whose names
-// are temporary names. The names of the files removed.
+// are temporary names, unless a program marks them as in use. The names of the files removed.
 QStringList removeStale(const QString &folder, const QDateTime &writtenBefore);
 
 } // namespace OwnTemporaryFiles

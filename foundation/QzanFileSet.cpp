@@ -119,7 +119,7 @@ bool QzanFileSet::keepOldFiles(QString *failedPath, QString *reason)
     }
     for (const QString &path : qAsConst(paths)) {
         if (!QFileInfo(path).isFile()) {
-            m_kept.push_back({path, QString()});
+            m_kept.push_back({path, QString(), nullptr});
             continue;
         }
         const QString kept = OwnTemporaryFiles::temporaryName(path);
@@ -132,7 +132,9 @@ bool QzanFileSet::keepOldFiles(QString *failedPath, QString *reason)
             dropKeptFiles();
             return false;
         }
-        m_kept.push_back({path, kept});
+        auto inUse = std::make_unique<OwnTemporaryFiles::InUse>();
+        inUse->mark(kept);
+        m_kept.push_back({path, kept, std::move(inUse)});
     }
     return true;
 }
@@ -149,13 +151,29 @@ QString QzanFileSet::restoreOldFiles(const QStringList &replaced)
         } else if (std::rename(QFile::encodeName(kept.keptPath).constData(),
                                QFile::encodeName(kept.path).constData())
                    != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             failures << QCoreApplication::translate("QzanFileSet",
                                                     "The old file %1 could not be put back (%2); it is kept as %3.")
-                            .arg(kept.path, QString::fromLocal8Bit(std::strerror(errno)), kept.keptPath);
+                            .arg(kept.path, reason, keepForTheUser(kept.path, kept.keptPath));
         }
     }
     m_kept.clear();
     return failures.join(QLatin1Char('\n'));
+}
+
+QString QzanFileSet::keepForTheUser(const QString &path, const QString &keptPath)
+{
+    // Names tried before the file stays where it is.
+    constexpr int kNameTries = 16;
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        const QString lasting = OwnTemporaryFiles::keptName(path);
+        if (QFileInfo::exists(lasting) || QFileInfo(lasting).isSymLink())
+            continue;
+        if (std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(lasting).constData()) == 0)
+            return lasting;
+        break;
+    }
+    return keptPath;
 }
 
 void QzanFileSet::dropKeptFiles()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OwnTemporaryFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,10 @@ class QzanCommitFile;
 
 // Files written as one set: each goes to a temporary file beside its name (QzanCommitFile), and
 // commit puts them all in place only once every one of them is complete (flushed and synced to the
-// disk). The old files are kept under a temporary name until every new one is in place, so a commit
-// that fails part-way puts them back. A set that is discarded, or destroyed before its commit, leaves every old file as
-// it was.
+// disk). The old files are kept under a temporary name, marked as in use, until every new one is in
+// place, so a commit that fails part-way puts them back; one that cannot be put back is kept under a
+// name of its own (OwnTemporaryFiles::keptName), which the failure names. A set that is discarded,
+// or destroyed before its commit, leaves every old file as it was.
 class QzanFileSet
 {
 public:
@@ -47,10 +50,13 @@ private:
     {
         QString path;
         QString keptPath;
+        std::unique_ptr<OwnTemporaryFiles::InUse> inUse;
     };
     bool keepOldFiles(QString *failedPath, QString *reason);
     // Puts the kept files back and removes the new files that had none; the failures' texts.
     QString restoreOldFiles(const QStringList &replaced);
+    // A kept file that could not be put back moves to a lasting name; the name it is then kept under.
+    static QString keepForTheUser(const QString &path, const QString &keptPath);
     void dropKeptFiles();
 
     std::vector<Kept> m_kept;

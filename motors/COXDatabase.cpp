@@ -349,11 +349,13 @@ bool COXDatabase::deleteRecord(int n)
         showMessage(tr(kDeleteTempFailure).arg(tempName, temp.errorString()));
         return false;
     }
+    m_tempInUse.mark(temp.handle());
     QString error;
     const bool written = copyRecords(temp, 0, n, error) && copyRecords(temp, n + 1, m_recordCount, error)
         && closeWritten(temp, error);
     if (!written) {
         discardTemp(temp);
+        m_tempInUse.release();
         close();
         showMessage(tr(kWriteFailure).arg(m_fileName, error));
         return false;
@@ -861,8 +863,10 @@ bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &fi
 {
     tempAndBackupNames(backupName, tempName);
     file.setFileName(tempName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        m_tempInUse.mark(file.handle());
         return true;
+    }
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
     return false;
 }
@@ -875,6 +879,7 @@ bool COXDatabase::writeTempFile(QString &backupName, QString &tempName, const Te
     if (write(temp, error) && closeWritten(temp, error))
         return true;
     discardTemp(temp);
+    m_tempInUse.release();
     return false;
 }
 
@@ -1084,6 +1089,7 @@ bool COXDatabase::replaceFile(const QString &backupName, const QString &tempName
     if (copyToBackup(backupName, texts, error))
         return renameTempOver(tempName, texts[2], error);
     QFile::remove(tempName);
+    m_tempInUse.release();
     return false;
 }
 
@@ -1102,11 +1108,15 @@ bool COXDatabase::renameTempOver(const QString &tempName, const char *text, QStr
     const QString target = replacedFilePath(m_fileName);
     if (QFileInfo::exists(target))
         QFile::setPermissions(tempName, QFile::permissions(target));
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
+    const bool renamed =
+        std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!renamed) {
         error = tr(text).arg(m_fileName, tempName, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(tempName);
-        return false;
     }
+    m_tempInUse.release();
+    if (!renamed)
+        return false;
     m_indexValid = false;
     return true;
 }

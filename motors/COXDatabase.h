@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
@@ -200,6 +201,8 @@ private:
     int m_headerFieldCount = 0;
     int m_fieldCount = 0;
     QFile m_file;
+    // The temporary file of a rewrite, marked as in use until it takes the file's place or goes.
+    OwnTemporaryFiles::InUse m_tempInUse;
     qint64 m_cachedSize = 0;
     QDateTime m_cachedModified;
     QVector<qint64> m_lineOffsets;

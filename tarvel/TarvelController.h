@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileStamp.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "motors/CEngineVendorDatabase.h"
@@ -239,6 +240,8 @@ private:
     std::unique_ptr<QzanConfigFile> m_settings;
     std::unique_ptr<CEngineDatabase> m_database;
     std::unique_ptr<CEngineDatabase> m_savedDatabase;
+    // The open file as it was read or last saved: a save over a file changed since asks first.
+    QzanFileStamp m_fileStamp;
     bool m_uiConnected = false;
     bool m_engineSelected = false;
     std::unique_ptr<CEngine> m_workingEngine;

@@ -71,6 +71,7 @@ void TarvelController::resetDocument()
         return;
     m_database->setFileName(QString());
     m_database->reset();
+    m_fileStamp = QzanFileStamp();
     if (m_savedDatabase) {
         m_savedDatabase->setFileName(QString());
         m_savedDatabase->reset();
@@ -150,6 +151,7 @@ bool TarvelController::loadFile(const QString &path)
     }
     m_engineSelected = false;
     m_database = std::move(loaded);
+    m_fileStamp = QzanFileStamp::of(path);
     takeSavedCopy();
     updateWindowTitle();
     return true;
@@ -207,9 +209,19 @@ void TarvelController::FileSave()
                                .arg(m_database->fileName()));
         return;
     }
+    switch (askBeforeSavingOver(m_mainWindow, tr("Tarvel"), m_database->fileName(), m_fileStamp)) {
+    case ChangedFileAnswer::Overwrite:
+        break;
+    case ChangedFileAnswer::SaveAs:
+        FileSaveAs();
+        return;
+    case ChangedFileAnswer::Cancel:
+        return;
+    }
     if (m_database->isRaspFile())
         warnRaspLimits();
     if (m_database->save()) {
+        m_fileStamp = QzanFileStamp::of(m_database->fileName());
         takeSavedCopy();
         updateControlStates();
     } else {
@@ -268,6 +280,7 @@ void TarvelController::FileSaveAs()
         m_database->setFileName(oldName);
         return;
     }
+    m_fileStamp = QzanFileStamp::of(name);
     takeSavedCopy();
     updateControlStates();
     updateWindowTitle();

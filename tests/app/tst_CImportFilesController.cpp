@@ -1,9 +1,13 @@
 #include "UpdateFixture.h"
 #include "app/CImportEnginesController.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,14 +92,73 @@ private slots:
         QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
     }
 
-    void sameNameIsReplacedWithoutAsking()
+    // A motor file of the user's own that has the name of an imported one stays byte for byte: the
+    // import is kept beside it under the name with "_2" (or the next count free), as downloads keep
+    // theirs, and the report says which. The same bytes under the same name are not copied again.
+    void aUsersFileOfTheSameNameStays_data()
     {
-        writeFile(m_data + "/b.oxe", "<engine-database old=\"1\"/>\n");
+        QTest::addColumn<QStringList>("usersFiles");
+        QTest::addColumn<bool>("throughALink");
+        QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("other bytes") << QStringList{"a.eng"} << false << false << "a_2.eng";
+        QTest::newRow("the first count taken")
+            << QStringList{"a.eng", "a_2.eng", "A_3.ENG"} << false << false << "a_4.eng";
+        QTest::newRow("a link to a file elsewhere") << QStringList{"a.eng"} << true << false << "a_2.eng";
+        QTest::newRow("the same bytes") << QStringList{"a.eng"} << false << true << QString();
+    }
+    void aUsersFileOfTheSameNameStays()
+    {
+        QFETCH(QStringList, usersFiles);
+        QFETCH(bool, throughALink);
+        QFETCH(bool, sameBytes);
+        QFETCH(QString, keptAs);
+        const auto usersBytes = [&](const QString &name) {
+            return sameBytes ? kRaspMotor : QByteArray("; the user's own motor file " + name.toUtf8() + "\n");
+        };
+        const QString outside = m_dir->path() + "/elsewhere/a.eng";
+        for (const QString &name : usersFiles) {
+            if (throughALink && name == "a.eng") {
+                writeFile(outside, usersBytes(name));
+                QVERIFY(QFile::link(outside, m_data + "/a.eng"));
+            } else {
+                writeFile(m_data + "/" + name, usersBytes(name));
+            }
+        }
         ScriptedPrompts prompts;
-        prompts.answer(QStringList{m_source + "/b.oxe"});
-        QCOMPARE(CImportEnginesController().importFiles(nullptr), 1);
-        QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
-        QCOMPARE(prompts.texts("question").size(), 0);
+        prompts.answer(QStringList{m_source + "/a.eng"});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), keptAs.isEmpty() ? 0 : 1);
+
+        for (const QString &name : usersFiles)
+            QCOMPARE(readFile(m_data + "/" + name), usersBytes(name));
+        if (throughALink) {
+            QVERIFY(QFileInfo(m_data + "/a.eng").isSymLink());
+            QCOMPARE(readFile(outside), usersBytes("a.eng"));
+        }
+        QStringList expectedFiles = usersFiles;
+        QString listed;
+        if (keptAs.isEmpty()) {
+            listed = "<b>No engine files imported.</b><br><br><p>Already in the destination folder:<br><b>a.eng</b>"
+                     "<br></p>";
+        } else {
+            QCOMPARE(readFile(m_data + "/" + keptAs), kRaspMotor);
+            expectedFiles << keptAs;
+            listed = "Files:<br><b>a.eng</b> as <b>" + keptAs
+                + "</b>: a file of that name is there already and stays as it was.<br><p>Total copied: 1</p>";
+        }
+        QVERIFY2(controller.report().contains(listed), qPrintable(controller.report()));
+        expectedFiles.sort();
+        QCOMPARE(QDir(m_data).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expectedFiles);
+        QCOMPARE(prompts.calls().last().initial.toInt(),
+                 int(keptAs.isEmpty() ? QzanPromptService::Warning : QzanPromptService::Information));
+        QMessageBox box(keptAs.isEmpty() ? QMessageBox::Warning : QMessageBox::Information, prompts.titles().last(),
+                        prompts.calls().last().text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(orvextest::saveScreenshot(box.grab().toImage(),
+                                          QStringLiteral("engine-import-%1.png")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
     }
 
     void cancelImportsNothing()

@@ -44,9 +44,14 @@ QStringList othersThan(const QString &folder, const QString &name)
 // place, it hands on the names of the folder's files but the one written.
 using OwnWrite = std::function<bool(const QString &folder, QStringList &namesWhileWriting)>;
 
+// Writes the named file of the folder by one of the program's ways, and runs the step between the
+// last byte written and the file's commit; true when the file was committed.
+using WriteAround = std::function<bool(const QString &path, const QByteArray &bytes, const std::function<void()> &between)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(OwnWrite)
+Q_DECLARE_METATYPE(WriteAround)
 
 // What a stopped program leaves beside the files it was replacing goes at the next start; the user's
 // files, whatever their names, stay.
@@ -127,6 +132,67 @@ private slots:
         QStringList kept{"design.rkt", ownInThisRun};
         kept.sort();
         QCOMPARE(filesOf(later.path()), kept);
+    }
+
+    // A program that starts while another writes a file finds the other's temporary file, even one
+    // whose time says it is old: it stays, and the write then puts it in place.
+    void aTemporaryFileBeingWrittenStays_data()
+    {
+        QTest::addColumn<WriteAround>("write");
+        QTest::newRow("a commit file") << WriteAround([](const QString &path, const QByteArray &bytes,
+                                                         const std::function<void()> &between) {
+            QzanCommitFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && writeWhole(file, bytes) && file.flush();
+            between();
+            return written && commitSaveFile(file);
+        });
+        QTest::newRow("a completed commit file") << WriteAround([](const QString &path, const QByteArray &bytes,
+                                                                   const std::function<void()> &between) {
+            QzanCommitFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && writeWhole(file, bytes) && completeSaveFile(file);
+            between();
+            return written && commitSaveFile(file);
+        });
+        QTest::newRow("a file of a set") << WriteAround([](const QString &path, const QByteArray &bytes,
+                                                           const std::function<void()> &between) {
+            QzanFileSet set;
+            const bool written = set.write(path, bytes);
+            between();
+            return written && set.commit();
+        });
+        QTest::newRow("an XML document") << WriteAround([](const QString &path, const QByteArray &bytes,
+                                                           const std::function<void()> &between) {
+            QzanXmlFile file(path);
+            return file.writeDocument([&] {
+                const int32_t result = file.writeRaw(QString::fromUtf8(bytes));
+                between();
+                return result == 0 ? int32_t(QzanResult::Ok) : int32_t(QzanResult::FileIO);
+            }) == QzanResult::Ok;
+        });
+    }
+    void aTemporaryFileBeingWrittenStays()
+    {
+        QFETCH(WriteAround, write);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("design.rkt");
+        QVERIFY(orvextest::putFileBytes(path, "<old/>\n"));
+        QStringList temporaries;
+        QStringList removed;
+        const bool committed = write(path, "<new/>\n", [&] {
+            temporaries = othersThan(dir.path(), "design.rkt");
+            for (const QString &name : qAsConst(temporaries)) {
+                QFile file(dir.filePath(name));
+                if (file.open(QIODevice::ReadOnly))
+                    file.setFileTime(kBefore, QFileDevice::FileModificationTime);
+            }
+            removed = OwnTemporaryFiles::removeStale(dir.path(), kStart);
+        });
+        QCOMPARE(temporaries.size(), 1);
+        QVERIFY2(OwnTemporaryFiles::isTemporaryName(temporaries.first()), qPrintable(temporaries.first()));
+        QCOMPARE(removed, QStringList());
+        QVERIFY(committed);
+        QVERIFY(orvextest::fileBytes(path).endsWith("<new/>\n"));
+        QCOMPARE(filesOf(dir.path()), QStringList{"design.rkt"});
     }
 
     // Two temporary names of one file differ.

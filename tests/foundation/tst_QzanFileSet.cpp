@@ -5,10 +5,22 @@
 
 #include <QDir>
 #include <QFileDevice>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+
 namespace {
+
+// Renames onto this path fail once the given number of them went through, as they do onto a path that
+// has become busy; every other rename is the system's.
+QByteArray failingRenameTarget;
+int renamesBeforeFailing = 0;
 
 QStringList fileNames(const QTemporaryDir &dir)
 {
@@ -16,6 +28,15 @@ QStringList fileNames(const QTemporaryDir &dir)
 }
 
 } // namespace
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (!failingRenameTarget.isEmpty() && failingRenameTarget == to && renamesBeforeFailing-- <= 0) {
+        errno = EBUSY;
+        return -1;
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 // Files replaced together: all of them or none.
 class TestQzanFileSet : public QObject
@@ -82,6 +103,47 @@ private slots:
         QCOMPARE(orvextest::fileBytes(going), QByteArray("old going\n"));
         QVERIFY(QFileInfo(second).isDir());
         QCOMPARE(fileNames(dir), QStringList({"first.csv", "going.csv", "second.csv", "third.csv"}));
+    }
+
+    // An old file that cannot be put back after a failed commit is kept under a name that the next
+    // start's sweep of temporary files does not take, and the reason names it.
+    void anOldFileThatCannotBePutBackIsKeptUnderALastingName()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.csv");
+        const QString second = dir.filePath("second.csv");
+        QVERIFY(orvextest::putFileBytes(first, "old first\n"));
+        QVERIFY(orvextest::putFileBytes(second, "old second\n"));
+        QzanFileSet set;
+        QVERIFY(set.write(first, "new first\n"));
+        QVERIFY(set.write(second, "new second\n"));
+        QVERIFY(QFile::remove(second));
+        QVERIFY(QDir(dir.path()).mkpath("second.csv/inside"));
+        failingRenameTarget = QFile::encodeName(first);
+        renamesBeforeFailing = 1;
+        QString failedPath;
+        QString reason;
+        const bool committed = set.commit(&failedPath, &reason);
+        failingRenameTarget.clear();
+        QVERIFY(!committed);
+        QCOMPARE(failedPath, second);
+        const QRegularExpressionMatch kept =
+            QRegularExpression("\nThe old file (.*) could not be put back \\((.*)\\); it is kept as (.*)\\.$").match(reason);
+        QVERIFY2(kept.hasMatch(), qPrintable(reason));
+        QCOMPARE(kept.captured(1), first);
+        QCOMPARE(kept.captured(2), QString::fromLocal8Bit(std::strerror(EBUSY)));
+        const QString keptPath = kept.captured(3);
+        QCOMPARE(QFileInfo(keptPath).path(), dir.path());
+        QCOMPARE(orvextest::fileBytes(keptPath), QByteArray("old first\n"));
+        QCOMPARE(orvextest::fileBytes(first), QByteArray("new first\n"));
+        QFile keptFile(keptPath);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        const QDateTime before(QDate(2024, 6, 1), QTime(11, 0), Qt::UTC);
+        QVERIFY(keptFile.setFileTime(before, QFileDevice::FileModificationTime));
+        keptFile.close();
+        QCOMPARE(OwnTemporaryFiles::removeStale(dir.path(), before.addSecs(3600)), QStringList());
+        QCOMPARE(orvextest::fileBytes(keptPath), QByteArray("old first\n"));
+        QCOMPARE(fileNames(dir), QStringList({"first.csv", QFileInfo(keptPath).fileName(), "second.csv"}));
     }
 
     // A file whose bytes cannot reach the disk: no old file changes and nothing is left beside it.
