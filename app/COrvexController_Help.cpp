@@ -2,9 +2,11 @@
 
 #include "app/COrvexController.h"
 
+#include "app/COrvexController_Shared.h"
 #include "app/HelpPages.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/ServiceAddress.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/CAboutOrvexController.h"
@@ -43,7 +45,14 @@ void COrvexController::showHelpPage(QString pageName)
 
 void COrvexController::tutorialVideos()
 {
-    QzanPlatformServices::current()->openUrl(QUrl(QString::fromLatin1(kTutorialVideosUrl)));
+    const QString address = QString::fromLatin1(kTutorialVideosUrl);
+    if (!ServiceAddress::isSet(address)) {
+        QzanPromptService::current()->message(
+            m_mainWindow.get(), QzanPromptService::Information, translated("Orvex"),
+            translated("No address of the tutorial videos is set in this version of Orvex."));
+        return;
+    }
+    QzanPlatformServices::current()->openUrl(QUrl(address));
 }
 
 void COrvexController::helpCheckForUpdates()

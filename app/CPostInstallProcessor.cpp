@@ -64,7 +64,7 @@ bool CPostInstallProcessor::createUserFolders()
     bool allCreated = true;
     const QString userFolder = theOrvexGlobal->userDataFolder;
     createFolder(userFolder.left(userFolder.size() - 1), allCreated);
-    for (const QString &name : {OrvexFolder::Data, OrvexFolder::DataImport, OrvexFolder::Log, OrvexFolder::SimOutput,
+    for (const QString &name : {OrvexFolder::Data, OrvexFolder::DataImport, OrvexFolder::SimOutput,
                                 OrvexFolder::UpdateDownloads, OrvexFolder::Designs})
         createFolder(resolvedDataPath(QStringLiteral("./") + name), allCreated);
     return allCreated;

@@ -15,7 +15,7 @@ public:
     // The parent is the parent of the copier only; the report box has none.
     explicit CPostInstallProcessor(QWidget *parent = nullptr);
 
-    // "Data", "DataImport", "OrvexLog", "sim_output" and "UpdateDownloads" below the user data
+    // "Data", "DataImport", "sim_output", "UpdateDownloads" and "designs" below the user data
     // folder; true when all exist afterwards. Failures are collected in errorMessage, not shown.
     // False without the application-wide object.
     bool createUserFolders();

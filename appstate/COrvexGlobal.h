@@ -440,7 +440,6 @@ private:
     void selectAllEngineFiles(const QStringList &except = QStringList());
     void removeDuplicateEngines();
     void updateEngineSizes();
-    void runEngineUpdate();
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");
     std::unique_ptr<QzanConfigFile> m_settings;

@@ -8,7 +8,6 @@ namespace OrvexFolder {
 // Under the user data folder.
 inline const QString Data = QStringLiteral("Data");             // record databases, motor files
 inline const QString DataImport = QStringLiteral("DataImport"); // databases offered for merging
-inline const QString Log = QStringLiteral("OrvexLog");
 inline const QString SimOutput = QStringLiteral("sim_output");
 inline const QString UpdateDownloads = QStringLiteral("UpdateDownloads");
 inline const QString Plugins = QStringLiteral("plugins");

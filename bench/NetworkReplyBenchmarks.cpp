@@ -1,6 +1,6 @@
 // Memory of large network replies, from a server on a thread of its own that makes the body as it goes
-// out: an installer of 400 MB downloaded to a file, and an online motor database reply of a gigabyte,
-// refused at its 32 MB limit. The counter "peakAboveStartMB" is the process's peak resident size during
+// out: installers of 50 and 400 MB downloaded to a file, and an online motor database reply of a
+// gigabyte, refused at its 32 MB limit. The counter "peakAboveStartMB" is the process's peak resident size during
 // the transfer above its resident size before it (goal: a few MB for the installer, the limit and a few
 // MB for the refused reply, whatever the body's size).
 

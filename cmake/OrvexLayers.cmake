@@ -23,11 +23,12 @@ set(ORVEX_LAYERS
   "view3d: appwidgets"
   "dbtools: appwidgets"
   "editors: appwidgets"
-  # Simulation set-up draws rear views, takes presets and places the editor widgets; the design
-  # controllers and the results windows open set-up dialogs.
-  "simsetup: editors dbtools render2d view3d"
-  "design: simsetup"
-  "results: simsetup"
+  # Simulation set-up draws rear views and takes presets; the design controllers open set-up
+  # dialogs beside the component editors and their 3-D previews. The results windows draw rockets
+  # and read the parts databases.
+  "simsetup: dbtools render2d"
+  "design: simsetup editors view3d"
+  "results: dbtools render2d"
   # Landing reports and flight-data exports read results and 3-D scenes; exports and printing
   # (drawing/) print reports and plots.
   "reports: results view3d"

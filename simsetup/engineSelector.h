@@ -82,7 +82,6 @@ private:
     void restoreDialogGeometry();
     void saveDialogSettings();
     void captureGeometry();
-    void connectRunButtons(bool single);
     void delayActivated(int index);
     // The delay entry's text as the loadout's ejection delay; false, changing nothing, when it is
     // no delay.

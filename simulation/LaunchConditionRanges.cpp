@@ -16,8 +16,7 @@ constexpr double kFullTurnRad = 6.283185305467071;
 // The heights of the air a flight is computed in: the lowest the standard atmosphere tabulates, and
 // the top of its layers.
 constexpr double kLowestAltitudeM = -5000;
-// The longest launch guide the recommended-motor search flies (25 m); the set-up's field starts
-// with a range up to 3048 mm, which widens as a longer guide is typed.
+// The longest launch guide the recommended-motor search flies (25 m), the bound of every guide.
 constexpr double kLongestGuideMm = 25000;
 constexpr double kBigValue = 1000000;
 

@@ -294,7 +294,6 @@ private:
     GPoint *predecessor(int index) const;
     int pixelOffset(double offset) const;
     void setMousePoint(const QPoint &pixel, bool snap);
-    void pressInsidePlot(QMouseEvent *event);
     void pressOnPoint(Qt::KeyboardModifiers modifiers);
     void pressOnPaper(Qt::KeyboardModifiers modifiers);
     void deferredClick();

@@ -106,8 +106,10 @@ private slots:
     {
         CPostInstallProcessor processor;
         QVERIFY(processor.createUserFolders());
-        for (const char *name : {"Data", "DataImport", "OrvexLog", "sim_output", "UpdateDownloads", "designs"})
+        for (const char *name : {"Data", "DataImport", "sim_output", "UpdateDownloads", "designs"})
             QVERIFY2(QFileInfo(m_user + name).isDir(), name);
+        // The log writes into "logs" when it first writes; no empty folder of another name beside it.
+        QVERIFY(!QFileInfo::exists(m_user + "OrvexLog"));
         QVERIFY(processor.errorMessage().isEmpty());
     }
 

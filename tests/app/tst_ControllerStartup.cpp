@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(f.window().mainTabForm->currentIndex(), 0);
         QCOMPARE(f.window().mainTabForm->indexOf(f.window().CdOverride), -1);
         QVERIFY(!f.window().cdTabWidget->tabIcon(f.window().cdTabWidget->indexOf(f.window().cdTabPage32)).isNull());
-        for (const char *folder : {"Data", "DataImport", "OrvexLog", "sim_output", "UpdateDownloads"})
+        for (const char *folder : {"Data", "DataImport", "sim_output", "UpdateDownloads"})
             QVERIFY2(QFileInfo(f.global->userDataFolder + folder).isDir(), folder);
     }
 

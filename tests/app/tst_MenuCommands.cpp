@@ -512,6 +512,16 @@ private slots:
         QVERIFY(f.prompts.texts("message").first().contains(root.filePath("Doc/html-orvex/index.htm")));
     }
 
+    // The tutorial address lies under a reserved domain: nothing is opened, and the user is told why.
+    void tutorialVideosWithoutAnAddressAreNamed()
+    {
+        SimulationFixture f;
+        f.window().findChild<QAction *>("tutorialVideosAction")->trigger();
+        QVERIFY(f.platform.opened.isEmpty());
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        QVERIFY(f.prompts.texts("message").first().contains("tutorial videos"));
+    }
+
     void theUpdateCheckAndTheMotorImportAreOnTheirMenus()
     {
         MenuFixture f;

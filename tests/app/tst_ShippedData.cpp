@@ -2,6 +2,7 @@
 #include "app/QzanVersionStamp_File.h"
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CVersionInfo.h"
+#include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CFinSet.h"
@@ -810,6 +811,26 @@ private slots:
         QVERIFY(QFileInfo(programData() + "../orvexpro.version").isFile());
         QVERIFY(QFileInfo(programData() + "../DataImport").isDir());
         QCOMPARE(filesOf(programData() + "examples", "*.rkt"), filesOf(sourceData() + "examples", "*.rkt"));
+    }
+
+    // The generator of the shipped data writes the motor files, the vendor list, the catalogues and
+    // the launch sites exactly as the tree holds them.
+    void theGeneratorWritesTheShippedFilesAsTheyAre()
+    {
+        REQUIRE_TOOL(python, "python3");
+        QTemporaryDir out;
+        QString output;
+        QVERIFY2(orvextest::runTool(python, {sourceData() + "../tools/datagen/make-data.py", out.path()}, output),
+                 qPrintable(output));
+        const QStringList written = filesOf(out.path(), QStringLiteral("*"));
+        QCOMPARE(written.size(), 20);
+        for (const QString &name : written) {
+            QFile made(out.filePath(name));
+            QFile shipped(sourceData() + name);
+            QVERIFY(made.open(QIODevice::ReadOnly));
+            QVERIFY2(shipped.open(QIODevice::ReadOnly), qPrintable(name));
+            QVERIFY2(made.readAll() == shipped.readAll(), qPrintable(name));
+        }
     }
 
 private:

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// Outside programs the tests run to check our files: xmllint, rsvg-convert and poppler's pdfinfo,
+// Outside programs the tests run to check our files: xmllint, rsvg-convert, python3 and poppler's pdfinfo,
 // pdftotext and pdftoppm.
 namespace orvextest {
 

@@ -25,6 +25,46 @@ using namespace drawingtest;
 namespace {
 
 // Chooses the size entry as the user does (the binder follows activated, not programmatic changes).
+// Width over height of every pixel inside the image's frame that is not the white background.
+double drawnWidthToHeight(const QImage &image)
+{
+    QRect drawn;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn.isEmpty() ? 0 : double(drawn.width()) / drawn.height();
+}
+
+// A base view's part outlines (blue, unlike the black text block): the width of the widest outline
+// over the opening of the innermost one, measured along the row through their centre.
+double outlineToOpening(const QImage &image)
+{
+    const auto outline = [&image](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return qBlue(pixel) > qRed(pixel) + 60;
+    };
+    QRect drawn;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            if (outline(x, y))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    if (drawn.isEmpty())
+        return 0;
+    const QPoint centre = drawn.center();
+    int left = centre.x();
+    int right = centre.x();
+    while (left > drawn.left() && !outline(left, centre.y()))
+        --left;
+    while (right < drawn.right() && !outline(right, centre.y()))
+        ++right;
+    return right > left ? double(drawn.width()) / (right - left) : 0;
+}
+
 void chooseSize(QComboBox *box, const QString &text)
 {
     const int entry = box->findText(text);
@@ -200,29 +240,34 @@ private slots:
         QVERIFY(drawnAtTop > 20);
     }
 
-    // A preset size opens selected with read-only fields; another size opens as "Custom size".
     // The image shows the stages the main view shows (the SVG export's drawing), whatever the
-    // editors show: a sustainer tube of 300 mm on a booster tube of 200 mm, both 40 mm across, is
-    // drawn 500 by 40 with both stages shown and 300 by 40 with the sustainer alone.
+    // editors show. From the side, a sustainer tube of 300 mm on a booster tube of 200 mm, both 40 mm
+    // across, is drawn 500 by 40 with both stages shown and 300 by 40 with the sustainer alone. From
+    // the base, with the booster tube 80 mm across, the widest outline is 80/39 times the innermost
+    // opening with both stages shown and 40/39 with the sustainer alone.
     void imageShowsTheStagesOfTheView_data()
     {
         QTest::addColumn<int>("viewStages");
         QTest::addColumn<int>("editorStages");
-        QTest::addColumn<double>("drawnLengthMm");
-        QTest::newRow("both stages shown") << 2 << 1 << 500.0;
-        QTest::newRow("the sustainer shown") << 1 << 2 << 300.0;
+        QTest::addColumn<bool>("baseView");
+        QTest::addColumn<double>("expectedRatio");
+        QTest::newRow("both stages from the side") << 2 << 1 << false << 500.0 / 40;
+        QTest::newRow("the sustainer from the side") << 1 << 2 << false << 300.0 / 40;
+        QTest::newRow("both stages from the base") << 2 << 1 << true << 80.0 / 39;
+        QTest::newRow("the sustainer from the base") << 1 << 2 << true << 40.0 / 39;
     }
     void imageShowsTheStagesOfTheView()
     {
         QFETCH(int, viewStages);
         QFETCH(int, editorStages);
-        QFETCH(double, drawnLengthMm);
+        QFETCH(bool, baseView);
+        QFETCH(double, expectedRatio);
         ImageFixture f;
         CRocket rocket;
         rocket.setName(QStringLiteral("Two stages"));
         rocket.setStageCount(2);
         rocket.stage3Parts() << tube(40, 39, 300, QStringLiteral("Sustainer tube"));
-        rocket.stage2Parts() << tube(40, 39, 200, QStringLiteral("Booster tube"));
+        rocket.stage2Parts() << tube(baseView ? 80 : 40, baseView ? 79 : 39, 200, QStringLiteral("Booster tube"));
         rocket.setViewStageCount(viewStages);
         rocket.setViewStageCountEdit(editorStages);
         settle(rocket);
@@ -232,30 +277,23 @@ private slots:
         options.sideViewItems = 0;
         options.rgbBackground = QzanColor(QStringLiteral("white"));
         options.rgbDrawing = QzanColor(QStringLiteral("black"));
-        f.global.exportBaseView = false;
+        f.global.exportBaseView = baseView;
         CExport2DImage exporter;
         exporter.setDefaultExtension(QStringLiteral(".png"));
         QVERIFY(exporter.Setup(&rocket, f.path(QStringLiteral("stages.rkt")), f.path(QStringLiteral("stages.png"))));
         QVERIFY(exporter.DoConversion());
         const QImage image = QImage(f.path(QStringLiteral("stages.png"))).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(1280, 1024));
-        const QString shot = QStringLiteral("export-2d-image-%1-of-2-stages.png").arg(viewStages);
+        const QString shot =
+            QStringLiteral("export-2d-image-%1-%2-of-2-stages.png").arg(baseView ? "base" : "side").arg(viewStages);
         QFile::remove(screenshotPath(shot));
         image.save(screenshotPath(shot));
-        // The drawn extent: every pixel inside the image's frame that is not the background.
-        QRect drawn;
-        for (int y = 2; y < image.height() - 2; ++y) {
-            for (int x = 2; x < image.width() - 2; ++x) {
-                if (image.pixel(x, y) != qRgb(255, 255, 255))
-                    drawn |= QRect(x, y, 1, 1);
-            }
-        }
-        QVERIFY(!drawn.isEmpty());
-        const double ratio = double(drawn.width()) / drawn.height();
-        QVERIFY2(std::abs(ratio - drawnLengthMm / 40) < 0.05 * drawnLengthMm / 40,
-                 qPrintable(QStringLiteral("drawn %1 x %2 pixels").arg(drawn.width()).arg(drawn.height())));
+        const double ratio = baseView ? outlineToOpening(image) : drawnWidthToHeight(image);
+        QVERIFY2(std::abs(ratio - expectedRatio) < 0.05 * expectedRatio,
+                 qPrintable(QStringLiteral("drawn ratio %1, expected %2").arg(ratio).arg(expectedRatio)));
     }
 
+    // A preset size opens selected with read-only fields; another size opens as "Custom size".
     void theStoredSizeChoosesTheEntry_data()
     {
         QTest::addColumn<int>("width");

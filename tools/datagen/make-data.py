@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the data files an installation brings into data/ of the source tree.
+"""Writes 20 of the data files an installation brings into data/ of the source tree: the motor
+files, the motor vendor list, the material database and parts catalogues, and the launch sites. The
+help pages, the marker pictures, the version stamp and the example designs are kept otherwise.
 
     tools/datagen/make-data.py [output folder]
 
