@@ -98,6 +98,8 @@ void FlightSummary::resetForSeries()
     reachedApogee = false;
     haveLanded = false;
     offLaunchGuide = false;
+    velocityAtLaunchGuideEndMs = 0;
+    timeToFreeFlightS = 0;
     minLaunchGuideLenM = -1;
     maxAltitudeM = 0;
     maxVelocityMs = 0;

@@ -58,8 +58,8 @@ struct FlightSummary
 
     void loadFrom(const CSimulation &simulation);
     void storeInto(CSimulation &simulation) const;
-    // The values of a series that has not flown: no flags, no maxima, no apogee altitudes, no
-    // landing, FinalState 5, MinLaunchGuideLen -1. The landing direction and z velocity, the times
-    // and the verdicts keep theirs.
+    // The values of a series that has not flown: no flags, no departure from the guide, no maxima,
+    // no apogee altitudes, no landing, FinalState 5, MinLaunchGuideLen -1. The landing direction and
+    // z velocity, the other times and the verdicts keep theirs.
     void resetForSeries();
 };
