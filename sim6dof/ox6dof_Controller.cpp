@@ -1226,10 +1226,17 @@ void ox6dof_Controller::updateSummaryMaxima()
     const double verticalSpeedMs = vectorDot(s.velocityMs, up);
     const double horizontalSpeedMs = vectorLength(s.velocityMs - up * verticalSpeedMs);
 
-    m.maxAccelerationMs2 = std::max(m.maxAccelerationMs2, vectorLength(s.accelerationMs2));
+    const double accelerationMs2 = vectorLength(s.accelerationMs2);
+    if (accelerationMs2 > m.maxAccelerationMs2) {
+        m.maxAccelerationMs2 = accelerationMs2;
+        m.timeToMaxAccelerationS = m_flightTimeS;
+    }
     m.maxHorzAccelerationMs2 = std::max(m.maxHorzAccelerationMs2, horizontalAccelerationMs2);
     m.maxVertAccelerationMs2 = std::max(m.maxVertAccelerationMs2, verticalAccelerationMs2);
-    m.maxVelocityMs = std::max(m.maxVelocityMs, speedMs);
+    if (speedMs > m.maxVelocityMs) {
+        m.maxVelocityMs = speedMs;
+        m.timeToMaxVelocityS = m_flightTimeS;
+    }
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, horizontalSpeedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);

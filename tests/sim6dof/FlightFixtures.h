@@ -173,6 +173,7 @@ struct Step
     Vector3 positionM;
     double pressurePa;
     int devicesDeployed;
+    double accelerationMs2;
 };
 
 class RecordingRecorder : public FlightRecorder
@@ -255,7 +256,7 @@ inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const Laun
             deployed += device.deployed ? 1 : 0;
         steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
                       altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM, s.airPressurePa,
-                      deployed});
+                      deployed, vectorLength(s.accelerationMs2)});
         break;
     }
     return sampleResult;
