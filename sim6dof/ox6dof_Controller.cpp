@@ -727,7 +727,7 @@ Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS,
     computeGravityForce(body);
     computeThrust(body, flightTimeS);
     computeNormalForce(body, flow, m_flightState);
-    gateNormalForce(body, flow, m_flightState);
+    gateNormalForce(body, m_flightState);
     computeCantForcing(body, flow);
     computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))

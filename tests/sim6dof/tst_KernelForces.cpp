@@ -254,21 +254,15 @@ private slots:
         QCOMPARE(body.state.lastCenterOfPressureCal, 14.0);
     }
 
-    void normalForceActsOnThePathOnlyInWindOrUnderTheDevice()
+    // Off the guide the normal force acts on the path whatever the wind, in still air too.
+    void normalForceActsOnThePathOnceOffTheGuide()
     {
         FlightBody body = uprightBody();
         body.state.normalForceN = {1, 2, 3};
-        LaunchConditions calm;
-        gateNormalForce(body, airflowAt(body, calm), kFlying);
+        body.state.appliedNormalForceN = {4, 5, 6};
+        gateNormalForce(body, FlightStateBit::LiftedOff);
         QVERIFY(isZero(body.state.appliedNormalForceN));
-        LaunchConditions windy;
-        setConstantWind(windy, 90, 3);
-        gateNormalForce(body, airflowAt(body, windy), FlightStateBit::LiftedOff);
-        QVERIFY(isZero(body.state.appliedNormalForceN));
-        gateNormalForce(body, airflowAt(body, windy), kFlying);
-        verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
-        body.state.recoveryDeployed = true;
-        gateNormalForce(body, airflowAt(body, calm), kFlying);
+        gateNormalForce(body, kFlying);
         verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
     }
 
