@@ -1,5 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
 
@@ -58,6 +60,40 @@ Descent flyDescent(DesignFlight &flight, bool adaptive, double windMs, double ca
     if (!descent.steps.isEmpty())
         descent.massKg = descent.steps.last().massKg;
     return descent;
+}
+
+// Where and when a rocket of the E motor lands under a 400 mm canopy opened at its apogee, launched
+// straight up from a site at siteLatitudeDeg into a 10 m/s wind from fromDeg.
+struct CanopyLanding
+{
+    bool landed = false;
+    double timeS = 0;
+    double rangeM = 0;
+    double latitudeDeg = 0;
+    double longitudeDeg = 0;
+};
+
+CanopyLanding landUnderCanopy(double siteLatitudeDeg, double fromDeg)
+{
+    const ThrustCurve curve = motorE().curve();
+    FlightBinding binding = stillDayBinding();
+    binding.conditions.latitudeDeg = siteLatitudeDeg;
+    binding.settings.sampleIntervalS = 0;
+    kernelfixture::setConstantWind(binding.conditions, fromDeg, 10);
+    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+    addApogeeParachute(binding.bodies[0], 0, 0.4, 11);
+    binding.bodyCount = 1;
+    Flight flight(binding);
+    CanopyLanding landing;
+    if (flight.engine.run(1) != 0)
+        return landing;
+    const LandingPoint &point = flight.recorder->flights[0].landings[0];
+    landing.landed = point.landed;
+    landing.timeS = flight.simulation.timeToLanding();
+    landing.rangeM = flight.simulation.rangeAtLanding();
+    landing.latitudeDeg = point.latitudeDeg;
+    landing.longitudeDeg = point.longitudeDeg;
+    return landing;
 }
 
 // Air density of the site's air (barometer, temperature) at a height above it, with the standard
@@ -205,6 +241,31 @@ private slots:
                                 .arg(a.landingRangeM)
                                 .arg(f.landingRangeM)
                                 .arg(driftToleranceM)));
+    }
+
+    // A canopy that the wind carries across a pole drifts on to the far side as it would anywhere
+    // else: it comes down when and as far from the site as it does from a site at 35 degrees.
+    void aDriftAcrossAPoleGoesOnToTheFarSide_data()
+    {
+        QTest::addColumn<double>("siteLatitudeDeg");
+        QTest::addColumn<double>("fromDeg");
+        QTest::newRow("north pole, 111.7 m away") << 89.999 << 180.0;
+        QTest::newRow("south pole, 111.7 m away") << -89.999 << 0.0;
+    }
+    void aDriftAcrossAPoleGoesOnToTheFarSide()
+    {
+        QFETCH(double, siteLatitudeDeg);
+        QFETCH(double, fromDeg);
+        const CanopyLanding pole = landUnderCanopy(siteLatitudeDeg, fromDeg);
+        const CanopyLanding midLatitude = landUnderCanopy(siteLatitudeDeg > 0 ? 35 : -35, fromDeg);
+        QVERIFY(pole.landed && midLatitude.landed);
+        // Farther than the pole is from the site.
+        QVERIFY2(midLatitude.rangeM > 300, qPrintable(QString::number(midLatitude.rangeM)));
+        QVERIFY_RELATIVE(pole.timeS, midLatitude.timeS, 0.01);
+        QVERIFY_RELATIVE(pole.rangeM, midLatitude.rangeM, 0.02);
+        QVERIFY(std::fabs(pole.latitudeDeg) < 90);
+        QVERIFY2(std::fabs(std::remainder(pole.longitudeDeg - (kLongitudeDeg + 180), 360)) < 1,
+                 qPrintable(QString::number(pole.longitudeDeg)));
     }
 };
 
