@@ -202,14 +202,11 @@ private slots:
             const double terminalMs = std::sqrt(2 * descent.massKg * kGravityMs2
                                                 / (densityAt(0, pressurePa, temperatureK) * dragAreaM2));
             // Opening at rest or falling slower than v_t costs at most (v_t/g)·ln 2 against a
-            // descent at v_t all the way. A sideways airspeed u at the opening adds to the vertical
-            // drag at most what it takes to stop u (the sideways drag is never smaller), a further
-            // loss of at most u sinking speed: at most (u/g)·ln 2 more, with the wind's share of u
-            // here. The ground is found up to two steps late; the air and gravity models differ by
-            // a few parts in a thousand.
+            // descent at v_t all the way; a sideways airspeed at the opening does not slow the sink.
+            // The ground is found up to two steps late; the air and gravity models differ by a few
+            // parts in a thousand.
             const double step = adaptive ? kLongestStepS : 0.001;
-            const double toleranceS =
-                (terminalMs + windMs) / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
+            const double toleranceS = terminalMs / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
             const double flownS = descent.landingTimeS - descent.deployTimeS;
             verifySettledDrift(descent, windMs, terminalMs, dragAreaM2, step, pressurePa, temperatureK);
             if (QTest::currentTestFailed())

@@ -213,7 +213,11 @@ private slots:
         QTest::newRow("held still: drag downwind") << 0.0 << 0.0 << 0.0;
         QTest::newRow("falling straight down through the wind") << 0.0 << 0.0 << -8.0;
         QTest::newRow("faster than the wind, rising") << 9.0 << -2.0 << 3.0;
+        QTest::newRow("sinking at 3 m/s, the wind 10 m/s past") << -5.0 << 0.0 << -3.0;
     }
+    // Against the air-relative velocity v_air = v − wind: across the vertical ½·ρ·|v_air|·Cd·A
+    // times its horizontal part, along the vertical ½·ρ·Cd·A·w·|w| of its vertical part w alone, so
+    // that a sideways airflow does not slow the sink.
     void descentDragAgainstTheAirflow()
     {
         QFETCH(double, eastMs);
@@ -227,10 +231,12 @@ private slots:
         LaunchConditions conditions = siteConditions();
         setConstantWind(conditions, 270, 5);
         computeDrag(body, airflowAt(body, conditions), kFlying);
-        // ½·ρ·|v_air|²·Cd·A against v_air = v − wind.
-        const Vector3 air = f.east * (eastMs - 5) + f.north * northMs + f.up * upMs;
-        const Vector3 expected = air * (-0.5 * 1.225 * vectorLength(air) * 1.5 * body.referenceAreaM2);
+        const Vector3 horizontal = f.east * (eastMs - 5) + f.north * northMs;
+        const double airspeedMs = std::sqrt(vectorDot(horizontal, horizontal) + upMs * upMs);
+        const double k = 0.5 * 1.225 * 1.5 * body.referenceAreaM2;
+        const Vector3 expected = horizontal * (-k * airspeedMs) + f.up * (-k * upMs * std::fabs(upMs));
         verifyVector(body.state.dragForceN, expected, 1e-9 + 1e-6 * vectorLength(expected));
+        QCOMPARE(body.state.lastDragCoefficient, 1.5);
     }
 
     void noNormalForceUnderTheDevice()
