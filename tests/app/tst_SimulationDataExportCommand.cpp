@@ -149,7 +149,9 @@ private slots:
         const double spacingS = std::max(whole[std::min(peak + 1, whole.size() - 1)][0] - whole[peak][0],
                                          whole[peak][0] - whole[std::max(peak - 1, 0)][0]);
         QVERIFY2(std::fabs(firstS - whole[peak][0]) <= spacingS + 1e-6,
-                 qPrintable(QStringLiteral("starts at %1 s, the peak sample is at %2 s").arg(firstS).arg(whole[peak][0])));
+                 qPrintable(QStringLiteral("starts at %1 s, the peak sample is at %2 s")
+                                .arg(firstS)
+                                .arg(whole[peak][0])));
         QCOMPARE(fromPeak.last()[0], whole.last()[0]);
     }
 

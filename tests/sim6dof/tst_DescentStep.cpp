@@ -66,11 +66,8 @@ Descent flyDescent(DesignFlight &flight, bool adaptive, double windMs, double ca
 // straight up from a site at siteLatitudeDeg into a 10 m/s wind from fromDeg.
 struct CanopyLanding
 {
-    bool landed = false;
+    LandingPoint point;
     double timeS = 0;
-    double rangeM = 0;
-    double latitudeDeg = 0;
-    double longitudeDeg = 0;
 };
 
 CanopyLanding landUnderCanopy(double siteLatitudeDeg, double fromDeg)
@@ -84,16 +81,9 @@ CanopyLanding landUnderCanopy(double siteLatitudeDeg, double fromDeg)
     addApogeeParachute(binding.bodies[0], 0, 0.4, 11);
     binding.bodyCount = 1;
     Flight flight(binding);
-    CanopyLanding landing;
     if (flight.engine.run(1) != 0)
-        return landing;
-    const LandingPoint &point = flight.recorder->flights[0].landings[0];
-    landing.landed = point.landed;
-    landing.timeS = flight.simulation.timeToLanding();
-    landing.rangeM = flight.simulation.rangeAtLanding();
-    landing.latitudeDeg = point.latitudeDeg;
-    landing.longitudeDeg = point.longitudeDeg;
-    return landing;
+        return {};
+    return {flight.recorder->flights[0].landings[0], flight.simulation.timeToLanding()};
 }
 
 // Air density of the site's air (barometer, temperature) at a height above it, with the standard
@@ -244,10 +234,7 @@ private slots:
     // else: it comes down when and as far from the site as it does from a site at 35 degrees.
     void aDriftAcrossAPoleGoesOnToTheFarSide_data()
     {
-        QTest::addColumn<double>("siteLatitudeDeg");
-        QTest::addColumn<double>("fromDeg");
-        QTest::newRow("north pole, 111.7 m away") << 89.999 << 180.0;
-        QTest::newRow("south pole, 111.7 m away") << -89.999 << 0.0;
+        kernelfixture::addSitesBesideThePoles();
     }
     void aDriftAcrossAPoleGoesOnToTheFarSide()
     {
@@ -255,14 +242,14 @@ private slots:
         QFETCH(double, fromDeg);
         const CanopyLanding pole = landUnderCanopy(siteLatitudeDeg, fromDeg);
         const CanopyLanding midLatitude = landUnderCanopy(siteLatitudeDeg > 0 ? 35 : -35, fromDeg);
-        QVERIFY(pole.landed && midLatitude.landed);
+        QVERIFY(pole.point.landed && midLatitude.point.landed);
         // Farther than the pole is from the site.
-        QVERIFY2(midLatitude.rangeM > 300, qPrintable(QString::number(midLatitude.rangeM)));
+        QVERIFY2(midLatitude.point.distanceM > 300, qPrintable(QString::number(midLatitude.point.distanceM)));
         QVERIFY_RELATIVE(pole.timeS, midLatitude.timeS, 0.01);
-        QVERIFY_RELATIVE(pole.rangeM, midLatitude.rangeM, 0.02);
-        QVERIFY(std::fabs(pole.latitudeDeg) < 90);
-        QVERIFY2(std::fabs(std::remainder(pole.longitudeDeg - (kLongitudeDeg + 180), 360)) < 1,
-                 qPrintable(QString::number(pole.longitudeDeg)));
+        QVERIFY_RELATIVE(pole.point.distanceM, midLatitude.point.distanceM, 0.02);
+        QVERIFY(std::fabs(pole.point.latitudeDeg) < 90);
+        QVERIFY2(std::fabs(std::remainder(pole.point.longitudeDeg - (kLongitudeDeg + 180), 360)) < 1,
+                 qPrintable(QString::number(pole.point.longitudeDeg)));
     }
 };
 

@@ -31,17 +31,12 @@ double peakAccelerationAfterLiftOff(const MotorCurve &motor)
 {
     const double isp = motor.specificImpulseS();
     const double area = circleArea(kDiameterM);
-    const auto density = [](double altitudeM) {
-        const double h = 6356766 * altitudeM / (6356766 + altitudeM);
-        const double t = 288.15 - 0.0065 * h;
-        return 101325 * std::pow(t / 288.15, 9.80665 / (287.05287 * 0.0065)) / (287.05287 * t);
-    };
     struct State
     {
         double s, v, m;
     };
     const auto acceleration = [&](double t, const State &x) {
-        const double drag = kCd * 0.5 * density(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
+        const double drag = kCd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
         const double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
         return x.s <= 0 && x.v <= 0 ? std::max(a, 0.0) : a;
     };

@@ -73,10 +73,7 @@ private slots:
     // pole from a site beside it, it crosses the pole and blows on, away from it, on the far side.
     void windKeepsItsDirectionAcrossThePole_data()
     {
-        QTest::addColumn<double>("siteLatitudeDeg");
-        QTest::addColumn<double>("fromDeg");
-        QTest::newRow("north pole") << 89.999 << 180.0;
-        QTest::newRow("south pole") << -89.999 << 0.0;
+        addSitesBesideThePoles();
     }
     void windKeepsItsDirectionAcrossThePole()
     {

@@ -77,17 +77,13 @@ GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, doub
 {
     const double isp = motor.specificImpulseS();
     const double area = circleArea(kDiameterM);
-    const auto density = [](double altitudeM) {
-        const double h = 6356766 * altitudeM / (6356766 + altitudeM);
-        const double t = 288.15 - 0.0065 * h;
-        return 101325 * std::pow(t / 288.15, kStandardGravity / (287.05287 * 0.0065)) / (287.05287 * t);
-    };
     struct State
     {
         double s, v, m;
     };
     const auto rates = [&](double t, const State &x) {
-        const double drag = x.s >= 0.01 ? cd * 0.5 * density(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area : 0;
+        const double drag =
+            x.s >= 0.01 ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area : 0;
         double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
         if (x.s <= 0 && x.v <= 0)
             a = std::max(a, 0.0);
@@ -105,7 +101,8 @@ GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, doub
         const State k2 = rates(t + dt / 2, advance(x, k1, dt / 2));
         const State k3 = rates(t + dt / 2, advance(x, k2, dt / 2));
         const State k4 = rates(t + dt, advance(x, k3, dt));
-        State next{x.s + dt / 6 * (k1.s + 2 * k2.s + 2 * k3.s + k4.s), x.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v),
+        State next{x.s + dt / 6 * (k1.s + 2 * k2.s + 2 * k3.s + k4.s),
+                   x.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v),
                    x.m + dt / 6 * (k1.m + 2 * k2.m + 2 * k3.m + k4.m)};
         if (next.s < 0) {
             // Back on the pad, somewhere in this step.
