@@ -22,9 +22,11 @@ void FlightSummary::loadFrom(const CSimulation &s)
     weatherCocking = s.weatherCocking();
     timeToEjectS = s.timeToEject();
     maxAccelerationMs2 = s.maxAcceleration();
+    timeToMaxAccelerationS = s.timeToMaxAcceleration();
     maxHorzAccelerationMs2 = s.maxHorzAcceleration();
     maxVertAccelerationMs2 = s.maxVertAcceleration();
     maxVelocityMs = s.maxVelocity();
+    timeToMaxVelocityS = s.timeToMaxVelocity();
     maxHorzVelocityMs = s.maxHorzVelocity();
     maxVertVelocityMs = s.maxVertVelocity();
     maxAltitudeM = s.maxAltitude();
@@ -67,9 +69,11 @@ void FlightSummary::storeInto(CSimulation &s) const
     s.setWeatherCocking(weatherCocking);
     s.setTimeToEject(timeToEjectS);
     s.setMaxAcceleration(maxAccelerationMs2);
+    s.setTimeToMaxAcceleration(timeToMaxAccelerationS);
     s.setMaxHorzAcceleration(maxHorzAccelerationMs2);
     s.setMaxVertAcceleration(maxVertAccelerationMs2);
     s.setMaxVelocity(maxVelocityMs);
+    s.setTimeToMaxVelocity(timeToMaxVelocityS);
     s.setMaxHorzVelocity(maxHorzVelocityMs);
     s.setMaxVertVelocity(maxVertVelocityMs);
     s.setMaxAltitude(maxAltitudeM);
@@ -98,10 +102,14 @@ void FlightSummary::resetForSeries()
     reachedApogee = false;
     haveLanded = false;
     offLaunchGuide = false;
+    velocityAtLaunchGuideEndMs = 0;
+    timeToFreeFlightS = 0;
     minLaunchGuideLenM = -1;
     maxAltitudeM = 0;
     maxVelocityMs = 0;
+    timeToMaxVelocityS = 0;
     maxAccelerationMs2 = 0;
+    timeToMaxAccelerationS = 0;
     maxVertVelocityMs = 0;
     maxHorzVelocityMs = 0;
     maxVertAccelerationMs2 = 0;

@@ -28,9 +28,11 @@ struct FlightSummary
     double timeToEjectS = 0;
 
     double maxAccelerationMs2 = 0;
+    double timeToMaxAccelerationS = 0;
     double maxHorzAccelerationMs2 = 0;
     double maxVertAccelerationMs2 = 0;
     double maxVelocityMs = 0;
+    double timeToMaxVelocityS = 0;
     double maxHorzVelocityMs = 0;
     double maxVertVelocityMs = 0;
     double maxAltitudeM = 0;
@@ -58,8 +60,8 @@ struct FlightSummary
 
     void loadFrom(const CSimulation &simulation);
     void storeInto(CSimulation &simulation) const;
-    // The values of a series that has not flown: no flags, no maxima, no apogee altitudes, no
-    // landing, FinalState 5, MinLaunchGuideLen -1. The landing direction and z velocity, the times
-    // and the verdicts keep theirs.
+    // The values of a series that has not flown: no flags, no departure from the guide, no maxima
+    // nor their times, no apogee altitudes, no landing, FinalState 5, MinLaunchGuideLen -1. The
+    // landing direction and z velocity, the other times and the verdicts keep theirs.
     void resetForSeries();
 };

@@ -48,14 +48,13 @@ void computeNormalForce(FlightBody &body, const Airflow &flow, int flightState)
     s.lastCenterOfPressureAtZeroAlphaCal = c.centerOfPressureAtZeroAlphaCal;
 }
 
-void gateNormalForce(FlightBody &body, const Airflow &flow, int flightState)
+void gateNormalForce(FlightBody &body, int flightState)
 {
     FlightBodyState &s = body.state;
-    vectorZero(s.appliedNormalForceN);
-    if (!(flightState & FlightStateBit::GuideCleared))
-        return;
-    if (s.recoveryDeployed || !isZero(flow.windMs))
+    if (flightState & FlightStateBit::GuideCleared)
         s.appliedNormalForceN = s.normalForceN;
+    else
+        vectorZero(s.appliedNormalForceN);
 }
 
 void computeAscentDrag(FlightBody &body, const Airflow &flow)

@@ -19,9 +19,9 @@ AeroCoefficients aeroCoefficients(const FlightBody &body, double mach, double an
 // Writes normalForceN (across the axis, against the cross-flow; none under a recovery device) and
 // the last coefficients.
 void computeNormalForce(FlightBody &body, const Airflow &flow, int flightState);
-// Writes appliedNormalForceN: the normal force acts on the path only off the guide, and only in
-// wind or under a recovery device.
-void gateNormalForce(FlightBody &body, const Airflow &flow, int flightState);
+// Writes appliedNormalForceN: the normal force acts on the path once the body is off the guide, in
+// still air as in wind.
+void gateNormalForce(FlightBody &body, int flightState);
 // Writes dragForceN and lastDragCoefficient: none before lift-off, descent drag under a recovery
 // device, otherwise axial drag against the air-relative velocity.
 void computeDrag(FlightBody &body, const Airflow &flow, int flightState);

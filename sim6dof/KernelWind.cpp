@@ -4,6 +4,36 @@
 #include "sim6dof/KernelGeodesy.h"
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// The local north and east of a launch site (unit vectors, earth-fixed).
+struct SiteCompass
+{
+    double latitudeDeg = std::numeric_limits<double>::quiet_NaN();
+    double longitudeDeg = std::numeric_limits<double>::quiet_NaN();
+    Vector3 north;
+    Vector3 east;
+};
+
+// The compass of the last site asked for on this thread: every wind of a flight is taken on it.
+const SiteCompass &siteCompass(const LaunchConditions &conditions)
+{
+    thread_local SiteCompass last;
+    if (conditions.latitudeDeg != last.latitudeDeg || conditions.longitudeDeg != last.longitudeDeg) {
+        const double latitudeRad = conditions.latitudeDeg * KernelConst::degToRad;
+        const double longitudeRad = conditions.longitudeDeg * KernelConst::degToRad;
+        last.latitudeDeg = conditions.latitudeDeg;
+        last.longitudeDeg = conditions.longitudeDeg;
+        last.east = {-std::sin(longitudeRad), std::cos(longitudeRad), 0};
+        last.north = {-std::sin(latitudeRad) * last.east.y, std::sin(latitudeRad) * last.east.x,
+                      std::cos(latitudeRad)};
+    }
+    return last;
+}
+
+} // namespace
 
 Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
 {
@@ -12,12 +42,13 @@ Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions)
     if (speedMs == 0)
         return {};
     const double directionRad = lookupLinear(conditions.windDirectionTable, heightM) * KernelConst::degToRad;
+    // On the compass of the launch site, which keeps its directions wherever the body flies, across
+    // a pole too: clockwise from the site's north seen from above.
+    const SiteCompass &site = siteCompass(conditions);
+    const Vector3 heading = site.north * std::cos(directionRad) + site.east * std::sin(directionRad);
+    // Level where the body is; the wind blows toward the side opposite its direction.
     const Vector3 up = vectorNormalised(localUp(positionM));
-    const Vector3 east = vectorNormalised(vectorCross({0, 0, 1}, positionM));
-    const Vector3 north = vectorCross(up, east);
-    // Clockwise from north seen from above; the wind blows toward the opposite side.
-    const Vector3 heading = north * std::cos(directionRad) + east * std::sin(directionRad);
-    return vectorScaledTo(heading, -speedMs);
+    return vectorScaledTo(heading - up * vectorDot(heading, up), -speedMs);
 }
 
 double foldedAngle(double angleOfAttackDeg)

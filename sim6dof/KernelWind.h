@@ -7,8 +7,10 @@ struct LaunchConditions;
 
 // The wind and the air's flow over a body.
 
-// The air's velocity (m/s) at a position, from the wind table at its geodetic height; a wind from
-// direction 0 (north) blows toward the south. Empty tables give no wind.
+// The air's velocity (m/s) at a position, from the wind table at its geodetic height, level there;
+// its direction is taken on the compass of the launch site, so that it keeps it over the whole
+// flight, across a pole too: a wind from direction 0 (north) blows toward the site's south. Empty
+// tables give no wind.
 Vector3 windAt(const Vector3 &positionM, const LaunchConditions &conditions);
 
 // The flow of the air over a body, formed once per evaluation of its forces.

@@ -14,6 +14,12 @@ constexpr double kGuideRestM = 0.01;
 // The guide holds a rocket no longer than this.
 constexpr double kGuideTimeLimitS = 5.0;
 
+// The velocity of a point fixed to the guide: the wind at its base for a guide that drifts with it.
+Vector3 guideVelocity(const GuideGeometry &guide, const LaunchConditions &conditions)
+{
+    return conditions.guideType > 0 ? windAt(guide.baseM, conditions) : Vector3();
+}
+
 } // namespace
 
 GuideGeometry guideGeometry(GeodesyState &geodesy, const LaunchConditions &conditions, double flightTimeS)
@@ -52,9 +58,27 @@ void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchCond
     vectorZero(s.angularJerkRadS3);
 }
 
+double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM)
+{
+    return vectorDot(positionM - guide.baseM, guide.direction);
+}
+
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS)
 {
-    return travelledM == 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
+    return travelledM <= 0 || (travelledM < std::max(guideLengthM, kGuideRestM) && flightTimeS <= kGuideTimeLimitS);
+}
+
+bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions)
+{
+    FlightBodyState &s = body.state;
+    const Vector3 guideMs = guideVelocity(guide, conditions);
+    if (travelAlongGuideM(guide, s.positionM) > 0 || vectorDot(s.velocityMs - guideMs, guide.direction) > 0)
+        return false;
+    s.positionM = guide.baseM;
+    s.velocityMs = guideMs;
+    vectorZero(s.accelerationMs2);
+    vectorZero(s.jerkMs3);
+    return true;
 }
 
 double nextGuideChangeM(double travelledM, double guideLengthM)
@@ -91,7 +115,7 @@ double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const Lau
     // The weight's component along the guide: negative, down the guide.
     double alongGuideN =
         -s.massKg * UnitConstant::standardGravity * std::cos(conditions.guideElevationDeg * KernelConst::degToRad);
-    if (travelledM == 0 && alignedN + alongGuideN < 0)
+    if (travelledM <= 0 && alignedN + alongGuideN < 0)
         alongGuideN = -alignedN;
     s.gravityForceN = guide.direction * alongGuideN;
     return std::fabs(alignedN);

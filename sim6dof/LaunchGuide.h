@@ -25,11 +25,18 @@ GuideGeometry guideGeometry(GeodesyState &geodesy, const LaunchConditions &condi
 void placeOnGuide(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                   double startRollRateDegS);
 
+// How far (m) a position lies up the guide from its base: below 0 under the start.
+double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM);
+
 // While the guide still holds the rocket: it has travelled less than the guide's length, and no more
 // than 5 s have passed. The pad holds it for its first centimetre whatever the guide's length, and
-// a rocket that has not moved at all rests on it whatever the time: without the thrust to lift it,
-// it stays on the pad.
+// a rocket at its start rests on it whatever the time: without the thrust to lift it, it stays on
+// the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
+
+// The pad stops a rocket that has come back down the guide to its start: it rests there, moving
+// only as the guide does. False, and nothing changed, for a rocket above the start or moving up.
+bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions);
 
 // The travel (m) at which the guide's hold next changes, for a rocket that has travelled
 // travelledM: the end of its first centimetre, then the end of the guide.
@@ -40,7 +47,7 @@ double guideTimeLimitS();
 // Replaces the forces by their guided form: no normal force; the weight's component along the
 // guide from the first step; no drag before the rocket has moved 1 cm; the thrust of all motors as
 // the first motor's thrust along the axis, acting at the centre of gravity. Before the rocket has
-// moved at all, the pad carries the weight the thrust does not lift: the force along the guide is
-// never below 0. Returns the aligned thrust (N).
+// moved at all (or below its start), the pad carries the weight the thrust does not lift: the force
+// along the guide is never below 0. Returns the aligned thrust (N).
 double applyGuidedForces(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions,
                          double travelledM);

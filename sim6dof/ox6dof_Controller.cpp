@@ -469,7 +469,7 @@ void ox6dof_Controller::flyFlight()
         if (m_cancelled || !m_pass.keepFlying)
             break;
     }
-    if (!(m_flightState & FlightFlag::LiftedOff))
+    if (!(m_flightState & FlightFlag::GuideCleared))
         restOnPad();
     if (isNominal())
         finishNominalFlight();
@@ -727,13 +727,13 @@ Airflow ox6dof_Controller::computeForcesAt(StageBody &stage, double flightTimeS,
     computeGravityForce(body);
     computeThrust(body, flightTimeS);
     computeNormalForce(body, flow, m_flightState);
-    gateNormalForce(body, flow, m_flightState);
+    gateNormalForce(body, m_flightState);
     computeCantForcing(body, flow);
     computeDrag(body, flow, m_flightState);
     if (body.state.separated || (m_flightState & FlightFlag::GuideCleared))
         return flow;
     const GuideGeometry guide = guideAt(conditions, flightTimeS);
-    const double thrustN = applyGuidedForces(body, guide, conditions, vectorLength(body.state.positionM - guide.baseM));
+    const double thrustN = applyGuidedForces(body, guide, conditions, travelAlongGuideM(guide, body.state.positionM));
     if (guidedThrustN)
         *guidedThrustN = thrustN;
     return flow;
@@ -747,7 +747,8 @@ void ox6dof_Controller::updateGuide(StageBody &stage)
         return;
     const LaunchConditions &conditions = m_pass.conditions;
     const GuideGeometry guide = guideAt(conditions);
-    const double travelledM = vectorLength(body.state.positionM - guide.baseM);
+    stopOnPad(body, guide, conditions);
+    const double travelledM = travelAlongGuideM(guide, body.state.positionM);
     if (travelledM > 0) {
         if (isNominal() && !m_summary.haveLiftoff) {
             m_summary.haveLiftoff = true;
@@ -837,7 +838,7 @@ double ox6dof_Controller::guideChangeStepS()
         return unbounded;
     const FlightBodyState &s = stage.body.state;
     const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
-    const double travelledM = vectorLength(s.positionM - guide.baseM);
+    const double travelledM = travelAlongGuideM(guide, s.positionM);
     const double aheadM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM - travelledM;
     const double speedMs = vectorDot(s.velocityMs, guide.direction);
     const double accelerationMs2 = vectorDot(s.accelerationMs2, guide.direction);
@@ -946,8 +947,9 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
     }
 }
 
-// The first point of the step at which a body reaches the top of its track or the end of the guide
-// (0 … 1), found on the cubic through the start and end of the step; 1 when none does.
+// The first point of the step at which a body reaches the top of its track, the end of the guide, or
+// the top or foot of a climb up the guide that falls back (0 … 1), found on the cubic through the
+// start and end of the step; 1 when none does.
 double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies])
 {
     double fraction = 1;
@@ -969,14 +971,22 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         }
         if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
             const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
-            const double travelledM = vectorLength(s0.positionM - guide.baseM);
+            const double travelledM = travelAlongGuideM(guide, s0.positionM);
+            const HermiteSpan travel{travelledM, travelAlongGuideM(guide, s1.positionM),
+                                     vectorDot(s0.velocityMs, guide.direction),
+                                     vectorDot(s1.velocityMs, guide.direction), hS};
             const double endM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM;
-            const HermiteSpan back{-travelledM, -vectorDot(s1.positionM - guide.baseM, guide.direction),
-                                   -vectorDot(s0.velocityMs, guide.direction),
-                                   -vectorDot(s1.velocityMs, guide.direction), hS};
+            const HermiteSpan back{-travel.startValue, -travel.endValue, -travel.startRate, -travel.endRate, hS};
             const double reached = back.fractionWhereFallsTo(-endM);
             if (reached > 0 && reached < fraction)
                 fraction = reached;
+            // The top of a climb that falls back, and the pad, which stops the fall.
+            const double top = travel.fractionOfPeak();
+            if (top > 0 && top < fraction)
+                fraction = top;
+            const double fallen = travel.fractionWhereFallsTo(-kGuideOvershootM);
+            if (fallen > 0 && fallen < fraction)
+                fraction = fallen;
         }
     }
     return fraction;
@@ -1101,7 +1111,7 @@ void ox6dof_Controller::advanceBodies()
     saveStepStart();
     StepResult results[kMaxFlightBodies];
     flyStep(results);
-    // A step that passes the top of a track or the end of the guide is flown again up to it.
+    // A step that passes the top of a track, the end of the guide or the pad is flown again up to it.
     const double fraction = eventFractionOfStep(m_stepStart);
     bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
     if (shortened)
@@ -1178,7 +1188,7 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
 }
 
-// A rocket that never left the pad stands at the launch site with every stage it carries.
+// A rocket that never left the guide stands at the launch site with every stage it carries.
 void ox6dof_Controller::restOnPad()
 {
     if (m_bodyCount == 0)
@@ -1216,10 +1226,17 @@ void ox6dof_Controller::updateSummaryMaxima()
     const double verticalSpeedMs = vectorDot(s.velocityMs, up);
     const double horizontalSpeedMs = vectorLength(s.velocityMs - up * verticalSpeedMs);
 
-    m.maxAccelerationMs2 = std::max(m.maxAccelerationMs2, vectorLength(s.accelerationMs2));
+    const double accelerationMs2 = vectorLength(s.accelerationMs2);
+    if (accelerationMs2 > m.maxAccelerationMs2) {
+        m.maxAccelerationMs2 = accelerationMs2;
+        m.timeToMaxAccelerationS = m_flightTimeS;
+    }
     m.maxHorzAccelerationMs2 = std::max(m.maxHorzAccelerationMs2, horizontalAccelerationMs2);
     m.maxVertAccelerationMs2 = std::max(m.maxVertAccelerationMs2, verticalAccelerationMs2);
-    m.maxVelocityMs = std::max(m.maxVelocityMs, speedMs);
+    if (speedMs > m.maxVelocityMs) {
+        m.maxVelocityMs = speedMs;
+        m.timeToMaxVelocityS = m_flightTimeS;
+    }
     m.maxHorzVelocityMs = std::max(m.maxHorzVelocityMs, horizontalSpeedMs);
     m.maxVertVelocityMs = std::max(m.maxVertVelocityMs, std::fabs(verticalSpeedMs));
     m.maxAltitudeM = std::max(m.maxAltitudeM, altitudeOf(s.positionM) - conditions.landingAltitudeM);
@@ -1269,7 +1286,7 @@ void ox6dof_Controller::markSampleDataComplete(bool complete)
 void ox6dof_Controller::setFinalState(const StageBody &last)
 {
     FlightSummary &m = m_summary;
-    if (!(m_flightState & FlightFlag::LiftedOff)) {
+    if (!(m_flightState & FlightFlag::GuideCleared)) {
         m.finalState = FlightFinalState::NeverMoved;
         return;
     }

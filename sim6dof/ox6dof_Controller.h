@@ -27,7 +27,7 @@ enum : int {
     DeployedBeforeApogee = 0, // the last body's first device opened before the apogee (or without one)
     DeployedAtStandstill = 1, // it opened at less than 1 m/s
     DeployedAfterApogee = 2,
-    NeverMoved = 3,
+    NeverMoved = 3, // it never left the launch guide
     Prang = 4, // the rocket came down without a deployed recovery device
 };
 }
@@ -42,8 +42,8 @@ struct FlightResults
     double landingVelocityMs = 0;
 };
 
-// Where a body came down in one flight, or stands on the pad when the rocket never left it; landed
-// stays false for a body that did not come down.
+// Where a body came down in one flight, or stands on the pad when the rocket never left the guide;
+// landed stays false for a body that did not come down.
 struct LandingPoint
 {
     bool landed = false;

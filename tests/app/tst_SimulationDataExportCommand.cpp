@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void trigger(OrvexMainWindow &window, const char *action)
@@ -40,6 +43,29 @@ CSimulation *flownSimulation(SimulationFixture &f)
         return nullptr;
     f.table().selectSimulation(simulation);
     return simulation;
+}
+
+
+// The data rows of an exported file of the time and the given columns, as numbers.
+QVector<QVector<double>> exportedRows(const QString &path)
+{
+    QVector<QVector<double>> rows;
+    const QList<QByteArray> lines = orvextest::fileBytes(path).split('\n');
+    for (int i = 2; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        QVector<double> row;
+        for (const QByteArray &field : lines[i].split(','))
+            row << field.trimmed().toDouble();
+        rows << row;
+    }
+    return rows;
+}
+
+// The speed of a row (its second column), or the size of its acceleration (its last three).
+double peakValue(const QVector<double> &row, int code)
+{
+    return code == 3 ? row[1] : std::sqrt(row[2] * row[2] + row[3] * row[3] + row[4] * row[4]);
 }
 
 } // namespace
@@ -80,6 +106,53 @@ private slots:
         for (int i = 2; i + 1 < lines.size(); ++i)
             highest = std::max(highest, lines[i].split(',')[1].toDouble());
         QCOMPARE(last[1].trimmed().toDouble(), highest);
+    }
+
+    // An export set to start when the rocket reaches its peak velocity (acceleration) starts at the
+    // sample of the flight that holds the highest speed (acceleration), not at the launch.
+    void exportStartsAtThePeak_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("peak velocity") << 3;
+        QTest::newRow("peak acceleration") << 4;
+    }
+    void exportStartsAtThePeak()
+    {
+        QFETCH(int, code);
+        SimulationFixture f;
+        QVERIFY(flownSimulation(f));
+        QTemporaryDir dir;
+        f.global->exportSelectedColumnsOnly = 1;
+        f.global->exportSelectedData = QStringLiteral("0|11|33|34|35"); // time, speed, acceleration
+        f.global->exportDelimiter = ',';
+        f.global->exportSampleCount = 100000;
+        f.global->exportEndAtCode = 0;
+        const auto exportFrom = [&](int startCode, const QString &name) {
+            f.global->exportFilename = dir.filePath(name);
+            f.global->exportStartAtCode = startCode;
+            bool shown = false;
+            ModalDriver exportDialog = acceptExportDialog(shown);
+            trigger(f.window(), "exportSimulationData");
+            return shown ? exportedRows(f.global->exportFilename) : QVector<QVector<double>>();
+        };
+        const QVector<QVector<double>> whole = exportFrom(0, QStringLiteral("whole.csv"));
+        const QVector<QVector<double>> fromPeak = exportFrom(code, QStringLiteral("peak.csv"));
+        QVERIFY(whole.size() > 10 && !fromPeak.isEmpty());
+        int peak = 0;
+        for (int i = 1; i < whole.size(); ++i)
+            if (peakValue(whole[i], code) > peakValue(whole[peak], code))
+                peak = i;
+        QVERIFY(whole[peak][0] > 0);
+        // The flight finds its peak at every step, the file holds samples: the export starts at the
+        // peak's sample or at the one beside it.
+        const double firstS = fromPeak.first()[0];
+        const double spacingS = std::max(whole[std::min(peak + 1, whole.size() - 1)][0] - whole[peak][0],
+                                         whole[peak][0] - whole[std::max(peak - 1, 0)][0]);
+        QVERIFY2(std::fabs(firstS - whole[peak][0]) <= spacingS + 1e-6,
+                 qPrintable(QStringLiteral("starts at %1 s, the peak sample is at %2 s")
+                                .arg(firstS)
+                                .arg(whole[peak][0])));
+        QCOMPARE(fromPeak.last()[0], whole.last()[0]);
     }
 
     void unwritableTargetShowsTheError_data()

@@ -27,6 +27,15 @@ inline double circleArea(double diameterM)
     return M_PI * diameterM * diameterM / 4;
 }
 
+// Air density (kg/m³) of the standard atmosphere's lowest layer, sea-level standard air lapsed at
+// 6.5 K/km, at a geometric altitude.
+inline double standardDensityKgM3(double altitudeM)
+{
+    const double h = 6356766 * altitudeM / (6356766 + altitudeM);
+    const double t = 288.15 - 0.0065 * h;
+    return 101325 * std::pow(t / 288.15, kStandardGravity / (287.05287 * 0.0065)) / (287.05287 * t);
+}
+
 // A motor's curve (s, N), rising from 0 at ignition to the first point.
 struct MotorCurve
 {
@@ -173,6 +182,7 @@ struct Step
     Vector3 positionM;
     double pressurePa;
     int devicesDeployed;
+    double accelerationMs2;
 };
 
 class RecordingRecorder : public FlightRecorder
@@ -255,7 +265,7 @@ inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const Laun
             deployed += device.deployed ? 1 : 0;
         steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
                       altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM, s.airPressurePa,
-                      deployed});
+                      deployed, vectorLength(s.accelerationMs2)});
         break;
     }
     return sampleResult;

@@ -3,6 +3,8 @@
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelGeodesy.h"
 
+#include <QTest>
+
 #include <cmath>
 
 // Small bodies and sites for the kernel's tests.
@@ -81,6 +83,16 @@ inline void setConstantWind(LaunchConditions &conditions, double fromDeg, double
 }
 
 constexpr int kFlying = FlightStateBit::LiftedOff | FlightStateBit::GuideCleared;
+
+// Rows of launch sites 0.001 degrees (111.7 m) from a pole, with the direction of a wind that blows
+// toward that pole: columns siteLatitudeDeg and fromDeg.
+inline void addSitesBesideThePoles()
+{
+    QTest::addColumn<double>("siteLatitudeDeg");
+    QTest::addColumn<double>("fromDeg");
+    QTest::newRow("north pole") << 89.999 << 180.0;
+    QTest::newRow("south pole") << -89.999 << 0.0;
+}
 
 // Angular momentum (earth-fixed) from the principal moments along the body axes.
 inline Vector3 angularMomentum(const FlightBody &body)

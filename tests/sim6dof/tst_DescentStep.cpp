@@ -1,5 +1,7 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "tests/sim6dof/DesignFlight.h"
+#include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
 
@@ -58,6 +60,30 @@ Descent flyDescent(DesignFlight &flight, bool adaptive, double windMs, double ca
     if (!descent.steps.isEmpty())
         descent.massKg = descent.steps.last().massKg;
     return descent;
+}
+
+// Where and when a rocket of the E motor lands under a 400 mm canopy opened at its apogee, launched
+// straight up from a site at siteLatitudeDeg into a 10 m/s wind from fromDeg.
+struct CanopyLanding
+{
+    LandingPoint point;
+    double timeS = 0;
+};
+
+CanopyLanding landUnderCanopy(double siteLatitudeDeg, double fromDeg)
+{
+    const ThrustCurve curve = motorE().curve();
+    FlightBinding binding = stillDayBinding();
+    binding.conditions.latitudeDeg = siteLatitudeDeg;
+    binding.settings.sampleIntervalS = 0;
+    kernelfixture::setConstantWind(binding.conditions, fromDeg, 10);
+    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+    addApogeeParachute(binding.bodies[0], 0, 0.4, 11);
+    binding.bodyCount = 1;
+    Flight flight(binding);
+    if (flight.engine.run(1) != 0)
+        return {};
+    return {flight.recorder->flights[0].landings[0], flight.simulation.timeToLanding()};
 }
 
 // Air density of the site's air (barometer, temperature) at a height above it, with the standard
@@ -166,14 +192,11 @@ private slots:
             const double terminalMs = std::sqrt(2 * descent.massKg * kGravityMs2
                                                 / (densityAt(0, pressurePa, temperatureK) * dragAreaM2));
             // Opening at rest or falling slower than v_t costs at most (v_t/g)·ln 2 against a
-            // descent at v_t all the way. A sideways airspeed u at the opening adds to the vertical
-            // drag at most what it takes to stop u (the sideways drag is never smaller), a further
-            // loss of at most u sinking speed: at most (u/g)·ln 2 more, with the wind's share of u
-            // here. The ground is found up to two steps late; the air and gravity models differ by
-            // a few parts in a thousand.
+            // descent at v_t all the way; a sideways airspeed at the opening does not slow the sink.
+            // The ground is found up to two steps late; the air and gravity models differ by a few
+            // parts in a thousand.
             const double step = adaptive ? kLongestStepS : 0.001;
-            const double toleranceS =
-                (terminalMs + windMs) / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
+            const double toleranceS = terminalMs / kGravityMs2 * std::log(2.0) + 2 * step + 0.005 * expectedS;
             const double flownS = descent.landingTimeS - descent.deployTimeS;
             verifySettledDrift(descent, windMs, terminalMs, dragAreaM2, step, pressurePa, temperatureK);
             if (QTest::currentTestFailed())
@@ -205,6 +228,28 @@ private slots:
                                 .arg(a.landingRangeM)
                                 .arg(f.landingRangeM)
                                 .arg(driftToleranceM)));
+    }
+
+    // A canopy that the wind carries across a pole drifts on to the far side as it would anywhere
+    // else: it comes down when and as far from the site as it does from a site at 35 degrees.
+    void aDriftAcrossAPoleGoesOnToTheFarSide_data()
+    {
+        kernelfixture::addSitesBesideThePoles();
+    }
+    void aDriftAcrossAPoleGoesOnToTheFarSide()
+    {
+        QFETCH(double, siteLatitudeDeg);
+        QFETCH(double, fromDeg);
+        const CanopyLanding pole = landUnderCanopy(siteLatitudeDeg, fromDeg);
+        const CanopyLanding midLatitude = landUnderCanopy(siteLatitudeDeg > 0 ? 35 : -35, fromDeg);
+        QVERIFY(pole.point.landed && midLatitude.point.landed);
+        // Farther than the pole is from the site.
+        QVERIFY2(midLatitude.point.distanceM > 300, qPrintable(QString::number(midLatitude.point.distanceM)));
+        QVERIFY_RELATIVE(pole.timeS, midLatitude.timeS, 0.01);
+        QVERIFY_RELATIVE(pole.point.distanceM, midLatitude.point.distanceM, 0.02);
+        QVERIFY(std::fabs(pole.point.latitudeDeg) < 90);
+        QVERIFY2(std::fabs(std::remainder(pole.point.longitudeDeg - (kLongitudeDeg + 180), 360)) < 1,
+                 qPrintable(QString::number(pole.point.longitudeDeg)));
     }
 };
 

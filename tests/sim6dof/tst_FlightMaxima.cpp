@@ -31,17 +31,12 @@ double peakAccelerationAfterLiftOff(const MotorCurve &motor)
 {
     const double isp = motor.specificImpulseS();
     const double area = circleArea(kDiameterM);
-    const auto density = [](double altitudeM) {
-        const double h = 6356766 * altitudeM / (6356766 + altitudeM);
-        const double t = 288.15 - 0.0065 * h;
-        return 101325 * std::pow(t / 288.15, 9.80665 / (287.05287 * 0.0065)) / (287.05287 * t);
-    };
     struct State
     {
         double s, v, m;
     };
     const auto acceleration = [&](double t, const State &x) {
-        const double drag = kCd * 0.5 * density(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
+        const double drag = kCd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
         const double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
         return x.s <= 0 && x.v <= 0 ? std::max(a, 0.0) : a;
     };
@@ -80,6 +75,8 @@ FlightBinding bindingFor(const ThrustCurve &curve, const MotorCurve &motor)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(flightfixture::MotorCurve)
 
 class TestFlightMaxima : public QObject
 {
@@ -122,6 +119,45 @@ private slots:
         QVERIFY(sawRest && sawClimb);
         // Nothing of the rest on the pad counts among the maxima.
         QVERIFY_RELATIVE(flight.simulation.maxAcceleration(), peakAccelerationAfterLiftOff(motor), 0.01);
+    }
+
+    // The flight notes when it reaches its highest speed and its highest acceleration: at the
+    // samples that hold them, every step of the climb being sampled.
+    void theTimesOfThePeaksAreThoseOfTheSamples_data()
+    {
+        QTest::addColumn<MotorCurve>("motor");
+        QTest::addColumn<double>("massKg");
+        QTest::newRow("a thrust peak at 0.3 s") << motorE() << 0.116;
+        QTest::newRow("a spike in the first 5 ms") << spikingMotor() << kMassKg;
+    }
+    void theTimesOfThePeaksAreThoseOfTheSamples()
+    {
+        QFETCH(MotorCurve, motor);
+        QFETCH(double, massKg);
+        const ThrustCurve curve = motor.curve();
+        FlightBinding binding = bindingFor(curve, motor);
+        binding.bodies[0] = pointMassBody(massKg, kCd, &curve, motor);
+        binding.settings.calculationFlags |= FlightCalculation::EndAtApogee;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const Step *fastest = nullptr;
+        const Step *hardest = nullptr;
+        for (const Step &step : qAsConst(flight.recorder->steps)) {
+            if (step.altitudeM <= 0)
+                continue; // resting on the pad
+            fastest = !fastest || step.speedMs > fastest->speedMs ? &step : fastest;
+            hardest = !hardest || step.accelerationMs2 > hardest->accelerationMs2 ? &step : hardest;
+        }
+        QVERIFY(fastest && hardest);
+        const CSimulation &s = flight.simulation;
+        // The sample of a step is written as the step starts, from the state the step before ended in.
+        const double stepS = binding.settings.sampleIntervalS;
+        QVERIFY_ABSOLUTE(s.timeToMaxVelocity(), fastest->timeS, stepS + 1e-9);
+        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), hardest->timeS, stepS + 1e-9);
+        QVERIFY_RELATIVE(s.maxVelocity(), fastest->speedMs, 0.001);
+        // On the climb the speed peaks as the burn ends, the acceleration within it.
+        QVERIFY(s.timeToMaxVelocity() > motor.burnTimeS() - 0.2 && s.timeToMaxVelocity() < motor.burnTimeS() + 0.01);
+        QVERIFY(s.timeToMaxAcceleration() < s.timeToMaxVelocity());
     }
 
     // Once the booster has separated, the table's maxima are those of the rocket flying on, the

@@ -1,8 +1,10 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAtmosphere.h"
 #include "sim6dof/ox6dof_Controller.h"
 #include "simulation/CSimulation.h"
 #include "tests/sim6dof/FlightFixtures.h"
+#include "tests/sim6dof/KernelFixtures.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +112,41 @@ QList<int> states(const QSignalSpy &spy)
     for (const QList<QVariant> &arguments : spy)
         values.append(arguments.at(0).toInt());
     return values;
+}
+
+
+// A stable rocket of the E motor (CN = 10 per radian of the angle of attack, the centre of pressure
+// 4 calibers behind the centre of gravity), launched from a guide leaning elevationDeg from the
+// vertical into a wind of windMs from the west; without a recovery device, at the adaptive step.
+FlightBinding leaningBinding(const ThrustCurve &curve, double elevationDeg, double windMs)
+{
+    FlightBinding binding = pointMassBinding(curve);
+    binding.settings.sampleIntervalS = 0;
+    binding.conditions.guideElevationDeg = elevationDeg;
+    if (windMs > 0)
+        kernelfixture::setConstantWind(binding.conditions, 270, windMs);
+    FlightBody &body = binding.bodies[0].body;
+    body.normalForceTable.appendPoint(0, 0, 10, 0);
+    body.normalForceTable.appendPoint(3, 0, 10, 0);
+    body.centerOfPressureTable.appendPoint(0, 12, 0, 0);
+    body.centerOfPressureTable.appendPoint(3, 12, 0, 0);
+    return binding;
+}
+
+// The highest altitude and the distance of the landing from the site; 0, 0 for a flight that
+// failed or did not land.
+struct Landing
+{
+    double apogeeM = 0;
+    double rangeM = 0;
+};
+
+Landing flyToLanding(const FlightBinding &binding)
+{
+    Flight flight(binding);
+    if (flight.engine.run(1) != 0 || !flight.recorder->flights[0].landings[0].landed)
+        return {};
+    return {flight.simulation.maxAltitude(), flight.simulation.rangeAtLanding()};
 }
 
 } // namespace
@@ -384,6 +421,44 @@ private slots:
             QCOMPARE(s.finalState(), int(FlightFinalState::DeployedAtStandstill));
             QVERIFY(flight.recorder->flights[0].results.landingVelocityMs < 15);
         }
+    }
+
+    // Off the guide the normal force acts on the path in still air as in the lightest breeze: a
+    // flight does not jump when the wind falls to zero.
+    void stillAirFliesAsTheLightestBreeze_data()
+    {
+        QTest::addColumn<double>("elevationDeg");
+        QTest::newRow("45 degrees from the vertical") << 45.0;
+        QTest::newRow("80 degrees from the vertical") << 80.0;
+    }
+    void stillAirFliesAsTheLightestBreeze()
+    {
+        QFETCH(double, elevationDeg);
+        const ThrustCurve curve = motorE().curve();
+        const Landing calm = flyToLanding(leaningBinding(curve, elevationDeg, 0));
+        const Landing breeze = flyToLanding(leaningBinding(curve, elevationDeg, 0.001));
+        QVERIFY(breeze.apogeeM > 1 && breeze.rangeM > 10);
+        QVERIFY_RELATIVE(calm.apogeeM, breeze.apogeeM, 0.001);
+        QVERIFY_RELATIVE(calm.rangeM, breeze.rangeM, 0.001);
+    }
+
+    // Straight up in still air the rocket meets the air head on: it climbs as one without any normal
+    // force and comes down under its parachute on the pad (at a fixed step, which does not follow
+    // the normal force's slope).
+    void aVerticalFlightInStillAirFeelsNoNormalForce()
+    {
+        const ThrustCurve curve = motorE().curve();
+        FlightBinding with = leaningBinding(curve, 0, 0);
+        with.settings.sampleIntervalS = 0.01;
+        addApogeeParachute(with.bodies[0], 0, 0.6, 11);
+        FlightBinding without = with;
+        without.bodies[0].body.normalForceTable.clear();
+        const Landing withForce = flyToLanding(with);
+        const Landing withoutForce = flyToLanding(without);
+        QVERIFY(withForce.apogeeM > 100);
+        QVERIFY_RELATIVE(withForce.apogeeM, withoutForce.apogeeM, 1e-9);
+        QVERIFY_ABSOLUTE(withForce.rangeM, 0, 0.01);
+        QVERIFY_ABSOLUTE(withoutForce.rangeM, 0, 0.01);
     }
 
     void aDeviceThatOpensNothingLeavesTheBodyItsDrag_data()

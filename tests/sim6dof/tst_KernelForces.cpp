@@ -25,6 +25,16 @@ void verifyVector(const Vector3 &actual, const Vector3 &expected, double toleran
     QVERIFY_ABSOLUTE(actual.z, expected.z, tolerance);
 }
 
+// Conditions of a launch from the site the bodies of these tests stand at: its compass gives the
+// wind its directions.
+LaunchConditions siteConditions()
+{
+    LaunchConditions conditions;
+    conditions.latitudeDeg = kLat;
+    conditions.longitudeDeg = kLon;
+    return conditions;
+}
+
 double dynamicPressure(double density, const Vector3 &v)
 {
     return 0.5 * density * vectorDot(v, v);
@@ -52,16 +62,48 @@ private slots:
         QFETCH(double, fromDeg);
         QFETCH(double, eastMs);
         QFETCH(double, northMs);
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         setConstantWind(conditions, fromDeg, 5);
         const LocalFrame f = localFrame(kLat, kLon);
         const Vector3 wind = windAt(positionAt(kLat, kLon, 1000), conditions);
         verifyVector(wind, f.east * eastMs + f.north * northMs, 1e-6);
     }
 
+    // The wind blows as the compass of the launch site says, wherever the body is: toward the north
+    // pole from a site beside it, it crosses the pole and blows on, away from it, on the far side.
+    void windKeepsItsDirectionAcrossThePole_data()
+    {
+        addSitesBesideThePoles();
+    }
+    void windKeepsItsDirectionAcrossThePole()
+    {
+        QFETCH(double, siteLatitudeDeg);
+        QFETCH(double, fromDeg);
+        const double siteLongitudeDeg = 20;
+        LaunchConditions conditions = siteConditions();
+        conditions.latitudeDeg = siteLatitudeDeg;
+        conditions.longitudeDeg = siteLongitudeDeg;
+        setConstantWind(conditions, fromDeg, 10);
+        const double pole = siteLatitudeDeg > 0 ? 90 : -90;
+        // Toward the pole at the site and on the near side; at the pole along the site's meridian;
+        // away from it on the far side.
+        const LocalFrame site = localFrame(siteLatitudeDeg, siteLongitudeDeg);
+        const Vector3 towardPole = siteLatitudeDeg > 0 ? site.north : site.north * -1.0;
+        verifyVector(windAt(positionAt(siteLatitudeDeg, siteLongitudeDeg, 500), conditions), towardPole * 10, 1e-6);
+        const double nearDeg = pole - (pole - siteLatitudeDeg) / 2;
+        const LocalFrame near = localFrame(nearDeg, siteLongitudeDeg);
+        verifyVector(windAt(positionAt(nearDeg, siteLongitudeDeg, 500), conditions),
+                     (siteLatitudeDeg > 0 ? near.north : near.north * -1.0) * 10, 1e-6);
+        const Vector3 acrossPole{-std::cos(siteLongitudeDeg * M_PI / 180), -std::sin(siteLongitudeDeg * M_PI / 180), 0};
+        verifyVector(windAt(positionAt(pole, siteLongitudeDeg, 500), conditions), acrossPole * 10, 1e-6);
+        const LocalFrame far = localFrame(nearDeg, siteLongitudeDeg + 180);
+        verifyVector(windAt(positionAt(nearDeg, siteLongitudeDeg + 180, 500), conditions),
+                     (siteLatitudeDeg > 0 ? far.north * -1.0 : far.north) * 10, 1e-6);
+    }
+
     void windFollowsTheTableOverHeight()
     {
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         conditions.windDirectionTable.appendPoint(1000, 90);
         conditions.windDirectionTable.appendPoint(3000, 90);
         conditions.windSpeedTable.appendPoint(1000, 2);
@@ -75,7 +117,7 @@ private slots:
     // same position: the wind there follows the new table.
     void windAtOnePositionFollowsATableChangedInPlace()
     {
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         setConstantWind(conditions, 90, 5);
         const LocalFrame f = localFrame(kLat, kLon);
         const Vector3 position = positionAt(kLat, kLon, 1000);
@@ -90,7 +132,7 @@ private slots:
 
     void emptyWindTablesGiveNoWind()
     {
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         QVERIFY(isZero(windAt(positionAt(kLat, kLon, 1000), conditions)));
     }
 
@@ -101,7 +143,7 @@ private slots:
         setConstantTable(body.dragTable, 0.5);
         body.state.axisDirection = f.east;
         body.state.velocityMs = f.east * 50;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         setConstantWind(conditions, 0, 10); // blows south
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const Vector3 air = f.east * 50 + f.north * 10;
@@ -116,7 +158,7 @@ private slots:
         FlightBody body = uprightBody(kLat, kLon, 1000);
         setConstantTable(body.dragTable, 0.5, 2, 2); // Cd = 0.5 + 2·sin²α
         body.state.velocityMs = (f.up * std::cos(0.2) + f.east * std::sin(0.2)) * 80;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double s = std::sin(0.2 * 180 / M_PI * 0.017453293);
         QVERIFY_RELATIVE(body.state.lastDragCoefficient, 0.5 + 2 * s * s, 1e-7);
@@ -127,7 +169,7 @@ private slots:
         FlightBody body = uprightBody();
         setConstantTable(body.dragTable, 0.5);
         body.state.velocityMs = body.state.axisDirection * 30;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeDrag(body, airflowAt(body, conditions), 0);
         QVERIFY(isZero(body.state.dragForceN));
         body.state.velocityMs = Vector3();
@@ -151,7 +193,7 @@ private slots:
         body.state.recoveryDeployed = true;
         setConstantTable(body.dragTable, 1.5, 3, 2); // the angle term must not enter
         body.state.velocityMs = f.up * verticalMs;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double magnitude = 1.5 * 0.5 * 1.225 * 64 * body.referenceAreaM2;
         verifyVector(body.state.dragForceN, f.up * (sign * magnitude), 1e-6 * magnitude);
@@ -168,7 +210,11 @@ private slots:
         QTest::newRow("held still: drag downwind") << 0.0 << 0.0 << 0.0;
         QTest::newRow("falling straight down through the wind") << 0.0 << 0.0 << -8.0;
         QTest::newRow("faster than the wind, rising") << 9.0 << -2.0 << 3.0;
+        QTest::newRow("sinking at 3 m/s, the wind 10 m/s past") << -5.0 << 0.0 << -3.0;
     }
+    // Against the air-relative velocity v_air = v − wind: across the vertical ½·ρ·|v_air|·Cd·A
+    // times its horizontal part, along the vertical ½·ρ·Cd·A·w·|w| of its vertical part w alone, so
+    // that a sideways airflow does not slow the sink.
     void descentDragAgainstTheAirflow()
     {
         QFETCH(double, eastMs);
@@ -179,13 +225,15 @@ private slots:
         body.state.recoveryDeployed = true;
         setConstantTable(body.dragTable, 1.5, 3, 2);
         body.state.velocityMs = f.east * eastMs + f.north * northMs + f.up * upMs;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         setConstantWind(conditions, 270, 5);
         computeDrag(body, airflowAt(body, conditions), kFlying);
-        // ½·ρ·|v_air|²·Cd·A against v_air = v − wind.
-        const Vector3 air = f.east * (eastMs - 5) + f.north * northMs + f.up * upMs;
-        const Vector3 expected = air * (-0.5 * 1.225 * vectorLength(air) * 1.5 * body.referenceAreaM2);
+        const Vector3 horizontal = f.east * (eastMs - 5) + f.north * northMs;
+        const double airspeedMs = std::sqrt(vectorDot(horizontal, horizontal) + upMs * upMs);
+        const double k = 0.5 * 1.225 * 1.5 * body.referenceAreaM2;
+        const Vector3 expected = horizontal * (-k * airspeedMs) + f.up * (-k * upMs * std::fabs(upMs));
         verifyVector(body.state.dragForceN, expected, 1e-9 + 1e-6 * vectorLength(expected));
+        QCOMPARE(body.state.lastDragCoefficient, 1.5);
     }
 
     void noNormalForceUnderTheDevice()
@@ -196,7 +244,7 @@ private slots:
         setConstantTable(body.normalForceTable, 2.0);
         setConstantTable(body.centerOfPressureTable, 14);
         body.state.velocityMs = f.up * -6 + f.east * 0.01;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeNormalForce(body, airflowAt(body, conditions), kFlying);
         QVERIFY(isZero(body.state.normalForceN));
     }
@@ -214,7 +262,7 @@ private slots:
         body.addMotor(thrusting);
         body.addMotor(spent);
         body.state.velocityMs = body.state.axisDirection * 40;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeDrag(body, airflowAt(body, conditions), kFlying);
         const double q = 0.5 * 1.225 * 1600;
         const double expected = (0.5 - 0.2 * 1e-4 / body.referenceAreaM2) * q * body.referenceAreaM2;
@@ -245,7 +293,7 @@ private slots:
         setConstantTable(body.centerOfPressureTable, 14);
         const double alpha = 5 * M_PI / 180;
         body.state.velocityMs = (f.up * std::cos(alpha) + f.east * std::sin(alpha)) * 60;
-        LaunchConditions conditions;
+        LaunchConditions conditions = siteConditions();
         computeNormalForce(body, airflowAt(body, conditions), flightState);
         const double magnitude = expectedCn * 0.5 * 1.225 * 3600 * body.referenceAreaM2;
         // Across the axis, against the air's cross-flow: the body moves east, the force points west.
@@ -254,21 +302,15 @@ private slots:
         QCOMPARE(body.state.lastCenterOfPressureCal, 14.0);
     }
 
-    void normalForceActsOnThePathOnlyInWindOrUnderTheDevice()
+    // Off the guide the normal force acts on the path whatever the wind, in still air too.
+    void normalForceActsOnThePathOnceOffTheGuide()
     {
         FlightBody body = uprightBody();
         body.state.normalForceN = {1, 2, 3};
-        LaunchConditions calm;
-        gateNormalForce(body, airflowAt(body, calm), kFlying);
+        body.state.appliedNormalForceN = {4, 5, 6};
+        gateNormalForce(body, FlightStateBit::LiftedOff);
         QVERIFY(isZero(body.state.appliedNormalForceN));
-        LaunchConditions windy;
-        setConstantWind(windy, 90, 3);
-        gateNormalForce(body, airflowAt(body, windy), FlightStateBit::LiftedOff);
-        QVERIFY(isZero(body.state.appliedNormalForceN));
-        gateNormalForce(body, airflowAt(body, windy), kFlying);
-        verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
-        body.state.recoveryDeployed = true;
-        gateNormalForce(body, airflowAt(body, calm), kFlying);
+        gateNormalForce(body, kFlying);
         verifyVector(body.state.appliedNormalForceN, {1, 2, 3}, 0);
     }
 

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/FlightRecorder.h"
@@ -56,6 +57,71 @@ public:
     }
     QVector<Sample> samples;
 };
+
+
+// The climb of a point mass up a vertical guide of guideM on the motor, by the classical
+// fourth-order Runge-Kutta method at a fine step: thrust less the standard weight and, once it has
+// risen 1 cm, the drag Cd·q·A in the standard atmosphere lapsed to the site; mass flowing at
+// thrust / (Isp·g0). The pad stops it where it started: there it takes no downward acceleration,
+// and a fall back onto it ends at rest.
+struct GuideClimb
+{
+    double topM = 0;
+    bool cleared = false;
+    double clearedAtS = 0;
+    double speedAtClearingMs = 0;
+    double backOnPadAtS = -1;
+};
+
+GuideClimb climbTheGuide(const MotorCurve &motor, double massKg, double cd, double guideM)
+{
+    const double isp = motor.specificImpulseS();
+    const double area = circleArea(kDiameterM);
+    struct State
+    {
+        double s, v, m;
+    };
+    const auto rates = [&](double t, const State &x) {
+        const double drag =
+            x.s >= 0.01 ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area : 0;
+        double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
+        if (x.s <= 0 && x.v <= 0)
+            a = std::max(a, 0.0);
+        return State{x.v, a, -motor.thrustAt(t) / (isp * kStandardGravity)};
+    };
+    const auto advance = [](const State &x, const State &k, double h) {
+        return State{x.s + h * k.s, x.v + h * k.v, x.m + h * k.m};
+    };
+    GuideClimb climb;
+    State x{0, 0, massKg};
+    const double dt = 1e-5;
+    for (int i = 0; i * dt < motor.burnTimeS() + 1; ++i) {
+        const double t = i * dt;
+        const State k1 = rates(t, x);
+        const State k2 = rates(t + dt / 2, advance(x, k1, dt / 2));
+        const State k3 = rates(t + dt / 2, advance(x, k2, dt / 2));
+        const State k4 = rates(t + dt, advance(x, k3, dt));
+        State next{x.s + dt / 6 * (k1.s + 2 * k2.s + 2 * k3.s + k4.s),
+                   x.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v),
+                   x.m + dt / 6 * (k1.m + 2 * k2.m + 2 * k3.m + k4.m)};
+        if (next.s < 0) {
+            // Back on the pad, somewhere in this step.
+            if (climb.backOnPadAtS < 0)
+                climb.backOnPadAtS = t + dt * x.s / (x.s - next.s);
+            next.s = 0;
+            next.v = 0;
+        }
+        x = next;
+        climb.topM = std::max(climb.topM, x.s);
+        if (x.s >= guideM) {
+            climb.cleared = true;
+            climb.clearedAtS = t + dt;
+            climb.speedAtClearingMs = x.v;
+            break;
+        }
+    }
+    return climb;
+}
 
 } // namespace
 
@@ -178,6 +244,7 @@ private slots:
         QTest::newRow("less than the weight on the pad") << 3.0 << 0.0 << 0.0;
         QTest::newRow("more than the weight on the pad") << 6.0 << 0.0 << 6.0 - weightN;
         QTest::newRow("less than the weight once moved") << 3.0 << 0.001 << 3.0 - weightN;
+        QTest::newRow("less than the weight below the start") << 3.0 << -0.001 << 0.0;
     }
     void thePadCarriesTheWeightTheThrustDoesNotLift()
     {
@@ -199,6 +266,42 @@ private slots:
                  qPrintable(QString::number(vectorDot(net, guide.direction))));
     }
 
+    void thePadStopsARocketComingBackToItsStart_data()
+    {
+        QTest::addColumn<double>("travelM");
+        QTest::addColumn<double>("speedMs"); // along the guide
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("falling below the start") << -0.002 << -3.0 << true;
+        QTest::newRow("falling onto the start") << 0.0 << -3.0 << true;
+        QTest::newRow("resting at the start") << 0.0 << 0.0 << true;
+        QTest::newRow("leaving the start") << 0.0 << 2.0 << false;
+        QTest::newRow("falling, still above the start") << 0.002 << -3.0 << false;
+    }
+    void thePadStopsARocketComingBackToItsStart()
+    {
+        QFETCH(double, travelM);
+        QFETCH(double, speedMs);
+        QFETCH(bool, stopped);
+        const LaunchConditions conditions = site(10, 45);
+        GeodesyState geodesy;
+        const GuideGeometry guide = guideGeometry(geodesy, conditions, 0);
+        FlightBody body;
+        placeOnGuide(body, guide, conditions, 0);
+        body.state.positionM = guide.baseM + guide.direction * travelM;
+        body.state.velocityMs = guide.direction * speedMs;
+        body.state.accelerationMs2 = guide.direction * -2.0;
+        const FlightBodyState before = body.state;
+        QCOMPARE(stopOnPad(body, guide, conditions), stopped);
+        if (stopped) {
+            QVERIFY(vectorLength(body.state.positionM - guide.baseM) == 0);
+            QVERIFY(isZero(body.state.velocityMs));
+            QVERIFY(isZero(body.state.accelerationMs2));
+        } else {
+            QVERIFY(vectorLength(body.state.positionM - before.positionM) == 0);
+            QVERIFY(vectorLength(body.state.velocityMs - before.velocityMs) == 0);
+        }
+    }
+
     void theGuideHoldsUntilItsEndOrFiveSeconds_data()
     {
         QTest::addColumn<double>("travelledM");
@@ -209,6 +312,7 @@ private slots:
         QTest::newRow("at its end") << 1.0 << 1.0 << 1.0 << false;
         QTest::newRow("after 5 s") << 0.5 << 1.0 << 5.01 << false;
         QTest::newRow("resting after 5 s") << 0.0 << 1.0 << 100.0 << true;
+        QTest::newRow("below the start after 5 s") << -0.001 << 1.0 << 100.0 << true;
         QTest::newRow("resting on a guide of no length") << 0.0 << 0.0 << 0.0 << true;
         QTest::newRow("below 1 cm on a guide of no length") << 0.005 << 0.0 << 0.0 << true;
         QTest::newRow("1 cm up a guide of no length") << 0.01 << 0.0 << 0.0 << false;
@@ -252,6 +356,95 @@ private slots:
         QCOMPARE(recorder.samples[first - 1].appliedNormalForceN, 0.0);
         QVERIFY2(recorder.samples[first].appliedNormalForceN > 0.01,
                  qPrintable(QString::number(recorder.samples[first].appliedNormalForceN)));
+    }
+
+    // On a motor of a short thrust peak, a rocket heavier than the thrust that follows the peak
+    // rises on the peak and comes back: the pad stops it where it started. It leaves the guide only
+    // when it has climbed all of it; one that never does ends as a rocket that did not lift off.
+    void aRocketThatCannotClimbItsGuideFallsBackOntoThePad_data()
+    {
+        QTest::addColumn<double>("massKg");
+        QTest::newRow("light: clears the guide at once") << 0.116;
+        QTest::newRow("1.2 kg: clears the guide slowly") << 1.2;
+        QTest::newRow("1.5 kg: rises half the guide") << 1.5;
+        QTest::newRow("1.6 kg: rises a third of it") << 1.6;
+        QTest::newRow("1.8 kg: rises a few centimetres") << 1.8;
+        QTest::newRow("2.0 kg: rises a few millimetres") << 2.0;
+        QTest::newRow("2.2 kg: heavier than the peak") << 2.2;
+    }
+    void aRocketThatCannotClimbItsGuideFallsBackOntoThePad()
+    {
+        QFETCH(double, massKg);
+        const MotorCurve motor = motorE();
+        const ThrustCurve curve = motor.curve();
+        constexpr double cd = 0.5;
+        const GuideClimb expected = climbTheGuide(motor, massKg, cd, 1);
+        FlightBinding binding = stillDayBinding(); // steps of 1 ms
+        binding.settings.outputAtMaxRes = true;
+        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motor);
+        binding.bodyCount = 1;
+        // The ejection charge fires 0.75 s after burnout, in the air or on the pad, and ends the run.
+        addApogeeParachute(binding.bodies[0], 0, 0.3, 5);
+        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", motor.burnTimeS() + 0.75);
+        binding.settings.calculationFlags =
+            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+
+        double lowestM = 0;
+        double highestM = 0;
+        double backOnPadAtS = -1;
+        for (const Step &step : qAsConst(flight.recorder->steps)) {
+            lowestM = std::min(lowestM, step.altitudeM);
+            highestM = std::max(highestM, step.altitudeM);
+            if (backOnPadAtS < 0 && highestM > 1e-4 && std::fabs(step.altitudeM) < 1e-6)
+                backOnPadAtS = step.timeS;
+        }
+        QVERIFY2(lowestM > -1e-6, qPrintable(QString::number(lowestM)));
+        QVERIFY_ABSOLUTE(s.timeToBurnout(), motor.burnTimeS(), 1e-6);
+        if (expected.cleared) {
+            QVERIFY(s.offLaunchGuide());
+            QVERIFY_RELATIVE(s.timeToFreeFlight(), expected.clearedAtS, 0.002);
+            QVERIFY_RELATIVE(s.velocityAtLaunchGuideEnd(), expected.speedAtClearingMs, 0.002);
+            QVERIFY(s.finalState() != int(FlightFinalState::NeverMoved));
+            return;
+        }
+        QCOMPARE(s.finalState(), int(FlightFinalState::NeverMoved));
+        QVERIFY(!s.offLaunchGuide());
+        QCOMPARE(s.velocityAtLaunchGuideEnd(), 0.0);
+        QCOMPARE(s.timeToFreeFlight(), 0.0);
+        QVERIFY_ABSOLUTE(s.maxAltitude(), expected.topM, 0.001 * expected.topM + 1e-6);
+        if (expected.backOnPadAtS >= 0)
+            QVERIFY_ABSOLUTE(backOnPadAtS, expected.backOnPadAtS, 0.002);
+        // It stands at the launch site.
+        const LandingPoint &standing = flight.recorder->flights[0].landings[0];
+        QVERIFY(standing.landed);
+        QVERIFY2(standing.distanceM < 1e-3, qPrintable(QString::number(standing.distanceM)));
+    }
+
+    // A run that stays on the guide reports no departure, whatever an earlier run of the simulation
+    // left there.
+    void aRunThatStaysOnTheGuideShowsNoDeparture()
+    {
+        const MotorCurve motor = motorE();
+        const ThrustCurve curve = motor.curve();
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0;
+        binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motor);
+        binding.bodyCount = 1;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        QVERIFY(flight.simulation.velocityAtLaunchGuideEnd() > 10);
+        QVERIFY(flight.simulation.timeToFreeFlight() > 0);
+
+        binding.bodies[0] = pointMassBody(1.6, 0.5, &curve, motor);
+        flight.engine.bind(&flight.simulation, binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        QCOMPARE(flight.simulation.finalState(), int(FlightFinalState::NeverMoved));
+        QVERIFY(!flight.simulation.offLaunchGuide());
+        QCOMPARE(flight.simulation.velocityAtLaunchGuideEnd(), 0.0);
+        QCOMPARE(flight.simulation.timeToFreeFlight(), 0.0);
     }
 
     void leavingTheGuide_data()
