@@ -441,6 +441,8 @@ private:
     void removeDuplicateEngines();
     void updateEngineSizes();
     void runEngineUpdate();
+    // Writes the settings file with that date as the last motor update's; the member keeps its value.
+    void saveEngineUpdateDate(const QString &date);
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");
     std::unique_ptr<QzanConfigFile> m_settings;
