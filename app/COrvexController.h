@@ -378,6 +378,8 @@ private:
     void warnOfRefusedLaunchConditions();
     // Names the recovery events that name no recovery device of the design, when there are any.
     void warnOfEventsWithoutDevice();
+    // Names the simulations whose stored identity the reader replaced, with the stored text.
+    void warnOfReplacedIdentities();
     // Shows the reader's message of the motor files the last reload could not read and takes them
     // out of the selection.
     void reportUnreadMotorFiles();
