@@ -741,7 +741,7 @@ void COrvexController::showSimulationDetails(CSimulation *simulation)
     QString text;
     details.generateReport(rocket(), &text);
     CTextReportController viewer(m_mainWindow.get(), "CTRPT", true);
-    viewer.setReportText(text);
+    viewer.setReportHtml(text);
     viewer.exec();
 }
 
