@@ -328,7 +328,7 @@ protected:
     // Writes the flight data of the simulation for the outside visualiser; the path of the data
     // file, or empty when none was written.
     virtual QString exportFlightData(CSimulation &simulation);
-    // The outside flight visualiser, relative to the current folder.
+    // The outside flight visualiser: "visualizer/Skytrace.exe" in the installation's folder.
     virtual QString visualiserProgram() const;
 
 private:

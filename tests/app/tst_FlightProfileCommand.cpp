@@ -38,6 +38,23 @@ bool writeTexture(const QString &path)
     return image.save(path, "PNG");
 }
 
+// An empty file at the path, with its folders.
+bool placeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// The visualiser of an installation of its own in the folder, and a program of that name planted in
+// the current folder; the visualiser's path.
+QString installVisualiser(SimulationFixture &f, const QTemporaryDir &folder)
+{
+    f.global->installRoot = folder.filePath("installation") + QLatin1Char('/');
+    const QString program = f.global->installRoot + "visualizer/Skytrace.exe";
+    return placeFile(program) && placeFile("visualizer/Skytrace.exe") ? program : QString();
+}
+
 QStringList linesStartingWith(const QString &path, const QString &start)
 {
     QFile file(path);
@@ -75,10 +92,8 @@ private slots:
         f.global->setOption(OrvexOption::EnableTexture, true);
         f.prompts.answer(folder.filePath("textured.rkt"));
         f.controller->fileSaveAs();
-        QVERIFY(QDir().mkpath("visualizer"));
-        QFile program("visualizer/Skytrace.exe");
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.close();
+        const QString program = installVisualiser(f, folder);
+        QVERIFY(!program.isEmpty());
         const QString data = f.global->userDataFolder;
         for (const QString &stale : QDir(data).entryList({"*.png", "*.obj", "*.mtl", "*.json", "*.csv"}, QDir::Files))
             QFile::remove(data + stale);
@@ -90,8 +105,8 @@ private slots:
 
         QCOMPARE(f.prompts.texts("message").mid(calls), QStringList());
         const QString json = data + "visualizerData.json";
-        QCOMPARE(f.platform.executed, (QList<QStringList>{{"./visualizer/Skytrace.exe", "-jsonData", json,
-                                                            "--enable-webgl-software-rendering"}}));
+        QCOMPARE(f.platform.executed,
+                 (QList<QStringList>{{program, "-jsonData", json, "--enable-webgl-software-rendering"}}));
         QFile file(json);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
@@ -118,10 +133,7 @@ private slots:
         const CurrentFolder current(folder.path());
         f.prompts.answer(folder.filePath("profile.rkt"));
         f.controller->fileSaveAs();
-        QVERIFY(QDir().mkpath("visualizer"));
-        QFile program("visualizer/Skytrace.exe");
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.close();
+        QVERIFY(!installVisualiser(f, folder).isEmpty());
         const QString json = f.global->userDataFolder + "visualizerData.json";
         QFile::remove(json);
         // A folder stands where the sustainer's model goes.
@@ -141,6 +153,29 @@ private slots:
         QVERIFY(!QFile::exists(json));
         QCOMPARE(f.global->exportSelectedColumnsOnly, 1);
         QDir(model).removeRecursively();
+    }
+
+    // A program of the visualiser's name in the folder the program was started from never runs: the
+    // visualiser is looked for where the installation lies, and its absence there is named.
+    void aVisualiserInTheCurrentFolderIsNeverStarted()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        QTemporaryDir folder;
+        const CurrentFolder current(folder.path());
+        f.prompts.answer(folder.filePath("planted.rkt"));
+        f.controller->fileSaveAs();
+        const QString program = installVisualiser(f, folder);
+        QVERIFY(QFile::remove(program));
+        QVERIFY(QFile::exists("visualizer/Skytrace.exe"));
+        CSimulation *simulation = f.addSimulation("profile");
+        f.table().selectSimulation(simulation);
+
+        f.controller->simulationFlightProfile();
+
+        QVERIFY(f.platform.executed.isEmpty());
+        QCOMPARE(f.prompts.texts("message").filter("Skytrace"),
+                 QStringList("The flight visualiser Skytrace is not installed:\n" + program));
     }
 };
 
