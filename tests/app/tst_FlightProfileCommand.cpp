@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // The current folder moved into a folder of the test until destruction.
@@ -46,14 +48,30 @@ bool placeFile(const QString &path)
     return file.open(QIODevice::WriteOnly);
 }
 
-// The visualiser of an installation of its own in the folder, and a program of that name planted in
-// the current folder; the visualiser's path.
-QString installVisualiser(SimulationFixture &f, const QTemporaryDir &folder)
+// The single-stage design saved under its name in a folder of the test, which is the current folder
+// meanwhile; the visualiser installed in an installation of its own in that folder, and a program of
+// its name planted in the current folder.
+struct ProfileFixture
 {
-    f.global->installRoot = folder.filePath("installation") + QLatin1Char('/');
-    const QString program = f.global->installRoot + "visualizer/Skytrace.exe";
-    return placeFile(program) && placeFile("visualizer/Skytrace.exe") ? program : QString();
-}
+    explicit ProfileFixture(const QString &design)
+    {
+        // The design is found from the folder the test started in.
+        if (!f.openSingleStage())
+            return;
+        current = std::make_unique<CurrentFolder>(folder.path());
+        f.prompts.answer(folder.filePath(design));
+        f.controller->fileSaveAs();
+        f.global->installRoot = folder.filePath("installation") + QLatin1Char('/');
+        program = f.global->installRoot + "visualizer/Skytrace.exe";
+        ready = placeFile(program) && placeFile("visualizer/Skytrace.exe");
+    }
+
+    SimulationFixture f;
+    QTemporaryDir folder;
+    std::unique_ptr<CurrentFolder> current;
+    QString program;
+    bool ready = false;
+};
 
 QStringList linesStartingWith(const QString &path, const QString &start)
 {
@@ -77,12 +95,11 @@ class TestFlightProfileCommand : public QObject
 private slots:
     void theFlightProfileWritesTheFlightDataAndStartsTheVisualiser()
     {
-        SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        QTemporaryDir folder;
-        const CurrentFolder current(folder.path());
-        // The body tube of this copy of the design wears a picture.
-        const QString picture = folder.filePath("hull.png");
+        ProfileFixture p("textured.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
+        // The body tube of this copy of the design wears a picture, which lies beside the design.
+        const QString picture = p.folder.filePath("hull.png");
         QVERIFY(writeTexture(picture));
         CRocketPart *tube = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Body tube");
         QVERIFY(tube);
@@ -90,10 +107,6 @@ private slots:
         texture.setFile(picture);
         tube->setTexture(texture);
         f.global->setOption(OrvexOption::EnableTexture, true);
-        f.prompts.answer(folder.filePath("textured.rkt"));
-        f.controller->fileSaveAs();
-        const QString program = installVisualiser(f, folder);
-        QVERIFY(!program.isEmpty());
         const QString data = f.global->userDataFolder;
         for (const QString &stale : QDir(data).entryList({"*.png", "*.obj", "*.mtl", "*.json", "*.csv"}, QDir::Files))
             QFile::remove(data + stale);
@@ -106,7 +119,7 @@ private slots:
         QCOMPARE(f.prompts.texts("message").mid(calls), QStringList());
         const QString json = data + "visualizerData.json";
         QCOMPARE(f.platform.executed,
-                 (QList<QStringList>{{program, "-jsonData", json, "--enable-webgl-software-rendering"}}));
+                 (QList<QStringList>{{p.program, "-jsonData", json, "--enable-webgl-software-rendering"}}));
         QFile file(json);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
@@ -127,13 +140,9 @@ private slots:
 
     void anUnwritableDataFolderIsNamedAndStartsNothing()
     {
-        SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        QTemporaryDir folder;
-        const CurrentFolder current(folder.path());
-        f.prompts.answer(folder.filePath("profile.rkt"));
-        f.controller->fileSaveAs();
-        QVERIFY(!installVisualiser(f, folder).isEmpty());
+        ProfileFixture p("profile.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
         const QString json = f.global->userDataFolder + "visualizerData.json";
         QFile::remove(json);
         // A folder stands where the sustainer's model goes.
@@ -159,14 +168,10 @@ private slots:
     // visualiser is looked for where the installation lies, and its absence there is named.
     void aVisualiserInTheCurrentFolderIsNeverStarted()
     {
-        SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        QTemporaryDir folder;
-        const CurrentFolder current(folder.path());
-        f.prompts.answer(folder.filePath("planted.rkt"));
-        f.controller->fileSaveAs();
-        const QString program = installVisualiser(f, folder);
-        QVERIFY(QFile::remove(program));
+        ProfileFixture p("planted.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
+        QVERIFY(QFile::remove(p.program));
         QVERIFY(QFile::exists("visualizer/Skytrace.exe"));
         CSimulation *simulation = f.addSimulation("profile");
         f.table().selectSimulation(simulation);
@@ -175,7 +180,7 @@ private slots:
 
         QVERIFY(f.platform.executed.isEmpty());
         QCOMPARE(f.prompts.texts("message").filter("Skytrace"),
-                 QStringList("The flight visualiser Skytrace is not installed:\n" + program));
+                 QStringList("The flight visualiser Skytrace is not installed:\n" + p.program));
     }
 };
 
