@@ -102,10 +102,13 @@ int CImportFilesController::importFiles(QWidget *parent)
     for (int i = 0; i < chosen.size(); ++i) {
         const QString path = QString(chosen[i]).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const int slash = path.lastIndexOf(QLatin1Char('/'));
+        // Names go into the rich text of the summary as written.
         const QString folder = path.left(slash);
         const QString name = path.mid(slash + 1);
+        const QString shownName = name.toHtmlEscaped();
         if (i == 0) {
-            m_report += tr("From: <b>%1</b><br>").arg(folder) + tr("To: <b>%1</b><br>").arg(destination)
+            m_report += tr("From: <b>%1</b><br>").arg(folder.toHtmlEscaped())
+                + tr("To: <b>%1</b><br>").arg(destination.toHtmlEscaped())
                 + tr("Files:<br>");
         }
         // A file that already is the destination is the copier's to leave alone.
@@ -113,28 +116,28 @@ int CImportFilesController::importFiles(QWidget *parent)
             QFileInfo(path).absoluteFilePath() == QFileInfo(destination + QLatin1Char('/') + name).absoluteFilePath();
         const QString reason = isDestination ? QString() : rejectionReason(path);
         if (!reason.isEmpty()) {
-            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(name, reason.toHtmlEscaped());
+            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(shownName, reason.toHtmlEscaped());
             continue;
         }
         const QString copiedName = isDestination ? name : copyName(path, destination, name);
         if (copiedName.isEmpty()) {
-            inPlace << QStringLiteral("<b>%1</b><br>").arg(name);
+            inPlace << QStringLiteral("<b>%1</b><br>").arg(shownName);
             continue;
         }
         switch (copier.copyFile(path, destination, copiedName)) {
         case CFileCopier::Copied:
             ++copied;
             m_report += copiedName == name
-                            ? QStringLiteral("<b>%1</b><br>").arg(name)
+                            ? QStringLiteral("<b>%1</b><br>").arg(shownName)
                             : tr("<b>%1</b> as <b>%2</b>: a file of that name is there already and stays as it "
                                  "was.<br>")
-                                  .arg(name, copiedName.toHtmlEscaped());
+                                  .arg(shownName, copiedName.toHtmlEscaped());
             break;
         case CFileCopier::AlreadyInPlace:
-            inPlace << QStringLiteral("<b>%1</b><br>").arg(name);
+            inPlace << QStringLiteral("<b>%1</b><br>").arg(shownName);
             break;
         case CFileCopier::Failed:
-            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(name, copier.lastFailure().toHtmlEscaped());
+            failed << QStringLiteral("<b>%1</b>: %2<br>").arg(shownName, copier.lastFailure().toHtmlEscaped());
             break;
         }
     }

@@ -139,8 +139,10 @@ bool CMenuPlugin::isReport() const
 bool CMenuPlugin::runReport(CPluginController *host, QString &output)
 {
     QScriptEngine engine;
-    if (host)
+    if (host) {
         host->registerScriptApi(&engine);
+        host->setValuesForHtml(m_fields[ReportFormat] == OrvexText::FormatHTML);
+    }
     qDebug().noquote() << QStringLiteral("Loading script: ") + scriptFile();
     const QString text = scriptText(scriptFile());
     const QScriptValue loaded = engine.evaluate(text, scriptFile(), 1);

@@ -4,6 +4,7 @@
 #include "app/QzanAutoUpdate.h"
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
+#include "foundation/QzanNoResourceDocument.h"
 
 #include <QDebug>
 #include <QFile>
@@ -19,6 +20,8 @@ COXUpdateController::COXUpdateController(QWidget *parent, const char *name, bool
 {
     auto *dialog = new COXUpdateDlg(parent, name, modal, flags);
     m_dialog = dialog;
+    // The change list is the server's rich text: shown, but nothing it names is loaded.
+    dialog->changeListText->setDocument(new QzanNoResourceDocument(dialog->changeListText));
     connect(this, &COXUpdateController::installUpdates, dialog, &QDialog::accept);
     connect(this, &COXUpdateController::installFull, dialog, &QDialog::accept);
     connect(this, &COXUpdateController::discardUpdates, dialog, &QDialog::reject);

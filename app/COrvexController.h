@@ -329,7 +329,7 @@ protected:
     // Writes the flight data of the simulation for the outside visualiser; the path of the data
     // file, or empty when none was written.
     virtual QString exportFlightData(CSimulation &simulation);
-    // The outside flight visualiser, relative to the current folder.
+    // The outside flight visualiser: "visualizer/Skytrace.exe" in the installation's folder.
     virtual QString visualiserProgram() const;
 
 private:
@@ -379,6 +379,8 @@ private:
     void warnOfRefusedLaunchConditions();
     // Names the recovery events that name no recovery device of the design, when there are any.
     void warnOfEventsWithoutDevice();
+    // Names the simulations whose stored identity the reader replaced, with the stored text.
+    void warnOfReplacedIdentities();
     // Shows the reader's message of the motor files the last reload could not read and takes them
     // out of the selection.
     void reportUnreadMotorFiles();

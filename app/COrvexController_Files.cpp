@@ -13,6 +13,7 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RecentList.h"
+#include "foundation/TextDecoding.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -283,6 +285,7 @@ void COrvexController::openDesign(const QString &filename)
             warnOfRefusedParts();
             warnOfRefusedLaunchConditions();
             warnOfEventsWithoutDevice();
+            warnOfReplacedIdentities();
         }
     }
     m_lastFileResult = result;
@@ -298,6 +301,26 @@ void warnAboutOpenedDesign(QWidget *window, const char *text, const QString &nam
                                               translated(text).arg(named));
 }
 
+// The simulations of which what tells something (a text that is not empty), each as "Simulation %1 "%2""
+// followed by the text, joined by the separator. A design may hold many simulations: the first few
+// are named.
+QString namedSimulations(const QList<CSimulation *> &simulations, const std::function<QString(CSimulation &)> &what,
+                         const QString &separator)
+{
+    constexpr int kNamedAtMost = 8;
+    QStringList named;
+    int found = 0;
+    for (int i = 0; i < simulations.size(); ++i) {
+        const QString text = what(*simulations[i]);
+        if (text.isEmpty() || ++found > kNamedAtMost)
+            continue;
+        named << translated("Simulation %1 \"%2\"").arg(i + 1).arg(simulations[i]->simulationName()) + text;
+    }
+    if (found > kNamedAtMost)
+        named << translated("... and %1 more simulations.").arg(found - kNamedAtMost);
+    return named.join(separator);
+}
+
 } // namespace
 
 void COrvexController::warnOfRefusedParts()
@@ -310,24 +333,26 @@ void COrvexController::warnOfRefusedParts()
 
 void COrvexController::warnOfRefusedLaunchConditions()
 {
-    // A design may hold many simulations: the message names the first few.
-    constexpr int kNamedAtMost = 8;
-    const QList<CSimulation *> simulations = designSimulations();
-    QStringList named;
-    int refused = 0;
-    for (int i = 0; i < simulations.size(); ++i) {
-        const QString values = launchConditionRefusalText(simulations[i]->definition());
-        if (values.isEmpty() || ++refused > kNamedAtMost)
-            continue;
-        const QString name = simulations[i]->simulationName();
-        named << translated("Simulation %1 \"%2\":\n%3").arg(i + 1).arg(name, values);
-    }
-    if (refused > kNamedAtMost)
-        named << translated("... and %1 more simulations.").arg(refused - kNamedAtMost);
+    const auto values = [](CSimulation &simulation) {
+        const QString refused = launchConditionRefusalText(simulation.definition());
+        return refused.isEmpty() ? refused : QStringLiteral(":\n") + refused;
+    };
     warnAboutOpenedDesign(m_mainWindow.get(),
                           "Simulations of this design hold launch conditions outside their ranges. The design is "
                           "open, but they can be run only when the values are mended in their set-up:\n\n%1",
-                          named.join(QStringLiteral("\n\n")));
+                          namedSimulations(designSimulations(), values, QStringLiteral("\n\n")));
+}
+
+void COrvexController::warnOfReplacedIdentities()
+{
+    const auto stored = [](CSimulation &simulation) {
+        const QString refused = simulation.refusedGuid();
+        return refused.isEmpty() ? refused : QStringLiteral(": ") + quotedFileText(refused);
+    };
+    warnAboutOpenedDesign(m_mainWindow.get(),
+                          "Simulations of this design stored an identity that is no GUID; each was given a new one, "
+                          "which names its output files:\n\n%1",
+                          namedSimulations(designSimulations(), stored, QStringLiteral("\n")));
 }
 
 void COrvexController::warnOfEventsWithoutDevice()

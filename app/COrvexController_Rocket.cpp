@@ -64,7 +64,7 @@ void COrvexController::rocketPartsListReport()
     partsList.generateReport(&text);
     CTextReportController viewer(m_mainWindow.get(), "partslistreport", true);
     viewer.dialog->setWindowTitle(translated("Orvex - parts list"));
-    viewer.setReportText(text);
+    viewer.setReportHtml(text);
     viewer.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "app/RunProgressRelay.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexPaths.h"
 #include "appstate/OrvexRefresh.h"
 #include "design/CMotorMountSelectorController.h"
 #include "foundation/QzanPlatformServices.h"
@@ -741,7 +742,7 @@ void COrvexController::showSimulationDetails(CSimulation *simulation)
     QString text;
     details.generateReport(rocket(), &text);
     CTextReportController viewer(m_mainWindow.get(), "CTRPT", true);
-    viewer.setReportText(text);
+    viewer.setReportHtml(text);
     viewer.exec();
 }
 
@@ -828,7 +829,12 @@ QString COrvexController::exportFlightData(CSimulation &simulation)
 
 QString COrvexController::visualiserProgram() const
 {
-    return QStringLiteral("./visualizer/Skytrace.exe");
+    // Where the installation lies, never the folder the program was started from: a program planted
+    // there would run.
+    QString root = theOrvexGlobal ? theOrvexGlobal->installRoot : QString();
+    if (QDir::isRelativePath(root))
+        root = installRootOf(QCoreApplication::applicationDirPath());
+    return QDir(root).filePath(QStringLiteral("visualizer/Skytrace.exe"));
 }
 
 void COrvexController::simulationFlightProfile()

@@ -184,11 +184,12 @@ QScriptValue CPluginController::substitute(QScriptContext *context, bool force, 
         substitution.setReturnValue(returnValue);
         substitution.setReturnUnits(returnUnits);
     }
-    if (const CPluginController *self = host())
+    const CPluginController *self = host();
+    if (self)
         substitution.setObjects(self->m_rocket, self->m_currentPart, self->m_currentSimulation);
     QString text;
     substitution.resolve(text);
-    return QScriptValue(text);
+    return QScriptValue(self && self->m_valuesForHtml ? text.toHtmlEscaped() : text);
 }
 
 QScriptValue CPluginController::formatValue(QScriptContext *pContext, QScriptEngine *)

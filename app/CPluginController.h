@@ -58,6 +58,9 @@ public:
 
     // Takes the main controller's rocket; sets the global "OX" and the API functions of the engine.
     void registerScriptApi(QScriptEngine *engine);
+    // Whether the value functions give their texts escaped for HTML: set for the run of a plug-in
+    // whose report is HTML, so that a value of the design is shown as written.
+    void setValuesForHtml(bool html) { m_valuesForHtml = html; }
     // Sets only the global "OX", as a descriptor is read.
     void registerConstants(QScriptEngine *engine);
 
@@ -94,4 +97,5 @@ private:
     CRocketPart *m_currentPart = nullptr;
     CRocketPartArray m_selectedParts;
     COrvexController *m_mainController = nullptr;
+    bool m_valuesForHtml = false;
 };

@@ -440,6 +440,8 @@ private:
     void selectAllEngineFiles(const QStringList &except = QStringList());
     void removeDuplicateEngines();
     void updateEngineSizes();
+    // Writes the settings file with that date as the last motor update's; the member keeps its value.
+    void saveEngineUpdateDate(const QString &date);
 
     QString m_settingsPath = QStringLiteral("./OrvexSettings.dat");
     std::unique_ptr<QzanConfigFile> m_settings;

@@ -259,6 +259,14 @@ void COrvexGlobal::forceAutoEngineUpdate()
     forceEngineUpdate = false;
 }
 
+void COrvexGlobal::saveEngineUpdateDate(const QString &date)
+{
+    const QString lastUpdate = aeu_tcoLastEngineUpdatedDate;
+    aeu_tcoLastEngineUpdatedDate = date;
+    saveSettingsNow();
+    aeu_tcoLastEngineUpdatedDate = lastUpdate;
+}
+
 void COrvexGlobal::autoEngineUpdate()
 {
     const FlagGuard running(engineUpdateRunning);
@@ -294,6 +302,9 @@ void COrvexGlobal::autoEngineUpdate()
         }
     }
 
+    // Today's date is on disk before the server is asked: a reply that ended the program is not asked
+    // for again at every start. A failure the program lives through writes the last update's date back.
+    saveEngineUpdateDate(QDate::currentDate().toString(kDateFormat));
     std::unique_ptr<EngineUpdateSelector> selector = m_selectorFactory ? m_selectorFactory() : nullptr;
     if (selector)
         selector->showDownloadProgress(translated("Auto Engine Update"));
@@ -301,6 +312,7 @@ void COrvexGlobal::autoEngineUpdate()
         qWarning() << "Auto engine update: the online engine database could not be searched.";
         if (selector)
             selector->hideDownloadProgress();
+        saveSettingsNow();
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
                          withReason("Auto engine update check failed: the online engine database could not be "
                                     "searched",
@@ -334,6 +346,7 @@ void COrvexGlobal::autoEngineUpdate()
     // The date moves once the download arrived and was saved (a motor that could not be written is named
     // in the summary); a failed update is repeated at the next start.
     if (!downloaded) {
+        saveSettingsNow();
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
                          withReason("Auto engine update failed: the engine data could not be downloaded and saved",
                                     selector->exchangeFailure())

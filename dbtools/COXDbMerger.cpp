@@ -562,9 +562,11 @@ QString COXDbMerger::mergeResultsHtml()
     m_report += QStringLiteral("<h1>Database merge results</h1>\n<p>");
     if (m_targetPaths.isEmpty())
         m_report += translated("<br>\n<b>No database files were found.</b><br>\n");
+    // File names come from the settings and refusals from the files: shown as written.
     for (int file = 0; file < m_targetPaths.size(); ++file)
         m_report += translated("%1 - %2 - <b>%3</b><br>\n")
-                        .arg(fileNamePart(m_targetPaths.at(file)), m_displayNames.at(file), statusText(file));
+                        .arg(fileNamePart(m_targetPaths.at(file)).toHtmlEscaped(),
+                             m_displayNames.at(file).toHtmlEscaped(), statusText(file).toHtmlEscaped());
     m_report += QStringLiteral("<br>");
     if (m_aborted)
         m_report += translated("<b>The merge operation was aborted at your request.<br>The reported results are "

@@ -1,5 +1,7 @@
 #include "dbtools/MotorFileNames.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -13,6 +15,16 @@ bool isSafeFileNameCharacter(QChar c)
 QString folded(const QString &name)
 {
     return name.toCaseFolded();
+}
+
+// The part of a name before its first dot, and with the blanks it ends in, is what Windows compares
+// with the names it keeps for its devices: "CON", "PRN", "AUX", "NUL", "COM" and "LPT" with a digit
+// (a superscript one too), in any letter case.
+bool isDeviceName(const QString &stem)
+{
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|(COM|LPT)[0-9\\x{b9}\\x{b2}\\x{b3}]) *$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(stem).hasMatch();
 }
 
 } // namespace
@@ -36,6 +48,10 @@ QString MotorFileNames::safeBaseName(const QString &baseName, int motorId)
         name[i] = QLatin1Char('_');
     if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
         name = QStringLiteral("motor_%1").arg(motorId);
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const int stemEnd = dot < 0 ? name.size() : dot;
+    if (isDeviceName(name.left(stemEnd)))
+        name.insert(stemEnd, QLatin1Char('_'));
     return name;
 }
 

@@ -27,7 +27,8 @@ public:
 
     // A file name from a motor's manufacturer and designation that is safe in any folder: "/" reads
     // "_by_", every character but letters, digits, blank, "-", "_" and "." reads "_", and so does a
-    // leading "." (no hidden names); a name without any letter or digit reads "motor_<id>".
+    // leading "." (no hidden names); a name without any letter or digit reads "motor_<id>"; a name
+    // Windows keeps for a device ("CON", "NUL", "COM1" ..., before the first dot) gets a "_" after it.
     static QString safeBaseName(const QString &baseName, int motorId);
     // The text cut to at most maxBytes bytes of UTF-8, never inside a character.
     static QString shortened(const QString &text, int maxBytes);

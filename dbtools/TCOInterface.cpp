@@ -219,18 +219,27 @@ void TCOInterface::requestFinished(int id, bool error)
 
 void TCOInterface::readReply()
 {
+    QString report;
     if (m_requestKind == SearchRequest) {
         keepCopy(kSearchResponseCopy, m_replyBytes);
         TCOSearchResponse_Stream stream(&m_replyBytes, QIODevice::ReadOnly);
         m_searchResponse = std::make_unique<TCOSearchResponse>();
         if (stream.read(m_searchResponse.get()) == 0)
             emit searchResponseReady();
+        else
+            report = stream.errorString();
     } else if (m_requestKind == DownloadRequest) {
         keepCopy(kDownloadResponseCopy, m_replyBytes);
         TCODownloadResponse_Stream stream(&m_replyBytes, QIODevice::ReadOnly);
         m_downloadResponse = std::make_unique<TCODownloadResponse>();
         if (stream.read(m_downloadResponse.get()) == 0)
             emit downloadResponseReady();
+        else
+            report = stream.errorString();
+    }
+    if (!report.isEmpty()) {
+        m_failureText = report.trimmed();
+        emit logError(tr("Error: %1").arg(m_failureText));
     }
 }
 

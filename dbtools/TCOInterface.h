@@ -94,6 +94,8 @@ private:
     bool sendRequest();
     // Writes the bytes into the copy folder under the name; a failure is skipped.
     void keepCopy(const char *fileName, const QByteArray &bytes) const;
+    // Reads the reply into its response; one that does not read is a failure whose words are the
+    // reader's report.
     void readReply();
     // Takes what arrived of the reply into the incoming bytes; a reply announced or grown beyond the
     // limit is aborted and what came of it dropped.

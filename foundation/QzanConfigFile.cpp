@@ -396,7 +396,7 @@ bool QzanConfigFile::load()
         QXmlInputSource source(&file);
         QXmlSimpleReader reader;
         QzanErrorHandler errorHandler(QzanLog::instance());
-        reader.setContentHandler(&handler);
+        handler.attachTo(reader);
         reader.setErrorHandler(&errorHandler);
         parsed = reader.parse(&source, false);
     }
@@ -404,6 +404,8 @@ bool QzanConfigFile::load()
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
         if (handler.tooDeep())
             m_errorText += QLatin1Char('\n') + QzanXml_ParseManager_Base::tooDeepMessage();
+        if (!handler.refusedEntity().isEmpty())
+            m_errorText += QLatin1Char('\n') + QzanEntityRefusingHandler::entityMessage(handler.refusedEntity());
         logTrace(m_errorText);
         return false;
     }

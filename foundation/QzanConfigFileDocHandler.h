@@ -1,13 +1,15 @@
 #pragma once
 
+#include "foundation/QzanEntityRefusingHandler.h"
+
 #include <QString>
-#include <QXmlDefaultHandler>
 
 class QzanConfigFile;
 
 // Content handler that reads a settings file: depth 1 is the root (any name), depth 2 a
-// section, depth 3 a key whose whole text, empty included, becomes its value.
-class QzanConfigFileDocHandler : public QXmlDefaultHandler
+// section, depth 3 a key whose whole text, empty included, becomes its value. A file that declares
+// an entity is refused.
+class QzanConfigFileDocHandler : public QzanEntityRefusingHandler
 {
 public:
     explicit QzanConfigFileDocHandler(QzanConfigFile *file);

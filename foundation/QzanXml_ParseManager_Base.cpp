@@ -93,6 +93,13 @@ bool QzanXml_ParseManager_Base::deliverText()
     return !m_states.empty() && m_states.back().state->setValue(m_currentElementName, text);
 }
 
+bool QzanXml_ParseManager_Base::refuseEntity(const QString &name)
+{
+    QzanEntityRefusingHandler::refuseEntity(name);
+    addError(entityMessage(name), QzanResult::XmlParse);
+    return stop();
+}
+
 bool QzanXml_ParseManager_Base::stop()
 {
     m_stopped = true;
@@ -179,7 +186,7 @@ int32_t QzanXml_ParseManager_Base::parse(QIODevice *device, QString &errorText)
     QXmlInputSource source(device);
     QXmlSimpleReader reader;
     QzanErrorHandler errorHandler(QzanLog::instance(), this);
-    reader.setContentHandler(this);
+    attachTo(reader);
     reader.setErrorHandler(&errorHandler);
     if (reader.parse(&source, false))
         return QzanResult::Ok;

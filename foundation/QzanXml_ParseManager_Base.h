@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/QzanEntityRefusingHandler.h"
+
 #include <QHash>
 #include <QStack>
 #include <QStringList>
-#include <QXmlDefaultHandler>
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,9 @@ class QzanXml_ParseState_Base;
 // its document's root element (createRootState).
 //
 // Character data is gathered until the next tag, so a value split by the SAX reader (CDATA
-// sections, entity references) reaches setValue as one text.
-class QzanXml_ParseManager_Base : public QXmlDefaultHandler
+// sections, character references) reaches setValue as one text. A document that declares an entity
+// is refused with a 1015 naming it.
+class QzanXml_ParseManager_Base : public QzanEntityRefusingHandler
 {
 public:
     // The XML reader descends one call per open element, so a deeper document is refused before it
@@ -67,6 +69,9 @@ public:
 
     // Parses the device into this manager; 0, or 1015 with the report in errorText.
     int32_t parse(QIODevice *device, QString &errorText);
+
+protected:
+    bool refuseEntity(const QString &name) override;
 
 private:
     struct OpenState

@@ -894,11 +894,13 @@ bool CRocketPart::findTextureFile(QString &path) const
 {
     if (!theDesignSettings || !theDesignSettings->option(OrvexOption::EnableTexture) || m_texture.file().isEmpty())
         return false;
-    // Names saved on another system may separate folders with backslashes.
+    // Only the plain file name counts, looked up in the texture folders: the design's and the
+    // installation's "textures" and "media". Names saved on another system may separate folders
+    // with backslashes.
     QString stored = m_texture.file();
     stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString bareName = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
-    QStringList candidates{stored};
+    QStringList candidates;
     QString folder;
     if (m_rocket)
         m_rocket->designFolder(folder);
@@ -909,8 +911,9 @@ bool CRocketPart::findTextureFile(QString &path) const
         theDesignSettings->resolveRootPath(candidate);
         candidates.append(candidate);
     }
+    // A pipe would block its reader: only a regular file is read.
     for (const QString &candidate : candidates) {
-        if (QFileInfo::exists(candidate)) {
+        if (QFileInfo(candidate).isFile()) {
             path = candidate;
             return true;
         }

@@ -347,9 +347,9 @@ public:
     void setLocationModeKeepingPosition(int32_t mode, bool convert);
     // Sets Material and, when asked, looks it up.
     void changeMaterial(const QString &material, bool lookUp);
-    // The first existing file of the texture: as stored, then its bare name in the design's folder,
-    // in the program's "textures" and in its "media" folder. False, path untouched, when none exists
-    // or textures are off.
+    // The first regular file of the texture's bare name (its folders dropped) in the design's folder,
+    // in the program's "textures" and in its "media" folder; the stored path itself is never read.
+    // False, path untouched, when none exists or textures are off.
     bool findTextureFile(QString &path) const;
 
     // Axial extent last measured by the rocket (mm); kept for the rings' automatic sizing.

@@ -2,6 +2,7 @@
 #include "motors/CEngineDatabase.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/TextDecoding.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 
@@ -52,20 +53,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("CEngineDatabase", text);
 }
 
-// Text of the file as a message quotes it: at most kQuotedLength characters, each character that is
-// not printable shown as "?".
-constexpr int kQuotedLength = 60;
-
 } // namespace
 
 QString CEngineDatabase::quoted(const QString &text)
 {
-    QString shown = text.left(kQuotedLength);
-    for (QChar &c : shown) {
-        if (!c.isPrint() || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
+    return quotedFileText(text);
 }
 
 namespace {

@@ -94,7 +94,7 @@ CTextReportController::~CTextReportController()
 void CTextReportController::setReportText(const QString &text)
 {
     dialog->stackedWidget->setCurrentIndex(0);
-    dialog->reportText->setText(text);
+    dialog->reportText->setPlainText(text);
 }
 
 void CTextReportController::setReportHtml(const QString &html)

@@ -25,7 +25,7 @@ public:
     CTextReportController(QWidget *parent, const char *name, bool modal);
     ~CTextReportController() override;
 
-    // The text of the text page; text that looks like HTML is shown as rich text.
+    // The text of the text page, shown as written (markup too).
     void setReportText(const QString &text);
     // An HTML report, always shown as HTML.
     void setReportHtml(const QString &html);

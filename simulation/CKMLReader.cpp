@@ -1,5 +1,6 @@
 #include "simulation/CKMLReader.h"
 
+#include "foundation/QzanEntityRefusingHandler.h"
 #include "simulation/LaunchConditionRanges.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ public:
 
 private:
     // The next token, with the depth of the open elements counted; false at the end of the
-    // document, at an error and beyond kMaxDepth.
+    // document, at an error, beyond kMaxDepth and at a document type that declares an entity.
     bool next();
     // The text inside the current element, up to its end tag; at most keep characters after the
     // leading blanks when keep is not negative.
@@ -70,6 +71,10 @@ bool PointWalk::next()
     m_xml.readNext();
     if (m_xml.atEnd() || m_xml.hasError())
         return false;
+    if (m_xml.isDTD() && !m_xml.entityDeclarations().isEmpty()) {
+        m_xml.raiseError(QzanEntityRefusingHandler::entityMessage(m_xml.entityDeclarations().first().name().toString()));
+        return false;
+    }
     if (m_xml.isStartElement() && ++m_depth > kMaxDepth) {
         m_xml.raiseError(QCoreApplication::translate("CKMLReader", "Elements are nested deeper than %1 levels.")
                              .arg(kMaxDepth));

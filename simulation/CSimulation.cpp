@@ -611,6 +611,13 @@ int32_t CSimulation::setElementTextAt(int index, const QString &text)
         m_definition.windTable.setCount(count);
         return QzanResult::Ok;
     }
+    case GUID: {
+        // The identity becomes part of file names: only a braced GUID is taken.
+        const bool taken = text.isEmpty() || isBracedGuid(text);
+        m_own.guid = taken ? text : newIdentity();
+        m_refusedGuid = taken ? QString() : text;
+        return QzanResult::Ok;
+    }
     default:
         return ElementTable::setElementTextAt(index, text);
     }
@@ -672,6 +679,7 @@ int32_t CSimulation::writeChildrenB(QzanXmlStream &stream) const
 void CSimulation::resetToDefaults(int)
 {
     m_own = OwnValues();
+    m_refusedGuid.clear();
     deleteListedObjects();
     resetDefinitionElements();
 }
@@ -717,6 +725,7 @@ CSimulation *CSimulation::clone(CSimulation *target) const
     target->m_own = m_own;
     target->m_own.timeIndex = timeIndex;
     target->m_own.guid = newIdentity();
+    target->m_refusedGuid.clear();
     const double interThermalDistance = target->m_definition.launchInterThermalDistanceM;
     target->m_definition.copySettingsFrom(m_definition);
     target->m_definition.launchInterThermalDistanceM = interThermalDistance;

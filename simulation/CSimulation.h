@@ -480,9 +480,12 @@ public:
     // Calibres.
     double sm0() const { return m_own.sm0; }
     void setSM0(double calibres) { m_own.sm0 = calibres; }
-    // The identity that names the simulation's output files.
+    // The identity that names the simulation's output files. Read from a file (element "GUID") it is
+    // taken only as a braced GUID; any other text gets a new identity and is kept as refusedGuid.
     QString guid() const { return m_own.guid; }
     void setGuid(const QString &guid) { m_own.guid = guid; }
+    // The stored identity the last read refused; empty when it took the stored one.
+    QString refusedGuid() const { return m_refusedGuid; }
     bool offLaunchGuide() const { return m_own.offLaunchGuide; }
     void setOffLaunchGuide(bool off) { m_own.offLaunchGuide = off; }
     double maxDragForce() const { return m_own.maxDragForce; }
@@ -728,6 +731,7 @@ private:
     std::vector<std::unique_ptr<CSimulation>> m_podSimulations;
     QzanRandom m_random;
     QString m_errorDetail;
+    QString m_refusedGuid;
     // What the last run's series tells of its failed flights; empty when none failed.
     QString m_failedFlightsText;
 };

@@ -448,7 +448,14 @@ bool CSimulation::buildOutputFileNames()
     const QString design = m_runContext.rocket ? m_runContext.rocket->fileName()
         : m_designRocket                       ? m_designRocket->fileName()
                                                : QString();
-    m_outputFiles.buildNames(SimulationDefaults::outputFolder(), design, m_own.guid, m_definition.continuedFlight);
+    QString outside;
+    if (!m_outputFiles.buildNames(SimulationDefaults::outputFolder(), design, m_own.guid,
+                                  m_definition.continuedFlight, &outside)) {
+        setErrorDetail(QCoreApplication::translate("CSimulation", "The output file %1 would not lie directly in the "
+                                                                  "output folder %2.")
+                           .arg(outside, SimulationDefaults::outputFolder()));
+        return false;
+    }
     m_own.spriteFileName.clear();
     return true;
 }

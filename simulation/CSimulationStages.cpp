@@ -256,7 +256,7 @@ void CSimulation::fillBoosterBlock(int block)
 int CSimulation::openSampleFile()
 {
     if (!buildOutputFileNames())
-        return RunSucceeded;
+        return OutputFilesFailed;
     SIM_DATA_File &file = m_outputFiles.nominalSamples;
     QString error;
     if (!file.openForWrite(error)) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -38,11 +39,34 @@ const SimulationSample *reportedWhenMissing(const SimulationSample *samples, con
     return samples;
 }
 
+// The first of the names that does not lie directly in the folder (a separator of either kind in its
+// file name counts as leaving it); empty when every name does.
+QString nameOutside(const SimulationOutputNames &names, const QString &folder)
+{
+    const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList all{names.nominalSample, names.nominalText, names.splashHeader, names.splashSite, names.gpxReport,
+                    names.kmlReport};
+    for (int i = 0; i < 3; ++i)
+        all << names.stageSample[i] << names.stageText[i] << names.splashPattern[i];
+    for (const QString &name : all) {
+        const QFileInfo file(name);
+        if (QDir::cleanPath(file.absolutePath()) != home || file.fileName().contains(QLatin1Char('\\')))
+            return name;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString simulationOutputFolderPath()
 {
     return QStringLiteral("./%1/").arg(QLatin1String(kFolderName));
+}
+
+bool isBracedGuid(const QString &text)
+{
+    static const QRegularExpression braced(QStringLiteral("^\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}$"));
+    return braced.match(text).hasMatch();
 }
 
 SimulationOutputNames simulationOutputNames(const QString &folder, const QString &design, const QString &identity,
@@ -88,11 +112,17 @@ SimulationOutputFiles::SimulationOutputFiles() = default;
 SimulationOutputFiles::~SimulationOutputFiles() = default;
 
 bool SimulationOutputFiles::buildNames(const QString &folder, const QString &design, const QString &identity,
-                                       bool pod)
+                                       bool pod, QString *outsideName)
 {
     if (nominalSamples.isNamed())
         return true;
     const SimulationOutputNames names = simulationOutputNames(folder, design, identity, pod);
+    const QString outside = nameOutside(names, folder);
+    if (!outside.isEmpty()) {
+        if (outsideName)
+            *outsideName = outside;
+        return false;
+    }
     nominalSamples.setNames(names.nominalSample, names.nominalText);
     splashHeader.setFileName(names.splashHeader);
     splashSite.setFileName(names.splashSite);

@@ -25,6 +25,10 @@ struct SimulationOutputNames
 // The output folder before resolution: "./sim_output/" (a "./" start means the user data folder).
 QString simulationOutputFolderPath();
 
+// The braced 8-4-4-4-12 hexadecimal form of a GUID, "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b}", in
+// either letter case.
+bool isBracedGuid(const QString &text);
+
 // The names of a simulation's files in folder (a resolved folder path ending in "/"). design is the
 // design's file name (folders and the last suffix are dropped; empty without a design), identity the
 // simulation's GUID text (empty before its first run) and pod marks the simulation of a released
@@ -51,8 +55,11 @@ public:
     SimulationOutputFiles &operator=(const SimulationOutputFiles &) = delete;
 
     // Names every file from simulationOutputNames when the nominal sample file is not named yet;
-    // names once built stay until the sample files are released with removal. True: named.
-    bool buildNames(const QString &folder, const QString &design, const QString &identity, bool pod);
+    // names once built stay until the sample files are released with removal. True: named. Names of
+    // which one would not lie directly in the folder are not taken: false, with that name in
+    // outsideName.
+    bool buildNames(const QString &folder, const QString &design, const QString &identity, bool pod,
+                    QString *outsideName = nullptr);
     // closeRemove(remove) on the nominal sample file, then stage sample files 1, 2, 3.
     void releaseDataFiles(bool remove);
     // Deletes the landing-point databases (header, site, patterns 1..3) and the GPX and KML

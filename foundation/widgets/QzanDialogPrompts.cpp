@@ -56,28 +56,38 @@ QzanPromptService::Button buttonOf(int standard)
     return QzanPromptService::NoButton;
 }
 
+// Rich text only where the program wrote a document, whose text starts with a tag: a name or text of
+// a file in the first line of a message is shown as written, never taken for markup that loads files.
+void setTextFormatOf(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(text.trimmed().startsWith(QLatin1Char('<')) ? Qt::RichText : Qt::PlainText);
+}
+
+// The standard button clicked; NoButton when the box was closed otherwise.
+QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                   const QString &text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    setTextFormatOf(box, text);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 } // namespace
 
 void QzanDialogPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
 {
-    switch (severity) {
-    case Information:
-        QMessageBox::information(widgetOf(parent), title, text);
-        break;
-    case Warning:
-        QMessageBox::warning(widgetOf(parent), title, text);
-        break;
-    case Critical:
-        QMessageBox::critical(widgetOf(parent), title, text);
-        break;
-    }
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+    runBox(icons[severity], widgetOf(parent), title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QString &title, const QString &text,
                                                       Buttons buttons, Button defaultButton)
 {
-    const int chosen = QMessageBox::question(widgetOf(parent), title, text, standardButtons(buttons),
-                                             standardButton(defaultButton));
+    const int chosen = runBox(QMessageBox::Question, widgetOf(parent), title, text, standardButtons(buttons),
+                              standardButton(defaultButton));
     const Button button = buttonOf(chosen);
     if (button != NoButton)
         return button;
@@ -88,6 +98,7 @@ int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QStri
                               int defaultIndex, int escapeIndex)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, widgetOf(parent));
+    setTextFormatOf(box, text);
     QList<QAbstractButton *> added;
     for (const QString &label : buttons)
         added.append(box.addButton(label, QMessageBox::ActionRole));

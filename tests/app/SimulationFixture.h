@@ -9,6 +9,7 @@
 #include "results/CSimulationTable.h"
 #include "sim6dof/RegisterFlightEngine.h"
 #include "simulation/CSimulation.h"
+#include "simulation/SimulationVariables.h"
 
 #include <memory>
 
@@ -19,6 +20,8 @@ struct SimulationFixture : ControllerFixture
     SimulationFixture()
     {
         registerFlightEngine();
+        // The exports' columns, as the start-up makes them; also when this test runs alone.
+        buildSimulationVariableTable();
         QDir().mkpath(global->userDataFolder + QStringLiteral("sim_output"));
         start();
     }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 using updatefixture::readFile;
@@ -90,6 +91,23 @@ private slots:
         QCOMPARE(summary.text, expected);
         QCOMPARE(readFile(m_data + "/a.eng"), readFile(m_source + "/a.eng"));
         QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
+    }
+
+    // Folder and file names are shown as written, markup and all: the summary is rich text.
+    void namesAreShownAsText()
+    {
+        const QString folder = m_dir->path() + "/<u>downloads&amp;";
+        const QString name = "<i>K10&amp;<img src=\"k.png\">.eng";
+        writeFile(folder + "/" + name, kRaspMotor);
+        ScriptedPrompts prompts;
+        prompts.answer(QStringList{folder + "/" + name});
+        CImportEnginesController controller;
+        QCOMPARE(controller.importFiles(nullptr), 1);
+        QTextDocument shown;
+        shown.setHtml(controller.report());
+        QCOMPARE(shown.toPlainText(), "Engine file import\nFrom: " + folder + "\nTo: " + m_data + "\nFiles:\n" + name
+                                          + "\n\nTotal copied: 1");
+        QCOMPARE(readFile(m_data + "/" + name), kRaspMotor);
     }
 
     // A motor file of the user's own that has the name of an imported one stays byte for byte: the

@@ -7,6 +7,7 @@
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,39 @@ private slots:
         QVERIFY(dialog->downloadFullBtn->isEnabled());
         QVERIFY(!dialog->installUpdateBtn->isEnabled());
         QVERIFY(!dialog->installFullBtn->isEnabled());
+        QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath}));
+    }
+
+    // The change list is the server's rich text, shown without loading any picture it names: local
+    // files, the program's own resources, addresses and inline data; the view shows none of them.
+    void theChangeListLoadsNothing()
+    {
+        const QString picture = m_dir->path() + "/secret.png";
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(picture));
+        const QStringList sources{QUrl::fromLocalFile(picture).toString(), picture,
+                                  "https://" + m_server->host() + "/orvexpro/tracker.png",
+                                  "data:image/png;base64," + QString::fromLatin1(readFile(picture).toBase64())};
+        QByteArray page = kChangesPage;
+        for (const QString &source : sources)
+            page += "<p><img src=\"" + source.toUtf8() + "\"> shown</p>";
+        m_server->serve(kChangesPath, page);
+        COXUpdateController controller;
+        controller.checkForUpdates();
+        COXUpdateDlg *dialog = controller.dialog();
+        QVERIFY(dialog->changeListText->toPlainText().contains("Faster fin flutter check"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage shown = dialog->changeListText->viewport()->grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
+        }
+        QCOMPARE(redPixels, 0);
+        QVERIFY(dialog->grab().save(QCoreApplication::applicationDirPath() + "/ChangeListWithPictures-"
+                                    + QGuiApplication::platformName() + ".png"));
         QCOMPARE(m_server->requests(), QStringList({kStampPath, kChangesPath}));
     }
 

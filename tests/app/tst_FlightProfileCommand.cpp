@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // The current folder moved into a folder of the test until destruction.
@@ -38,6 +40,39 @@ bool writeTexture(const QString &path)
     return image.save(path, "PNG");
 }
 
+// An empty file at the path, with its folders.
+bool placeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// The single-stage design saved under its name in a folder of the test, which is the current folder
+// meanwhile; the visualiser installed in an installation of its own in that folder, and a program of
+// its name planted in the current folder.
+struct ProfileFixture
+{
+    explicit ProfileFixture(const QString &design)
+    {
+        // The design is found from the folder the test started in.
+        if (!f.openSingleStage())
+            return;
+        current = std::make_unique<CurrentFolder>(folder.path());
+        f.prompts.answer(folder.filePath(design));
+        f.controller->fileSaveAs();
+        f.global->installRoot = folder.filePath("installation") + QLatin1Char('/');
+        program = f.global->installRoot + "visualizer/Skytrace.exe";
+        ready = placeFile(program) && placeFile("visualizer/Skytrace.exe");
+    }
+
+    SimulationFixture f;
+    QTemporaryDir folder;
+    std::unique_ptr<CurrentFolder> current;
+    QString program;
+    bool ready = false;
+};
+
 QStringList linesStartingWith(const QString &path, const QString &start)
 {
     QFile file(path);
@@ -60,12 +95,11 @@ class TestFlightProfileCommand : public QObject
 private slots:
     void theFlightProfileWritesTheFlightDataAndStartsTheVisualiser()
     {
-        SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        QTemporaryDir folder;
-        const CurrentFolder current(folder.path());
-        // The body tube of this copy of the design wears a picture.
-        const QString picture = folder.filePath("hull.png");
+        ProfileFixture p("textured.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
+        // The body tube of this copy of the design wears a picture, which lies beside the design.
+        const QString picture = p.folder.filePath("hull.png");
         QVERIFY(writeTexture(picture));
         CRocketPart *tube = SimulationFixture::tubeNamed(f.rocket().stage3Parts(), "Body tube");
         QVERIFY(tube);
@@ -73,12 +107,6 @@ private slots:
         texture.setFile(picture);
         tube->setTexture(texture);
         f.global->setOption(OrvexOption::EnableTexture, true);
-        f.prompts.answer(folder.filePath("textured.rkt"));
-        f.controller->fileSaveAs();
-        QVERIFY(QDir().mkpath("visualizer"));
-        QFile program("visualizer/Skytrace.exe");
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.close();
         const QString data = f.global->userDataFolder;
         for (const QString &stale : QDir(data).entryList({"*.png", "*.obj", "*.mtl", "*.json", "*.csv"}, QDir::Files))
             QFile::remove(data + stale);
@@ -90,8 +118,8 @@ private slots:
 
         QCOMPARE(f.prompts.texts("message").mid(calls), QStringList());
         const QString json = data + "visualizerData.json";
-        QCOMPARE(f.platform.executed, (QList<QStringList>{{"./visualizer/Skytrace.exe", "-jsonData", json,
-                                                            "--enable-webgl-software-rendering"}}));
+        QCOMPARE(f.platform.executed,
+                 (QList<QStringList>{{p.program, "-jsonData", json, "--enable-webgl-software-rendering"}}));
         QFile file(json);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
@@ -112,16 +140,9 @@ private slots:
 
     void anUnwritableDataFolderIsNamedAndStartsNothing()
     {
-        SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        QTemporaryDir folder;
-        const CurrentFolder current(folder.path());
-        f.prompts.answer(folder.filePath("profile.rkt"));
-        f.controller->fileSaveAs();
-        QVERIFY(QDir().mkpath("visualizer"));
-        QFile program("visualizer/Skytrace.exe");
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.close();
+        ProfileFixture p("profile.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
         const QString json = f.global->userDataFolder + "visualizerData.json";
         QFile::remove(json);
         // A folder stands where the sustainer's model goes.
@@ -141,6 +162,25 @@ private slots:
         QVERIFY(!QFile::exists(json));
         QCOMPARE(f.global->exportSelectedColumnsOnly, 1);
         QDir(model).removeRecursively();
+    }
+
+    // A program of the visualiser's name in the folder the program was started from never runs: the
+    // visualiser is looked for where the installation lies, and its absence there is named.
+    void aVisualiserInTheCurrentFolderIsNeverStarted()
+    {
+        ProfileFixture p("planted.rkt");
+        QVERIFY(p.ready);
+        SimulationFixture &f = p.f;
+        QVERIFY(QFile::remove(p.program));
+        QVERIFY(QFile::exists("visualizer/Skytrace.exe"));
+        CSimulation *simulation = f.addSimulation("profile");
+        f.table().selectSimulation(simulation);
+
+        f.controller->simulationFlightProfile();
+
+        QVERIFY(f.platform.executed.isEmpty());
+        QCOMPARE(f.prompts.texts("message").filter("Skytrace"),
+                 QStringList("The flight visualiser Skytrace is not installed:\n" + p.program));
     }
 };
 

@@ -228,6 +228,32 @@ private slots:
         QVERIFY(shown.at(0).html.contains(QStringLiteral("<h1")));
     }
 
+    // A value of the design is text, whatever it holds: a text report shows it as written, and an
+    // HTML report gets it escaped, so that no markup of the design is drawn or loaded.
+    void valuesOfTheDesignAreShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("text report") << "OX.formatTEXT" << "return 'Design: ' + getValue('rocket', 'Name');";
+        QTest::newRow("HTML report") << "OX.formatHTML"
+                                     << "return '<p>Design: ' + getValue('rocket', 'Name') + '</p>';";
+    }
+    void valuesOfTheDesignAreShownAsWritten()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, body);
+        const QString picture = orvextest::scratchDir("plugin-picture") + "/secret.png";
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        writePlugin(*m_f, "name.js", reportPlugin("menuRocket", "Design name", body, "OXreportFormat = " + format + ";"));
+        start();
+        const QString name = "<img src=\"file://" + picture + "\"> &amp; <b>Kestrel</b>";
+        m_f->rocket().setElementTextByName("Name", name);
+        const QString screenshot = QStringLiteral("PluginReportOfAMarkedUpName-%1").arg(format.mid(9));
+        const QList<ShownReport> shown = choose(menu("menuRocket"), "Design name", screenshot);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).plainText, "Design: " + name);
+    }
+
     void scriptFailuresBecomeTheReport_data()
     {
         QTest::addColumn<QString>("script");

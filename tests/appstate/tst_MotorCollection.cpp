@@ -53,6 +53,8 @@ struct MotorFolder
     {
         global.userDataFolder = home.path() + "/";
         QDir(home.path()).mkpath("Data");
+        // The settings file of this folder: the update writes it.
+        global.setSettingsFile("OrvexSettings.dat");
         global.readSettings();
         // An address of a service; the default names none (see unconfiguredServiceIsNeitherOfferedNorRun).
         global.onlineMotorDatabaseURL = QStringLiteral("http://127.0.0.1:9");

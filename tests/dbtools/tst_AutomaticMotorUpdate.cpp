@@ -4,6 +4,7 @@
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
+#include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,16 @@ QList<ReplyFile> raspFiles(const QList<int> &ids)
     for (const int id : ids)
         files.append({id, "RASP", motorText(id)});
     return files;
+}
+
+// The date of the last update as the settings file on disk holds it.
+QString storedUpdateDate(const QString &settingsPath)
+{
+    QzanConfigFile stored(settingsPath);
+    QString date = "<not stored>";
+    if (stored.load())
+        stored.getString("AutoEngineUpdate", "aeu_tcoLastEngineUpdatedDate", "<not stored>", date);
+    return date;
 }
 
 // The automatic motor update as the program runs it: the selector through the factory the program
@@ -106,7 +117,8 @@ private slots:
         QCOMPARE(f.requestCount(kDownloadPath), 0);
     }
 
-    // A failed search or download keeps the date, so the update runs again at the next start.
+    // A failed search or download keeps the date, also in the settings file, so the update runs again
+    // at the next start.
     void aFailedUpdateKeepsTheDate_data()
     {
         QTest::addColumn<int>("searchStatus");
@@ -123,10 +135,36 @@ private slots:
         f.server.serve(kDownloadPath, downloadReply({{23, "RASP", kMotorText}}), downloadStatus);
         f.global.forceAutoEngineUpdate();
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2024-05-01"));
+        QCOMPARE(storedUpdateDate(f.global.settingsPath()), QString("2024-05-01"));
         QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
         QVERIFY(f.prompts.texts("message").first().startsWith("Auto engine update"));
         QVERIFY(!f.prompts.texts("message").first().contains("completed"));
         QVERIFY(!QFile::exists(f.motor("Acme_Q3.eng")));
+    }
+
+    // A reply that declares an entity fails the update with the reader's error. The date of the update
+    // is on disk before the server is asked, so a reply that ended the program would not be asked for
+    // at every start; a failure the program lives through puts the last update's date back, on disk
+    // too.
+    void theDateIsOnDiskWhileTheServerIsAsked()
+    {
+        UpdateFixture f;
+        QString dateOnDisk = "<not read>";
+        f.global.setEngineUpdateSelectorFactory([&f, &dateOnDisk] {
+            dateOnDisk = storedUpdateDate(f.global.settingsPath());
+            return std::make_unique<CEngineDatabaseSelectorController>(true);
+        });
+        f.server.serve(kSearchPath, "<!DOCTYPE search-response [<!ENTITY flood \"Acme\">]>\n"
+                                    + searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}).replace("Acme", "&flood;"));
+        f.global.forceAutoEngineUpdate();
+
+        QCOMPARE(dateOnDisk, QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(f.prompts.titles(), QStringList{"Auto Engine Update"});
+        const QString message = f.prompts.texts("message").value(0);
+        QVERIFY2(message.contains("\"flood\""), qPrintable(message));
+        QCOMPARE(f.requestCount(kDownloadPath), 0);
+        QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QString("2024-05-01"));
+        QCOMPARE(storedUpdateDate(f.global.settingsPath()), QString("2024-05-01"));
     }
 
     // Motors whose safe names collide, in the download or (letter case aside) with an entry of the

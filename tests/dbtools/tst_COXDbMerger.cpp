@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 #include <random>
@@ -504,6 +505,25 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(saveScreenshot(box, "merge-report-refused"));
+    }
+
+    // File names the settings give are shown as written, markup and all: the report is rich text.
+    void fileNamesAreShownAsText()
+    {
+        MergeFixture f;
+        const QString name = QStringLiteral("<b>tubes&amp;<img src=\"tubes.png\">.CSV");
+        f.global.databaseNames["BodyTubeDatabase"] = name;
+        f.deliver(name, kTubeHeader + kTube);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        const QString report = merger.mergeResultsHtml();
+        QTextDocument shown;
+        shown.setHtml(report);
+        QVERIFY2(shown.toPlainText().contains(name + " - Body tube - No changes"), qPrintable(shown.toPlainText()));
+        QMessageBox box(QMessageBox::Information, "Orvex database merge", report);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(saveScreenshot(box, "merge-report-markup-in-a-name"));
     }
 
     // A delivered file is refused whole, named with the reason, when a record holds more or fewer

@@ -81,7 +81,7 @@ private slots:
     }
 
     // Names from the service keep letters, digits, blank, "-", "_" and "."; "/" reads "_by_"; a leading
-    // dot reads "_" and a name without letters or digits "motor_<id>".
+    // dot reads "_" and a name without letters or digits "motor_<id>"; a device name gets a "_".
     void fileNamesAreSafe_data()
     {
         QTest::addColumn<QString>("base");
@@ -100,6 +100,20 @@ private slots:
         QTest::newRow("hidden maker") << ".Acme_F10" << "_Acme_F10";
         QTest::newRow("dots inside") << "Acme_F10..5" << "Acme_F10..5";
         QTest::newRow("control characters") << "A\tB\nC*?" << "A_B_C__";
+        // Names Windows keeps for devices, in any letter case and whatever follows the first dot or
+        // trails the name in blanks, get a "_" after them.
+        QTest::newRow("console") << "CON" << "CON_";
+        QTest::newRow("null device, small letters") << "nul" << "nul_";
+        QTest::newRow("printer") << "Prn" << "Prn_";
+        QTest::newRow("auxiliary") << "AUX" << "AUX_";
+        QTest::newRow("first serial port") << "COM1" << "COM1_";
+        QTest::newRow("ninth printer port") << "lpt9" << "lpt9_";
+        QTest::newRow("serial port of a superscript digit") << QString("COM") + QChar(0xb9) << QString("COM") + QChar(0xb9) + "_";
+        QTest::newRow("maker of a device name and a dot") << "CON._F10" << "CON_._F10";
+        QTest::newRow("device name, blanks and a dot") << "AUX  .x" << "AUX  _.x";
+        QTest::newRow("longer than a device name") << "CONSOLE_F10" << "CONSOLE_F10";
+        QTest::newRow("device name after the maker") << "Acme_NUL" << "Acme_NUL";
+        QTest::newRow("port ten") << "COM10" << "COM10";
     }
     void fileNamesAreSafe()
     {

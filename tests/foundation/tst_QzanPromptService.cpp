@@ -1,4 +1,5 @@
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanPromptService.h"
@@ -147,6 +148,51 @@ private slots:
         QCOMPARE(prompts.question(nullptr, "T", "Keep it?", QzanPromptService::Yes | QzanPromptService::No,
                                   QzanPromptService::Yes),
                  QzanPromptService::No);
+    }
+
+    // A box shows rich text only where the program wrote a document (the text starts with a tag): a
+    // name from a file in the first line is shown as written, never taken for markup.
+    void dialogBoxesShowMarkupOfNamesAsWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("format");
+        const QString named = "The flight data of the simulation \"<img src=\"file:///tmp/secret.png\"> &amp; "
+                              "<b>Kestrel</b>\" were no longer at hand.\nIt was flown again.";
+        const QString report = "<h1>Database merge results</h1>\n<p>BTDATA.CSV - Body tube - <b>No changes</b></p>";
+        for (const char *kind : {"message", "question", "choice"}) {
+            QTest::addRow("%s, a name", kind) << kind << named << int(Qt::PlainText);
+            QTest::addRow("%s, a report", kind) << kind << report << int(Qt::RichText);
+        }
+    }
+    void dialogBoxesShowMarkupOfNamesAsWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, format);
+        QzanDialogPrompts prompts;
+        int shownFormat = -1;
+        QString shownText;
+        const QString screenshot = QStringLiteral("message-box-%1-%2.png")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-'),
+                                            QGuiApplication::platformName());
+        ModalDriver driver([&shownFormat, &shownText, &screenshot](QDialog &dialog) {
+            auto *box = qobject_cast<QMessageBox *>(&dialog);
+            QVERIFY(box);
+            shownFormat = box->textFormat();
+            shownText = box->text();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QVERIFY(orvextest::saveScreenshot(box->grab().toImage(), screenshot));
+            box->buttons().first()->click();
+        });
+        if (kind == "message")
+            prompts.message(nullptr, QzanPromptService::Warning, "T", text);
+        else if (kind == "question")
+            prompts.question(nullptr, "T", text, QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+        else
+            prompts.choice(nullptr, "T", text, {"One", "Two"}, 0, 1);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownFormat, format);
     }
 
     void dialogTextInputKeepsTextWhenCancelled()

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The value elements of a written part, read with Qt's own XML reader.
@@ -591,10 +593,15 @@ private slots:
         global.setOption(OrvexOption::EnableTexture, true);
         QVERIFY(!part.findTextureFile(path));
         QCOMPARE(path, QString("untouched"));
+        // The file the stored name points at is never read: only the texture folders are searched.
+        QFile stored(scratch + "/stored/wood.png");
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.close();
+        QVERIFY(!part.findTextureFile(path));
+        QCOMPARE(path, QString("untouched"));
 
         // Each file found outranks the ones made before it.
-        const QStringList ranks = {"root/media/wood.png", "root/textures/wood.png", "designs/wood.png",
-                                   "stored/wood.png"};
+        const QStringList ranks = {"root/media/wood.png", "root/textures/wood.png", "designs/wood.png"};
         for (const QString &rank : ranks) {
             QFile file(scratch + "/" + rank);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -607,6 +614,41 @@ private slots:
         path = QStringLiteral("untouched");
         QVERIFY(!part.findTextureFile(path));
         QCOMPARE(path, QString("untouched"));
+    }
+
+    // Only a regular file is a texture: a pipe, which would block its reader, or a folder of the name
+    // is passed over for the next folder.
+    void onlyRegularFilesAreTextures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void onlyRegularFilesAreTextures()
+    {
+        QFETCH(QString, kind);
+        const QString scratch = orvextest::scratchDir("texture-kind-" + kind);
+        for (const char *folder : {"root/textures", "designs"})
+            QDir(scratch).mkpath(folder);
+        CDesignSettings global;
+        global.setOption(OrvexOption::EnableTexture, true);
+        global.installRoot = scratch + "/root/";
+        CRocket rocket;
+        rocket.setFileName(scratch + "/designs/rocket.rkt");
+        CRocketPart part(&rocket);
+        QzanTexture texture;
+        texture.setFile(QStringLiteral("wood.png"));
+        part.setTexture(texture);
+        const QString odd = scratch + "/designs/wood.png";
+        QVERIFY(kind == "pipe" ? mkfifo(QFile::encodeName(odd).constData(), 0600) == 0 : QDir().mkpath(odd));
+        QString path = QStringLiteral("untouched");
+        QVERIFY(!part.findTextureFile(path));
+        QCOMPARE(path, QString("untouched"));
+        QFile file(scratch + "/root/textures/wood.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(part.findTextureFile(path));
+        QCOMPARE(path, file.fileName());
     }
 
     void textureSearchWithoutADesignFolder()

@@ -42,7 +42,7 @@ struct ViewerFixture
         QDir().mkpath(global.userDataFolder);
         global.setSettingsFile(QStringLiteral("OrvexSettings.dat"));
         global.readSettings();
-        viewer.setReportText(sampleReport());
+        viewer.setReportHtml(sampleReport());
     }
 
     QString path(const QString &name) const { return folder.path() + QLatin1Char('/') + name; }

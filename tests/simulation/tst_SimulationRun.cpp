@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -180,6 +181,78 @@ private slots:
         QCOMPARE(flight.run(), int(CSimulation::OutputFilesFailed));
         QCOMPARE(flight.engine().runs, 0);
         QCOMPARE(treeOf(flight.folder.path()), before);
+    }
+
+    // A stored identity is kept only as a braced GUID; any other text gets a new one, so that every
+    // output file of the run lies directly in the output folder.
+    void aStoredIdentityIsKeptOnlyAsABracedGuid_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("climbing out") << "x/../../y" << false;
+        QTest::newRow("absolute path") << "/abs/y" << false;
+        QTest::newRow("backslashes") << "..\\y" << false;
+        QTest::newRow("sub-folder") << "a/b" << false;
+        QTest::newRow("braces around a word") << "{taken}" << false;
+        QTest::newRow("GUID without braces") << "0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b" << false;
+        QTest::newRow("a group too short") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5}" << false;
+        QTest::newRow("not hexadecimal") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5g}" << false;
+        QTest::newRow("braced GUID") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b}" << true;
+        QTest::newRow("braced GUID in capitals") << "{0B5B9A2E-5D1C-4F7E-9A61-6C1D2E3F4A5B}" << true;
+    }
+    void aStoredIdentityIsKeptOnlyAsABracedGuid()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, kept);
+        FlightFixture flight(1);
+        const QString output = flight.folder.path() + "/sim_output/";
+        flight.defaults.settings.outputFolder = output;
+        QCOMPARE(flight.simulation->setElementTextByName("GUID", stored), 0);
+        QCOMPARE(flight.simulation->guid() == stored, kept);
+        static const QRegularExpression braced("^\\{[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\}$",
+                                               QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(braced.match(flight.simulation->guid()).hasMatch(), qPrintable(flight.simulation->guid()));
+        QCOMPARE(flight.simulation->refusedGuid(), kept ? QString() : stored);
+
+        QVERIFY(flight.simulation->buildOutputFileNames());
+        const SimulationOutputFiles &files = flight.simulation->outputFiles();
+        QStringList names{files.nominalSamples.fileName(), files.nominalSamples.textFileName(),
+                          files.splashHeader.fileName(), files.splashSite.fileName(), files.gpxReport, files.kmlReport};
+        for (int i = 0; i < 3; ++i)
+            names << files.stageSamples[i].fileName() << files.stageSamples[i].textFileName()
+                  << files.splashPattern[i].fileName();
+        for (const QString &name : names) {
+            QCOMPARE(QDir::cleanPath(QFileInfo(name).absolutePath()), QDir::cleanPath(output));
+            QVERIFY2(!QFileInfo(name).fileName().contains('\\'), qPrintable(name));
+        }
+    }
+
+    // Names that would leave the output folder are not built: the run fails without writing or
+    // removing anything, though the folders the path climbs through exist.
+    void anIdentityThatWouldLeaveTheFolderFailsTheRun_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("climbing out") << "x/../../y";
+        QTest::newRow("into a folder") << "x/y";
+        QTest::newRow("backslashes") << "..\\y";
+    }
+    void anIdentityThatWouldLeaveTheFolderFailsTheRun()
+    {
+        QFETCH(QString, identity);
+        FlightFixture flight(1);
+        const QString output = flight.folder.path() + "/sim_output/";
+        flight.defaults.settings.outputFolder = output;
+        QVERIFY(QDir().mkpath(output + "SIM_NOMINAL_x"));
+        QVERIFY(QDir().mkpath(output + "name_NOMINAL_x"));
+        flight.simulation->setGuid(identity);
+        const QStringList before = treeOf(flight.folder.path());
+        QCOMPARE(flight.run(), int(CSimulation::OutputFilesFailed));
+        QCOMPARE(flight.engine().runs, 0);
+        QCOMPARE(treeOf(flight.folder.path()), before);
+        QVERIFY(!flight.simulation->outputFiles().nominalSamples.isNamed());
+        QString message;
+        QVERIFY(flight.simulation->errorText(CSimulation::OutputFilesFailed, message));
+        QVERIFY2(message.contains(identity), qPrintable(message));
     }
 
     void aSiteThatCannotBeHadFliesNothing()

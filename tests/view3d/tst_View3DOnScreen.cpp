@@ -110,6 +110,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(bandImage().save(dir.filePath("bands.png")));
         CRocket rocket;
+        // The picture lies beside the design, where textures are looked up.
+        rocket.setFileName(dir.filePath("design.rkt"));
         CNoseCone *nose = cone(41.6, 120);
         nose->setShoulderLen(30);
         nose->setShoulderOD(40.5);

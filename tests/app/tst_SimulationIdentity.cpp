@@ -1,0 +1,83 @@
+#include "SimulationFixture.h"
+
+#include "common/OutsideTools.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+QString scratchFile(const QString &name)
+{
+    return orvextest::scratchDir(QStringLiteral("simulation-identity")) + QLatin1Char('/') + name;
+}
+
+// The files below the folder, by path.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+// A design whose simulation stores an identity that is no GUID opens with a new identity, named in a
+// message, and its run writes nothing outside the output folder.
+class TestSimulationIdentity : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aStoredIdentityThatIsNoGuidIsNamedAndReplaced()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *stored = f.addSimulation(QStringLiteral("Borrowed"));
+        QVERIFY(stored);
+        const QString climbing = QStringLiteral("x/../../PLANTED");
+        stored->setGuid(climbing);
+        const QString path = scratchFile(QStringLiteral("borrowed.rkt"));
+        QFile::remove(path);
+        f.prompts.answer(path);
+        f.controller->fileSaveAs();
+        QVERIFY(QFile(path).size() > 0);
+
+        // The folders the stored name climbs through exist, so that its files could be made.
+        const QString output = f.global->userDataFolder + QStringLiteral("sim_output/");
+        QVERIFY(QDir().mkpath(output + QStringLiteral("SIM_NOMINAL_x")));
+        QVERIFY(QDir().mkpath(output + QStringLiteral("borrowed_NOMINAL_x")));
+        const QStringList before = filesBelow(f.global->userDataFolder);
+
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        const QStringList warnings = f.prompts.messageTexts(QzanPromptService::Warning);
+        QCOMPARE(warnings, QStringList("Simulations of this design stored an identity that is no GUID; each was given "
+                                       "a new one, which names its output files:\n\nSimulation 1 \"Borrowed\": "
+                                       + climbing));
+        QMessageBox box(QMessageBox::Warning, "Orvex", warnings.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(orvextest::saveScreenshot(box.grab().toImage(), "ReplacedSimulationIdentity-offscreen.png"));
+        auto *read = dynamic_cast<CSimulation *>(f.controller->document()->simulations().value(0));
+        QVERIFY(read);
+        QVERIFY(read->guid() != climbing);
+        QVERIFY(!QUuid::fromString(read->guid()).isNull());
+
+        f.table().selectSimulation(read);
+        f.window().findChild<QAction *>(QStringLiteral("simulationRerun_selected_simulationsAction"))->trigger();
+        QVERIFY(read->haveLiftoff());
+        for (const QString &file : filesBelow(f.global->userDataFolder)) {
+            if (!before.contains(file))
+                QCOMPARE(QFileInfo(file).absolutePath() + QLatin1Char('/'), output);
+        }
+    }
+};
+
+ORVEX_TEST(TestSimulationIdentity)
+#include "tst_SimulationIdentity.moc"
