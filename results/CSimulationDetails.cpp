@@ -152,6 +152,12 @@ void CSimulationDetails::writeLaunchGuide()
 {
     const CSimulation &s = *m_simulation;
     const double guideMm = s.launchGuideLen(LengthUnit::Millimeter);
+    if (s.finalState() == 3) {
+        writeList(tr("Launch guide data:"),
+                  {lengthLine(tr("Launch guide length"), guideMm, LengthUnit::Millimeter, m_units.length),
+                   tr("The rocket did not leave the launch guide."), minimumStableVelocityLine()});
+        return;
+    }
     QStringList items{
         lengthLine(tr("Launch guide length"), guideMm, LengthUnit::Millimeter, m_units.length),
         velocityLine(tr("Velocity at launch guide departure"), s.velocityAtLaunchGuideEnd()),

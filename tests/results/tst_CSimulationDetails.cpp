@@ -229,6 +229,20 @@ private slots:
                               "Minimum velocity for stable flight reached at: 10.0000 In."}));
     }
 
+    // A rocket that never left its guide has no departure to report.
+    void aRocketThatNeverLeftTheGuideHasNoDepartureLines()
+    {
+        ReportFixture f;
+        f.global.lengthUnit = LengthUnit::Inch;
+        f.global.velocityUnit = VelocityUnit::MilePerHour;
+        f.global.minStableVelocity = 30 * kMph;
+        f.simulation.setLaunchGuideLen(914.4, LengthUnit::Millimeter); // 36 in
+        f.simulation.setFinalState(3);
+        QCOMPARE(reporttext::items(section(report(f), "Launch guide data:")),
+                 QStringList({"Launch guide length: 36.0000 In.", "The rocket did not leave the launch guide.",
+                              "User specified minimum velocity for stable flight: 30.00 MPH"}));
+    }
+
     // The preferences show the minimum with two decimals: the report shows what they show.
     void theUsersMinimumVelocityAsThePreferencesShowIt_data()
     {
