@@ -230,7 +230,7 @@ void CFinSetController::autoCalcTTWFinTab()
 
 void CFinSetController::CalcXr()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
     fins()->updateSweepDistance();
     loadValues();
@@ -239,7 +239,7 @@ void CFinSetController::CalcXr()
 
 void CFinSetController::CalcXa()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
     fins()->updateSweepAngle();
     loadValues();
@@ -248,7 +248,7 @@ void CFinSetController::CalcXa()
 
 void CFinSetController::CalcPivotPt()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
     pivotAtHalfRoot();
     loadValues();

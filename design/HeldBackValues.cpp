@@ -54,6 +54,12 @@ bool anyGroup(const QList<UIDataMapBase *> &items, int size, int &budget,
     return false;
 }
 
+bool outsideRange(const UIDataMapBase *binder)
+{
+    const auto *value = qobject_cast<const UIValueWithUnits *>(binder);
+    return value && value->enteredOutsideRange();
+}
+
 } // namespace
 
 void HeldBackValues::accept(const UIDataMapList &binders)
@@ -130,8 +136,9 @@ bool HeldBackValues::takeGroup(CRocketPart &part, const QList<UIDataMapBase *> &
     for (UIDataMapBase *binder : group)
         binder->setDouble(m_held.value(binder));
     const QStringList now = refusals(part);
-    const bool refused =
-        std::any_of(now.cbegin(), now.cend(), [&known](const QString &message) { return !known.contains(message); });
+    const bool refused = std::any_of(group.cbegin(), group.cend(), outsideRange)
+                         || std::any_of(now.cbegin(), now.cend(),
+                                        [&known](const QString &message) { return !known.contains(message); });
     for (UIDataMapBase *binder : group) {
         if (refused) {
             binder->setDouble(m_accepted.value(binder));

@@ -9,8 +9,8 @@
 class CRocketPart;
 
 // Numbers typed into an editor that the part's own checks refuse (an ID past the OD, a length of 0,
-// a negative mass override): they stay in their fields but out of the part, so the design never
-// shows what they would make of it. A later change
+// a negative mass override) or that lie outside the range their field states: they stay in their
+// fields but out of the part, so the design never shows what they would make of it. A later change
 // that makes them acceptable takes them in, alone or together with other held numbers (a
 // shoulder's diameter and length); OK refuses those still held, naming each.
 class HeldBackValues
@@ -22,7 +22,7 @@ public:
     // is held back, even when the number before it failed the check too.
     void nameElement(UIDataMapBase *binder, const QString &element);
     // After the binder wrote its value into the part: every held number that the part takes without
-    // failing a check it passed before is accepted, alone or with
+    // failing a check it passed before, and inside its field's range, is accepted, alone or with
     // others; the others go back out of the part. Then a number that fails a check of its own
     // element (a negative mass override, typed while the override was on or off) is held, and the
     // part gets the number it had when the editor opened.
@@ -46,8 +46,8 @@ private:
     bool failsOwnCheck(CRocketPart &part, UIDataMapBase *binder) const;
     void settle(CRocketPart &part);
     void takeIn(CRocketPart &part);
-    // Writes the group's held numbers: kept when the part gets no message beyond the known ones, else
-    // the accepted ones go back.
+    // Writes the group's held numbers: kept when the part gets no message beyond the known ones and
+    // each lies inside its field's range, else the accepted ones go back.
     bool takeGroup(CRocketPart &part, const QList<UIDataMapBase *> &group, const QStringList &known);
     void holdOwnRefusals(CRocketPart &part);
     // The range refusals of the binders, but of those whose element the part's own messages name.
