@@ -528,7 +528,8 @@ private slots:
     }
 
     // A hand-edited design holding what a part cannot be opens with it named: a fin set of 100
-    // fins, held at the 32 a fin set holds.
+    // fins, held at the 32 a fin set holds; a tangent ogive shorter than its radius, which makes no
+    // point (L/D 0.1: a tip 19.97 mm wide of 20.8), refused as its editor refuses it.
     void aHandEditedPartIsNamedOnOpening_data()
     {
         QTest::addColumn<QString>("anchor");
@@ -536,6 +537,10 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("100 fins") << "<FinSet>" << QStringList{"<FinCount>3</FinCount>", "<FinCount>100</FinCount>"}
                                   << "Fins has 100 fins; it is given 32.";
+        QTest::newRow("ogive L/D 0.1")
+            << "<NoseCone>" << QStringList{"<Len>100.</Len>", "<Len>4.16</Len>", "<ShapeCode>0</ShapeCode>",
+                                           "<ShapeCode>1</ShapeCode>"}
+            << "Nose cone: A tangent ogive must be at least as long as its radius.";
     }
 
     void aHandEditedPartIsNamedOnOpening()
