@@ -304,6 +304,22 @@ private slots:
             QVERIFY2(seen.contains(QLatin1String(code)), qPrintable(seen.join(' ')));
     }
 
+    // View > 3-D and back to View > Side keep the simulation selected: Display details shows it.
+    void switchingViewsKeepsTheSelectedSimulation()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Kept"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        for (const char *view : {"view3Daction", "view2DsideAction", "view2DtopAction", "view2DbaseAction"}) {
+            trigger(f.window(), view);
+            QList<CSimulation *> selected;
+            f.table().selectedSimulations(selected);
+            QVERIFY2(selected == QList<CSimulation *>{simulation}, view);
+        }
+    }
+
     void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()
     {
         SimulationFixture f;
