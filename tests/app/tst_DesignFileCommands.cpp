@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -560,6 +563,14 @@ private slots:
         const QStringList messages = f.prompts.texts("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(named), qPrintable(messages.first()));
+        // The box as the user sees it.
+        QMessageBox box(QMessageBox::Warning, f.prompts.calls().first().title, messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        QVERIFY(box.grab().save(folder + QStringLiteral("/OpenedDesignNames-") + tag + QStringLiteral(".png")));
     }
 
     // A hand-edited design whose parachute (S/N 6) became S/N 16 keeps the event of part 6: it

@@ -302,6 +302,11 @@ private slots:
         }
         for (const char *code : {"TW-C10R", "TW-B8R", "TW-A1N", "TW-C3N", "TW-1/4A2R"})
             QVERIFY2(seen.contains(QLatin1String(code)), qPrintable(seen.join(' ')));
+        f.window().resize(1600, 900);
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QVERIFY(f.window().grab().save(QCoreApplication::applicationDirPath()
+                                       + QStringLiteral("/RecommendedMotors-starter.png")));
     }
 
     // View > 3-D and back to View > Side keep the simulation selected: Display details shows it.

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include <cmath>
 
@@ -103,11 +104,16 @@ private slots:
             QVERIFY2(std::fabs(value - stored(field)) < 1e-6,
                      qPrintable(QStringLiteral("%1: %2, typed %3").arg(field.element).arg(value).arg(stored(field))));
         }
+        if (QTest::currentDataTag() == QLatin1String("nose shoulder, second first, in")) {
+            auto *tabs = p.f.widget<QTabWidget>("compEditTabs");
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(p.f.widget<QLineEdit>(qPrintable(first.edit))))
+                    tabs->setCurrentIndex(page);
+            QVERIFY(opened->dialog()->grab().save(screenshotPath(QStringLiteral("NoseShoulderTypedInInches"))));
+        }
         opened->okButtonClicked();
         QCOMPARE(p.f.prompts.texts("message").join('\n'), QString());
         QCOMPARE(saved.count(), 1);
-        if (QTest::currentDataTag() == QLatin1String("nose shoulder, second first, in"))
-            QVERIFY(opened->dialog()->grab().save(screenshotPath(QStringLiteral("NoseShoulderTypedInInches"))));
     }
 
     // A number the part refuses alone is refused on OK with the reason, naming its field.
