@@ -375,6 +375,8 @@ private:
     void honourWaitingRequests();
     // Names the parts whose values their editors refuse, when there are any.
     void warnOfRefusedParts();
+    // Names the counts the parts held at their bound as the design was read, when there are any.
+    void warnOfBoundedCounts();
     // Names the simulations whose launch conditions are outside their ranges, with the values.
     void warnOfRefusedLaunchConditions();
     // Names the recovery events that name no recovery device of the design, when there are any.

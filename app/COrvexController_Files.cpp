@@ -283,6 +283,7 @@ void COrvexController::openDesign(const QString &filename)
             // The state as read and recalculated is the saved state.
             takeSavedState();
             warnOfRefusedParts();
+            warnOfBoundedCounts();
             warnOfRefusedLaunchConditions();
             warnOfEventsWithoutDevice();
             warnOfReplacedIdentities();
@@ -329,6 +330,14 @@ void COrvexController::warnOfRefusedParts()
                           "Parts of this design hold values that their editors refuse. The design is open, but a "
                           "simulation can be run only when they are mended:\n\n%1",
                           refusedPartsText(m_document->rocket()));
+}
+
+void COrvexController::warnOfBoundedCounts()
+{
+    warnAboutOpenedDesign(m_mainWindow.get(),
+                          "Parts of this design held more than a part can, and were given the most it can as the "
+                          "design was read. Check them before you save the design:\n\n%1",
+                          boundedCountsText(m_document->rocket()));
 }
 
 void COrvexController::warnOfRefusedLaunchConditions()

@@ -220,6 +220,10 @@ bool CNoseCone::validate()
         checkCondition(m_shoulderLen > 0, shoulderLen, tr("The body shoulder length must be greater than zero."), 0);
     checkCondition(m_len > 0, QStringLiteral("Len"), tr("The length must be greater than zero."), 0);
     checkCondition(m_baseDia > 0, QStringLiteral("BaseDia"), tr("The diameter must be greater than zero."), 0);
+    // Shorter than its radius, a tangent ogive's arc ends before its axis: it has no point.
+    if (m_shapeCode == NoseShape::Ogive && m_len > 0 && m_baseDia > 0)
+        checkCondition(m_len >= m_baseDia / 2, QStringLiteral("Len"),
+                       tr("A tangent ogive must be at least as long as its radius."), 0);
     if (m_constructionType == SolidHollow::Hollow)
         checkCondition(m_wallThickness > 0, QStringLiteral("WallThickness"),
                        tr("The thickness must be greater than zero."), 0);

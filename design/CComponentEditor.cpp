@@ -309,7 +309,8 @@ void CComponentEditor::loadValues()
 
 bool CComponentEditor::storeValues()
 {
-    guiToValueAll(m_binders);
+    // A number stored as it stands in its field is admitted as a typed one.
+    m_heldBack.store(m_part, m_binders);
     return true;
 }
 
@@ -352,6 +353,9 @@ void CComponentEditor::takeOpeningSnapshot()
 
 bool CComponentEditor::partChangedSinceOpening() const
 {
+    // A number held back is in its field, not in the part: a change all the same.
+    if (m_heldBack.holdsAny())
+        return true;
     if (!m_snapshotTaken || !m_part)
         return anyValueModified(m_binders);
     if (elementTexts(*m_part) != m_openingSnapshot)
@@ -522,12 +526,9 @@ void CComponentEditor::okButtonClicked()
     qDebug() << "CComponentEditor::okButtonClicked";
     storeValues();
     QString errors;
-    // A number typed outside its field's range is refused, named with its field; numbers held back
-    // are refused with their messages (the part keeps what it accepted).
-    const QStringList outside = rangeRefusals(m_binders);
-    if (!outside.isEmpty()) {
-        errors = translated("Errors detected:\n") + outside.join(QLatin1Char('\n'));
-    } else if (!m_heldBack.refusal(m_part, errors)) {
+    // Numbers held back are refused, each field named with its reason: its range, or the part's
+    // message (the part keeps what it accepted).
+    if (!m_heldBack.refusal(m_part, m_binders, errors)) {
         emit refreshName();
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {

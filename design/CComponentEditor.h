@@ -152,6 +152,9 @@ protected:
         connect(binder, &UIDataMapBase::valueChanged, this, slot);
         return binder;
     }
+    // True in a slot that a binder's valueChanged runs when the part's checks held the binder's
+    // number back: the part did not change, so nothing follows from it.
+    bool senderHeldBack() { return m_heldBack.holds(qobject_cast<UIDataMapBase *>(sender())); }
     // Asks the program for a refresh of the views.
     void forceRefresh(int nMask);
     // The member behind the part's element of that name; null when the part has none.

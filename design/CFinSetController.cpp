@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "components/CFinSet.h"
 #include "editors/CFinSetEditor.h"
+#include "foundation/KeywordNames.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitKind.h"
@@ -78,7 +79,7 @@ bool CFinSetController::buildDialog(QWidget *parent)
     const double sweepLimit = limitMm(&COrvexGlobal::xrRange);
     mapCoupled("RootChord", 0, limitMm(&COrvexGlobal::crRange), &CFinSetController::CalcPivotPt);
     mapValueWithUnits(QStringLiteral("fin"), QStringLiteral("TipChord"), 0, limitMm(&COrvexGlobal::ctRange), false);
-    mapValueWithUnits(QStringLiteral("fin"), QStringLiteral("SemiSpan"), 0, limitMm(&COrvexGlobal::sRange), false);
+    mapCoupled("SemiSpan", 0, limitMm(&COrvexGlobal::sRange), &CFinSetController::CalcSweepForSpan);
     mapCoupled("SweepDistance", -sweepLimit, sweepLimit, &CFinSetController::CalcXa);
     mapCoupled("SweepAngle", -kMaxSweepAngle, kMaxSweepAngle, &CFinSetController::CalcXr);
     bindLocation();
@@ -178,6 +179,20 @@ void CFinSetController::bindConstThickness()
     connect(binder, &UIDataMapBase::valueChanged, this, &CFinSetController::setUIFeedback);
 }
 
+void CFinSetController::saveOriginalValues()
+{
+    CComponentEditor::saveOriginalValues();
+    if (fins())
+        m_openingSweepMode = fins()->sweepMode();
+}
+
+void CFinSetController::restoreOriginalValues()
+{
+    CComponentEditor::restoreOriginalValues();
+    if (fins())
+        fins()->setSweepMode(m_openingSweepMode);
+}
+
 void CFinSetController::setUIFeedback()
 {
     CComponentEditor::setUIFeedback();
@@ -230,25 +245,36 @@ void CFinSetController::autoCalcTTWFinTab()
 
 void CFinSetController::CalcXr()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
-    fins()->updateSweepDistance();
-    loadValues();
-    componentChanged();
+    fins()->setSweepMode(MeasureType::Angle);
+    CalcSweepForSpan();
 }
 
 void CFinSetController::CalcXa()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
-    fins()->updateSweepAngle();
+    fins()->setSweepMode(MeasureType::Distance);
+    CalcSweepForSpan();
+}
+
+void CFinSetController::CalcSweepForSpan()
+{
+    CFinSet *edited = fins();
+    if (!edited || senderHeldBack())
+        return;
+    if (edited->sweepMode() == MeasureType::Angle)
+        edited->updateSweepDistance();
+    else
+        edited->updateSweepAngle();
     loadValues();
     componentChanged();
 }
 
 void CFinSetController::CalcPivotPt()
 {
-    if (!fins())
+    if (!fins() || senderHeldBack())
         return;
     pivotAtHalfRoot();
     loadValues();

@@ -19,14 +19,20 @@ public:
     ~CFinSetController() override;
 
     bool buildDialog(QWidget *parent) override;
+    void saveOriginalValues() override;
+    void restoreOriginalValues() override;
     CFinSetEditor *form() const { return m_form; }
 
 public slots:
     void setUIFeedback() override;
     void ValidateLocationOfMaxThickness();
     virtual void autoCalcTTWFinTab();
+    // The sweep angle changed: the sweep is given by its angle, the length follows.
     void CalcXr();
+    // The sweep length changed: the sweep is given by its length, the angle follows.
     void CalcXa();
+    // The span changed: the sweep keeps what it was given by, the other follows.
+    void CalcSweepForSpan();
     void CalcPivotPt();
     void SetLocMaxThick(double location);
     virtual void calcFinMass();
@@ -48,4 +54,6 @@ private:
 
     CFinSetEditor *m_form = nullptr;
     UIValueWithUnits *m_pivotBinder = nullptr;
+    // How the sweep was given when the editor opened; no binder holds it.
+    int32_t m_openingSweepMode = 0;
 };

@@ -145,7 +145,7 @@ void CParachuteController::shroudLineMaterialChanged()
 
 void CParachuteController::recalculateDescentRate()
 {
-    if (!m_parachute)
+    if (!m_parachute || senderHeldBack())
         return;
     loadValues();
     m_parachute->calculateDescentRate();
@@ -164,7 +164,7 @@ void CParachuteController::recalculateAfterDatabaseChoice()
 
 void CParachuteController::recalculateChuteDia()
 {
-    if (!m_parachute)
+    if (!m_parachute || senderHeldBack())
         return;
     storeValues();
     // A refused rate leaves the canopy; the rate shown is then the one that canopy gives.

@@ -77,7 +77,7 @@ bool CStreamerController::buildDialog(QWidget *parent)
 
 void CStreamerController::recalculateDescentRate()
 {
-    if (!m_streamer)
+    if (!m_streamer || senderHeldBack())
         return;
     loadValues();
     m_streamer->calculateDescentRate();

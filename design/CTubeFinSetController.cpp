@@ -71,7 +71,7 @@ void CTubeFinSetController::calcFinMass()
 
 void CTubeFinSetController::checkForMaxTubeCount()
 {
-    if (m_tubes && m_tubes->tubeCount() > m_tubes->maxTubesAllowed())
+    if (m_tubes && !senderHeldBack() && m_tubes->tubeCount() > m_tubes->maxTubesAllowed())
         applyMaxTubeCount();
 }
 

@@ -927,21 +927,23 @@ void CRocketPart::setCachedStations(double frontMm, double backMm)
     m_cachedBackStation = backMm;
 }
 
-int32_t CRocketPart::boundedCount(int32_t count, int32_t most, const char *noun) const
+int32_t CRocketPart::boundedCount(int32_t count, int32_t most, const char *noun)
 {
     return boundedCount(QString::number(count), count, most, noun);
 }
 
-int32_t CRocketPart::boundedCount(const QString &text, int32_t current, int32_t most, const char *noun) const
+int32_t CRocketPart::boundedCount(const QString &text, int32_t current, int32_t most, const char *noun)
 {
     bool isNumber = false;
     const double count = text.trimmed().toDouble(&isNumber);
     if (!isNumber)
         return current;
     const int32_t bounded = boundedInt(count, 0, most);
-    if (bounded != count)
-        qWarning().noquote() << QStringLiteral("%1 has %2 %3; it is given %4.")
-                                    .arg(name(), text.trimmed(), QLatin1String(noun))
-                                    .arg(bounded);
+    if (bounded != count) {
+        m_boundedCounts << tr("%1 has %2 %3; it is given %4.")
+                               .arg(name(), text.trimmed(), QLatin1String(noun))
+                               .arg(bounded);
+        qWarning().noquote() << m_boundedCounts.last();
+    }
     return bounded;
 }

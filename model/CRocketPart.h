@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -358,6 +359,9 @@ public:
     double cachedBackStation() const { return m_cachedBackStation; }
 
     const CDataChecker &validationErrors() const { return m_validation; }
+    // The counts held at their bound (fins, tubes, points), each as its log line names it: a design
+    // just read names them to the user.
+    const QStringList &boundedCounts() const { return m_boundedCounts; }
 
 protected:
     // Text in the class's translation context; each component has its own (CRocketPartOf).
@@ -370,12 +374,13 @@ protected:
 
     void setPartType(int32_t type) { m_partType = type; }
     // A count of things the part holds (fins, tubes, points), held within [0, most]; a count
-    // outside is logged with the part's name and the noun ("fins") and comes back at the bound.
-    int32_t boundedCount(int32_t count, int32_t most, const char *noun) const;
+    // outside is logged and kept among the bounded counts with the part's name and the noun
+    // ("fins"), and comes back at the bound.
+    int32_t boundedCount(int32_t count, int32_t most, const char *noun);
     // A count read from its text as boundedCount holds it; a number that is no count (beyond the int
     // range, not whole, NaN) is held the same way (NaN as 0) and logged. A text that is no number
     // gives current.
-    int32_t boundedCount(const QString &text, int32_t current, int32_t most, const char *noun) const;
+    int32_t boundedCount(const QString &text, int32_t current, int32_t most, const char *noun);
     // KnownCG (mm, rounded to cgDecimals) and KnownMass (g, rounded to massDecimals) from the
     // current record; UseKnownCG is set when either is not 0.
     void readKnownMass(CPartsDatabase &database, const KnownMassFields &fields, int cgDecimals, int massDecimals);
@@ -461,4 +466,5 @@ private:
     double m_cachedFrontStation = 0;
     double m_cachedBackStation = 0;
     CDataChecker m_validation;
+    QStringList m_boundedCounts;
 };

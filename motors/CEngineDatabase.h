@@ -153,6 +153,8 @@ public:
         NoCode = 1 << 6,
         // Blanks at the ends of comment lines, empty lines before the first, carriage returns.
         CommentLines = 1 << 7,
+        // No delays, written as the delay 0.
+        NoDelays = 1 << 8,
     };
     // The RaspLoss flags of the motor; 0 when a RASP file holds all of it.
     static int raspLosses(const CEngine &engine);

@@ -567,5 +567,6 @@ int CEngineDatabase::raspLosses(const CEngine &engine)
     losses |= maker.isEmpty() ? NoManufacturer : makerOfField(makerField(maker)) != maker ? ManufacturerBlanks : 0;
     losses |= engine.code().isEmpty() ? NoCode : 0;
     losses |= commentsReadBack(engine) != engine.comments() ? CommentLines : 0;
+    losses |= engine.delays().isEmpty() ? NoDelays : 0;
     return losses;
 }

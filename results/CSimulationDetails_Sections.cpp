@@ -3,6 +3,7 @@
 
 #include "results/CSimulationDetails.h"
 
+#include "foundation/NumericHelpers.h"
 #include "foundation/QzanColor.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitDisplaySpec.h"
@@ -15,6 +16,16 @@
 #include <algorithm>
 
 namespace {
+
+// The decimals a bearing is shown with.
+constexpr int kBearingDecimals = 3;
+
+// A bearing in degrees as shown: within [0, 360), so one that rounds to 360 is due north, 0.
+double shownBearingDeg(double bearingDeg)
+{
+    const double rounded = roundToDecimals(bearingDeg, kBearingDecimals);
+    return rounded >= 360 ? rounded - 360 : rounded;
+}
 
 // The unit an uncertainty is held in and shown with.
 enum class UncertaintyUnit { Percent, Calibers, Degrees, RadiansAsDegrees, WindSpeed };
@@ -140,7 +151,7 @@ void CSimulationDetails::writeLandingData()
     const CSimulation &s = *m_simulation;
     const QString seconds = tr("Sec.");
     const QString direction =
-        valueLine(tr("Direction at landing"), s.directionAtLanding(AngleUnit::Degree), tr("Deg."));
+        valueLine(tr("Direction at landing"), shownBearingDeg(s.directionAtLanding(AngleUnit::Degree)), tr("Deg."));
     const int state = s.finalState();
     if (state == 3) {
         m_report.addTag("p", tr("The rocket never left the launch pad. Try using additional thrust."), true);

@@ -119,6 +119,9 @@ void CSimulationTable::handleRefresh(int nMask)
     if (s_refreshing)
         return;
     s_refreshing = true;
+    // The simulations selected before: rebuilt columns take the rows with them.
+    QList<CSimulation *> selected;
+    selectedSimulations(selected);
     if (nMask & 0x10) {
         keepColumnWidths();
         bool changed = false;
@@ -127,7 +130,7 @@ void CSimulationTable::handleRefresh(int nMask)
             rebuildColumns();
     }
     if (nMask & 0x20)
-        rebuildRows();
+        rebuildRows(selected);
     s_refreshing = false;
     setHorizontalHeaderLabels(m_headerLabels);
     horizontalHeader()->setSectionsMovable(true);
@@ -174,10 +177,8 @@ QString CSimulationTable::verdictOf(CSimulation &simulation) const
     return verdict;
 }
 
-void CSimulationTable::rebuildRows()
+void CSimulationTable::rebuildRows(const QList<CSimulation *> &selected)
 {
-    QList<CSimulation *> selected;
-    selectedSimulations(selected);
     setSortingEnabled(false);
     const QList<CSimulation *> simulations = documentSimulations();
     CRocket *rocket = m_rocketSource ? m_rocketSource() : nullptr;
@@ -199,7 +200,7 @@ void CSimulationTable::rebuildRows()
         fillRow(row++, i, simulation);
     }
     // The selection stays on the simulations that are still shown.
-    for (CSimulation *simulation : qAsConst(selected)) {
+    for (CSimulation *simulation : selected) {
         const int shownRow = rowOfSimulation(simulation);
         if (shownRow >= 0)
             selectionModel()->select(model()->index(shownRow, 0),

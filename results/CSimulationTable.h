@@ -121,7 +121,8 @@ private:
     // "Recommended" or "Not Recommended".
     QString verdictOf(CSimulation &simulation) const;
     void rebuildColumns();
-    void rebuildRows();
+    // The rows of the document's simulations, those of the list selected.
+    void rebuildRows(const QList<CSimulation *> &selected);
     void fillRow(int row, int listIndex, CSimulation &simulation);
     QLabel *finalStateLabel(int code) const;
     // The current widths of the shown columns into the stored widths.

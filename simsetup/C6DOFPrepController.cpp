@@ -415,9 +415,6 @@ bool C6DOFPrepController::preRunCheck()
 
 bool C6DOFPrepController::launchConditionsHold()
 {
-    if (bringLongitudeIntoRange(definition->launchLongitudeDeg))
-        if (UIDataMapBase *longitude = binder(QStringLiteral("LaunchLongitude")))
-            longitude->Value_to_GUI();
     const std::vector<LaunchConditionRefusal> refusals = launchConditionRefusals(*definition);
     if (refusals.empty())
         return true;

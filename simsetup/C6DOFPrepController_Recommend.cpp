@@ -67,8 +67,7 @@ QList<CBodyTube *> allMounts(CRocket &rocket)
 bool flewSafely(const CSimulation &simulation)
 {
     return simulation.weatherCocking() == 1 && simulation.velocityAtLaunchGuideEnd() >= kSafeGuideExitMs
-           && !simulation.trueIndex() && simulation.sm0() >= 0
-           && simulation.optimalDelay() > simulation.recommendedDelay();
+           && !simulation.trueIndex() && simulation.sm0() >= 0;
 }
 
 } // namespace
@@ -279,12 +278,13 @@ void C6DOFPrepController::applyRecommendedConditions(SimulationDefinition &d, in
     d.launchBarometerMmHg = kRecommendedBarometerMmHg;
 }
 
-// The candidates that flew safely with a delay to spare fly again with the recommended delay.
+// The candidates that flew safely fly again with the recommended delay, one of their motor's, as
+// the recommended-motors page shows it: the deploy velocity is checked with it.
 QList<CSimulation *> C6DOFPrepController::secondPass(const QList<CSimulation *> &flown) const
 {
     QList<CSimulation *> again;
     for (CSimulation *candidate : flown) {
-        if (!flewSafely(*candidate))
+        if (!flewSafely(*candidate) || !candidate->hasRecommendedDelay())
             continue;
         candidate->definition().calculationFlags = 1;
         const auto delayS = int32_t(std::trunc(candidate->recommendedDelay()));

@@ -224,20 +224,21 @@ bool CKMLReader::takeCoordinates(const QString &path, const QString &text, bool 
 }
 
 // The numbers of a launch site on the earth and in the air the flight is computed in, in the ranges
-// a simulation's launch site holds: a longitude within 360 degrees of 0 is turned into [-180, 180].
+// a simulation's launch site holds.
 bool CKMLReader::takeSite(const QString &path, const QStringList &texts, const double *numbers)
 {
     const LaunchConditionRange &latitudes = *launchConditionRange(QStringLiteral("LaunchLatitude"));
+    const LaunchConditionRange &longitudes = *launchConditionRange(QStringLiteral("LaunchLongitude"));
     const LaunchConditionRange &altitudes = *launchConditionRange(QStringLiteral("LaunchAltitude"));
     if (!latitudes.holds(numbers[1])) {
         errorText = tr("The latitude %1 of KML file: %2\nis not between -90 and 90 degrees.").arg(texts[1].trimmed(), path);
         return false;
     }
-    double siteLongitude = numbers[0];
-    if (!bringLongitudeIntoRange(siteLongitude)) {
-        errorText = tr("The longitude %1 of KML file: %2\nis not between -%3 and %3 degrees.")
+    if (!longitudes.holds(numbers[0])) {
+        errorText = tr("The longitude %1 of KML file: %2\nis not between %3 and %4 degrees.")
                         .arg(texts[0].trimmed(), path)
-                        .arg(kLongitudeBroughtInDeg);
+                        .arg(longitudes.minimum)
+                        .arg(longitudes.maximum);
         return false;
     }
     if (texts.size() == 3 && !altitudes.holds(numbers[2])) {
@@ -246,7 +247,7 @@ bool CKMLReader::takeSite(const QString &path, const QStringList &texts, const d
                              QString::number(altitudes.maximum, 'f', 0));
         return false;
     }
-    longitude = siteLongitude;
+    longitude = numbers[0];
     latitude = numbers[1];
     hasAltitude = texts.size() == 3;
     if (hasAltitude)

@@ -5,6 +5,7 @@
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "model/CSimulationEvent.h"
+#include "motors/CEngineSet.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationDefaults.h"
 #include "simulation/SimulationDisplayUnits.h"
@@ -146,6 +147,16 @@ QString deploymentCell(CSimulation &simulation, int &cellType, bool velocity)
     return fixed2(convertLength(event->deployedAtAltitude(), LengthUnit::Meter, units.altitude, -1));
 }
 
+// One of the sustainer motor's delays, once a flight recommended it.
+QString recommendedDelayText(const CSimulation &s)
+{
+    if (!s.hasRecommendedDelay())
+        return QStringLiteral("n/a");
+    if (s.recommendedDelay() == CEngineSet::Plugged)
+        return QCoreApplication::translate("CSimListColumn", "Plugged");
+    return fixed2(s.recommendedDelay());
+}
+
 const CellRule kCellRules[] = {
     {"*VDEPLOY", true, [](CSimulation &s, int &type) { return deploymentCell(s, type, true); }},
     {"*ADEPLOY", true, [](CSimulation &s, int &type) { return deploymentCell(s, type, false); }},
@@ -154,8 +165,7 @@ const CellRule kCellRules[] = {
     {"NinetyDegDanger", true, [](CSimulation &s, int &) { return safeText(!s.trueIndex()); }},
     {"StaticMarginSafe", true, [](CSimulation &s, int &) { return safeText(s.sm0() >= 0); }},
     {"VelocityDeploySafe", true, [](CSimulation &s, int &) { return verdictText(s.velocityDeploySafe()); }},
-    {"RecommendedDelay", false,
-     [](CSimulation &s, int &) { return s.recommendedDelay() > 0 ? fixed2(s.recommendedDelay()) : "n/a"; }},
+    {"RecommendedDelay", false, [](CSimulation &s, int &) { return recommendedDelayText(s); }},
     {"RecommendedMotorChecked", false,
      [](CSimulation &s, int &) {
          return s.ninetyDegDanger() ? QStringLiteral("Recommended") : QStringLiteral("Not Recommended");

@@ -802,29 +802,26 @@ std::unique_ptr<QzanXml_ParseState_Base> CSimulation::createParseState(const QSt
 
 void CSimulation::computeRecommendedDelay(double optimalDelayS)
 {
-    m_own.recommendedDelayS = 0;
+    m_own.recommendedDelayS = kNoRecommendedDelay;
     if (m_definition.stage3Engines.isEmpty())
         return;
     const CEngine &engine = m_definition.stage3Engines.first()->engine();
-    const double truncated = std::trunc(optimalDelayS);
-    if (engine.type().enumValue() == CEngine_type::Hybrid) {
-        m_own.recommendedDelayS = truncated;
-        return;
-    }
     const QVector<int32_t> &delays = engine.delays();
-    if (delays.isEmpty())
-        return;
-    if (delays.size() == 2 && std::max(delays[0], delays[1]) >= 9) {
-        m_own.recommendedDelayS = truncated;
-        return;
-    }
     // The optimal delay this flight has found, not the one a previous run left.
-    for (int32_t delay : delays) {
-        if (optimalDelayS > delay && delay >= m_own.recommendedDelayS)
-            m_own.recommendedDelayS = delay;
+    int chosen = -1;
+    for (int i = 0; i < delays.size(); ++i) {
+        if (delays[i] <= optimalDelayS && (chosen < 0 || delays[i] > delays[chosen]))
+            chosen = i;
     }
-    if (m_own.recommendedDelayS == 0)
-        m_own.recommendedDelayS = truncated;
+    if (chosen < 0 && !delays.isEmpty())
+        chosen = int(std::min_element(delays.cbegin(), delays.cend()) - delays.cbegin());
+    if (chosen >= 0)
+        m_own.recommendedDelayS = engine.isDelayPlugged(chosen) ? CEngineSet::Plugged : delays[chosen];
+}
+
+bool CSimulation::hasRecommendedDelay() const
+{
+    return m_own.optimalDelayS > 0 && (m_own.recommendedDelayS >= 0 || m_own.recommendedDelayS == CEngineSet::Plugged);
 }
 
 SimulationDefinition &CSimulation::applyDefaultLaunchDefinition()

@@ -82,10 +82,13 @@ public:
     std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
                                                               QzanXml_ParseManager_Base *manager) override;
 
-    // RecommendedDelay from the optimal delay x and the delays of the sustainer's first motor: the
-    // longest delay below x, else x truncated; x truncated for a hybrid motor or a motor
-    // of exactly two delays one of which is 9 s or more; 0 without a sustainer loadout.
+    // RecommendedDelay from the optimal delay x: always one of the delays of the sustainer's first
+    // motor, the longest not above x, else the shortest; CEngineSet::Plugged for a plugged one.
+    // kNoRecommendedDelay without a sustainer loadout or a motor of delays.
     void computeRecommendedDelay(double optimalDelayS);
+    static constexpr double kNoRecommendedDelay = -1;
+    // Whether RecommendedDelay holds one: a flight found an optimal delay, and the motor has delays.
+    bool hasRecommendedDelay() const;
     // Copies the application's default launch settings over this simulation's; returns them.
     SimulationDefinition &applyDefaultLaunchDefinition();
 

@@ -36,23 +36,40 @@ void forEachEventList(COrvexDoc &document, const std::function<void(CSimulationE
     }
 }
 
+// Every part of every stage of the design.
+void forEachPart(CRocket &rocket, const std::function<void(CRocketPart &)> &visit)
+{
+    for (int stage = 1; stage <= rocket.stageCount(); ++stage) {
+        CRocketPartList parts;
+        rocket.collectStagePartsToList(stage, parts, PartSelection::All, true);
+        for (CRocketPart *part : qAsConst(parts))
+            visit(*part);
+    }
+}
+
 } // namespace
 
 QString refusedPartsText(CRocket &rocket)
 {
     QString text;
-    for (int stage = 1; stage <= rocket.stageCount(); ++stage) {
-        CRocketPartList parts;
-        rocket.collectStagePartsToList(stage, parts, PartSelection::All, true);
-        for (CRocketPart *part : qAsConst(parts)) {
-            if ((part->partType() & kLeftOut) || part->validate())
-                continue;
-            for (const CDataChecker::Entry &entry : part->validationErrors().entries()) {
-                if (entry.elementName != QLatin1String("Material"))
-                    text += QStringLiteral("%1: %2\n").arg(part->name(), entry.message);
-            }
+    forEachPart(rocket, [&text](CRocketPart &part) {
+        if ((part.partType() & kLeftOut) || part.validate())
+            return;
+        for (const CDataChecker::Entry &entry : part.validationErrors().entries()) {
+            if (entry.elementName != QLatin1String("Material"))
+                text += QStringLiteral("%1: %2\n").arg(part.name(), entry.message);
         }
-    }
+    });
+    return text;
+}
+
+QString boundedCountsText(CRocket &rocket)
+{
+    QString text;
+    forEachPart(rocket, [&text](CRocketPart &part) {
+        for (const QString &line : part.boundedCounts())
+            text += line + QLatin1Char('\n');
+    });
     return text;
 }
 

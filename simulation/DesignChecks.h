@@ -10,6 +10,10 @@ class CRocket;
 // a missing material (of which a run warns), are left out.
 QString refusedPartsText(CRocket &rocket);
 
+// The counts the design's parts held at their bound as it was read (a fin set of 100 fins), one
+// line each; empty when none was.
+QString boundedCountsText(CRocket &rocket);
+
 // The recovery events of the design and of its simulations that name no recovery device of the
 // design (its part was deleted, or is no parachute or streamer), one line each: they deploy
 // nothing. Empty when every event names a device.

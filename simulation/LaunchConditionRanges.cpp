@@ -153,12 +153,3 @@ QString launchConditionRefusalText(const SimulationDefinition &definition, const
 {
     return launchConditionRefusalText(launchConditionRefusals(definition), display);
 }
-
-bool bringLongitudeIntoRange(double &longitudeDeg)
-{
-    if (!(std::fabs(longitudeDeg) <= kLongitudeBroughtInDeg))
-        return false;
-    if (std::fabs(longitudeDeg) > 180)
-        longitudeDeg = std::remainder(longitudeDeg, 360.0);
-    return true;
-}

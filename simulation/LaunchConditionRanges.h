@@ -55,9 +55,3 @@ std::vector<LaunchConditionRefusal> launchConditionRefusals(const SimulationDefi
 QString launchConditionRefusalText(const SimulationDefinition &definition, const RefusalDisplayFor &display = {});
 QString launchConditionRefusalText(const std::vector<LaunchConditionRefusal> &refusals,
                                    const RefusalDisplayFor &display = {});
-
-// A longitude up to this far from 0 is a place: it is brought into -180 to 180 degrees.
-constexpr double kLongitudeBroughtInDeg = 360;
-// Brings a longitude between -360 and 360 degrees into -180 to 180; false, changing nothing, for one
-// farther out or no number.
-bool bringLongitudeIntoRange(double &longitudeDeg);

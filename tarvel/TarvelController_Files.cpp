@@ -312,6 +312,7 @@ void TarvelController::warnRaspLimits()
         {CEngineDatabase::CommentLines,
          QT_TRANSLATE_NOOP("TarvelController", "Blanks at the ends of comment lines and empty lines before the "
                                                "first.")},
+        {CEngineDatabase::NoDelays, QT_TRANSLATE_NOOP("TarvelController", "No ejection delays (written as the delay 0).")},
     };
     const int total = m_database->engineCount();
     int count = 0;

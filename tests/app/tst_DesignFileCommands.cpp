@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -31,25 +34,34 @@ QString copyOfDesign(const QString &name, const QString &copyName)
     return path;
 }
 
-// A copy of a reference design in the scratch folder, hand-edited: the first text from after the
-// anchor becomes to. Empty when the reference holds no such text or the copy cannot be written.
-QString editedCopyOfDesign(const QString &name, const QString &copyName, const QString &anchor, const QString &from,
-                           const QString &to)
+// A copy of a reference design in the scratch folder, hand-edited: after the anchor, the first text
+// of each pair becomes the second. Empty when the reference holds no such text or the copy cannot be
+// written.
+QString editedCopyOfDesign(const QString &name, const QString &copyName, const QString &anchor,
+                           const QList<QPair<QString, QString>> &edits)
 {
     QFile original(ControllerFixture::design(name));
     if (!original.open(QIODevice::ReadOnly))
         return QString();
     QString text = QString::fromUtf8(original.readAll());
     const int at = text.indexOf(anchor);
-    const int found = at < 0 ? -1 : text.indexOf(from, at);
-    if (found < 0)
-        return QString();
-    text.replace(found, from.size(), to);
+    for (const auto &edit : edits) {
+        const int found = at < 0 ? -1 : text.indexOf(edit.first, at);
+        if (found < 0)
+            return QString();
+        text.replace(found, edit.first.size(), edit.second);
+    }
     const QString path = scratchFile(copyName);
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text.toUtf8()) <= 0)
         return QString();
     return path;
+}
+
+QString editedCopyOfDesign(const QString &name, const QString &copyName, const QString &anchor, const QString &from,
+                           const QString &to)
+{
+    return editedCopyOfDesign(name, copyName, anchor, {{from, to}});
 }
 
 // A new design that was never saved gets the parts of a reference design.
@@ -516,6 +528,49 @@ private slots:
         auto *flown = dynamic_cast<CSimulation *>(f.controller->document()->simulations().last());
         QVERIFY(flown && flown->haveLiftoff());
         QCOMPARE(f.prompts.texts("message").size(), 2);
+    }
+
+    // A hand-edited design holding what a part cannot be opens with it named: a fin set of 100
+    // fins, held at the 32 a fin set holds; a tangent ogive shorter than its radius, which makes no
+    // point (L/D 0.1: a tip 19.97 mm wide of 20.8), refused as its editor refuses it.
+    void aHandEditedPartIsNamedOnOpening_data()
+    {
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<QStringList>("edits"); // from, to, from, to ...
+        QTest::addColumn<QString>("named");
+        QTest::newRow("100 fins") << "<FinSet>" << QStringList{"<FinCount>3</FinCount>", "<FinCount>100</FinCount>"}
+                                  << "Fins has 100 fins; it is given 32.";
+        QTest::newRow("ogive L/D 0.1")
+            << "<NoseCone>" << QStringList{"<Len>100.</Len>", "<Len>4.16</Len>", "<ShapeCode>0</ShapeCode>",
+                                           "<ShapeCode>1</ShapeCode>"}
+            << "Nose cone: A tangent ogive must be at least as long as its radius.";
+    }
+
+    void aHandEditedPartIsNamedOnOpening()
+    {
+        QFETCH(QString, anchor);
+        QFETCH(QStringList, edits);
+        QFETCH(QString, named);
+        ControllerFixture f;
+        f.start();
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 0; i + 1 < edits.size(); i += 2)
+            pairs.append({edits[i], edits[i + 1]});
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "hand_edited.rkt", anchor, pairs);
+        QVERIFY(!path.isEmpty());
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(named), qPrintable(messages.first()));
+        // The box as the user sees it.
+        QMessageBox box(QMessageBox::Warning, f.prompts.calls().first().title, messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        QVERIFY(box.grab().save(folder + QStringLiteral("/OpenedDesignNames-") + tag + QStringLiteral(".png")));
     }
 
     // A hand-edited design whose parachute (S/N 6) became S/N 16 keeps the event of part 6: it

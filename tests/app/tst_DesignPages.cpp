@@ -148,13 +148,24 @@ private slots:
         f.removeSettings();
     }
 
-    // While a new nose cone's mass override holds -5, which its editor refuses, the drawing's text
-    // keeps the mass of the accepted override.
-    void aRefusedMassOverrideLeavesTheDesignTextAsItWas()
+    // While a new nose cone's editor holds a number it refuses (a mass override of -5, a length past
+    // its range of 1,524 mm), the drawing's text keeps the mass, length and margin of the accepted ones.
+    void aRefusedNumberLeavesTheDesignTextAsItWas_data()
     {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("mass override of -5") << "compKnownMassEdit" << "-5";
+        QTest::newRow("length of 37629 mm") << "noseLenEdit" << "37629";
+    }
+
+    void aRefusedNumberLeavesTheDesignTextAsItWas()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
         ControllerFixture f;
         f.removeSettings();
         COrvexController &controller = f.start();
+        f.global->lengthUnit = LengthUnit::Millimeter;
         OrvexMainWindow &window = f.window();
         window.resize(1280, 900);
         window.show();
@@ -172,17 +183,18 @@ private slots:
         decline.stop();
         CComponentEditor *editor = controller.designController()->editor();
         QVERIFY(editor && editor->dialog());
-        type(editor->dialog()->findChild<QLineEdit *>("noseLenEdit"), "4");
-        type(editor->dialog()->findChild<QLineEdit *>("noseBaseDiaEdit"), "1.6");
+        type(editor->dialog()->findChild<QLineEdit *>("noseLenEdit"), "100");
+        type(editor->dialog()->findChild<QLineEdit *>("noseBaseDiaEdit"), "41.6");
         editor->dialog()->findChild<QCheckBox *>("compUseKnownCGCheck")->click();
         const QString accepted = designText(controller);
         QVERIFY2(accepted.contains("Mass ") && !accepted.contains("Mass -"), qPrintable(accepted));
 
-        auto *massEdit = editor->dialog()->findChild<QLineEdit *>("compKnownMassEdit");
-        type(massEdit, "-5");
-        QCOMPARE(massEdit->text(), QString("-5"));
+        auto *refused = editor->dialog()->findChild<QLineEdit *>(edit);
+        type(refused, typed);
+        QCOMPARE(refused->text(), typed);
         QCOMPARE(designText(controller), accepted);
-        QVERIFY(window.grab().save(screenshotPath("DesignTextWithRefusedMassOverride")));
+        if (edit == QLatin1String("compKnownMassEdit"))
+            QVERIFY(window.grab().save(screenshotPath("DesignTextWithRefusedMassOverride")));
 
         f.prompts.answer(QzanPromptService::No);
         editor->cancelButtonClicked();

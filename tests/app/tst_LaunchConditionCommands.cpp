@@ -40,6 +40,8 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("longitude 400") << "launchLongitudeEdit" << "400"
                                        << "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.";
+        QTest::newRow("longitude 200") << "launchLongitudeEdit" << "200"
+                                       << "Longitude: 200 Deg. is outside its range, -180 to 180 Deg.";
         QTest::newRow("longitude 1e308") << "launchLongitudeEdit" << "1e308"
                                          << "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg.";
         QTest::newRow("latitude 90.5") << "launchLatitudeEdit" << "90.5"
@@ -96,6 +98,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("longitude 400") << "LaunchLongitude" << 400.0
                                        << "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.";
+        // Named as the set-up and a KML file name it, not moved.
+        QTest::newRow("longitude 200") << "LaunchLongitude" << 200.0
+                                       << "Longitude: 200 Deg. is outside its range, -180 to 180 Deg.";
         QTest::newRow("longitude 1e308") << "LaunchLongitude" << 1e308
                                          << "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg.";
         QTest::newRow("latitude -95") << "LaunchLatitude" << -95.0

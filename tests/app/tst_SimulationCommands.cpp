@@ -94,6 +94,50 @@ void trigger(OrvexMainWindow &window, const char *action)
     window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
 }
 
+// Prepare for launch, then the recommended-motor search of motors of the mount's size and smaller,
+// in the recommended conditions.
+void searchFromTheSetUp(SimulationFixture &f)
+{
+    ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
+        ModalDriver recommend = ModalDriver::on<CSimulationRecDlg>([&](CSimulationRecDlg &search) {
+            search.smallDiaCheckBox->setChecked(true);
+            search.useRecButton->click();
+        });
+        dialog.recommendMotorButton->click();
+    });
+    trigger(f.window(), "simulationPrepare_for_launchAction");
+}
+
+QList<CSimulation *> recommendedCandidates(SimulationFixture &f)
+{
+    QList<CSimulation *> candidates;
+    for (CDesignSimulation *entry : f.controller->document()->simulations())
+        if (auto *simulation = dynamic_cast<CSimulation *>(entry); simulation && simulation->recommendedMotor())
+            candidates.append(simulation);
+    return candidates;
+}
+
+const CEngine *motorOf(SimulationFixture &f, const CEngineSet &loadout)
+{
+    const CEngine *motor = nullptr;
+    for (const CEngine *entry : f.global->engineDatabase()->engines())
+        motor = entry->code() == loadout.engineCode() && entry->manufacturer() == loadout.engineManufacturer() ? entry : motor;
+    return motor;
+}
+
+// Of the motor's delays, the longest not above the optimal delay, else the shortest.
+double delayForOptimum(const CEngine &motor, double optimalS)
+{
+    double longest = -1;
+    double shortest = -1;
+    for (int32_t delay : motor.delays()) {
+        if (delay <= optimalS)
+            longest = std::max(longest, double(delay));
+        shortest = shortest < 0 ? delay : std::min(shortest, double(delay));
+    }
+    return longest >= 0 ? longest : shortest;
+}
+
 } // namespace
 
 // The Simulation menu's runs: the real flight engine, the progress window, the table rows, Cancel
@@ -198,41 +242,87 @@ private slots:
     }
 
     // The second pass flies each safe candidate with the delay the page then shows: one of the
-    // motor's delays, the longest shorter than the optimal delay.
+    // motor's delays, the longest not above the optimal delay, else the shortest.
     void theSearchChecksTheDelayItShows()
     {
         SimulationFixture f;
         QVERIFY(f.openSingleStage());
-        ModalDriver setUp = ModalDriver::on<C6DOFPrepDlg>([&](C6DOFPrepDlg &dialog) {
-            ModalDriver recommend = ModalDriver::on<CSimulationRecDlg>([&](CSimulationRecDlg &search) {
-                search.smallDiaCheckBox->setChecked(true);
-                search.useRecButton->click();
-            });
-            dialog.recommendMotorButton->click();
-        });
-        trigger(f.window(), "simulationPrepare_for_launchAction");
+        searchFromTheSetUp(f);
         int checked = 0;
-        for (CDesignSimulation *entry : f.controller->document()->simulations()) {
-            auto *candidate = dynamic_cast<CSimulation *>(entry);
-            if (!candidate || !candidate->recommendedMotor())
-                continue;
+        for (CSimulation *candidate : recommendedCandidates(f)) {
             const CEngineSet &loadout = *candidate->definition().engineSetsOfStage(2).first();
             if (loadout.ejectionDelay() < 0)
                 continue; // not safe enough for the second pass: flown plugged only
             ++checked;
-            const CEngine *motor = nullptr;
-            for (const CEngine *entry : f.global->engineDatabase()->engines())
-                motor = entry->code() == loadout.engineCode() ? entry : motor;
+            const CEngine *motor = motorOf(f, loadout);
             QVERIFY(motor);
-            double longest = -1;
-            for (int32_t delay : motor->delays())
-                if (delay < candidate->optimalDelay())
-                    longest = std::max(longest, double(delay));
-            QVERIFY2(longest >= 0, qPrintable(loadout.engineCode()));
-            QCOMPARE(loadout.ejectionDelay(), longest);
-            QCOMPARE(candidate->recommendedDelay(), longest);
+            const double expected = delayForOptimum(*motor, candidate->optimalDelay());
+            QCOMPARE(loadout.ejectionDelay(), expected);
+            QCOMPARE(candidate->recommendedDelay(), expected);
         }
         QVERIFY(checked > 0);
+    }
+
+    // The starter example's search among the shipped motors, smaller ones too: every candidate's
+    // recommended delay, as the page shows it and as the deploy-velocity check flies it, is one of
+    // its motor's delays; motors of one delay (0 for a booster) are checked with it.
+    void theStartersSearchShowsAndFliesTheMotorsDelays()
+    {
+        SimulationFixture f;
+        auto motors = std::make_unique<CEngineDatabase>();
+        QVERIFY(motors->loadFolder(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/")));
+        f.global->setEngineDatabase(std::move(motors));
+        f.controller->fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/starter_single_stage.rkt"));
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        searchFromTheSetUp(f);
+        CSimulationTable &page = *f.window().recommended_motors_list;
+        int delayColumn = -1;
+        for (int column = 0; column < page.columnCount(); ++column) {
+            const QString header = page.horizontalHeaderItem(column)->text();
+            if (header == QLatin1String("Rec. delay") || header == QLatin1String("Recommended delay"))
+                delayColumn = column;
+        }
+        QVERIFY(delayColumn >= 0);
+        QStringList seen;
+        for (CSimulation *candidate : recommendedCandidates(f)) {
+            const CEngineSet &loadout = *candidate->definition().engineSetsOfStage(2).first();
+            const CEngine *motor = motorOf(f, loadout);
+            QVERIFY(motor);
+            seen << motor->code();
+            const int row = page.rowOfSimulation(candidate);
+            QVERIFY2(row >= 0, qPrintable(motor->code()));
+            const QString shown = page.item(row, delayColumn)->text().trimmed();
+            const double expected = delayForOptimum(*motor, candidate->optimalDelay());
+            QVERIFY2(shown == QString::number(expected, 'f', 2), qPrintable(motor->code() + ": " + shown));
+            QVERIFY2(motor->delays().contains(int32_t(expected)), qPrintable(motor->code() + " " + shown));
+            // Flown again with it unless the first flight was unsafe.
+            const bool safe = candidate->weatherCocking() == 1 && candidate->velocityAtLaunchGuideEnd() >= 13.4112
+                              && !candidate->trueIndex() && candidate->sm0() >= 0;
+            QCOMPARE(loadout.ejectionDelay(), safe ? expected : -2.0);
+        }
+        for (const char *code : {"TW-C10R", "TW-B8R", "TW-A1N", "TW-C3N", "TW-1/4A2R"})
+            QVERIFY2(seen.contains(QLatin1String(code)), qPrintable(seen.join(' ')));
+        f.window().resize(1600, 900);
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QVERIFY(f.window().grab().save(QCoreApplication::applicationDirPath()
+                                       + QStringLiteral("/RecommendedMotors-starter.png")));
+    }
+
+    // View > 3-D and back to View > Side keep the simulation selected: Display details shows it.
+    void switchingViewsKeepsTheSelectedSimulation()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *simulation = f.addSimulation(QStringLiteral("Kept"));
+        QVERIFY(simulation);
+        f.table().selectSimulation(simulation);
+        for (const char *view : {"view3Daction", "view2DsideAction", "view2DtopAction", "view2DbaseAction"}) {
+            trigger(f.window(), view);
+            QList<CSimulation *> selected;
+            f.table().selectedSimulations(selected);
+            QVERIFY2(selected == QList<CSimulation *>{simulation}, view);
+        }
     }
 
     void aRunFromTheMenuFliesShowsProgressAndFillsTheRow()

@@ -226,6 +226,38 @@ private slots:
             << 0 << 0.0 << 38.0 << 30.0 << 6.0 << 140.0
             << QStringList{"CoreLen: The Core length cannot exceed the length of the nose cone and shoulder."};
     }
+    // A tangent ogive's circle has the radius rho = (R^2 + L^2) / 2R; shorter than R, its arc ends at
+    // the tip R - L^2/R from the axis (19.968 mm of 20.8 at L/D 0.1): no point, refused.
+    void tangentOgiveAtLeastAsLongAsItsRadius_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("ogive L/D 0.1") << 1 << 4.16 << false;
+        QTest::newRow("ogive a hair short of its radius") << 1 << 20.79 << false;
+        QTest::newRow("ogive as long as its radius") << 1 << 20.8 << true;
+        QTest::newRow("ogive L/D 3") << 1 << 124.8 << true;
+        QTest::newRow("cone L/D 0.1") << 0 << 4.16 << true;
+    }
+    void tangentOgiveAtLeastAsLongAsItsRadius()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, length);
+        QFETCH(bool, valid);
+        CNoseCone nose;
+        nose.setMaterial(QStringLiteral("Balsa"));
+        nose.setBaseDia(41.6);
+        nose.setLen(length);
+        nose.setShapeCode(shape);
+        QCOMPARE(nose.validate(), valid);
+        if (!valid) {
+            QCOMPARE(nose.validationErrors().entries().size(), 1);
+            QCOMPARE(nose.validationErrors().entries().first().elementName, QStringLiteral("Len"));
+            const double radius = 20.8;
+            QVERIFY(std::fabs(nose.radiusAt(0, LengthUnit::Millimeter) - (radius - length * length / radius)) < 1e-9);
+        }
+    }
+
     void validation()
     {
         QFETCH(int, construction);

@@ -129,6 +129,8 @@ private slots:
         const CRocketPart *read = document.rocket().stage3Parts().at(0)->attachedParts().at(0);
         QCOMPARE(countOf(*read), expected);
         QVERIFY(std::isfinite(read->calcMass()));
+        // Kept for the design's opening to name.
+        QCOMPARE(read->boundedCounts(), logged.isEmpty() ? QStringList() : QStringList{logged});
     }
 
     // The setters hold a count too, as a catalogue record or an editor gives it.

@@ -1,13 +1,15 @@
 #include "EditorActions.h"
+#include "ElementComparison.h"
 #include "PartEditorRows.h"
 #include "common/TestMain.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 
-// A number typed outside the range a component editor states for its field is refused on OK, with
-// the field and the number named, and the editor stays open until it is mended; a number inside, a
-// location beyond its parent and a stored number the user left alone are taken.
+// A number typed outside the range a component editor states for its field stays out of the part
+// while it is typed and is refused on OK, with the field and the number named, and the editor stays
+// open until it is mended; a number inside, a location beyond its parent and a stored number the
+// user left alone are taken.
 class TestEditorRanges : public QObject
 {
     Q_OBJECT
@@ -74,8 +76,14 @@ private slots:
         }
         CComponentEditor *opened = openEditor(p.f, row, p.part);
         QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        const QStringList before = elementTexts(*p.part);
         if (!edit.isEmpty())
             type(p.f.widget<QLineEdit>(qPrintable(edit)), typed);
+        // The design never shows a refused number: the part keeps what it held.
+        if (!refusal.isEmpty()) {
+            QCOMPARE(p.f.widget<QLineEdit>(qPrintable(edit))->text(), typed);
+            QCOMPARE(elementDifference(*p.part, before), QString());
+        }
         opened->okButtonClicked();
         if (refusal.isEmpty()) {
             QCOMPARE(p.f.prompts.texts("message"), QStringList{});

@@ -118,6 +118,71 @@ private slots:
         QCOMPARE(countOf(f.host.refreshes, 0x41), 1);
     }
 
+    // A new span keeps the sweep the way it was given and recomputes the other: the length kept, the
+    // angle atan(length / span) in hundredths of a radian; or the angle kept, the length
+    // span tan(angle). Both are shown and stored.
+    void aSpanChangeFollowsTheSweepMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typedSweep");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<double>("lengthMm");
+        QTest::addColumn<double>("angleRad");
+        const auto hundredths = [](double rad) { return std::round(100 * rad) / 100; };
+        // Opening: 30 mm of sweep over a span of 40 mm, atan(30/40) = 0.64 rad.
+        QTest::newRow("by length, 55 mm") << 1 << "" << 55.0 << 30.0 << hundredths(std::atan(30.0 / 55.0));
+        QTest::newRow("by length, 20 mm") << 1 << "" << 20.0 << 30.0 << hundredths(std::atan(30.0 / 20.0));
+        QTest::newRow("by angle, 55 mm") << 0 << "" << 55.0 << 55 * std::tan(0.64) << 0.64;
+        QTest::newRow("by angle, 20 mm") << 0 << "" << 20.0 << 20 * std::tan(0.64) << 0.64;
+        // Typing a sweep gives its mode: 45 degrees, then a span of 55 mm gives 55 mm of sweep.
+        QTest::newRow("an angle typed") << 1 << "finSweepAngleEdit=45" << 55.0 << 55.0 << M_PI / 4;
+        QTest::newRow("a length typed") << 0 << "finSweepDistanceEdit=25" << 55.0 << 25.0
+                                        << hundredths(std::atan(25.0 / 55.0));
+    }
+    void aSpanChangeFollowsTheSweepMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, typedSweep);
+        QFETCH(double, span);
+        QFETCH(double, lengthMm);
+        QFETCH(double, angleRad);
+        EditorFixture f;
+        CFinSet *fins = addFinSet(f, f.airframe->attachedParts());
+        fins->setSemiSpan(40);
+        fins->setSweepDistance(30);
+        fins->setSweepAngle(0.64);
+        fins->setSweepMode(mode);
+        fins->setRecalculate(true);
+        fins->calculateMass(false);
+        auto *editor = f.open<CFinSetController>(fins);
+        const QStringList opening = elementTexts(*fins);
+        if (!typedSweep.isEmpty())
+            type(f.widget<QLineEdit>(qPrintable(typedSweep.section('=', 0, 0))), typedSweep.section('=', 1));
+        type(f.widget<QLineEdit>("finSemiSpanEdit"), QString::number(span));
+        QCOMPARE(fins->semiSpan(), span);
+        // The degree conversion of the units is good to about 1e-8.
+        QVERIFY2(qAbs(fins->sweepAngle() - angleRad) < 1e-7, qPrintable(QString::number(fins->sweepAngle(), 'g', 17)));
+        QVERIFY2(qAbs(fins->sweepDistance() - lengthMm) < 1e-5,
+                 qPrintable(QString::number(fins->sweepDistance(), 'g', 17)));
+        // What the design file holds.
+        QString stored;
+        fins->elementTextAt(fins->elementIndex("SweepAngle"), stored);
+        QVERIFY2(qAbs(stored.toDouble() - angleRad) < 1e-5, qPrintable(stored));
+        QVERIFY2(qAbs(f.widget<QLineEdit>("finSweepAngleEdit")->text().toDouble() - angleRad * 180 / M_PI) < 1e-3,
+                 qPrintable(f.widget<QLineEdit>("finSweepAngleEdit")->text()));
+        QVERIFY2(qAbs(f.widget<QLineEdit>("finSweepDistanceEdit")->text().toDouble() - lengthMm) < 0.006,
+                 qPrintable(f.widget<QLineEdit>("finSweepDistanceEdit")->text()));
+        if (QTest::currentDataTag() == QLatin1String("by length, 55 mm"))
+            QVERIFY(f.editor->dialog()->grab().save(screenshotPath("CFinSetEditor_span55")));
+        // Cancel puts the sweep back as it was given, its mode too.
+        f.prompts.answer(int(QzanPromptService::No));
+        editor->cancelButtonClicked();
+        fins->setRecalculate(true);
+        fins->calculateMass(false);
+        const QString difference = elementDifference(*fins, opening);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // A new root chord puts the pivot at mid-chord within a range up to the chord; Cancel puts both back.
     void rootChordMovesThePivotAndCancelRestoresIt()
     {

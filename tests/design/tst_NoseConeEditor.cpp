@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 
 #include <cmath>
@@ -203,6 +204,38 @@ private slots:
         type(massEdit, "5");
         QCOMPARE(nose->knownMass(MassUnit::Gram), 5.0);
         QVERIFY2(std::abs(rocketGrams() - (withoutNoseG + 5.0)) < 1e-9, qPrintable(QString::number(rocketGrams())));
+    }
+
+    // A tangent ogive shorter than its radius makes no point: its circle's centre lies behind the
+    // base, so r(0) = R - L^2/R (19.97 mm wide of 20.8 at L/D 0.1). Typed, the length stays out of
+    // the design and OK names it; as long as its radius, the ogive is a half sphere and is taken.
+    void anOgiveShorterThanItsRadiusIsRefused_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<bool>("refused");
+        const double radius = 41.6 / 2;
+        QTest::newRow("L/D 0.1") << QString::number(41.6 * 0.1) << true;
+        QTest::newRow("just short of the radius") << QString::number(radius - 0.01) << true;
+        QTest::newRow("the radius") << QString::number(radius) << false;
+    }
+    void anOgiveShorterThanItsRadiusIsRefused()
+    {
+        QFETCH(QString, length);
+        QFETCH(bool, refused);
+        EditorFixture f;
+        CNoseCone *nose = shapedNose(f);
+        nose->setShoulderLen(0);
+        nose->setShoulderOD(0);
+        nose->changeMaterial(QStringLiteral("Balsa"), true);
+        auto *editor = f.open<CNoseConeController>(nose);
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        type(f.widget<QLineEdit>("noseLenEdit"), length);
+        QCOMPARE(nose->len(), refused ? 120.0 : length.toDouble());
+        editor->okButtonClicked();
+        QCOMPARE(f.prompts.texts("message").join('\n'),
+                 refused ? QString("Errors detected:\nA tangent ogive must be at least as long as its radius.\n")
+                         : QString());
+        QCOMPARE(saved.count(), refused ? 0 : 1);
     }
 
     // Edits, then Cancel without saving: every element as before opening.

@@ -281,6 +281,20 @@ private slots:
                  qPrintable(QString::number(collection.engines().at(0)->propellantMassIn(), 'g', 17)));
     }
 
+    // A motor without delays is written with the delay 0, which it reads back with: a loss.
+    void aMotorWithoutDelaysLosesThem()
+    {
+        std::unique_ptr<CEngine> motor = writableMotor();
+        motor->setDelays({});
+        QCOMPARE(CEngineDatabase::raspLosses(*motor), int(CEngineDatabase::NoDelays));
+        CEngineDatabase collection;
+        collection.addEngineCopy(*motor);
+        collection.setFileName(dbtest::freshDir("nodelays") + "/out.eng");
+        QVERIFY2(collection.save(), qPrintable(collection.lastError()));
+        QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
+        QCOMPARE(collection.engines().at(0)->delays(), QVector<int32_t>{0});
+    }
+
     // What a RASP file does not give back of a motor is named, and nothing else: the motor read back
     // differs from the one written exactly where a loss is named.
     void lossesAreNamedAsTheyHappen_data()

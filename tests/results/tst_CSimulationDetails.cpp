@@ -558,6 +558,42 @@ private slots:
         QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from), landing);
     }
 
+    // A bearing is shown within [0, 360): one that rounds to 360.000 is due north, 0.000. A landing
+    // altitude a hair below 0 reads without a sign.
+    void bearingsAndAltitudesNearZero_data()
+    {
+        QTest::addColumn<double>("directionDeg");
+        QTest::addColumn<double>("landingAltitudeM");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("altitude");
+        QTest::newRow("due north, a hair west") << 360 - 1e-5 << 0.0 << "Direction at landing: 0.000 Deg."
+                                                << "Landing zone altitude: 0.00 m";
+        QTest::newRow("due north") << 0.0 << 0.0 << "Direction at landing: 0.000 Deg."
+                                   << "Landing zone altitude: 0.00 m";
+        QTest::newRow("a hair east of north") << 1e-5 << 0.0 << "Direction at landing: 0.000 Deg."
+                                              << "Landing zone altitude: 0.00 m";
+        QTest::newRow("just west of north") << 359.999 << -0.004 << "Direction at landing: 359.999 Deg."
+                                            << "Landing zone altitude: 0.00 m";
+        QTest::newRow("due south") << 180.0 << -0.0004 << "Direction at landing: 180.000 Deg."
+                                   << "Landing zone altitude: 0.00 m";
+    }
+    void bearingsAndAltitudesNearZero()
+    {
+        QFETCH(double, directionDeg);
+        QFETCH(double, landingAltitudeM);
+        QFETCH(QString, direction);
+        QFETCH(QString, altitude);
+        ReportFixture f;
+        f.global.altitudeUnit = LengthUnit::Meter;
+        f.simulation.setFinalState(0);
+        f.simulation.setTimeToLanding(42);
+        f.simulation.setDirectionAtLanding(directionDeg * M_PI / 180, AngleUnit::Radian);
+        f.simulation.definition().launchLandingAltitudeM = landingAltitudeM;
+        const QString text = report(f);
+        QVERIFY2(items(section(text, "Landing data")).contains(direction), qPrintable(section(text, "Landing data")));
+        QVERIFY2(items(section(text, "Launch conditions")).contains(altitude), qPrintable(section(text, "Launch conditions")));
+    }
+
     void launchConditionsConvertTheirUnits_data()
     {
         QTest::addColumn<int>("temperatureUnit");

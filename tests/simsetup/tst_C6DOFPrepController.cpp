@@ -430,6 +430,10 @@ private slots:
             QString line;
         } values[] = {
             {"longitude 400", "launchLongitudeEdit", "400", "Longitude: 400 Deg. is outside its range, -180 to 180 Deg."},
+            // Within a turn of 0 too: a longitude is taken as typed or refused, never moved.
+            {"longitude 200", "launchLongitudeEdit", "200", "Longitude: 200 Deg. is outside its range, -180 to 180 Deg."},
+            {"longitude -200", "launchLongitudeEdit", "-200",
+             "Longitude: -200 Deg. is outside its range, -180 to 180 Deg."},
             {"longitude 1e308", "launchLongitudeEdit", "1e308",
              "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg."},
             {"latitude -91", "launchLatitudeEdit", "-91", "Latitude: -91 Deg. is outside its range, -90 to 90 Deg."},
@@ -486,23 +490,6 @@ private slots:
         QVERIFY(!controller.launchRequested);
         QVERIFY(!controller.flightProfileRequested);
         QCOMPARE(design.serialised(), before);
-    }
-
-    // A longitude within a turn of 0 is the place it names: 200 degrees east is 160 west.
-    void aLongitudeWithinATurnIsBroughtIntoRange()
-    {
-        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
-        C6DOFPrepController controller(design.host.get());
-        QString shown;
-        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
-            typeInto(dialog.launchLongitudeEdit, QStringLiteral("200"));
-            dialog.okButton->click();
-            shown = dialog.launchLongitudeEdit->text();
-        });
-        QCOMPARE(result, 1);
-        QVERIFY(design.prompts.texts("message").isEmpty());
-        QVERIFY(qAbs(design.simulation.definition().launchLongitudeDeg - (200 - 360)) < 1e-9);
-        QCOMPARE(shown.toDouble(), -160.0);
     }
 
     // A launch-site preset holding a latitude past the pole is named when it is loaded, and OK then

@@ -170,11 +170,16 @@ private slots:
         QTest::addColumn<bool>("trueIndex");
         QTest::addColumn<double>("sm0");
         QTest::addColumn<double>("optimalS");
+        QTest::addColumn<double>("recommendedS");
         QTest::addColumn<bool>("again");
-        QTest::newRow("all hold") << 1 << false << 0.0 << 6.0 << true;
-        QTest::newRow("weathercocks") << 2 << false << 0.0 << 6.0 << false;
-        QTest::newRow("true index") << 1 << true << 0.0 << 6.0 << false;
-        QTest::newRow("no delay to spare") << 1 << false << 0.0 << 5.0 << false;
+        QTest::newRow("all hold") << 1 << false << 0.0 << 6.0 << 5.0 << true;
+        QTest::newRow("weathercocks") << 2 << false << 0.0 << 6.0 << 5.0 << false;
+        QTest::newRow("true index") << 1 << true << 0.0 << 6.0 << 5.0 << false;
+        // The page shows the delay, so the deploy velocity is checked with it, whatever the optimum.
+        QTest::newRow("the delay equals the optimum") << 1 << false << 0.0 << 5.0 << 5.0 << true;
+        QTest::newRow("the shortest delay beyond the optimum") << 1 << false << 0.0 << 2.5 << 3.0 << true;
+        QTest::newRow("a plugged delay") << 1 << false << 0.0 << 6.0 << -2.0 << true;
+        QTest::newRow("no delay to recommend") << 1 << false << 0.0 << 6.0 << -1.0 << false;
     }
 
     void theOtherSafetyTests()
@@ -183,15 +188,20 @@ private slots:
         QFETCH(bool, trueIndex);
         QFETCH(double, sm0);
         QFETCH(double, optimalS);
+        QFETCH(double, recommendedS);
         PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
         design.mounts(1).first()->setMotorDia(18);
         design.host->onRun = [&](CSimulation &simulation) {
-            fill(simulation, {weatherCocking, 20, trueIndex, sm0, optimalS, 5});
+            fill(simulation, {weatherCocking, 20, trueIndex, sm0, optimalS, recommendedS});
         };
         C6DOFPrepController controller(design.host.get());
         search(controller, design, false);
         QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList{"C6"});
         QTEST(!design.host->runs[1].simulations.isEmpty(), "again");
+        // Flown with the delay the page shows.
+        const CSimulation &candidate = *design.host->runs[0].simulations.first();
+        if (!design.host->runs[1].simulations.isEmpty())
+            QCOMPARE(candidate.definition().engineSetsOfStage(2).first()->ejectionDelay(), recommendedS);
     }
 
     // The conditions the dialog's text announces, computed from their definitions.

@@ -141,18 +141,15 @@ private slots:
         QCOMPARE(reader.altitude, 30.0);
     }
 
-    // Sites on the earth in the air of the flight: a longitude within [-360, 360] turned into [-180, 180].
+    // Sites on the earth in the air of the flight.
     void takesSitesOnTheEarth_data()
     {
         QTest::addColumn<QString>("coordinates");
         QTest::addColumn<double>("longitude");
         QTest::addColumn<double>("latitude");
         QTest::addColumn<double>("altitude");
-        QTest::newRow("longitude 360") << "360,10,5" << 0.0 << 10.0 << 5.0;
-        QTest::newRow("longitude -360") << "-360,10,5" << 0.0 << 10.0 << 5.0;
-        QTest::newRow("longitude 190") << "190,10,5" << -170.0 << 10.0 << 5.0;
-        QTest::newRow("longitude -200.5") << "-200.5,10,5" << 159.5 << 10.0 << 5.0;
-        QTest::newRow("longitude 180 stays") << "180,10,5" << 180.0 << 10.0 << 5.0;
+        QTest::newRow("longitude 180") << "180,10,5" << 180.0 << 10.0 << 5.0;
+        QTest::newRow("longitude -180") << "-180,10,5" << -180.0 << 10.0 << 5.0;
         QTest::newRow("poles") << "0,-90,5" << 0.0 << -90.0 << 5.0;
         QTest::newRow("lowest altitude") << "1,2,-5000" << 1.0 << 2.0 << -5000.0;
         QTest::newRow("highest altitude") << "1,2,85999" << 1.0 << 2.0 << 85999.0;
@@ -182,6 +179,10 @@ private slots:
         QTest::newRow("longitude NaN") << "nan,2,0" << "The longitude nan of KML file: ";
         QTest::newRow("longitude -inf") << "-inf,2,0" << "The longitude -inf of KML file: ";
         QTest::newRow("longitude 1e308") << "1e308,2,0" << "The longitude 1e308 of KML file: ";
+        // A longitude outside -180 to 180 degrees is refused as in every other place it is given.
+        QTest::newRow("longitude 190") << "190,2,0" << "The longitude 190 of KML file: ";
+        QTest::newRow("longitude -200.5") << "-200.5,2,0" << "The longitude -200.5 of KML file: ";
+        QTest::newRow("longitude 360") << "360,2,0" << "The longitude 360 of KML file: ";
         QTest::newRow("longitude 360.5") << "360.5,2,0" << "The longitude 360.5 of KML file: ";
         QTest::newRow("longitude -720") << "-720,2,0" << "The longitude -720 of KML file: ";
         QTest::newRow("altitude 1e9") << "1,2,1e9" << "The altitude 1e9 of KML file: ";

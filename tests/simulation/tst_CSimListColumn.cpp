@@ -237,12 +237,20 @@ private slots:
                    flight.simulation->setSM0(std::numeric_limits<double>::quiet_NaN());
                })
             << "Unsafe" << 10;
-        QTest::newRow("recommended delay")
-            << 14 << Setup([](FlightFixture &flight) {
-                   flight.simulation->setOptimalDelay(5.25);
-                   flight.simulation->computeRecommendedDelay(5.25);
-               })
-            << "4.00" << 10;
+        // A flight's recommended delay, one of its sustainer motor's.
+        // The motor's own delays, or these.
+        const auto recommending = [](bool ownDelays, QVector<int32_t> delays, QVector<bool> plugged) {
+            return Setup([ownDelays, delays, plugged](FlightFixture &flight) {
+                if (!ownDelays)
+                    flight.simulation->stage3Engines().first()->engine().setDelays(delays, plugged);
+                flight.simulation->setOptimalDelay(5.25);
+                flight.simulation->computeRecommendedDelay(5.25);
+            });
+        };
+        QTest::newRow("recommended delay") << 14 << recommending(true, {}, {}) << "4.00" << 10;
+        QTest::newRow("recommended delay of 0") << 14 << recommending(false, {0}, {false}) << "0.00" << 10;
+        QTest::newRow("recommended plugged") << 14 << recommending(false, {0}, {true}) << "Plugged" << 10;
+        QTest::newRow("no delays to recommend") << 14 << recommending(false, {}, {}) << "n/a" << 10;
         QTest::newRow("no recommended delay") << 14 << nothing << "n/a" << 10;
         QTest::newRow("recommended") << 15
                                      << Setup([](FlightFixture &flight) { flight.simulation->setNinetyDegDanger(true); })

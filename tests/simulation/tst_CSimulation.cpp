@@ -1,12 +1,14 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationDefaults.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -387,6 +389,8 @@ private slots:
         QCOMPARE(simulation.stage3Engines().size(), 1);
     }
 
+    // Always one of the sustainer motor's delays: the longest not above the optimal delay, else the
+    // shortest; none for a motor without delays.
     void recommendedDelay_data()
     {
         QTest::addColumn<Delays>("delays");
@@ -395,15 +399,19 @@ private slots:
         QTest::addColumn<double>("recommended");
 
         QTest::newRow("longest delay below the optimum") << Delays{3, 5, 7} << 2 << 6.2 << 5.0;
-        QTest::newRow("no delay fits") << Delays{3, 5, 7} << 2 << 2.5 << 2.0;
+        QTest::newRow("no delay fits: the shortest") << Delays{3, 5, 7} << 2 << 2.5 << 3.0;
         QTest::newRow("two delays, one of nine or more") << Delays{6, 10} << 2 << 6.2 << 6.0;
+        QTest::newRow("two delays, one of nine or more, both above") << Delays{6, 10} << 2 << 4.5 << 6.0;
         QTest::newRow("two short delays") << Delays{4, 6} << 2 << 6.2 << 6.0;
         QTest::newRow("two short delays below the optimum") << Delays{3, 5} << 2 << 8.9 << 5.0;
-        QTest::newRow("a hybrid takes the optimum") << Delays{3, 5, 7} << int(CEngine_type::Hybrid) << 6.2 << 6.0;
-        QTest::newRow("a reloadable motor is no hybrid") << Delays{3, 5, 7} << int(CEngine_type::Reloadable) << 6.2
-                                                          << 5.0;
-        QTest::newRow("a motor without delays") << Delays{} << 2 << 6.2 << 0.0;
-        QTest::newRow("a delay equal to the optimum does not fit") << Delays{5, 6} << 2 << 6.0 << 5.0;
+        QTest::newRow("3 and 5 above the optimum") << Delays{3, 5} << 2 << 2.4 << 3.0;
+        QTest::newRow("5 and 7 above the optimum") << Delays{5, 7} << 2 << 4.6 << 5.0;
+        QTest::newRow("0 and 2 around the optimum") << Delays{0, 2} << 2 << 1.4 << 0.0;
+        QTest::newRow("a booster motor of delay 0") << Delays{0} << 2 << 5.3 << 0.0;
+        QTest::newRow("a hybrid takes one of its delays") << Delays{3, 5, 7} << int(CEngine_type::Hybrid) << 6.2
+                                                           << 5.0;
+        QTest::newRow("a reloadable motor") << Delays{3, 5, 7} << int(CEngine_type::Reloadable) << 6.2 << 5.0;
+        QTest::newRow("a delay equal to the optimum fits") << Delays{5, 6} << 2 << 6.0 << 6.0;
     }
 
     void recommendedDelay()
@@ -416,7 +424,67 @@ private slots:
         simulation.setOptimalDelay(optimal);
         simulation.computeRecommendedDelay(optimal);
         QTEST(simulation.recommendedDelay(), "recommended");
+        QVERIFY(simulation.hasRecommendedDelay());
         QCOMPARE(textOf(simulation, "RecommendedDelay"), QString::number(simulation.recommendedDelay()) + ".");
+    }
+
+    // Each shipped motor of delays, against optimal delays around each of them: the delay chosen is
+    // the motor's, the longest not above the optimum, else the shortest.
+    void everyShippedMotorGetsOneOfItsDelays()
+    {
+        CEngineDatabase motors;
+        QVERIFY(motors.loadFolder(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/")));
+        int checked = 0;
+        for (const CEngine *motor : motors.engines()) {
+            const QVector<int32_t> &delays = motor->delays();
+            if (delays.isEmpty())
+                continue;
+            const int32_t shortest = *std::min_element(delays.begin(), delays.end());
+            QList<double> optima{0.25, 30};
+            for (int32_t delay : delays)
+                optima << delay - 0.5 << delay << delay + 0.5;
+            for (double optimal : qAsConst(optima)) {
+                double expected = -1;
+                for (int32_t delay : delays)
+                    if (delay <= optimal && delay > expected)
+                        expected = delay;
+                if (expected < 0)
+                    expected = shortest;
+                auto *sustainer = new CEngineSet;
+                sustainer->engine().copyFrom(*motor);
+                CSimulation simulation;
+                simulation.setStage3Engines({sustainer});
+                simulation.computeRecommendedDelay(optimal);
+                const QString which = QStringLiteral("%1 at %2 s").arg(motor->code()).arg(optimal);
+                QVERIFY2(simulation.recommendedDelay() == expected,
+                         qPrintable(which + ": " + QString::number(simulation.recommendedDelay())));
+                QVERIFY2(delays.contains(int32_t(simulation.recommendedDelay())), qPrintable(which));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 100);
+    }
+
+    // A motor whose only delay is plugged is recommended plugged, as a loadout holds it.
+    void aPluggedMotorIsRecommendedPlugged()
+    {
+        CEngineSet *sustainer = loadout({});
+        sustainer->engine().setDelays({0}, {true});
+        CSimulation simulation;
+        simulation.setStage3Engines({sustainer});
+        simulation.setOptimalDelay(4.2);
+        simulation.computeRecommendedDelay(4.2);
+        QCOMPARE(simulation.recommendedDelay(), CEngineSet::Plugged);
+        QVERIFY(simulation.hasRecommendedDelay());
+    }
+
+    void noDelaysNoRecommendation()
+    {
+        CSimulation simulation;
+        simulation.setStage3Engines({loadout({})});
+        simulation.setOptimalDelay(6.2);
+        simulation.computeRecommendedDelay(6.2);
+        QVERIFY(!simulation.hasRecommendedDelay());
     }
 
     // The choice follows the optimal delay handed in, whatever a previous run stored.
@@ -454,7 +522,7 @@ private slots:
         simulation.setStage1Engines({loadout({3, 5})});
         simulation.setOptimalDelay(6.2);
         simulation.computeRecommendedDelay(6.2);
-        QCOMPARE(simulation.recommendedDelay(), 0.0);
+        QVERIFY(!simulation.hasRecommendedDelay());
     }
 
     void listSettersTakeOverTheirObjects()

@@ -183,35 +183,6 @@ private slots:
                                                                "Longitude: -181 Deg. is outside its range, -180 to 180 "
                                                                "Deg."));
     }
-
-    // A longitude within 360 degrees of 0 is brought into -180 to 180; one farther out is no place.
-    void longitudesBroughtIntoRange_data()
-    {
-        QTest::addColumn<double>("longitude");
-        QTest::addColumn<bool>("taken");
-        QTest::addColumn<double>("brought");
-        QTest::newRow("inside") << -119.183 << true << -119.183;
-        QTest::newRow("180") << 180.0 << true << 180.0;
-        QTest::newRow("200 east is 160 west") << 200.0 << true << -160.0;
-        QTest::newRow("200 west is 160 east") << -200.0 << true << 160.0;
-        QTest::newRow("a full turn") << 360.0 << true << 0.0;
-        QTest::newRow("400") << 400.0 << false << 400.0;
-        QTest::newRow("1e308") << 1e308 << false << 1e308;
-        QTest::newRow("no number") << qQNaN() << false << qQNaN();
-    }
-
-    void longitudesBroughtIntoRange()
-    {
-        QFETCH(double, longitude);
-        QFETCH(bool, taken);
-        QFETCH(double, brought);
-        double value = longitude;
-        QCOMPARE(bringLongitudeIntoRange(value), taken);
-        if (std::isnan(brought))
-            QVERIFY(std::isnan(value));
-        else
-            QVERIFY2(std::fabs(value - brought) < 1e-9, qPrintable(QString::number(value, 'g', 17)));
-    }
 };
 
 ORVEX_TEST(TestLaunchConditionRanges)

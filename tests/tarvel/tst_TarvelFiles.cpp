@@ -392,6 +392,7 @@ private slots:
         QTest::newRow("no maker") << "no maker" << 1 << "An empty manufacturer name (written as \"MFG?\").";
         QTest::newRow("comment lines with blanks at an end")
             << "comments" << 1 << "Blanks at the ends of comment lines and empty lines before the first.";
+        QTest::newRow("no delays") << "nodelays" << 1 << "No ejection delays (written as the delay 0).";
     }
 
     void raspWarningCountsTheMotorsItCannotHold()
@@ -420,6 +421,8 @@ private slots:
                 motor.setManufacturer(QStringLiteral("Acme_Rockets"));
             else if (change == "no maker")
                 motor.setManufacturer(QString());
+            else if (change == "nodelays")
+                motor.setDelays({});
             else if (change == "comments")
                 motor.setComments(QStringLiteral("  indented\nline with a blank at its end "));
             else if (change == "points") {
@@ -449,7 +452,7 @@ private slots:
         QVERIFY2(messages.first().startsWith(expectedStart), qPrintable(messages.first()));
         QVERIFY2(messages.first().contains("<ul><li>" + lost + "</li></ul>"), qPrintable(messages.first()));
         QVERIFY(messages.first().endsWith(QStringLiteral("in the Orvex (.oxe) format.</p>")));
-        if (changedMotors == 3 || change == "maker_") {
+        if (changedMotors == 3 || change == "maker_" || change == "nodelays") {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvel"), messages.first());
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
