@@ -522,9 +522,9 @@ void CComponentEditor::okButtonClicked()
     qDebug() << "CComponentEditor::okButtonClicked";
     storeValues();
     QString errors;
-    // A number typed outside its field's range is refused, named with its field; numbers held back
-    // are refused with their messages (the part keeps what it accepted).
-    const QStringList outside = rangeRefusals(m_binders);
+    // A text that is not a number, or a number typed outside its field's range, is refused, named
+    // with its field; numbers held back are refused with their messages (the part keeps what it accepted).
+    const QStringList outside = textRefusals(m_binders) + rangeRefusals(m_binders);
     if (!outside.isEmpty()) {
         errors = translated("Errors detected:\n") + outside.join(QLatin1Char('\n'));
     } else if (!m_heldBack.refusal(m_part, errors)) {

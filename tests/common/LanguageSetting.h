@@ -1,24 +1,33 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QTextCodec>
 
 #include <clocale>
 
 // The C library's language setting of one category, changed for the life of the object and put back
-// after it: what a program started under that language gets from the environment.
+// after it: what a program started under that language gets from the environment. For LC_ALL, Qt's
+// default language follows (the language of its widgets).
 class LanguageSetting
 {
 public:
     LanguageSetting(int category, const char *name)
         : m_category(category)
+        , m_previousQt(QLocale())
     {
         const char *previous = std::setlocale(category, nullptr);
         m_previous = previous ? previous : "C";
         m_set = std::setlocale(category, name) != nullptr;
+        if (m_set && category == LC_ALL)
+            QLocale::setDefault(QLocale(QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0)));
     }
-    ~LanguageSetting() { std::setlocale(m_category, m_previous.constData()); }
+    ~LanguageSetting()
+    {
+        std::setlocale(m_category, m_previous.constData());
+        QLocale::setDefault(m_previousQt);
+    }
     LanguageSetting(const LanguageSetting &) = delete;
     LanguageSetting &operator=(const LanguageSetting &) = delete;
 
@@ -34,6 +43,7 @@ public:
 private:
     int m_category;
     QByteArray m_previous;
+    QLocale m_previousQt;
     bool m_set = false;
 };
 

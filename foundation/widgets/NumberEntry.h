@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QWidget;
+
+// Numbers typed into the fields of both programs: read only in the form number texts are read in
+// (parseNumberText: "1250.5", "-3", "1e-05"), whatever the language setting.
+
+// Accepts a number of that form (a whole one where whole is set); every other text is Intermediate,
+// never Invalid, so no key the user types is dropped: OK refuses such a text, naming its field.
+class NumberTextValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    explicit NumberTextValidator(bool whole, QObject *parent = nullptr);
+    State validate(QString &text, int &position) const override;
+
+private:
+    bool m_whole;
+};
+
+// Whether the text reads as a number of that form (a whole one within the int range where whole is set).
+bool isNumberText(const QString &text, bool whole);
+
+// What OK says of a text that is not a number, naming the field.
+QString notANumberRefusal(const QString &field, const QString &text);
+
+// The name of a field for a message: its label's text without "&" and the closing ":", else the
+// fallback.
+QString fieldName(const QWidget *label, const QString &fallback);
+
+// The label whose buddy the field is, in the field's window; null without one.
+const QWidget *labelOf(const QWidget *field);
+
+// Marks a field whose entry is refused, with the reason as its tool tip; an empty reason clears the mark.
+void markRefusedField(QWidget *field, const QString &reason);
+// Whether the field carries that mark.
+bool isMarkedRefused(const QWidget *field);
