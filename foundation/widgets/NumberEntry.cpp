@@ -24,6 +24,8 @@ NumberTextValidator::NumberTextValidator(bool whole, QObject *parent)
 
 QValidator::State NumberTextValidator::validate(QString &text, int &) const
 {
+    if (m_nonNegative && text.trimmed().startsWith(QLatin1Char('-')))
+        return Invalid;
     return isNumberText(text, m_whole) ? Acceptable : Intermediate;
 }
 
@@ -44,6 +46,13 @@ QString notANumberRefusal(const QString &field, const QString &text)
     return QCoreApplication::translate("NumberEntry", "%1: \"%2\" is not a number (numbers are written as 1250.5, "
                                                       "with a point and without thousands separators).")
         .arg(field, text);
+}
+
+QString outsideRangeRefusal(const QString &field, const QString &number, const QString &lowest,
+                            const QString &highest)
+{
+    return QCoreApplication::translate("NumberEntry", "%1: %2 is outside its range (%3 to %4).")
+        .arg(field, number, lowest, highest);
 }
 
 QString fieldName(const QWidget *label, const QString &fallback)

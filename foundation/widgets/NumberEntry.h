@@ -16,9 +16,12 @@ class NumberTextValidator : public QValidator
 public:
     explicit NumberTextValidator(bool whole, QObject *parent = nullptr);
     State validate(QString &text, int &position) const override;
+    // A minus sign before the number cannot be typed.
+    void setNonNegative(bool on) { m_nonNegative = on; }
 
 private:
     bool m_whole;
+    bool m_nonNegative = false;
 };
 
 // Whether the text reads as a number of that form (a whole one within the int range where whole is set).
@@ -26,6 +29,11 @@ bool isNumberText(const QString &text, bool whole);
 
 // What OK says of a text that is not a number, naming the field.
 QString notANumberRefusal(const QString &field, const QString &text);
+
+// What OK says of a number outside the range a field states, naming the field; the number and the
+// ends as the field shows them.
+QString outsideRangeRefusal(const QString &field, const QString &number, const QString &lowest,
+                            const QString &highest);
 
 // The name of a field for a message: its label's text without "&" and the closing ":", else the
 // fallback.

@@ -4,7 +4,6 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/NumberEntry.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -531,8 +530,7 @@ QString UIValueWithUnits::rangeRefusal() const
 {
     const QString field = fieldName(m_label, m_name);
     const QString lowest = QString::number(convert(m_statedMinimum, m_storedUnit, displayUnit()), 'f', displayDecimals());
-    return QCoreApplication::translate("UIValueWithUnits", "%1: %2 is outside its range (%3 to %4).")
-        .arg(field, shownWithUnit(doubleValue()), lowest, shownWithUnit(m_statedMaximum));
+    return outsideRangeRefusal(field, shownWithUnit(doubleValue()), lowest, shownWithUnit(m_statedMaximum));
 }
 
 void UIValueWithUnits::restoreOriginalValue()
