@@ -3,11 +3,18 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 
 namespace {
 
@@ -56,28 +63,51 @@ QzanPromptService::Button buttonOf(int standard)
     return QzanPromptService::NoButton;
 }
 
+// A box fits its screen: a text taller than the box may be there scrolls inside it, its buttons in sight.
+int runFitted(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (label && grid && screen) {
+        const QSize room = screen->availableGeometry().size();
+        // The box keeps half the screen's height for its text, and at most two thirds of its width.
+        const int textHeight = room.height() / 2;
+        const int textWidth = std::min(label->sizeHint().width(), room.width() * 2 / 3);
+        label->setWordWrap(true);
+        if (label->heightForWidth(textWidth) > textHeight || label->sizeHint().width() > room.width()) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+            grid->removeWidget(label);
+            auto *area = new QScrollArea(&box);
+            area->setObjectName(QStringLiteral("messageScroll"));
+            area->setFrameShape(QFrame::NoFrame);
+            area->setWidgetResizable(true);
+            area->setWidget(label);
+            area->setFixedSize(textWidth + area->verticalScrollBar()->sizeHint().width(), textHeight);
+            grid->addWidget(area, row, column, rows, columns);
+        }
+    }
+    return box.exec();
+}
+
 } // namespace
 
 void QzanDialogPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
 {
-    switch (severity) {
-    case Information:
-        QMessageBox::information(widgetOf(parent), title, text);
-        break;
-    case Warning:
-        QMessageBox::warning(widgetOf(parent), title, text);
-        break;
-    case Critical:
-        QMessageBox::critical(widgetOf(parent), title, text);
-        break;
-    }
+    const QMessageBox::Icon icon = severity == Information ? QMessageBox::Information
+                                   : severity == Warning   ? QMessageBox::Warning
+                                                           : QMessageBox::Critical;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, widgetOf(parent));
+    runFitted(box);
 }
 
 QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QString &title, const QString &text,
                                                       Buttons buttons, Button defaultButton)
 {
-    const int chosen = QMessageBox::question(widgetOf(parent), title, text, standardButtons(buttons),
-                                             standardButton(defaultButton));
+    QMessageBox box(QMessageBox::Question, title, text, standardButtons(buttons), widgetOf(parent));
+    box.setDefaultButton(standardButton(defaultButton));
+    const int chosen = runFitted(box);
     const Button button = buttonOf(chosen);
     if (button != NoButton)
         return button;
@@ -95,7 +125,7 @@ int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QStri
         box.setDefaultButton(static_cast<QPushButton *>(added.at(defaultIndex)));
     if (escapeIndex >= 0 && escapeIndex < added.size())
         box.setEscapeButton(added.at(escapeIndex));
-    box.exec();
+    runFitted(box);
     const int chosen = added.indexOf(box.clickedButton());
     return chosen >= 0 ? chosen : escapeIndex;
 }
