@@ -14,6 +14,7 @@
 #include "svg/widgets/QzanView.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -395,6 +396,30 @@ private slots:
                 dlg.resize(1000, 700);
                 QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("EjectionChargePressureRefused"))));
             }
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    // The calculator opens no larger than its screen and fits a 1024 x 768 screen with Close in sight.
+    void theCalculatorFitsASmallScreen()
+    {
+        Global g;
+        CRocket rocket;
+        oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            const QSize room = dlg.screen()->availableGeometry().size();
+            QVERIFY2(dlg.width() <= room.width() && dlg.height() <= room.height(), qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(dlg.width()).arg(dlg.height()).arg(room.width()).arg(room.height())));
+            const QSize least = dlg.minimumSize().expandedTo(dlg.minimumSizeHint());
+            QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 768 - 28,
+                     qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
+            dlg.resize(1024 - 16, 768 - 28);
+            QCoreApplication::processEvents();
+            QWidget *close = dlg.buttonBox;
+            QVERIFY(dlg.rect().contains(QRect(close->mapTo(&dlg, QPoint(0, 0)), close->size())));
+            QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("EjectionCharge-1024x768"))));
         };
         calculator.OpenDialogue(&rocket);
         QVERIFY(calculator.ran);
