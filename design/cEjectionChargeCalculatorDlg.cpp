@@ -14,10 +14,5 @@ cEjectionChargeCalculatorDlg::cEjectionChargeCalculatorDlg(QWidget *parent, Qt::
     static const bool registered = (registerCalculatorImages(), true);
     Q_UNUSED(registered);
     setupUi(this);
-}
-
-void cEjectionChargeCalculatorDlg::showEvent(QShowEvent *event)
-{
-    fitToScreen(this);
-    QDialog::showEvent(event);
+    fitToScreenWhenShown(this);
 }

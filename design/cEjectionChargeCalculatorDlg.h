@@ -11,8 +11,4 @@ class cEjectionChargeCalculatorDlg : public QDialog, public Ui_cEjectionChargeCa
     Q_OBJECT
 public:
     explicit cEjectionChargeCalculatorDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-
-protected:
-    // The form is laid out for a large screen: shown, it keeps within its screen.
-    void showEvent(QShowEvent *event) override;
 };

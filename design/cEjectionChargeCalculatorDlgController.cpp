@@ -197,8 +197,8 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     cEjectionChargeCalculatorDlg &d = *m_dialog;
     m_view = d.viewStages1;
     d.ejectCCdesiredIntPressureUnit->setCurrentIndex(Psi);
-    m_pressureValidator = new NumberTextValidator(false, &d);
-    m_pressureValidator->setNonNegative(true);
+    m_pressureValidator = new NumberTextValidator(&d);
+    m_pressureValidator->setBottom(0);
     d.ejectCCdesiredIntPressureLineEdit->setValidator(m_pressureValidator);
     d.ejectCCdesiredIntPressureLineEdit->setText(QStringLiteral("8"));
     m_valueValidator = new QDoubleValidator(0, HUGE_VAL, kResultDecimals, &d);

@@ -1,5 +1,7 @@
 #include "foundation/HomeFolder.h"
 
+#include "foundation/QzanPromptService.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -19,4 +21,13 @@ QString homeFolderProblem(const QString &program)
             .arg(program, home);
     }
     return QString();
+}
+
+bool hasHomeFolder(const QString &program)
+{
+    const QString problem = homeFolderProblem(program);
+    if (problem.isEmpty())
+        return true;
+    QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, program, problem);
+    return false;
 }

@@ -12,7 +12,7 @@ MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
     view3DWidget = View3DWidgets::replace(view3DWidget);
     split3DWidget = View3DWidgets::replace(split3DWidget);
     statusBar();
-    fitToScreen(this);
+    fitToScreenWhenShown(this, ScreenFit::MinimumOnly);
 }
 
 MainForm::~MainForm() = default;

@@ -9,5 +9,5 @@ applicationSettingsDlg::applicationSettingsDlg(QWidget *parent, const char *, bo
     initOrvexImages();
     setupUi(this);
     scrollInPlace(settingsTabs);
-    fitToScreen(this);
+    fitToScreenWhenShown(this);
 }

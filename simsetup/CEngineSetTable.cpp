@@ -14,6 +14,7 @@
 #include "simulation/SimulationDefinition.h"
 
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -176,8 +177,8 @@ void CEngineSetTable::fillRow(int row, int stage, CEngineSet *loadout, UIDataMap
     auto *ignitionBinder =
         new UIEditValue(ignition, kBinderName, ignition, loadoutMember<double>(loadout, CEngineSet::IgnitionDelay));
     // No negative ignition delay can be typed.
-    if (auto *validator = qobject_cast<NumberTextValidator *>(ignitionBinder->validator()))
-        validator->setNonNegative(true);
+    if (auto *validator = qobject_cast<QDoubleValidator *>(ignitionBinder->validator()))
+        validator->setBottom(0);
     attach(ignitionBinder, true);
 
     struct ValueCell

@@ -39,10 +39,7 @@ int main(int argc, char **argv)
     COrvexApplication application(argc, argv, controller.get());
     QzanDialogPrompts dialogs;
     QzanPromptService::install(&dialogs);
-    const QString homeProblem = homeFolderProblem(QStringLiteral("Orvex"));
-    if (!homeProblem.isEmpty()) {
-        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, QStringLiteral("Orvex"),
-                                              homeProblem);
+    if (!hasHomeFolder(QStringLiteral("Orvex"))) {
         QzanPromptService::install(nullptr);
         return 1;
     }

@@ -16,17 +16,35 @@ constexpr char kToolTipProperty[] = "refusedEntryToolTip";
 
 } // namespace
 
-NumberTextValidator::NumberTextValidator(bool whole, QObject *parent)
-    : QValidator(parent)
-    , m_whole(whole)
+namespace {
+
+QValidator::State numberTextState(const QString &text, bool whole, bool nonNegative)
+{
+    if (nonNegative && text.trimmed().startsWith(QLatin1Char('-')))
+        return QValidator::Invalid;
+    return isNumberText(text, whole) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+} // namespace
+
+NumberTextValidator::NumberTextValidator(QObject *parent)
+    : QDoubleValidator(parent)
 {
 }
 
 QValidator::State NumberTextValidator::validate(QString &text, int &) const
 {
-    if (m_nonNegative && text.trimmed().startsWith(QLatin1Char('-')))
-        return Invalid;
-    return isNumberText(text, m_whole) ? Acceptable : Intermediate;
+    return numberTextState(text, false, bottom() >= 0);
+}
+
+WholeNumberTextValidator::WholeNumberTextValidator(QObject *parent)
+    : QIntValidator(parent)
+{
+}
+
+QValidator::State WholeNumberTextValidator::validate(QString &text, int &) const
+{
+    return numberTextState(text, true, bottom() >= 0);
 }
 
 bool isNumberText(const QString &text, bool whole)

@@ -1,27 +1,31 @@
 #pragma once
 
 #include <QString>
-#include <QValidator>
+#include <QDoubleValidator>
+#include <QIntValidator>
 
 class QWidget;
 
 // Numbers typed into the fields of both programs: read only in the form number texts are read in
 // (parseNumberText: "1250.5", "-3", "1e-05"), whatever the language setting.
 
-// Accepts a number of that form (a whole one where whole is set); every other text is Intermediate,
-// never Invalid, so no key the user types is dropped: OK refuses such a text, naming its field.
-class NumberTextValidator : public QValidator
+// Accept a number of that form (a whole one for the int validator); every other text is Intermediate,
+// never Invalid, so no key the user types is dropped: OK refuses such a text, naming its field. With
+// a bottom of 0 or more a minus sign cannot be typed.
+class NumberTextValidator : public QDoubleValidator
 {
     Q_OBJECT
 public:
-    explicit NumberTextValidator(bool whole, QObject *parent = nullptr);
+    explicit NumberTextValidator(QObject *parent = nullptr);
     State validate(QString &text, int &position) const override;
-    // A minus sign before the number cannot be typed.
-    void setNonNegative(bool on) { m_nonNegative = on; }
+};
 
-private:
-    bool m_whole;
-    bool m_nonNegative = false;
+class WholeNumberTextValidator : public QIntValidator
+{
+    Q_OBJECT
+public:
+    explicit WholeNumberTextValidator(QObject *parent = nullptr);
+    State validate(QString &text, int &position) const override;
 };
 
 // Whether the text reads as a number of that form (a whole one within the int range where whole is set).

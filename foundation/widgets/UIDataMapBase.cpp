@@ -298,9 +298,9 @@ QValidator *UIDataMapBase::createValidator()
 {
     m_validator.reset();
     if (m_type == TypeDouble)
-        m_validator = std::make_unique<NumberTextValidator>(false);
+        m_validator = std::make_unique<NumberTextValidator>();
     else if (m_type == TypeInt || m_type == TypeLong)
-        m_validator = std::make_unique<NumberTextValidator>(true);
+        m_validator = std::make_unique<WholeNumberTextValidator>();
     return m_validator.get();
 }
 

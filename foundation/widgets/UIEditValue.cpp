@@ -69,8 +69,10 @@ bool UIEditValue::GUI_to_Value()
     if (!m_edit)
         return false;
     const QString text = m_edit->text();
-    // A number field keeps its value for a text that is not a number; OK refuses the text.
-    const bool refused = validator() && m_syncedText != text && !isNumberText(text, type() != TypeDouble);
+    // A number field keeps its value for a text that is not a number; OK refuses the text. An empty
+    // field stores 0.
+    const bool refused = validator() && m_syncedText != text && !text.trimmed().isEmpty()
+                         && !isNumberText(text, type() != TypeDouble);
     setRefusedText(m_edit, fieldName(labelOf(m_edit), m_edit->objectName()),
                    refused ? std::optional<QString>(text) : std::nullopt);
     if (refused)

@@ -14,10 +14,7 @@ int main(int argc, char **argv)
     auto application = std::make_unique<TarvelApp>(argc, argv, controller.get());
     QzanDialogPrompts prompts;
     QzanPromptService::install(&prompts);
-    const QString homeProblem = homeFolderProblem(QStringLiteral("Tarvel"));
-    if (!homeProblem.isEmpty()) {
-        QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, QStringLiteral("Tarvel"),
-                                              homeProblem);
+    if (!hasHomeFolder(QStringLiteral("Tarvel"))) {
         QzanPromptService::install(nullptr);
         return 1;
     }

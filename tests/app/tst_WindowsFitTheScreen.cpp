@@ -41,16 +41,20 @@ private slots:
         QFETCH(WindowFactory, make);
         QFETCH(QString, buttons);
         std::unique_ptr<QWidget> window(make());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
         QVERIFY2(least.width() <= kSmallScreenRoom.width() && least.height() <= kSmallScreenRoom.height(),
                  qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
         const QSize room = window->screen()->availableGeometry().size();
-        QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
-                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
-                                .arg(window->width()).arg(window->height()).arg(room.width()).arg(room.height())));
+        // A dialog opens no larger than its screen; the user sizes the main window.
+        if (!buttons.isEmpty()) {
+            QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                    .arg(window->width()).arg(window->height()).arg(room.width()).arg(room.height())));
+        }
         window->resize(kSmallScreenRoom.boundedTo(window->maximumSize()));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
         if (!buttons.isEmpty()) {
             auto *button = window->findChild<QWidget *>(buttons);
             QVERIFY(button && button->isVisible());

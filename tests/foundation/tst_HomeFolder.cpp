@@ -1,3 +1,4 @@
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/HomeFolder.h"
 
@@ -46,6 +47,19 @@ private slots:
         QTemporaryDir home;
         qputenv("HOME", QFile::encodeName(home.path()));
         QCOMPARE(homeFolderProblem(QStringLiteral("Tarvel")), QString());
+        ScriptedPrompts prompts;
+        QVERIFY(hasHomeFolder(QStringLiteral("Tarvel")));
+        QVERIFY(prompts.calls().isEmpty());
+    }
+
+    // At a program's start the missing folder is named in a box titled with the program.
+    void theStartNamesTheMissingHome()
+    {
+        qunsetenv("HOME");
+        ScriptedPrompts prompts;
+        QVERIFY(!hasHomeFolder(QStringLiteral("Tarvel")));
+        QCOMPARE(prompts.texts("message"), QStringList{homeFolderProblem(QStringLiteral("Tarvel"))});
+        QCOMPARE(prompts.calls().first().title, QStringLiteral("Tarvel"));
     }
 
 private:
