@@ -223,6 +223,8 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     d.ejectCCPANZOOMcheckBox->hide();
     d.ejectCCzoomText->hide();
     d.ejectCCShearPinsDiameterComboBox->setEnabled(false);
+    // The longer text of a refused pressure takes a second line rather than the results' room.
+    d.ejectCCdesiredIntPressureLabel->setWordWrap(true);
 }
 
 void cEjectionChargeCalculatorDlgController::connectControls()

@@ -1,7 +1,6 @@
 #include "mainwindow/MainForm.h"
 
 #include "appwidgets/OrvexImages.h"
-#include "foundation/widgets/ScreenFit.h"
 #include "view3d/View3DWidgets.h"
 
 MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
@@ -12,7 +11,6 @@ MainForm::MainForm(QWidget *parent, const char *, Qt::WindowFlags flags)
     view3DWidget = View3DWidgets::replace(view3DWidget);
     split3DWidget = View3DWidgets::replace(split3DWidget);
     statusBar();
-    fitToScreenWhenShown(this, ScreenFit::MinimumOnly);
 }
 
 MainForm::~MainForm() = default;

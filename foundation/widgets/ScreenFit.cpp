@@ -15,20 +15,13 @@ constexpr QSize kFrameAllowance(16, 48);
 class FitWhenShown : public QObject
 {
 public:
-    FitWhenShown(QWidget *window, ScreenFit fit)
-        : QObject(window)
-        , m_fit(fit)
-    {
-    }
+    using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched == parent())
-            fitToScreen(static_cast<QWidget *>(watched), m_fit);
+            fitToScreen(static_cast<QWidget *>(watched));
         return false;
     }
-
-private:
-    ScreenFit m_fit;
 };
 
 } // namespace
@@ -45,7 +38,7 @@ QScrollArea *scrollInPlace(QWidget *form)
     return area;
 }
 
-void fitToScreen(QWidget *window, ScreenFit fit)
+void fitToScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -53,11 +46,10 @@ void fitToScreen(QWidget *window, ScreenFit fit)
     // The window manager's frame and title bar take some of the screen's room.
     const QSize room = screen->availableGeometry().size() - kFrameAllowance;
     window->setMinimumSize(window->minimumSize().boundedTo(room));
-    if (fit == ScreenFit::MinimumAndSize)
-        window->resize(window->size().boundedTo(room));
+    window->resize(window->size().boundedTo(room));
 }
 
-void fitToScreenWhenShown(QWidget *window, ScreenFit fit)
+void fitToScreenWhenShown(QWidget *window)
 {
-    window->installEventFilter(new FitWhenShown(window, fit));
+    window->installEventFilter(new FitWhenShown(window));
 }

@@ -9,12 +9,7 @@ class QWidget;
 // fits a small screen while the rest of the window (its buttons) stays in sight. Returns the area.
 QScrollArea *scrollInPlace(QWidget *form);
 
-// What of a window fitToScreen bounds to the room its screen has for windows.
-enum class ScreenFit {
-    MinimumAndSize, // a dialog: it opens no larger than the screen
-    MinimumOnly,    // a main window: the user may make it larger
-};
-
-void fitToScreen(QWidget *window, ScreenFit fit = ScreenFit::MinimumAndSize);
+// Bounds the window's minimum size and its size to the room its screen has for windows.
+void fitToScreen(QWidget *window);
 // The same each time the window is shown, on the screen it is shown on.
-void fitToScreenWhenShown(QWidget *window, ScreenFit fit = ScreenFit::MinimumAndSize);
+void fitToScreenWhenShown(QWidget *window);

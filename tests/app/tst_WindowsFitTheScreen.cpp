@@ -1,5 +1,4 @@
 #include "common/TestMain.h"
-#include "mainwindow/MainForm.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "simsetup/C6DOFPrepDlg.h"
 
@@ -22,8 +21,8 @@ using WindowFactory = std::function<QWidget *()>;
 
 Q_DECLARE_METATYPE(WindowFactory)
 
-// The main window and the long forms fit a 1024 x 768 screen, and open no larger than the screen
-// they are on: a long form scrolls, its buttons in sight.
+// The long forms fit a 1024 x 768 screen and open no larger than the screen they are on: their pages
+// scroll, their buttons in sight.
 class TestWindowsFitTheScreen : public QObject
 {
     Q_OBJECT
@@ -32,7 +31,6 @@ private slots:
     {
         QTest::addColumn<WindowFactory>("make");
         QTest::addColumn<QString>("buttons");
-        QTest::newRow("main window") << WindowFactory([] { return new MainForm; }) << QString();
         QTest::newRow("preferences") << WindowFactory([] { return new applicationSettingsDlg; }) << "buttonOk";
         QTest::newRow("prepare for launch") << WindowFactory([] { return new C6DOFPrepDlg; }) << "okButton";
     }
@@ -47,20 +45,15 @@ private slots:
         QVERIFY2(least.width() <= kSmallScreenRoom.width() && least.height() <= kSmallScreenRoom.height(),
                  qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
         const QSize room = window->screen()->availableGeometry().size();
-        // A dialog opens no larger than its screen; the user sizes the main window.
-        if (!buttons.isEmpty()) {
-            QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
-                     qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
-                                    .arg(window->width()).arg(window->height()).arg(room.width()).arg(room.height())));
-        }
+        QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                .arg(window->width()).arg(window->height()).arg(room.width()).arg(room.height())));
         window->resize(kSmallScreenRoom.boundedTo(window->maximumSize()));
         QCoreApplication::processEvents();
-        if (!buttons.isEmpty()) {
-            auto *button = window->findChild<QWidget *>(buttons);
-            QVERIFY(button && button->isVisible());
-            const QRect place(button->mapTo(window.get(), QPoint(0, 0)), button->size());
-            QVERIFY(window->rect().contains(place));
-        }
+        auto *button = window->findChild<QWidget *>(buttons);
+        QVERIFY(button && button->isVisible());
+        const QRect place(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        QVERIFY(window->rect().contains(place));
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         QVERIFY(window->grab().save(QStringLiteral("%1/%2-1024x768.png")
