@@ -1,6 +1,7 @@
 #include "app/COrvexApplication.h"
 
 #include "app/COrvexController.h"
+#include "foundation/QzanNumberText.h"
 
 #include <QFileOpenEvent>
 
@@ -8,6 +9,7 @@ COrvexApplication::COrvexApplication(int &argc, char **argv, COrvexController *c
     : QApplication(argc, argv)
     , m_controller(controller)
 {
+    useCNumbersInTheCLibrary();
 }
 
 COrvexApplication::~COrvexApplication() = default;

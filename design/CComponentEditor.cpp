@@ -526,9 +526,13 @@ void CComponentEditor::okButtonClicked()
     qDebug() << "CComponentEditor::okButtonClicked";
     storeValues();
     QString errors;
-    // Numbers held back are refused, each field named with its reason: its range, or the part's
-    // message (the part keeps what it accepted).
-    if (!m_heldBack.refusal(m_part, m_binders, errors)) {
+    // A text that is not a number is refused, named with its field; numbers held back or typed
+    // outside their range are refused, each field named with its reason (the part keeps what it
+    // accepted).
+    const QStringList notNumbers = textRefusals(m_binders);
+    if (!notNumbers.isEmpty()) {
+        errors = translated("Errors detected:\n") + notNumbers.join(QLatin1Char('\n'));
+    } else if (!m_heldBack.refusal(m_part, m_binders, errors)) {
         emit refreshName();
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {

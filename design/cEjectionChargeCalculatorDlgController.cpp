@@ -4,8 +4,10 @@
 #include "appwidgets/ViewControlButtonBar.h"
 #include "design/cEjectionChargeCalculatorDlg.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/QzanNumberText.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "render2d/CRender.h"
@@ -14,8 +16,8 @@
 #include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPalette>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -75,9 +77,11 @@ const char *const kStagesShown[] = {
     QT_TRANSLATE_NOOP("cEjectionChargeCalculatorDlgController", "Currently showing: Sustainer and two boosters"),
 };
 
+// The number of a text in the form 1250.5; 0 for any other text.
 double number(const QString &text)
 {
-    return QLocale::c().toDouble(text.trimmed());
+    double value = 0;
+    return parseNumberText(text, value) ? value : 0;
 }
 
 QString shown(double value)
@@ -193,7 +197,8 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     cEjectionChargeCalculatorDlg &d = *m_dialog;
     m_view = d.viewStages1;
     d.ejectCCdesiredIntPressureUnit->setCurrentIndex(Psi);
-    m_pressureValidator = new QDoubleValidator(0, HUGE_VAL, kResultDecimals, &d);
+    m_pressureValidator = new NumberTextValidator(&d);
+    m_pressureValidator->setBottom(0);
     d.ejectCCdesiredIntPressureLineEdit->setValidator(m_pressureValidator);
     d.ejectCCdesiredIntPressureLineEdit->setText(QStringLiteral("8"));
     m_valueValidator = new QDoubleValidator(0, HUGE_VAL, kResultDecimals, &d);
@@ -218,6 +223,8 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     d.ejectCCPANZOOMcheckBox->hide();
     d.ejectCCzoomText->hide();
     d.ejectCCShearPinsDiameterComboBox->setEnabled(false);
+    // The longer text of a refused pressure takes a second line rather than the results' room.
+    d.ejectCCdesiredIntPressureLabel->setWordWrap(true);
 }
 
 void cEjectionChargeCalculatorDlgController::connectControls()
@@ -424,10 +431,12 @@ void cEjectionChargeCalculatorDlgController::pressureUnitChanged(int index)
 // has already replaced the typed text.
 void cEjectionChargeCalculatorDlgController::desIntPressureChanged(const QString &)
 {
-    const double value = number(m_dialog->ejectCCdesiredIntPressureLineEdit->text());
+    // A text that is not a number in the form 9.5 is refused as one out of range.
+    double value = 0;
+    const bool isNumber = parseNumberText(m_dialog->ejectCCdesiredIntPressureLineEdit->text(), value);
     const double minimum = number(m_dialog->ejectCCminPSIValueLabel->text());
     const double maximum = number(m_dialog->ejectCCmaxPSIValueLabel->text());
-    if (value < minimum || value > maximum) {
+    if (!isNumber || value < minimum || value > maximum) {
         showPressureValid(false);
         return;
     }
@@ -456,20 +465,19 @@ void cEjectionChargeCalculatorDlgController::updatePressureTextOnSliderChange(in
     m_dialog->ejectCCdesiredIntPressureLineEdit->setText(text);
 }
 
-// The slider takes the typed pressure in whole psi, held to its range; a pressure it cannot take
-// shows the slider's own pressure in the edit.
+// The slider follows the typed pressure in whole psi, held to its range; it writes nothing back, so
+// the edit keeps what is typed.
 void cEjectionChargeCalculatorDlgController::updatePressureSliderOnTextChange(const QString &text)
 {
-    const double value = number(text);
+    double value = 0;
+    if (!parseNumberText(text, value))
+        return;
     const double psi = m_pressureUnit > 4
         ? value
         : convertPressure(value, m_pressureUnit, PressureUnit::Bar, kResultDecimals) * kPsiPerBar;
     QSlider *slider = m_dialog->ejectCCdesiredIntPressureSlider;
-    const int before = slider->value();
-    const int wanted = boundedInt(psi);
-    slider->setValue(wanted);
-    if (slider->value() == before && wanted != before)
-        updatePressureTextOnSliderChange(before);
+    const QSignalBlocker quiet(slider);
+    slider->setValue(boundedInt(psi));
 }
 
 // --- Result units

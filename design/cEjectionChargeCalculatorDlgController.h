@@ -12,6 +12,7 @@ class CRender;
 class CRocket;
 class CRocketPart;
 class cEjectionChargeCalculatorDlg;
+class NumberTextValidator;
 class QDoubleValidator;
 class QzanView;
 
@@ -111,7 +112,7 @@ private:
     std::unique_ptr<CRender> m_drawing;
     QzanView *m_view = nullptr; // the dialog's
     CRocket *m_rocket = nullptr; // not owned
-    QDoubleValidator *m_pressureValidator = nullptr; // owned by the dialog
+    NumberTextValidator *m_pressureValidator = nullptr; // owned by the dialog
     QDoubleValidator *m_valueValidator = nullptr;    // owned by the dialog
 
     int m_pressureUnit = Psi;

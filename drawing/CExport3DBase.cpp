@@ -4,6 +4,7 @@
 #include "view3d/RktRender3D.h"
 #include "view3d/vtkCustomOBJExporter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -41,7 +42,7 @@ const QStringList kModelExtensions{".obj", ".mtl", ".wrl", ".rib", ".iv", ".oogl
 template<class Exporter> bool exportScene(vtkRenderWindow *window, const QString &file)
 {
     auto exporter = vtkSmartPointer<Exporter>::New();
-    exporter->SetFileName(file.toLocal8Bit().constData());
+    exporter->SetFileName(QFile::encodeName(file).constData());
     exporter->SetRenderWindow(window);
     exporter->Write();
     return true;
@@ -122,7 +123,7 @@ bool CExport3DBase::writeImage(RktRender3D *view, const QString &extension)
     } else {
         return false;
     }
-    const QByteArray name = exportFileName(false).toLocal8Bit();
+    const QByteArray name = QFile::encodeName(exportFileName(false));
     writer->SetFileName(name.constData());
     writer->SetInputConnection(grab->GetOutputPort());
     writer->Write();
@@ -135,7 +136,7 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
     const QString file = exportFileName(false);
     if (extension == QLatin1String(".obj") || extension == QLatin1String(".mtl")) {
         auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
-        exporter->SetFilePrefix(file.toLatin1().constData());
+        exporter->SetFilePrefix(QFile::encodeName(file).constData());
         exporter->SetRenderWindow(window);
         exporter->setExportFlag(false);
         if (exporter->writeScene(nullptr))
@@ -147,7 +148,8 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
         // The RenderMan exporter adds ".rib" to its prefix.
         auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
         const QFileInfo info(file);
-        exporter->SetFilePrefix((info.path() + QLatin1Char('/') + info.completeBaseName()).toLocal8Bit().constData());
+        exporter->SetFilePrefix(
+            QFile::encodeName(info.path() + QLatin1Char('/') + info.completeBaseName()).constData());
         exporter->SetRenderWindow(window);
         exporter->Write();
         return true;

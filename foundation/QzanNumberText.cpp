@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <clocale>
 #include <cmath>
 
 bool parseNumberText(const QString &text, double &value)
@@ -81,4 +82,9 @@ bool parseScaledNumberText(const QString &text, int powerOfTen, double &value)
         return false;
     value = number;
     return true;
+}
+
+void useCNumbersInTheCLibrary()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }

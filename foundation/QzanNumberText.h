@@ -18,3 +18,8 @@ QString formatScaledNumberText(double value, int powerOfTen);
 // Reads a text of parseNumberText as its number times 10^powerOfTen, scaled in decimal before it is
 // rounded to a double ("0.00759" and 3 give the double of 7.59, which 0.00759 * 1000 is not).
 bool parseScaledNumberText(const QString &text, int powerOfTen, double &value);
+
+// Sets the number form of the C library (LC_NUMERIC) to C, keeping the rest of the language setting:
+// the 3-D toolkit's writers print with it. Each program calls it right after making its application
+// object, which takes the language setting from the environment.
+void useCNumbersInTheCLibrary();

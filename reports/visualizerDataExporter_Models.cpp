@@ -259,7 +259,7 @@ bool visualizerDataExporter::writeModel(const QString &objPath, vtkActorCollecti
     exporter->setExportFlag(m_exportFlag);
     exporter->setFileSet(&m_files);
     exporter->SetRenderWindow(scene->renderWindow());
-    const QByteArray prefix = objPath.toLatin1();
+    const QByteArray prefix = QFile::encodeName(objPath);
     exporter->SetFilePrefix(prefix.constData());
     if (!exporter->writeActors(actors, centre))
         return fail(exporter->errorText());

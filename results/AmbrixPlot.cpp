@@ -6,6 +6,8 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -13,6 +15,13 @@ namespace {
 
 // Gap between two neighbouring left axes, pixels.
 constexpr int kAxisSpacing = 2;
+
+// Axis numbers in the form the tables show (1356.55, 0.25, 1000), whatever the language setting.
+class NumberScaleDraw : public QwtScaleDraw
+{
+public:
+    QwtText label(double value) const override { return QLocale::c().toString(value); }
+};
 
 void writeLine(const char *text)
 {
@@ -29,6 +38,7 @@ AmbrixPlot::AmbrixPlot(QWidget *parent)
     m_baseLeftMargin = contentsMargins().left();
     for (ExtraAxis &axis : m_extra) {
         axis.widget = new QwtScaleWidget(QwtScaleDraw::LeftScale, this);
+        axis.widget->setScaleDraw(new NumberScaleDraw);
         axis.widget->setObjectName(QStringLiteral("QwtPlotAxisYLeft"));
         axis.widget->setFont(axisWidget(yLeft)->font());
         axis.widget->setMargin(axisWidget(yLeft)->margin());
@@ -36,6 +46,8 @@ AmbrixPlot::AmbrixPlot(QWidget *parent)
     }
     for (int index = 1; index < LeftAxisCount; ++index)
         updateExtraScale(index);
+    for (int axis = 0; axis < axisCnt; ++axis)
+        setAxisScaleDraw(axis, new NumberScaleDraw);
 }
 
 AmbrixPlot::~AmbrixPlot() = default;

@@ -52,7 +52,10 @@ void paintLeftScale(QPainter *painter, QwtScaleWidget *widget, const QRectF &rec
 void AmbrixPlotRenderer::render(QwtPlot *plot, QPainter *painter, const QRectF &plotRect) const
 {
     QRectF rect = plotRect;
-    const auto *owner = qobject_cast<AmbrixPlot *>(plot);
+    auto *owner = qobject_cast<AmbrixPlot *>(plot);
+    // The room of the further axes follows their labels as they are now.
+    if (owner)
+        owner->updateLayout();
     if (owner && testDiscardFlag(DiscardBackground) && painter->device()) {
         const double toDevice = double(painter->device()->logicalDpiX()) / plot->logicalDpiX();
         rect.setLeft(rect.left() + extraAxesWidth(*owner) * toDevice);

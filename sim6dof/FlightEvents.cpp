@@ -3,27 +3,29 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelWind.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace {
 
-bool isRelativeKind(char kind)
+// Each relative kind and the absolute kind it becomes: a table, since the C library's upper case
+// follows the language setting (under Turkish it leaves 'i' as it is).
+struct RelativeKind
 {
-    switch (kind) {
-    case 'a':
-    case 'e':
-    case 'g':
-    case 'm':
-    case 'p':
-    case 'q':
-    case 't':
-    case 'i':
-    case 's':
-        return true;
-    default:
-        return false;
+    char relative;
+    char absolute;
+};
+
+constexpr RelativeKind kRelativeKinds[] = {{'a', 'A'}, {'e', 'E'}, {'g', 'G'}, {'m', 'M'}, {'p', 'P'},
+                                           {'q', 'Q'}, {'t', 'T'}, {'i', 'I'}, {'s', 'S'}};
+
+// The absolute kind of a relative kind; 0 for any other kind.
+char absoluteKindOf(char kind)
+{
+    for (const RelativeKind &entry : kRelativeKinds) {
+        if (entry.relative == kind)
+            return entry.absolute;
     }
+    return 0;
 }
 
 struct CriterionValue
@@ -77,8 +79,7 @@ bool criterionPasses(const StageBody &stage, EventTrigger &trigger, const Trigge
 {
     const int i = trigger.index;
     char &kind = trigger.kinds[i];
-    if (isRelativeKind(kind)) {
-        const char absolute = char(std::toupper(static_cast<unsigned char>(kind)));
+    if (const char absolute = absoluteKindOf(kind)) {
         const CriterionValue start = criterionValue(absolute, stage, context);
         if (!start.available)
             return false;

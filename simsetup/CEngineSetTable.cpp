@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/UnitNames.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIValueWithUnits.h"
@@ -377,15 +378,14 @@ void CEngineSetTable::markDelay(int row, bool marked)
     QComboBox *box = delayBox(row);
     if (!box)
         return;
-    box->setProperty("invalidDelay", marked);
-    box->lineEdit()->setStyleSheet(marked ? QStringLiteral("background-color: #ffc8c8;") : QString());
-    box->setToolTip(marked ? tr("Not an ejection delay: the previous delay stays.") : QString());
+    markRefusedField(box->lineEdit(), marked ? tr("Not an ejection delay: the previous delay stays.") : QString());
+    box->setToolTip(box->lineEdit()->toolTip());
 }
 
 bool CEngineSetTable::isDelayMarked(int row) const
 {
     QComboBox *box = delayBox(row);
-    return box && box->property("invalidDelay").toBool();
+    return box && isMarkedRefused(box->lineEdit());
 }
 
 void CEngineSetTable::trackChanges(QTableWidgetItem *tableItem)
@@ -396,8 +396,8 @@ void CEngineSetTable::trackChanges(QTableWidgetItem *tableItem)
 
 void CEngineSetTable::useCustomDelay()
 {
-    m_customDelay = m_delayDialog->doubleSpinBox->value();
-    m_delayDialog->accept();
+    if (m_delayDialog->takeDelay(m_customDelay))
+        m_delayDialog->accept();
 }
 
 void CEngineSetTable::cellClicked(QTableWidgetItem *tableItem)

@@ -1,5 +1,8 @@
 #include "simsetup/CSimulationDelayDlg.h"
 
+#include "foundation/QzanPromptService.h"
+#include "foundation/widgets/NumberEntry.h"
+
 #include <algorithm>
 
 namespace {
@@ -36,6 +39,19 @@ void CSimulationDelayDlg::fitToTexts()
                             static_cast<QWidget *>(cancelCustomDelay)})
         right = std::max(right, widget->geometry().right());
     resize(std::max(width(), right + label->x()), height());
+}
+
+bool CSimulationDelayDlg::takeDelay(double &seconds)
+{
+    const QString refusal = doubleSpinBox->refusal(label->text());
+    markRefusedField(doubleSpinBox, refusal);
+    if (!refusal.isEmpty()) {
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, windowTitle(), refusal);
+        return false;
+    }
+    doubleSpinBox->interpretText();
+    seconds = doubleSpinBox->value();
+    return true;
 }
 
 int CSimulationDelayDlg::exec()

@@ -368,7 +368,10 @@ void engineSelector::useCustomDelay()
         m_delayDialog->reject();
         return;
     }
-    m_loadout->setEjectionDelay(m_delayDialog->doubleSpinBox->value());
+    double seconds = 0;
+    if (!m_delayDialog->takeDelay(seconds))
+        return;
+    m_loadout->setEjectionDelay(seconds);
     m_delayDialog->accept();
     m_engineChosen = false;
     m_customDelayPending = true;

@@ -1,5 +1,6 @@
 #include "tarvel/TarvelApp.h"
 
+#include "foundation/QzanNumberText.h"
 #include "tarvel/TarvelController.h"
 
 #include <QFileOpenEvent>
@@ -7,6 +8,7 @@
 TarvelApp::TarvelApp(int &argc, char **argv, TarvelController *controller)
     : QApplication(argc, argv), m_controller(controller)
 {
+    useCNumbersInTheCLibrary();
 }
 
 bool TarvelApp::event(QEvent *event)

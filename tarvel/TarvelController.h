@@ -199,6 +199,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Names each field that holds a text that is not a number, and refuses the save; false when
+    // there is none.
+    bool refusesTypedTexts();
     // The motor table.
     void setupEngineTable();
     void fillEngineTable();

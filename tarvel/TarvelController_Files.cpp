@@ -202,6 +202,8 @@ void TarvelController::FileSave()
         return;
     }
     storeEngineEdits();
+    if (refusesTypedTexts())
+        return;
     if (m_database->hasExtension(m_database->edxExtension())) {
         prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
                            tr("The file %1 is in a format that can only be read.\nUse Save As to save it as a "
@@ -227,6 +229,16 @@ void TarvelController::FileSave()
     } else {
         prompts()->message(m_mainWindow, QzanPromptService::Critical, tr("Tarvel"), m_database->lastError());
     }
+}
+
+bool TarvelController::refusesTypedTexts()
+{
+    const QStringList refusals = textRefusals(m_binders);
+    if (refusals.isEmpty())
+        return false;
+    prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
+                       tr("The file was not saved:\n%1").arg(refusals.join(QLatin1Char('\n'))));
+    return true;
 }
 
 void TarvelController::FileSaveAs()
@@ -263,6 +275,8 @@ void TarvelController::FileSaveAs()
     }
 
     storeEngineEdits();
+    if (refusesTypedTexts())
+        return;
     if (name.endsWith(m_database->raspExtension(), Qt::CaseInsensitive))
         warnRaspLimits();
     if (QFile::exists(name)

@@ -7,6 +7,8 @@
 #include "view3d/RktConsRender.h"
 #include "view3d/View3DLog.h"
 
+#include <QFile>
+
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
@@ -175,7 +177,7 @@ void RktPartActor::radialPosition(double &y, double &z) const
 vtkSTLWriter *RktPartActor::setupStlWriter() const
 {
     vtkSTLWriter *writer = vtkSTLWriter::New();
-    writer->SetFileName(m_stlFileName.toUtf8().constData());
+    writer->SetFileName(QFile::encodeName(m_stlFileName).constData());
     if (m_stlBinary)
         writer->SetFileTypeToBinary();
     else

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QTextStream>
@@ -160,7 +161,7 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
         vtkErrorMacro(<< "no actors found for writing .obj file.");
         return fail(QStringLiteral("no actors found for writing .obj file."));
     }
-    const QFileInfo prefix(QString::fromLatin1(m_filePrefix.c_str()));
+    const QFileInfo prefix(QFile::decodeName(m_filePrefix.c_str()));
     if (m_outputFolder.isEmpty())
         m_outputFolder = prefix.path() + QLatin1Char('/');
     const QString base = prefix.baseName();

@@ -27,6 +27,7 @@ public:
 
     // Textures taken from an actor's property are written upside down (for the visualiser).
     void setExportFlag(bool flip) { m_exportFlag = flip; }
+    // The path of the files in the file system's encoding (QFile::encodeName).
     virtual void SetFilePrefix(const char *prefix);
     virtual const char *GetFilePrefix() const;
     QString outputFolder() const { return m_outputFolder; }

@@ -6,6 +6,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CVersionInfo.h"
 #include "design/CPartTemplateWriters.h"
+#include "foundation/HomeFolder.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
     COrvexApplication application(argc, argv, controller.get());
     QzanDialogPrompts dialogs;
     QzanPromptService::install(&dialogs);
+    if (!hasHomeFolder(QStringLiteral("Orvex"))) {
+        QzanPromptService::install(nullptr);
+        return 1;
+    }
     CPartTemplateWriters templateWriters;
     CTemplateWriters::install(&templateWriters);
     if (View3DWidgets::isEnabled())

@@ -3,11 +3,18 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +63,34 @@ QzanPromptService::Button buttonOf(int standard)
     return QzanPromptService::NoButton;
 }
 
+// A box fits its screen: a text taller than the box may be there scrolls inside it, its buttons in sight.
+int runFitted(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (label && grid && screen) {
+        const QSize room = screen->availableGeometry().size();
+        // The box keeps half the screen's height for its text, and at most two thirds of its width.
+        const int textHeight = room.height() / 2;
+        const int textWidth = std::min(label->sizeHint().width(), room.width() * 2 / 3);
+        label->setWordWrap(true);
+        if (label->heightForWidth(textWidth) > textHeight || label->sizeHint().width() > room.width()) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+            grid->removeWidget(label);
+            auto *area = new QScrollArea(&box);
+            area->setObjectName(QStringLiteral("messageScroll"));
+            area->setFrameShape(QFrame::NoFrame);
+            area->setWidgetResizable(true);
+            area->setWidget(label);
+            area->setFixedSize(textWidth + area->verticalScrollBar()->sizeHint().width(), textHeight);
+            grid->addWidget(area, row, column, rows, columns);
+        }
+    }
+    return box.exec();
+}
+
 // Rich text only where the program wrote a document, whose text starts with a tag: a name or text of
 // a file in the first line of a message is shown as written, never taken for markup that loads files.
 void setTextFormatOf(QMessageBox &box, const QString &text)
@@ -71,7 +106,7 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, cons
     QMessageBox box(icon, title, text, buttons, parent);
     setTextFormatOf(box, text);
     box.setDefaultButton(defaultButton);
-    box.exec();
+    runFitted(box);
     return box.standardButton(box.clickedButton());
 }
 
@@ -106,7 +141,7 @@ int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QStri
         box.setDefaultButton(static_cast<QPushButton *>(added.at(defaultIndex)));
     if (escapeIndex >= 0 && escapeIndex < added.size())
         box.setEscapeButton(added.at(escapeIndex));
-    box.exec();
+    runFitted(box);
     const int chosen = added.indexOf(box.clickedButton());
     return chosen >= 0 ? chosen : escapeIndex;
 }

@@ -2,10 +2,7 @@
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanNumberText.h"
-
-#include <QDoubleValidator>
-#include <QIntValidator>
-#include <QLocale>
+#include "foundation/widgets/NumberEntry.h"
 
 #include <type_traits>
 
@@ -300,17 +297,23 @@ QString UIDataMapBase::valueText() const
 QValidator *UIDataMapBase::createValidator()
 {
     m_validator.reset();
-    if (m_type == TypeDouble) {
-        // Number texts of the binders are written and read in the C locale.
-        auto *validator = new QDoubleValidator;
-        validator->setLocale(QLocale::c());
-        m_validator.reset(validator);
-    } else if (m_type == TypeInt || m_type == TypeLong) {
-        auto *validator = new QIntValidator;
-        validator->setLocale(QLocale::c());
-        m_validator.reset(validator);
-    }
+    if (m_type == TypeDouble)
+        m_validator = std::make_unique<NumberTextValidator>();
+    else if (m_type == TypeInt || m_type == TypeLong)
+        m_validator = std::make_unique<WholeNumberTextValidator>();
     return m_validator.get();
+}
+
+void UIDataMapBase::setRefusedText(QWidget *field, const QString &name, const std::optional<QString> &text)
+{
+    m_refusedText = text;
+    m_refusedFieldName = name;
+    markRefusedField(field, textRefusal());
+}
+
+QString UIDataMapBase::textRefusal() const
+{
+    return m_refusedText ? notANumberRefusal(m_refusedFieldName, *m_refusedText) : QString();
 }
 
 bool guiToValueAll(const UIDataMapList &binders)
@@ -353,4 +356,14 @@ bool anyValueModified(const UIDataMapList &binders)
             return true;
     }
     return false;
+}
+
+QStringList textRefusals(const UIDataMapList &binders)
+{
+    QStringList refusals;
+    for (const UIDataMapBase *binder : binders) {
+        if (binder->holdsRefusedText())
+            refusals.append(binder->textRefusal());
+    }
+    return refusals;
 }

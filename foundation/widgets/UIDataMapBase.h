@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QValidator;
@@ -117,15 +118,24 @@ public:
     QString valueText() const;
 
     // A number validator for the bound type (double or integer), owned by the binder; none for
-    // other types. Replaces an earlier one.
+    // other types. Replaces an earlier one. It accepts the numbers of parseNumberText and drops no
+    // key typed: every other text is left for OK to refuse.
     QValidator *createValidator();
     QValidator *validator() const { return m_validator.get(); }
+
+    // True while the control holds a text that is not a number (the last GUI_to_Value refused it and
+    // left the variable as it was).
+    bool holdsRefusedText() const { return m_refusedText.has_value(); }
+    // What OK says of that text, naming the field; empty without one.
+    QString textRefusal() const;
 
 signals:
     void valueChanged();
 
 protected:
     void bindValue(int type, void *value);
+    // Keeps a refused text of the field and marks the field, or, with no text, clears both.
+    void setRefusedText(QWidget *field, const QString &name, const std::optional<QString> &text);
     bool isBound(int type) const { return m_type == type && m_value; }
     template<class T>
     T &bound() const
@@ -149,6 +159,8 @@ private:
     int m_decimals = 2;
     int m_flags = 0;
     std::unique_ptr<QValidator> m_validator;
+    std::optional<QString> m_refusedText;
+    QString m_refusedFieldName;
 };
 
 using UIDataMapList = QList<UIDataMapBase *>;
@@ -161,3 +173,5 @@ bool saveOriginalValuesAll(const UIDataMapList &binders);
 bool restoreOriginalValuesAll(const UIDataMapList &binders);
 // True when any binder reports a change; false for an empty list.
 bool anyValueModified(const UIDataMapList &binders);
+// The refusals of the binders whose fields hold a text that is not a number, in list order.
+QStringList textRefusals(const UIDataMapList &binders);

@@ -1,5 +1,7 @@
 #include "foundation/widgets/UIEditValue.h"
 
+#include "foundation/widgets/NumberEntry.h"
+
 #include <QDebug>
 #include <QValidator>
 
@@ -48,6 +50,7 @@ bool UIEditValue::Value_to_GUI()
     if (!m_edit)
         return false;
     m_lastText.clear();
+    setRefusedText(m_edit, QString(), std::nullopt);
     m_syncedText = valueText();
     m_edit->setText(*m_syncedText);
     return true;
@@ -65,7 +68,16 @@ bool UIEditValue::GUI_to_Value()
 {
     if (!m_edit)
         return false;
-    takeText(m_edit->text());
+    const QString text = m_edit->text();
+    // A number field keeps its value for a text that is not a number; OK refuses the text. An empty
+    // field stores 0.
+    const bool refused = validator() && m_syncedText != text && !text.trimmed().isEmpty()
+                         && !isNumberText(text, type() != TypeDouble);
+    setRefusedText(m_edit, fieldName(labelOf(m_edit), m_edit->objectName()),
+                   refused ? std::optional<QString>(text) : std::nullopt);
+    if (refused)
+        return false;
+    takeText(text);
     return true;
 }
 

@@ -2,9 +2,8 @@
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/NumberEntry.h"
 
-#include <QCoreApplication>
-#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -352,6 +351,7 @@ void UIValueWithUnits::showInEdit(double shown)
 {
     const QString text = QString::number(shown, 'f', displayDecimals());
     m_syncedText = text;
+    setRefusedText(m_edit, QString(), std::nullopt);
     if (m_edit)
         m_edit->setText(text);
 }
@@ -378,10 +378,13 @@ bool UIValueWithUnits::GUI_to_Value()
     if (!m_edit)
         return true;
     const QString text = m_edit->text();
-    if (m_syncedText == text)
-        return true;
     double shown = 0;
-    if (!parseNumberText(text, shown))
+    const bool synced = m_syncedText == text;
+    const bool isNumber = synced || parseNumberText(text, shown);
+    setRefusedText(m_edit, fieldName(m_label, m_name), isNumber ? std::nullopt : std::optional<QString>(text));
+    if (synced)
+        return true;
+    if (!isNumber)
         return false;
     m_displayValue = shown;
     setDouble(toStored(shown));
@@ -525,18 +528,9 @@ QString UIValueWithUnits::shownWithUnit(double stored) const
 
 QString UIValueWithUnits::rangeRefusal() const
 {
-    QString field;
-    if (const auto *label = qobject_cast<const QLabel *>(m_label.data()))
-        field = label->text();
-    field.remove(QLatin1Char('&'));
-    field = field.trimmed();
-    if (field.endsWith(QLatin1Char(':')))
-        field.chop(1);
-    if (field.isEmpty())
-        field = m_name;
+    const QString field = fieldName(m_label, m_name);
     const QString lowest = QString::number(convert(m_statedMinimum, m_storedUnit, displayUnit()), 'f', displayDecimals());
-    return QCoreApplication::translate("UIValueWithUnits", "%1: %2 is outside its range (%3 to %4).")
-        .arg(field, shownWithUnit(doubleValue()), lowest, shownWithUnit(m_statedMaximum));
+    return outsideRangeRefusal(field, shownWithUnit(doubleValue()), lowest, shownWithUnit(m_statedMaximum));
 }
 
 void UIValueWithUnits::restoreOriginalValue()

@@ -1,3 +1,4 @@
+#include "foundation/HomeFolder.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelApp.h"
@@ -13,6 +14,10 @@ int main(int argc, char **argv)
     auto application = std::make_unique<TarvelApp>(argc, argv, controller.get());
     QzanDialogPrompts prompts;
     QzanPromptService::install(&prompts);
+    if (!hasHomeFolder(QStringLiteral("Tarvel"))) {
+        QzanPromptService::install(nullptr);
+        return 1;
+    }
 
     std::unique_ptr<MainScreen> window(startTarvel(*controller, *application, application->arguments()));
     const int exitCode = application->exec();

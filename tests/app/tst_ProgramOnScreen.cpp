@@ -147,6 +147,40 @@ private slots:
         }
     }
 
+    // Without a home folder the program says so and does not start, writing nothing.
+    void withoutAHomeTheProgramRefusesToStart()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("The program runs on the X server (the app_onscreen test).");
+        XWindows windows;
+        QVERIFY2(windows.isConnected(), "no X server");
+        const QString scratch = orvextest::scratchDir(QStringLiteral("no-home"));
+        QDir(scratch).removeRecursively();
+        QDir().mkpath(scratch + "/runtime");
+        QFile::setPermissions(scratch + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("HOME");
+        environment.insert("XDG_RUNTIME_DIR", scratch + "/runtime");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        program.start(QStringLiteral(ORVEX_PROGRAM), QStringList());
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        const QString box = QStringLiteral("Orvex");
+        const QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!windows.shownTitles().contains(box) && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QTest::qWait(100);
+        QVERIFY2(windows.shownTitles().contains(box), qPrintable(windows.shownTitles().join(" | ")));
+        QVERIFY(!windows.shownTitles().contains(QStringLiteral("Orvex Pro - Untitled")));
+        QVERIFY(windows.requestClose(box));
+        QVERIFY(program.waitForFinished(kExitTimeoutMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"runtime"});
+    }
+
     // A part copied in one program pastes in another through the X clipboard: this program copies,
     // a second one (TestClipboardPeer) pastes and lists its parts.
     void aCopyPastesInAnotherProgram()

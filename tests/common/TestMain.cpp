@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "foundation/QzanNumberText.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -128,6 +130,8 @@ int main(int argc, char **argv)
 
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // As in both programs: the language setting of the environment, numbers of the C library in C.
+    useCNumbersInTheCLibrary();
     // The test data paths are relative to the test program's folder, where CTest starts it too.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     for (void (*setUp)() : setUps())

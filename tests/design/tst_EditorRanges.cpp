@@ -1,6 +1,7 @@
 #include "EditorActions.h"
 #include "ElementComparison.h"
 #include "PartEditorRows.h"
+#include "common/LanguageSetting.h"
 #include "common/TestMain.h"
 
 #include <QLineEdit>
@@ -99,6 +100,57 @@ private slots:
         opened->okButtonClicked();
         QCOMPARE(p.f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
         QCOMPARE(saved.count(), 1);
+    }
+
+    // Under every language setting a field takes a number only in the form 1250.5: any other text is
+    // refused on OK, naming the field and the text, marked in the field, and the part keeps its value.
+    void okRefusesATextThatIsNotANumber_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("storedMm");
+        for (const char *language : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+            for (const char *text : {"25,4", "1,250", "12,5", "1.250,5", "abc"})
+                QTest::addRow("%s %s", text, language) << QByteArray(language) << QString::fromLatin1(text) << -1.0;
+            QTest::addRow("9.5 %s", language) << QByteArray(language) << "9.5" << 9.5;
+            QTest::addRow("12 %s", language) << QByteArray(language) << "12" << 12.0;
+        }
+    }
+    void okRefusesATextThatIsNotANumber()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, typed);
+        QFETCH(double, storedMm);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        const EditorRow row = editorRow("nose cone");
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        auto *edit = p.f.widget<QLineEdit>("noseLenEdit");
+        type(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        opened->okButtonClicked();
+        if (storedMm > 0) {
+            QCOMPARE(p.f.prompts.texts("message"), QStringList{});
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), storedMm);
+            return;
+        }
+        const QString refusal = QStringLiteral("Length: \"%1\" is not a number (numbers are written as 1250.5, with "
+                                               "a point and without thousands separators).").arg(typed);
+        QCOMPARE(p.f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), 100.0);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->toolTip(), refusal);
+        if (QTest::currentDataTag() == QLatin1String("12,5 de_DE.UTF-8"))
+            QVERIFY(opened->dialog()->grab().save(screenshotPath(QStringLiteral("EditorTextRefused"))));
+        // Mended, it is taken and the mark goes.
+        type(edit, QStringLiteral("150"));
+        opened->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), 150.0);
+        QCOMPARE(edit->toolTip(), QString());
     }
 
     // A number typed and left in the edit without leaving it is refused the same.

@@ -1,4 +1,6 @@
+#include "EditorActions.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/LanguageSetting.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
@@ -12,6 +14,7 @@
 #include "svg/widgets/QzanView.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -297,15 +300,21 @@ private slots:
             cEjectionChargeCalculatorDlg &dlg = *c.dialog();
             QLineEdit *edit = dlg.ejectCCdesiredIntPressureLineEdit;
             choose(c, body, 1);
-            dlg.ejectCCdesiredIntPressureSlider->setValue(12);
-            QCOMPARE(edit->text(), QStringLiteral("12"));
-            // In psi, 1 moves the slider to its lowest 8, which it writes back.
+            dlg.ejectCCdesiredIntPressureSlider->setValue(10);
+            QCOMPARE(edit->text(), QStringLiteral("10"));
+            // In psi, the 1 of 12 is below the range: the edit keeps it, the label turns red and the
+            // slider, held at its lowest 8, writes nothing back; the 2 makes 12.
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("1"));
+            QCOMPARE(edit->text(), QStringLiteral("1"));
             QCOMPARE(dlg.ejectCCdesiredIntPressureSlider->value(), 8);
-            QCOMPARE(edit->text(), QStringLiteral("8"));
+            QVERIFY(!labelIsValid(dlg));
+            QCOMPARE(c.getDesiredInternalPressure(), 10.0);
+            QTest::keyClicks(edit, QStringLiteral("2"));
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            QCOMPARE(dlg.ejectCCdesiredIntPressureSlider->value(), 12);
             QVERIFY(labelIsValid(dlg));
-            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+            QCOMPARE(c.getDesiredInternalPressure(), 12.0);
             // An empty edit is out of range: the label turns red and the results stay.
             const QString charge = dlg.ejectCCBPreqEdit->text();
             edit->clear();
@@ -313,33 +322,54 @@ private slots:
                      QStringLiteral("Desired Internal Pressure (Enter pressure within valid range):"));
             QCOMPARE(dlg.ejectCCdesiredIntPressureLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
             QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
-            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+            QCOMPARE(c.getDesiredInternalPressure(), 12.0);
             edit->setText(QStringLiteral("20"));
             QVERIFY(!labelIsValid(dlg));
-            QCOMPARE(c.getDesiredInternalPressure(), 8.0);
+            QCOMPARE(c.getDesiredInternalPressure(), 12.0);
         };
         calculator.OpenDialogue(&rocket);
         QVERIFY(calculator.ran);
     }
 
-    // A typed pressure leaves the slider where the pressure falls, at its end for one beyond it (the
-    // edit takes exponents), and the slider writes its own pressure back, with its charge.
+    // A typed pressure is the pressure, under every language setting, in the form 9.5: the slider
+    // follows it in whole psi, held to its range, and writes nothing back. A pressure outside the
+    // range, or a text that is not such a number, stays in the edit with the red label, and the
+    // pressure and its charge stay as they were.
     void typedPressure_data()
     {
+        QTest::addColumn<QByteArray>("language");
         QTest::addColumn<int>("sliderPsi");
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("shownPsi");
-        QTest::newRow("1e10 typed at 12 psi") << 12 << true << "1e10" << 15;
-        QTest::newRow("5 typed at 8 psi") << 8 << true << "5" << 8;
-        QTest::newRow("0 added to 15 psi") << 15 << false << "0" << 15;
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("slidPsi");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("pressurePsi");
+        // A refused text leaves the pressure of the last text on the way to it that was taken (9 of
+        // 9,5; 10 of 1e10, whose 1e1 is 10), else the slider's.
+        for (const char *language : {"C", "fr_FR.UTF-8"}) {
+            const QByteArray tongue(language);
+            QTest::addRow("12 %s", language) << tongue << 10 << true << "12" << "12" << 12 << true << 12.0;
+            QTest::addRow("9.5 %s", language) << tongue << 12 << true << "9.5" << "9.5" << 9 << true << 9.5;
+            QTest::addRow("9,5 %s", language) << tongue << 12 << true << "9,5" << "9,5" << 9 << false << 9.0;
+            QTest::addRow("1e10 typed at 12 psi %s", language)
+                << tongue << 12 << true << "1e10" << "1e10" << 15 << false << 10.0;
+            QTest::addRow("5 typed at 12 psi %s", language) << tongue << 12 << true << "5" << "5" << 8 << false << 12.0;
+            QTest::addRow("0 added to 15 psi %s", language)
+                << tongue << 15 << false << "0" << "150" << 15 << false << 15.0;
+        }
     }
     void typedPressure()
     {
+        QFETCH(QByteArray, language);
         QFETCH(int, sliderPsi);
         QFETCH(bool, replace);
         QFETCH(QString, typed);
-        QFETCH(int, shownPsi);
+        QFETCH(QString, shown);
+        QFETCH(int, slidPsi);
+        QFETCH(bool, accepted);
+        QFETCH(double, pressurePsi);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
         Global g;
         CRocket rocket;
         CBodyTube *body = oneTube(rocket);
@@ -349,20 +379,47 @@ private slots:
             QLineEdit *edit = dlg.ejectCCdesiredIntPressureLineEdit;
             QSlider *slider = dlg.ejectCCdesiredIntPressureSlider;
             choose(c, body, 1);
-            slider->setValue(shownPsi);
-            const QString charge = dlg.ejectCCBPreqEdit->text();
-            slider->setValue(shownPsi - 1); // so that the slider moves to where the typing starts
             slider->setValue(sliderPsi);
+            const QString charge = dlg.ejectCCBPreqEdit->text();
             if (replace)
                 edit->selectAll();
             else
                 edit->end(false);
             QTest::keyClicks(edit, typed);
-            QCOMPARE(slider->value(), shownPsi);
-            QCOMPARE(edit->text(), QString::number(shownPsi));
-            QVERIFY(labelIsValid(dlg));
-            QCOMPARE(c.getDesiredInternalPressure(), double(shownPsi));
-            QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
+            QCOMPARE(edit->text(), shown);
+            QCOMPARE(slider->value(), slidPsi);
+            QCOMPARE(labelIsValid(dlg), accepted);
+            QCOMPARE(c.getDesiredInternalPressure(), pressurePsi);
+            if (pressurePsi == sliderPsi)
+                QCOMPARE(dlg.ejectCCBPreqEdit->text(), charge);
+            if (QTest::currentDataTag() == QLatin1String("9,5 fr_FR.UTF-8")) {
+                dlg.resize(1000, 700);
+                QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("EjectionChargePressureRefused"))));
+            }
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
+    // The calculator opens no larger than its screen and fits a 1024 x 768 screen with Close in sight.
+    void theCalculatorFitsASmallScreen()
+    {
+        Global g;
+        CRocket rocket;
+        oneTube(rocket);
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            const QSize room = dlg.screen()->availableGeometry().size();
+            QVERIFY2(dlg.width() <= room.width() && dlg.height() <= room.height(), qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(dlg.width()).arg(dlg.height()).arg(room.width()).arg(room.height())));
+            const QSize least = dlg.minimumSize().expandedTo(dlg.minimumSizeHint());
+            QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 768 - 28,
+                     qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
+            dlg.resize(1024 - 16, 768 - 28);
+            QCoreApplication::processEvents();
+            QWidget *close = dlg.buttonBox;
+            QVERIFY(dlg.rect().contains(QRect(close->mapTo(&dlg, QPoint(0, 0)), close->size())));
+            QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("EjectionCharge-1024x768"))));
         };
         calculator.OpenDialogue(&rocket);
         QVERIFY(calculator.ran);

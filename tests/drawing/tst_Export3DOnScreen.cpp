@@ -1,6 +1,7 @@
 #include "render2d/DrawingFixture.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "common/LanguageSetting.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
@@ -9,6 +10,7 @@
 #include "drawing/CExport3DBase.h"
 #include "drawing/CExport3DImageController.h"
 #include "drawing/CExport3DImageDlg.h"
+#include "foundation/QzanNumberText.h"
 #include "view3d/C3DTempController.h"
 #include "view3d/C3DTempDlg.h"
 
@@ -55,6 +57,21 @@ struct Export3DFixture
     }
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 };
+
+// Exports the fixture's rocket as a model through the save dialog's answer; returns the report.
+QString exportModelTo(Export3DFixture &f, const QString &path, const QString &filter)
+{
+    CExport3DBase exporter;
+    exporter.setRocket(&f.rocket);
+    exporter.setDefaultExtension(QStringLiteral(".obj"));
+    if (!exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), QString()))
+        return QStringLiteral("not set up");
+    f.prompts.answer(QStringList{path, filter});
+    if (!exporter.exportModel(nullptr))
+        return QStringLiteral("no file chosen");
+    exporter.DoConversion();
+    return exporter.reportCompleted();
+}
 
 } // namespace
 
@@ -116,6 +133,78 @@ private slots:
             REQUIRE_TOOL(xmllint, "xmllint");
             QCOMPARE(orvextest::xmllintComplaint(xmllint, f.path(written)), QString());
         }
+    }
+
+    // Every model format writes the same bytes under a language setting of decimal commas, or of
+    // Turkish letters, as under C.
+    void modelFilesAreTheSameInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("language");
+        const struct
+        {
+            const char *filter;
+            QStringList files;
+        } formats[] = {{"OBJ (*.obj)", {"model.obj", "model.mtl"}}, {"VRML (*.wrl)", {"model.wrl"}},
+                       {"RenderMan (*.rib)", {"model.rib"}},         {"Open inventor (*.iv)", {"model.iv"}},
+                       {"Geomview (*.oogl)", {"model.oogl"}},         {"X3D (*.x3d)", {"model.x3d"}},
+                       {"POV (*.pov)", {"model.pov"}}};
+        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+            for (const auto &format : formats)
+                QTest::addRow("%s %s", format.filter, language)
+                    << QString::fromLatin1(format.filter) << format.files << QByteArray(language);
+        }
+    }
+    void modelFilesAreTheSameInEveryLanguage()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, language);
+        Export3DFixture f;
+        // The same name both times: some formats hold their own path.
+        const QString written = f.path(files.first());
+        QMap<QString, QByteArray> expected;
+        {
+            const LanguageSetting c(LC_ALL, "C");
+            exportModelTo(f, written, filter);
+        }
+        for (const QString &file : files) {
+            expected.insert(file, contents(f.path(file)));
+            QVERIFY(!expected.value(file).isEmpty());
+            QVERIFY(QFile::remove(f.path(file)));
+        }
+        {
+            SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+            useCNumbersInTheCLibrary();
+            exportModelTo(f, written, filter);
+        }
+        for (const QString &file : files)
+            QCOMPARE(contents(f.path(file)), expected.value(file));
+    }
+
+    // An OBJ model named in Japanese letters is written there, beside a folder whose name has the
+    // same number of question marks, which stays as it was.
+    void aModelNamedInJapaneseLettersIsWrittenThere()
+    {
+        const FileNamesInUtf8 utf8;
+        Export3DFixture f;
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("日本")));
+        // What the names become in Latin-1: a question mark for each letter.
+        const QString marks = QString(2, QLatin1Char('?'));
+        const QString markedModel = marks + QLatin1Char('/') + QString(4, QLatin1Char('?')) + QStringLiteral(".obj");
+        QVERIFY(QDir(f.dir.path()).mkpath(marks));
+        QFile other(f.path(markedModel));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("another model\n");
+        other.close();
+        const QString named = f.path(QStringLiteral("日本/ロケット.obj"));
+        const QString report = exportModelTo(f, named, QStringLiteral("OBJ (*.obj)"));
+        QCOMPARE(report, QStringLiteral("Export completed.\nFile: %1").arg(named));
+        QVERIFY(contents(named).contains("mtllib ロケット.mtl"));
+        QVERIFY(contents(f.path(QStringLiteral("日本/ロケット.mtl"))).contains("newmtl mtl1"));
+        QCOMPARE(contents(f.path(markedModel)), QByteArray("another model\n"));
+        QCOMPARE(QDir(f.path(marks)).entryList(QDir::Files), QStringList{markedModel.section(QLatin1Char('/'), 1)});
     }
 
     void aFailedModelWriteNamesTheFile_data()

@@ -6,11 +6,14 @@
 #include "foundation/widgets/QzanDialogPrompts.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 class TestQzanPromptService : public QObject
@@ -193,6 +196,56 @@ private slots:
             prompts.choice(nullptr, "T", text, {"One", "Two"}, 0, 1);
         QCOMPARE(shownText, text);
         QCOMPARE(shownFormat, format);
+    }
+
+    // A box of any length fits the screen, its buttons in sight and its whole text there to scroll to;
+    // a short text shows as it is.
+    void aMessageBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("lineLength");
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("short message") << 2 << 20 << false << false;
+        QTest::newRow("a report of 300 lines") << 300 << 40 << false << true;
+        QTest::newRow("a question of 300 lines") << 300 << 40 << true << true;
+        QTest::newRow("one word of 4000 characters") << 1 << 4000 << false << true;
+    }
+    void aMessageBoxFitsTheScreen()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, lineLength);
+        QFETCH(bool, question);
+        QFETCH(bool, scrolling);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("Line %1 ").arg(i + 1) + QString(lineLength, QLatin1Char(i % 2 ? 'x' : 'o'));
+        QzanDialogPrompts dialogs;
+        QRect room;
+        QRect frame;
+        QRect button;
+        bool scrolls = false;
+        ModalDriver driver([&](QDialog &dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            room = dialog.screen()->availableGeometry();
+            frame = dialog.frameGeometry();
+            auto *ok = qobject_cast<QMessageBox *>(&dialog)->buttons().first();
+            button = QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size());
+            scrolls = dialog.findChild<QScrollArea *>(QStringLiteral("messageScroll")) != nullptr;
+            if (lines == 300 && !question)
+                QVERIFY(dialog.grab().save(QCoreApplication::applicationDirPath() + "/screenshots/long-message.png"));
+            dialog.reject();
+        });
+        QDir().mkpath(QCoreApplication::applicationDirPath() + "/screenshots");
+        if (question)
+            dialogs.question(nullptr, QStringLiteral("Orvex"), text.join('\n'), QzanPromptService::Yes | QzanPromptService::No,
+                             QzanPromptService::No);
+        else
+            dialogs.message(nullptr, QzanPromptService::Warning, QStringLiteral("Orvex"), text.join('\n'));
+        QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height())));
+        QVERIFY(QRect(QPoint(0, 0), frame.size()).contains(button));
+        QCOMPARE(scrolls, scrolling);
     }
 
     void dialogTextInputKeepsTextWhenCancelled()

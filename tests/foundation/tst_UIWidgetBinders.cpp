@@ -15,10 +15,14 @@
 #include "foundation/widgets/UIToggleButtonValue.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -348,6 +352,59 @@ private slots:
         QCOMPARE(variable, 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(binder.lastText(), QString("12a"));
+    }
+
+    // A number field keeps every key typed; a text that is not a number in the form 1250.5 leaves
+    // the variable, is named for OK to refuse and marks the field, until a number replaces it.
+    void editOfANumberRefusesOtherTexts_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        for (const char *text : {"25,4", "1,250", "12,5", "1.250,5", "1 250"}) {
+            QTest::addRow("double %s", text) << false << QString::fromLatin1(text) << true;
+            QTest::addRow("int %s", text) << true << QString::fromLatin1(text) << true;
+        }
+        QTest::newRow("double 9.5") << false << "9.5" << false;
+        QTest::newRow("int 9.5") << true << "9.5" << true;
+        QTest::newRow("int 12") << true << "12" << false;
+        QTest::newRow("int beyond the int range") << true << "3000000000" << true;
+    }
+    void editOfANumberRefusesOtherTexts()
+    {
+        QFETCH(bool, whole);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        double number = 7;
+        int count = 7;
+        QWidget form;
+        auto &edit = *new QLineEdit(&form);
+        edit.setObjectName(QStringLiteral("countEdit"));
+        (new QLabel(QStringLiteral("&Count:"), &form))->setBuddy(&edit);
+        std::unique_ptr<UIEditValue> binder(whole ? new UIEditValue(nullptr, "i", &edit, &count)
+                                                  : new UIEditValue(nullptr, "d", &edit, &number));
+        binder->Value_to_GUI();
+        edit.selectAll();
+        QTest::keyClicks(&edit, typed);
+        QCOMPARE(edit.text(), typed);
+        QCOMPARE(binder->GUI_to_Value(), !refused);
+        if (!refused) {
+            QCOMPARE(whole ? double(count) : number, typed.toDouble());
+            QCOMPARE(textRefusals({binder.get()}), QStringList{});
+            return;
+        }
+        QCOMPARE(number, 7.0);
+        QCOMPARE(count, 7);
+        const QString refusal = QStringLiteral("Count: \"%1\" is not a number (numbers are written as 1250.5, with a "
+                                               "point and without thousands separators).").arg(typed);
+        QCOMPARE(textRefusals({binder.get()}), QStringList{refusal});
+        QCOMPARE(edit.toolTip(), refusal);
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("3"));
+        QVERIFY(binder->GUI_to_Value());
+        QCOMPARE(whole ? double(count) : number, 3.0);
+        QCOMPARE(textRefusals({binder.get()}), QStringList{});
+        QCOMPARE(edit.toolTip(), QString());
     }
 
     void editTypingWritesOnReturn()

@@ -1,5 +1,6 @@
 #include "FlownDesign.h"
 
+#include "common/LanguageSetting.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "components/CExternalPod.h"
@@ -339,6 +340,24 @@ private slots:
         QVERIFY(lines.size() > 10);
         // Every variable is a column.
         QCOMPARE(lines.at(0).count(',') + 1, simulationVariableCount());
+    }
+
+    // A data folder in a home named in Japanese letters gets the models and the flight data there.
+    void aFolderOfJapaneseLettersGetsTheModels()
+    {
+        const FileNamesInUtf8 utf8;
+        FlownDesign f(QStringLiteral("single_stage_three_fins.rkt"), {{"Motor mount", "OX-D6", 5}});
+        QVERIFY(f.loaded);
+        const QString folder = f.folder.filePath(QStringLiteral("山田/profile-データ"));
+        QVERIFY(QDir().mkpath(folder));
+        visualizerDataExporter exporter;
+        exporter.setDataFolder(folder);
+        QJsonObject built;
+        QVERIFY2(exporter.buildFlightData(built, f.simulation.get(), &f.rocket(), &f.scene),
+                 qPrintable(exporter.errorText()));
+        for (const char *name : {"visualizerData.json", "sustainer.csv", "sustainer.obj", "sustainer.mtl"})
+            QVERIFY2(QFileInfo(folder + QLatin1Char('/') + QLatin1String(name)).size() > 100, name);
+        QVERIFY(!QFileInfo::exists(f.folder.filePath(QString(2, QLatin1Char('?')))));
     }
 
     void threeStageDesignListsBoostersAndItsPod()

@@ -1,3 +1,4 @@
+#include "common/LanguageSetting.h"
 #include "common/NumericCheck.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
@@ -10,6 +11,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 
 #include <QImage>
@@ -132,6 +134,29 @@ class TestQwtPlotManager : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every axis of a plot writes its numbers as the tables beside it do, under every language setting.
+    void axisNumbersInTheTablesForm_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        for (const char *language : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"})
+            QTest::newRow(language) << QByteArray(language);
+    }
+    void axisNumbersInTheTablesForm()
+    {
+        QFETCH(QByteArray, language);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        AmbrixPlot plot;
+        QList<const QwtScaleDraw *> draws{plot.axisScaleDraw(QwtPlot::xBottom)};
+        for (int axis = 0; axis < AmbrixPlot::LeftAxisCount; ++axis)
+            draws << plot.leftAxisWidget(axis)->scaleDraw();
+        for (const QwtScaleDraw *draw : draws) {
+            QCOMPARE(draw->label(0.25).text(), QStringLiteral("0.25"));
+            QCOMPARE(draw->label(1000).text(), QStringLiteral("1000"));
+            QCOMPARE(draw->label(1356.55).text(), QStringLiteral("1356.55"));
+            QCOMPARE(draw->label(-2500).text(), QStringLiteral("-2500"));
+        }
+    }
+
     void fourCurvesGiveFourTitledAxesEachScaledToItsCurve()
     {
         ShownPlot f;

@@ -1,3 +1,4 @@
+#include "common/LanguageSetting.h"
 #include "common/TestMain.h"
 #include "sim6dof/FlightEvents.h"
 #include "sim6dof/KernelGeodesy.h"
@@ -70,6 +71,34 @@ private slots:
         // t > 2 waited for from 3.1 s passes at the first step after 5.1 s.
         EventTrigger trigger;
         setTrigger(trigger, "Tt+", ">> ", 3.05, 2, 0);
+        QVector<Probe> probes;
+        for (int i = 0; i <= 80; ++i)
+            probes.append({2.0 + 0.1 * i, 10});
+        const double fired = firstFiring(trigger, TriggerMode::Recovery, probes);
+        QVERIFY2(fired > 5.1 && fired < 5.25, qPrintable(QString::number(fired)));
+    }
+
+    // A relative criterion's letter means the same under every language setting: under Turkish the
+    // language's upper case of 'i' is not 'I'.
+    void relativeCriterionUnderEveryLanguage_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<QByteArray>("language");
+        for (const char *language : {"C", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
+            for (char kind : {'t', 'i'})
+                QTest::addRow("%c %s", kind, language) << kind << QByteArray(language);
+        }
+    }
+    void relativeCriterionUnderEveryLanguage()
+    {
+        QFETCH(char, kind);
+        QFETCH(QByteArray, language);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        // Waited for from 3.1 s, "> 2 s" of flight time or of time since ignition (the body is
+        // active from 0 s) passes at the first step after 5.1 s.
+        EventTrigger trigger;
+        const char kinds[] = {'T', kind, '+', 0};
+        setTrigger(trigger, kinds, ">> ", 3.05, 2, 0);
         QVector<Probe> probes;
         for (int i = 0; i <= 80; ++i)
             probes.append({2.0 + 0.1 * i, 10});

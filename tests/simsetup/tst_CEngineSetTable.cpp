@@ -1,5 +1,7 @@
 #include "FormContract.h"
 #include "MotorFixture.h"
+#include "common/LanguageSetting.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/widgets/UIEditValue.h"
@@ -257,6 +259,36 @@ private slots:
         emit box->activated(0);
         QCOMPARE(loadout->ejectionDelay(), 8.25);
         QCOMPARE(box->currentText(), QString("8.25"));
+    }
+
+    // A custom delay typed with a decimal comma is refused by Use: the dialog stays open and the
+    // loadout keeps its delay until a number in the form 9.5 is given.
+    void aCustomDelayWithADecimalCommaIsRefused()
+    {
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, "de_DE.UTF-8");
+        Loadouts loadouts;
+        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6", 5);
+        CEngineSetTable table;
+        UIDataMapList binders;
+        table.setDefinition(&loadouts.definition, binders);
+        ScriptedPrompts prompts;
+        ModalDriver typed([&](QDialog &modal) {
+            QDoubleSpinBox *field = table.delayDialog()->doubleSpinBox;
+            field->selectAll();
+            QTest::keyClicks(field, "9,5");
+            QTest::mouseClick(table.delayDialog()->useCustomDelay, Qt::LeftButton);
+            QVERIFY(modal.isVisible());
+            QCOMPARE(prompts.texts("message").size(), 1);
+            QCOMPARE(loadout->ejectionDelay(), 5.0);
+            field->selectAll();
+            QTest::keyClicks(field, "9.5");
+            QTest::mouseClick(table.delayDialog()->useCustomDelay, Qt::LeftButton);
+        });
+        QComboBox *box = table.delayBox(0);
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        QCOMPARE(loadout->ejectionDelay(), 9.5);
+        QCOMPARE(box->currentText(), QString("9.5"));
     }
 
     // Copies the current 18 mm loadout to the other 18 mm mounts, the rotations excepted.

@@ -1,5 +1,7 @@
 #include "FormContract.h"
 #include "TranslationContexts.h"
+#include "common/LanguageSetting.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "simsetup/CSimulationDelayDlg.h"
 #include "simsetup/CSimulationRecDlg.h"
@@ -200,9 +202,8 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::newRow("zero") << "0" << 0.0;
         QTest::newRow("two decimals") << "4.25" << 4.25;
-        QTest::newRow("a third decimal is not taken") << "4.257" << 4.25;
+        QTest::newRow("a third decimal is rounded") << "4.257" << 4.26;
         QTest::newRow("the largest") << "99.99" << 99.99;
-        QTest::newRow("above the largest") << "150" << 15.0;
     }
     void theDelayRange()
     {
@@ -216,6 +217,61 @@ private slots:
         QTest::keyClicks(d.doubleSpinBox, typed);
         d.doubleSpinBox->interpretText();
         QCOMPARE(d.doubleSpinBox->value(), value);
+    }
+
+    // The custom delay is typed in the form 9.5 under every language setting; any other text, or a
+    // delay beyond the field's range, stays in the field, marked, and Use refuses it with a message
+    // naming the field.
+    void aDelayIsTakenOnlyInTheNumberForm_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("refusal");
+        const QString notANumber = QStringLiteral("Custom Delay: \"%1\" is not a number (numbers are written as "
+                                                  "1250.5, with a point and without thousands separators).");
+        for (const char *language : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+            QTest::addRow("9.5 %s", language) << QByteArray(language) << "9.5" << 9.5 << QString();
+            QTest::addRow("12 %s", language) << QByteArray(language) << "12" << 12.0 << QString();
+            for (const char *text : {"9,5", "25,4", "1,250", "1.250,5"})
+                QTest::addRow("%s %s", text, language)
+                    << QByteArray(language) << QString::fromLatin1(text) << -1.0 << notANumber.arg(text);
+            QTest::addRow("150 %s", language) << QByteArray(language) << "150" << -1.0
+                                              << "Custom Delay: 150 is outside its range (0.00 to 99.99).";
+        }
+    }
+    void aDelayIsTakenOnlyInTheNumberForm()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, typed);
+        QFETCH(double, seconds);
+        QFETCH(QString, refusal);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        ScriptedPrompts prompts;
+        CSimulationDelayDlg d;
+        d.doubleSpinBox->setValue(4);
+        d.doubleSpinBox->selectAll();
+        QTest::keyClicks(d.doubleSpinBox, typed);
+        // Leaving the field keeps what was typed.
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(d.doubleSpinBox, &leave);
+        double taken = -1;
+        QCOMPARE(d.takeDelay(taken), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(taken, seconds);
+            QCOMPARE(d.doubleSpinBox->cleanText(), QString::number(seconds, 'f', 2));
+            QVERIFY(prompts.calls().isEmpty());
+            return;
+        }
+        QCOMPARE(taken, -1.0);
+        QCOMPARE(d.doubleSpinBox->cleanText(), typed);
+        QCOMPARE(prompts.texts("message"), QStringList{refusal});
+        QCOMPARE(d.doubleSpinBox->toolTip(), refusal);
+        if (QTest::currentDataTag() == QLatin1String("9,5 de_DE.UTF-8")) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(d.grab().save(screenshotFolder() + "/CSimulationDelayDlg-refused.png"));
+        }
     }
 
     // Inside the modal loop the whole value is selected, so the first key replaces it; also the

@@ -1,3 +1,4 @@
+#include "common/LanguageSetting.h"
 #include "common/ScriptedPrompts.h"
 #include "TarvelTestSupport.h"
 #include "motors/CEngine.h"
@@ -6,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -218,6 +220,58 @@ private slots:
         QVERIFY(!editor->isFileChanged());
         QCOMPARE(readMotors(source)->engines().at(0)->comments(), QStringLiteral("changed"));
         QVERIFY(prompts.calls().isEmpty());
+    }
+
+    // Under every language setting a number field takes only the form 29.5: a save with any other
+    // text in a field is refused, naming the field, and the file stays as it was.
+    void aFieldThatHoldsNoNumberRefusesTheSave_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("savedMm");
+        for (const char *language : {"C", "de_DE.UTF-8"}) {
+            for (const char *text : {"25,4", "1,250", "29,5", "1.250,5"})
+                QTest::addRow("%s %s", text, language) << QByteArray(language) << QString::fromLatin1(text) << -1.0;
+            QTest::addRow("9.5 %s", language) << QByteArray(language) << "9.5" << 9.5;
+            QTest::addRow("12 %s", language) << QByteArray(language) << "12" << 12.0;
+        }
+    }
+    void aFieldThatHoldsNoNumberRefusesTheSave()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, typed);
+        QFETCH(double, savedMm);
+        SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+        const QString folder = freshDir("typed");
+        const QString source = folder + "/motors.oxe";
+        {
+            CEngineDatabase motors;
+            motors.setFileName(folder + "/start.eng");
+            writeFile(motors.fileName(), raspMotors(2));
+            motors.load(false);
+            motors.setFileName(source);
+            QVERIFY(motors.save());
+        }
+        const QByteArray before = readFile(source);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        QLineEdit *edit = editor.window->diameterEdit;
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        emit edit->editingFinished();
+        editor->FileSave();
+        QCOMPARE(edit->text(), typed);
+        if (savedMm > 0) {
+            QVERIFY(prompts.calls().isEmpty());
+            QCOMPARE(readMotors(source)->engines().at(0)->diameterIn(), savedMm);
+            return;
+        }
+        const QString refusal = QStringLiteral("Diameter: \"%1\" is not a number (numbers are written as 1250.5, "
+                                               "with a point and without thousands separators).").arg(typed);
+        QCOMPARE(prompts.texts("message"), QStringList{"The file was not saved:\n" + refusal});
+        QCOMPARE(readFile(source), before);
+        QCOMPARE(edit->toolTip(), refusal);
     }
 
     void savingAReadOnlyFormatIsRefused()

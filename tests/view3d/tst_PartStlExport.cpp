@@ -2,12 +2,15 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
+#include "common/LanguageSetting.h"
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CFinSet.h"
 #include "components/CSubAssembly.h"
 #include "foundation/KeywordNames.h"
+#include "foundation/QzanNumberText.h"
 #include "view3d/CExportSTLDlg.h"
 #include "view3d/ExportPartStl.h"
 
@@ -407,6 +410,46 @@ private slots:
         QVERIFY(std::fabs(box[1] - box[0] - 60) < 1e-3);
         QVERIFY(std::fabs(box[3] - box[2] - 40) < 1e-3);
         QVERIFY(std::fabs(box[5] - box[4] - 3) < 1e-3);
+    }
+
+    // The ASCII template is the same file under every language setting, and lands where named in a
+    // folder of Japanese letters.
+    void asciiTemplateIsTheSameInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("language");
+        for (const char *language : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "tr_TR.UTF-8"}) {
+            QTest::addRow("nose cone %s", language) << 0 << QByteArray(language);
+            QTest::addRow("ring %s", language) << 1 << QByteArray(language);
+            QTest::addRow("fin set %s", language) << 2 << QByteArray(language);
+        }
+    }
+    void asciiTemplateIsTheSameInEveryLanguage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, language);
+        CRocketPart *part = kind == 0 ? static_cast<CRocketPart *>(cone(40, 100))
+                            : kind == 1 ? static_cast<CRocketPart *>(ring(RingUsage::Bulkhead, 39, 0, 10))
+                                        : static_cast<CRocketPart *>(trapezoidFins(3));
+        StlScene scene({part});
+        const FileNamesInUtf8 utf8;
+        QTemporaryDir dir;
+        const QString inC = dir.filePath(QStringLiteral("c.stl"));
+        {
+            const LanguageSetting c(LC_ALL, "C");
+            QVERIFY(exportPartSTL(part, inC, CRender3DOptions(), false));
+        }
+        const QByteArray expected = orvextest::fileBytes(inC);
+        QVERIFY(expected.startsWith("solid"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("日本")));
+        const QString named = dir.filePath(QStringLiteral("日本/ロケット.stl"));
+        {
+            SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
+            useCNumbersInTheCLibrary();
+            QVERIFY(exportPartSTL(part, named, CRender3DOptions(), false));
+        }
+        QCOMPARE(orvextest::fileBytes(named), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"c.stl", "日本"}));
     }
 
     void failedWriteReturnsFalse_data()
