@@ -31,16 +31,16 @@ const char kTabSeparator[] = "[\t]";
 const char kClosingQuote[] = "\xE2\x80\x9D";
 
 const char kOpenFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\n%2.\n");
 const char kNotRegularFile[] = QT_TRANSLATE_NOOP("COXDatabase", "It is not a regular file");
 const char kIndexFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\n%2.\n");
 const char kAppendFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to write database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to write database file: \"%1\"\n%2.\n");
 const char kNoHeader[] = QT_TRANSLATE_NOOP(
     "COXDatabase", "Unable to create database file: \"%1\"\r\nNo header text was provided.\r\n");
 const char kCreateFailure[] = QT_TRANSLATE_NOOP(
-    "COXDatabase", "Unable to create database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    "COXDatabase", "Unable to create database file: \"%1\"\n%2.\n");
 const char kInvalidRecordIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid record index %1");
 const char kAppendModeRewrite[] = QT_TRANSLATE_NOOP("COXDatabase", "WriteRecord not allowed in apend mode.");
 const char kUpdateNotCompleted[] = QT_TRANSLATE_NOOP("COXDatabase", "The database update could not be completed.");
@@ -50,7 +50,7 @@ const char kTempWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Cannot write temp database file:\n\"%1\"\nError: %2.\n");
 const char kInvalidIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid index %1.");
 const char kDeleteTempFailure[] = QT_TRANSLATE_NOOP(
-    "COXDatabase", "Unable to open temp database file: \"%1\"\nError #%2 was encountered.\n");
+    "COXDatabase", "Unable to open temp database file: \"%1\"\n%2.\n");
 const char kWriteFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database write failure on: %1\n%2");
 const char kTempOpenFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to open temp database file: \"%1\"\nError: %2.\n");

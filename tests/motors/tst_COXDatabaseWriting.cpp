@@ -413,7 +413,7 @@ private slots:
         QTest::newRow("write, no temporary file can be made")
             << 0 << "long name" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: ";
         QTest::newRow("delete, no temporary file can be made")
-            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nError #";
+            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nFile name too long.\n";
         QTest::newRow("write, backup cannot be removed")
             << 0 << "bak dir"
             << "Database backup failure on: %1\nCannot remove old backup database file:\n \"%3\"\nError: Remove "
@@ -509,8 +509,8 @@ private slots:
     {
         QTest::addColumn<int>("operation"); // 0 append, 1 create, 2 write
         QTest::addColumn<QString>("message");
-        QTest::newRow("append") << 0 << "Unable to open database file: \"%1\"\r\nError #";
-        QTest::newRow("create") << 1 << "Unable to create database file: \"%1\"\r\nError #";
+        QTest::newRow("append") << 0 << "Unable to open database file: \"%1\"\nNot a directory.\n";
+        QTest::newRow("create") << 1 << "Unable to create database file: \"%1\"\nNot a directory.\n";
         QTest::newRow("write") << 2 << "Database write failure on: %1\nUnable to open temp database file: ";
     }
     void writesFailWhereNoFileCanBe()
@@ -538,7 +538,7 @@ private slots:
         db.setFieldText(0, "x");
         QVERIFY(!db.appendRecord());
         QCOMPARE(prompt.texts("message").size(), 1);
-        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\r\nError #"));
+        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\nNo space left on device.\n"));
     }
 
     void removesItsFile()
