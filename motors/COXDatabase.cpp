@@ -581,6 +581,23 @@ bool COXDatabase::splitFields()
     return true;
 }
 
+QStringList COXDatabase::fieldsOf(const QByteArray &bytes) const
+{
+    QStringList fields;
+    splitStringList(fields, decodeUtf8OrLatin1(bytes), m_separator, true);
+    return fields;
+}
+
+QByteArray COXDatabase::encodedText(const QString &text) const
+{
+    if (m_latin1) {
+        const QByteArray latin1 = text.toLatin1();
+        if (QString::fromLatin1(latin1) == text)
+            return latin1;
+    }
+    return text.toUtf8();
+}
+
 bool COXDatabase::containsValue(int field, const QString &text)
 {
     if (m_appendMode || !open(true))
@@ -598,12 +615,14 @@ bool COXDatabase::ReadRecord(int n, bool split)
     if (!readLineAt(n, bytes)) {
         qWarning().noquote() << "Cannot read record" << n << "of database file" << m_fileName;
         m_line.clear();
+        m_lineBytes.clear();
         m_lineLength = 0;
         m_fields.clear();
         m_fieldCount = 0;
         return false;
     }
     m_line = decodeUtf8OrLatin1(bytes);
+    m_lineBytes = bytes;
     m_lineLength = m_line.size();
     m_currentRecord = n;
     if (split) {
@@ -770,7 +789,7 @@ bool COXDatabase::WriteRecord(int n, bool replace)
     if (n > m_recordCount)
         return reportUpdateFailure(tr(kInvalidRecordIndex).arg(n));
     joinFields();
-    const QByteArray record = m_line.toUtf8();
+    const QByteArray record = encodedText(m_line);
     QString backupName;
     QString tempName;
     QString error;
@@ -897,6 +916,9 @@ bool COXDatabase::buildIndex()
         return false;
     const QByteArray content = m_file.readAll();
     const bool complete = m_file.atEnd();
+    Utf8Validation utf8;
+    utf8.add(content.constData(), content.size());
+    m_latin1 = !utf8.isValid();
     bool lastLineWhole = true;
     for (int start = 0; start < content.size();) {
         const int lineFeed = content.indexOf('\n', start);
@@ -931,6 +953,8 @@ void COXDatabase::reset()
     m_lineLength = 0;
     m_recordCount = 0;
     m_line.clear();
+    m_lineBytes.clear();
+    m_latin1 = false;
     m_parentWidget = nullptr;
     m_lineOffsets.clear();
     m_cachedSize = 0;
@@ -1069,7 +1093,7 @@ bool COXDatabase::copyRecords(QFile &target, int from, int to, QString &error)
             error = tr(kUnreadableRecord).arg(n).arg(m_fileName);
             return false;
         }
-        if (!writeAll(target, decodeUtf8OrLatin1(line).toUtf8() + '\n', error))
+        if (!writeAll(target, line + '\n', error))
             return false;
     }
     return true;
