@@ -41,6 +41,14 @@ const char kDeleteMany[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to
 const char kTitle[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Orvex database");
 const char kWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: %3.\n");
+const char kChangedFile[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\nwas changed since this editor opened it, by another window or "
+                        "program.\n\nReload: show the file as it is now; the edits made here are dropped.\n"
+                        "Overwrite: write this table over it; the other changes are lost.\n"
+                        "Cancel: go on editing; nothing is written.");
+const char kReload[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Reload");
+const char kOverwrite[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Overwrite");
+const char kGoOnEditing[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Cancel");
 const char kUnreadable[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\ncannot be read: %2.\nIt is not shown and stays as it is.");
 const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
@@ -294,7 +302,7 @@ void COXDatabaseTable::setUpHeader()
     verticalHeader()->show();
 }
 
-void COXDatabaseTable::fillRows()
+void COXDatabaseTable::fillRows(bool quiet)
 {
     COXDatabase *database = attachedDatabase();
     if (!database)
@@ -304,6 +312,12 @@ void COXDatabaseTable::fillRows()
     m_edited = false;
     m_unreadable = false;
     m_unreadableRecords.clear();
+    m_records.clear();
+    // The version before the reading: a change while it reads shows at the save.
+    if (m_editable)
+        m_version = CatalogueVersion::of(database->fileName());
+    database->close();
+    database->forgetIndex();
     // A file that cannot be opened has been named; it is not shown.
     if (!database->open(true)) {
         m_unreadable = true;
@@ -323,8 +337,14 @@ void COXDatabaseTable::fillRows()
         setSelectionMode(QAbstractItemView::MultiSelection);
     QString field;
     QStringList unreadable;
+    if (m_editable) {
+        m_records.reserve(records);
+        m_records << (database->ReadRecord(0, false) ? database->recordBytes() : QByteArray());
+    }
     for (int record = 1; record < records; ++record) {
         database->ReadRecord(record, true);
+        if (m_editable)
+            m_records << database->recordBytes();
         const QString problem = m_editable && !m_settingKey.isEmpty()
             ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey, record + 1)
             : QString();
@@ -345,7 +365,7 @@ void COXDatabaseTable::fillRows()
             setItem(record - 1, column, cell);
         }
     }
-    if (!unreadable.isEmpty())
+    if (!unreadable.isEmpty() && !quiet)
         nameUnreadableRecords(unreadable);
     setSortingEnabled(true);
     applyRestoredSort();
@@ -739,7 +759,7 @@ bool COXDatabaseTable::sameChoice(const COXDatabaseColumn &column, const QString
     return code >= 0 && code == choiceCode(column, stored);
 }
 
-QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
+QStringList COXDatabaseTable::rowFields(int row, const QStringList &stored) const
 {
     QStringList fields = stored;
     for (int column = 0; column < m_columns.size(); ++column) {
@@ -757,51 +777,78 @@ QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
             fields << QString();
         fields[field] = COXDatabase::storedFieldText(value);
     }
-    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    return fields;
+}
+
+QByteArray COXDatabaseTable::rowBytes(const COXDatabase &database, int row) const
+{
+    const int record = rowRecord(row) + 1;
+    if (record < 1 || record >= m_records.size())
+        return database.encodedText(rowFields(row, {}).join(QLatin1Char(',')));
+    const QStringList stored = database.fieldsOf(m_records.at(record));
+    const QStringList fields = rowFields(row, stored);
+    return fields == stored ? m_records.at(record) : database.encodedText(fields.join(QLatin1Char(',')));
 }
 
 bool COXDatabaseTable::saveAll()
 {
     COXDatabase *database = attachedDatabase();
-    if (!database || m_unreadable)
+    if (!database || m_unreadable || m_records.isEmpty())
         return false;
     if (!hasEdits())
         return true;
-    database->close();
-    if (!database->ReadRecord(0, true))
-        return false;
-    QStringList header;
-    for (int i = 0; i < database->fieldCount(); ++i) {
-        header << QString();
-        database->fieldText(i, header.last());
+    QByteArray lines = m_records.first() + '\n';
+    for (int row = 0; row < rowCount(); ++row)
+        lines += rowBytes(*database, row) + '\n';
+
+    // The file is replaced only as the version the user knows of: the one the grid was filled from,
+    // or the one the user chose to overwrite.
+    const QString path = database->fileName();
+    CatalogueVersion expected = m_version;
+    for (;;) {
+        CatalogueVersion now;
+        {
+            CatalogueLock lock(path);
+            now = CatalogueVersion::of(path);
+            if (now == expected)
+                return writeLines(*database, lines);
+        }
+        const int answer = QzanPromptService::current()->choice(
+            this, translated(kTitle), translated(kChangedFile).arg(path),
+            {translated(kReload), translated(kOverwrite), translated(kGoOnEditing)}, 2, 2);
+        if (answer == 0)
+            reload(false);
+        if (answer != 1)
+            return false;
+        expected = now;
     }
+}
+
+bool COXDatabaseTable::writeLines(COXDatabase &database, const QByteArray &lines)
+{
+    database.close();
     QString backupName;
     QString tempName;
     QFile temp;
-    if (!database->openTempFile(backupName, tempName, temp))
+    if (!database.openTempFile(backupName, tempName, temp))
         return false;
-
-    QString lines = header.join(QLatin1Char(',')) + QLatin1Char('\n');
-    const int records = database->recordCount();
-    for (int row = 0; row < rowCount(); ++row) {
-        QStringList stored;
-        const int record = rowRecord(row) + 1;
-        if (record > 0 && record < records && database->ReadRecord(record, true)) {
-            for (int i = 0; i < database->fieldCount(); ++i) {
-                stored << QString();
-                database->fieldText(i, stored.last());
-            }
-        }
-        lines += rowLine(row, stored);
-    }
-
     QString reason;
-    if (!writeWhole(temp, lines.toUtf8(), &reason) || !closeTempFile(temp, reason)) {
+    if (!writeWhole(temp, lines, &reason) || !closeTempFile(temp, reason)) {
         temp.close();
         QFile::remove(tempName);
-        database->close();
-        database->showMessage(translated(kWriteFailure).arg(database->fileName(), tempName, reason));
+        database.showMessage(translated(kWriteFailure).arg(database.fileName(), tempName, reason));
         return false;
     }
-    return database->replaceWithTemp(backupName, tempName);
+    if (!database.replaceWithTemp(backupName, tempName))
+        return false;
+    // The grid now shows the file as written.
+    reload(true);
+    return true;
+}
+
+void COXDatabaseTable::reload(bool quiet)
+{
+    setRowCount(0);
+    m_rowsBeingEdited.clear();
+    fillRows(quiet);
 }

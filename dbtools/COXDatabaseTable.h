@@ -1,12 +1,15 @@
 #pragma once
 
+#include "dbtools/CatalogueVersion.h"
 #include "foundation/widgets/QzanTable.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class CGraphDatabase;
 class COXDatabase;
@@ -55,11 +58,13 @@ public:
     // The rows being edited get plain cells holding the edited values again.
     virtual bool commitEdits();
     // Rewrites the attached database from the grid in its row order, through a temporary file and a
-    // backup, when a row was added, deleted or edited; a row's fields that no column shows, or whose
-    // cell still shows what the stored text showed, keep the stored record's text, so a record not
-    // edited is written byte for byte. Without an edit (a sort is none) the file is left as it is. False, with
-    // the file unchanged and the reason shown, when the file could not be replaced, or when it could
-    // not be read.
+    // backup, when a row was added, deleted or edited. Each row is written against the record it was
+    // filled from: its fields that no column shows, or whose cell still shows what the stored text
+    // showed, keep that record's text, and a record not edited is written byte for byte. Without an
+    // edit (a sort is none) the file is left as it is. When the file is no longer the version the grid
+    // was filled from, the user chooses: reload it (the grid shows it as it is, the edits are
+    // dropped), overwrite it, or go on editing. False, with the file unchanged, when it was not
+    // written: the reason was shown or the user chose so.
     bool saveAll();
     // Whether a row was added, deleted or given another value since the grid was filled.
     bool hasEdits() const;
@@ -90,7 +95,8 @@ private:
     void clearColumns();
     void addColumns(const COXDatabaseLayouts::Layout &layout);
     void setUpHeader();
-    void fillRows();
+    // Unreadable records are named unless quiet.
+    void fillRows(bool quiet = false);
     // Columns after the first that have no stored width fit their titles and texts.
     void fitColumns();
     // A list to choose from leaves no empty room beside its last column.
@@ -114,7 +120,14 @@ private:
     bool rowEdited(int row) const;
     // Both texts stand for one choice of the column.
     bool sameChoice(const COXDatabaseColumn &column, const QString &value, const QString &stored) const;
-    QString rowLine(int row, const QStringList &stored) const;
+    // A row's fields, written over those of the record it was filled from (none for a new row).
+    QStringList rowFields(int row, const QStringList &stored) const;
+    // A row's line as it is written, without its line end: the record's bytes when no field changed.
+    QByteArray rowBytes(const COXDatabase &database, int row) const;
+    // Fills the grid from the file again, edits dropped.
+    void reload(bool quiet);
+    // Writes the lines over the file; false, with the reason shown, when that failed.
+    bool writeLines(COXDatabase &database, const QByteArray &lines);
 
     COXDatabase *m_partsDatabase = nullptr;
     COXDatabase *m_materialDatabase = nullptr;
@@ -131,4 +144,8 @@ private:
     QString m_settingKey;
     // The records whose values the editable grid cannot read.
     QSet<int> m_unreadableRecords;
+    // The editable grid's file as it was filled from it: its version, and its records as read,
+    // the header first.
+    CatalogueVersion m_version;
+    QVector<QByteArray> m_records;
 };

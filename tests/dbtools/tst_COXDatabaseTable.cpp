@@ -511,6 +511,31 @@ private slots:
         QCOMPARE(f.read(file), saved);
     }
 
+    // A catalogue read as Latin-1 is written back in Latin-1: the records not edited, the one shown in
+    // grey too, keep their bytes, and the edited one is written in Latin-1.
+    void aLatin1CatalogueStaysLatin1()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        const QByteArray grey = "Soci\xE9t\xE9 Nord,SN-1,Tube \xFF\xFE\xC3,furlong,1,2,3,Kraft paper,,g,1\n";
+        const QByteArray edited = "Soci\xE9t\xE9 Nord,SN-2,Tube \xE0 fentes,mm,20,21,300,Kraft paper,,g,1\n";
+        const QByteArray plain = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5\n";
+        f.write("BTDATA.CSV", header + grey + edited + plain);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        ScriptedPrompts prompts;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.selectRow(1);
+        QVERIFY(table.editSelectedRows());
+        QCOMPARE(qobject_cast<QLineEdit *>(table.cellWidget(1, 2))->text(), QString::fromUtf8("Tube \xC3\xA0 fentes"));
+        qobject_cast<QLineEdit *>(table.cellWidget(1, 6))->setText("310");
+        QVERIFY(table.commitEdits());
+        QVERIFY(table.saveAll());
+        QCOMPARE(f.read("BTDATA.CSV"), header + grey + QByteArray(edited).replace(",300,", ",310,") + plain);
+    }
+
     void aRewriteOfTheSameSizeReadsAfresh()
     {
         DatabaseFixture f;

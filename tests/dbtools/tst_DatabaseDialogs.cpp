@@ -10,12 +10,14 @@
 #include "dbtools/OXDatabaseSaveController.h"
 #include "dbtools/OXDatabaseSelectController.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "model/CBodyTube.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +67,26 @@ bool editorOpens(CPartsDatabase &parts)
     guard.start();
     const int result = editor.editPartsDatabase(nullptr, &parts);
     return opened || result != 0;
+}
+
+// Fin sets whose fields beyond the grid's columns (the tab, fields 15 to 17) differ per record, with
+// their choices stored as codes.
+const QByteArray kFinHeader = "Mfg,PartNo,Description,Units,Root,Tip,Span,Sweep,Thickness,Shape,Edge,Material,"
+                              "SweepMode,ConstThickness,MaxThickAt,TabOffset,TabLength,TabDepth\n";
+const QByteArray kFin1 = "Bravo Rockets,FS-1,Clipped delta,mm,60,30,45,30,3,0,2,Spruce,1,0,0.5,5,40,6\n";
+const QByteArray kFin2 = "Bravo Rockets,FS-2,Swept fin,mm,70,25,50,45,3,0,3,Spruce,1,0,0.5,7,50,8\n";
+const QByteArray kFin3 = "Delta Works,FS-3,Oval fin,mm,80,0,55,0,2.5,1,1,Spruce,0,0,0.5,9,60,10\n";
+const QByteArray kFin4 = "Delta Works,FS-4,Square fin,mm,50,50,40,0,2,0,0,Spruce,1,0,0.5,11,30,12\n";
+const QByteArray kFins = kFinHeader + kFin1 + kFin2 + kFin3 + kFin4;
+
+// The grid row that shows a part number.
+int rowOfPart(const QTableWidget &table, const QString &partNumber)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.item(row, 1) && table.item(row, 1)->text() == partNumber)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -413,6 +435,119 @@ private slots:
         QVERIFY(saveScreenshot(box, "database-unreadable-records"));
         QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + garbled
                                           + "Delta Works,DW-4,Delta body,in,0.95,1,24,Kraft paper\n" + furlongs);
+    }
+
+    // A catalogue that another window or program changed while the editor was open is not written
+    // over without a word: OK names the change and offers to reload the file (the edits are dropped),
+    // to overwrite it with the table (each row with the fields of the record it was filled from) or
+    // to go on editing. Rows are never paired with records of the file's other version.
+    void aCatalogueChangedSinceTheEditorOpenedIsNotWrittenOverSilently_data()
+    {
+        QTest::addColumn<QByteArray>("changed"); // the file as the other program left it
+        QTest::addColumn<int>("answer");         // 0 reload, 1 overwrite, 2 cancel
+        const QByteArray withoutFirst = kFinHeader + kFin2 + kFin3 + kFin4;
+        const QByteArray appended = kFins + "Echo Kits,FS-5,Tiny fin,mm,20,10,15,5,1,0,0,Spruce,1,0,0.5,0,0,0\n"
+            + "Echo Kits,FS-6,Small fin,mm,30,15,20,5,1,0,0,Spruce,1,0,0.5,0,0,0\n";
+        const QByteArray tabChanged = QByteArray(kFins).replace(",0.5,9,60,10", ",0.5,9,65,10");
+        const struct
+        {
+            const char *name;
+            QByteArray changed;
+        } changes[] = {{"a record deleted before the edited one", withoutFirst},
+                       {"records appended, as a merge appends them", appended},
+                       {"a field the grid does not show changed", tabChanged}};
+        const char *answers[] = {"reload", "overwrite", "cancel"};
+        for (const auto &change : changes) {
+            for (int answer = 0; answer < 3; ++answer)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(change.name, answers[answer])))
+                    << change.changed << answer;
+        }
+    }
+    void aCatalogueChangedSinceTheEditorOpenedIsNotWrittenOverSilently()
+    {
+        QFETCH(QByteArray, changed);
+        QFETCH(int, answer);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("FSDATA.CSV", kFins);
+        CPartsDatabase parts(f.path("FSDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        prompts.answer(answer);
+        QString afterOk;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            table.sortItems(1, Qt::DescendingOrder);
+            const int row = rowOfPart(table, "FS-3");
+            table.selectRow(row);
+            QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            qobject_cast<QLineEdit *>(table.cellWidget(row, 2))->setText("Oval fin, long tab");
+            QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            f.write("FSDATA.CSV", changed);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            afterOk = QStringLiteral("open %1 rows %2 edited %3")
+                          .arg(dialog.isVisible())
+                          .arg(table.rowCount())
+                          .arg(rowOfPart(table, "FS-3") >= 0
+                               && table.item(rowOfPart(table, "FS-3"), 2)->text() == "Oval fin, long tab");
+            if (dialog.isVisible())
+                QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+        });
+        const int result = editor.editPartsDatabase(nullptr, &parts);
+        QCOMPARE(prompts.texts("choice"),
+                 QStringList{"The database file:\n\"" + f.path("FSDATA.CSV")
+                             + "\"\nwas changed since this editor opened it, by another window or program.\n\n"
+                               "Reload: show the file as it is now; the edits made here are dropped.\n"
+                               "Overwrite: write this table over it; the other changes are lost.\n"
+                               "Cancel: go on editing; nothing is written."});
+        QCOMPARE(prompts.calls().last().initial.toStringList(), (QStringList{"Reload", "Overwrite", "Cancel"}));
+        const int changedRows = changed.count('\n') - 1;
+        if (answer == 1) {
+            // The table as filled, the edit in its own record: sorted as shown, the tab fields its own.
+            QCOMPARE(result, 1);
+            QCOMPARE(f.read("FSDATA.CSV"),
+                     kFinHeader + kFin4 + QByteArray(kFin3).replace("Oval fin", "Oval fin  long tab") + kFin2 + kFin1);
+            QCOMPARE(f.read("FSDATA.BAK"), changed);
+        } else {
+            QCOMPARE(result, 0);
+            QCOMPARE(f.read("FSDATA.CSV"), changed);
+            QVERIFY(!QFile::exists(f.path("FSDATA.BAK")));
+            QCOMPARE(afterOk, answer == 0 ? QStringLiteral("open 1 rows %1 edited 0").arg(changedRows)
+                                          : QStringLiteral("open 1 rows 4 edited 1"));
+        }
+    }
+
+    // The question, as the program asks it.
+    void theChangedCatalogueQuestionScreenshot()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("FSDATA.CSV", kFins);
+        CPartsDatabase parts(f.path("FSDATA.CSV"));
+        COXDatabaseEditController editor;
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        QString buttons;
+        ModalDriver editing([&](QDialog &) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            table.selectRow(0);
+            QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->setText("Renamed fin");
+            QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            f.write("FSDATA.CSV", kFinHeader + kFin1);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+        });
+        ModalDriver question([&](QDialog &box) {
+            QVERIFY(saveScreenshot(box, "database-editor-file-changed"));
+            for (QPushButton *button : box.findChildren<QPushButton *>())
+                buttons += button->text() + " ";
+            box.reject();
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        QzanPromptService::install(previous);
+        QCOMPARE(buttons, QString("Reload Overwrite Cancel "));
+        QCOMPARE(f.read("FSDATA.CSV"), kFinHeader + kFin1);
     }
 
     void editorKeepsGeometryAndSort()
