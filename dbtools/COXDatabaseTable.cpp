@@ -259,6 +259,7 @@ void COXDatabaseTable::buildEditableColumns()
     if (isDatabaseOf(materialLayout().settingKey)) {
         addColumns(materialLayout());
         m_settingKey = QLatin1String(materialLayout().settingKey);
+        m_newFileHeader = materialLayout().header;
     } else {
         std::size_t count = 0;
         const Layout *layouts = partsLayouts(count);
@@ -274,6 +275,7 @@ void COXDatabaseTable::buildEditableColumns()
         addColumns(partsHeadColumns());
         if (kind)
             addColumns(*kind);
+        m_newFileHeader = kind ? kind->header : partsHeadColumns().header;
     }
     setUpHeader();
     fillRows();
@@ -337,9 +339,10 @@ void COXDatabaseTable::fillRows(bool quiet)
         setSelectionMode(QAbstractItemView::MultiSelection);
     QString field;
     QStringList unreadable;
+    // A file that is not there, or is empty, is written with the header of its kind.
     if (m_editable) {
         m_records.reserve(records);
-        m_records << (database->ReadRecord(0, false) ? database->recordBytes() : QByteArray());
+        m_records << (database->ReadRecord(0, false) ? database->recordBytes() : m_newFileHeader);
     }
     for (int record = 1; record < records; ++record) {
         database->ReadRecord(record, true);
@@ -783,8 +786,14 @@ QStringList COXDatabaseTable::rowFields(int row, const QStringList &stored) cons
 QByteArray COXDatabaseTable::rowBytes(const COXDatabase &database, int row) const
 {
     const int record = rowRecord(row) + 1;
-    if (record < 1 || record >= m_records.size())
-        return database.encodedText(rowFields(row, {}).join(QLatin1Char(',')));
+    if (record < 1 || record >= m_records.size()) {
+        // A new record has as many fields as its header.
+        QStringList fields = rowFields(row, {});
+        const int headerFields = database.fieldsOf(m_records.value(0)).size();
+        while (fields.size() < headerFields)
+            fields << QString();
+        return database.encodedText(fields.join(QLatin1Char(',')));
+    }
     const QStringList stored = database.fieldsOf(m_records.at(record));
     const QStringList fields = rowFields(row, stored);
     return fields == stored ? m_records.at(record) : database.encodedText(fields.join(QLatin1Char(',')));

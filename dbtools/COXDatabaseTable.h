@@ -148,4 +148,6 @@ private:
     // the header first.
     CatalogueVersion m_version;
     QVector<QByteArray> m_records;
+    // The header of a new file of the editable layout's kind.
+    QByteArray m_newFileHeader;
 };

@@ -438,6 +438,7 @@ private slots:
         qobject_cast<QComboBox *>(table.cellWidget(added, 3))->setCurrentText("mm");
         qobject_cast<QLineEdit *>(table.cellWidget(added, 4))->setText("18");
         qobject_cast<QLineEdit *>(table.cellWidget(added, 5))->setText("19.2");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 6))->setText("300");
         qobject_cast<QComboBox *>(table.cellWidget(added, 7))->setCurrentText("Phenolic");
         qobject_cast<QComboBox *>(table.cellWidget(added, 8))->setCurrentText("g");
 
@@ -446,7 +447,7 @@ private slots:
                  QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
                             "Zephyr Hobby,ZH-3,Tube three,furlong,1,1.1,12,Phenolic, spaced note ,g,3\n"
                             "Skyward,ST-10,Tube ten,mm,24.1,25.4,460  5,Kraft paper,keep me,g,12.5,tail\n"
-                            "Aero Nimbus,AN-1,New tube,mm,18,19.2,0,Phenolic,,g,0\n"));
+                            "Aero Nimbus,AN-1,New tube,mm,18,19.2,300,Phenolic,,g,0,\n"));
         QCOMPARE(f.read("BTDATA.BAK"), kBodyTubes);
         QVERIFY(!QFile::exists(f.path("BTDATA.TMP")));
     }

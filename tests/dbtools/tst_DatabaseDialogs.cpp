@@ -15,6 +15,7 @@
 #include "motors/CPartsDatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,6 +88,24 @@ int rowOfPart(const QTableWidget &table, const QString &partNumber)
             return row;
     }
     return -1;
+}
+
+// Fills a row's editors: "column=text" each, a check box checked by "1".
+void fillRow(QTableWidget &table, int row, const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        const int column = cell.section('=', 0, 0).toInt();
+        const QString text = cell.section('=', 1);
+        QWidget *editor = table.cellWidget(row, column);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(text);
+        else if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentText(text);
+        else if (auto *box = qobject_cast<QCheckBox *>(editor))
+            box->setChecked(text == "1");
+        else
+            QFAIL(qPrintable(QStringLiteral("no editor in column %1").arg(column)));
+    }
 }
 
 } // namespace
@@ -548,6 +567,64 @@ private slots:
         QzanPromptService::install(previous);
         QCOMPARE(buttons, QString("Reload Overwrite Cancel "));
         QCOMPARE(f.read("FSDATA.CSV"), kFinHeader + kFin1);
+    }
+
+    // A catalogue that is not there (none ships for sleeves, ring tails and tube fins) opens empty; OK
+    // creates it with the header of its kind and the records added.
+    void okCreatesACatalogueThatIsNotThere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QByteArray>("written");
+        const QStringList head{"0=Echo Kits", "3=mm"};
+        QTest::newRow("sleeves")
+            << "SLDATA.CSV"
+            << head + QStringList{"1=SL-1", "2=Sleeve", "4=24.1", "5=25.4", "6=50", "7=Kraft paper", "8=g", "11=1"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,CG,MassUnits,Mass,AutoSize\n"
+                          "Echo Kits,SL-1,Sleeve,mm,24.1,25.4,50,Kraft paper,0,g,0,1\n");
+        QTest::newRow("ring tails")
+            << "RTDATA.CSV"
+            << head + QStringList{"1=RT-1", "2=Ring tail", "4=40", "5=41.6", "6=30", "7=Kraft paper", "8=3",
+                                  "9=Kraft paper", "10=4", "11=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,TubeMaterial,PylonThickness,Material,PylonCount,"
+                          "CG,MassUnits,Mass\n"
+                          "Echo Kits,RT-1,Ring tail,mm,40,41.6,30,Kraft paper,3,Kraft paper,4,0,g,0\n");
+        QTest::newRow("tube fins")
+            << "TFDATA.CSV"
+            << head + QStringList{"1=TF-1", "2=Tube fins", "4=19.2", "5=18", "6=60",
+                                  "7=Kraft paper", "8=6", "9=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,Count,CG,MassUnits,Mass\n"
+                          "Echo Kits,TF-1,Tube fins,mm,18,19.2,60,Kraft paper,6,0,g,0\n");
+        QTest::newRow("body tubes, the file removed")
+            << "BTDATA.CSV"
+            << head + QStringList{"1=BT-1", "2=Tube", "4=24.1", "5=25.4", "6=457", "7=Kraft paper", "8=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,Reserved,MassUnits,Mass\n"
+                          "Echo Kits,BT-1,Tube,mm,24.1,25.4,457,Kraft paper,,g,0\n");
+    }
+    void okCreatesACatalogueThatIsNotThere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, cells);
+        QFETCH(QByteArray, written);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        CPartsDatabase parts(f.path(file));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        int rowsAtStart = -1;
+        ModalDriver driver([&](QDialog &) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            rowsAtStart = table.rowCount();
+            QTest::mouseClick(editor.dialog()->buttonAdd, Qt::LeftButton);
+            fillRow(table, 0, cells);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        QCOMPARE(rowsAtStart, 0);
+        QCOMPARE(f.read(file), written);
+        QCOMPARE(prompts.calls().size(), 0);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({QFileInfo(file).baseName() + ".*"}, QDir::Files),
+                 QStringList{file});
     }
 
     void editorKeepsGeometryAndSort()
