@@ -137,14 +137,15 @@ double thousandths(double value)
     return std::floor(value * 1000 + 0.5) + 0.0;
 }
 
-// Equal fields of a record match: numbers to a thousandth, other texts ignoring case.
+// Equal fields of a record match: numbers to a thousandth, other texts as they are stored (without
+// blanks around them) ignoring case.
 bool keyFieldsEqual(const QString &a, const QString &b, bool numeric)
 {
     double x = 0;
     double y = 0;
     if (numeric && numberOf(a, x) && numberOf(b, y))
         return thousandths(x) == thousandths(y);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return COXDatabase::storedFieldText(a).compare(COXDatabase::storedFieldText(b), Qt::CaseInsensitive) == 0;
 }
 
 // The text folded code point by code point, as a comparison ignoring case folds it.
@@ -162,7 +163,7 @@ QString fieldKey(const QString &field, bool numeric)
     double value = 0;
     if (numeric && numberOf(field, value))
         return QLatin1Char('n') + QString::number(thousandths(value), 'g', 17);
-    return QLatin1Char('t') + foldedText(field);
+    return QLatin1Char('t') + foldedText(COXDatabase::storedFieldText(field));
 }
 
 // The line without its end: cut at the first carriage return, then at the first line feed.

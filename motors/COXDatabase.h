@@ -46,7 +46,8 @@ public:
     // First data record whose field equals text ignoring case; -1 when the index holds no data record.
     virtual int findRecord(int field, const QString &text);
     // Compares each data record with other's current record from field 0 on, up to the first field
-    // that differs. keyCount 3 skips field 2 and takes numbers equal to a thousandth. The first record
+    // that differs: texts as they are stored (storedFieldText) ignoring case; keyCount 3 skips field 2
+    // and takes numbers equal to a thousandth. The first record
     // with at least keyCount equal fields gives its number and its count; 0 when none matches.
     virtual int findMatchingRecord(const COXDatabase &other, int keyCount, int &record);
     // The count findMatchingRecord gives for two records.
