@@ -55,6 +55,7 @@ const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\nholds records that cannot be edited here; they are shown in grey "
                         "and saved as they are:\n%2");
 const char kUnreadableRecord[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "record %1: %2");
+const char kLine[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "line %1");
 const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
 // Records named in the message at most.
 const int kNamedRecords = 10;
@@ -344,12 +345,14 @@ void COXDatabaseTable::fillRows(bool quiet)
         m_records.reserve(records);
         m_records << (database->ReadRecord(0, false) ? database->recordBytes() : m_newFileHeader);
     }
+    const QStringList header = database->fieldsOf(m_records.value(0));
     for (int record = 1; record < records; ++record) {
         database->ReadRecord(record, true);
         if (m_editable)
             m_records << database->recordBytes();
         const QString problem = m_editable && !m_settingKey.isEmpty()
-            ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey, record + 1)
+            ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey,
+                                                 {translated(kLine).arg(record + 1), header})
             : QString();
         if (!problem.isEmpty()) {
             m_unreadableRecords.insert(record);

@@ -361,7 +361,9 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith("The database file:\n\"" + f.path("BTDATA.CSV") + "\"\ncannot be read: line "),
                  qPrintable(messages.first()));
-        QVERIFY2(messages.first().endsWith(" holds a control character.\nIt is not shown and stays as it is."),
+        QVERIFY2(messages.first().endsWith(" holds NUL characters: the file is not text of 8-bit characters (UTF-16 "
+                                           "text, for one, is not read; UTF-8 and Latin-1 are).\nIt is not shown and "
+                                           "stays as it is."),
                  qPrintable(messages.first()));
         QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
         box.show();
@@ -444,9 +446,10 @@ private slots:
         QCOMPARE(editable, QStringList{"Delta Works"});
         const QStringList messages = prompts.texts("message");
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains("record 1: line 2, column 5 is not a number the column takes"),
+        QVERIFY2(messages.first().contains("record 1: line 2, column \"ID\": \"abc\" is no number (numbers are written as "
+                                                    "25.4 or 1e-3)"),
                  qPrintable(messages.first()));
-        QVERIFY2(messages.first().contains("record 3: line 4, column 4 names no unit the program knows"),
+        QVERIFY2(messages.first().contains("record 3: line 4, column \"Units\": \"furlong\" names no unit the program knows"),
                  qPrintable(messages.first()));
         QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
         box.show();
