@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <unistd.h>
 
@@ -56,6 +57,9 @@ const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
                         "and saved as they are:\n%2");
 const char kUnreadableRecord[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "record %1: %2");
 const char kLine[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "line %1");
+const char kRow[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "row %1");
+const char kNotSaved[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The table is not saved: %1.\nCorrect the row, or delete it, and press OK again.");
 const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
 // Records named in the message at most.
 const int kNamedRecords = 10;
@@ -578,6 +582,9 @@ QWidget *COXDatabaseTable::makeEditor(const COXDatabaseColumn &column, const QSt
         combo->addItems(column.choices);
         combo->setCurrentIndex(-1);
         if (!forNewRow) {
+            // A material the list does not offer (not for this kind, or in no catalogue) stays the record's.
+            if (column.secondParameter == MaterialKind && !text.isEmpty() && indexIgnoringCase(*combo, text) < 0)
+                combo->addItem(text);
             combo->setCurrentIndex(indexIgnoringCase(*combo, text));
             selectChoice(*combo, column, text);
         }
@@ -786,20 +793,76 @@ QStringList COXDatabaseTable::rowFields(int row, const QStringList &stored) cons
     return fields;
 }
 
-QByteArray COXDatabaseTable::rowBytes(const COXDatabase &database, int row) const
+QStringList COXDatabaseTable::storedRecord(const COXDatabase &database, int row) const
 {
     const int record = rowRecord(row) + 1;
-    if (record < 1 || record >= m_records.size()) {
-        // A new record has as many fields as its header.
-        QStringList fields = rowFields(row, {});
+    return record >= 1 && record < m_records.size() ? database.fieldsOf(m_records.at(record)) : QStringList();
+}
+
+QStringList COXDatabaseTable::writtenFields(const COXDatabase &database, int row, const QStringList &stored) const
+{
+    QStringList fields = rowFields(row, stored);
+    // A new record has as many fields as its header.
+    if (stored.isEmpty()) {
         const int headerFields = database.fieldsOf(m_records.value(0)).size();
         while (fields.size() < headerFields)
             fields << QString();
-        return database.encodedText(fields.join(QLatin1Char(',')));
     }
-    const QStringList stored = database.fieldsOf(m_records.at(record));
-    const QStringList fields = rowFields(row, stored);
-    return fields == stored ? m_records.at(record) : database.encodedText(fields.join(QLatin1Char(',')));
+    return fields;
+}
+
+QByteArray COXDatabaseTable::rowBytes(const COXDatabase &database, int row) const
+{
+    const QStringList stored = storedRecord(database, row);
+    const QStringList fields = writtenFields(database, row, stored);
+    if (!stored.isEmpty() && fields == stored)
+        return m_records.at(rowRecord(row) + 1);
+    return database.encodedText(fields.join(QLatin1Char(',')));
+}
+
+QString COXDatabaseTable::rowsProblem(COXDatabase &database)
+{
+    // The columns as the grid names them, the others as the file's header does.
+    QStringList names = database.fieldsOf(m_records.value(0));
+    for (const COXDatabaseColumn *column : qAsConst(m_columns)) {
+        while (names.size() <= column->fieldNumber)
+            names << QString();
+        names[column->fieldNumber] = QString(column->title).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    std::unique_ptr<DatabaseFileCheck::MaterialNames> materials;
+    if (theOrvexGlobal && m_settingKey != QLatin1String(materialLayout().settingKey)) {
+        materials = std::make_unique<DatabaseFileCheck::MaterialNames>(theOrvexGlobal->materialDatabase);
+        theOrvexGlobal->materialDatabase.close();
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const QStringList stored = storedRecord(database, row);
+        const QStringList fields = writtenFields(database, row, stored);
+        if (!stored.isEmpty() && fields == stored)
+            continue;
+        const DatabaseFileCheck::RecordPlace place{translated(kRow).arg(row + 1), names};
+        // Numbers as typed: a decimal comma is refused, not read.
+        QStringList typed;
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const int field = m_columns.at(column)->fieldNumber;
+            while (typed.size() <= field)
+                typed << QString();
+            typed[field] = cellValue(row, column);
+        }
+        QString problem = DatabaseFileCheck::unreadableValue(typed, m_settingKey, place);
+        if (problem.isEmpty())
+            problem = DatabaseFileCheck::recordProblem(fields, m_settingKey, place, stored.isEmpty());
+        // A material the row was given; one it kept is its record's.
+        QStringList given = fields;
+        for (int field = 0; field < given.size() && field < stored.size(); ++field) {
+            if (given.at(field) == stored.at(field))
+                given[field].clear();
+        }
+        if (problem.isEmpty() && materials)
+            problem = DatabaseFileCheck::materialProblem(given, m_settingKey, place, *materials);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 bool COXDatabaseTable::saveAll()
@@ -809,6 +872,13 @@ bool COXDatabaseTable::saveAll()
         return false;
     if (!hasEdits())
         return true;
+    // Rows added or changed are checked as a delivered record is, before anything is written.
+    const QString problem = rowsProblem(*database);
+    if (!problem.isEmpty()) {
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                              translated(kNotSaved).arg(problem));
+        return false;
+    }
     QByteArray lines = m_records.first() + '\n';
     for (int row = 0; row < rowCount(); ++row)
         lines += rowBytes(*database, row) + '\n';

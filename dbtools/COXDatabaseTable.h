@@ -122,8 +122,14 @@ private:
     bool sameChoice(const COXDatabaseColumn &column, const QString &value, const QString &stored) const;
     // A row's fields, written over those of the record it was filled from (none for a new row).
     QStringList rowFields(int row, const QStringList &stored) const;
+    // The fields of the record a row was filled from; none for a new row.
+    QStringList storedRecord(const COXDatabase &database, int row) const;
+    // A row's fields as they are written.
+    QStringList writtenFields(const COXDatabase &database, int row, const QStringList &stored) const;
     // A row's line as it is written, without its line end: the record's bytes when no field changed.
     QByteArray rowBytes(const COXDatabase &database, int row) const;
+    // What is wrong with the first row added or changed; empty when nothing is.
+    QString rowsProblem(COXDatabase &database);
     // Fills the grid from the file again, edits dropped.
     void reload(bool quiet);
     // Writes the lines over the file; false, with the reason shown, when that failed.

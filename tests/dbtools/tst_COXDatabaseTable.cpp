@@ -427,7 +427,7 @@ private slots:
         table.clearSelection();
         table.selectRow(1);
         QVERIFY(table.editSelectedRows());
-        qobject_cast<QLineEdit *>(table.cellWidget(1, 6))->setText(" 460, 5 ");
+        qobject_cast<QLineEdit *>(table.cellWidget(1, 2))->setText(" Tube ten, long ");
         QVERIFY(table.commitEdits());
 
         QVERIFY(table.addRow());
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(f.read("BTDATA.CSV"),
                  QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
                             "Zephyr Hobby,ZH-3,Tube three,furlong,1,1.1,12,Phenolic, spaced note ,g,3\n"
-                            "Skyward,ST-10,Tube ten,mm,24.1,25.4,460  5,Kraft paper,keep me,g,12.5,tail\n"
+                            "Skyward,ST-10,Tube ten  long,mm,24.1,25.4,457,Kraft paper,keep me,g,12.5,tail\n"
                             "Aero Nimbus,AN-1,New tube,mm,18,19.2,300,Phenolic,,g,0,\n"));
         QCOMPARE(f.read("BTDATA.BAK"), kBodyTubes);
         QVERIFY(!QFile::exists(f.path("BTDATA.TMP")));
@@ -595,8 +595,18 @@ private slots:
             qobject_cast<QLineEdit *>(table.cellWidget(1, 4))->setText("24.2");
         if (edit.contains("commit"))
             QVERIFY(table.commitEdits());
-        if (edit == "add")
+        if (edit == "add") {
             QVERIFY(table.addRow());
+            const int added = table.rowCount() - 1;
+            const QStringList texts{"Aero Nimbus", "AN-1", "New tube", "", "18", "19.2", "300"};
+            for (int column = 0; column < texts.size(); ++column) {
+                if (auto *edit = qobject_cast<QLineEdit *>(table.cellWidget(added, column)))
+                    edit->setText(texts.at(column));
+            }
+            qobject_cast<QComboBox *>(table.cellWidget(added, 3))->setCurrentText("mm");
+            qobject_cast<QComboBox *>(table.cellWidget(added, 7))->setCurrentText("Phenolic");
+            qobject_cast<QComboBox *>(table.cellWidget(added, 8))->setCurrentText("g");
+        }
         if (edit == "delete" || edit == "refuse")
             QVERIFY(table.deleteSelectedRows());
         QCOMPARE(table.hasEdits(), written);

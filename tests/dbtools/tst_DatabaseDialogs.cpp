@@ -630,6 +630,91 @@ private slots:
                  QStringList{file});
     }
 
+    // OK checks the rows added or changed before it writes: a number cell takes only a number with a
+    // decimal point (a decimal comma is refused, not read), and the record must describe a part, as a
+    // delivered one must. The first fault is named with its row, column and text, and nothing is
+    // written.
+    void okChecksTheRowsBeforeItWrites_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("problem"); // empty: written
+        QTest::addColumn<QByteArray>("written");
+        const QString noNumber = "row 2, column \"OD\": \"%1\" is no number (numbers are written as 25.4 or 1e-3)";
+        for (const char *text : {"25,4", "1,250", "1.250,5", "12,5", "wide"})
+            QTest::newRow(qPrintable(QStringLiteral("OD typed %1").arg(text)))
+                << false << QStringList{QStringLiteral("5=%1").arg(text)} << noNumber.arg(text) << kTubes;
+        QTest::newRow("OD typed 2.5") << false << QStringList{"5=2.5"} << QString()
+                                      << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95,2.5,18");
+        QTest::newRow("OD typed 1e0") << false << QStringList{"5=1e0"} << QString()
+                                      << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95,1e0,18");
+        QTest::newRow("OD typed 1e308") << false << QStringList{"5=1e308"}
+                                        << "row 2, column \"OD\": \"1e308\" is not a number the column takes" << kTubes;
+        QTest::newRow("OD below the ID") << false << QStringList{"5=0.9"}
+                                         << "row 2, column \"OD\" is not above column \"ID\"" << kTubes;
+        const QStringList whole{"0=Echo Kits", "1=EK-1", "2=Echo tube", "3=mm", "4=30", "5=31", "6=200",
+                                "7=Kraft paper", "8=g"};
+        QTest::newRow("a new row left as it came") << true << QStringList()
+                                                   << "row 5, column \"Manufacturer name\" is empty: records are matched by it"
+                                                   << kTubes;
+        QTest::newRow("a new row of zeros") << true << QStringList{"0=Echo Kits", "1=EK-1", "3=mm", "8=g"}
+                                            << "row 5, column \"Length\" is not above 0" << kTubes;
+        QTest::newRow("a new row, ID 81 in an OD of 56.4") << true << whole + QStringList{"4=81", "5=56.4"}
+                                                            << "row 5, column \"OD\" is not above column \"ID\"" << kTubes;
+        QTest::newRow("a new row without length") << true << whole + QStringList{"6=0"}
+                                                  << "row 5, column \"Length\" is not above 0" << kTubes;
+        QTest::newRow("a new row without its mass unit") << true << QStringList(whole.mid(0, 8))
+                                                         << "row 5, column \"Mass units\" gives no unit" << kTubes;
+        QTest::newRow("a new row with a decimal comma") << true << whole + QStringList{"9=2,5"}
+                                                        << "row 5, column \"Mass\": \"2,5\" is no number (numbers are "
+                                                           "written as 25.4 or 1e-3)"
+                                                        << kTubes;
+        QTest::newRow("a whole new row") << true << whole << QString()
+                                         << kTubes + "Echo Kits,EK-1,Echo tube,mm,30,31,200,Kraft paper,,g,0\n";
+    }
+    void okChecksTheRowsBeforeItWrites()
+    {
+        QFETCH(bool, add);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, problem);
+        QFETCH(QByteArray, written);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseEditController editor;
+        ScriptedPrompts prompts;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            const int row = add ? table.rowCount() : 1;
+            if (add) {
+                QTest::mouseClick(editor.dialog()->buttonAdd, Qt::LeftButton);
+            } else {
+                table.selectRow(row);
+                QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            }
+            fillRow(table, row, cells);
+            if (!add)
+                QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            if (dialog.isVisible()) {
+                if (QTest::currentDataTag() == QByteArray("a new row, ID 81 in an OD of 56.4")) {
+                    QMessageBox box(QMessageBox::Warning, prompts.titles().value(0), prompts.texts("message").value(0));
+                    box.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&box));
+                    QVERIFY(saveScreenshot(box, "database-editor-row-refused"));
+                }
+                QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), problem.isEmpty() ? 1 : 0);
+        QCOMPARE(prompts.texts("message"),
+                 problem.isEmpty() ? QStringList()
+                                   : QStringList{"The table is not saved: " + problem
+                                                 + ".\nCorrect the row, or delete it, and press OK again."});
+        QCOMPARE(f.read("BTDATA.CSV"), written);
+    }
+
     void editorKeepsGeometryAndSort()
     {
         DatabaseFixture f;
