@@ -537,6 +537,36 @@ private slots:
         QCOMPARE(f.read("BTDATA.CSV"), header + grey + QByteArray(edited).replace(",300,", ",310,") + plain);
     }
 
+    // A record's material that the grid's list does not offer (a material not meant for the kind, or
+    // in no catalogue) stays the record's when another cell of the row is edited.
+    void aMaterialTheListDoesNotOfferStays_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::newRow("a material not for body tubes") << "Spruce";
+        QTest::newRow("a material in no catalogue") << "Unobtainium";
+    }
+    void aMaterialTheListDoesNotOfferStays()
+    {
+        QFETCH(QString, material);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        const QByteArray tube = QStringLiteral("Skyward,ST-10,Tube ten,mm,24.1,25.4,457,%1,,g,12.5\n").arg(material).toUtf8();
+        f.write("BTDATA.CSV", header + tube);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        ScriptedPrompts prompts;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.selectRow(0);
+        QVERIFY(table.editSelectedRows());
+        QCOMPARE(qobject_cast<QComboBox *>(table.cellWidget(0, 7))->currentText(), material);
+        qobject_cast<QLineEdit *>(table.cellWidget(0, 6))->setText("610");
+        QVERIFY(table.commitEdits());
+        QVERIFY(table.saveAll());
+        QCOMPARE(f.read("BTDATA.CSV"), header + QByteArray(tube).replace(",457,", ",610,"));
+    }
+
     void aRewriteOfTheSameSizeReadsAfresh()
     {
         DatabaseFixture f;
