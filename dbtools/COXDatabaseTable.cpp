@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -52,6 +53,8 @@ const char kOverwrite[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Overwrite");
 const char kGoOnEditing[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Cancel");
 const char kUnreadable[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\ncannot be read: %2.\nIt is not shown and stays as it is.");
+const char kTooLarge[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\nis not shown: %2.\nIt stays as it is.");
 const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\nholds records that cannot be edited here; they are shown in grey "
                         "and saved as they are:\n%2");
@@ -325,17 +328,8 @@ void COXDatabaseTable::fillRows(bool quiet)
         m_version = CatalogueVersion::of(database->fileName());
     database->close();
     database->forgetIndex();
-    // A file that cannot be opened has been named; it is not shown.
-    if (!database->open(true)) {
+    if (!openShownFile(*database)) {
         m_unreadable = true;
-        return;
-    }
-    const QString problem = DatabaseFileCheck::unreadableLine(*database);
-    if (!problem.isEmpty()) {
-        m_unreadable = true;
-        database->close();
-        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                              translated(kUnreadable).arg(database->fileName(), problem));
         return;
     }
     const int records = database->recordCount();
@@ -354,13 +348,13 @@ void COXDatabaseTable::fillRows(bool quiet)
         database->ReadRecord(record, true);
         if (m_editable)
             m_records << database->recordBytes();
-        const QString problem = m_editable && !m_settingKey.isEmpty()
+        const QString recordProblem = m_editable && !m_settingKey.isEmpty()
             ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey,
                                                  {translated(kLine).arg(record + 1), header})
             : QString();
-        if (!problem.isEmpty()) {
+        if (!recordProblem.isEmpty()) {
             m_unreadableRecords.insert(record);
-            unreadable << translated(kUnreadableRecord).arg(record).arg(problem);
+            unreadable << translated(kUnreadableRecord).arg(record).arg(recordProblem);
         }
         for (int column = 0; column < m_columns.size(); ++column) {
             const COXDatabaseColumn &spec = *m_columns.at(column);
@@ -368,9 +362,9 @@ void COXDatabaseTable::fillRows(bool quiet)
             database->fieldText(spec.fieldNumber, field);
             const QString text = m_editable ? editableCellText(spec, field) : readOnlyCellText(spec, field);
             QTableWidgetItem *cell = plainCell(text, record - 1);
-            if (!problem.isEmpty()) {
+            if (!recordProblem.isEmpty()) {
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-                cell->setToolTip(problem);
+                cell->setToolTip(recordProblem);
             }
             setItem(record - 1, column, cell);
         }
@@ -381,6 +375,28 @@ void COXDatabaseTable::fillRows(bool quiet)
     applyRestoredSort();
     fitColumns();
     fillWidth();
+}
+
+bool COXDatabaseTable::openShownFile(COXDatabase &database)
+{
+    // A catalogue too large is not read whole: its rows would take hundreds of times its size.
+    QString problem = DatabaseFileCheck::sizeProblem(QFileInfo(database.fileName()).size(), 0);
+    // A file that cannot be opened has been named by the database.
+    if (problem.isEmpty() && !database.open(true))
+        return false;
+    if (problem.isEmpty())
+        problem = DatabaseFileCheck::sizeProblem(0, database.recordCount() - 1);
+    const char *text = kTooLarge;
+    if (problem.isEmpty()) {
+        problem = DatabaseFileCheck::unreadableLine(database);
+        text = kUnreadable;
+    }
+    if (problem.isEmpty())
+        return true;
+    database.close();
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                          translated(text).arg(database.fileName(), problem));
+    return false;
 }
 
 void COXDatabaseTable::nameUnreadableRecords(QStringList records)

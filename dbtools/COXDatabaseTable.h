@@ -104,6 +104,9 @@ private:
     // Whether a flag cell is written as a letter: as its text was, or, for a new row, as the first
     // text of its column was.
     bool flagsAsLetters(int row, int column) const;
+    // Opens the attached database for filling the grid; a file that is too large or cannot be read
+    // as lines is named in a message and not shown.
+    bool openShownFile(COXDatabase &database);
     // One message naming the records, at most kNamedRecords of them.
     void nameUnreadableRecords(QStringList records);
     QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;

@@ -305,6 +305,11 @@ QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
     QStringList header;
     if (m_sourceDatabase.ReadRecord(0, true))
         header = m_sourceDatabase.recordFields();
+    // The user's file with the records added stays within a catalogue's bounds.
+    qint64 bytes = hasTarget ? QFileInfo(m_targetPaths.value(m_fileIndex)).size()
+                             : m_sourceDatabase.recordBytes().size() + 1;
+    int records = hasTarget ? m_target.recordCount() - 1 : 0;
+    bool adds = false;
     for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
         if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.recordText().isEmpty())
             continue;
@@ -327,8 +332,14 @@ QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
             problem = DatabaseFileCheck::materialProblem(m_sourceDatabase.recordFields(), settingKey, place, *materials);
         if (!problem.isEmpty())
             return problem;
+        if (!exists) {
+            bytes += m_sourceDatabase.recordBytes().size() + 1;
+            ++records;
+            adds = true;
+        }
     }
-    return QString();
+    const QString problem = adds ? DatabaseFileCheck::sizeProblem(bytes, records) : QString();
+    return problem.isEmpty() ? QString() : translated("merged, your file would be too large: %1").arg(problem);
 }
 
 bool COXDbMerger::mergeRecords(bool material, bool parts)

@@ -15,10 +15,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <map>
 #include <memory>
+
+// The allocator's count of bytes in use: the address sanitizer's own when it replaces malloc.
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATOR_OF_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATOR_OF_SANITIZER 1
+#endif
+#endif
+#if defined(ALLOCATOR_OF_SANITIZER)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -58,6 +73,27 @@ const QByteArray kNoseCones = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,Sh
                               "MassC,MassU,Mass,BaseExt\n"
                               "Skyward,NC-1,Ogive nose,1,100,25.4,0,20,24,1,1,1,Spruce,50,g,4,0\n"
                               "Skyward,NC-2,Cone nose,Inches,4,1,0,1,0.9,0.05,0,2,Spruce,2,oz,0.2,0\n";
+
+// The bytes the process has allocated and not freed.
+qint64 allocatedBytes()
+{
+#if defined(ALLOCATOR_OF_SANITIZER)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return qint64(mallinfo2().uordblks);
+#endif
+}
+
+// A material catalogue of the given number of records, each description padded to the given size.
+QByteArray materials(int records, int description)
+{
+    QByteArray bytes = kMaterialFile.left(kMaterialFile.indexOf('\n') + 1);
+    const QByteArray note = QByteArray(description, 'n');
+    for (int n = 0; n < records; ++n)
+        bytes += "Material " + QByteArray::number(n) + ",g/cm3,0.7," + note
+            + ",a4,a5,Y,Y,N,Y,N,N,N,N,N,Y,N,N,N,N,b20,b21,b22,b23,b24,b25,b26,None,In.,0\n";
+    return bytes;
+}
 
 } // namespace
 
@@ -676,6 +712,62 @@ private slots:
         QVERIFY(!table.saveAll());
         QCOMPARE(f.read("BTDATA.CSV"), bytes);
         QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
+    }
+
+    // A catalogue of more than 10,000 records or 4 MB is named with its bound and not shown, editable
+    // or as a list to choose from: its grid would take hundreds of times its size. One at the bound is
+    // shown, and its grid of the widest layout takes less than 100 MB.
+    void aCatalogueBeyondItsBoundsIsNamedAndNotShown_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("description");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("problem"); // empty: shown
+        const QString tooMany = "it holds 10001 records, more than the 10000 a catalogue may hold";
+        const QString tooLarge = "it is larger than 4 MB, the most a catalogue may be";
+        QTest::newRow("10,000 records") << 10000 << 2 << true << QString();
+        QTest::newRow("10,001 records") << 10001 << 2 << true << tooMany;
+        QTest::newRow("10,001 records to choose from") << 10001 << 2 << false << tooMany;
+        QTest::newRow("over 4 MB") << 1000 << 4200 << true << tooLarge;
+    }
+    void aCatalogueBeyondItsBoundsIsNamedAndNotShown()
+    {
+        QFETCH(int, records);
+        QFETCH(int, description);
+        QFETCH(bool, editable);
+        QFETCH(QString, problem);
+        DatabaseFixture f;
+        const QByteArray bytes = materials(records, description);
+        f.write("MATERIAL.CSV", bytes);
+        CPartsDatabase parts(f.path("MATERIAL.CSV"));
+        ScriptedPrompts prompts;
+        const qint64 before = allocatedBytes();
+        {
+            COXDatabaseTable table;
+            if (editable) {
+                table.setMaterialDatabase(&f.global.materialDatabase);
+                table.buildEditableColumns();
+            } else {
+                table.setPartsDatabase(&parts);
+                table.buildColumns();
+            }
+            const qint64 gridBytes = allocatedBytes() - before;
+            QCOMPARE(table.rowCount(), problem.isEmpty() ? records : 0);
+            QCOMPARE(table.isUnreadable(), !problem.isEmpty());
+            QVERIFY2(gridBytes < 100 * 1024 * 1024, qPrintable(QString::number(gridBytes)));
+            QVERIFY(!table.saveAll() || problem.isEmpty());
+        }
+        QCOMPARE(prompts.texts("message"),
+                 problem.isEmpty() ? QStringList()
+                                   : QStringList{"The database file:\n\"" + f.path("MATERIAL.CSV") + "\"\nis not shown: "
+                                                 + problem + ".\nIt stays as it is."});
+        QCOMPARE(f.read("MATERIAL.CSV"), bytes);
+        if (QTest::currentDataTag() == QByteArray("10,001 records")) {
+            QMessageBox box(QMessageBox::Warning, prompts.titles().first(), prompts.texts("message").first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(saveScreenshot(box, "database-too-large"));
+        }
     }
 
     void failingSaveKeepsTheFile_data()

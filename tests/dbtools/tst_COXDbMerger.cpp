@@ -586,6 +586,36 @@ private slots:
         QCOMPARE(prompts.texts("message"), QStringList());
     }
 
+    // A merge makes no catalogue of more than 10,000 records: a delivered file that would is refused.
+    void aMergeMakesNoCatalogueBeyondItsBound_data()
+    {
+        QTest::addColumn<int>("delivered");
+        QTest::addColumn<QString>("reason"); // empty: merged
+        QTest::newRow("to 10,000 records") << 1 << QString();
+        QTest::newRow("to 10,001 records")
+            << 2 << "merged, your file would be too large: it holds 10001 records, more than the 10000 a catalogue may hold";
+    }
+    void aMergeMakesNoCatalogueBeyondItsBound()
+    {
+        QFETCH(int, delivered);
+        QFETCH(QString, reason);
+        MergeFixture f;
+        QByteArray user = kTubeHeader;
+        for (int n = 0; n < 9999; ++n)
+            user += "Acme Rocketry,AR-" + QByteArray::number(n) + ",Tube,in,1,1.1,18,Paper,0,g,0\n";
+        QByteArray added;
+        for (int n = 0; n < delivered; ++n)
+            added += "Zenith Parts,ZP-" + QByteArray::number(n) + ",Tube,in,1,1.1,18,Paper,0,g,0\n";
+        f.write("BTDATA.CSV", user);
+        f.deliver("BTDATA.CSV", kTubeHeader + added);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), reason.isEmpty() ? user + added : user);
+        const QString report = merger.mergeResultsHtml();
+        if (!reason.isEmpty())
+            QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube", "Refused: " + reason)), qPrintable(report));
+    }
+
     // Random bytes in every delivered file: each is refused and named, no user's file changes or
     // appears, and every delivered file stays, even at start-up.
     void garbageDeliveredFilesAreRefusedWhole()

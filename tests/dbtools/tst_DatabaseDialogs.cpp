@@ -644,8 +644,10 @@ private slots:
         for (const char *text : {"25,4", "1,250", "1.250,5", "12,5", "wide"})
             QTest::newRow(qPrintable(QStringLiteral("OD typed %1").arg(text)))
                 << false << QStringList{QStringLiteral("5=%1").arg(text)} << noNumber.arg(text) << kTubes;
-        QTest::newRow("OD typed 2.5") << false << QStringList{"5=2.5"} << QString()
-                                      << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95,2.5,18");
+        for (const char *text : {"2.5", "9.5", "12"})
+            QTest::newRow(qPrintable(QStringLiteral("OD typed %1").arg(text)))
+                << false << QStringList{QStringLiteral("5=%1").arg(text)} << QString()
+                << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95," + QByteArray(text) + ",18");
         QTest::newRow("OD typed 1e0") << false << QStringList{"5=1e0"} << QString()
                                       << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95,1e0,18");
         QTest::newRow("OD typed 1e308") << false << QStringList{"5=1e308"}
@@ -697,6 +699,9 @@ private slots:
             if (!add)
                 QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
             QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            // A refused text stays in its cell, to be corrected.
+            if (!add && dialog.isVisible())
+                QCOMPARE(table.item(row, 5)->text(), cells.first().section('=', 1));
             if (dialog.isVisible()) {
                 if (QTest::currentDataTag() == QByteArray("a new row, ID 81 in an OD of 56.4")) {
                     QMessageBox box(QMessageBox::Warning, prompts.titles().value(0), prompts.texts("message").value(0));
