@@ -20,8 +20,9 @@ class QRegExp;
 // added columns carried over; counts per file give an HTML report. A delivered file that does not fit
 // its database (DatabaseFileCheck::deliveredFileProblem) is refused whole, named in the report with
 // the reason and stays where it is. A user's file that the merge changes is backed up and rewritten
-// once, through a temporary file, when its merge ends; one it leaves unchanged is not touched. One
-// merger serves one mergeImportFiles and one mergeResultsHtml.
+// once, through a temporary file, when its merge ends, and only as the version the merge read: one
+// that another program changed meanwhile is merged again as it is then. One it leaves unchanged is
+// not touched. One merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
 {
     Q_OBJECT
