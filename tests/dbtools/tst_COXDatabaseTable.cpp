@@ -548,59 +548,49 @@ private slots:
         QCOMPARE(f.read(file), saved);
     }
 
-    // A catalogue read as Latin-1 is written back in Latin-1: the records not edited, the one shown in
-    // grey too, keep their bytes, and the edited one is written in Latin-1.
-    void aLatin1CatalogueStaysLatin1()
+    // An edited row keeps what it did not change: in a catalogue read as Latin-1 the records not
+    // edited, the one shown in grey too, keep their bytes and the edited one is written in Latin-1; a
+    // record's material that the grid's list does not offer (a material not meant for the kind, or in
+    // no catalogue) stays the record's.
+    void anEditedRowKeepsWhatItDidNotChange_data()
     {
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column"); // whose editor shows
+        QTest::addColumn<QString>("shown");
         const QByteArray grey = "Soci\xE9t\xE9 Nord,SN-1,Tube \xFF\xFE\xC3,furlong,1,2,3,Kraft paper,,g,1\n";
-        const QByteArray edited = "Soci\xE9t\xE9 Nord,SN-2,Tube \xE0 fentes,mm,20,21,300,Kraft paper,,g,1\n";
+        const QByteArray edited = "Soci\xE9t\xE9 Nord,SN-2,Tube \xE0 fentes,mm,20,21,457,Kraft paper,,g,1\n";
         const QByteArray plain = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5\n";
-        f.write("BTDATA.CSV", header + grey + edited + plain);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        COXDatabaseTable table;
-        ScriptedPrompts prompts;
-        table.setPartsDatabase(&parts);
-        table.buildEditableColumns();
-        table.selectRow(1);
-        QVERIFY(table.editSelectedRows());
-        QCOMPARE(qobject_cast<QLineEdit *>(table.cellWidget(1, 2))->text(), QString::fromUtf8("Tube \xC3\xA0 fentes"));
-        qobject_cast<QLineEdit *>(table.cellWidget(1, 6))->setText("310");
-        QVERIFY(table.commitEdits());
-        QVERIFY(table.saveAll());
-        QCOMPARE(f.read("BTDATA.CSV"), header + grey + QByteArray(edited).replace(",300,", ",310,") + plain);
+        QTest::newRow("Latin-1") << grey + edited + plain << 1 << 2 << QString::fromUtf8("Tube \xC3\xA0 fentes");
+        for (const char *material : {"Spruce", "Unobtainium"})
+            QTest::newRow(material) << QByteArray(plain).replace("Kraft paper", material) << 0 << 7 << material;
     }
-
-    // A record's material that the grid's list does not offer (a material not meant for the kind, or
-    // in no catalogue) stays the record's when another cell of the row is edited.
-    void aMaterialTheListDoesNotOfferStays_data()
+    void anEditedRowKeepsWhatItDidNotChange()
     {
-        QTest::addColumn<QString>("material");
-        QTest::newRow("a material not for body tubes") << "Spruce";
-        QTest::newRow("a material in no catalogue") << "Unobtainium";
-    }
-    void aMaterialTheListDoesNotOfferStays()
-    {
-        QFETCH(QString, material);
+        QFETCH(QByteArray, records);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
         DatabaseFixture f;
         f.write("MATERIAL.CSV", kMaterialFile);
         const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
-        const QByteArray tube = QStringLiteral("Skyward,ST-10,Tube ten,mm,24.1,25.4,457,%1,,g,12.5\n").arg(material).toUtf8();
-        f.write("BTDATA.CSV", header + tube);
+        f.write("BTDATA.CSV", header + records);
         CPartsDatabase parts(f.path("BTDATA.CSV"));
         COXDatabaseTable table;
         ScriptedPrompts prompts;
         table.setPartsDatabase(&parts);
         table.buildEditableColumns();
-        table.selectRow(0);
+        table.selectRow(row);
         QVERIFY(table.editSelectedRows());
-        QCOMPARE(qobject_cast<QComboBox *>(table.cellWidget(0, 7))->currentText(), material);
-        qobject_cast<QLineEdit *>(table.cellWidget(0, 6))->setText("610");
+        QWidget *editor = table.cellWidget(row, column);
+        const auto *edit = qobject_cast<QLineEdit *>(editor);
+        QCOMPARE(edit ? edit->text() : qobject_cast<QComboBox *>(editor)->currentText(), shown);
+        qobject_cast<QLineEdit *>(table.cellWidget(row, 6))->setText("610");
         QVERIFY(table.commitEdits());
         QVERIFY(table.saveAll());
-        QCOMPARE(f.read("BTDATA.CSV"), header + QByteArray(tube).replace(",457,", ",610,"));
+        QList<QByteArray> lines = records.split('\n');
+        lines[row].replace(",457,", ",610,");
+        QCOMPARE(f.read("BTDATA.CSV"), header + lines.join('\n'));
     }
 
     void aRewriteOfTheSameSizeReadsAfresh()

@@ -90,6 +90,24 @@ int rowOfPart(const QTableWidget &table, const QString &partNumber)
     return -1;
 }
 
+// Rocket > Edit database on a catalogue of the database folder (none for null bytes), beside the
+// material catalogue, with scripted prompts.
+struct EditorOnCatalogue
+{
+    DatabaseFixture f;
+    CPartsDatabase parts;
+    COXDatabaseEditController editor;
+    ScriptedPrompts prompts;
+
+    EditorOnCatalogue(const QString &name, const QByteArray &bytes) : parts(f.path(name))
+    {
+        f.write("MATERIAL.CSV", kMaterialFile);
+        if (!bytes.isNull())
+            f.write(name, bytes);
+    }
+    int edit() { return editor.editPartsDatabase(nullptr, &parts); }
+};
+
 // Fills a row's editors: "column=text" each, a check box checked by "1".
 void fillRow(QTableWidget &table, int row, const QStringList &cells)
 {
@@ -489,12 +507,10 @@ private slots:
     {
         QFETCH(QByteArray, changed);
         QFETCH(int, answer);
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        f.write("FSDATA.CSV", kFins);
-        CPartsDatabase parts(f.path("FSDATA.CSV"));
-        COXDatabaseEditController editor;
-        ScriptedPrompts prompts;
+        EditorOnCatalogue e("FSDATA.CSV", kFins);
+        DatabaseFixture &f = e.f;
+        COXDatabaseEditController &editor = e.editor;
+        ScriptedPrompts &prompts = e.prompts;
         prompts.answer(answer);
         QString afterOk;
         ModalDriver driver([&](QDialog &dialog) {
@@ -515,7 +531,7 @@ private slots:
             if (dialog.isVisible())
                 QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
         });
-        const int result = editor.editPartsDatabase(nullptr, &parts);
+        const int result = e.edit();
         QCOMPARE(prompts.texts("choice"),
                  QStringList{"The database file:\n\"" + f.path("FSDATA.CSV")
                              + "\"\nwas changed since this editor opened it, by another window or program.\n\n"
@@ -542,11 +558,9 @@ private slots:
     // The question, as the program asks it.
     void theChangedCatalogueQuestionScreenshot()
     {
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        f.write("FSDATA.CSV", kFins);
-        CPartsDatabase parts(f.path("FSDATA.CSV"));
-        COXDatabaseEditController editor;
+        EditorOnCatalogue e("FSDATA.CSV", kFins);
+        DatabaseFixture &f = e.f;
+        COXDatabaseEditController &editor = e.editor;
         QzanDialogPrompts dialogs;
         QzanPromptService *previous = QzanPromptService::install(&dialogs);
         QString buttons;
@@ -566,7 +580,7 @@ private slots:
                 buttons += button->text() + " ";
             box.reject();
         });
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 0);
+        QCOMPARE(e.edit(), 0);
         QzanPromptService::install(previous);
         QCOMPARE(buttons, QString("Reload Overwrite Cancel "));
         QCOMPARE(f.read("FSDATA.CSV"), kFinHeader + kFin1);
@@ -609,11 +623,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, cells);
         QFETCH(QByteArray, written);
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        CPartsDatabase parts(f.path(file));
-        COXDatabaseEditController editor;
-        ScriptedPrompts prompts;
+        EditorOnCatalogue e(file, QByteArray());
+        COXDatabaseEditController &editor = e.editor;
         int rowsAtStart = -1;
         ModalDriver driver([&](QDialog &) {
             COXDatabaseTable &table = *editor.dialog()->databaseTable;
@@ -622,11 +633,11 @@ private slots:
             fillRow(table, 0, cells);
             QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
         });
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), 1);
+        QCOMPARE(e.edit(), 1);
         QCOMPARE(rowsAtStart, 0);
-        QCOMPARE(f.read(file), written);
-        QCOMPARE(prompts.calls().size(), 0);
-        QCOMPARE(QDir(f.home.path() + "/Data").entryList({QFileInfo(file).baseName() + ".*"}, QDir::Files),
+        QCOMPARE(e.f.read(file), written);
+        QCOMPARE(e.prompts.calls().size(), 0);
+        QCOMPARE(QDir(e.f.home.path() + "/Data").entryList({QFileInfo(file).baseName() + ".*"}, QDir::Files),
                  QStringList{file});
     }
 
@@ -680,12 +691,9 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(QString, problem);
         QFETCH(QByteArray, written);
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        f.write("BTDATA.CSV", kTubes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        COXDatabaseEditController editor;
-        ScriptedPrompts prompts;
+        EditorOnCatalogue e("BTDATA.CSV", kTubes);
+        COXDatabaseEditController &editor = e.editor;
+        ScriptedPrompts &prompts = e.prompts;
         ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseTable &table = *editor.dialog()->databaseTable;
             const int row = add ? table.rowCount() : 1;
@@ -712,12 +720,12 @@ private slots:
                 QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
             }
         });
-        QCOMPARE(editor.editPartsDatabase(nullptr, &parts), problem.isEmpty() ? 1 : 0);
+        QCOMPARE(e.edit(), problem.isEmpty() ? 1 : 0);
         QCOMPARE(prompts.texts("message"),
                  problem.isEmpty() ? QStringList()
                                    : QStringList{"The table is not saved: " + problem
                                                  + ".\nCorrect the row, or delete it, and press OK again."});
-        QCOMPARE(f.read("BTDATA.CSV"), written);
+        QCOMPARE(e.f.read("BTDATA.CSV"), written);
     }
 
     void editorKeepsGeometryAndSort()
