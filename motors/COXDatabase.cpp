@@ -589,12 +589,12 @@ QStringList COXDatabase::fieldsOf(const QByteArray &bytes) const
     return fields;
 }
 
-QByteArray COXDatabase::encodedText(const QString &text) const
+QByteArray COXDatabase::encoded(const QString &text, bool latin1)
 {
-    if (m_latin1) {
-        const QByteArray latin1 = text.toLatin1();
-        if (QString::fromLatin1(latin1) == text)
-            return latin1;
+    if (latin1) {
+        const QByteArray bytes = text.toLatin1();
+        if (QString::fromLatin1(bytes) == text)
+            return bytes;
     }
     return text.toUtf8();
 }

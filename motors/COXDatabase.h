@@ -105,7 +105,9 @@ public:
     // The file indexed last was read as Latin-1: its bytes are not valid UTF-8.
     bool readsAsLatin1() const { return m_latin1; }
     // The text in the encoding the file was read in; UTF-8 when Latin-1 cannot hold it.
-    QByteArray encodedText(const QString &text) const;
+    QByteArray encodedText(const QString &text) const { return encoded(text, m_latin1); }
+    // The text in Latin-1 when asked and Latin-1 holds it, else in UTF-8.
+    static QByteArray encoded(const QString &text, bool latin1);
     // The line read last held text after a carriage return inside it, which its record leaves out.
     bool recordCutAtReturn() const { return m_cutAtReturn; }
     // True when a data record has field equal to text ignoring case; that record stays current.

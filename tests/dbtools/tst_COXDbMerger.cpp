@@ -489,6 +489,20 @@ private slots:
                  QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
     }
 
+    // A user's file read as Latin-1 is written back in Latin-1: its records keep their bytes, and a
+    // delivered one, UTF-8 in its own file, is added in Latin-1.
+    void aLatin1FileStaysLatin1()
+    {
+        MergeFixture f;
+        const QByteArray user = kTubeHeader + "Soci\xE9t\xE9 Nord,SN-1,Tube \xE0 fentes,mm,20,21,300,Kraft paper,0,g,1\n";
+        f.write("BTDATA.CSV", user);
+        f.deliver("BTDATA.CSV", kTubeHeader + "Soci\xC3\xA9t\xC3\xA9 Nord,SN-2,Tube,mm,30,31,300,Kraft paper,0,g,1\n");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), user + "Soci\xE9t\xE9 Nord,SN-2,Tube,mm,30,31,300,Kraft paper,0,g,1\n");
+        QCOMPARE(f.read("BTDATA.BAK"), user);
+    }
+
     // Two programs started at once merge the same delivered files: each record is in the user's file
     // once, and the backup is the user's file before the first merge, not the file the other wrote.
     void twoMergesAtOnceKeepTheBackupOfTheFirst()
