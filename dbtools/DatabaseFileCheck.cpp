@@ -42,8 +42,7 @@ QString lineProblem(const COXDatabase &database, int line)
         return translated("line %1 is longer than %2 characters").arg(line).arg(DatabaseFileCheck::kLongestLine);
     // UTF-16 text holds a NUL beside every ASCII letter.
     if (database.recordBytes().contains('\0'))
-        return translated("line %1 holds NUL characters: the file is not text of 8-bit characters (UTF-16 text, for "
-                          "one, is not read; UTF-8 and Latin-1 are)")
+        return translated("line %1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read")
             .arg(line);
     if (database.recordCutAtReturn())
         return translated("line %1 holds a carriage return before its end (its lines do not end in line feeds)")

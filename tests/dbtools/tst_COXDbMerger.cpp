@@ -745,8 +745,7 @@ private slots:
             << "line 3 has 12 fields, its header 11";
         QTest::newRow("no user's file, a NUL character")
             << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n'
-            << "line 2 holds NUL characters: the file is not text of 8-bit characters (UTF-16 text, for one, is not "
-               "read; UTF-8 and Latin-1 are)";
+            << "line 2 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read";
         // A file saved as UTF-16, with its byte order mark.
         QByteArray utf16("\xFF\xFE");
         for (const char c : kTubeHeader + kOtherTube) {
@@ -754,8 +753,7 @@ private slots:
         }
         QTest::newRow("UTF-16 text")
             << "BTDATA.CSV" << kTubeHeader + kTube << utf16
-            << "line 1 holds NUL characters: the file is not text of 8-bit characters (UTF-16 text, for one, is not "
-               "read; UTF-8 and Latin-1 are)";
+            << "line 1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read";
         // Records that are no parts: the file is refused whole, whether the record would be added or
         // would replace one of the user's.
         const QByteArray wholeMaterial = "Foam,kg/m3,30,light" + kMaterialTail + "\n";

@@ -379,9 +379,8 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith("The database file:\n\"" + f.path("BTDATA.CSV") + "\"\ncannot be read: line "),
                  qPrintable(messages.first()));
-        QVERIFY2(messages.first().endsWith(" holds NUL characters: the file is not text of 8-bit characters (UTF-16 "
-                                           "text, for one, is not read; UTF-8 and Latin-1 are).\nIt is not shown and "
-                                           "stays as it is."),
+        QVERIFY2(messages.first().endsWith(" holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text "
+                                           "is read.\nIt is not shown and stays as it is."),
                  qPrintable(messages.first()));
         QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
         box.show();
