@@ -851,34 +851,40 @@ QString COXDatabaseTable::rowsProblem(COXDatabase &database)
         theOrvexGlobal->materialDatabase.close();
     }
     for (int row = 0; row < rowCount(); ++row) {
-        const QStringList stored = storedRecord(database, row);
-        const QStringList fields = writtenFields(database, row, stored);
-        if (!stored.isEmpty() && fields == stored)
-            continue;
-        const DatabaseFileCheck::RecordPlace place{translated(kRow).arg(row + 1), names};
-        // Numbers as typed: a decimal comma is refused, not read.
-        QStringList typed;
-        for (int column = 0; column < m_columns.size(); ++column) {
-            const int field = m_columns.at(column)->fieldNumber;
-            while (typed.size() <= field)
-                typed << QString();
-            typed[field] = cellValue(row, column);
-        }
-        QString problem = DatabaseFileCheck::unreadableValue(typed, m_settingKey, place);
-        if (problem.isEmpty())
-            problem = DatabaseFileCheck::recordProblem(fields, m_settingKey, place, stored.isEmpty());
-        // A material the row was given; one it kept is its record's.
-        QStringList given = fields;
-        for (int field = 0; field < given.size() && field < stored.size(); ++field) {
-            if (given.at(field) == stored.at(field))
-                given[field].clear();
-        }
-        if (problem.isEmpty() && materials)
-            problem = DatabaseFileCheck::materialProblem(given, m_settingKey, place, *materials);
+        const QString problem = rowProblem(database, row, {translated(kRow).arg(row + 1), names}, materials.get());
         if (!problem.isEmpty())
             return problem;
     }
     return QString();
+}
+
+QString COXDatabaseTable::rowProblem(const COXDatabase &database, int row, const DatabaseFileCheck::RecordPlace &place,
+                                     const DatabaseFileCheck::MaterialNames *materials) const
+{
+    const QStringList stored = storedRecord(database, row);
+    const QStringList fields = writtenFields(database, row, stored);
+    if (!stored.isEmpty() && fields == stored)
+        return QString();
+    // Numbers as typed: a decimal comma is refused, not read.
+    QStringList typed;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const int field = m_columns.at(column)->fieldNumber;
+        while (typed.size() <= field)
+            typed << QString();
+        typed[field] = cellValue(row, column);
+    }
+    QString problem = DatabaseFileCheck::unreadableValue(typed, m_settingKey, place);
+    if (problem.isEmpty())
+        problem = DatabaseFileCheck::recordProblem(fields, m_settingKey, place, stored.isEmpty());
+    if (!problem.isEmpty() || !materials)
+        return problem;
+    // A material the row was given; one it kept is its record's.
+    QStringList given = fields;
+    for (int field = 0; field < given.size() && field < stored.size(); ++field) {
+        if (given.at(field) == stored.at(field))
+            given[field].clear();
+    }
+    return DatabaseFileCheck::materialProblem(given, m_settingKey, place, *materials);
 }
 
 bool COXDatabaseTable::saveAll()

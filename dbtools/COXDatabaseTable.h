@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbtools/CatalogueVersion.h"
+#include "dbtools/DatabaseFileCheck.h"
 #include "foundation/widgets/QzanTable.h"
 
 #include <QByteArray>
@@ -133,6 +134,9 @@ private:
     QByteArray rowBytes(const COXDatabase &database, int row) const;
     // What is wrong with the first row added or changed; empty when nothing is.
     QString rowsProblem(COXDatabase &database);
+    // What is wrong with a row when it was added or changed, checked as a delivered record is.
+    QString rowProblem(const COXDatabase &database, int row, const DatabaseFileCheck::RecordPlace &place,
+                       const DatabaseFileCheck::MaterialNames *materials) const;
     // Fills the grid from the file again, edits dropped.
     void reload(bool quiet);
     // Writes the lines over the file; false, with the reason shown, when that failed.
