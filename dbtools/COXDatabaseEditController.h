@@ -8,8 +8,10 @@
 class COXDatabase;
 
 // Edits the material database or one parts database as a table: records are added, edited and
-// deleted in the grid, and OK writes the whole table back to the file when something was edited. A
-// failed write leaves the file as it was and the dialog open with the edits. A file the grid cannot
+// deleted in the grid, and OK writes the whole table back to the file when something was edited
+// (COXDatabaseTable::saveAll: rows checked first, a file changed since it opened not written over
+// without the user's word). A refused or failed write leaves the file as it was and the dialog open
+// with the edits. A file the grid cannot
 // read is named in a message and not opened. The grid's sort and column widths and the dialog's
 // geometry are kept in the settings file under the grid's settings name.
 class COXDatabaseEditController : public QWidget

@@ -218,33 +218,49 @@ const ColumnSpec kMaterial[] = {
     flag(19, TR("Tube\ncoupler")),
 };
 
-#define LAYOUT(key, columns, useField) {key, columns, std::size(columns), useField}
-#define EMPTY_LAYOUT(key, useField) {key, nullptr, 0, useField}
+#define LAYOUT(key, columns, useField, header) {key, columns, std::size(columns), useField, header}
+#define EMPTY_LAYOUT(key, useField, header) {key, nullptr, 0, useField, header}
+
+// The column names of new files, as the shipped files name them.
+#define PART_HEAD "Mfg,PartNo,Description,Units,"
+#define MASS_HEAD "CG,MassUnits,Mass"
 
 constexpr int kRocketryUse = 6;
 constexpr int kBodyTubeUse = 7;
 
 const Layout kPartsLayouts[] = {
-    LAYOUT("BodyTubeDatabase", kBodyTube, kBodyTubeUse),
-    LAYOUT("NoseConeDatabase", kNoseCone, kRocketryUse),
-    LAYOUT("TransitionDatabase", kTransition, kRocketryUse),
-    LAYOUT("LaunchLugDatabase", kLaunchLug, kRocketryUse),
-    LAYOUT("FinSetDatabase", kFinSet, kRocketryUse),
-    EMPTY_LAYOUT("CustomFinSetDatabase", kRocketryUse),
-    LAYOUT("BulkheadDatabase", kRing, kRocketryUse),
-    LAYOUT("CRingDatabase", kRing, kRocketryUse),
-    LAYOUT("EngineBlockDatabase", kInnerTube, kRocketryUse),
-    LAYOUT("MassObjectDatabase", kMassObject, kRocketryUse),
-    LAYOUT("ParachuteDatabase", kParachute, kRocketryUse),
-    LAYOUT("StreamerDatabase", kStreamer, kRocketryUse),
-    LAYOUT("SleeveDatabase", kInnerTube, kRocketryUse),
-    LAYOUT("TubeFinDatabase", kTubeFin, kRocketryUse),
-    LAYOUT("RingTailDatabase", kRingTail, kRocketryUse),
-    LAYOUT("TubeCouplerDatabase", kInnerTube, kRocketryUse),
+    LAYOUT("BodyTubeDatabase", kBodyTube, kBodyTubeUse, PART_HEAD "ID,OD,Length,Material,Reserved,MassUnits,Mass"),
+    LAYOUT("NoseConeDatabase", kNoseCone, kRocketryUse,
+           PART_HEAD "Length,Diameter,ShapeParam,ShoulderLength,ShoulderOD,Wall,Shape,Construction,Material,"
+                     MASS_HEAD ",BaseExtension"),
+    LAYOUT("TransitionDatabase", kTransition, kRocketryUse,
+           PART_HEAD "FrontShoulderLength,FrontShoulderDia,FrontDia,Length,RearDia,CoreDia,RearShoulderLength,"
+                     "RearShoulderDia,Wall,Construction,Material," MASS_HEAD ",Shape,ShapeParam"),
+    LAYOUT("LaunchLugDatabase", kLaunchLug, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD),
+    LAYOUT("FinSetDatabase", kFinSet, kRocketryUse,
+           PART_HEAD "Root,Tip,Span,Sweep,Thickness,Shape,Edge,Material,SweepMode,ConstThickness,MaxThickAt,"
+                     "TabOffset,TabLength,TabDepth"),
+    EMPTY_LAYOUT("CustomFinSetDatabase", kRocketryUse,
+                 PART_HEAD "Root,Tip,Span,Sweep,Thickness,Reserved,Edge,Material,PointCount"),
+    LAYOUT("BulkheadDatabase", kRing, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
+    LAYOUT("CRingDatabase", kRing, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
+    LAYOUT("EngineBlockDatabase", kInnerTube, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
+    LAYOUT("MassObjectDatabase", kMassObject, kRocketryUse, PART_HEAD "Name,Type,Length,Material,MassUnits,Mass"),
+    LAYOUT("ParachuteDatabase", kParachute, kRocketryUse,
+           PART_HEAD "Sides,Diameter,SpillHole,Lines,LineLength,LineMaterial,Thickness,Material,MassUnits,Mass,CG,Cd"),
+    LAYOUT("StreamerDatabase", kStreamer, kRocketryUse, PART_HEAD "Length,Width,Thickness,Count,Material," MASS_HEAD),
+    LAYOUT("SleeveDatabase", kInnerTube, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
+    LAYOUT("TubeFinDatabase", kTubeFin, kRocketryUse, PART_HEAD "ID,OD,Length,Material,Count," MASS_HEAD),
+    LAYOUT("RingTailDatabase", kRingTail, kRocketryUse,
+           PART_HEAD "ID,OD,Length,TubeMaterial,PylonThickness,Material,PylonCount," MASS_HEAD),
+    LAYOUT("TubeCouplerDatabase", kInnerTube, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
 };
 
-const Layout kPartsHeadLayout = LAYOUT(nullptr, kPartsHead, kRocketryUse);
-const Layout kMaterialLayout = LAYOUT("MaterialsDatabase", kMaterial, kRocketryUse);
+const Layout kPartsHeadLayout = LAYOUT(nullptr, kPartsHead, kRocketryUse, "Mfg,PartNo,Description,Units");
+const Layout kMaterialLayout =
+    LAYOUT("MaterialsDatabase", kMaterial, kRocketryUse,
+           "Name,Units,Density,,,,Rocketry,BodyTube,FinSet,LaunchLug,ShockCord,NoseCone,Parachute,Streamer,"
+           "Transition,Ring,Bulkhead,EngineBlock,Sleeve,TubeCoupler,,,,,,,,FixedDimension,FixedUnits,FixedValue");
 
 const ColumnSpec kSummaryHead[] = {
     shown(0, TR("Mfg."), TextValue, NoKind),
@@ -275,12 +291,12 @@ const ColumnSpec kLaunchLugSummary[] = {
 };
 
 const Layout kSummaryLayouts[] = {
-    LAYOUT("BodyTubeDatabase", kBodyTubeSummary, kRocketryUse),
-    LAYOUT("NoseConeDatabase", kNoseConeSummary, kRocketryUse),
-    LAYOUT("TransitionDatabase", kTransitionSummary, kRocketryUse),
-    LAYOUT("LaunchLugDatabase", kLaunchLugSummary, kRocketryUse),
+    LAYOUT("BodyTubeDatabase", kBodyTubeSummary, kRocketryUse, nullptr),
+    LAYOUT("NoseConeDatabase", kNoseConeSummary, kRocketryUse, nullptr),
+    LAYOUT("TransitionDatabase", kTransitionSummary, kRocketryUse, nullptr),
+    LAYOUT("LaunchLugDatabase", kLaunchLugSummary, kRocketryUse, nullptr),
 };
-const Layout kSummaryHeadLayout = LAYOUT(nullptr, kSummaryHead, kRocketryUse);
+const Layout kSummaryHeadLayout = LAYOUT(nullptr, kSummaryHead, kRocketryUse, nullptr);
 
 const ColumnSpec kGraph[] = {
     shown(0, TR("Graph name"), TextValue, NoKind),
@@ -290,7 +306,7 @@ const ColumnSpec kGraph[] = {
     shown(9, TR("Y 3"), IntegerValue, NoKind),
     shown(12, TR("Y 4"), IntegerValue, NoKind),
 };
-const Layout kGraphLayout = LAYOUT("GraphDatabase", kGraph, kRocketryUse);
+const Layout kGraphLayout = LAYOUT("GraphDatabase", kGraph, kRocketryUse, nullptr);
 
 const PresetsKind kPresetsKinds[] = {
     {"WindDatabase", TR("Wind preset name")},

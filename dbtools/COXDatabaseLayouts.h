@@ -41,6 +41,7 @@ struct Layout
     const ColumnSpec *columns;
     std::size_t count;
     int materialUseField; // the material flag that filters the material choices
+    const char *header;   // the column names of a new file of the kind; null for none
 };
 
 // The editable layouts of the parts databases, in the order their kinds are tested; count gets their

@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <unistd.h>
 
@@ -41,12 +43,26 @@ const char kDeleteMany[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Do you wish to
 const char kTitle[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Orvex database");
 const char kWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Database write failure on: %1\nCannot write temp database file:\n\"%2\"\nError: %3.\n");
+const char kChangedFile[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\nwas changed since this editor opened it, by another window or "
+                        "program.\n\nReload: show the file as it is now; the edits made here are dropped.\n"
+                        "Overwrite: write this table over it; the other changes are lost.\n"
+                        "Cancel: go on editing; nothing is written.");
+const char kReload[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Reload");
+const char kOverwrite[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Overwrite");
+const char kGoOnEditing[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "Cancel");
 const char kUnreadable[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\ncannot be read: %2.\nIt is not shown and stays as it is.");
+const char kTooLarge[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The database file:\n\"%1\"\nis not shown: %2.\nIt stays as it is.");
 const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\nholds records that cannot be edited here; they are shown in grey "
                         "and saved as they are:\n%2");
 const char kUnreadableRecord[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "record %1: %2");
+const char kLine[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "line %1");
+const char kRow[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "row %1");
+const char kNotSaved[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The table is not saved: %1.\nCorrect the row, or delete it, and press OK again.");
 const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
 // Records named in the message at most.
 const int kNamedRecords = 10;
@@ -251,6 +267,7 @@ void COXDatabaseTable::buildEditableColumns()
     if (isDatabaseOf(materialLayout().settingKey)) {
         addColumns(materialLayout());
         m_settingKey = QLatin1String(materialLayout().settingKey);
+        m_newFileHeader = materialLayout().header;
     } else {
         std::size_t count = 0;
         const Layout *layouts = partsLayouts(count);
@@ -266,6 +283,7 @@ void COXDatabaseTable::buildEditableColumns()
         addColumns(partsHeadColumns());
         if (kind)
             addColumns(*kind);
+        m_newFileHeader = kind ? kind->header : partsHeadColumns().header;
     }
     setUpHeader();
     fillRows();
@@ -294,7 +312,7 @@ void COXDatabaseTable::setUpHeader()
     verticalHeader()->show();
 }
 
-void COXDatabaseTable::fillRows()
+void COXDatabaseTable::fillRows(bool quiet)
 {
     COXDatabase *database = attachedDatabase();
     if (!database)
@@ -304,17 +322,14 @@ void COXDatabaseTable::fillRows()
     m_edited = false;
     m_unreadable = false;
     m_unreadableRecords.clear();
-    // A file that cannot be opened has been named; it is not shown.
-    if (!database->open(true)) {
+    m_records.clear();
+    // The version before the reading: a change while it reads shows at the save.
+    if (m_editable)
+        m_version = CatalogueVersion::of(database->fileName());
+    database->close();
+    database->forgetIndex();
+    if (!openShownFile(*database)) {
         m_unreadable = true;
-        return;
-    }
-    const QString problem = DatabaseFileCheck::unreadableLine(*database);
-    if (!problem.isEmpty()) {
-        m_unreadable = true;
-        database->close();
-        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
-                                              translated(kUnreadable).arg(database->fileName(), problem));
         return;
     }
     const int records = database->recordCount();
@@ -323,14 +338,23 @@ void COXDatabaseTable::fillRows()
         setSelectionMode(QAbstractItemView::MultiSelection);
     QString field;
     QStringList unreadable;
+    // A file that is not there, or is empty, is written with the header of its kind.
+    if (m_editable) {
+        m_records.reserve(records);
+        m_records << (database->ReadRecord(0, false) ? database->recordBytes() : m_newFileHeader);
+    }
+    const QStringList header = database->fieldsOf(m_records.value(0));
     for (int record = 1; record < records; ++record) {
         database->ReadRecord(record, true);
-        const QString problem = m_editable && !m_settingKey.isEmpty()
-            ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey, record + 1)
+        if (m_editable)
+            m_records << database->recordBytes();
+        const QString recordProblem = m_editable && !m_settingKey.isEmpty()
+            ? DatabaseFileCheck::unreadableValue(database->recordFields(), m_settingKey,
+                                                 {translated(kLine).arg(record + 1), header})
             : QString();
-        if (!problem.isEmpty()) {
+        if (!recordProblem.isEmpty()) {
             m_unreadableRecords.insert(record);
-            unreadable << translated(kUnreadableRecord).arg(record).arg(problem);
+            unreadable << translated(kUnreadableRecord).arg(record).arg(recordProblem);
         }
         for (int column = 0; column < m_columns.size(); ++column) {
             const COXDatabaseColumn &spec = *m_columns.at(column);
@@ -338,19 +362,41 @@ void COXDatabaseTable::fillRows()
             database->fieldText(spec.fieldNumber, field);
             const QString text = m_editable ? editableCellText(spec, field) : readOnlyCellText(spec, field);
             QTableWidgetItem *cell = plainCell(text, record - 1);
-            if (!problem.isEmpty()) {
+            if (!recordProblem.isEmpty()) {
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-                cell->setToolTip(problem);
+                cell->setToolTip(recordProblem);
             }
             setItem(record - 1, column, cell);
         }
     }
-    if (!unreadable.isEmpty())
+    if (!unreadable.isEmpty() && !quiet)
         nameUnreadableRecords(unreadable);
     setSortingEnabled(true);
     applyRestoredSort();
     fitColumns();
     fillWidth();
+}
+
+bool COXDatabaseTable::openShownFile(COXDatabase &database)
+{
+    // A catalogue too large is not read whole: its rows would take hundreds of times its size.
+    QString problem = DatabaseFileCheck::sizeProblem(QFileInfo(database.fileName()).size(), 0);
+    // A file that cannot be opened has been named by the database.
+    if (problem.isEmpty() && !database.open(true))
+        return false;
+    if (problem.isEmpty())
+        problem = DatabaseFileCheck::sizeProblem(0, database.recordCount() - 1);
+    const char *text = kTooLarge;
+    if (problem.isEmpty()) {
+        problem = DatabaseFileCheck::unreadableLine(database);
+        text = kUnreadable;
+    }
+    if (problem.isEmpty())
+        return true;
+    database.close();
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                          translated(text).arg(database.fileName(), problem));
+    return false;
 }
 
 void COXDatabaseTable::nameUnreadableRecords(QStringList records)
@@ -552,6 +598,9 @@ QWidget *COXDatabaseTable::makeEditor(const COXDatabaseColumn &column, const QSt
         combo->addItems(column.choices);
         combo->setCurrentIndex(-1);
         if (!forNewRow) {
+            // A material the list does not offer (not for this kind, or in no catalogue) stays the record's.
+            if (column.secondParameter == MaterialKind && !text.isEmpty() && indexIgnoringCase(*combo, text) < 0)
+                combo->addItem(text);
             combo->setCurrentIndex(indexIgnoringCase(*combo, text));
             selectChoice(*combo, column, text);
         }
@@ -739,7 +788,7 @@ bool COXDatabaseTable::sameChoice(const COXDatabaseColumn &column, const QString
     return code >= 0 && code == choiceCode(column, stored);
 }
 
-QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
+QStringList COXDatabaseTable::rowFields(int row, const QStringList &stored) const
 {
     QStringList fields = stored;
     for (int column = 0; column < m_columns.size(); ++column) {
@@ -757,51 +806,153 @@ QString COXDatabaseTable::rowLine(int row, const QStringList &stored) const
             fields << QString();
         fields[field] = COXDatabase::storedFieldText(value);
     }
-    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    return fields;
+}
+
+QStringList COXDatabaseTable::storedRecord(const COXDatabase &database, int row) const
+{
+    const int record = rowRecord(row) + 1;
+    return record >= 1 && record < m_records.size() ? database.fieldsOf(m_records.at(record)) : QStringList();
+}
+
+QStringList COXDatabaseTable::writtenFields(const COXDatabase &database, int row, const QStringList &stored) const
+{
+    QStringList fields = rowFields(row, stored);
+    // A new record has as many fields as its header.
+    if (stored.isEmpty()) {
+        const int headerFields = database.fieldsOf(m_records.value(0)).size();
+        while (fields.size() < headerFields)
+            fields << QString();
+    }
+    return fields;
+}
+
+QByteArray COXDatabaseTable::rowBytes(const COXDatabase &database, int row) const
+{
+    const QStringList stored = storedRecord(database, row);
+    const QStringList fields = writtenFields(database, row, stored);
+    if (!stored.isEmpty() && fields == stored)
+        return m_records.at(rowRecord(row) + 1);
+    return database.encodedText(fields.join(QLatin1Char(',')));
+}
+
+QString COXDatabaseTable::rowsProblem(COXDatabase &database)
+{
+    // The columns as the grid names them, the others as the file's header does.
+    QStringList names = database.fieldsOf(m_records.value(0));
+    for (const COXDatabaseColumn *column : qAsConst(m_columns)) {
+        while (names.size() <= column->fieldNumber)
+            names << QString();
+        names[column->fieldNumber] = QString(column->title).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    std::unique_ptr<DatabaseFileCheck::MaterialNames> materials;
+    if (theOrvexGlobal && m_settingKey != QLatin1String(materialLayout().settingKey)) {
+        materials = std::make_unique<DatabaseFileCheck::MaterialNames>(theOrvexGlobal->materialDatabase);
+        theOrvexGlobal->materialDatabase.close();
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString problem = rowProblem(database, row, {translated(kRow).arg(row + 1), names}, materials.get());
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+QString COXDatabaseTable::rowProblem(const COXDatabase &database, int row, const DatabaseFileCheck::RecordPlace &place,
+                                     const DatabaseFileCheck::MaterialNames *materials) const
+{
+    const QStringList stored = storedRecord(database, row);
+    const QStringList fields = writtenFields(database, row, stored);
+    if (!stored.isEmpty() && fields == stored)
+        return QString();
+    // Numbers as typed: a decimal comma is refused, not read.
+    QStringList typed;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const int field = m_columns.at(column)->fieldNumber;
+        while (typed.size() <= field)
+            typed << QString();
+        typed[field] = cellValue(row, column);
+    }
+    QString problem = DatabaseFileCheck::unreadableValue(typed, m_settingKey, place);
+    if (problem.isEmpty())
+        problem = DatabaseFileCheck::recordProblem(fields, m_settingKey, place, stored.isEmpty());
+    if (!problem.isEmpty() || !materials)
+        return problem;
+    // A material the row was given; one it kept is its record's.
+    QStringList given = fields;
+    for (int field = 0; field < given.size() && field < stored.size(); ++field) {
+        if (given.at(field) == stored.at(field))
+            given[field].clear();
+    }
+    return DatabaseFileCheck::materialProblem(given, m_settingKey, place, *materials);
 }
 
 bool COXDatabaseTable::saveAll()
 {
     COXDatabase *database = attachedDatabase();
-    if (!database || m_unreadable)
+    if (!database || m_unreadable || m_records.isEmpty())
         return false;
     if (!hasEdits())
         return true;
-    database->close();
-    if (!database->ReadRecord(0, true))
+    // Rows added or changed are checked as a delivered record is, before anything is written.
+    const QString problem = rowsProblem(*database);
+    if (!problem.isEmpty()) {
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                              translated(kNotSaved).arg(problem));
         return false;
-    QStringList header;
-    for (int i = 0; i < database->fieldCount(); ++i) {
-        header << QString();
-        database->fieldText(i, header.last());
     }
+    QByteArray lines = m_records.first() + '\n';
+    for (int row = 0; row < rowCount(); ++row)
+        lines += rowBytes(*database, row) + '\n';
+
+    // The file is replaced only as the version the user knows of: the one the grid was filled from,
+    // or the one the user chose to overwrite.
+    const QString path = database->fileName();
+    CatalogueVersion expected = m_version;
+    for (;;) {
+        CatalogueVersion now;
+        {
+            CatalogueLock lock(path);
+            now = CatalogueVersion::of(path);
+            if (now == expected)
+                return writeLines(*database, lines);
+        }
+        const int answer = QzanPromptService::current()->choice(
+            this, translated(kTitle), translated(kChangedFile).arg(path),
+            {translated(kReload), translated(kOverwrite), translated(kGoOnEditing)}, 2, 2);
+        if (answer == 0)
+            reload(false);
+        if (answer != 1)
+            return false;
+        expected = now;
+    }
+}
+
+bool COXDatabaseTable::writeLines(COXDatabase &database, const QByteArray &lines)
+{
+    database.close();
     QString backupName;
     QString tempName;
     QFile temp;
-    if (!database->openTempFile(backupName, tempName, temp))
+    if (!database.openTempFile(backupName, tempName, temp))
         return false;
-
-    QString lines = header.join(QLatin1Char(',')) + QLatin1Char('\n');
-    const int records = database->recordCount();
-    for (int row = 0; row < rowCount(); ++row) {
-        QStringList stored;
-        const int record = rowRecord(row) + 1;
-        if (record > 0 && record < records && database->ReadRecord(record, true)) {
-            for (int i = 0; i < database->fieldCount(); ++i) {
-                stored << QString();
-                database->fieldText(i, stored.last());
-            }
-        }
-        lines += rowLine(row, stored);
-    }
-
     QString reason;
-    if (!writeWhole(temp, lines.toUtf8(), &reason) || !closeTempFile(temp, reason)) {
+    if (!writeWhole(temp, lines, &reason) || !closeTempFile(temp, reason)) {
         temp.close();
         QFile::remove(tempName);
-        database->close();
-        database->showMessage(translated(kWriteFailure).arg(database->fileName(), tempName, reason));
+        database.showMessage(translated(kWriteFailure).arg(database.fileName(), tempName, reason));
         return false;
     }
-    return database->replaceWithTemp(backupName, tempName);
+    if (!database.replaceWithTemp(backupName, tempName))
+        return false;
+    // The grid now shows the file as written.
+    reload(true);
+    return true;
+}
+
+void COXDatabaseTable::reload(bool quiet)
+{
+    setRowCount(0);
+    m_rowsBeingEdited.clear();
+    fillRows(quiet);
 }

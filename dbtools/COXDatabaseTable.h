@@ -1,12 +1,16 @@
 #pragma once
 
+#include "dbtools/CatalogueVersion.h"
+#include "dbtools/DatabaseFileCheck.h"
 #include "foundation/widgets/QzanTable.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class CGraphDatabase;
 class COXDatabase;
@@ -55,11 +59,13 @@ public:
     // The rows being edited get plain cells holding the edited values again.
     virtual bool commitEdits();
     // Rewrites the attached database from the grid in its row order, through a temporary file and a
-    // backup, when a row was added, deleted or edited; a row's fields that no column shows, or whose
-    // cell still shows what the stored text showed, keep the stored record's text, so a record not
-    // edited is written byte for byte. Without an edit (a sort is none) the file is left as it is. False, with
-    // the file unchanged and the reason shown, when the file could not be replaced, or when it could
-    // not be read.
+    // backup, when a row was added, deleted or edited. Each row is written against the record it was
+    // filled from: its fields that no column shows, or whose cell still shows what the stored text
+    // showed, keep that record's text, and a record not edited is written byte for byte. Without an
+    // edit (a sort is none) the file is left as it is. When the file is no longer the version the grid
+    // was filled from, the user chooses: reload it (the grid shows it as it is, the edits are
+    // dropped), overwrite it, or go on editing. False, with the file unchanged, when it was not
+    // written: the reason was shown or the user chose so.
     bool saveAll();
     // Whether a row was added, deleted or given another value since the grid was filled.
     bool hasEdits() const;
@@ -90,7 +96,8 @@ private:
     void clearColumns();
     void addColumns(const COXDatabaseLayouts::Layout &layout);
     void setUpHeader();
-    void fillRows();
+    // Unreadable records are named unless quiet.
+    void fillRows(bool quiet = false);
     // Columns after the first that have no stored width fit their titles and texts.
     void fitColumns();
     // A list to choose from leaves no empty room beside its last column.
@@ -98,6 +105,9 @@ private:
     // Whether a flag cell is written as a letter: as its text was, or, for a new row, as the first
     // text of its column was.
     bool flagsAsLetters(int row, int column) const;
+    // Opens the attached database for filling the grid; a file that is too large or cannot be read
+    // as lines is named in a message and not shown.
+    bool openShownFile(COXDatabase &database);
     // One message naming the records, at most kNamedRecords of them.
     void nameUnreadableRecords(QStringList records);
     QString readOnlyCellText(const COXDatabaseColumn &column, const QString &field) const;
@@ -114,7 +124,23 @@ private:
     bool rowEdited(int row) const;
     // Both texts stand for one choice of the column.
     bool sameChoice(const COXDatabaseColumn &column, const QString &value, const QString &stored) const;
-    QString rowLine(int row, const QStringList &stored) const;
+    // A row's fields, written over those of the record it was filled from (none for a new row).
+    QStringList rowFields(int row, const QStringList &stored) const;
+    // The fields of the record a row was filled from; none for a new row.
+    QStringList storedRecord(const COXDatabase &database, int row) const;
+    // A row's fields as they are written.
+    QStringList writtenFields(const COXDatabase &database, int row, const QStringList &stored) const;
+    // A row's line as it is written, without its line end: the record's bytes when no field changed.
+    QByteArray rowBytes(const COXDatabase &database, int row) const;
+    // What is wrong with the first row added or changed; empty when nothing is.
+    QString rowsProblem(COXDatabase &database);
+    // What is wrong with a row when it was added or changed, checked as a delivered record is.
+    QString rowProblem(const COXDatabase &database, int row, const DatabaseFileCheck::RecordPlace &place,
+                       const DatabaseFileCheck::MaterialNames *materials) const;
+    // Fills the grid from the file again, edits dropped.
+    void reload(bool quiet);
+    // Writes the lines over the file; false, with the reason shown, when that failed.
+    bool writeLines(COXDatabase &database, const QByteArray &lines);
 
     COXDatabase *m_partsDatabase = nullptr;
     COXDatabase *m_materialDatabase = nullptr;
@@ -131,4 +157,10 @@ private:
     QString m_settingKey;
     // The records whose values the editable grid cannot read.
     QSet<int> m_unreadableRecords;
+    // The editable grid's file as it was filled from it: its version, and its records as read,
+    // the header first.
+    CatalogueVersion m_version;
+    QVector<QByteArray> m_records;
+    // The header of a new file of the editable layout's kind.
+    QByteArray m_newFileHeader;
 };

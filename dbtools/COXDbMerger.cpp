@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
+#include "dbtools/CatalogueVersion.h"
 #include "dbtools/DatabaseFileCheck.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegExp>
+
+#include <memory>
 
 namespace {
 
@@ -65,6 +68,18 @@ QString fileNamePart(const QString &path)
     const int slash = path.lastIndexOf(kSlash);
     return slash > 0 ? path.mid(slash + 1) : path;
 }
+
+// The fields as the record database stores them.
+QStringList storedFields(const QStringList &fields)
+{
+    QStringList stored;
+    for (const QString &field : fields)
+        stored << COXDatabase::storedFieldText(field);
+    return stored;
+}
+
+// Merges of one file at most, when another program changes the user's file each time.
+constexpr int kMergeAttempts = 3;
 
 QString fieldOf(const COXDatabase &database, int field)
 {
@@ -198,42 +213,73 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
                             const QString &code, bool removeSource)
 {
     const bool material = code == m_materialCode;
+    const bool parts = code == m_partCode;
     m_updateColumns.clear();
     if (!fileExists(sourcePath))
         return true;
-    const bool hasTarget = fileExists(targetPath);
     // A pipe, a device or a folder is not read: it may never end.
     for (const QString &path : {sourcePath, targetPath}) {
         if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
             return refuseFile(translated("%1 is not a regular file").arg(path));
     }
-    openDatabase(m_sourceDatabase, sourcePath);
-    // A user's file that cannot be read is not merged (the database has said why).
-    if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
-        return failFile();
-    QString problem = deliveredFileProblem(material, hasTarget);
-    if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, material ? 1 : 3)) {
-        m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
-        return failFile();
+    // Another program may merge into the user's file meanwhile (two started at once): the file is
+    // written only as the version this merge read, else merged again as it is then.
+    for (int attempt = 0; attempt < kMergeAttempts; ++attempt) {
+        if (!fileExists(sourcePath))
+            return true;
+        const bool hasTarget = fileExists(targetPath);
+        const CatalogueVersion version = CatalogueVersion::of(targetPath);
+        openDatabase(m_sourceDatabase, sourcePath);
+        // A user's file that cannot be read is not merged (the database has said why).
+        if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
+            return failFile();
+        QString problem = deliveredFileProblem(material, hasTarget);
+        if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, material ? 1 : 3)) {
+            m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
+            return failFile();
+        }
+        if (problem.isEmpty())
+            problem = recordsProblem(material, parts, hasTarget);
+        if (!problem.isEmpty()) {
+            m_sourceDatabase.close();
+            m_targetDatabase.close();
+            return refuseFile(problem);
+        }
+        if (!hasTarget) {
+            m_sourceDatabase.close();
+            return placeMissingTarget(targetPath, sourcePath, removeSource);
+        }
+        bool completed = true;
+        if (mergeIntoVersion(targetPath, version, material, parts, completed))
+            return completed;
     }
-    if (problem.isEmpty())
-        problem = addedRecordsProblem(code == m_partCode, hasTarget);
-    if (!problem.isEmpty()) {
-        m_sourceDatabase.close();
-        m_targetDatabase.close();
-        return refuseFile(problem);
-    }
-    if (!hasTarget) {
-        m_sourceDatabase.close();
-        return placeMissingTarget(targetPath, sourcePath, removeSource);
-    }
-    const bool completed = mergeRecords(material, code == m_partCode);
+    m_targetDatabase.showMessage(
+        translated("The database file:\n\"%1\"\nkept being changed by another program while it was merged; it is "
+                   "left as that program wrote it.")
+            .arg(targetPath));
+    return failFile();
+}
+
+bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const CatalogueVersion &version, bool material,
+                                   bool parts, bool &completed)
+{
+    completed = mergeRecords(material, parts);
     m_sourceDatabase.close();
     // A changed file is backed up and written once, when its merge ends; an unchanged one is left alone.
-    if (m_target.isChanged() && !(m_targetDatabase.backUp() && m_targetDatabase.rewriteWhole(m_target.content())))
-        return failFile();
+    if (m_target.isChanged()) {
+        CatalogueLock lock(targetPath);
+        if (CatalogueVersion::of(targetPath) != version) {
+            m_targetDatabase.close();
+            m_addedCounts[m_fileIndex] = 0;
+            m_changedCounts[m_fileIndex] = 0;
+            m_headerChanges[m_fileIndex] = 0;
+            return false;
+        }
+        if (!(m_targetDatabase.backUp() && m_targetDatabase.rewriteWhole(m_target.content())))
+            completed = failFile();
+    }
     m_targetDatabase.close();
-    return completed;
+    return true;
 }
 
 bool COXDbMerger::refuseFile(const QString &reason)
@@ -243,26 +289,57 @@ bool COXDbMerger::refuseFile(const QString &reason)
     return true;
 }
 
-QString COXDbMerger::addedRecordsProblem(bool parts, bool hasTarget)
+QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
 {
     const bool filterOn = parts && !m_manufacturerFilter.isEmpty();
     const QRegExp filter(m_manufacturerFilter, m_filterCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
                          QRegExp::RegExp);
     const QString settingKey = m_settingKeys.value(m_fileIndex);
+    // The user's material catalogue, merged first.
+    std::unique_ptr<DatabaseFileCheck::MaterialNames> materials;
+    if (parts && QFileInfo(m_targetPaths.value(0)).isFile()) {
+        COXDatabase catalogue(m_targetPaths.value(0));
+        catalogue.setParentWidget(m_parentWidget);
+        materials = std::make_unique<DatabaseFileCheck::MaterialNames>(catalogue);
+    }
+    QStringList header;
+    if (m_sourceDatabase.ReadRecord(0, true))
+        header = m_sourceDatabase.recordFields();
+    // The user's file with the records added stays within a catalogue's bounds.
+    qint64 bytes = hasTarget ? QFileInfo(m_targetPaths.value(m_fileIndex)).size()
+                             : m_sourceDatabase.recordBytes().size() + 1;
+    int records = hasTarget ? m_target.recordCount() - 1 : 0;
+    bool adds = false;
     for (int i = 1; i < m_sourceDatabase.recordCount(); ++i) {
         if (!m_sourceDatabase.ReadRecord(i, true) || m_sourceDatabase.recordText().isEmpty())
             continue;
         if (filterOn && !manufacturerMatches(filter))
             continue;
-        int equalFields = 0;
-        // Only a record that the user's file does not hold is added.
-        if (hasTarget && m_target.findMatch(m_sourceDatabase.recordFields(), equalFields) > 0)
+        bool exists = false;
+        bool same = false;
+        int record = 0;
+        if (hasTarget && material)
+            matchMaterialRecord(exists, same, record);
+        else if (hasTarget)
+            matchPartRecord(exists, same, record);
+        if (exists && same)
             continue;
-        const QString problem = DatabaseFileCheck::addedRecordProblem(m_sourceDatabase.recordFields(), settingKey, i + 1);
+        const DatabaseFileCheck::RecordPlace place{translated("line %1").arg(i + 1), header};
+        // A record added must be whole; one that updates the user's must still describe a part.
+        QString problem = DatabaseFileCheck::recordProblem(exists ? replacement(record) : m_sourceDatabase.recordFields(),
+                                                           settingKey, place, !exists);
+        if (problem.isEmpty() && materials)
+            problem = DatabaseFileCheck::materialProblem(m_sourceDatabase.recordFields(), settingKey, place, *materials);
         if (!problem.isEmpty())
             return problem;
+        if (!exists) {
+            bytes += m_sourceDatabase.recordBytes().size() + 1;
+            ++records;
+            adds = true;
+        }
     }
-    return QString();
+    const QString problem = adds ? DatabaseFileCheck::sizeProblem(bytes, records) : QString();
+    return problem.isEmpty() ? QString() : translated("merged, your file would be too large: %1").arg(problem);
 }
 
 bool COXDbMerger::mergeRecords(bool material, bool parts)
@@ -352,10 +429,15 @@ void COXDbMerger::mergeRecord(bool material)
         for (int column : qAsConst(m_updateColumns)) {
             while (updated.size() <= column)
                 updated.append(QString());
-            updated[column] = fieldOf(m_sourceDatabase, column);
+            // An empty delivered field leaves the user's value.
+            const QString value = fieldOf(m_sourceDatabase, column);
+            if (!value.trimmed().isEmpty())
+                updated[column] = value;
         }
     }
-    const bool replace = askReplace(material, exists, same);
+    // A record that a replacement would leave as it is is not offered.
+    const bool changes = !exists || storedFields(replacement(record)) != storedFields(m_target.fields(record));
+    const bool replace = changes && askReplace(material, exists, same);
     if (!exists) {
         m_target.setRecord(m_target.recordCount(), m_sourceDatabase.recordFields());
         ++m_addedCounts[m_fileIndex];
@@ -369,8 +451,12 @@ QStringList COXDbMerger::replacement(int record) const
 {
     QStringList fields = m_sourceDatabase.recordFields();
     const QStringList ours = m_target.fields(record);
-    for (int field = fields.size(); field < ours.size(); ++field)
-        fields << ours.at(field);
+    for (int field = 0; field < ours.size(); ++field) {
+        if (field >= fields.size())
+            fields << ours.at(field);
+        else if (fields.at(field).trimmed().isEmpty())
+            fields[field] = ours.at(field);
+    }
     return fields;
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 class QProgressDialog;
+struct CatalogueVersion;
 class QRegExp;
 #include <QWidget>
 
@@ -19,8 +20,9 @@ class QRegExp;
 // added columns carried over; counts per file give an HTML report. A delivered file that does not fit
 // its database (DatabaseFileCheck::deliveredFileProblem) is refused whole, named in the report with
 // the reason and stays where it is. A user's file that the merge changes is backed up and rewritten
-// once, through a temporary file, when its merge ends; one it leaves unchanged is not touched. One
-// merger serves one mergeImportFiles and one mergeResultsHtml.
+// once, through a temporary file, when its merge ends, and only as the version the merge read: one
+// that another program changed meanwhile is merged again as it is then. One it leaves unchanged is
+// not touched. One merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
 {
     Q_OBJECT
@@ -86,8 +88,10 @@ private:
     bool openDatabase(COXDatabase &database, const QString &path);
     // Why the open source may not be merged into the open target (when there is one); empty when it may.
     QString deliveredFileProblem(bool material, bool hasTarget);
-    // Why a record of the open source that the loaded target does not hold may not be added to it.
-    QString addedRecordsProblem(bool parts, bool hasTarget);
+    // Why a record of the open source may not be added to the loaded target, or may not update the
+    // record it matches (the record as a Yes would leave it), checked as DatabaseFileCheck::recordProblem
+    // checks it; a part's material must be in the user's material catalogue, when there is one.
+    QString recordsProblem(bool material, bool parts, bool hasTarget);
     // The current file is not merged, for the reason the report gives; true.
     bool refuseFile(const QString &reason);
     // A delivered file without a user's file becomes the user's file: moved or copied.
@@ -98,8 +102,13 @@ private:
     // False when aborted.
     bool mergeRecords(bool material, bool parts);
     void mergeRecord(bool material);
-    // The source's current record in place of the target's record, whose fields beyond the source's stay.
+    // The source's current record in place of the target's record: the target's fields stay beyond the
+    // source's and where the source's are empty.
     QStringList replacement(int record) const;
+    // Merges the open source into the user's file at the target path and writes it once, when the file
+    // is still the version the merge read; false, with the counts of the file reset, when it was not.
+    bool mergeIntoVersion(const QString &targetPath, const CatalogueVersion &version, bool material, bool parts,
+                          bool &completed);
     void setProgressLabel(const QString &text);
     bool progressCancelled() const;
     void removeSources();

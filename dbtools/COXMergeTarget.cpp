@@ -13,11 +13,12 @@ bool COXMergeTarget::load(COXDatabase &database, int keyCount)
     if (!database.open(true))
         return false;
     const int records = database.recordCount();
+    m_latin1 = database.readsAsLatin1();
     m_lines.reserve(records);
     for (int record = 0; record < records; ++record) {
         if (!database.ReadRecord(record, true))
             return false;
-        m_lines.append({database.recordText(), database.recordFields()});
+        m_lines.append({database.recordBytes(), database.recordFields()});
         indexRecord(record);
     }
     return true;
@@ -33,7 +34,7 @@ void COXMergeTarget::setRecord(int record, const QStringList &fields)
     Line line;
     for (const QString &field : fields)
         line.fields.append(COXDatabase::storedFieldText(field));
-    line.text = line.fields.join(QLatin1Char(','));
+    line.bytes = COXDatabase::encoded(line.fields.join(QLatin1Char(',')), m_latin1);
     if (record < m_lines.size()) {
         unindexRecord(record);
         m_lines[record] = line;
@@ -63,7 +64,7 @@ QByteArray COXMergeTarget::content() const
 {
     QByteArray bytes;
     for (const Line &line : m_lines)
-        bytes += line.text.toUtf8() + '\n';
+        bytes += line.bytes + '\n';
     return bytes;
 }
 

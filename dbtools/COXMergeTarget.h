@@ -28,13 +28,14 @@ public:
     // COXDatabase::findMatchingRecord finds it, and its count of equal leading fields; 0 when none.
     int findMatch(const QStringList &other, int &equalFields) const;
     bool isChanged() const { return m_changed; }
-    // Unchanged lines as read, set ones joined with ","; each ends with a line feed.
+    // Unchanged lines as read, set ones joined with "," in the encoding the file was read in (UTF-8
+    // when Latin-1 cannot hold them); each ends with a line feed.
     QByteArray content() const;
 
 private:
     struct Line
     {
-        QString text;
+        QByteArray bytes; // as read, or as written
         QStringList fields;
     };
     void indexRecord(int record);
@@ -45,4 +46,5 @@ private:
     QHash<QString, QVector<int>> m_index;
     int m_keyCount = 1;
     bool m_changed = false;
+    bool m_latin1 = false;
 };

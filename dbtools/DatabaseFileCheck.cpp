@@ -1,6 +1,8 @@
 #include "dbtools/DatabaseFileCheck.h"
 
+#include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseLayouts.h"
+#include "foundation/QzanNumberText.h"
 #include "foundation/UnitNames.h"
 #include "motors/COXDatabase.h"
 #include "motors/COXDatabaseColumn.h"
@@ -38,6 +40,10 @@ QString lineProblem(const COXDatabase &database, int line)
     const QString &text = database.recordText();
     if (text.size() > DatabaseFileCheck::kLongestLine)
         return translated("line %1 is longer than %2 characters").arg(line).arg(DatabaseFileCheck::kLongestLine);
+    // UTF-16 text holds a NUL beside every ASCII letter.
+    if (database.recordBytes().contains('\0'))
+        return translated("line %1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read")
+            .arg(line);
     if (database.recordCutAtReturn())
         return translated("line %1 holds a carriage return before its end (its lines do not end in line feeds)")
             .arg(line);
@@ -126,6 +132,8 @@ struct KindRules
     std::vector<NumericColumn> numbers;
     std::vector<UnitColumn> units;
     std::vector<int> keys;
+    // The fields that name a material.
+    std::vector<int> materials;
     int wholeFields = 0;
     const Dimensions *dimensions = nullptr;
     bool material = false;
@@ -142,6 +150,8 @@ void addColumns(const Layout &layout, KindRules &rules)
             || column.valueKind == DensityUnitKind;
         if (column.cellKind == COXDatabaseColumn::ChoiceCell && unit)
             rules.units.push_back({column.field, column.valueKind});
+        if (column.valueKind == MaterialKind)
+            rules.materials.push_back(column.field);
     }
 }
 
@@ -175,14 +185,28 @@ KindRules rulesOf(const QString &settingKey)
     return rules;
 }
 
-bool accepted(const NumericColumn &column, const QString &text)
+// A column as the messages name it: by its name, or by its number when it has none.
+QString columnOf(const DatabaseFileCheck::RecordPlace &place, int field)
+{
+    const QString name = place.columnNames.value(field).trimmed();
+    return name.isEmpty() ? QString::number(field + 1) : QStringLiteral("\"%1\"").arg(name);
+}
+
+// What is wrong with a numeric column's text; empty when the column takes it.
+QString numberProblem(const NumericColumn &column, const QString &text)
 {
     const QString number = text.trimmed();
     if (number.isEmpty())
-        return true;
-    bool ok = false;
-    const double value = column.valueType == IntegerValue ? number.toInt(&ok, 10) : number.toDouble(&ok);
-    return ok && std::isfinite(value) && value >= column.range->least && value <= column.range->most;
+        return QString();
+    double value = 0;
+    if (!parseNumberText(number, value))
+        return translated("\"%1\" is no number (numbers are written as 25.4 or 1e-3)").arg(text);
+    bool whole = true;
+    if (column.valueType == IntegerValue)
+        number.toInt(&whole, 10);
+    if (!whole || value < column.range->least || value > column.range->most)
+        return translated("\"%1\" is not a number the column takes").arg(text);
+    return QString();
 }
 
 bool knownUnit(const UnitColumn &column, const QString &text)
@@ -197,16 +221,18 @@ bool knownUnit(const UnitColumn &column, const QString &text)
     return parseDensityUnit(unit, kind, parsed) && parsed >= 0;
 }
 
-QString valueProblem(const QStringList &fields, const KindRules &rules, int line)
+QString valueProblem(const QStringList &fields, const KindRules &rules, const DatabaseFileCheck::RecordPlace &place)
 {
     for (const NumericColumn &column : rules.numbers) {
-        if (column.field < fields.size() && !accepted(column, fields.at(column.field)))
-            return translated("line %1, column %2 is not a number the column takes").arg(line).arg(column.field + 1);
+        const QString problem = numberProblem(column, fields.value(column.field));
+        if (!problem.isEmpty())
+            return QStringLiteral("%1, column %2: %3").arg(place.where, columnOf(place, column.field), problem);
     }
     for (const UnitColumn &column : rules.units) {
-        const QString text = fields.value(column.field).trimmed();
-        if (!text.isEmpty() && !knownUnit(column, text))
-            return translated("line %1, column %2 names no unit the program knows").arg(line).arg(column.field + 1);
+        const QString text = fields.value(column.field);
+        if (!text.trimmed().isEmpty() && !knownUnit(column, text))
+            return translated("%1, column %2: \"%3\" names no unit the program knows")
+                .arg(place.where, columnOf(place, column.field), text);
     }
     return QString();
 }
@@ -214,11 +240,7 @@ QString valueProblem(const QStringList &fields, const KindRules &rules, int line
 // The number of a field that the record gives; false when it gives none.
 bool givenNumber(const QStringList &fields, int field, double &value)
 {
-    if (field < 0 || field >= fields.size() || fields.at(field).trimmed().isEmpty())
-        return false;
-    bool ok = false;
-    value = fields.at(field).trimmed().toDouble(&ok);
-    return ok;
+    return field >= 0 && field < fields.size() && parseNumberText(fields.at(field), value);
 }
 
 bool namesFixedDimension(const QStringList &fields)
@@ -228,48 +250,80 @@ bool namesFixedDimension(const QStringList &fields)
 }
 
 // The dimensions the record gives that make no part.
-QString dimensionProblem(const QStringList &fields, const KindRules &rules, int line)
+QString dimensionProblem(const QStringList &fields, const KindRules &rules, const DatabaseFileCheck::RecordPlace &place)
 {
     if (rules.dimensions) {
         const Dimensions &dimensions = *rules.dimensions;
         for (int field : dimensions.positive) {
             double value = 0;
             if (givenNumber(fields, field, value) && !(value > 0))
-                return translated("line %1, column %2 is not above 0").arg(line).arg(field + 1);
+                return translated("%1, column %2 is not above 0").arg(place.where, columnOf(place, field));
         }
         double inner = 0;
         double outer = 0;
         if (givenNumber(fields, dimensions.inner, inner) && givenNumber(fields, dimensions.outer, outer)
             && !(outer > inner))
-            return translated("line %1, column %2 is not above column %3")
-                .arg(line)
-                .arg(dimensions.outer + 1)
-                .arg(dimensions.inner + 1);
+            return translated("%1, column %2 is not above column %3")
+                .arg(place.where, columnOf(place, dimensions.outer), columnOf(place, dimensions.inner));
     }
     if (rules.material && namesFixedDimension(fields)) {
         double value = 0;
         if (fields.value(kFixedUnitField).trimmed().isEmpty())
-            return translated("line %1, column %2 names no unit the program knows").arg(line).arg(kFixedUnitField + 1);
+            return translated("%1, column %2 gives no unit of the fixed dimension")
+                .arg(place.where, columnOf(place, kFixedUnitField));
         if (!givenNumber(fields, kFixedValueField, value) || !(value > 0))
-            return translated("line %1, column %2 is not above 0").arg(line).arg(kFixedValueField + 1);
+            return translated("%1, column %2 is not above 0").arg(place.where, columnOf(place, kFixedValueField));
     }
     return QString();
 }
 
-QString recordProblem(const COXDatabase &delivered, int headerFields, const KindRules &rules, int line)
+QString keyProblem(const QStringList &fields, const KindRules &rules, const DatabaseFileCheck::RecordPlace &place)
+{
+    for (int key : rules.keys) {
+        if (key < fields.size() && fields.at(key).trimmed().isEmpty())
+            return translated("%1, column %2 is empty: records are matched by it").arg(place.where, columnOf(place, key));
+    }
+    return QString();
+}
+
+// What a record lacks that its kind needs: the fields the part's reader or the grid reads, its units
+// and its dimensions.
+QString completenessProblem(const QStringList &fields, const KindRules &rules, const DatabaseFileCheck::RecordPlace &place)
+{
+    if (fields.size() < rules.wholeFields)
+        return translated("%1 holds a record of %2 fields, which needs %3")
+            .arg(place.where)
+            .arg(fields.size())
+            .arg(rules.wholeFields);
+    for (const UnitColumn &column : rules.units) {
+        const bool needed = !(rules.material && column.field == kFixedUnitField);
+        if (needed && fields.at(column.field).trimmed().isEmpty())
+            return translated("%1, column %2 gives no unit").arg(place.where, columnOf(place, column.field));
+    }
+    if (rules.dimensions) {
+        const Dimensions &dimensions = *rules.dimensions;
+        for (int field : {dimensions.positive[0], dimensions.positive[1], dimensions.inner, dimensions.outer}) {
+            double value = 0;
+            if (field >= 0 && !givenNumber(fields, field, value))
+                return translated("%1, column %2 gives no number").arg(place.where, columnOf(place, field));
+        }
+    }
+    return QString();
+}
+
+QString deliveredRecordProblem(const COXDatabase &delivered, const QStringList &header, const KindRules &rules, int line)
 {
     QString problem = lineProblem(delivered, line);
     if (!problem.isEmpty())
         return problem;
     const QStringList &fields = delivered.recordFields();
-    if (fields.size() != headerFields)
-        return translated("line %1 has %2 fields, its header %3").arg(line).arg(fields.size()).arg(headerFields);
-    for (int key : rules.keys) {
-        if (key < fields.size() && fields.at(key).trimmed().isEmpty())
-            return translated("line %1, column %2 is empty: records are matched by it").arg(line).arg(key + 1);
-    }
-    problem = valueProblem(fields, rules, line);
-    return problem.isEmpty() ? dimensionProblem(fields, rules, line) : problem;
+    if (fields.size() != header.size())
+        return translated("line %1 has %2 fields, its header %3").arg(line).arg(fields.size()).arg(header.size());
+    const DatabaseFileCheck::RecordPlace place{translated("line %1").arg(line), header};
+    problem = keyProblem(fields, rules, place);
+    if (problem.isEmpty())
+        problem = valueProblem(fields, rules, place);
+    return problem.isEmpty() ? dimensionProblem(fields, rules, place) : problem;
 }
 
 QString headerProblem(const QStringList &delivered, const QStringList &user, bool material)
@@ -280,7 +334,9 @@ QString headerProblem(const QStringList &delivered, const QStringList &user, boo
                                : QVector<int>(std::begin(kPartKeys), std::end(kPartKeys));
     for (int column : keys) {
         if (column < user.size() && delivered.value(column).compare(user.at(column), Qt::CaseInsensitive) != 0)
-            return translated("header column %1 differs from your file's").arg(column + 1);
+            return translated("the header names column %1 \"%2\", where your file has \"%3\"")
+                .arg(column + 1)
+                .arg(delivered.value(column), user.at(column));
     }
     for (int column = 0; column < delivered.size(); ++column) {
         const QString &name = delivered.at(column);
@@ -288,7 +344,10 @@ QString headerProblem(const QStringList &delivered, const QStringList &user, boo
             continue;
         for (int other = 0; other < user.size(); ++other) {
             if (other != column && name.compare(user.at(other), Qt::CaseInsensitive) == 0)
-                return translated("header column %1 is column %2 of your file").arg(column + 1).arg(other + 1);
+                return translated("the header has \"%1\" as column %2, your file as column %3")
+                    .arg(name)
+                    .arg(column + 1)
+                    .arg(other + 1);
         }
     }
     return QString();
@@ -297,6 +356,49 @@ QString headerProblem(const QStringList &delivered, const QStringList &user, boo
 } // namespace
 
 namespace DatabaseFileCheck {
+
+MaterialNames::MaterialNames(COXDatabase &materials)
+{
+    if (!materials.open(true))
+        return;
+    for (int record = 1; record < materials.recordCount(); ++record) {
+        if (materials.ReadRecord(record, true) && !materials.recordFields().isEmpty())
+            m_names.insert(materials.recordFields().first().toCaseFolded());
+    }
+}
+
+bool MaterialNames::contains(const QString &name) const
+{
+    return m_names.contains(name.toCaseFolded());
+}
+
+QString settingKeyOf(const QString &databasePath)
+{
+    if (!theOrvexGlobal)
+        return QString();
+    std::size_t count = 0;
+    const Layout *parts = partsLayouts(count);
+    std::vector<const Layout *> layouts{&materialLayout()};
+    for (std::size_t i = 0; i < count; ++i)
+        layouts.push_back(&parts[i]);
+    for (const Layout *layout : layouts) {
+        const QString key = QLatin1String(layout->settingKey);
+        if (theOrvexGlobal->dataFilePath(theOrvexGlobal->databaseName(key)) == databasePath)
+            return key;
+    }
+    return QString();
+}
+
+QString sizeProblem(qint64 bytes, int records)
+{
+    if (bytes > kMostBytes)
+        return translated("it is larger than %1 MB, the most a catalogue may be").arg(kMostBytes / (1024 * 1024));
+    if (records > kMostRecords)
+        return translated("it holds %1 records, more than the %2 a catalogue may hold")
+            .arg(records)
+            .arg(kMostRecords);
+    return QString();
+}
 
 QString unreadableLine(COXDatabase &database)
 {
@@ -310,9 +412,9 @@ QString unreadableLine(COXDatabase &database)
     return QString();
 }
 
-QString unreadableValue(const QStringList &fields, const QString &settingKey, int line)
+QString unreadableValue(const QStringList &fields, const QString &settingKey, const RecordPlace &place)
 {
-    return valueProblem(fields, rulesOf(settingKey), line);
+    return valueProblem(fields, rulesOf(settingKey), place);
 }
 
 QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHeader, const QString &settingKey,
@@ -334,33 +436,51 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
         if (!delivered.ReadRecord(record, true))
             problem = translated("line %1 cannot be read").arg(record + 1);
         else if (!delivered.recordText().isEmpty() || delivered.recordCutAtReturn())
-            problem = recordProblem(delivered, header.size(), rules, record + 1);
+            problem = deliveredRecordProblem(delivered, header, rules, record + 1);
     }
     return problem;
 }
 
-QString addedRecordProblem(const QStringList &fields, const QString &settingKey, int line)
+QString recordProblem(const QStringList &fields, const QString &settingKey, const RecordPlace &place, bool whole)
 {
     const KindRules rules = rulesOf(settingKey);
-    if (fields.size() < rules.wholeFields)
-        return translated("line %1 would add a record of %2 fields, which needs %3")
-            .arg(line)
-            .arg(fields.size())
-            .arg(rules.wholeFields);
-    for (const UnitColumn &column : rules.units) {
-        const bool needed = !(rules.material && column.field == kFixedUnitField);
-        if (needed && fields.at(column.field).trimmed().isEmpty())
-            return translated("line %1 would add a record without a unit in column %2").arg(line).arg(column.field + 1);
+    for (const auto &check : {keyProblem, valueProblem, dimensionProblem}) {
+        const QString problem = check(fields, rules, place);
+        if (!problem.isEmpty())
+            return problem;
     }
-    if (rules.dimensions) {
-        const Dimensions &dimensions = *rules.dimensions;
-        for (int field : {dimensions.positive[0], dimensions.positive[1], dimensions.inner, dimensions.outer}) {
-            double value = 0;
-            if (field >= 0 && !givenNumber(fields, field, value))
-                return translated("line %1 would add a record without a number in column %2").arg(line).arg(field + 1);
-        }
+    return whole ? completenessProblem(fields, rules, place) : QString();
+}
+
+// The fields of a part's record that name a material the catalogue does not hold.
+static QVector<int> unknownMaterialFields(const QStringList &fields, const QString &settingKey,
+                                          const MaterialNames &materials)
+{
+    QVector<int> unknown;
+    for (int field : rulesOf(settingKey).materials) {
+        const QString name = fields.value(field);
+        if (!name.isEmpty() && !materials.contains(name))
+            unknown << field;
     }
-    return QString();
+    return unknown;
+}
+
+QString materialProblem(const QStringList &fields, const QString &settingKey, const RecordPlace &place,
+                        const MaterialNames &materials)
+{
+    const QVector<int> unknown = unknownMaterialFields(fields, settingKey, materials);
+    if (unknown.isEmpty())
+        return QString();
+    return translated("%1, column %2 names the material \"%3\", which no material catalogue holds")
+        .arg(place.where, columnOf(place, unknown.first()), fields.at(unknown.first()));
+}
+
+QStringList unknownMaterials(const QStringList &fields, const QString &settingKey, const MaterialNames &materials)
+{
+    QStringList names;
+    for (int field : unknownMaterialFields(fields, settingKey, materials))
+        names << fields.at(field);
+    return names;
 }
 
 } // namespace DatabaseFileCheck

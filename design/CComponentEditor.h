@@ -172,6 +172,8 @@ private:
     void rebuild2D(int viewType);
     bool partChangedSinceOpening() const;
     void closeClassDatabase();
+    // The current record of the database names a material no catalogue holds: named in a message.
+    bool namesUnknownMaterial(const CPartsDatabase &database);
     bool fillMaterialList(UIComboBoxValue *binder, int kind, bool withNew, bool byName);
     // The template export of one kind; false, with the message, on failure.
     bool writeSvgTemplate(QString &file, QString &message);

@@ -5,6 +5,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "dbtools/COXDatabaseTable.h"
+#include "dbtools/DatabaseFileCheck.h"
 #include "dbtools/OXDatabaseSave.h"
 #include "dbtools/OXDatabaseSaveController.h"
 #include "dbtools/OXDatabaseSelect.h"
@@ -94,7 +95,7 @@ void CComponentEditor::chooseFromDatabase()
     select.dialog()->table->setSortingEnabled(true);
     const int result = select.execDialog();
     m_part->setDBSelectOnNew(select.dialog()->DBSelectOnNewCheck->isChecked());
-    if (result != 1 || !database.ReadRecord(select.selection() + 1, true))
+    if (result != 1 || !database.ReadRecord(select.selection() + 1, true) || namesUnknownMaterial(database))
         return;
     m_part->readDatabaseRecord(database, true);
     // The figures shown are those of the record's values, as if they had been typed.
@@ -107,6 +108,26 @@ void CComponentEditor::chooseFromDatabase()
     closeClassDatabase();
     emit refreshName();
     emit databaseChoiceMade();
+}
+
+bool CComponentEditor::namesUnknownMaterial(const CPartsDatabase &database)
+{
+    if (!theOrvexGlobal)
+        return false;
+    const DatabaseFileCheck::MaterialNames materials(theOrvexGlobal->materialDatabase);
+    theOrvexGlobal->materialDatabase.close();
+    const QStringList unknown = DatabaseFileCheck::unknownMaterials(
+        database.recordFields(), DatabaseFileCheck::settingKeyOf(database.fileName()), materials);
+    if (unknown.isEmpty())
+        return false;
+    // The part is not taken: its mass would be computed with the density of the material before it.
+    QzanPromptService::current()->message(
+        m_dialog, QzanPromptService::Warning, translated("Select from database"),
+        translated("The part %1 %2 names the material \"%3\", which no material catalogue holds, so it was not "
+                   "taken.\nAdd the material with Rocket > Edit database > Materials, or choose another part.")
+            .arg(database.recordFields().value(CPartsDatabase::ManufacturerField),
+                 database.recordFields().value(CPartsDatabase::PartNumberField), unknown.first()));
+    return true;
 }
 
 void CComponentEditor::saveToDatabase()
@@ -153,7 +174,9 @@ bool CComponentEditor::chooseBodyTube(double *outerDiameter, double *innerDiamet
     select.hideOption();
     select.dialog()->table->setPartsDatabase(&database);
     select.dialog()->table->buildColumns();
-    if (select.execDialog() != 1 || !database.ReadRecord(select.selection() + 1, true))
+    // A tube whose material is taken must name one a catalogue holds.
+    if (select.execDialog() != 1 || !database.ReadRecord(select.selection() + 1, true)
+        || (material && namesUnknownMaterial(database)))
         return false;
     double outer = 0;
     double inner = 0;
@@ -170,8 +193,7 @@ bool CComponentEditor::chooseBodyTube(double *outerDiameter, double *innerDiamet
 
 bool CComponentEditor::chooseBodyTubeSize(double *outerDiameter, double *innerDiameter, double *shoulderLength)
 {
-    QString material;
-    return chooseBodyTube(outerDiameter, innerDiameter, shoulderLength, &material);
+    return chooseBodyTube(outerDiameter, innerDiameter, shoulderLength, nullptr);
 }
 
 // --- Template export

@@ -31,16 +31,16 @@ const char kTabSeparator[] = "[\t]";
 const char kClosingQuote[] = "\xE2\x80\x9D";
 
 const char kOpenFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to open database file: \"%1\"\n%2.\n");
 const char kNotRegularFile[] = QT_TRANSLATE_NOOP("COXDatabase", "It is not a regular file");
 const char kIndexFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to read database file: \"%1\"\n%2.\n");
 const char kAppendFailure[] =
-    QT_TRANSLATE_NOOP("COXDatabase", "Unable to write database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    QT_TRANSLATE_NOOP("COXDatabase", "Unable to write database file: \"%1\"\n%2.\n");
 const char kNoHeader[] = QT_TRANSLATE_NOOP(
     "COXDatabase", "Unable to create database file: \"%1\"\r\nNo header text was provided.\r\n");
 const char kCreateFailure[] = QT_TRANSLATE_NOOP(
-    "COXDatabase", "Unable to create database file: \"%1\"\r\nError #%2 was encountered.\r\n");
+    "COXDatabase", "Unable to create database file: \"%1\"\n%2.\n");
 const char kInvalidRecordIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid record index %1");
 const char kAppendModeRewrite[] = QT_TRANSLATE_NOOP("COXDatabase", "WriteRecord not allowed in apend mode.");
 const char kUpdateNotCompleted[] = QT_TRANSLATE_NOOP("COXDatabase", "The database update could not be completed.");
@@ -50,7 +50,7 @@ const char kTempWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Cannot write temp database file:\n\"%1\"\nError: %2.\n");
 const char kInvalidIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid index %1.");
 const char kDeleteTempFailure[] = QT_TRANSLATE_NOOP(
-    "COXDatabase", "Unable to open temp database file: \"%1\"\nError #%2 was encountered.\n");
+    "COXDatabase", "Unable to open temp database file: \"%1\"\n%2.\n");
 const char kWriteFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database write failure on: %1\n%2");
 const char kTempOpenFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to open temp database file: \"%1\"\nError: %2.\n");
@@ -137,14 +137,15 @@ double thousandths(double value)
     return std::floor(value * 1000 + 0.5) + 0.0;
 }
 
-// Equal fields of a record match: numbers to a thousandth, other texts ignoring case.
+// Equal fields of a record match: numbers to a thousandth, other texts as they are stored (without
+// blanks around them) ignoring case.
 bool keyFieldsEqual(const QString &a, const QString &b, bool numeric)
 {
     double x = 0;
     double y = 0;
     if (numeric && numberOf(a, x) && numberOf(b, y))
         return thousandths(x) == thousandths(y);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return COXDatabase::storedFieldText(a).compare(COXDatabase::storedFieldText(b), Qt::CaseInsensitive) == 0;
 }
 
 // The text folded code point by code point, as a comparison ignoring case folds it.
@@ -162,7 +163,7 @@ QString fieldKey(const QString &field, bool numeric)
     double value = 0;
     if (numeric && numberOf(field, value))
         return QLatin1Char('n') + QString::number(thousandths(value), 'g', 17);
-    return QLatin1Char('t') + foldedText(field);
+    return QLatin1Char('t') + foldedText(COXDatabase::storedFieldText(field));
 }
 
 // The line without its end: cut at the first carriage return, then at the first line feed.
@@ -583,6 +584,23 @@ bool COXDatabase::splitFields()
     return true;
 }
 
+QStringList COXDatabase::fieldsOf(const QByteArray &bytes) const
+{
+    QStringList fields;
+    splitStringList(fields, decodeUtf8OrLatin1(bytes), m_separator, true);
+    return fields;
+}
+
+QByteArray COXDatabase::encoded(const QString &text, bool latin1)
+{
+    if (latin1) {
+        const QByteArray bytes = text.toLatin1();
+        if (QString::fromLatin1(bytes) == text)
+            return bytes;
+    }
+    return text.toUtf8();
+}
+
 bool COXDatabase::containsValue(int field, const QString &text)
 {
     if (m_appendMode || !open(true))
@@ -600,12 +618,14 @@ bool COXDatabase::ReadRecord(int n, bool split)
     if (!readLineAt(n, bytes)) {
         qWarning().noquote() << "Cannot read record" << n << "of database file" << m_fileName;
         m_line.clear();
+        m_lineBytes.clear();
         m_lineLength = 0;
         m_fields.clear();
         m_fieldCount = 0;
         return false;
     }
     m_line = decodeUtf8OrLatin1(bytes);
+    m_lineBytes = bytes;
     m_lineLength = m_line.size();
     m_currentRecord = n;
     if (split) {
@@ -772,7 +792,7 @@ bool COXDatabase::WriteRecord(int n, bool replace)
     if (n > m_recordCount)
         return reportUpdateFailure(tr(kInvalidRecordIndex).arg(n));
     joinFields();
-    const QByteArray record = m_line.toUtf8();
+    const QByteArray record = encodedText(m_line);
     QString backupName;
     QString tempName;
     QString error;
@@ -902,6 +922,9 @@ bool COXDatabase::buildIndex()
         return false;
     const QByteArray content = m_file.readAll();
     const bool complete = m_file.atEnd();
+    Utf8Validation utf8;
+    utf8.add(content.constData(), content.size());
+    m_latin1 = !utf8.isValid();
     bool lastLineWhole = true;
     for (int start = 0; start < content.size();) {
         const int lineFeed = content.indexOf('\n', start);
@@ -936,6 +959,8 @@ void COXDatabase::reset()
     m_lineLength = 0;
     m_recordCount = 0;
     m_line.clear();
+    m_lineBytes.clear();
+    m_latin1 = false;
     m_parentWidget = nullptr;
     m_lineOffsets.clear();
     m_cachedSize = 0;
@@ -1074,7 +1099,7 @@ bool COXDatabase::copyRecords(QFile &target, int from, int to, QString &error)
             error = tr(kUnreadableRecord).arg(n).arg(m_fileName);
             return false;
         }
-        if (!writeAll(target, decodeUtf8OrLatin1(line).toUtf8() + '\n', error))
+        if (!writeAll(target, line + '\n', error))
             return false;
     }
     return true;

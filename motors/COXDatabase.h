@@ -18,7 +18,9 @@ class QzanColor;
 // A line-record text database. Line 0 holds the column titles and every further line one record of
 // fields separated by commas, or by tabs when line 0 holds a tab; record numbers are line numbers.
 // Records are reached through an index of line offsets. Files are read as UTF-8 (Latin-1 when not
-// valid UTF-8) and written as UTF-8. Reading never changes a file: a rewrite goes through a temporary
+// valid UTF-8); a rewrite keeps the records it does not change byte for byte and writes the others in
+// the encoding the file was read in (UTF-8 when Latin-1 cannot hold their text), a new file as
+// UTF-8. Reading never changes a file: a rewrite goes through a temporary
 // file and a rename, keeping the previous content as backup, and a failure leaves the file as it was.
 // Failures are shown to the user through the prompt service; operations return plain flags.
 class COXDatabase
@@ -45,7 +47,8 @@ public:
     // First data record whose field equals text ignoring case; -1 when the index holds no data record.
     virtual int findRecord(int field, const QString &text);
     // Compares each data record with other's current record from field 0 on, up to the first field
-    // that differs. keyCount 3 skips field 2 and takes numbers equal to a thousandth. The first record
+    // that differs: texts as they are stored (storedFieldText) ignoring case; keyCount 3 skips field 2
+    // and takes numbers equal to a thousandth. The first record
     // with at least keyCount equal fields gives its number and its count; 0 when none matches.
     virtual int findMatchingRecord(const COXDatabase &other, int keyCount, int &record);
     // The count findMatchingRecord gives for two records.
@@ -94,8 +97,18 @@ public:
     virtual bool splitFields();
     // The current record's line as read, without its line end.
     const QString &recordText() const { return m_line; }
+    // The current record's bytes as read, without its line end.
+    const QByteArray &recordBytes() const { return m_lineBytes; }
     // The current record's fields.
     const QStringList &recordFields() const { return m_fields; }
+    // The fields of a line's bytes, decoded and split as a record of this file is.
+    QStringList fieldsOf(const QByteArray &bytes) const;
+    // The file indexed last was read as Latin-1: its bytes are not valid UTF-8.
+    bool readsAsLatin1() const { return m_latin1; }
+    // The text in the encoding the file was read in; UTF-8 when Latin-1 cannot hold it.
+    QByteArray encodedText(const QString &text) const { return encoded(text, m_latin1); }
+    // The text in Latin-1 when asked and Latin-1 holds it, else in UTF-8.
+    static QByteArray encoded(const QString &text, bool latin1);
     // The line read last held text after a carriage return inside it, which its record leaves out.
     bool recordCutAtReturn() const { return m_cutAtReturn; }
     // True when a data record has field equal to text ignoring case; that record stays current.
@@ -149,6 +162,9 @@ public:
     // stays as it is. A failure is shown and leaves the file as it was.
     virtual bool rewriteWhole(const QByteArray &content);
     virtual bool buildIndex();
+    // The next open for reading builds the index anew, even when the file's size and time are those
+    // it was built at (a file written twice within one tick of the clock).
+    void forgetIndex() { m_indexValid = false; }
     virtual void reset();
 
     int fieldCount() const { return m_fieldCount; }
@@ -213,6 +229,8 @@ private:
     bool m_appendOnly = false;
     QString m_fileName;
     QString m_line;
+    QByteArray m_lineBytes;
+    bool m_latin1 = false;
     bool m_cutAtReturn = false;
     int m_lineLength = 0;
     QObject *m_parentWidget = nullptr;

@@ -14,6 +14,7 @@
 #include "components/CStreamer.h"
 #include "components/CTransition.h"
 #include "dbtools/COXDatabaseTable.h"
+#include "dbtools/COXDatabaseLayouts.h"
 #include "dbtools/DatabaseFileCheck.h"
 #include "foundation/KeywordNames.h"
 #include "model/CBodyTube.h"
@@ -555,10 +556,26 @@ private slots:
         const QStringList header = database.recordFields();
         QCOMPARE(DatabaseFileCheck::deliveredFileProblem(database, &header, settingKey, file == "MATERIAL.CSV"),
                  QString());
-        // Into a user's file without them, every record would be added whole.
+        // A catalogue that is not there is made with the header the shipped one has.
+        std::size_t count = 0;
+        const COXDatabaseLayouts::Layout *layouts = COXDatabaseLayouts::partsLayouts(count);
+        QByteArray newHeader = COXDatabaseLayouts::materialLayout().header;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (settingKey == QLatin1String(layouts[i].settingKey))
+                newHeader = layouts[i].header;
+        }
+        QCOMPARE(header.join(',').toUtf8(), newHeader);
+        // Into a user's file without them, every record would be added whole, its materials shipped too.
+        COXDatabase shippedMaterials(sourceData() + "MATERIAL.CSV");
+        const DatabaseFileCheck::MaterialNames materials(shippedMaterials);
         for (int record = 1; record < database.recordCount(); ++record) {
             QVERIFY(database.ReadRecord(record, true));
-            QCOMPARE(DatabaseFileCheck::addedRecordProblem(database.recordFields(), settingKey, record + 1), QString());
+            QCOMPARE(DatabaseFileCheck::materialProblem(database.recordFields(), settingKey,
+                                                        {QStringLiteral("line %1").arg(record + 1), header}, materials),
+                     QString());
+            QCOMPARE(DatabaseFileCheck::recordProblem(database.recordFields(), settingKey,
+                                                      {QStringLiteral("line %1").arg(record + 1), header}, true),
+                     QString());
         }
     }
 

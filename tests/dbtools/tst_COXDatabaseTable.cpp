@@ -15,10 +15,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <map>
 #include <memory>
+
+// The allocator's count of bytes in use: the address sanitizer's own when it replaces malloc.
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATOR_OF_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATOR_OF_SANITIZER 1
+#endif
+#endif
+#if defined(ALLOCATOR_OF_SANITIZER)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -58,6 +73,27 @@ const QByteArray kNoseCones = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,Sh
                               "MassC,MassU,Mass,BaseExt\n"
                               "Skyward,NC-1,Ogive nose,1,100,25.4,0,20,24,1,1,1,Spruce,50,g,4,0\n"
                               "Skyward,NC-2,Cone nose,Inches,4,1,0,1,0.9,0.05,0,2,Spruce,2,oz,0.2,0\n";
+
+// The bytes the process has allocated and not freed.
+qint64 allocatedBytes()
+{
+#if defined(ALLOCATOR_OF_SANITIZER)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return qint64(mallinfo2().uordblks);
+#endif
+}
+
+// A material catalogue of the given number of records, each description padded to the given size.
+QByteArray materials(int records, int description)
+{
+    QByteArray bytes = kMaterialFile.left(kMaterialFile.indexOf('\n') + 1);
+    const QByteArray note = QByteArray(description, 'n');
+    for (int n = 0; n < records; ++n)
+        bytes += "Material " + QByteArray::number(n) + ",g/cm3,0.7," + note
+            + ",a4,a5,Y,Y,N,Y,N,N,N,N,N,Y,N,N,N,N,b20,b21,b22,b23,b24,b25,b26,None,In.,0\n";
+    return bytes;
+}
 
 } // namespace
 
@@ -427,7 +463,7 @@ private slots:
         table.clearSelection();
         table.selectRow(1);
         QVERIFY(table.editSelectedRows());
-        qobject_cast<QLineEdit *>(table.cellWidget(1, 6))->setText(" 460, 5 ");
+        qobject_cast<QLineEdit *>(table.cellWidget(1, 2))->setText(" Tube ten, long ");
         QVERIFY(table.commitEdits());
 
         QVERIFY(table.addRow());
@@ -438,6 +474,7 @@ private slots:
         qobject_cast<QComboBox *>(table.cellWidget(added, 3))->setCurrentText("mm");
         qobject_cast<QLineEdit *>(table.cellWidget(added, 4))->setText("18");
         qobject_cast<QLineEdit *>(table.cellWidget(added, 5))->setText("19.2");
+        qobject_cast<QLineEdit *>(table.cellWidget(added, 6))->setText("300");
         qobject_cast<QComboBox *>(table.cellWidget(added, 7))->setCurrentText("Phenolic");
         qobject_cast<QComboBox *>(table.cellWidget(added, 8))->setCurrentText("g");
 
@@ -445,8 +482,8 @@ private slots:
         QCOMPARE(f.read("BTDATA.CSV"),
                  QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
                             "Zephyr Hobby,ZH-3,Tube three,furlong,1,1.1,12,Phenolic, spaced note ,g,3\n"
-                            "Skyward,ST-10,Tube ten,mm,24.1,25.4,460  5,Kraft paper,keep me,g,12.5,tail\n"
-                            "Aero Nimbus,AN-1,New tube,mm,18,19.2,0,Phenolic,,g,0\n"));
+                            "Skyward,ST-10,Tube ten  long,mm,24.1,25.4,457,Kraft paper,keep me,g,12.5,tail\n"
+                            "Aero Nimbus,AN-1,New tube,mm,18,19.2,300,Phenolic,,g,0,\n"));
         QCOMPARE(f.read("BTDATA.BAK"), kBodyTubes);
         QVERIFY(!QFile::exists(f.path("BTDATA.TMP")));
     }
@@ -511,6 +548,51 @@ private slots:
         QCOMPARE(f.read(file), saved);
     }
 
+    // An edited row keeps what it did not change: in a catalogue read as Latin-1 the records not
+    // edited, the one shown in grey too, keep their bytes and the edited one is written in Latin-1; a
+    // record's material that the grid's list does not offer (a material not meant for the kind, or in
+    // no catalogue) stays the record's.
+    void anEditedRowKeepsWhatItDidNotChange_data()
+    {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column"); // whose editor shows
+        QTest::addColumn<QString>("shown");
+        const QByteArray grey = "Soci\xE9t\xE9 Nord,SN-1,Tube \xFF\xFE\xC3,furlong,1,2,3,Kraft paper,,g,1\n";
+        const QByteArray edited = "Soci\xE9t\xE9 Nord,SN-2,Tube \xE0 fentes,mm,20,21,457,Kraft paper,,g,1\n";
+        const QByteArray plain = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5\n";
+        QTest::newRow("Latin-1") << grey + edited + plain << 1 << 2 << QString::fromUtf8("Tube \xC3\xA0 fentes");
+        for (const char *material : {"Spruce", "Unobtainium"})
+            QTest::newRow(material) << QByteArray(plain).replace("Kraft paper", material) << 0 << 7 << material;
+    }
+    void anEditedRowKeepsWhatItDidNotChange()
+    {
+        QFETCH(QByteArray, records);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        f.write("BTDATA.CSV", header + records);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        ScriptedPrompts prompts;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.selectRow(row);
+        QVERIFY(table.editSelectedRows());
+        QWidget *editor = table.cellWidget(row, column);
+        const auto *edit = qobject_cast<QLineEdit *>(editor);
+        QCOMPARE(edit ? edit->text() : qobject_cast<QComboBox *>(editor)->currentText(), shown);
+        qobject_cast<QLineEdit *>(table.cellWidget(row, 6))->setText("610");
+        QVERIFY(table.commitEdits());
+        QVERIFY(table.saveAll());
+        QList<QByteArray> lines = records.split('\n');
+        lines[row].replace(",457,", ",610,");
+        QCOMPARE(f.read("BTDATA.CSV"), header + lines.join('\n'));
+    }
+
     void aRewriteOfTheSameSizeReadsAfresh()
     {
         DatabaseFixture f;
@@ -569,8 +651,18 @@ private slots:
             qobject_cast<QLineEdit *>(table.cellWidget(1, 4))->setText("24.2");
         if (edit.contains("commit"))
             QVERIFY(table.commitEdits());
-        if (edit == "add")
+        if (edit == "add") {
             QVERIFY(table.addRow());
+            const int added = table.rowCount() - 1;
+            const QStringList texts{"Aero Nimbus", "AN-1", "New tube", "", "18", "19.2", "300"};
+            for (int column = 0; column < texts.size(); ++column) {
+                if (auto *edit = qobject_cast<QLineEdit *>(table.cellWidget(added, column)))
+                    edit->setText(texts.at(column));
+            }
+            qobject_cast<QComboBox *>(table.cellWidget(added, 3))->setCurrentText("mm");
+            qobject_cast<QComboBox *>(table.cellWidget(added, 7))->setCurrentText("Phenolic");
+            qobject_cast<QComboBox *>(table.cellWidget(added, 8))->setCurrentText("g");
+        }
         if (edit == "delete" || edit == "refuse")
             QVERIFY(table.deleteSelectedRows());
         QCOMPARE(table.hasEdits(), written);
@@ -610,6 +702,62 @@ private slots:
         QVERIFY(!table.saveAll());
         QCOMPARE(f.read("BTDATA.CSV"), bytes);
         QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
+    }
+
+    // A catalogue of more than 10,000 records or 4 MB is named with its bound and not shown, editable
+    // or as a list to choose from: its grid would take hundreds of times its size. One at the bound is
+    // shown, and its grid of the widest layout takes less than 100 MB.
+    void aCatalogueBeyondItsBoundsIsNamedAndNotShown_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("description");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("problem"); // empty: shown
+        const QString tooMany = "it holds 10001 records, more than the 10000 a catalogue may hold";
+        const QString tooLarge = "it is larger than 4 MB, the most a catalogue may be";
+        QTest::newRow("10,000 records") << 10000 << 2 << true << QString();
+        QTest::newRow("10,001 records") << 10001 << 2 << true << tooMany;
+        QTest::newRow("10,001 records to choose from") << 10001 << 2 << false << tooMany;
+        QTest::newRow("over 4 MB") << 1000 << 4200 << true << tooLarge;
+    }
+    void aCatalogueBeyondItsBoundsIsNamedAndNotShown()
+    {
+        QFETCH(int, records);
+        QFETCH(int, description);
+        QFETCH(bool, editable);
+        QFETCH(QString, problem);
+        DatabaseFixture f;
+        const QByteArray bytes = materials(records, description);
+        f.write("MATERIAL.CSV", bytes);
+        CPartsDatabase parts(f.path("MATERIAL.CSV"));
+        ScriptedPrompts prompts;
+        const qint64 before = allocatedBytes();
+        {
+            COXDatabaseTable table;
+            if (editable) {
+                table.setMaterialDatabase(&f.global.materialDatabase);
+                table.buildEditableColumns();
+            } else {
+                table.setPartsDatabase(&parts);
+                table.buildColumns();
+            }
+            const qint64 gridBytes = allocatedBytes() - before;
+            QCOMPARE(table.rowCount(), problem.isEmpty() ? records : 0);
+            QCOMPARE(table.isUnreadable(), !problem.isEmpty());
+            QVERIFY2(gridBytes < 100 * 1024 * 1024, qPrintable(QString::number(gridBytes)));
+            QVERIFY(!table.saveAll() || problem.isEmpty());
+        }
+        QCOMPARE(prompts.texts("message"),
+                 problem.isEmpty() ? QStringList()
+                                   : QStringList{"The database file:\n\"" + f.path("MATERIAL.CSV") + "\"\nis not shown: "
+                                                 + problem + ".\nIt stays as it is."});
+        QCOMPARE(f.read("MATERIAL.CSV"), bytes);
+        if (QTest::currentDataTag() == QByteArray("10,001 records")) {
+            QMessageBox box(QMessageBox::Warning, prompts.titles().first(), prompts.texts("message").first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(saveScreenshot(box, "database-too-large"));
+        }
     }
 
     void failingSaveKeepsTheFile_data()

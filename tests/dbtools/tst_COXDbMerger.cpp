@@ -35,6 +35,9 @@ const QByteArray kGraphHeader = "Name,X,Xcolor,Y1,Y1color,Y1style,Y2,Y2color,Y2s
                                  "r,Y4style,f15,f16,f17,StartCode,StartValue,EndCode,EndValue,SingleGrid\n";
 const QByteArray kGraph = "Thrust curve,0,0|0|0,12,1|0|0,0,-1,0|0|0,0,-1,0|0|0,0,-1,0|0|0,0,,,,0,0,0,0,0\n";
 const QByteArray kCork = "Cork,g/cm3,0.24,soft" + kMaterialTail + "\n";
+// The materials of the parts below.
+const QByteArray kPartMaterials = "Kraft paper,g/cm3,0.7,wound" + kMaterialTail + "\n" + "Paper,g/cm3,0.7,thin"
+    + kMaterialTail + "\n" + "Balsa,g/cm3,0.16,light" + kMaterialTail + "\n";
 
 // The report line of one file.
 QString reportLine(const QString &file, const QString &kind, const QString &status)
@@ -67,11 +70,31 @@ QByteArray garbage(unsigned seed)
 const QByteArray kShippedMaterials =
     "Name,Units,Density,,,,Rocketry,BodyTube,FinSet,LaunchLug,ShockCord,NoseCone,Parachute,Streamer,Transition,Ring,"
     "Bulkhead,EngineBlock,Sleeve,TubeCoupler,,,,,,,,FixedDimension,FixedUnits,FixedValue\n"
-    "ABS plastic,kg/m3,1050,,,,Y,Y,Y,N,N,Y,N,N,Y,Y,Y,Y,Y,N,,,,,,,,None,mm,0\n";
+    "ABS plastic,kg/m3,1050,,,,Y,Y,Y,N,N,Y,N,N,Y,Y,Y,Y,Y,N,,,,,,,,None,mm,0\n"
+    "Balsa,kg/m3,160,,,,Y,N,Y,N,N,Y,N,N,Y,Y,Y,Y,Y,N,,,,,,,,None,mm,0\n";
 
 const QString kAbortedText = "<b>The merge operation was aborted at your request.<br>The reported results are "
                              "incomplete.</b><br>\n</p>";
 const QString kCompletedText = "The merge operation completed without errors.<br>\n</p>";
+
+// A merger beside which another program merges the same delivered files, once, while this one asks
+// about its first record.
+class MergerBesideAnother : public COXDbMerger
+{
+public:
+    bool askReplace(bool material, bool exists, bool same) override
+    {
+        if (!m_otherMerged) {
+            m_otherMerged = true;
+            COXDbMerger other;
+            other.mergeImportFiles(false);
+        }
+        return COXDbMerger::askReplace(material, exists, same);
+    }
+
+private:
+    bool m_otherMerged = false;
+};
 
 } // namespace
 
@@ -261,7 +284,7 @@ private slots:
     void theManufacturerFilterAppliesToPartsFilesOnly()
     {
         MergeFixture f;
-        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch + kPartMaterials);
         f.write("BTDATA.CSV", kTubeHeader);
         f.write("GRAPHS.CSV", kGraphHeader);
         f.deliver("MATERIAL.CSV", kMaterialHeader + kCork);
@@ -274,7 +297,7 @@ private slots:
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(records(f.read("BTDATA.CSV")),
                  (QList<QByteArray>{"ACME Rocketry,AR-1,Tube,in,1,1.1,18,Paper,0,g,0", "acme kits,AK-1,Tube,in,1,1.1,18,Paper,0,g,0"}));
-        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kCork);
+        QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kBirch + kPartMaterials + kCork);
         QCOMPARE(f.read("GRAPHS.CSV"), kGraphHeader + kGraph);
     }
 
@@ -330,7 +353,7 @@ private slots:
     {
         MergeFixture f;
         f.global.enableAutoDatabaseUpdate = true;
-        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch + kPartMaterials);
         f.write("BTDATA.CSV", kTubeHeader + kTube);
         f.write("NCDATA.CSV", kNoseHeader + kNose);
         const QByteArray transitions = "Mfg,PartNo,Desc\nAcme Rocketry,TR-1,Reducer\n";
@@ -417,7 +440,7 @@ private slots:
     void theReportGivesEachFilesCounts()
     {
         MergeFixture f;
-        f.write("MATERIAL.CSV", kMaterialHeader + kBirch);
+        f.write("MATERIAL.CSV", kMaterialHeader + kBirch + kPartMaterials);
         f.write("BTDATA.CSV", kTubeHeader + kTube);
         f.write("NCDATA.CSV", kNoseHeader + kNose);
         f.write("TRDATA.CSV", "Mfg,PartNo,Desc,Len\nAcme Rocketry,TR-1,Reducer,2\n");
@@ -465,6 +488,147 @@ private slots:
         QCOMPARE(f.read("BTDATA.BAK"), before);
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
                  QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
+    }
+
+    // A user's file read as Latin-1 is written back in Latin-1: its records keep their bytes, and a
+    // delivered one, UTF-8 in its own file, is added in Latin-1.
+    void aLatin1FileStaysLatin1()
+    {
+        MergeFixture f;
+        const QByteArray user = kTubeHeader + "Soci\xE9t\xE9 Nord,SN-1,Tube \xE0 fentes,mm,20,21,300,Kraft paper,0,g,1\n";
+        f.write("BTDATA.CSV", user);
+        f.deliver("BTDATA.CSV", kTubeHeader + "Soci\xC3\xA9t\xC3\xA9 Nord,SN-2,Tube,mm,30,31,300,Kraft paper,0,g,1\n");
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), user + "Soci\xE9t\xE9 Nord,SN-2,Tube,mm,30,31,300,Kraft paper,0,g,1\n");
+        QCOMPARE(f.read("BTDATA.BAK"), user);
+    }
+
+    // Two programs started at once merge the same delivered files: each record is in the user's file
+    // once, and the backup is the user's file before the first merge, not the file the other wrote.
+    void twoMergesAtOnceKeepTheBackupOfTheFirst()
+    {
+        MergeFixture f;
+        const QByteArray thirdTube = "Acme Rocketry,AR-30,Tube,in,3,3.1,18,Kraft paper,0,g,0\n";
+        const QByteArray before = kTubeHeader + kTube;
+        f.write("BTDATA.CSV", before);
+        f.deliver("BTDATA.CSV", kTubeHeader + kOtherTube + thirdTube);
+        MergerBesideAnother merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube + thirdTube);
+        QCOMPARE(f.read("BTDATA.BAK"), before);
+        QCOMPARE(merger.addedCounts().at(1), 0);
+    }
+
+    // A delivered record that updates the user's leaves the user's value where its field is empty,
+    // matches the user's record by its keys as they are stored (blanks around them are none), and is
+    // refused, with its file, when the record it would leave describes no part. A delivered part must
+    // name a material of the user's catalogue, or one delivered with it.
+    void aDeliveredRecordUpdatesOnlyWhatItGives_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("delivered");
+        QTest::addColumn<QByteArray>("deliveredMaterials"); // empty: none
+        QTest::addColumn<QByteArray>("merged");             // the user's file after the merge
+        QTest::addColumn<QString>("reason");                // empty: merged
+        const QByteArray abs = "ABS plastic,kg/m3,1050,hard" + kMaterialTail + "\n";
+        const QByteArray materials = kMaterialHeader + abs + kPartMaterials;
+        const QByteArray user = kTubeHeader + "Tindall Aero,TA-564,Airframe,mm,54,56.4,610,Kraft paper,0,g,30\n";
+        const QString unobtainium = "line 2, column \"Material\" names the material \"Unobtainium\", which no material "
+                                    "catalogue holds";
+        QTest::newRow("an empty density leaves the user's")
+            << "MATERIAL.CSV" << materials << kMaterialHeader + "ABS plastic,kg/m3,,tough" + kMaterialTail + "\n"
+            << QByteArray() << QByteArray(materials).replace("1050,hard", "1050,tough") << QString();
+        QTest::newRow("an empty length leaves the user's")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-564,Airframe tube,mm,54,56.4,,Kraft paper,0,g,35\n"
+            << QByteArray() << kTubeHeader + "Tindall Aero,TA-564,Airframe tube,mm,54,56.4,610,Kraft paper,0,g,35\n"
+            << QString();
+        QTest::newRow("an empty ID leaves the user's")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-564,Airframe,mm,,56.4,762,Kraft paper,0,g,30\n"
+            << QByteArray() << QByteArray(user).replace(",610,", ",762,") << QString();
+        QTest::newRow("nothing but empty fields changes nothing")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-564,,mm,,,,,,,\n" << QByteArray() << user
+            << QString();
+        QTest::newRow("an ID above the user's OD is refused")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-564,Airframe,mm,99,,610,Kraft paper,0,g,30\n"
+            << QByteArray() << user << "line 2, column \"OD\" is not above column \"ID\"";
+        QTest::newRow("a key with blanks around it updates the user's record")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero ,TA-564 ,Airframe,mm,54,56.4,762,Kraft paper,0,g,30\n"
+            << QByteArray() << QByteArray(user).replace(",610,", ",762,") << QString();
+        QTest::newRow("a new part of a material no catalogue holds is refused")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-380,Tube,mm,36,38,500,Unobtainium,0,g,20\n"
+            << QByteArray() << user << unobtainium;
+        QTest::newRow("a part changed to a material no catalogue holds is refused")
+            << "BTDATA.CSV" << user << kTubeHeader + "Tindall Aero,TA-564,Airframe,mm,54,56.4,610,Unobtainium,0,g,30\n"
+            << QByteArray() << user << unobtainium;
+        const QByteArray newTube = "Tindall Aero,TA-380,Tube,mm,36,38,500,Unobtainium,0,g,20\n";
+        QTest::newRow("a new part of a material delivered with it is merged")
+            << "BTDATA.CSV" << user << kTubeHeader + newTube
+            << kMaterialHeader + "Unobtainium,g/cm3,2,rare" + kMaterialTail + "\n" << user + newTube << QString();
+        QTest::newRow("a new part of a material refused with its file is refused")
+            << "BTDATA.CSV" << user << kTubeHeader + newTube
+            << kMaterialHeader + "Unobtainium,g/cm3,0,rare" + kMaterialTail + "\n" << user << unobtainium;
+    }
+    void aDeliveredRecordUpdatesOnlyWhatItGives()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, delivered);
+        QFETCH(QByteArray, deliveredMaterials);
+        QFETCH(QByteArray, merged);
+        QFETCH(QString, reason);
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + "ABS plastic,kg/m3,1050,hard" + kMaterialTail + "\n" + kPartMaterials);
+        f.write(name, user);
+        f.deliver(name, delivered);
+        if (!deliveredMaterials.isEmpty())
+            f.deliver("MATERIAL.CSV", deliveredMaterials);
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read(name), merged);
+        const int file = merger.targetPaths().indexOf(f.path(name));
+        const QString report = merger.mergeResultsHtml();
+        if (!reason.isEmpty())
+            QVERIFY2(report.contains(reportLine(name, merger.displayNames().at(file), "Refused: " + reason)),
+                     qPrintable(report));
+        else
+            QVERIFY2(!report.contains("Refused"), qPrintable(report));
+        // A question only for a record that changes.
+        QCOMPARE(answers.questions.size(), reason.isEmpty() && merged != user && !merged.startsWith(user) ? 1 : 0);
+        QCOMPARE(prompts.texts("message"), QStringList());
+    }
+
+    // A merge makes no catalogue of more than 10,000 records: a delivered file that would is refused.
+    void aMergeMakesNoCatalogueBeyondItsBound_data()
+    {
+        QTest::addColumn<int>("delivered");
+        QTest::addColumn<QString>("reason"); // empty: merged
+        QTest::newRow("to 10,000 records") << 1 << QString();
+        QTest::newRow("to 10,001 records")
+            << 2 << "merged, your file would be too large: it holds 10001 records, more than the 10000 a catalogue may hold";
+    }
+    void aMergeMakesNoCatalogueBeyondItsBound()
+    {
+        QFETCH(int, delivered);
+        QFETCH(QString, reason);
+        MergeFixture f;
+        QByteArray user = kTubeHeader;
+        for (int n = 0; n < 9999; ++n)
+            user += "Acme Rocketry,AR-" + QByteArray::number(n) + ",Tube,in,1,1.1,18,Paper,0,g,0\n";
+        QByteArray added;
+        for (int n = 0; n < delivered; ++n)
+            added += "Zenith Parts,ZP-" + QByteArray::number(n) + ",Tube,in,1,1.1,18,Paper,0,g,0\n";
+        f.write("BTDATA.CSV", user);
+        f.deliver("BTDATA.CSV", kTubeHeader + added);
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(f.read("BTDATA.CSV"), reason.isEmpty() ? user + added : user);
+        const QString report = merger.mergeResultsHtml();
+        if (!reason.isEmpty())
+            QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube", "Refused: " + reason)), qPrintable(report));
     }
 
     // Random bytes in every delivered file: each is refused and named, no user's file changes or
@@ -549,122 +713,130 @@ private slots:
             << "line 2 has 2 fields, its header 3";
         QTest::newRow("the manufacturer column renamed")
             << "BTDATA.CSV" << kTubeHeader + kTube << "Maker,PartNo,Desc,Units,ID,OD,Length,Material\n" + kOtherTube
-            << "header column 1 differs from your file's";
+            << "the header names column 1 \"Maker\", where your file has \"Mfg\"";
         QTest::newRow("the part number column renamed")
             << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,Number,Desc,Units,ID,OD,Length,Material\n" + kOtherTube
-            << "header column 2 differs from your file's";
+            << "the header names column 2 \"Number\", where your file has \"PartNo\"";
         QTest::newRow("the units column renamed")
             << "BTDATA.CSV" << kTubeHeader + kTube << "Mfg,PartNo,Desc,Unit,ID,OD,Length,Material\n" + kOtherTube
-            << "header column 4 differs from your file's";
+            << "the header names column 4 \"Unit\", where your file has \"Units\"";
         QTest::newRow("the units column missing") << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray("Mfg,PartNo,Desc\n")
-                                                  << "header column 4 differs from your file's";
+                                                  << "the header names column 4 \"\", where your file has \"Units\"";
         QTest::newRow("the material name column renamed")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Material,DensityUnits,Density,Note\n" + kCork
-            << "header column 1 differs from your file's";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << "Material,DensityUnits,Density,Note\n" + kCork
+            << "the header names column 1 \"Material\", where your file has \"Name\"";
         QTest::newRow("a column of the user's file in another place")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name,Density,DensityUnits,Note\nCork,0.24,g/cm3,soft\n")
-            << "header column 2 is column 3 of your file";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << QByteArray("Name,Density,DensityUnits,Note\nCork,0.24,g/cm3,soft\n")
+            << "the header has \"Density\" as column 2, your file as column 3";
         QTest::newRow("a control character in a record")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,ZP-4,Tube\x01,in,1,1.1,18,Paper,0,g,0\n"
             << "line 2 holds a control character";
         QTest::newRow("a control character in the header")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << "Name,DensityUnits,Density,Note\x7F\n" + kCork
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << "Name,DensityUnits,Density,Note\x7F\n" + kCork
             << "line 1 holds a control character";
         QTest::newRow("a line over 65,536 characters")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + QByteArray(65536, 'x') + ",1.1,18,Paper,0,g,0\n"
             << "line 2 is longer than 65536 characters";
         QTest::newRow("nan")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + kOtherTube + tubeWith + "1,nan,18,Paper,0,g,0\n"
-            << "line 3, column 6 is not a number the column takes";
+            << "line 3, column \"OD\": \"nan\" is no number (numbers are written as 25.4 or 1e-3)";
         QTest::newRow("inf") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "inf,1.1,18,Paper,0,g,0\n"
-                             << "line 2, column 5 is not a number the column takes";
+                             << "line 2, column \"ID\": \"inf\" is no number (numbers are written as 25.4 or 1e-3)";
         QTest::newRow("1e308") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,1e308,Paper,0,g,0\n"
-                               << "line 2, column 7 is not a number the column takes";
+                               << "line 2, column \"Length\": \"1e308\" is not a number the column takes";
         QTest::newRow("a negative length")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,1.1,-18,Paper,0,g,0\n"
-            << "line 2, column 7 is not a number the column takes";
+            << "line 2, column \"Length\": \"-18\" is not a number the column takes";
         QTest::newRow("no number") << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeWith + "1,wide,18,Paper,0,g,0\n"
-                                   << "line 2, column 6 is not a number the column takes";
+                                   << "line 2, column \"OD\": \"wide\" is no number (numbers are written as 25.4 or 1e-3)";
         QTest::newRow("a density of 1e308")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Cork,g/cm3,1e308,soft" + kMaterialTail + "\n"
-            << "line 2, column 3 is not a number the column takes";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << kMaterialHeader + "Cork,g/cm3,1e308,soft" + kMaterialTail + "\n"
+            << "line 2, column \"Density\": \"1e308\" is not a number the column takes";
         QTest::newRow("a streamer count past the int range")
             << "STDATA.CSV" << QByteArray()
             << QByteArray("Mfg,PartNo,Desc,Units,Length,Width,Thickness,Count\n"
                           "Acme Rocketry,ST-1,Streamer,in,36,2,0.01,2147483648\n")
-            << "line 2, column 8 is not a number the column takes";
+            << "line 2, column \"Count\": \"2147483648\" is not a number the column takes";
         QTest::newRow("a graph variable past the int range")
             << "GRAPHS.CSV" << QByteArray() << QByteArray("Name,XAxis,XStyle,YAxis\nThrust curve,99999999999,line,12\n")
-            << "line 2, column 2 is not a number the column takes";
+            << "line 2, column \"XAxis\": \"99999999999\" is not a number the column takes";
         QTest::newRow("no user's file, a record with more fields than its header")
             << "BTDATA.CSV" << QByteArray() << kTubeHeader + kOtherTube + "Acme Rocketry,AR-11,Tube,in,1,1.1,18,Paper,0,g,0,Spare\n"
             << "line 3 has 12 fields, its header 11";
-        QTest::newRow("no user's file, a control character")
+        QTest::newRow("no user's file, a NUL character")
             << "BTDATA.CSV" << QByteArray() << kTubeHeader + QByteArray("Zenith Parts,ZP-4,Tube,in,1,1.1,18,Paper") + '\0' + '\n'
-            << "line 2 holds a control character";
+            << "line 2 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read";
+        // A file saved as UTF-16, with its byte order mark.
+        QByteArray utf16("\xFF\xFE");
+        for (const char c : kTubeHeader + kOtherTube) {
+            utf16 += c == '\n' ? QByteArray("\r\0\n\0", 4) : QByteArray(1, c) + '\0';
+        }
+        QTest::newRow("UTF-16 text")
+            << "BTDATA.CSV" << kTubeHeader + kTube << utf16
+            << "line 1 holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text is read";
         // Records that are no parts: the file is refused whole, whether the record would be added or
         // would replace one of the user's.
         const QByteArray wholeMaterial = "Foam,kg/m3,30,light" + kMaterialTail + "\n";
         QTest::newRow("a material in units the program does not know")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Foam,xyz,30,light" + kMaterialTail + "\n"
-            << "line 2, column 2 names no unit the program knows";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << kMaterialHeader + "Foam,xyz,30,light" + kMaterialTail + "\n"
+            << "line 2, column \"DensityUnits\": \"xyz\" names no unit the program knows";
         QTest::newRow("a material without a name")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + ",kg/m3,30,light" + kMaterialTail + "\n"
-            << "line 2, column 1 is empty: records are matched by it";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << kMaterialHeader + ",kg/m3,30,light" + kMaterialTail + "\n"
+            << "line 2, column \"Name\" is empty: records are matched by it";
         QTest::newRow("a density of 0")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Foam,kg/m3,0,light" + kMaterialTail + "\n"
-            << "line 2, column 3 is not above 0";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << kMaterialHeader + "Foam,kg/m3,0,light" + kMaterialTail + "\n"
+            << "line 2, column \"Density\" is not above 0";
         QTest::newRow("a material changed to a density of 0")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << kMaterialHeader + "Birch,g/cm3,0,hard" + kMaterialTail + "\n"
-            << "line 2, column 3 is not above 0";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << kMaterialHeader + "Birch,g/cm3,0,hard" + kMaterialTail + "\n"
+            << "line 2, column \"Density\" is not above 0";
         QTest::newRow("a fixed thickness without a unit")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials
             << kMaterialHeader + "Ply,g/cm3,0.6,flat,,," + kMaterialTail.mid(3).replace("None,mm,0", "Thickness,,3") + "\n"
-            << "line 2, column 29 names no unit the program knows";
+            << "line 2, column \"FixedUnits\" gives no unit of the fixed dimension";
         QTest::newRow("a new material in a file of two columns")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name,Units\nBirch,g/cm3\nFoam,kg/m3\n")
-            << "line 3 would add a record of 2 fields, which needs 30";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << QByteArray("Name,Units\nBirch,g/cm3\nFoam,kg/m3\n")
+            << "line 3 holds a record of 2 fields, which needs 30";
         QTest::newRow("a new material in a file of one column")
-            << "MATERIAL.CSV" << kMaterialHeader + kBirch << QByteArray("Name\nJustName\n")
-            << "line 2 would add a record of 1 fields, which needs 30";
+            << "MATERIAL.CSV" << kMaterialHeader + kBirch + kPartMaterials << QByteArray("Name\nJustName\n")
+            << "line 2 holds a record of 1 fields, which needs 30";
         QTest::newRow("no user's file, a material of one column")
             << "MATERIAL.CSV" << QByteArray() << QByteArray("Name\nJustName\n")
-            << "line 2 would add a record of 1 fields, which needs 30";
+            << "line 2 holds a record of 1 fields, which needs 30";
         QTest::newRow("no user's file, a whole material beside one of fewer columns")
             << "MATERIAL.CSV" << QByteArray() << kMaterialHeader + wholeMaterial + "Cork,g/cm3,0.24\n"
             << "line 3 has 3 fields, its header 30";
         const QByteArray tubeOf = "Zenith Parts,ZP-9,Tube,";
         QTest::newRow("a body tube whose OD is below its ID")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,30,20,300,Kraft paper,0,g,0\n"
-            << "line 2, column 6 is not above column 5";
+            << "line 2, column \"OD\" is not above column \"ID\"";
         QTest::newRow("a body tube as long as nothing")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,0,Kraft paper,0,g,0\n"
-            << "line 2, column 7 is not above 0";
+            << "line 2, column \"Length\" is not above 0";
         QTest::newRow("a body tube measured in furlongs")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "furlong,20,30,300,Kraft paper,0,g,0\n"
-            << "line 2, column 4 names no unit the program knows";
+            << "line 2, column \"Units\": \"furlong\" names no unit the program knows";
         QTest::newRow("a body tube weighed in stone")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,300,Kraft paper,0,stone,0\n"
-            << "line 2, column 10 names no unit the program knows";
+            << "line 2, column \"MassUnits\": \"stone\" names no unit the program knows";
         QTest::newRow("a body tube without a part number")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + "Zenith Parts,,Tube,mm,20,30,300,Paper,0,g,0\n"
-            << "line 2, column 2 is empty: records are matched by it";
+            << "line 2, column \"PartNo\" is empty: records are matched by it";
         QTest::newRow("a body tube of every fault")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "furlong,30,20,300,Unobtainium,0,stone,0\n"
-            << "line 2, column 4 names no unit the program knows";
+            << "line 2, column \"Units\": \"furlong\" names no unit the program knows";
         QTest::newRow("a new body tube in a file of fewer columns")
             << "BTDATA.CSV" << kTubeHeader + kTube
             << QByteArray("Mfg,PartNo,Desc,Units,ID,OD,Length,Material\nZenith Parts,ZP-9,Tube,mm,20,30,300,Paper\n")
-            << "line 2 would add a record of 8 fields, which needs 11";
+            << "line 2 holds a record of 8 fields, which needs 11";
         QTest::newRow("a new body tube without its mass unit")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,20,30,300,Paper,0,,0\n"
-            << "line 2 would add a record without a unit in column 10";
+            << "line 2, column \"MassUnits\" gives no unit";
         QTest::newRow("a new body tube without its ID")
             << "BTDATA.CSV" << kTubeHeader + kTube << kTubeHeader + tubeOf + "mm,,30,300,Paper,0,g,0\n"
-            << "line 2 would add a record without a number in column 5";
+            << "line 2, column \"ID\" gives no number";
         QTest::newRow("a new graph without its further columns")
             << "GRAPHS.CSV" << kGraphHeader << QByteArray("Name,X,Xcolor,Y1\nAltitude,0,0|0|0,3\n")
-            << "line 2 would add a record of 4 fields, which needs 23";
+            << "line 2 holds a record of 4 fields, which needs 23";
         // Lines that end in carriage returns alone: the file would read as its header alone.
         QTest::newRow("carriage returns alone")
             << "BTDATA.CSV" << kTubeHeader + kTube << QByteArray(kTubeHeader + kOtherTube).replace('\n', '\r')

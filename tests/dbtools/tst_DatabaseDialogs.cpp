@@ -10,12 +10,15 @@
 #include "dbtools/OXDatabaseSaveController.h"
 #include "dbtools/OXDatabaseSelectController.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "model/CBodyTube.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +68,62 @@ bool editorOpens(CPartsDatabase &parts)
     guard.start();
     const int result = editor.editPartsDatabase(nullptr, &parts);
     return opened || result != 0;
+}
+
+// Fin sets whose fields beyond the grid's columns (the tab, fields 15 to 17) differ per record, with
+// their choices stored as codes.
+const QByteArray kFinHeader = "Mfg,PartNo,Description,Units,Root,Tip,Span,Sweep,Thickness,Shape,Edge,Material,"
+                              "SweepMode,ConstThickness,MaxThickAt,TabOffset,TabLength,TabDepth\n";
+const QByteArray kFin1 = "Bravo Rockets,FS-1,Clipped delta,mm,60,30,45,30,3,0,2,Spruce,1,0,0.5,5,40,6\n";
+const QByteArray kFin2 = "Bravo Rockets,FS-2,Swept fin,mm,70,25,50,45,3,0,3,Spruce,1,0,0.5,7,50,8\n";
+const QByteArray kFin3 = "Delta Works,FS-3,Oval fin,mm,80,0,55,0,2.5,1,1,Spruce,0,0,0.5,9,60,10\n";
+const QByteArray kFin4 = "Delta Works,FS-4,Square fin,mm,50,50,40,0,2,0,0,Spruce,1,0,0.5,11,30,12\n";
+const QByteArray kFins = kFinHeader + kFin1 + kFin2 + kFin3 + kFin4;
+
+// The grid row that shows a part number.
+int rowOfPart(const QTableWidget &table, const QString &partNumber)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.item(row, 1) && table.item(row, 1)->text() == partNumber)
+            return row;
+    }
+    return -1;
+}
+
+// Rocket > Edit database on a catalogue of the database folder (none for null bytes), beside the
+// material catalogue, with scripted prompts.
+struct EditorOnCatalogue
+{
+    DatabaseFixture f;
+    CPartsDatabase parts;
+    COXDatabaseEditController editor;
+    ScriptedPrompts prompts;
+
+    EditorOnCatalogue(const QString &name, const QByteArray &bytes) : parts(f.path(name))
+    {
+        f.write("MATERIAL.CSV", kMaterialFile);
+        if (!bytes.isNull())
+            f.write(name, bytes);
+    }
+    int edit() { return editor.editPartsDatabase(nullptr, &parts); }
+};
+
+// Fills a row's editors: "column=text" each, a check box checked by "1".
+void fillRow(QTableWidget &table, int row, const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        const int column = cell.section('=', 0, 0).toInt();
+        const QString text = cell.section('=', 1);
+        QWidget *editor = table.cellWidget(row, column);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(text);
+        else if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentText(text);
+        else if (auto *box = qobject_cast<QCheckBox *>(editor))
+            box->setChecked(text == "1");
+        else
+            QFAIL(qPrintable(QStringLiteral("no editor in column %1").arg(column)));
+    }
 }
 
 } // namespace
@@ -320,7 +379,8 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith("The database file:\n\"" + f.path("BTDATA.CSV") + "\"\ncannot be read: line "),
                  qPrintable(messages.first()));
-        QVERIFY2(messages.first().endsWith(" holds a control character.\nIt is not shown and stays as it is."),
+        QVERIFY2(messages.first().endsWith(" holds NUL characters, as UTF-16 text does: only UTF-8 and Latin-1 text "
+                                           "is read.\nIt is not shown and stays as it is."),
                  qPrintable(messages.first()));
         QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
         box.show();
@@ -403,9 +463,10 @@ private slots:
         QCOMPARE(editable, QStringList{"Delta Works"});
         const QStringList messages = prompts.texts("message");
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains("record 1: line 2, column 5 is not a number the column takes"),
+        QVERIFY2(messages.first().contains("record 1: line 2, column \"ID\": \"abc\" is no number (numbers are written as "
+                                                    "25.4 or 1e-3)"),
                  qPrintable(messages.first()));
-        QVERIFY2(messages.first().contains("record 3: line 4, column 4 names no unit the program knows"),
+        QVERIFY2(messages.first().contains("record 3: line 4, column \"Units\": \"furlong\" names no unit the program knows"),
                  qPrintable(messages.first()));
         QMessageBox box(QMessageBox::Warning, prompts.titles().first(), messages.first());
         box.show();
@@ -413,6 +474,257 @@ private slots:
         QVERIFY(saveScreenshot(box, "database-unreadable-records"));
         QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,Material\n" + garbled
                                           + "Delta Works,DW-4,Delta body,in,0.95,1,24,Kraft paper\n" + furlongs);
+    }
+
+    // A catalogue that another window or program changed while the editor was open is not written
+    // over without a word: OK names the change and offers to reload the file (the edits are dropped),
+    // to overwrite it with the table (each row with the fields of the record it was filled from) or
+    // to go on editing. Rows are never paired with records of the file's other version.
+    void aCatalogueChangedSinceTheEditorOpenedIsNotWrittenOverSilently_data()
+    {
+        QTest::addColumn<QByteArray>("changed"); // the file as the other program left it
+        QTest::addColumn<int>("answer");         // 0 reload, 1 overwrite, 2 cancel
+        const QByteArray withoutFirst = kFinHeader + kFin2 + kFin3 + kFin4;
+        const QByteArray appended = kFins + "Echo Kits,FS-5,Tiny fin,mm,20,10,15,5,1,0,0,Spruce,1,0,0.5,0,0,0\n"
+            + "Echo Kits,FS-6,Small fin,mm,30,15,20,5,1,0,0,Spruce,1,0,0.5,0,0,0\n";
+        const QByteArray tabChanged = QByteArray(kFins).replace(",0.5,9,60,10", ",0.5,9,65,10");
+        const struct
+        {
+            const char *name;
+            QByteArray changed;
+        } changes[] = {{"a record deleted before the edited one", withoutFirst},
+                       {"records appended, as a merge appends them", appended},
+                       {"a field the grid does not show changed", tabChanged}};
+        const char *answers[] = {"reload", "overwrite", "cancel"};
+        for (const auto &change : changes) {
+            for (int answer = 0; answer < 3; ++answer)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(change.name, answers[answer])))
+                    << change.changed << answer;
+        }
+    }
+    void aCatalogueChangedSinceTheEditorOpenedIsNotWrittenOverSilently()
+    {
+        QFETCH(QByteArray, changed);
+        QFETCH(int, answer);
+        EditorOnCatalogue e("FSDATA.CSV", kFins);
+        DatabaseFixture &f = e.f;
+        COXDatabaseEditController &editor = e.editor;
+        ScriptedPrompts &prompts = e.prompts;
+        prompts.answer(answer);
+        QString afterOk;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            table.sortItems(1, Qt::DescendingOrder);
+            const int row = rowOfPart(table, "FS-3");
+            table.selectRow(row);
+            QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            qobject_cast<QLineEdit *>(table.cellWidget(row, 2))->setText("Oval fin, long tab");
+            QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            f.write("FSDATA.CSV", changed);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            afterOk = QStringLiteral("open %1 rows %2 edited %3")
+                          .arg(dialog.isVisible())
+                          .arg(table.rowCount())
+                          .arg(rowOfPart(table, "FS-3") >= 0
+                               && table.item(rowOfPart(table, "FS-3"), 2)->text() == "Oval fin, long tab");
+            if (dialog.isVisible())
+                QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+        });
+        const int result = e.edit();
+        QCOMPARE(prompts.texts("choice"),
+                 QStringList{"The database file:\n\"" + f.path("FSDATA.CSV")
+                             + "\"\nwas changed since this editor opened it, by another window or program.\n\n"
+                               "Reload: show the file as it is now; the edits made here are dropped.\n"
+                               "Overwrite: write this table over it; the other changes are lost.\n"
+                               "Cancel: go on editing; nothing is written."});
+        QCOMPARE(prompts.calls().last().initial.toStringList(), (QStringList{"Reload", "Overwrite", "Cancel"}));
+        const int changedRows = changed.count('\n') - 1;
+        if (answer == 1) {
+            // The table as filled, the edit in its own record: sorted as shown, the tab fields its own.
+            QCOMPARE(result, 1);
+            QCOMPARE(f.read("FSDATA.CSV"),
+                     kFinHeader + kFin4 + QByteArray(kFin3).replace("Oval fin", "Oval fin  long tab") + kFin2 + kFin1);
+            QCOMPARE(f.read("FSDATA.BAK"), changed);
+        } else {
+            QCOMPARE(result, 0);
+            QCOMPARE(f.read("FSDATA.CSV"), changed);
+            QVERIFY(!QFile::exists(f.path("FSDATA.BAK")));
+            QCOMPARE(afterOk, answer == 0 ? QStringLiteral("open 1 rows %1 edited 0").arg(changedRows)
+                                          : QStringLiteral("open 1 rows 4 edited 1"));
+        }
+    }
+
+    // The question, as the program asks it.
+    void theChangedCatalogueQuestionScreenshot()
+    {
+        EditorOnCatalogue e("FSDATA.CSV", kFins);
+        DatabaseFixture &f = e.f;
+        COXDatabaseEditController &editor = e.editor;
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        QString buttons;
+        ModalDriver editing([&](QDialog &) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            table.selectRow(0);
+            QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->setText("Renamed fin");
+            QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            f.write("FSDATA.CSV", kFinHeader + kFin1);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+        });
+        ModalDriver question([&](QDialog &box) {
+            QVERIFY(saveScreenshot(box, "database-editor-file-changed"));
+            for (QPushButton *button : box.findChildren<QPushButton *>())
+                buttons += button->text() + " ";
+            box.reject();
+        });
+        QCOMPARE(e.edit(), 0);
+        QzanPromptService::install(previous);
+        QCOMPARE(buttons, QString("Reload Overwrite Cancel "));
+        QCOMPARE(f.read("FSDATA.CSV"), kFinHeader + kFin1);
+    }
+
+    // A catalogue that is not there (none ships for sleeves, ring tails and tube fins) opens empty; OK
+    // creates it with the header of its kind and the records added.
+    void okCreatesACatalogueThatIsNotThere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QByteArray>("written");
+        const QStringList head{"0=Echo Kits", "3=mm"};
+        QTest::newRow("sleeves")
+            << "SLDATA.CSV"
+            << head + QStringList{"1=SL-1", "2=Sleeve", "4=24.1", "5=25.4", "6=50", "7=Kraft paper", "8=g", "11=1"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,CG,MassUnits,Mass,AutoSize\n"
+                          "Echo Kits,SL-1,Sleeve,mm,24.1,25.4,50,Kraft paper,0,g,0,1\n");
+        QTest::newRow("ring tails")
+            << "RTDATA.CSV"
+            << head + QStringList{"1=RT-1", "2=Ring tail", "4=40", "5=41.6", "6=30", "7=Kraft paper", "8=3",
+                                  "9=Kraft paper", "10=4", "11=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,TubeMaterial,PylonThickness,Material,PylonCount,"
+                          "CG,MassUnits,Mass\n"
+                          "Echo Kits,RT-1,Ring tail,mm,40,41.6,30,Kraft paper,3,Kraft paper,4,0,g,0\n");
+        QTest::newRow("tube fins")
+            << "TFDATA.CSV"
+            << head + QStringList{"1=TF-1", "2=Tube fins", "4=19.2", "5=18", "6=60",
+                                  "7=Kraft paper", "8=6", "9=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,Count,CG,MassUnits,Mass\n"
+                          "Echo Kits,TF-1,Tube fins,mm,18,19.2,60,Kraft paper,6,0,g,0\n");
+        QTest::newRow("body tubes, the file removed")
+            << "BTDATA.CSV"
+            << head + QStringList{"1=BT-1", "2=Tube", "4=24.1", "5=25.4", "6=457", "7=Kraft paper", "8=g"}
+            << QByteArray("Mfg,PartNo,Description,Units,ID,OD,Length,Material,Reserved,MassUnits,Mass\n"
+                          "Echo Kits,BT-1,Tube,mm,24.1,25.4,457,Kraft paper,,g,0\n");
+    }
+    void okCreatesACatalogueThatIsNotThere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, cells);
+        QFETCH(QByteArray, written);
+        EditorOnCatalogue e(file, QByteArray());
+        COXDatabaseEditController &editor = e.editor;
+        int rowsAtStart = -1;
+        ModalDriver driver([&](QDialog &) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            rowsAtStart = table.rowCount();
+            QTest::mouseClick(editor.dialog()->buttonAdd, Qt::LeftButton);
+            fillRow(table, 0, cells);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+        });
+        QCOMPARE(e.edit(), 1);
+        QCOMPARE(rowsAtStart, 0);
+        QCOMPARE(e.f.read(file), written);
+        QCOMPARE(e.prompts.calls().size(), 0);
+        QCOMPARE(QDir(e.f.home.path() + "/Data").entryList({QFileInfo(file).baseName() + ".*"}, QDir::Files),
+                 QStringList{file});
+    }
+
+    // OK checks the rows added or changed before it writes: a number cell takes only a number with a
+    // decimal point (a decimal comma is refused, not read), and the record must describe a part, as a
+    // delivered one must. The first fault is named with its row, column and text, and nothing is
+    // written.
+    void okChecksTheRowsBeforeItWrites_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("problem"); // empty: written
+        QTest::addColumn<QByteArray>("written");
+        const QString noNumber = "row 2, column \"OD\": \"%1\" is no number (numbers are written as 25.4 or 1e-3)";
+        for (const char *text : {"25,4", "1,250", "1.250,5", "12,5", "wide"})
+            QTest::newRow(qPrintable(QStringLiteral("OD typed %1").arg(text)))
+                << false << QStringList{QStringLiteral("5=%1").arg(text)} << noNumber.arg(text) << kTubes;
+        for (const char *text : {"2.5", "9.5", "12"})
+            QTest::newRow(qPrintable(QStringLiteral("OD typed %1").arg(text)))
+                << false << QStringList{QStringLiteral("5=%1").arg(text)} << QString()
+                << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95," + QByteArray(text) + ",18");
+        QTest::newRow("OD typed 1e0") << false << QStringList{"5=1e0"} << QString()
+                                      << QByteArray(kTubes).replace("in,0.95,1,18", "in,0.95,1e0,18");
+        QTest::newRow("OD typed 1e308") << false << QStringList{"5=1e308"}
+                                        << "row 2, column \"OD\": \"1e308\" is not a number the column takes" << kTubes;
+        QTest::newRow("OD below the ID") << false << QStringList{"5=0.9"}
+                                         << "row 2, column \"OD\" is not above column \"ID\"" << kTubes;
+        const QStringList whole{"0=Echo Kits", "1=EK-1", "2=Echo tube", "3=mm", "4=30", "5=31", "6=200",
+                                "7=Kraft paper", "8=g"};
+        QTest::newRow("a new row left as it came") << true << QStringList()
+                                                   << "row 5, column \"Manufacturer name\" is empty: records are matched by it"
+                                                   << kTubes;
+        QTest::newRow("a new row of zeros") << true << QStringList{"0=Echo Kits", "1=EK-1", "3=mm", "8=g"}
+                                            << "row 5, column \"Length\" is not above 0" << kTubes;
+        QTest::newRow("a new row, ID 81 in an OD of 56.4") << true << whole + QStringList{"4=81", "5=56.4"}
+                                                            << "row 5, column \"OD\" is not above column \"ID\"" << kTubes;
+        QTest::newRow("a new row without length") << true << whole + QStringList{"6=0"}
+                                                  << "row 5, column \"Length\" is not above 0" << kTubes;
+        QTest::newRow("a new row without its mass unit") << true << QStringList(whole.mid(0, 8))
+                                                         << "row 5, column \"Mass units\" gives no unit" << kTubes;
+        QTest::newRow("a new row with a decimal comma") << true << whole + QStringList{"9=2,5"}
+                                                        << "row 5, column \"Mass\": \"2,5\" is no number (numbers are "
+                                                           "written as 25.4 or 1e-3)"
+                                                        << kTubes;
+        QTest::newRow("a whole new row") << true << whole << QString()
+                                         << kTubes + "Echo Kits,EK-1,Echo tube,mm,30,31,200,Kraft paper,,g,0\n";
+    }
+    void okChecksTheRowsBeforeItWrites()
+    {
+        QFETCH(bool, add);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, problem);
+        QFETCH(QByteArray, written);
+        EditorOnCatalogue e("BTDATA.CSV", kTubes);
+        COXDatabaseEditController &editor = e.editor;
+        ScriptedPrompts &prompts = e.prompts;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *editor.dialog()->databaseTable;
+            const int row = add ? table.rowCount() : 1;
+            if (add) {
+                QTest::mouseClick(editor.dialog()->buttonAdd, Qt::LeftButton);
+            } else {
+                table.selectRow(row);
+                QTest::mouseClick(editor.dialog()->buttonEdit, Qt::LeftButton);
+            }
+            fillRow(table, row, cells);
+            if (!add)
+                QTest::mouseClick(editor.dialog()->buttonDone, Qt::LeftButton);
+            QTest::mouseClick(editor.dialog()->buttonOk, Qt::LeftButton);
+            // A refused text stays in its cell, to be corrected.
+            if (!add && dialog.isVisible())
+                QCOMPARE(table.item(row, 5)->text(), cells.first().section('=', 1));
+            if (dialog.isVisible()) {
+                if (QTest::currentDataTag() == QByteArray("a new row, ID 81 in an OD of 56.4")) {
+                    QMessageBox box(QMessageBox::Warning, prompts.titles().value(0), prompts.texts("message").value(0));
+                    box.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&box));
+                    QVERIFY(saveScreenshot(box, "database-editor-row-refused"));
+                }
+                QTest::mouseClick(editor.dialog()->buttonCancel, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(e.edit(), problem.isEmpty() ? 1 : 0);
+        QCOMPARE(prompts.texts("message"),
+                 problem.isEmpty() ? QStringList()
+                                   : QStringList{"The table is not saved: " + problem
+                                                 + ".\nCorrect the row, or delete it, and press OK again."});
+        QCOMPARE(e.f.read("BTDATA.CSV"), written);
     }
 
     void editorKeepsGeometryAndSort()

@@ -1,11 +1,13 @@
 #include "EditorActions.h"
 #include "PartEditorRows.h"
 #include "RecoveryFormulas.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -40,12 +42,14 @@ double massOfParts(const CRocketPartList &list)
 // record values, as saved there.
 struct ChoiceFixture : PartEditorFixture
 {
-    explicit ChoiceFixture(const EditorRow &row)
+    explicit ChoiceFixture(const EditorRow &row, const QString &material = QString())
         : PartEditorFixture(row)
     {
         std::unique_ptr<CRocketPart> picked(part->clone());
         picked->setRocket(&f.document.rocket());
         setElements(*picked, row.record);
+        if (!material.isEmpty())
+            picked->changeMaterial(material, false);
         picked->setPartMfg(QStringLiteral("Kelderwick"));
         picked->setPartNo(QStringLiteral("KW-1"));
         QString name;
@@ -105,6 +109,35 @@ private slots:
             QVERIFY2(picked.value(shown.key()) == shown.value(),
                      qPrintable(QStringLiteral("%1 shows %2 after the pick, %3 on reopening")
                                     .arg(shown.key(), picked.value(shown.key()), shown.value())));
+    }
+
+    // A record whose material no catalogue holds is not taken, and its material is named: the editor
+    // would compute the part's mass with the density of the material before it.
+    void aPartOfAMaterialNoCatalogueHoldsIsNotTaken()
+    {
+        const EditorRow edited = editorRow("body tube");
+        ChoiceFixture c(edited, QStringLiteral("Unobtainium"));
+        CComponentEditor *editor = openEditor(c.f, edited, c.part);
+        const QString material = c.part->material();
+        const double grams = c.part->mass(MassUnit::Gram);
+        const QMap<QString, QString> before = shownTexts(*editor);
+        ScriptedPrompts prompts;
+        {
+            ModalDriver pick = pickRecordWhenAsked(QStringLiteral("Kelderwick"));
+            editor->dialog()->findChild<QPushButton *>(QStringLiteral("chooseFromDatabase"))->click();
+        }
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{"The part Kelderwick KW-1 names the material \"Unobtainium\", which no material catalogue "
+                             "holds, so it was not taken.\nAdd the material with Rocket > Edit database > Materials, "
+                             "or choose another part."});
+        QVERIFY(c.part->partMfg() != QStringLiteral("Kelderwick"));
+        QCOMPARE(c.part->material(), material);
+        QCOMPARE(c.part->mass(MassUnit::Gram), grams);
+        QCOMPARE(shownTexts(*editor), before);
+        QMessageBox box(QMessageBox::Warning, prompts.titles().value(0), prompts.texts("message").value(0));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.grab().save(screenshotPath(QStringLiteral("DatabaseChoice-unknown-material"))));
     }
 
     // The parachute of an 18 in record: the descent mass is the mass of the sustainer's parts with

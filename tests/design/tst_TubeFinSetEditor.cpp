@@ -1,5 +1,6 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "components/CTubeFinSet.h"
 #include "design/CTubeFinSetController.h"
@@ -133,6 +134,28 @@ private slots:
         QCOMPARE(tubes->material(), QString("Kraft paper"));
         QCOMPARE(tubes->density(), 700.0);
         QCOMPARE(f.widget<QLineEdit>("tubefinODEdit")->text().toDouble(), 25.4);
+    }
+
+    // A tube whose material no catalogue holds is not taken, and its material is named: the tubes keep
+    // their sizes, material and density.
+    void aTubeOfAMaterialNoCatalogueHoldsIsNotTaken()
+    {
+        EditorFixture f;
+        writeFile(f.global->dataFilePath("BTDATA.CSV"),
+                  QByteArray(kTubes).replace("Bravo body,mm,24.1,25.4,457,Kraft paper", "Bravo body,mm,24.1,25.4,457,Unobtainium"));
+        CTubeFinSet *tubes = addTubeFins(f, 3, 10);
+        const QString material = tubes->material();
+        const double density = tubes->density();
+        f.open<CTubeFinSetController>(tubes);
+        ScriptedPrompts prompts;
+        ModalDriver chooser = pickRecordWhenAsked("Bravo Rockets");
+        QTest::mouseClick(f.widget<QToolButton>("tubefinChooseATube"), Qt::LeftButton);
+        QCOMPARE(prompts.texts("message").size(), 1);
+        QVERIFY2(prompts.texts("message").first().contains("\"Unobtainium\", which no material catalogue holds"),
+                 qPrintable(prompts.texts("message").first()));
+        QCOMPARE(tubes->od(), 10.0);
+        QCOMPARE(tubes->material(), material);
+        QCOMPARE(tubes->density(), density);
     }
 
     void massOfOneTube_data()

@@ -489,9 +489,9 @@ private slots:
         QVERIFY(!db.open(true));
         QVERIFY(!db.ReadRecord(0, true));
         QCOMPARE(prompt.texts("message").size(), 2);
-        QVERIFY(prompt.texts("message").at(0).startsWith(
-            QString("Unable to open database file: \"%1\"\r\nError #").arg(folder)));
-        QVERIFY(prompt.texts("message").at(0).endsWith(" was encountered.\r\n"));
+        // The reason in words.
+        QCOMPARE(prompt.texts("message").at(0),
+                 QString("Unable to open database file: \"%1\"\nIt is not a regular file.\n").arg(folder));
         QCOMPARE(prompt.titles().at(0), QString("Orvex"));
     }
 

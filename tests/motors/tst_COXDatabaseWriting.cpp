@@ -270,17 +270,38 @@ private slots:
         QCOMPARE(dbtest::readBytes(path), QByteArray("H1,H2\none\ntwo\nr3,c\nr4,d\n"));
     }
 
-    // Long lines, Latin-1 text and curly quotes survive a rewrite as whole lines in UTF-8.
+    // Long lines, Latin-1 text and curly quotes survive a rewrite as whole lines; the file keeps the
+    // encoding it was read in: the records copied keep their bytes, the new one is written in the
+    // file's encoding, in UTF-8 when Latin-1 cannot hold it.
+    void rewritesKeepLongAndForeignLines_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray longLine = "long," + QByteArray(9000, 'z');
+        const QByteArray latin1 = "H\n" + longLine + "\n\xE9t\xE9,12\xE2\x80\x9D\n";
+        QTest::newRow("Latin-1, a plain record") << latin1 << "first"
+                                                 << "H\nfirst\n" + longLine + "\n\xE9t\xE9,12\"\n";
+        QTest::newRow("Latin-1, a record in Latin-1") << latin1 << QString::fromUtf8("caf\xC3\xA9")
+                                                      << "H\ncaf\xE9\n" + longLine + "\n\xE9t\xE9,12\"\n";
+        QTest::newRow("Latin-1, a record Latin-1 cannot hold")
+            << latin1 << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")
+            << "H\n\xE6\x97\xA5\xE6\x9C\xAC\n" + longLine + "\n\xE9t\xE9,12\"\n";
+        QTest::newRow("UTF-8") << QByteArray("H\n\xC3\xA9t\xC3\xA9,12\n") << QString::fromUtf8("caf\xC3\xA9")
+                               << QByteArray("H\ncaf\xC3\xA9\n\xC3\xA9t\xC3\xA9,12\n");
+    }
     void rewritesKeepLongAndForeignLines()
     {
-        const QByteArray longLine = "long," + QByteArray(9000, 'z');
-        const QString path = databaseWith("H\n" + longLine + "\n\xE9t\xE9,12\xE2\x80\x9D\n");
+        QFETCH(QByteArray, record);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        const QString path = databaseWith(record);
         COXDatabase db(path);
         QVERIFY(db.open(true));
-        db.setFieldText(0, "first");
+        db.setFieldText(0, text);
         QVERIFY(db.WriteRecord(1, false));
-        QCOMPARE(dbtest::readBytes(path), "H\nfirst\n" + longLine + "\n\xC3\xA9t\xC3\xA9,12\"\n");
-        QCOMPARE(db.recordCount(), 4);
+        QCOMPARE(dbtest::readBytes(path), written);
+        QCOMPARE(db.recordCount(), record.count('\n') + 1);
     }
 
     void aRewriteSeesTheFileAsItIsNow()
@@ -413,7 +434,7 @@ private slots:
         QTest::newRow("write, no temporary file can be made")
             << 0 << "long name" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: ";
         QTest::newRow("delete, no temporary file can be made")
-            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nError #";
+            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nFile name too long.\n";
         QTest::newRow("write, backup cannot be removed")
             << 0 << "bak dir"
             << "Database backup failure on: %1\nCannot remove old backup database file:\n \"%3\"\nError: Remove "
@@ -509,8 +530,8 @@ private slots:
     {
         QTest::addColumn<int>("operation"); // 0 append, 1 create, 2 write
         QTest::addColumn<QString>("message");
-        QTest::newRow("append") << 0 << "Unable to open database file: \"%1\"\r\nError #";
-        QTest::newRow("create") << 1 << "Unable to create database file: \"%1\"\r\nError #";
+        QTest::newRow("append") << 0 << "Unable to open database file: \"%1\"\nNot a directory.\n";
+        QTest::newRow("create") << 1 << "Unable to create database file: \"%1\"\nNot a directory.\n";
         QTest::newRow("write") << 2 << "Database write failure on: %1\nUnable to open temp database file: ";
     }
     void writesFailWhereNoFileCanBe()
@@ -538,7 +559,7 @@ private slots:
         db.setFieldText(0, "x");
         QVERIFY(!db.appendRecord());
         QCOMPARE(prompt.texts("message").size(), 1);
-        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\r\nError #"));
+        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\nNo space left on device.\n"));
     }
 
     void removesItsFile()
