@@ -40,9 +40,10 @@ const QByteArray kPartMaterials = "Kraft paper,g/cm3,0.7,wound" + kMaterialTail 
     + kMaterialTail + "\n" + "Balsa,g/cm3,0.16,light" + kMaterialTail + "\n";
 
 // The report line of one file.
+// A file's line of the merge report, its name and status as text.
 QString reportLine(const QString &file, const QString &kind, const QString &status)
 {
-    return QStringLiteral("%1 - %2 - <b>%3</b><br>\n").arg(file, kind, status);
+    return QStringLiteral("%1 - %2 - <b>%3</b><br>\n").arg(file.toHtmlEscaped(), kind, status.toHtmlEscaped());
 }
 
 // The data lines of a database file, header excluded.
