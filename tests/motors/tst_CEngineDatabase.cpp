@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 #include "common/NumericCheck.h"
 #include "foundation/QzanElementSpecTable.h"
@@ -185,6 +186,28 @@ private slots:
         CEngineDatabase collection;
         collection.setFileName(path);
         QVERIFY(!collection.load(false));
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.").arg(path));
+    }
+
+    // A named pipe is refused by name without being opened, in each format, so that reading does not
+    // wait for a program to write into it.
+    void aPipeIsRefusedWithoutBeingOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pipe.eng", "pipe.oxe", "pipe.edx"})
+            QTest::newRow(name) << name;
+    }
+    void aPipeIsRefusedWithoutBeingOpened()
+    {
+        QFETCH(QString, name);
+        const QString path = dbtest::freshDir("pipe") + QLatin1Char('/') + name;
+        orvextest::WatchedPipe pipe(path);
+        QVERIFY(pipe.isReady());
+        CEngineDatabase collection;
+        collection.setFileName(path);
+        QVERIFY(!collection.load(false));
+        QVERIFY(!pipe.wasOpened());
         QCOMPARE(collection.lastError(),
                  QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.").arg(path));
     }

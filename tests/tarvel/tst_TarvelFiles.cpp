@@ -1,4 +1,5 @@
 #include "common/ScriptedPrompts.h"
+#include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -310,6 +311,43 @@ private slots:
         editor->FileAppend();
         QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(huge)});
         QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+        QVERIFY(!editor->isFileChanged());
+    }
+
+    // A named pipe chosen to open or append is named as no plain file, without being opened: the
+    // editor does not wait for a program to write into it, and the open file stays.
+    void aPipeIsRefusedWithoutBeingOpened_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open, RASP") << false << "pipe.eng";
+        QTest::newRow("open, XML") << false << "pipe.oxe";
+        QTest::newRow("append, read-only format") << true << "pipe.edx";
+        QTest::newRow("append, XML") << true << "pipe.OXE";
+    }
+    void aPipeIsRefusedWithoutBeingOpened()
+    {
+        QFETCH(bool, append);
+        QFETCH(QString, name);
+        const QString folder = freshDir("pipe");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString path = folder + QLatin1Char('/') + name;
+        orvextest::WatchedPipe pipe(path);
+        QVERIFY(pipe.isReady());
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        prompts.answer(path);
+        if (append)
+            editor->FileAppend();
+        else
+            editor->FileOpen();
+        QVERIFY(!pipe.wasOpened());
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.")
+                                 .arg(path)});
+        QCOMPARE(editor->database()->fileName(), first);
         QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
         QVERIFY(!editor->isFileChanged());
     }
