@@ -5,6 +5,7 @@
 #include "dbtools/DatabaseFileCheck.h"
 #include "foundation/FileCommit.h"
 #include "foundation/KeywordNames.h"
+#include "foundation/MessageText.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
@@ -47,9 +48,6 @@ const char kUnreadableRecords[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The database file:\n\"%1\"\nholds records that cannot be edited here; they are shown in grey "
                         "and saved as they are:\n%2");
 const char kUnreadableRecord[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "record %1: %2");
-const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
-// Records named in the message at most.
-const int kNamedRecords = 10;
 const char *const kFixedDimensionNames[] = {
     QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
@@ -355,14 +353,11 @@ void COXDatabaseTable::fillRows()
 
 void COXDatabaseTable::nameUnreadableRecords(QStringList records)
 {
-    const int more = records.size() - kNamedRecords;
-    if (more > 0) {
-        records = records.mid(0, kNamedRecords);
-        records << translated(kMoreRecords).arg(more);
-    }
-    QzanPromptService::current()->message(
-        this, QzanPromptService::Warning, translated(kTitle),
-        translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), records.join(QLatin1Char('\n'))));
+    NamedList named;
+    for (const QString &record : qAsConst(records))
+        named.add(record);
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                          translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), named.text()));
 }
 
 void COXDatabaseTable::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/MessageText.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
@@ -285,7 +286,7 @@ QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
             continue;
         const double previous = point > 0 ? engine->pointAt(point - 1)->time() : 0;
         return tr("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
-            .arg(quoted(motorName(*engine)))
+            .arg(quotedText(motorName(*engine)))
             .arg(point + 1)
             .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
     }

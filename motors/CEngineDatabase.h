@@ -194,8 +194,6 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
-    // Text of a file as a message quotes it: shortened, unprintable characters as "?".
-    static QString quoted(const QString &text);
     // The first motor whose curve runs backwards in time, named with its point; empty when none does.
     static QString curveOrderProblem(const QList<CEngine *> &engines);
     // Why a curve point at t may not follow one at previous.

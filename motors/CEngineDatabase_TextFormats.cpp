@@ -1,6 +1,7 @@
 // The RASP (".eng") and ALT4 (".edx") text formats of CEngineDatabase.
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/MessageText.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
@@ -51,24 +52,6 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
 }
-
-// Text of the file as a message quotes it: at most kQuotedLength characters, each character that is
-// not printable shown as "?".
-constexpr int kQuotedLength = 60;
-
-} // namespace
-
-QString CEngineDatabase::quoted(const QString &text)
-{
-    QString shown = text.left(kQuotedLength);
-    for (QChar &c : shown) {
-        if (!c.isPrint() || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    return text.size() > kQuotedLength ? shown + QStringLiteral("...") : shown;
-}
-
-namespace {
 
 // Powers of ten between the kilograms of a RASP file and the grams of a motor.
 constexpr int kGramsPerKilogramPower = 3;
@@ -371,8 +354,8 @@ void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const 
     m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
                      "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
                      "(Engine %6)\n")
-                      .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
-                           quoted(engine.manufacturer()),
+                      .arg(QString::number(m_lineNumber), quotedText(currentLineText()), quotedText(engine.code()),
+                           quotedText(engine.manufacturer()),
                            QString::number(field), tr(kRaspFieldNames[field - 1]))
         + detail + QLatin1Char('\n');
 }
@@ -393,7 +376,7 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     const auto fail = [this, &engine](int field) {
         const QString detail = m_lastToken.isEmpty()
             ? tr("The file ends inside the engine.")
-            : tr("Engine Database Data Error: Expected float, found %1").arg(quoted(m_lastToken));
+            : tr("Engine Database Data Error: Expected float, found %1").arg(quotedText(m_lastToken));
         setRaspFieldError(field, engine, detail);
         return false;
     };
@@ -506,7 +489,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             // The points are put in time order; none may come before ignition.
             if (!CEngine::timeMayFollow(0, t)) {
                 m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
-                                  .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
+                                  .arg(QString::number(m_lineNumber), quotedText(currentLineText()), quotedText(engine.code()),
                                        curveTimeProblem(0, t));
                 return false;
             }
@@ -525,7 +508,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         m_readError = lastNumberLine > 0
             ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
                   .arg(lastNumberLine)
-                  .arg(quoted(lastNumberText))
+                  .arg(quotedText(lastNumberText))
             : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
                  "mass.\n")
                   .arg(m_lineNumber);

@@ -513,8 +513,8 @@ private slots:
         QStringList twenty;
         for (int i = 1; i <= 20; ++i)
             twenty << QString("Acme_F%1.eng").arg(i);
-        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", ... and 5 more"
-            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5 - 3, 'K') + "...";
+        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", and 5 more"
+            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5, 'K') + "...";
         const QString message = prompts.texts("message").value(0);
         QVERIFY2(message.endsWith(expected), qPrintable(message));
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
