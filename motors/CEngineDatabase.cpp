@@ -206,7 +206,9 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
     if (manager.parse(&file, report) == QzanResult::Ok) {
-        report = curveOrderProblem(read);
+        report = outOfBoundsReport(manager.outOfBounds());
+        if (report.isEmpty())
+            report = curveOrderProblem(read);
         if (report.isEmpty())
             return true;
     }
@@ -291,6 +293,16 @@ QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
             .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
     }
     return QString();
+}
+
+QString CEngineDatabase::outOfBoundsReport(const CEngineDatabase_ParseManager::OutOfBounds &value)
+{
+    if (value.problem.isEmpty())
+        return QString();
+    const QString name = quotedText(motorName(*value.engine));
+    const QString where = value.point < 0 ? tr("The engine %1:").arg(name)
+                                          : tr("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
+    return tr("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
 }
 
 QString CEngineDatabase::readFailure(const QString &reason) const

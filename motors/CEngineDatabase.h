@@ -3,6 +3,7 @@
 #include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "motors/CEngine.h"
+#include "motors/CEngineDatabase_ParseState.h"
 #include "motors/CEngineVendorDatabase.h"
 #include "motors/MotorTextReader.h"
 
@@ -194,6 +195,9 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
+    // The first number of a motor out of its bounds, named with its motor, point and line; empty when
+    // none is.
+    static QString outOfBoundsReport(const CEngineDatabase_ParseManager::OutOfBounds &value);
     // The first motor whose curve runs backwards in time, named with its point; empty when none does.
     static QString curveOrderProblem(const QList<CEngine *> &engines);
     // Why a curve point at t may not follow one at previous.

@@ -5,6 +5,7 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
+#include "motors/MotorBounds.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -319,7 +320,15 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
     for (;;) {
         double t = 0;
         double f = 0;
-        if (!readDouble(t) || !readDouble(f))
+        if (!readDouble(t))
+            return false;
+        const QString timeText = m_lastToken;
+        if (!readDouble(f))
+            return false;
+        problem = MotorBounds::problem(MotorBounds::Quantity::PointTime, t, timeText);
+        if (problem.isEmpty())
+            problem = MotorBounds::problem(MotorBounds::Quantity::PointThrust, f, m_lastToken);
+        if (!problem.isEmpty())
             return false;
         // The origin is already there; the curve goes on after it.
         if (engine.points().size() == 1 && t == 0 && f == 0)
@@ -337,8 +346,6 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 
 QString CEngineDatabase::curveTimeProblem(double previous, double t)
 {
-    if (!(t >= 0))
-        return tr("The time %1 s of a thrust curve point is negative.").arg(t);
     return tr("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
         .arg(t)
         .arg(previous);
@@ -380,25 +387,47 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
         setRaspFieldError(field, engine, detail);
         return false;
     };
+    // A number of the field out of its bounds, in the stored unit; as the file writes it in unit.
+    const auto outOfBounds = [this, &engine](int field, MotorBounds::Quantity quantity, double value,
+                                             const QString &written, const char *unit) {
+        const QString problem = MotorBounds::problem(quantity, value, written, QLatin1String(unit));
+        if (!problem.isEmpty())
+            setRaspFieldError(field, engine, problem);
+        return !problem.isEmpty();
+    };
     double value = 0;
     if (!readDouble(value))
         return fail(Diameter);
+    if (outOfBounds(Diameter, MotorBounds::Quantity::Diameter, value, m_lastToken, "mm"))
+        return false;
     engine.setDiameter(value);
     if (!readDouble(value))
         return fail(Length);
+    if (outOfBounds(Length, MotorBounds::Quantity::Length, value, m_lastToken, "mm"))
+        return false;
     engine.setLength(value);
     QVector<int32_t> delays;
     QVector<bool> plugged;
     m_lastToken.clear();
     if (!readDelays(delays, plugged))
         return fail(DelaysField);
+    for (const int32_t delay : qAsConst(delays)) {
+        if (outOfBounds(DelaysField, MotorBounds::Quantity::Delay, delay, QString::number(delay), "s"))
+            return false;
+    }
     engine.setDelays(delays, plugged);
     if (!readDouble(value))
         return fail(PropellantMass);
-    engine.setPropellantMass(gramsOf(m_lastToken, value));
+    value = gramsOf(m_lastToken, value);
+    if (outOfBounds(PropellantMass, MotorBounds::Quantity::PropellantMass, value, m_lastToken, "kg"))
+        return false;
+    engine.setPropellantMass(value);
     if (!readDouble(value))
         return fail(InitialMass);
-    engine.setInitialMass(gramsOf(m_lastToken, value));
+    value = gramsOf(m_lastToken, value);
+    if (outOfBounds(InitialMass, MotorBounds::Quantity::InitialMass, value, m_lastToken, "kg"))
+        return false;
+    engine.setInitialMass(value);
     QString maker;
     m_lastToken.clear();
     if (!readToken(maker))
@@ -444,6 +473,17 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
     QString tag;
     QString label;
     QString value;
+    // Refuses the motor for a number of the line out of its bounds (in the stored unit).
+    const auto outOfBounds = [&](MotorBounds::Quantity quantity, double stored, const QString &written,
+                                 const QString &unit) {
+        const QString problem = MotorBounds::problem(quantity, stored, written, unit);
+        if (!problem.isEmpty())
+            m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                              .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
+                                   quotedText(engine.code()), problem);
+        return !problem.isEmpty();
+    };
+    QString unitName;
     for (int number; (number = readAlt4Line(tag, label, value)) != -1;) {
         ++lineCount;
         const auto readNumber = [&]() {
@@ -460,22 +500,30 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             engine.setManufacturer(value);
             break;
         case DiameterTag:
-            engine.setDiameter(readNumber(), LengthUnit::Inch);
+        case LengthTag: {
+            const bool diameter = number == DiameterTag;
+            const double millimetres = convertLength(readNumber(), LengthUnit::Inch, LengthUnit::Millimeter, -1);
+            if (outOfBounds(diameter ? MotorBounds::Quantity::Diameter : MotorBounds::Quantity::Length, millimetres,
+                            value, lengthUnitName(unitName, LengthUnit::Inch, false)))
+                return false;
+            diameter ? engine.setDiameter(millimetres) : engine.setLength(millimetres);
             break;
-        case LengthTag:
-            engine.setLength(readNumber(), LengthUnit::Inch);
-            break;
+        }
         case MassUnitTag: {
             const int unit = parseMassUnit(value.trimmed().toLower().toUtf8());
             massUnit = unit >= 0 ? unit : MassUnit::Gram;
             break;
         }
         case PropellantMassTag:
-            engine.setPropellantMass(readNumber(), massUnit);
+        case InitialMassTag: {
+            const bool propellant = number == PropellantMassTag;
+            const double grams = convertMass(readNumber(), massUnit, MassUnit::Gram, -1);
+            if (outOfBounds(propellant ? MotorBounds::Quantity::PropellantMass : MotorBounds::Quantity::InitialMass,
+                            grams, value, massUnitName(unitName, massUnit, false)))
+                return false;
+            propellant ? engine.setPropellantMass(grams) : engine.setInitialMass(grams);
             break;
-        case InitialMassTag:
-            engine.setInitialMass(readNumber(), massUnit);
-            break;
+        }
         case CommentTag:
             comments += value + QStringLiteral("\r\n");
             break;
@@ -486,16 +534,14 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             static const QRegularExpression blank(QStringLiteral("[ \t]"));
             const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
             const double t = parts.value(0).toDouble();
-            // The points are put in time order; none may come before ignition.
-            if (!CEngine::timeMayFollow(0, t)) {
-                m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
-                                  .arg(QString::number(m_lineNumber), quotedText(currentLineText()), quotedText(engine.code()),
-                                       curveTimeProblem(0, t));
+            const double f = parts.value(1).toDouble();
+            // The points are put in time order.
+            if (outOfBounds(MotorBounds::Quantity::PointTime, t, parts.value(0), QString())
+                || outOfBounds(MotorBounds::Quantity::PointThrust, f, parts.value(1), QString()))
                 return false;
-            }
             if (engine.points().isEmpty())
                 engine.appendPoint(0, 0);
-            engine.addPoint(t, parts.value(1).toDouble(), 0, 0);
+            engine.addPoint(t, f, 0, 0);
             break;
         }
         default:
