@@ -1,7 +1,6 @@
 #include "motors/MotorBounds.h"
 
 #include "foundation/MessageText.h"
-#include "foundation/QzanNumberText.h"
 #include "motors/CEngine.h"
 
 #include <QCoreApplication>
@@ -42,6 +41,9 @@ const Bound kBounds[] = {
      1000},
 };
 
+// Digits of a value a message shows: whole numbers of the bounds' size without an exponent.
+constexpr int kShownDigits = 15;
+
 // The curve point's elements in their order: t, f, m, cg.
 const Quantity kPointQuantities[] = {Quantity::PointTime, Quantity::PointThrust, Quantity::PointMass,
                                      Quantity::PointCg};
@@ -81,7 +83,7 @@ QString problem(Quantity quantity, double value, const QString &written, const Q
         return QString();
     const QString unit = QLatin1String(bound.unit);
     const QString subject = tr(bound.subject)
-                                .arg(written.isEmpty() ? formatNumberText(value) : quotedText(written.trimmed()),
+                                .arg(written.isEmpty() ? QString::number(value, 'g', kShownDigits) : quotedText(written.trimmed()),
                                      writtenUnit.isEmpty() ? unit : writtenUnit);
     QString text = tr(verdict).arg(subject);
     return value > bound.maximum ? text.arg(QString::number(bound.maximum, 'f', 0), unit) : text;
