@@ -9,6 +9,7 @@
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
+#include "foundation/MessageText.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -308,24 +309,24 @@ void COrvexController::warnOfRefusedParts()
 
 void COrvexController::warnOfRefusedLaunchConditions()
 {
-    // A design may hold many simulations: the message names the first few.
-    constexpr int kNamedAtMost = 8;
+    // A design may hold many simulations, each with several values: the message names the first few.
+    constexpr int kNamedAtMost = 3;
     const QList<CSimulation *> simulations = designSimulations();
-    QStringList named;
-    int refused = 0;
+    NamedList named(kNamedAtMost);
     for (int i = 0; i < simulations.size(); ++i) {
         const QString values = launchConditionRefusalText(simulations[i]->definition());
-        if (values.isEmpty() || ++refused > kNamedAtMost)
+        if (values.isEmpty())
             continue;
-        const QString name = simulations[i]->simulationName();
-        named << translated("Simulation %1 \"%2\":\n%3").arg(i + 1).arg(name, values);
+        if (!named.namesNext()) {
+            named.addUnnamed();
+            continue;
+        }
+        named.add(translated("Simulation %1 \"%2\":\n%3").arg(i + 1).arg(quotedText(simulations[i]->simulationName()), values));
     }
-    if (refused > kNamedAtMost)
-        named << translated("... and %1 more simulations.").arg(refused - kNamedAtMost);
     warnAboutOpenedDesign(m_mainWindow.get(),
                           "Simulations of this design hold launch conditions outside their ranges. The design is "
                           "open, but they can be run only when the values are mended in their set-up:\n\n%1",
-                          named.join(QStringLiteral("\n\n")));
+                          named.text(QStringLiteral("\n\n")));
 }
 
 void COrvexController::warnOfEventsWithoutDevice()

@@ -27,6 +27,11 @@ const QzanElementSpec kElements[] = {
 
 enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError };
 
+// Files whose failures the last error names at most, and the characters of a path it shows; each
+// failure takes a few lines.
+constexpr int kNamedFailures = 3;
+constexpr int kNamedPathLength = 50;
+
 const char *const kRaspExtension = ".eng";
 const char *const kEdxExtension = ".edx";
 const char *const kOxeExtension = ".oxe";
@@ -129,17 +134,22 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
     clearEngineList();
     m_failedFiles.clear();
     int loaded = 0;
-    QStringList failures;
+    NamedList failures(kNamedFailures);
     for (const QString &path : paths) {
         setFileName(path);
         if (load(true)) {
             ++loaded;
-        } else {
-            failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
-            m_failedFiles.append(path);
+            continue;
         }
+        m_failedFiles.append(path);
+        if (failures.namesNext())
+            failures.add(QStringLiteral("%1:\n%2").arg(quotedText(QDir::toNativeSeparators(path), kNamedPathLength,
+                                                                   Qt::ElideLeft),
+                                                        m_lastError));
+        else
+            failures.addUnnamed();
     }
-    m_lastError = failures.join(QLatin1Char('\n'));
+    m_lastError = failures.text();
     return loaded > 0;
 }
 

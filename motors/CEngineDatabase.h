@@ -43,7 +43,7 @@ public:
     // wildcard patterns (default: the three extensions).
     virtual bool loadFolder(const QString &folder, const QString &nameFilter = QString());
     // Replaces the motors by those of the files. True when at least one file loaded completely;
-    // every file that did not is named in lastError.
+    // the first few files that did not are named in lastError with their reasons, and counted.
     virtual bool loadFiles(const QStringList &paths);
     // Reads the file named by fileName, replacing the motors or appending to them. False with the
     // reason in lastError when the file is not read completely. A broken XML file changes nothing;
