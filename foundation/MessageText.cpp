@@ -15,6 +15,19 @@ QString quotedText(const QString &text, int maxCharacters, Qt::TextElideMode cut
     return cut == Qt::ElideLeft ? QStringLiteral("...") + shown : shown + QStringLiteral("...");
 }
 
+QString quotedPath(const QString &path)
+{
+    constexpr int kCut = 3; // "..."
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString &part : parts) {
+        if (part.size() > kPathPartLength) {
+            const int left = (kPathPartLength - kCut) / 2;
+            part = part.left(left) + QStringLiteral("...") + part.right(kPathPartLength - kCut - left);
+        }
+    }
+    return quotedText(parts.join(QLatin1Char('/')), kPathLength, Qt::ElideLeft);
+}
+
 NamedList::NamedList(int namedAtMost) : m_namedAtMost(namedAtMost)
 {
 }

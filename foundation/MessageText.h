@@ -14,6 +14,13 @@ constexpr int kQuotedLength = 60;
 // the file, before it (Qt::ElideLeft).
 QString quotedText(const QString &text, int maxCharacters = kQuotedLength, Qt::TextElideMode cut = Qt::ElideRight);
 
+// A path as a message names it: each folder or file name of more than kPathPartLength characters cut
+// in its middle, and the whole cut at its start to kPathLength characters; unprintable characters
+// as "?". A message box can break the path at its "/".
+constexpr int kPathPartLength = 40;
+constexpr int kPathLength = 200;
+QString quotedPath(const QString &path);
+
 // The items of a list a message names: the first few of them, then "and N more" for the rest. An item
 // is kept only while it is named, so a caller builds the text of an item only when namesNext().
 class NamedList

@@ -27,10 +27,8 @@ const QzanElementSpec kElements[] = {
 
 enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError };
 
-// Files whose failures the last error names at most, and the characters of a path it shows; each
-// failure takes a few lines.
+// Files whose failures the last error names at most; each failure takes a few lines.
 constexpr int kNamedFailures = 3;
-constexpr int kNamedPathLength = 50;
 
 const char *const kRaspExtension = ".eng";
 const char *const kEdxExtension = ".edx";
@@ -143,9 +141,7 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
         }
         m_failedFiles.append(path);
         if (failures.namesNext())
-            failures.add(QStringLiteral("%1:\n%2").arg(quotedText(QDir::toNativeSeparators(path), kNamedPathLength,
-                                                                   Qt::ElideLeft),
-                                                        m_lastError));
+            failures.add(QStringLiteral("%1:\n%2").arg(quotedPath(QDir::toNativeSeparators(path)), m_lastError));
         else
             failures.addUnnamed();
     }
@@ -184,18 +180,22 @@ bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
     if (!open(true) || !rewind())
         return false;
     m_currentIndex = 0;
-    CEngine scratch;
-    for (;;) {
+    // Each motor is read into its own object: a copy would hold a large curve twice.
+    for (auto engine = std::make_unique<CEngine>();; engine = std::make_unique<CEngine>()) {
         if (format == ReadFormat::Rasp) {
-            if (!readRaspEngine(scratch))
+            if (!readRaspEngine(*engine))
                 break;
-            scratch.setFileSpec(m_fileName);
-        } else if (!readAlt4Engine(scratch)) {
+            engine->setFileSpec(m_fileName);
+        } else if (!readAlt4Engine(*engine)) {
             if (m_readError.isEmpty() && !atEndOfFile())
                 continue;
             break;
         }
-        read.append(new CEngine(scratch));
+        if (read.size() == kMaxEnginesPerFile) {
+            m_readError = tr("Error reading the engine database.\n%1\n").arg(tooManyEngines());
+            break;
+        }
+        read.append(engine.release());
     }
     close();
     if (m_readError.isEmpty())
@@ -313,6 +313,21 @@ QString CEngineDatabase::outOfBoundsReport(const CEngineDatabase_ParseManager::O
     const QString where = value.point < 0 ? tr("The engine %1:").arg(name)
                                           : tr("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
     return tr("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
+}
+
+QString CEngineDatabase::tooManyEngines()
+{
+    return tr("The file holds more than %1 engines.").arg(kMaxEnginesPerFile);
+}
+
+QString CEngineDatabase::tooManyPoints()
+{
+    return tr("The file holds more than %1 thrust curve points.").arg(kMaxPointsPerFile);
+}
+
+QString CEngineDatabase::tooManyCurvePoints()
+{
+    return tr("The thrust curve holds more than %1 points.").arg(kMaxPointsPerCurve);
 }
 
 QString CEngineDatabase::readFailure(const QString &reason) const

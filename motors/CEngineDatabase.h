@@ -27,6 +27,17 @@ public:
     static const QzanElementSpecTable &specTable();
     // A text-file line holds at most this many characters.
     static constexpr int kMaxLineLength = 1024;
+    // A motor file holds at most this many motors, and this many curve points of all its motors
+    // together; a file with more is refused. So reading a file takes at most a few times the
+    // 32 MB size limit, whatever it holds (each motor and point is an object of its own).
+    static constexpr int kMaxEnginesPerFile = 10000;
+    static constexpr int kMaxPointsPerFile = 500000;
+    // A thrust curve holds at most this many points (the motor editor draws one curve at a time).
+    static constexpr int kMaxPointsPerCurve = 20000;
+    // The reasons a file past one of these counts is refused.
+    static QString tooManyEngines();
+    static QString tooManyPoints();
+    static QString tooManyCurvePoints();
 
     CEngineDatabase();
     // An empty collection of the file name.
@@ -226,6 +237,8 @@ private:
     QStringList m_pendingComments;
     // Why the text being read stopped before the end of the file; empty when it did not.
     QString m_readError;
+    // The curve points read from the text file so far.
+    int m_pointsRead = 0;
     // The last token readDouble took, empty at the end of the file.
     QString m_lastToken;
     CEngineVendorDatabase m_manufacturers;

@@ -58,7 +58,7 @@ CEngineDatabase_EngineList_ParseState::CEngineDatabase_EngineList_ParseState(con
 
 std::unique_ptr<QzanXml_ParseState_Base> CEngineDatabase_EngineList_ParseState::createChildState(const QString &name)
 {
-    if (name != QLatin1String(CEngine::kXmlName))
+    if (name != QLatin1String(CEngine::kXmlName) || !manager()->admitObject(name, CEngineDatabase::kMaxEnginesPerFile))
         return nullptr;
     auto *engine = new CEngine;
     m_engines->append(engine);

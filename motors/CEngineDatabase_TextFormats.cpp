@@ -8,8 +8,11 @@
 #include "motors/MotorBounds.h"
 
 #include <QCoreApplication>
+#include <QPointF>
 #include <QRegularExpression>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -250,6 +253,7 @@ bool CEngineDatabase::rewind()
     m_readPosition = 0;
     m_lineLength = 0;
     m_lineNumber = 0;
+    m_pointsRead = 0;
     m_readError.clear();
     return true;
 }
@@ -336,6 +340,10 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
         const double previous = engine.points().last()->time();
         if (!CEngine::timeMayFollow(previous, t)) {
             problem = curveTimeProblem(previous, t);
+            return false;
+        }
+        if (++m_pointsRead > kMaxPointsPerFile || engine.points().size() >= kMaxPointsPerCurve) {
+            problem = m_pointsRead > kMaxPointsPerFile ? tooManyPoints() : tooManyCurvePoints();
             return false;
         }
         engine.appendPoint(t, f);
@@ -484,6 +492,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         return !problem.isEmpty();
     };
     QString unitName;
+    QVector<QPointF> curve;
     for (int number; (number = readAlt4Line(tag, label, value)) != -1;) {
         ++lineCount;
         const auto readNumber = [&]() {
@@ -539,14 +548,29 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             if (outOfBounds(MotorBounds::Quantity::PointTime, t, parts.value(0), QString())
                 || outOfBounds(MotorBounds::Quantity::PointThrust, f, parts.value(1), QString()))
                 return false;
-            if (engine.points().isEmpty())
-                engine.appendPoint(0, 0);
-            engine.addPoint(t, f, 0, 0);
+            if (++m_pointsRead > kMaxPointsPerFile || curve.size() + 1 >= kMaxPointsPerCurve) {
+                m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                                  .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
+                                       quotedText(engine.code()),
+                                       m_pointsRead > kMaxPointsPerFile ? tooManyPoints() : tooManyCurvePoints());
+                return false;
+            }
+            curve.append({t, f});
             break;
         }
         default:
             break;
         }
+    }
+    // The curve after the origin, in time order (points of one time in file order): sorted once, as a
+    // sort for every point would take time growing with the cube of the curve.
+    if (!curve.isEmpty()) {
+        std::stable_sort(curve.begin(), curve.end(),
+                         [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        engine.appendPoint(0, 0);
+        for (const QPointF &point : qAsConst(curve))
+            engine.appendPoint(point.x(), point.y());
+        engine.recompute();
     }
     if (lineCount > 0)
         engine.setComments(comments);

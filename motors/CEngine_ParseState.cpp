@@ -1,6 +1,7 @@
 #include "motors/CEngine_ParseState.h"
 
 #include "motors/CEngine.h"
+#include "motors/CEngineDatabase.h"
 #include "motors/CEngineDatabase_ParseState.h"
 #include "motors/MotorBounds.h"
 
@@ -59,8 +60,13 @@ CEngine_Data_ParseState::CEngine_Data_ParseState(const QString &elementName, Qza
 
 std::unique_ptr<QzanXml_ParseState_Base> CEngine_Data_ParseState::createChildState(const QString &name)
 {
-    if (name != QLatin1String(CEngineDataPoint::kXmlName))
+    if (name != QLatin1String(CEngineDataPoint::kXmlName)
+        || !manager()->admitObject(name, CEngineDatabase::kMaxPointsPerFile))
         return nullptr;
+    if (m_engine->points().size() >= CEngineDatabase::kMaxPointsPerCurve) {
+        manager()->refuse(CEngineDatabase::tooManyCurvePoints());
+        return nullptr;
+    }
     m_engine->appendPoint(0, 0);
     return std::make_unique<CEngineDataPoint_ParseState>(name, manager(), m_engine, m_engine->points().size() - 1);
 }

@@ -96,8 +96,7 @@ void drawCurve(GraphPaper *paper, CurveGraph graph, const GraphPaperStyle *style
     paper->setShowEndPoints(graph.showEndPoints);
     const double xStep = fitAxis(graph.x);
     const double yStep = fitAxis(graph.y);
-    for (const QPointF &point : qAsConst(graph.points))
-        paper->addPointAt(point.x(), point.y());
+    paper->addPointsAt(graph.points);
     paper->rebuildLines();
     paper->setDataBounds(0, 0, graph.x.maximum, graph.y.maximum);
     paper->viewAllData();

@@ -156,7 +156,7 @@ private slots:
     }
 
     // Two thousand files of no motor data with long names are named in a short warning: the first
-    // three with their reasons, paths cut at their start, the rest counted, in a box that fits the
+    // three with their reasons, long file names cut in their middle, the rest counted, in a box that fits the
     // screen; every one of them is left unselected.
     void thousandsOfUnreadableFilesAreNamedInAShortWarning()
     {
@@ -174,7 +174,7 @@ private slots:
         QVERIFY2(text.endsWith(QStringLiteral("and %1 more").arg(kFiles - 3)), qPrintable(text));
         QVERIFY2(text.size() < 2000, qPrintable(QString::number(text.size())));
         QCOMPARE(text.count(QStringLiteral(".eng:\n")), 3);
-        QVERIFY2(text.contains(QStringLiteral("...") + QString(42, QLatin1Char('G')) + QStringLiteral("0000.eng:\n")),
+        QVERIFY2(text.contains(QStringLiteral("/") + QString(18, QLatin1Char('G')) + QStringLiteral("...") + QString(11, QLatin1Char('G')) + QStringLiteral("0000.eng:\n")),
                  qPrintable(text));
         QCOMPARE(f.global->engineFileList, QFileInfo(f.motorFile).absoluteFilePath());
         QVERIFY(motorCodes(*f.global).contains("OX-R"));

@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(f.global.motorDiameters, QList<int>{130});
     }
 
-    // A diameter no motor has is listed at the end of the integers instead of an undefined size.
+    // A diameter beyond the integers, far beyond any motor's, is refused with its file, so no
+    // undefined size is listed.
     void aMotorDiameterBeyondTheIntegers()
     {
         MotorFolder f;
@@ -189,8 +190,9 @@ private slots:
                                                "0.10 4.0\n0.50 3.0\n0.80 0.0\n"));
         f.global.engineFileList = f.data("wide.eng");
         f.global.openDatabases();
-        QCOMPARE(codes(*f.global.engineDatabase()), QStringList{"OX-W"});
-        QCOMPARE(f.global.motorDiameters, QList<int>{std::numeric_limits<int>::max()});
+        QCOMPARE(codes(*f.global.engineDatabase()), QStringList());
+        QCOMPARE(f.global.engineDatabase()->failedFiles(), QStringList{f.data("wide.eng")});
+        QVERIFY(f.global.motorDiameters.isEmpty());
     }
 
     void sameMotorTest_data()

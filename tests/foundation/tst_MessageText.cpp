@@ -30,6 +30,25 @@ private slots:
         QCOMPARE(quotedText(text, length, Qt::TextElideMode(cut)), quoted);
     }
 
+    void quotedPathsKeepTheirEnds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("short") << "/home/user/motors/OX.eng" << "/home/user/motors/OX.eng";
+        QTest::newRow("long name") << "/m/" + QString(100, 'a') + "-end.eng"
+                                   << "/m/" + QString(18, 'a') + "..." + QString(11, 'a') + "-end.eng";
+        QString deep;
+        for (int i = 0; i < 100; ++i)
+            deep += "/folder";
+        QTest::newRow("deep") << deep + "/OX.eng" << "..." + (deep + "/OX.eng").right(200);
+    }
+    void quotedPathsKeepTheirEnds()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedPath(path), quoted);
+    }
+
     void aListNamesItsFirstItemsAndCountsTheRest_data()
     {
         QTest::addColumn<int>("count");
