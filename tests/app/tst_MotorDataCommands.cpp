@@ -66,6 +66,15 @@ struct MotorCommandFixture : ControllerFixture
     ~MotorCommandFixture() { removeSettings(); }
 
     void reloadEngineData() { window().findChild<QAction *>("fileReloadEnginesAction")->trigger(); }
+    // Reloads with every file of the folder selected.
+    void reloadEveryFile()
+    {
+        ModalDriver driver([](QDialog &dialog) {
+            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        reloadEngineData();
+    }
 };
 
 } // namespace
@@ -113,11 +122,7 @@ private slots:
         MotorCommandFixture f;
         const QString broken = f.motors.filePath("notes.eng");
         orvextest::putFileBytes(broken, "These are notes about a launch day, not motors.\n");
-        ModalDriver driver([](QDialog &dialog) {
-            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
-            dialog.findChild<QAbstractButton *>("buttonOk")->click();
-        });
-        f.reloadEngineData();
+        f.reloadEveryFile();
         QCOMPARE(f.prompts.calls().size(), 1);
         const ScriptedPrompts::Call &call = f.prompts.calls().first();
         QCOMPARE(call.initial.toInt(), int(QzanPromptService::Warning));
@@ -135,11 +140,7 @@ private slots:
         MotorCommandFixture f;
         const QString garbage = f.motors.filePath("garbage.eng");
         orvextest::putFileBytes(garbage, kGarbage);
-        ModalDriver driver([](QDialog &dialog) {
-            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
-            dialog.findChild<QAbstractButton *>("buttonOk")->click();
-        });
-        f.reloadEngineData();
+        f.reloadEveryFile();
         QCOMPARE(f.prompts.calls().size(), 1);
         const QString text = f.prompts.calls().first().text;
         const QString path = QDir::toNativeSeparators(QFileInfo(garbage).absoluteFilePath());
@@ -164,11 +165,7 @@ private slots:
         MotorCommandFixture f;
         for (int i = 0; i < kFiles; ++i)
             orvextest::putFileBytes(f.motors.filePath(QString(200, QLatin1Char('G')) + QStringLiteral("%1.eng").arg(i, 4, 10, QLatin1Char('0'))), kGarbage);
-        ModalDriver driver([](QDialog &dialog) {
-            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
-            dialog.findChild<QAbstractButton *>("buttonOk")->click();
-        });
-        f.reloadEngineData();
+        f.reloadEveryFile();
         QCOMPARE(f.prompts.calls().size(), 1);
         const QString text = f.prompts.calls().first().text;
         QVERIFY2(text.endsWith(QStringLiteral("and %1 more").arg(kFiles - 3)), qPrintable(text));

@@ -178,6 +178,40 @@ private slots:
         QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("OLD"));
     }
 
+    // A file of more motors, or a curve of more points, than a file may hold is refused with the count.
+    void filesPastTheCountsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray motors;
+        for (int n = 1; n <= 10001; ++n)
+            motors += "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n0.1 5\n0.5 0\n";
+        QByteArray curve = "OX-1 18 70 3 0.01 0.02 OX\n";
+        QByteArray xmlCurve = "<engine-database><engine-list><engine code=\"OX-1\" mfg=\"OX\"><data>";
+        for (int i = 1; i <= 20000; ++i) {
+            curve += QByteArray::number(i * 0.001, 'f', 3) + " 5\n";
+            xmlCurve += "<eng-data t=\"" + QByteArray::number(i * 0.001, 'f', 3) + "\" f=\"5\"/>";
+        }
+        curve += "21 0\n";
+        xmlCurve += "<eng-data t=\"21\" f=\"0\"/></data></engine></engine-list></engine-database>";
+        QTest::newRow("motors") << "motors.eng" << motors << "The file holds more than 10000 engines.";
+        QTest::newRow("curve") << "curve.eng" << curve << "The thrust curve holds more than 20000 points.";
+        QTest::newRow("XML curve") << "curve.oxe" << xmlCurve << "The thrust curve holds more than 20000 points.";
+    }
+    void filesPastTheCountsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = dbtest::freshDir("counts") + QLatin1Char('/') + name;
+        dbtest::writeBytes(path, content);
+        CEngineDatabase collection(path);
+        QVERIFY(!collection.load(false));
+        QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
+        QCOMPARE(collection.engineCount(), name.startsWith("motors") ? 10000 : 0);
+    }
+
     // Not a plain file: a motor file name that leads to an endless device is refused before reading.
     void aDeviceIsNoMotorFile()
     {

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace tarveltest;
@@ -251,6 +252,12 @@ private slots:
         QCOMPARE(pointValues(f.motor()), before);
         QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList{problem});
         QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
+        if (row < 0)
+            return;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Invalid data - Tarvel"), problem);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screenshot(&box, QStringLiteral("ValueOutOfBounds-%1").arg(column)));
     }
 
     void typingATimeKeepsThePointsInOrder()
