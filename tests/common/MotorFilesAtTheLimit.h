@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/HeapPeak.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 // Motor files of the invented maker "OX" for the memory bounds of the motor file readers: files that
 // fill the motor file size limit of 32 MB with as many curve points, or as many small motors, as fit,
@@ -72,6 +75,38 @@ inline qint64 writeMotorFile(const QString &path, MotorFileKind kind)
     }
     text += tail;
     return file.write(text) == text.size() ? text.size() : -1;
+}
+
+// The rows of a memory test: "kind" and "name", one for each kind of file.
+inline void addMotorFileRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dense points") << int(MotorFileKind::DensePointsAtTheLimit) << "points.eng";
+    QTest::newRow("small motors") << int(MotorFileKind::SmallMotorsAtTheLimit) << "motors.eng";
+    QTest::newRow("XML points") << int(MotorFileKind::XmlPointsAtTheLimit) << "points.oxe";
+    QTest::newRow("XML motors") << int(MotorFileKind::XmlMotorsAtTheLimit) << "motors.oxe";
+    QTest::newRow("most points") << int(MotorFileKind::MostPoints) << "most-points.eng";
+    QTest::newRow("most motors") << int(MotorFileKind::MostMotors) << "most-motors.eng";
+}
+
+// Writes the row's file into the folder and has the probe's function read it in a child process, the
+// file's path in the environment variable; the heap peak must stay within four times the size limit.
+inline void verifyMotorFilePeak(const QString &folder, const QString &probe, const QString &function,
+                                const char *variable)
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    if (!heap::isCounted())
+        QSKIP("This build cannot count the heap.");
+    const QString path = folder + QLatin1Char('/') + name;
+    QVERIFY(writeMotorFile(path, MotorFileKind(kind)) > 0);
+    QString output;
+    const qint64 peak = heap::childPeakBytes(probe, function, QLatin1String(variable), path, output);
+    QFile::remove(path);
+    QVERIFY2(peak >= 0, qPrintable(output));
+    qInfo("heap peak: %lld MB", peak >> 20);
+    QVERIFY2(peak <= 4 * kMotorFileLimitBytes, qPrintable(QStringLiteral("%1 MB").arg(peak >> 20)));
 }
 
 } // namespace orvextest
