@@ -9,6 +9,7 @@
 #include "appstate/OrvexRefresh.h"
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartDefaults.h"
+#include "foundation/MessageText.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
@@ -308,18 +309,19 @@ void warnAboutOpenedDesign(QWidget *window, const char *text, const QString &nam
 QString namedSimulations(const QList<CSimulation *> &simulations, const std::function<QString(CSimulation &)> &what,
                          const QString &separator)
 {
-    constexpr int kNamedAtMost = 8;
-    QStringList named;
-    int found = 0;
+    constexpr int kNamedAtMost = 3;
+    NamedList named(kNamedAtMost);
     for (int i = 0; i < simulations.size(); ++i) {
         const QString text = what(*simulations[i]);
-        if (text.isEmpty() || ++found > kNamedAtMost)
+        if (text.isEmpty())
             continue;
-        named << translated("Simulation %1 \"%2\"").arg(i + 1).arg(simulations[i]->simulationName()) + text;
+        if (!named.namesNext()) {
+            named.addUnnamed();
+            continue;
+        }
+        named.add(translated("Simulation %1 \"%2\"").arg(i + 1).arg(quotedText(simulations[i]->simulationName())) + text);
     }
-    if (found > kNamedAtMost)
-        named << translated("... and %1 more simulations.").arg(found - kNamedAtMost);
-    return named.join(separator);
+    return named.text(separator);
 }
 
 } // namespace
@@ -356,7 +358,7 @@ void COrvexController::warnOfReplacedIdentities()
 {
     const auto stored = [](CSimulation &simulation) {
         const QString refused = simulation.refusedGuid();
-        return refused.isEmpty() ? refused : QStringLiteral(": ") + quotedFileText(refused);
+        return refused.isEmpty() ? refused : QStringLiteral(": ") + quotedText(refused);
     };
     warnAboutOpenedDesign(m_mainWindow.get(),
                           "Simulations of this design stored an identity that is no GUID; each was given a new one, "

@@ -1,6 +1,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/EngineUpdateSchedule.h"
 #include "appstate/ServiceAddress.h"
+#include "foundation/MessageText.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/TextDecoding.h"
@@ -88,15 +89,10 @@ private:
 QString downloadSummary(const QStringList &written, const QStringList &unwritten)
 {
     const auto names = [](const QStringList &list, const QString &separator) {
-        QStringList shown = list.mid(0, kSummaryNames);
-        for (QString &name : shown) {
-            if (name.size() > kSummaryNameLength)
-                name = name.left(kSummaryNameLength - 3) + QStringLiteral("...");
-        }
-        QString text = shown.join(separator);
-        if (list.size() > kSummaryNames)
-            text += separator + translated("... and %1 more").arg(list.size() - kSummaryNames);
-        return text;
+        NamedList named(kSummaryNames);
+        for (const QString &name : list)
+            named.add(quotedText(name, kSummaryNameLength));
+        return named.text(separator);
     };
     QString text;
     if (!written.isEmpty())

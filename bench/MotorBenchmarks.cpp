@@ -1,9 +1,11 @@
 // Speed of the motor files: reading a file of 500 motors, in the RASP text format and in the XML
 // format. The file is written once, before the timing, through the motor collection's own writer.
 // Memory of the motor files at their size limit (32 MB): a RASP and an XML file of distinct motors just
-// under the limit are read, and a sparse file of 1 GB is refused. The counter "peakAboveStartMB" is the
-// process's peak resident size while reading above its size before; "fileMB" the file's size (goal: the
-// motors read take a few times the file, as they hold each curve point on its own; the refusal nothing).
+// under the limit, which hold more motors than a file may (10,000) and are refused once past that
+// count, and a sparse file of 1 GB, refused by its size. The counter "peakAboveStartMB" is the
+// process's peak resident size while reading above its size before; "fileMB" the file's size, "motors"
+// the motors read, "refused" 1 for a file refused (goal: at most four times the size limit, 128 MB, for
+// any file; the refusal by size nothing).
 
 #include "BenchMemory.h"
 #include "motors/CEngineDatabase.h"
@@ -179,9 +181,9 @@ void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
     }
     measurePeak(state, [&] {
         CEngineDatabase collection(file.path);
-        const bool read = collection.load(false);
+        state.counters["refused"] = collection.load(false) ? 0 : 1;
         state.counters["motors"] = collection.engineCount();
-        return read ? QString() : collection.lastError();
+        return QString();
     });
     state.counters["fileMB"] = double(file.size) / BenchMemory::kMegabyte;
 }

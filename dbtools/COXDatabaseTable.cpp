@@ -5,6 +5,7 @@
 #include "dbtools/DatabaseFileCheck.h"
 #include "foundation/FileCommit.h"
 #include "foundation/KeywordNames.h"
+#include "foundation/MessageText.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
@@ -63,9 +64,6 @@ const char kLine[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "line %1");
 const char kRow[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "row %1");
 const char kNotSaved[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The table is not saved: %1.\nCorrect the row, or delete it, and press OK again.");
-const char kMoreRecords[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "and %1 more");
-// Records named in the message at most.
-const int kNamedRecords = 10;
 const char *const kFixedDimensionNames[] = {
     QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
@@ -401,14 +399,11 @@ bool COXDatabaseTable::openShownFile(COXDatabase &database)
 
 void COXDatabaseTable::nameUnreadableRecords(QStringList records)
 {
-    const int more = records.size() - kNamedRecords;
-    if (more > 0) {
-        records = records.mid(0, kNamedRecords);
-        records << translated(kMoreRecords).arg(more);
-    }
-    QzanPromptService::current()->message(
-        this, QzanPromptService::Warning, translated(kTitle),
-        translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), records.join(QLatin1Char('\n'))));
+    NamedList named;
+    for (const QString &record : qAsConst(records))
+        named.add(record);
+    QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                          translated(kUnreadableRecords).arg(attachedDatabase()->fileName(), named.text()));
 }
 
 void COXDatabaseTable::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/MessageText.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
@@ -167,9 +168,22 @@ void QzanXml_ParseManager_Base::logWarning(const QString &text) const
 
 void QzanXml_ParseManager_Base::errorReport(QString &text) const
 {
+    // A message names the first errors, each line of them shortened.
+    constexpr int kLineLength = 200;
+    NamedList errors;
+    for (const QString &error : m_errors) {
+        if (!errors.namesNext()) {
+            errors.addUnnamed();
+            continue;
+        }
+        QStringList lines = error.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = quotedText(line, kLineLength);
+        errors.add(lines.join(QLatin1Char('\n')));
+    }
     text = QCoreApplication::translate("QObject", "Failed to parse the XML content:\n");
-    for (const QString &error : m_errors)
-        text += error + QLatin1Char('\n');
+    if (!errors.isEmpty())
+        text += errors.text() + QLatin1Char('\n');
 }
 
 void QzanXml_ParseManager_Base::popElementName()

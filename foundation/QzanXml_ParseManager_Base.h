@@ -58,7 +58,8 @@ public:
     // Records a value whose text did not parse (code 1014).
     void addElementError(const QString &elementName, const QString &content, int32_t code);
     void addError(const QString &message, int32_t code);
-    // "Failed to parse the XML content:\n" followed by each error and a line break.
+    // "Failed to parse the XML content:\n" followed by the first errors (NamedList), each line of them
+    // shortened, and a line break.
     void errorReport(QString &text) const;
     void popElementName();
 

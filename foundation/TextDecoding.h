@@ -7,10 +7,6 @@
 // Text of files written by other programs: UTF-8 when the bytes are valid UTF-8, Latin-1 otherwise.
 QString decodeUtf8OrLatin1(const QByteArray &bytes);
 
-// Text of a file as a message quotes it: at most 60 characters (then "..."), each character that is
-// not printable shown as "?".
-QString quotedFileText(const QString &text);
-
 // Whether bytes given in pieces are, all together, valid UTF-8.
 class Utf8Validation
 {

@@ -306,6 +306,12 @@ int32_t CSimulationEvent::setElementTextAt(int index, const QString &text)
         return QzanResult::Ok;
     }
     switch (index) {
+    case PartSerialNo: {
+        bool whole = false;
+        text.toInt(&whole, 10);
+        m_unreadSerialText = whole ? QString() : text;
+        return ElementTable::setElementTextAt(index, text);
+    }
     case Type:
         m_type = unsignedOrZero(text);
         return QzanResult::Ok;
@@ -339,6 +345,7 @@ void *CSimulationEvent::elementAddress(int index)
 void CSimulationEvent::reset(int)
 {
     m_partSerialNo = 0;
+    m_unreadSerialText.clear();
     m_type = 0;
     m_deployAltitude = 0;
     m_deplyTime = 0;

@@ -121,7 +121,17 @@ public:
     // Element i (0 to 2) of the field's array, for a binder; null outside the arrays.
     double *testValueAddress(TestValueField field, int i);
     int32_t partSerialNo() const { return m_partSerialNo; }
-    void setPartSerialNo(int32_t serialNo) { m_partSerialNo = serialNo; }
+    void setPartSerialNo(int32_t serialNo)
+    {
+        m_partSerialNo = serialNo;
+        m_unreadSerialText.clear();
+    }
+    // The serial number as a message names it: the text read when it was no whole number ("1e308"),
+    // else the number.
+    QString partSerialText() const
+    {
+        return m_unreadSerialText.isEmpty() ? QString::number(m_partSerialNo) : m_unreadSerialText;
+    }
     uint32_t type() const { return m_type; }
     void setType(uint32_t type) { m_type = type; }
     double deployAltitude() const { return m_deployAltitude; }
@@ -163,6 +173,8 @@ private:
     double *testValues(int index) const;
 
     int32_t m_partSerialNo = 0;
+    // The PartSerialNo text read that was no whole number; never written.
+    QString m_unreadSerialText;
     uint32_t m_type = 0;
     double m_deployAltitude = 0;
     double m_deplyTime = 0;

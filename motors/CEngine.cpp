@@ -2,6 +2,7 @@
 
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
+#include "motors/MotorBounds.h"
 
 #include <QCoreApplication>
 
@@ -450,11 +451,12 @@ bool CEngine::validate(QString &message) const
     };
     const Check checks[] = {
         {m_code.isEmpty(), QT_TRANSLATE_NOOP("CEngine", "The engine code must not be blank.")},
-        {m_dia <= 0, QT_TRANSLATE_NOOP("CEngine", "The engine diameter must be greater than zero.")},
-        {m_len <= 0, QT_TRANSLATE_NOOP("CEngine", "The engine length must be greater than zero.")},
+        // Not above zero: NaN fails too.
+        {!(m_dia > 0), QT_TRANSLATE_NOOP("CEngine", "The engine diameter must be greater than zero.")},
+        {!(m_len > 0), QT_TRANSLATE_NOOP("CEngine", "The engine length must be greater than zero.")},
         {m_delays.isEmpty(), QT_TRANSLATE_NOOP("CEngine", "At least one ejection delay must be specified.")},
-        {m_propWt <= 0, QT_TRANSLATE_NOOP("CEngine", "The propellant mass must be greater than zero.")},
-        {m_initWt <= 0, QT_TRANSLATE_NOOP("CEngine", "The initial engine mass must be greater than zero.")},
+        {!(m_propWt > 0), QT_TRANSLATE_NOOP("CEngine", "The propellant mass must be greater than zero.")},
+        {!(m_initWt > 0), QT_TRANSLATE_NOOP("CEngine", "The initial engine mass must be greater than zero.")},
         {m_propWt > m_initWt, QT_TRANSLATE_NOOP("CEngine", "Prop. mass (kg) cannot exceed Init. mass (kg).")},
         {m_mfg.isEmpty(), QT_TRANSLATE_NOOP("CEngine", "The engine manufacturer must not be blank.")},
         {m_points.size() < 3, QT_TRANSLATE_NOOP("CEngine", "At least three thrust/time entries must be specified.")},
@@ -464,6 +466,14 @@ bool CEngine::validate(QString &message) const
         if (check.failed)
             collected += tr(check.text) + QLatin1Char('\n');
     }
+    QString outside = MotorBounds::engineProblem(*this);
+    for (int i = 0; i < m_points.size() && outside.isEmpty(); ++i) {
+        outside = MotorBounds::problem(MotorBounds::Quantity::PointTime, m_points.at(i)->time());
+        if (outside.isEmpty())
+            outside = MotorBounds::problem(MotorBounds::Quantity::PointThrust, m_points.at(i)->thrust());
+    }
+    if (!outside.isEmpty())
+        collected += outside + QLatin1Char('\n');
     if (collected.isEmpty())
         return true;
     message = collected;

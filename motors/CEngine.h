@@ -121,7 +121,8 @@ public:
     // The maker's name for a known manufacturer code (true), else the code itself (false).
     bool manufacturerName(QString &name) const;
     void copyFrom(const CEngine &other);
-    // One translated line per failed check into message; true, message untouched, when none fails.
+    // One translated line per failed check into message, and one for the first number out of its
+    // bounds (MotorBounds); true, message untouched, when none fails.
     bool validate(QString &message) const;
     // Something a RASP file cannot hold: own masses or CGs, more than 64 points, nozzle sizes, a type.
     bool hasExtendedData() const;

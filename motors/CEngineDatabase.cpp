@@ -1,5 +1,6 @@
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/MessageText.h"
 #include "foundation/QzanElementSpecTable.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
@@ -25,6 +26,9 @@ const QzanElementSpec kElements[] = {
 };
 
 enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError };
+
+// Files whose failures the last error names at most; each failure takes a few lines.
+constexpr int kNamedFailures = 3;
 
 const char *const kRaspExtension = ".eng";
 const char *const kEdxExtension = ".edx";
@@ -128,17 +132,20 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
     clearEngineList();
     m_failedFiles.clear();
     int loaded = 0;
-    QStringList failures;
+    NamedList failures(kNamedFailures);
     for (const QString &path : paths) {
         setFileName(path);
         if (load(true)) {
             ++loaded;
-        } else {
-            failures.append(QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(path), m_lastError));
-            m_failedFiles.append(path);
+            continue;
         }
+        m_failedFiles.append(path);
+        if (failures.namesNext())
+            failures.add(QStringLiteral("%1:\n%2").arg(quotedPath(QDir::toNativeSeparators(path)), m_lastError));
+        else
+            failures.addUnnamed();
     }
-    m_lastError = failures.join(QLatin1Char('\n'));
+    m_lastError = failures.text();
     return loaded > 0;
 }
 
@@ -173,18 +180,22 @@ bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
     if (!open(true) || !rewind())
         return false;
     m_currentIndex = 0;
-    CEngine scratch;
-    for (;;) {
+    // Each motor is read into its own object: a copy would hold a large curve twice.
+    for (auto engine = std::make_unique<CEngine>();; engine = std::make_unique<CEngine>()) {
         if (format == ReadFormat::Rasp) {
-            if (!readRaspEngine(scratch))
+            if (!readRaspEngine(*engine))
                 break;
-            scratch.setFileSpec(m_fileName);
-        } else if (!readAlt4Engine(scratch)) {
+            engine->setFileSpec(m_fileName);
+        } else if (!readAlt4Engine(*engine)) {
             if (m_readError.isEmpty() && !atEndOfFile())
                 continue;
             break;
         }
-        read.append(new CEngine(scratch));
+        if (read.size() == kMaxEnginesPerFile) {
+            m_readError = tr("Error reading the engine database.\n%1\n").arg(tooManyEngines());
+            break;
+        }
+        read.append(engine.release());
     }
     close();
     if (m_readError.isEmpty())
@@ -205,7 +216,9 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
     if (manager.parse(&file, report) == QzanResult::Ok) {
-        report = curveOrderProblem(read);
+        report = outOfBoundsReport(manager.outOfBounds());
+        if (report.isEmpty())
+            report = curveOrderProblem(read);
         if (report.isEmpty())
             return true;
     }
@@ -285,11 +298,36 @@ QString CEngineDatabase::curveOrderProblem(const QList<CEngine *> &engines)
             continue;
         const double previous = point > 0 ? engine->pointAt(point - 1)->time() : 0;
         return tr("Error reading the engine database.\nThe engine %1, curve point %2 (\"eng-data\" %2):\n%3\n")
-            .arg(quoted(motorName(*engine)))
+            .arg(quotedText(motorName(*engine)))
             .arg(point + 1)
             .arg(curveTimeProblem(previous, engine->pointAt(point)->time()));
     }
     return QString();
+}
+
+QString CEngineDatabase::outOfBoundsReport(const CEngineDatabase_ParseManager::OutOfBounds &value)
+{
+    if (value.problem.isEmpty())
+        return QString();
+    const QString name = quotedText(motorName(*value.engine));
+    const QString where = value.point < 0 ? tr("The engine %1:").arg(name)
+                                          : tr("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
+    return tr("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
+}
+
+QString CEngineDatabase::tooManyEngines()
+{
+    return tr("The file holds more than %1 engines.").arg(kMaxEnginesPerFile);
+}
+
+QString CEngineDatabase::tooManyPoints()
+{
+    return tr("The file holds more than %1 thrust curve points.").arg(kMaxPointsPerFile);
+}
+
+QString CEngineDatabase::tooManyCurvePoints()
+{
+    return tr("The thrust curve holds more than %1 points.").arg(kMaxPointsPerCurve);
 }
 
 QString CEngineDatabase::readFailure(const QString &reason) const

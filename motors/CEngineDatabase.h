@@ -3,6 +3,7 @@
 #include "foundation/QzanElementTableOf.h"
 #include "foundation/QzanElementText.h"
 #include "motors/CEngine.h"
+#include "motors/CEngineDatabase_ParseState.h"
 #include "motors/CEngineVendorDatabase.h"
 #include "motors/MotorTextReader.h"
 
@@ -26,6 +27,17 @@ public:
     static const QzanElementSpecTable &specTable();
     // A text-file line holds at most this many characters.
     static constexpr int kMaxLineLength = 1024;
+    // A motor file holds at most this many motors, and this many curve points of all its motors
+    // together; a file with more is refused. So reading a file takes at most a few times the
+    // 32 MB size limit, whatever it holds (each motor and point is an object of its own).
+    static constexpr int kMaxEnginesPerFile = 10000;
+    static constexpr int kMaxPointsPerFile = 500000;
+    // A thrust curve holds at most this many points (the motor editor draws one curve at a time).
+    static constexpr int kMaxPointsPerCurve = 20000;
+    // The reasons a file past one of these counts is refused.
+    static QString tooManyEngines();
+    static QString tooManyPoints();
+    static QString tooManyCurvePoints();
 
     CEngineDatabase();
     // An empty collection of the file name.
@@ -42,7 +54,7 @@ public:
     // wildcard patterns (default: the three extensions).
     virtual bool loadFolder(const QString &folder, const QString &nameFilter = QString());
     // Replaces the motors by those of the files. True when at least one file loaded completely;
-    // every file that did not is named in lastError.
+    // the first few files that did not are named in lastError with their reasons, and counted.
     virtual bool loadFiles(const QStringList &paths);
     // Reads the file named by fileName, replacing the motors or appending to them. False with the
     // reason in lastError when the file is not read completely. A broken XML file changes nothing;
@@ -196,8 +208,9 @@ private:
     bool saveRasp();
     bool saveXml();
     bool atEndOfFile() const;
-    // Text of a file as a message quotes it: shortened, unprintable characters as "?".
-    static QString quoted(const QString &text);
+    // The first number of a motor out of its bounds, named with its motor, point and line; empty when
+    // none is.
+    static QString outOfBoundsReport(const CEngineDatabase_ParseManager::OutOfBounds &value);
     // The first motor whose curve runs backwards in time, named with its point; empty when none does.
     static QString curveOrderProblem(const QList<CEngine *> &engines);
     // Why a curve point at t may not follow one at previous.
@@ -226,6 +239,8 @@ private:
     QStringList m_pendingComments;
     // Why the text being read stopped before the end of the file; empty when it did not.
     QString m_readError;
+    // The curve points read from the text file so far.
+    int m_pointsRead = 0;
     // The last token readDouble took, empty at the end of the file.
     QString m_lastToken;
     CEngineVendorDatabase m_manufacturers;

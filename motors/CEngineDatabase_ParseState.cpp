@@ -22,6 +22,18 @@ std::unique_ptr<QzanXml_ParseState_Base> CEngineDatabase_ParseManager::createRoo
     return std::make_unique<CEngineDatabase_ParseState>(elementName, this, m_database, m_engines);
 }
 
+void CEngineDatabase_ParseManager::setDocumentLocator(QXmlLocator *locator)
+{
+    m_locator = locator;
+}
+
+void CEngineDatabase_ParseManager::noteOutOfBounds(const CEngine *engine, int point, const QString &problem)
+{
+    if (problem.isEmpty() || !m_outOfBounds.problem.isEmpty())
+        return;
+    m_outOfBounds = {engine, point, m_locator ? m_locator->lineNumber() : 0, problem};
+}
+
 CEngineDatabase_ParseState::CEngineDatabase_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager,
                                                        CEngineDatabase *database, QList<CEngine *> *engines)
     : QzanXml_ElementTable_ParseState(elementName, manager, database, QLatin1String(CEngineDatabase::kXmlName),
@@ -46,7 +58,7 @@ CEngineDatabase_EngineList_ParseState::CEngineDatabase_EngineList_ParseState(con
 
 std::unique_ptr<QzanXml_ParseState_Base> CEngineDatabase_EngineList_ParseState::createChildState(const QString &name)
 {
-    if (name != QLatin1String(CEngine::kXmlName))
+    if (name != QLatin1String(CEngine::kXmlName) || !manager()->admitObject(name, CEngineDatabase::kMaxEnginesPerFile))
         return nullptr;
     auto *engine = new CEngine;
     m_engines->append(engine);

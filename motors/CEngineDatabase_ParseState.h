@@ -17,10 +17,27 @@ public:
 
     // Only "engine-database".
     std::unique_ptr<QzanXml_ParseState_Base> createRootState(const QString &elementName) override;
+    void setDocumentLocator(QXmlLocator *locator) override;
+
+    // The first number of a motor out of its bounds: the motor, its curve point's index (-1 for the
+    // motor's own numbers), the line that holds it and the problem. Reading goes on, so that the
+    // motor is named whole; the caller refuses the file.
+    struct OutOfBounds
+    {
+        const CEngine *engine = nullptr;
+        int point = -1;
+        int line = 0;
+        QString problem;
+    };
+    // Notes the problem when it is the first; an empty problem is none.
+    void noteOutOfBounds(const CEngine *engine, int point, const QString &problem);
+    const OutOfBounds &outOfBounds() const { return m_outOfBounds; }
 
 private:
     CEngineDatabase *m_database;
     QList<CEngine *> *m_engines;
+    QXmlLocator *m_locator = nullptr;
+    OutOfBounds m_outOfBounds;
 };
 
 // "engine-database": its elements as attributes or value elements; "engine-list" holds the motors.

@@ -1,14 +1,18 @@
 // The RASP (".eng") and ALT4 (".edx") text formats of CEngineDatabase.
 #include "motors/CEngineDatabase.h"
 
+#include "foundation/MessageText.h"
 #include "foundation/QzanNumberText.h"
-#include "foundation/TextDecoding.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
+#include "motors/MotorBounds.h"
 
 #include <QCoreApplication>
+#include <QPointF>
 #include <QRegularExpression>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,15 +56,6 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("CEngineDatabase", text);
 }
-
-} // namespace
-
-QString CEngineDatabase::quoted(const QString &text)
-{
-    return quotedFileText(text);
-}
-
-namespace {
 
 // Powers of ten between the kilograms of a RASP file and the grams of a motor.
 constexpr int kGramsPerKilogramPower = 3;
@@ -258,6 +253,7 @@ bool CEngineDatabase::rewind()
     m_readPosition = 0;
     m_lineLength = 0;
     m_lineNumber = 0;
+    m_pointsRead = 0;
     m_readError.clear();
     return true;
 }
@@ -328,7 +324,15 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
     for (;;) {
         double t = 0;
         double f = 0;
-        if (!readDouble(t) || !readDouble(f))
+        if (!readDouble(t))
+            return false;
+        const QString timeText = m_lastToken;
+        if (!readDouble(f))
+            return false;
+        problem = MotorBounds::problem(MotorBounds::Quantity::PointTime, t, timeText);
+        if (problem.isEmpty())
+            problem = MotorBounds::problem(MotorBounds::Quantity::PointThrust, f, m_lastToken);
+        if (!problem.isEmpty())
             return false;
         // The origin is already there; the curve goes on after it.
         if (engine.points().size() == 1 && t == 0 && f == 0)
@@ -336,6 +340,10 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
         const double previous = engine.points().last()->time();
         if (!CEngine::timeMayFollow(previous, t)) {
             problem = curveTimeProblem(previous, t);
+            return false;
+        }
+        if (++m_pointsRead > kMaxPointsPerFile || engine.points().size() >= kMaxPointsPerCurve) {
+            problem = m_pointsRead > kMaxPointsPerFile ? tooManyPoints() : tooManyCurvePoints();
             return false;
         }
         engine.appendPoint(t, f);
@@ -346,8 +354,6 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 
 QString CEngineDatabase::curveTimeProblem(double previous, double t)
 {
-    if (!(t >= 0))
-        return tr("The time %1 s of a thrust curve point is negative.").arg(t);
     return tr("The time %1 s of a thrust curve point is earlier than %2 s, the time of the point before it.")
         .arg(t)
         .arg(previous);
@@ -363,8 +369,8 @@ void CEngineDatabase::setRaspFieldError(int field, const CEngine &engine, const 
     m_readError = tr("Error reading the engine database.\nThe file format is incorrect.\nCheck the following "
                      "entry:\nLine %1 \"%2\"\nLast engine code: %3, Last manufacturer: %4\nData field index: %5 "
                      "(Engine %6)\n")
-                      .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
-                           quoted(engine.manufacturer()),
+                      .arg(QString::number(m_lineNumber), quotedText(currentLineText()), quotedText(engine.code()),
+                           quotedText(engine.manufacturer()),
                            QString::number(field), tr(kRaspFieldNames[field - 1]))
         + detail + QLatin1Char('\n');
 }
@@ -385,29 +391,51 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
     const auto fail = [this, &engine](int field) {
         const QString detail = m_lastToken.isEmpty()
             ? tr("The file ends inside the engine.")
-            : tr("Engine Database Data Error: Expected float, found %1").arg(quoted(m_lastToken));
+            : tr("Engine Database Data Error: Expected float, found %1").arg(quotedText(m_lastToken));
         setRaspFieldError(field, engine, detail);
         return false;
+    };
+    // A number of the field out of its bounds, in the stored unit; as the file writes it in unit.
+    const auto outOfBounds = [this, &engine](int field, MotorBounds::Quantity quantity, double value,
+                                             const QString &written, const char *unit) {
+        const QString problem = MotorBounds::problem(quantity, value, written, QLatin1String(unit));
+        if (!problem.isEmpty())
+            setRaspFieldError(field, engine, problem);
+        return !problem.isEmpty();
     };
     double value = 0;
     if (!readDouble(value))
         return fail(Diameter);
+    if (outOfBounds(Diameter, MotorBounds::Quantity::Diameter, value, m_lastToken, "mm"))
+        return false;
     engine.setDiameter(value);
     if (!readDouble(value))
         return fail(Length);
+    if (outOfBounds(Length, MotorBounds::Quantity::Length, value, m_lastToken, "mm"))
+        return false;
     engine.setLength(value);
     QVector<int32_t> delays;
     QVector<bool> plugged;
     m_lastToken.clear();
     if (!readDelays(delays, plugged))
         return fail(DelaysField);
+    for (const int32_t delay : qAsConst(delays)) {
+        if (outOfBounds(DelaysField, MotorBounds::Quantity::Delay, delay, QString::number(delay), "s"))
+            return false;
+    }
     engine.setDelays(delays, plugged);
     if (!readDouble(value))
         return fail(PropellantMass);
-    engine.setPropellantMass(gramsOf(m_lastToken, value));
+    value = gramsOf(m_lastToken, value);
+    if (outOfBounds(PropellantMass, MotorBounds::Quantity::PropellantMass, value, m_lastToken, "kg"))
+        return false;
+    engine.setPropellantMass(value);
     if (!readDouble(value))
         return fail(InitialMass);
-    engine.setInitialMass(gramsOf(m_lastToken, value));
+    value = gramsOf(m_lastToken, value);
+    if (outOfBounds(InitialMass, MotorBounds::Quantity::InitialMass, value, m_lastToken, "kg"))
+        return false;
+    engine.setInitialMass(value);
     QString maker;
     m_lastToken.clear();
     if (!readToken(maker))
@@ -453,6 +481,18 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
     QString tag;
     QString label;
     QString value;
+    // Refuses the motor for a number of the line out of its bounds (in the stored unit).
+    const auto outOfBounds = [&](MotorBounds::Quantity quantity, double stored, const QString &written,
+                                 const QString &unit) {
+        const QString problem = MotorBounds::problem(quantity, stored, written, unit);
+        if (!problem.isEmpty())
+            m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
+                              .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
+                                   quotedText(engine.code()), problem);
+        return !problem.isEmpty();
+    };
+    QString unitName;
+    QVector<QPointF> curve;
     for (int number; (number = readAlt4Line(tag, label, value)) != -1;) {
         ++lineCount;
         const auto readNumber = [&]() {
@@ -469,22 +509,30 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             engine.setManufacturer(value);
             break;
         case DiameterTag:
-            engine.setDiameter(readNumber(), LengthUnit::Inch);
+        case LengthTag: {
+            const bool diameter = number == DiameterTag;
+            const double millimetres = convertLength(readNumber(), LengthUnit::Inch, LengthUnit::Millimeter, -1);
+            if (outOfBounds(diameter ? MotorBounds::Quantity::Diameter : MotorBounds::Quantity::Length, millimetres,
+                            value, lengthUnitName(unitName, LengthUnit::Inch, false)))
+                return false;
+            diameter ? engine.setDiameter(millimetres) : engine.setLength(millimetres);
             break;
-        case LengthTag:
-            engine.setLength(readNumber(), LengthUnit::Inch);
-            break;
+        }
         case MassUnitTag: {
             const int unit = parseMassUnit(value.trimmed().toLower().toUtf8());
             massUnit = unit >= 0 ? unit : MassUnit::Gram;
             break;
         }
         case PropellantMassTag:
-            engine.setPropellantMass(readNumber(), massUnit);
+        case InitialMassTag: {
+            const bool propellant = number == PropellantMassTag;
+            const double grams = convertMass(readNumber(), massUnit, MassUnit::Gram, -1);
+            if (outOfBounds(propellant ? MotorBounds::Quantity::PropellantMass : MotorBounds::Quantity::InitialMass,
+                            grams, value, massUnitName(unitName, massUnit, false)))
+                return false;
+            propellant ? engine.setPropellantMass(grams) : engine.setInitialMass(grams);
             break;
-        case InitialMassTag:
-            engine.setInitialMass(readNumber(), massUnit);
-            break;
+        }
         case CommentTag:
             comments += value + QStringLiteral("\r\n");
             break;
@@ -495,21 +543,34 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             static const QRegularExpression blank(QStringLiteral("[ \t]"));
             const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
             const double t = parts.value(0).toDouble();
-            // The points are put in time order; none may come before ignition.
-            if (!CEngine::timeMayFollow(0, t)) {
+            const double f = parts.value(1).toDouble();
+            // The points are put in time order.
+            if (outOfBounds(MotorBounds::Quantity::PointTime, t, parts.value(0), QString())
+                || outOfBounds(MotorBounds::Quantity::PointThrust, f, parts.value(1), QString()))
+                return false;
+            if (++m_pointsRead > kMaxPointsPerFile || curve.size() + 1 >= kMaxPointsPerCurve) {
                 m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
-                                  .arg(QString::number(m_lineNumber), quoted(currentLineText()), quoted(engine.code()),
-                                       curveTimeProblem(0, t));
+                                  .arg(QString::number(m_lineNumber), quotedText(currentLineText()),
+                                       quotedText(engine.code()),
+                                       m_pointsRead > kMaxPointsPerFile ? tooManyPoints() : tooManyCurvePoints());
                 return false;
             }
-            if (engine.points().isEmpty())
-                engine.appendPoint(0, 0);
-            engine.addPoint(t, parts.value(1).toDouble(), 0, 0);
+            curve.append({t, f});
             break;
         }
         default:
             break;
         }
+    }
+    // The curve after the origin, in time order (points of one time in file order): sorted once, as a
+    // sort for every point would take time growing with the cube of the curve.
+    if (!curve.isEmpty()) {
+        std::stable_sort(curve.begin(), curve.end(),
+                         [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        engine.appendPoint(0, 0);
+        for (const QPointF &point : qAsConst(curve))
+            engine.appendPoint(point.x(), point.y());
+        engine.recompute();
     }
     if (lineCount > 0)
         engine.setComments(comments);
@@ -517,7 +578,7 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         m_readError = lastNumberLine > 0
             ? tr("Error reading the engine database.\nLine %1 \"%2\": the value is not a number.\n")
                   .arg(lastNumberLine)
-                  .arg(quoted(lastNumberText))
+                  .arg(quotedText(lastNumberText))
             : tr("Error reading the engine database.\nThe engine ending at line %1 has no diameter, length or "
                  "mass.\n")
                   .arg(m_lineNumber);

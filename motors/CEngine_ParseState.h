@@ -12,6 +12,8 @@ public:
     CEngine_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager, CEngine *engine);
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
+    // A number out of its bounds is noted with the manager, as the file writes it.
+    bool setValue(const QString &name, const QString &text) override;
 
 private:
     CEngine *m_engine;
@@ -29,10 +31,17 @@ private:
     CEngine *m_engine;
 };
 
-// "eng-data": the four values of a curve point.
+// "eng-data": the four values of a curve point, the point of its index in the motor's curve.
 class CEngineDataPoint_ParseState : public QzanXml_ElementTable_ParseState
 {
 public:
-    CEngineDataPoint_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager,
-                                CEngineDataPoint *point);
+    CEngineDataPoint_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager, CEngine *engine,
+                                int index);
+
+    // A number out of its bounds is noted with the manager, as the file writes it.
+    bool setValue(const QString &name, const QString &text) override;
+
+private:
+    CEngine *m_engine;
+    int m_index;
 };

@@ -1,5 +1,6 @@
 #include "simulation/DesignChecks.h"
 
+#include "foundation/MessageText.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "simulation/CSimulation.h"
@@ -10,6 +11,11 @@
 #include <functional>
 
 namespace {
+
+// Characters of an editor's message a line shows at most, and the items a warning names: a long name
+// takes a few lines of its box.
+constexpr int kLineLength = 200;
+constexpr int kNamedItems = 5;
 
 // Recovery devices keep their checks to their editors: a canopy of no size flies as none.
 constexpr int32_t kLeftOut = PartType::Parachute | PartType::Streamer;
@@ -31,8 +37,8 @@ void forEachEventList(COrvexDoc &document, const std::function<void(CSimulationE
     visit(document.rocket().simulationEventList(), QCoreApplication::translate("DesignChecks", "The design's events"));
     for (CDesignSimulation *item : document.simulations()) {
         if (auto *simulation = dynamic_cast<CSimulation *>(item))
-            visit(simulation->simulationEvents(),
-                  QCoreApplication::translate("DesignChecks", "Simulation \"%1\"").arg(simulation->simulationName()));
+            visit(simulation->simulationEvents(), QCoreApplication::translate("DesignChecks", "Simulation \"%1\"")
+                                                      .arg(quotedText(simulation->simulationName())));
     }
 }
 
@@ -47,45 +53,62 @@ void forEachPart(CRocket &rocket, const std::function<void(CRocketPart &)> &visi
     }
 }
 
+// The lines of a list, each ended by a line break; empty for none.
+QString listLines(const NamedList &list)
+{
+    return list.isEmpty() ? QString() : list.text() + QLatin1Char('\n');
+}
+
 } // namespace
 
 QString refusedPartsText(CRocket &rocket)
 {
-    QString text;
-    forEachPart(rocket, [&text](CRocketPart &part) {
+    NamedList refused(kNamedItems);
+    forEachPart(rocket, [&refused](CRocketPart &part) {
         if ((part.partType() & kLeftOut) || part.validate())
             return;
         for (const CDataChecker::Entry &entry : part.validationErrors().entries()) {
-            if (entry.elementName != QLatin1String("Material"))
-                text += QStringLiteral("%1: %2\n").arg(part.name(), entry.message);
+            if (entry.elementName == QLatin1String("Material"))
+                continue;
+            if (refused.namesNext())
+                refused.add(QStringLiteral("%1: %2").arg(quotedText(part.name()), quotedText(entry.message, kLineLength)));
+            else
+                refused.addUnnamed();
         }
     });
-    return text;
+    return listLines(refused);
 }
 
 QString boundedCountsText(CRocket &rocket)
 {
-    QString text;
-    forEachPart(rocket, [&text](CRocketPart &part) {
-        for (const QString &line : part.boundedCounts())
-            text += line + QLatin1Char('\n');
+    NamedList bounded(kNamedItems);
+    forEachPart(rocket, [&bounded](CRocketPart &part) {
+        for (const QString &line : part.boundedCounts()) {
+            if (bounded.namesNext())
+                bounded.add(quotedText(line, kLineLength));
+            else
+                bounded.addUnnamed();
+        }
     });
-    return text;
+    return listLines(bounded);
 }
 
 QString eventsWithoutDeviceText(COrvexDoc &document)
 {
     const QSet<int32_t> devices = recoveryDeviceSerials(document.rocket());
-    QString text;
-    forEachEventList(document, [&](CSimulationEventList &events, const QString &owner) {
-        for (const CSimulationEvent *event : qAsConst(events)) {
-            if (!devices.contains(event->partSerialNo()))
-                text += QCoreApplication::translate("DesignChecks", "%1: the event of part S/N %2\n")
-                            .arg(owner)
-                            .arg(event->partSerialNo());
+    NamedList events(kNamedItems);
+    forEachEventList(document, [&](CSimulationEventList &list, const QString &owner) {
+        for (const CSimulationEvent *event : qAsConst(list)) {
+            if (devices.contains(event->partSerialNo()))
+                continue;
+            if (events.namesNext())
+                events.add(QCoreApplication::translate("DesignChecks", "%1: the event of part S/N %2")
+                               .arg(owner, quotedText(event->partSerialText())));
+            else
+                events.addUnnamed();
         }
     });
-    return text;
+    return listLines(events);
 }
 
 void dropEventsWithoutDevice(COrvexDoc &document)

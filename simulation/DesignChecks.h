@@ -6,7 +6,7 @@ class COrvexDoc;
 class CRocket;
 
 // The parts of the design whose values their editors refuse, one line per refusal: the part's name
-// and the editor's message. Empty when every part passes its checks. Parachutes and streamers, and
+// and the editor's message, the first few named (NamedList). Empty when every part passes its checks. Parachutes and streamers, and
 // a missing material (of which a run warns), are left out.
 QString refusedPartsText(CRocket &rocket);
 
@@ -15,8 +15,8 @@ QString refusedPartsText(CRocket &rocket);
 QString boundedCountsText(CRocket &rocket);
 
 // The recovery events of the design and of its simulations that name no recovery device of the
-// design (its part was deleted, or is no parachute or streamer), one line each: they deploy
-// nothing. Empty when every event names a device.
+// design (its part was deleted, or is no parachute or streamer), one line each, the first few named
+// (NamedList): they deploy nothing. Empty when every event names a device.
 QString eventsWithoutDeviceText(COrvexDoc &document);
 // Drops those events from the design and its simulations.
 void dropEventsWithoutDevice(COrvexDoc &document);

@@ -4,6 +4,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIDataMapBase.h"
 #include "motors/CEngineVendorDatabase.h"
+#include "motors/MotorBounds.h"
 
 #include <QObject>
 #include <QPoint>
@@ -215,8 +216,18 @@ private:
     static void setDelaysOfText(CEngine &engine, const QString &text);
     // Sets the mass (g) or CG (mm) of a point after the question that switches an automatic curve off.
     bool setPointValue(int index, double value, bool cg);
+    // A value (in its stored unit) out of the motor's bounds is refused with a message naming it as
+    // written, in unit; true when refused.
+    bool refusedOutOfBounds(MotorBounds::Quantity quantity, double value, const QString &written = QString(),
+                            const QString &unit = QString());
+    // The motor's own numbers out of their bounds go back to those of before, with one message.
+    void refuseOwnNumbersOutOfBounds(const CEngine &before);
     // A cursor move or a moved point on the mass (or CG) graph.
     void curveGraphEvent(int code, bool cg);
+    // A number of a thrust data column (time, thrust, mass, CG) shown in the column's unit, in its
+    // stored unit; the short name of the column's unit.
+    double storedCellValue(int column, double value) const;
+    QString cellUnit(int column) const;
     // Mass (2) or CG (3) cells of the thrust data table take typing or not.
     void setThrustDataColumnEditable(int column, bool editable);
     // The grid values of the graph properties dialog while it runs.

@@ -10,6 +10,7 @@
 #include "motors/CEngineDatabase.h"
 #include "tarvel/EngineDisplayUnits.h"
 #include "tarvel/MainScreen.h"
+#include "tarvel/ThrustDataDialog.h"
 
 #include <QFileInfo>
 
@@ -210,11 +211,49 @@ void TarvelController::storeEngineEdits()
         m_delaysText = delaysText(*m_workingEngine);
         m_shownDelaysText = m_delaysText;
     }
+    refuseOwnNumbersOutOfBounds(before);
     // The values that follow from masses and lengths change with them.
     if (!m_workingEngine->equals(before))
         m_workingEngine->computeDerivedValues();
     if (entry)
         entry->copyFrom(*m_workingEngine);
+}
+
+void TarvelController::refuseOwnNumbersOutOfBounds(const CEngine &before)
+{
+    CEngine &engine = *m_workingEngine;
+    QStringList problems;
+    int element = -1;
+    for (QString problem; !(problem = MotorBounds::engineProblem(engine, &element)).isEmpty();) {
+        problems << problem;
+        if (element == CEngine::Delays) {
+            QVector<bool> plugged;
+            for (int i = 0; i < before.delays().size(); ++i)
+                plugged << before.isDelayPlugged(i);
+            engine.setDelays(before.delays(), plugged);
+        } else {
+            *static_cast<double *>(engine.elementAddress(element)) =
+                *static_cast<const double *>(const_cast<CEngine &>(before).elementAddress(element));
+        }
+    }
+    if (problems.isEmpty())
+        return;
+    m_delaysText = delaysText(engine);
+    m_shownDelaysText = m_delaysText;
+    valueToGuiAll(m_binders);
+    QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Information, tr("Invalid data - Tarvel"),
+                                          problems.join(QLatin1Char('\n')));
+}
+
+bool TarvelController::refusedOutOfBounds(MotorBounds::Quantity quantity, double value, const QString &written,
+                                          const QString &unit)
+{
+    const QString problem = MotorBounds::problem(quantity, value, written, unit);
+    if (!problem.isEmpty())
+        QzanPromptService::current()->message(m_thrustDataDialog ? static_cast<QObject *>(m_thrustDataDialog.data())
+                                                                 : m_mainWindow,
+                                              QzanPromptService::Information, tr("Invalid data - Tarvel"), problem);
+    return !problem.isEmpty();
 }
 
 void TarvelController::syncFileEntry()

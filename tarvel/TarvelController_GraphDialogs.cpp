@@ -66,8 +66,11 @@ bool TarvelController::runGraphLimitsDialog(const QString &title, double &timeS,
     thrustBinder->bindForce(&thrust, 0, 3000, &m_limitsThrustUnit);
     m_limitsBinders = {timeBinder, thrustBinder};
     valueToGuiAll(m_limitsBinders);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted = dialog.exec() == QDialog::Accepted;
     m_limitsBinders.clear();
+    // The limits become the times and thrusts of a new motor's curve.
+    accepted = accepted && !refusedOutOfBounds(MotorBounds::Quantity::PointTime, time)
+        && !refusedOutOfBounds(MotorBounds::Quantity::PointThrust, thrust);
     if (accepted) {
         timeS = time;
         thrustN = thrust;

@@ -96,8 +96,7 @@ void drawCurve(GraphPaper *paper, CurveGraph graph, const GraphPaperStyle *style
     paper->setShowEndPoints(graph.showEndPoints);
     const double xStep = fitAxis(graph.x);
     const double yStep = fitAxis(graph.y);
-    for (const QPointF &point : qAsConst(graph.points))
-        paper->addPointAt(point.x(), point.y());
+    paper->addPointsAt(graph.points);
     paper->rebuildLines();
     paper->setDataBounds(0, 0, graph.x.maximum, graph.y.maximum);
     paper->viewAllData();
@@ -198,7 +197,8 @@ void TarvelController::HandleGraphPaperEvents(int nNotificationCode)
         const int index = m_thrustGraph->hitIndex();
         m_thrustGraph->selectWhenAdded(mouse.x, mouse.y);
         // The first point stays at (0, 0).
-        if (index <= 0)
+        if (index <= 0 || refusedOutOfBounds(MotorBounds::Quantity::PointTime, m_thrustCursor[0])
+            || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, m_thrustCursor[1]))
             break;
         storeEngineEdits();
         m_workingEngine->setPoint(index, m_thrustCursor[0], m_thrustCursor[1]);
@@ -255,8 +255,11 @@ bool TarvelController::addThrustPoint(double timeS, double thrustN)
     if (!m_workingEngine)
         return false;
     CEngine &engine = *m_workingEngine;
+    if (refusedOutOfBounds(MotorBounds::Quantity::PointTime, timeS)
+        || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, thrustN))
+        return false;
     if (!engine.points().isEmpty()) {
-        if (timeS <= 0 || thrustN < 0) {
+        if (timeS <= 0) {
             QzanPromptService::current()->message(
                 m_thrustDataDialog.data(), QzanPromptService::Information, tr("Invalid data - Tarvel"),
                 tr("The time value must be greater than zero and the thrust value must not be negative."));
@@ -297,7 +300,8 @@ bool TarvelController::setCgPoint(int index, double millimetres)
 
 bool TarvelController::setPointValue(int index, double value, bool cg)
 {
-    if (!m_workingEngine || !m_workingEngine->pointAt(index))
+    if (!m_workingEngine || !m_workingEngine->pointAt(index)
+        || refusedOutOfBounds(cg ? MotorBounds::Quantity::PointCg : MotorBounds::Quantity::PointMass, value))
         return false;
     CEngine &engine = *m_workingEngine;
     const bool automatic = cg ? engine.autoCalcCG() : engine.autoCalcMass();

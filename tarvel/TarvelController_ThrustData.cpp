@@ -41,6 +41,34 @@ bool cellNumber(const QTableWidgetItem *item, double &value)
 
 } // namespace
 
+double TarvelController::storedCellValue(int column, double value) const
+{
+    switch (column) {
+    case ThrustColumn:
+        return convertForce(value, m_thrustGraphUnit, ForceUnit::Newton, -1);
+    case MassColumn:
+        return convertMass(value, m_massCurveUnit, MassUnit::Gram, -1);
+    case CgColumn:
+        return convertLength(value, m_cgCurveUnit, LengthUnit::Millimeter, -1);
+    default:
+        return value;
+    }
+}
+
+QString TarvelController::cellUnit(int column) const
+{
+    switch (column) {
+    case ThrustColumn:
+        return shortUnitName(UnitQuantity::Force, m_thrustGraphUnit);
+    case MassColumn:
+        return shortUnitName(UnitQuantity::Mass, m_massCurveUnit);
+    case CgColumn:
+        return shortUnitName(UnitQuantity::Length, m_cgCurveUnit);
+    default:
+        return QStringLiteral("s");
+    }
+}
+
 ThrustDataDialog *TarvelController::thrustDataDialog() const
 {
     return m_thrustDataDialog;
@@ -126,28 +154,26 @@ void TarvelController::thrustDataCellEdited(QTableWidgetItem *item)
     double value = 0;
     if (!cellNumber(item, value))
         return;
-    if (value < 0) {
-        QzanPromptService::current()->message(m_thrustDataDialog.data(), QzanPromptService::Information,
-                                              tr("Invalid data - Tarvel"),
-                                              tr("The time value must be greater than zero and the thrust value "
-                                                 "must not be negative."));
+    const int column = item->column();
+    const double stored = storedCellValue(column, value);
+    if (refusedOutOfBounds(MotorBounds::pointElementQuantity(column), stored, item->text(), cellUnit(column))) {
         fillThrustDataTables();
         return;
     }
     storeEngineEdits();
     CEngine &engine = *m_workingEngine;
-    switch (item->column()) {
+    switch (column) {
     case TimeColumn:
-        engine.setPointTime(row, value);
+        engine.setPointTime(row, stored);
         break;
     case ThrustColumn:
-        engine.setPointThrust(row, convertForce(value, m_thrustGraphUnit, ForceUnit::Newton, -1));
+        engine.setPointThrust(row, stored);
         break;
     case MassColumn:
-        engine.setPointMass(row, convertMass(value, m_massCurveUnit, MassUnit::Gram, -1));
+        engine.setPointMass(row, stored);
         break;
     case CgColumn:
-        engine.setPointCG(row, convertLength(value, m_cgCurveUnit, LengthUnit::Millimeter, -1));
+        engine.setPointCG(row, stored);
         break;
     default:
         break;
@@ -178,13 +204,19 @@ void TarvelController::thrustDataAdd(int)
                                               error);
         return;
     }
-    const double time = value[TimeColumn];
-    const double thrust = convertForce(value[ThrustColumn], m_thrustGraphUnit, ForceUnit::Newton, -1);
-    if (!addThrustPoint(time, thrust))
-        return;
     // The mass and CG typed for a curve of the user's own belong to the new point.
     const bool ownMass = !engine.autoCalcMass() && present[MassColumn];
     const bool ownCg = !engine.autoCalcCG() && present[CgColumn];
+    for (int column = 0; column < ColumnCount; ++column) {
+        const bool taken = column <= ThrustColumn || (column == MassColumn ? ownMass : ownCg);
+        if (taken && refusedOutOfBounds(MotorBounds::pointElementQuantity(column), storedCellValue(column, value[column]),
+                                        input->item(0, column)->text(), cellUnit(column)))
+            return;
+    }
+    const double time = value[TimeColumn];
+    const double thrust = storedCellValue(ThrustColumn, value[ThrustColumn]);
+    if (!addThrustPoint(time, thrust))
+        return;
     if (!ownMass && !ownCg)
         return;
     for (int index = engine.points().size() - 1; index >= 0; --index) {
@@ -192,9 +224,9 @@ void TarvelController::thrustDataAdd(int)
         if (point->time() != time || point->thrust() != thrust)
             continue;
         if (ownMass)
-            m_workingEngine->setPointMass(index, convertMass(value[MassColumn], m_massCurveUnit, MassUnit::Gram, -1));
+            m_workingEngine->setPointMass(index, storedCellValue(MassColumn, value[MassColumn]));
         if (ownCg)
-            m_workingEngine->setPointCG(index, convertLength(value[CgColumn], m_cgCurveUnit, LengthUnit::Millimeter, -1));
+            m_workingEngine->setPointCG(index, storedCellValue(CgColumn, value[CgColumn]));
         break;
     }
     refreshPanes();

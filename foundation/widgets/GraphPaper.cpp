@@ -592,7 +592,7 @@ GPoint *GraphPaper::findPoint(double x, double y) const
     return nullptr;
 }
 
-GPoint *GraphPaper::placePoint(const GPoint &point, bool returnAppended)
+GPoint *GraphPaper::placePoint(const GPoint &point, bool returnAppended, bool fit)
 {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return nullptr;
@@ -603,8 +603,16 @@ GPoint *GraphPaper::placePoint(const GPoint &point, bool returnAppended)
         result = returnAppended ? added : findPoint(point.x, point.y);
     }
     applyPendingSelect(result);
-    fitDataToPoints();
+    if (fit)
+        fitDataToPoints();
     return result;
+}
+
+void GraphPaper::addPointsAt(const QVector<QPointF> &points)
+{
+    for (const QPointF &point : points)
+        placePoint(GPoint(point.x(), point.y()), true, false);
+    fitDataToPoints();
 }
 
 GPoint *GraphPaper::addPoint(const GPoint &point)

@@ -6,6 +6,8 @@
 #include "foundation/widgets/GraphPaperStyle.h"
 
 #include <QList>
+#include <QPointF>
+#include <QVector>
 #include <QPen>
 #include <QPixmap>
 #include <QRect>
@@ -188,6 +190,9 @@ public:
     // point that is not finite.
     virtual GPoint *addPoint(const GPoint &point);
     virtual GPoint *addPointAt(double x, double y);
+    // Adds the points in their order as addPointAt does, fitting the data to them once: a curve of
+    // many points takes time in proportion to them.
+    void addPointsAt(const QVector<QPointF> &points);
     // Inserts a new point at index (before) or index + 1; its position, or -1 when that lies outside
     // the list.
     virtual int insertPoint(double x, double y, bool before, int index);
@@ -283,7 +288,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    GPoint *placePoint(const GPoint &point, bool returnAppended);
+    // Without fit, the data is not fitted to the points afterwards.
+    GPoint *placePoint(const GPoint &point, bool returnAppended, bool fit = true);
     void applyPendingSelect(GPoint *point);
     void selectHitPoint();
     void syncIndices();

@@ -3,10 +3,14 @@
 
 #include "design/CRocketDesignController.h"
 #include "foundation/QzanConfigFile.h"
+#include "model/COrvexDoc.h"
 #include "model/CSimulationEvent.h"
 #include "simulation/CSimulation.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +66,50 @@ QString editedCopyOfDesign(const QString &name, const QString &copyName, const Q
                            const QString &to)
 {
     return editedCopyOfDesign(name, copyName, anchor, {{from, to}});
+}
+
+// The warning box of the text as the program shows it, and whether it fits the screen; a screenshot
+// of it goes to the test program's screenshots folder.
+bool warningBoxFitsTheScreen(const QString &text, const QString &screenshot)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvex"), text);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return false;
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    box.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, screenshot, QGuiApplication::platformName()));
+    const QSize screen = box.screen()->availableGeometry().size();
+    return box.width() <= screen.width() && box.height() <= screen.height();
+}
+
+// A reference design with count launch lugs of no length added to its body tube, each with a long
+// name of its own: parts their editor refuses.
+QString designWithRefusedParts(const QString &copyName, int count, int nameLength)
+{
+    QFile original(ControllerFixture::design("single_stage_three_fins.rkt"));
+    if (!original.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(original.readAll());
+    const int start = text.indexOf(QStringLiteral("<LaunchLug>"));
+    const int end = text.indexOf(QStringLiteral("</LaunchLug>")) + int(qstrlen("</LaunchLug>\n"));
+    if (start < 0 || end < start)
+        return QString();
+    const QString lug = text.mid(start, end - start);
+    QString lugs;
+    for (int i = 0; i < count; ++i) {
+        lugs += QString(lug)
+                    .replace(QStringLiteral("<Name>Launch lug</Name>"),
+                             QStringLiteral("<Name>%1 %2</Name>").arg(QString(nameLength, QLatin1Char('L'))).arg(i))
+                    .replace(QStringLiteral("<SerialNo>5</SerialNo>"), QStringLiteral("<SerialNo>%1</SerialNo>").arg(100 + i))
+                    .replace(QStringLiteral("<Len>40.</Len>"), QStringLiteral("<Len>0.</Len>"));
+    }
+    text.insert(end, QStringLiteral("            ") + lugs);
+    const QString path = scratchFile(copyName);
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text.toUtf8()) <= 0)
+        return QString();
+    return path;
 }
 
 // A new design that was never saved gets the parts of a reference design.
@@ -591,6 +639,79 @@ private slots:
         const QString message = f.prompts.texts("message").first();
         QVERIFY2(message.contains(QStringLiteral("The design's events: the event of part S/N 6")), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("S/N 16")), qPrintable(message));
+    }
+
+    // A serial number of an event that is no whole number is named as the file writes it.
+    void aSerialNumberThatIsNoNumberIsNamedAsWritten_data()
+    {
+        QTest::addColumn<QString>("serial");
+        for (const char *serial : {"1e308", "nan", "2147483648", "0x10"})
+            QTest::newRow(serial) << serial;
+    }
+    void aSerialNumberThatIsNoNumberIsNamedAsWritten()
+    {
+        QFETCH(QString, serial);
+        ControllerFixture f;
+        f.start();
+        const QString path = editedCopyOfDesign("single_stage_three_fins.rkt", "event_serial_text.rkt",
+                                                "<SimulationEvent>", "<PartSerialNo>6</PartSerialNo>",
+                                                "<PartSerialNo>" + serial + "</PartSerialNo>");
+        QVERIFY(!path.isEmpty());
+        f.controller->fileRead(path);
+        QCOMPARE(f.prompts.texts("message").size(), 1);
+        const QString message = f.prompts.texts("message").first();
+        QVERIFY2(message.contains("The design's events: the event of part S/N " + serial + "\n"), qPrintable(message));
+    }
+
+    // A design of a thousand parts its editors refuse and two thousand events without their device, all
+    // with long names, opens with two short warnings: the first five of each named, names shortened,
+    // the rest counted, in boxes that fit the screen.
+    void thousandsOfLongNamedItemsAreNamedInShortWarnings()
+    {
+        constexpr int kParts = 1000;
+        constexpr int kSimulations = 200;
+        constexpr int kEventsEach = 10;
+        const QString built = designWithRefusedParts("many_items_parts.rkt", kParts, 1000);
+        QVERIFY(!built.isEmpty());
+        COrvexDoc document;
+        QString error;
+        QCOMPARE(document.loadFile(built, error), 0);
+        for (int i = 0; i < kSimulations; ++i) {
+            auto *simulation = new CSimulation;
+            simulation->setSimulationName(QString(10000, QLatin1Char('S')) + QString::number(i));
+            for (int e = 0; e < kEventsEach; ++e) {
+                auto *event = new CSimulationEvent;
+                event->setPartSerialNo(9000 + e);
+                simulation->simulationEvents().append(event);
+            }
+            document.addSimulation(simulation);
+        }
+        const QString path = scratchFile("many_items.rkt");
+        QCOMPARE(document.saveFile(path, error), 0);
+
+        ControllerFixture f;
+        f.start();
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 2);
+        // Five items named, then the count of the rest; each name shows at most 60 characters.
+        const struct
+        {
+            QString text;
+            int items;
+            const char *screenshot;
+        } warnings[] = {{messages.at(0), kParts, "ManyRefusedPartsWarning"},
+                        {messages.at(1), kSimulations * kEventsEach, "ManyEventsWithoutDeviceWarning"}};
+        for (const auto &warning : warnings) {
+            QVERIFY2(warning.text.contains(QStringLiteral("and %1 more").arg(warning.items - 5)), qPrintable(warning.text));
+            QVERIFY2(warning.text.size() < 2000, qPrintable(QString::number(warning.text.size())));
+            QVERIFY(!warning.text.contains(QString(61, QLatin1Char('L'))) && !warning.text.contains(QString(61, QLatin1Char('S'))));
+            QVERIFY(warningBoxFitsTheScreen(warning.text, warning.screenshot));
+        }
+        QVERIFY2(messages.at(0).contains(QString(60, QLatin1Char('L')) + QStringLiteral("...: The length")), qPrintable(messages.at(0)));
+        QVERIFY2(messages.at(1).contains(QStringLiteral("Simulation \"") + QString(60, QLatin1Char('S')) + QStringLiteral("...\": the event of part S/N 9000")),
+                 qPrintable(messages.at(1)));
     }
 
     // Deleting a recovery device in the design takes its events with it, from the design and from

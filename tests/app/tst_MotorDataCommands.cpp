@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +66,15 @@ struct MotorCommandFixture : ControllerFixture
     ~MotorCommandFixture() { removeSettings(); }
 
     void reloadEngineData() { window().findChild<QAction *>("fileReloadEnginesAction")->trigger(); }
+    // Reloads with every file of the folder selected.
+    void reloadEveryFile()
+    {
+        ModalDriver driver([](QDialog &dialog) {
+            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
+            dialog.findChild<QAbstractButton *>("buttonOk")->click();
+        });
+        reloadEngineData();
+    }
 };
 
 } // namespace
@@ -112,11 +122,7 @@ private slots:
         MotorCommandFixture f;
         const QString broken = f.motors.filePath("notes.eng");
         orvextest::putFileBytes(broken, "These are notes about a launch day, not motors.\n");
-        ModalDriver driver([](QDialog &dialog) {
-            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
-            dialog.findChild<QAbstractButton *>("buttonOk")->click();
-        });
-        f.reloadEngineData();
+        f.reloadEveryFile();
         QCOMPARE(f.prompts.calls().size(), 1);
         const ScriptedPrompts::Call &call = f.prompts.calls().first();
         QCOMPARE(call.initial.toInt(), int(QzanPromptService::Warning));
@@ -134,11 +140,7 @@ private slots:
         MotorCommandFixture f;
         const QString garbage = f.motors.filePath("garbage.eng");
         orvextest::putFileBytes(garbage, kGarbage);
-        ModalDriver driver([](QDialog &dialog) {
-            dialog.findChild<QAbstractButton *>("addAllBtn")->click();
-            dialog.findChild<QAbstractButton *>("buttonOk")->click();
-        });
-        f.reloadEngineData();
+        f.reloadEveryFile();
         QCOMPARE(f.prompts.calls().size(), 1);
         const QString text = f.prompts.calls().first().text;
         const QString path = QDir::toNativeSeparators(QFileInfo(garbage).absoluteFilePath());
@@ -152,6 +154,35 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(box.grab().save(screenshotPath("ReloadEngineDataWarning")));
+    }
+
+    // Two thousand files of no motor data with long names are named in a short warning: the first
+    // three with their reasons, long file names cut in their middle, the rest counted, in a box that fits the
+    // screen; every one of them is left unselected.
+    void thousandsOfUnreadableFilesAreNamedInAShortWarning()
+    {
+        constexpr int kFiles = 2000;
+        MotorCommandFixture f;
+        for (int i = 0; i < kFiles; ++i)
+            orvextest::putFileBytes(f.motors.filePath(QString(200, QLatin1Char('G')) + QStringLiteral("%1.eng").arg(i, 4, 10, QLatin1Char('0'))), kGarbage);
+        f.reloadEveryFile();
+        QCOMPARE(f.prompts.calls().size(), 1);
+        const QString text = f.prompts.calls().first().text;
+        QVERIFY2(text.endsWith(QStringLiteral("and %1 more").arg(kFiles - 3)), qPrintable(text));
+        QVERIFY2(text.size() < 2000, qPrintable(QString::number(text.size())));
+        QCOMPARE(text.count(QStringLiteral(".eng:\n")), 3);
+        QVERIFY2(text.contains(QStringLiteral("/") + QString(18, QLatin1Char('G')) + QStringLiteral("...") + QString(11, QLatin1Char('G')) + QStringLiteral("0000.eng:\n")),
+                 qPrintable(text));
+        QCOMPARE(f.global->engineFileList, QFileInfo(f.motorFile).absoluteFilePath());
+        QVERIFY(motorCodes(*f.global).contains("OX-R"));
+
+        QMessageBox box(QMessageBox::Warning, "Orvex", text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.grab().save(screenshotPath("ManyUnreadableEngineFilesWarning")));
+        const QSize screen = box.screen()->availableGeometry().size();
+        QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
     }
 
     // The files the warning names stay out of the selection at the next reload, also when they were

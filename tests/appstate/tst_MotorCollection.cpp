@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <limits>
 #include <memory>
 
 namespace {
@@ -183,7 +182,8 @@ private slots:
         QCOMPARE(f.global.motorDiameters, QList<int>{130});
     }
 
-    // A diameter no motor has is listed at the end of the integers instead of an undefined size.
+    // A diameter beyond the integers, far beyond any motor's, is refused with its file, so no
+    // undefined size is listed.
     void aMotorDiameterBeyondTheIntegers()
     {
         MotorFolder f;
@@ -191,8 +191,9 @@ private slots:
                                                "0.10 4.0\n0.50 3.0\n0.80 0.0\n"));
         f.global.engineFileList = f.data("wide.eng");
         f.global.openDatabases();
-        QCOMPARE(codes(*f.global.engineDatabase()), QStringList{"OX-W"});
-        QCOMPARE(f.global.motorDiameters, QList<int>{std::numeric_limits<int>::max()});
+        QCOMPARE(codes(*f.global.engineDatabase()), QStringList());
+        QCOMPARE(f.global.engineDatabase()->failedFiles(), QStringList{f.data("wide.eng")});
+        QVERIFY(f.global.motorDiameters.isEmpty());
     }
 
     void sameMotorTest_data()
@@ -515,8 +516,8 @@ private slots:
         QStringList twenty;
         for (int i = 1; i <= 20; ++i)
             twenty << QString("Acme_F%1.eng").arg(i);
-        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", ... and 5 more"
-            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5 - 3, 'K') + "...";
+        const QString expected = "\n\nEngine files written (25): " + twenty.join(", ") + ", and 5 more"
+            + "\n\nEngines not written (1):\nAcme " + QString(200 - 5, 'K') + "...";
         const QString message = prompts.texts("message").value(0);
         QVERIFY2(message.endsWith(expected), qPrintable(message));
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));

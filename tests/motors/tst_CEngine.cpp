@@ -403,6 +403,44 @@ private slots:
         QCOMPARE(message, QStringLiteral("untouched"));
     }
 
+    // A number that is not a number, or out of its bounds, fails the checks it would pass by comparison.
+    void validateRefusesNumbersOutOfTheirBounds_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("diameter not a number")
+            << int(CEngine::Dia) << "nan"
+            << "The engine diameter must be greater than zero.\nThe diameter nan mm of the engine is not a number.\n";
+        QTest::newRow("masses not numbers") << int(CEngine::PropWt) << "nan"
+                                            << "The propellant mass must be greater than zero.\nThe propellant mass "
+                                               "nan g of the engine is not a number.\n";
+        QTest::newRow("length too large")
+            << int(CEngine::Len) << "1e308" << "The length 1e+308 mm of the engine is more than 10000 mm.\n";
+        QTest::newRow("thrust of a point") << -1 << "inf"
+                                          << "The thrust inf N of a thrust curve point is more than 1000000 N.\n";
+    }
+    void validateRefusesNumbersOutOfTheirBounds()
+    {
+        QFETCH(int, element);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        CEngine motor;
+        fillMotor(motor, kTriangle, 10, 20);
+        motor.setCode("C6");
+        motor.setManufacturer("TLW");
+        motor.setDiameter(18);
+        motor.setDelays({3, 5});
+        const double value = text.toDouble();
+        if (element < 0)
+            motor.pointAt(1)->setThrust(value);
+        else
+            *static_cast<double *>(motor.elementAddress(element)) = value;
+        QString validation;
+        QVERIFY(!motor.validate(validation));
+        QCOMPARE(validation, message);
+    }
+
     void copiesAreEqualAndIndependent()
     {
         CEngine motor;

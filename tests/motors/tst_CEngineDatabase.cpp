@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 #include "MotorTestSupport.h"
+#include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 #include "common/NumericCheck.h"
 #include "foundation/QzanElementSpecTable.h"
@@ -177,6 +178,40 @@ private slots:
         QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("OLD"));
     }
 
+    // A file of more motors, or a curve of more points, than a file may hold is refused with the count.
+    void filesPastTheCountsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray motors;
+        for (int n = 1; n <= 10001; ++n)
+            motors += "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n0.1 5\n0.5 0\n";
+        QByteArray curve = "OX-1 18 70 3 0.01 0.02 OX\n";
+        QByteArray xmlCurve = "<engine-database><engine-list><engine code=\"OX-1\" mfg=\"OX\"><data>";
+        for (int i = 1; i <= 20000; ++i) {
+            curve += QByteArray::number(i * 0.001, 'f', 3) + " 5\n";
+            xmlCurve += "<eng-data t=\"" + QByteArray::number(i * 0.001, 'f', 3) + "\" f=\"5\"/>";
+        }
+        curve += "21 0\n";
+        xmlCurve += "<eng-data t=\"21\" f=\"0\"/></data></engine></engine-list></engine-database>";
+        QTest::newRow("motors") << "motors.eng" << motors << "The file holds more than 10000 engines.";
+        QTest::newRow("curve") << "curve.eng" << curve << "The thrust curve holds more than 20000 points.";
+        QTest::newRow("XML curve") << "curve.oxe" << xmlCurve << "The thrust curve holds more than 20000 points.";
+    }
+    void filesPastTheCountsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = dbtest::freshDir("counts") + QLatin1Char('/') + name;
+        dbtest::writeBytes(path, content);
+        CEngineDatabase collection(path);
+        QVERIFY(!collection.load(false));
+        QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
+        QCOMPARE(collection.engineCount(), name.startsWith("motors") ? 10000 : 0);
+    }
+
     // Not a plain file: a motor file name that leads to an endless device is refused before reading.
     void aDeviceIsNoMotorFile()
     {
@@ -185,6 +220,28 @@ private slots:
         CEngineDatabase collection;
         collection.setFileName(path);
         QVERIFY(!collection.load(false));
+        QCOMPARE(collection.lastError(),
+                 QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.").arg(path));
+    }
+
+    // A named pipe is refused by name without being opened, in each format, so that reading does not
+    // wait for a program to write into it.
+    void aPipeIsRefusedWithoutBeingOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pipe.eng", "pipe.oxe", "pipe.edx"})
+            QTest::newRow(name) << name;
+    }
+    void aPipeIsRefusedWithoutBeingOpened()
+    {
+        QFETCH(QString, name);
+        const QString path = dbtest::freshDir("pipe") + QLatin1Char('/') + name;
+        orvextest::WatchedPipe pipe(path);
+        QVERIFY(pipe.isReady());
+        CEngineDatabase collection;
+        collection.setFileName(path);
+        QVERIFY(!collection.load(false));
+        QVERIFY(!pipe.wasOpened());
         QCOMPARE(collection.lastError(),
                  QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.").arg(path));
     }

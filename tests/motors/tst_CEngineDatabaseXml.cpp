@@ -322,6 +322,24 @@ private slots:
         QCOMPARE(motor.emptyMassIn(), 3.0);
     }
 
+    // A file that fails to parse after many errors is reported with the first ten, each line of them
+    // shortened, and the count of the rest.
+    void manyParseErrorsAreReportedShort()
+    {
+        QByteArray attributes;
+        for (int i = 0; i < 25; ++i)
+            attributes += " x" + QByteArray::number(i) + QByteArray(1000, 'a') + "=\"1\"";
+        const QString file = path("many_errors.oxe");
+        dbtest::writeBytes(file, "<engine-database><engine-list><engine code=\"A8\"" + attributes + "/>");
+        CEngineDatabase collection(file);
+        QVERIFY(!collection.load(false));
+        const QString report = collection.lastError();
+        QVERIFY2(report.startsWith("Failed to parse the XML content:\nError: 1016 Unknown element x0aaa"), qPrintable(report));
+        // 25 unknown attributes and the end of the file inside an element.
+        QVERIFY2(report.contains("\nand 16 more\n"), qPrintable(report));
+        QVERIFY2(report.size() < 10 * 250, qPrintable(QString::number(report.size())));
+    }
+
     void missingFileIsReported()
     {
         CEngineDatabase collection;

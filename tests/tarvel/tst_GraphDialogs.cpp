@@ -99,6 +99,37 @@ private slots:
         QCOMPARE(f, 2.0);
     }
 
+    // Limits beyond a motor's bounds are refused: they would become the times and thrusts of its curve.
+    void limitsOutOfTheMotorsBoundsAreRefused_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("thrust");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("time") << "5000" << "10" << "The time 5000 s of a thrust curve point is more than 1000 s.";
+        QTest::newRow("thrust") << "2" << "2000000"
+                                << "The thrust 2000000 N of a thrust curve point is more than 1000000 N.";
+    }
+    void limitsOutOfTheMotorsBoundsAreRefused()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, thrust);
+        QFETCH(QString, problem);
+        ScriptedPrompts prompts;
+        Editor editor;
+        double timeS = 4;
+        double thrustN = 7;
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *limits = qobject_cast<NewGraphLimitsDialog *>(&dialog);
+            limits->newBurnTimeEdit->setText(time);
+            limits->newPeakThrustEdit->setText(thrust);
+            limits->okButton->click();
+        });
+        QVERIFY(!editor->runGraphLimitsDialog(QStringLiteral("T"), timeS, thrustN));
+        QCOMPARE(timeS, 4.0);
+        QCOMPARE(thrustN, 7.0);
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{problem});
+    }
+
     void anEmptyTimeIsStoredAsZero()
     {
         ScriptedPrompts prompts;

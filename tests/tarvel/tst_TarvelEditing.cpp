@@ -351,6 +351,48 @@ private slots:
         QCOMPARE(editor.window->ejectionEdit->text(), shown);
     }
 
+    // A number typed into a pane out of the motor's bounds is refused with a message naming it, and the
+    // motor keeps the value it had.
+    void numbersOutOfTheirBoundsAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("diameter") << "diameterEdit" << "20000"
+                                  << "The diameter 20000 mm of the engine is more than 10000 mm.";
+        QTest::newRow("length") << "lengthEdit" << "-70" << "The length -70 mm of the engine is negative.";
+        QTest::newRow("initial mass") << "initWtEdit" << "5000000"
+                                      << "The initial mass 5000000 g of the engine is more than 1000000 g.";
+        QTest::newRow("nozzle exit") << "engExitDiaEdit" << "12000"
+                                     << "The nozzle exit diameter 12000 mm of the engine is more than 10000 mm.";
+        QTest::newRow("delay") << "ejectionEdit" << "3,2000"
+                               << "The ejection delay 2000 s of the engine is more than 1000 s.";
+        QTest::newRow("negative delay") << "ejectionEdit" << "-2" << "The ejection delay -2 s of the engine is negative.";
+    }
+    void numbersOutOfTheirBoundsAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        const QString path = writeFile(freshDir("bounds") + "/motors.eng", raspMotors(2));
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(path));
+        const CEngine before(*editor->workingEngine());
+        auto *edit = editor.window->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString shown = edit->text();
+        edit->setText(typed);
+        emit edit->editingFinished();
+        editor->storeEngineEdits();
+        QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{problem});
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
+        QVERIFY(editor->workingEngine()->equals(before));
+        QVERIFY(editor->database()->engines().at(0)->equals(before));
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(!editor->isFileChanged());
+    }
+
     void editsInThePanesAreAskedAboutOnExit()
     {
         const QString path = writeFile(freshDir("paneexit") + "/motors.eng", raspMotors(2));

@@ -1,5 +1,6 @@
 #include "common/LanguageSetting.h"
 #include "common/ScriptedPrompts.h"
+#include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -364,6 +365,85 @@ private slots:
         editor->FileAppend();
         QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(huge)});
         QCOMPARE(editor->database()->engineCount(), 2);
+        QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
+        QVERIFY(!editor->isFileChanged());
+    }
+
+    // A motor with a number out of its bounds is refused on opening, naming the line and the value;
+    // the file open before stays.
+    void aMotorOutOfItsBoundsIsRefusedOnOpening_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("RASP") << "inf.eng" << QByteArray("OX-D6 24 70 3 0.0125 0.0435 OX\n0.1 8\n0.5 6\ninf 0\n")
+                              << "Line 4 \"inf 0\"";
+        QTest::newRow("read-only format")
+            << "nan.edx"
+            << QByteArray(" 1  Engine code    OX-D6\r\n 7  Diameter       nan\r\n20  Data point     0.5 6\r\n")
+            << "Line 2 \" 7  Diameter       nan\"";
+        QTest::newRow("XML") << "thrust.oxe"
+                             << QByteArray("<engine-database><engine-list>\n<engine code=\"OX-D6\" mfg=\"OX\"><data>\n"
+                                           "<eng-data t=\"0.5\" f=\"-6\"/>\n<eng-data t=\"1\" f=\"0\"/>\n</data></engine>"
+                                           "</engine-list></engine-database>\n")
+                             << "Line 3 of the file.";
+    }
+    void aMotorOutOfItsBoundsIsRefusedOnOpening()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        const QString folder = freshDir("bounds");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString path = writeFile(folder + QLatin1Char('/') + name, content);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        QVERIFY(!editor->openFile(path));
+        const QStringList messages = prompts.texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(named) && messages.first().contains("OX-D6"), qPrintable(messages.first()));
+        QCOMPARE(editor->database()->fileName(), first);
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvel"), messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screenshot(&box, QStringLiteral("MotorOutOfBounds-") + QTest::currentDataTag()));
+    }
+
+    // A named pipe chosen to open or append is named as no plain file, without being opened: the
+    // editor does not wait for a program to write into it, and the open file stays.
+    void aPipeIsRefusedWithoutBeingOpened_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open, RASP") << false << "pipe.eng";
+        QTest::newRow("open, XML") << false << "pipe.oxe";
+        QTest::newRow("append, read-only format") << true << "pipe.edx";
+        QTest::newRow("append, XML") << true << "pipe.OXE";
+    }
+    void aPipeIsRefusedWithoutBeingOpened()
+    {
+        QFETCH(bool, append);
+        QFETCH(QString, name);
+        const QString folder = freshDir("pipe");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString path = folder + QLatin1Char('/') + name;
+        orvextest::WatchedPipe pipe(path);
+        QVERIFY(pipe.isReady());
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        prompts.answer(path);
+        if (append)
+            editor->FileAppend();
+        else
+            editor->FileOpen();
+        QVERIFY(!pipe.wasOpened());
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.")
+                                 .arg(path)});
+        QCOMPARE(editor->database()->fileName(), first);
         QCOMPARE(editor.window->m_EngineTable->rowCount(), 2);
         QVERIFY(!editor->isFileChanged());
     }

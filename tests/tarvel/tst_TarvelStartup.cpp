@@ -1,4 +1,5 @@
 #include "common/ScriptedPrompts.h"
+#include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
@@ -86,6 +87,23 @@ private slots:
         QVERIFY(!program.controller->database());
         QVERIFY(program.window->isVisible());
         QTRY_COMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+    }
+
+    // A named pipe on the command line is named as no plain file without being opened; the editor
+    // starts with nothing open.
+    void aPipeOnTheCommandLineIsNamedAndTheEditorStarts()
+    {
+        const QString path = freshDir("pipe") + "/pipe.eng";
+        orvextest::WatchedPipe pipe(path);
+        QVERIFY(pipe.isReady());
+        ScriptedPrompts prompts;
+        Started program({QStringLiteral("tarvel"), path});
+        QVERIFY(!pipe.wasOpened());
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("Unable to read engine data file:\n%1\nError: It is not a plain file.")
+                                 .arg(path)});
+        QVERIFY(!program.controller->database());
+        QVERIFY(program.window->isVisible());
     }
 
     void theDeferredStepSetsTheTitle()

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace tarveltest;
@@ -209,6 +210,54 @@ private slots:
         QCOMPARE(pointValues(f.motor()), before);
         QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
         QCOMPARE(f.table->item(2, 1)->text(), QStringLiteral("6.000"));
+    }
+
+    // A number typed into a cell or the row of a new point out of its bounds is refused, naming it as
+    // typed; the curve stays as it was.
+    void numbersOutOfTheirBoundsAreRefused_data()
+    {
+        QTest::addColumn<int>("row"); // -1: the row of a new point
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("time") << 2 << 0 << "1e308" << "The time 1e308 s of a thrust curve point is more than 1000 s.";
+        QTest::newRow("thrust") << 2 << 1 << "2000000"
+                                << "The thrust 2000000 N of a thrust curve point is more than 1000000 N.";
+        QTest::newRow("negative thrust") << 2 << 1 << "-3" << "The thrust -3 N of a thrust curve point is negative.";
+        QTest::newRow("CG") << 2 << 3 << "20000" << "The CG 20000 mm of a curve point is more than 10000 mm.";
+        QTest::newRow("new point's time") << -1 << 0 << "5000"
+                                          << "The time 5000 s of a thrust curve point is more than 1000 s.";
+        QTest::newRow("new point's thrust") << -1 << 1 << "3000000"
+                                            << "The thrust 3000000 N of a thrust curve point is more than 1000000 N.";
+    }
+    void numbersOutOfTheirBoundsAreRefused()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        Fixture f;
+        if (column == 3)
+            f.editor.window->autoCalcCGCurve->click();
+        const QList<QList<double>> before = pointValues(f.motor());
+        if (row >= 0) {
+            f.type(row, column, typed);
+        } else {
+            QTableWidget *input = f.dialog->m_AddDataList;
+            input->item(0, 0)->setText(QStringLiteral("0.7"));
+            input->item(0, 1)->setText(QStringLiteral("5.5"));
+            input->item(0, column)->setText(typed);
+            emit input->verticalHeader()->sectionClicked(0);
+        }
+        QCOMPARE(pointValues(f.motor()), before);
+        QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList{problem});
+        QCOMPARE(f.prompts.titles(), QStringList{QStringLiteral("Invalid data - Tarvel")});
+        if (row < 0)
+            return;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Invalid data - Tarvel"), problem);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screenshot(&box, QStringLiteral("ValueOutOfBounds-%1").arg(column)));
     }
 
     void typingATimeKeepsThePointsInOrder()
