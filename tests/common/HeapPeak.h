@@ -96,6 +96,12 @@ inline void startCounting()
     detail::counting() = true;
 }
 
+// Stops counting; the peak stays as it was.
+inline void stopCounting()
+{
+    detail::counting() = false;
+}
+
 // The largest heap held since counting started, in bytes.
 inline qint64 peakBytes()
 {

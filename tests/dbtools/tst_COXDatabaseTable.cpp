@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "common/HeapPeak.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
@@ -20,20 +21,6 @@
 
 #include <map>
 #include <memory>
-
-// The allocator's count of bytes in use: the address sanitizer's own when it replaces malloc.
-#if defined(__SANITIZE_ADDRESS__)
-#define ALLOCATOR_OF_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ALLOCATOR_OF_SANITIZER 1
-#endif
-#endif
-#if defined(ALLOCATOR_OF_SANITIZER)
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -73,16 +60,6 @@ const QByteArray kNoseCones = "Mfg,PartNo,Desc,Units,Len,Dia,ShapeParam,ShLen,Sh
                               "MassC,MassU,Mass,BaseExt\n"
                               "Skyward,NC-1,Ogive nose,1,100,25.4,0,20,24,1,1,1,Spruce,50,g,4,0\n"
                               "Skyward,NC-2,Cone nose,Inches,4,1,0,1,0.9,0.05,0,2,Spruce,2,oz,0.2,0\n";
-
-// The bytes the process has allocated and not freed.
-qint64 allocatedBytes()
-{
-#if defined(ALLOCATOR_OF_SANITIZER)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    return qint64(mallinfo2().uordblks);
-#endif
-}
 
 // A material catalogue of the given number of records, each description padded to the given size.
 QByteArray materials(int records, int description)
@@ -731,7 +708,7 @@ private slots:
         f.write("MATERIAL.CSV", bytes);
         CPartsDatabase parts(f.path("MATERIAL.CSV"));
         ScriptedPrompts prompts;
-        const qint64 before = allocatedBytes();
+        orvextest::heap::startCounting();
         {
             COXDatabaseTable table;
             if (editable) {
@@ -741,7 +718,8 @@ private slots:
                 table.setPartsDatabase(&parts);
                 table.buildColumns();
             }
-            const qint64 gridBytes = allocatedBytes() - before;
+            orvextest::heap::stopCounting();
+            const qint64 gridBytes = orvextest::heap::peakBytes();
             QCOMPARE(table.rowCount(), problem.isEmpty() ? records : 0);
             QCOMPARE(table.isUnreadable(), !problem.isEmpty());
             QVERIFY2(gridBytes < 100 * 1024 * 1024, qPrintable(QString::number(gridBytes)));
