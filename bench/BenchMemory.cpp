@@ -40,3 +40,22 @@ qint64 BenchMemory::peakResidentKilobytes()
 {
     return statusKilobytes("VmHWM");
 }
+
+void BenchMemory::measurePeak(benchmark::State &state, const std::function<QString()> &run)
+{
+    double peakAboveStart = 0;
+    for (auto _ : state) {
+        if (!resetPeak()) {
+            state.SkipWithError("The peak resident size cannot be reset.");
+            return;
+        }
+        const qint64 start = residentKilobytes();
+        const QString error = run();
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        peakAboveStart = qMax(peakAboveStart, (peakResidentKilobytes() - start) / 1024.0);
+    }
+    state.counters["peakAboveStartMB"] = peakAboveStart;
+}

@@ -48,24 +48,15 @@ void fillEditableGrid(benchmark::State &state)
     global.materialDatabase.setFileName(path);
     QzanDefaultPrompts prompts;
     QzanPromptService *previous = QzanPromptService::install(&prompts);
-    double peakAboveStart = 0;
     int rows = 0;
-    for (auto _ : state) {
-        if (!BenchMemory::resetPeak()) {
-            state.SkipWithError("The peak resident size cannot be reset.");
-            break;
-        }
-        const qint64 start = BenchMemory::residentKilobytes();
-        {
-            COXDatabaseTable table;
-            table.setMaterialDatabase(&global.materialDatabase);
-            table.buildEditableColumns();
-            rows = table.rowCount();
-            peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
-        }
-    }
+    BenchMemory::measurePeak(state, [&] {
+        COXDatabaseTable table;
+        table.setMaterialDatabase(&global.materialDatabase);
+        table.buildEditableColumns();
+        rows = table.rowCount();
+        return QString();
+    });
     QzanPromptService::install(previous);
-    state.counters["peakAboveStartMB"] = peakAboveStart;
     state.counters["fileMB"] = double(bytes.size()) / BenchMemory::kMegabyte;
     state.counters["rows"] = rows;
 }

@@ -150,28 +150,6 @@ struct FileAtTheLimit
     }
 };
 
-// The iterations of the benchmark, each measured from a fresh peak: the largest rise of the peak
-// resident size while read runs goes into "peakAboveStartMB". read gives an error text, empty when
-// it did what it should.
-void measurePeak(benchmark::State &state, const std::function<QString()> &read)
-{
-    double peakAboveStart = 0;
-    for (auto _ : state) {
-        if (!BenchMemory::resetPeak()) {
-            state.SkipWithError("The peak resident size cannot be reset.");
-            return;
-        }
-        const qint64 start = BenchMemory::residentKilobytes();
-        const QString error = read();
-        if (!error.isEmpty()) {
-            state.SkipWithError(qPrintable(error));
-            return;
-        }
-        peakAboveStart = qMax(peakAboveStart, (BenchMemory::peakResidentKilobytes() - start) / 1024.0);
-    }
-    state.counters["peakAboveStartMB"] = peakAboveStart;
-}
-
 void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
 {
     const FileAtTheLimit file(name);
@@ -179,7 +157,7 @@ void readMotorFileAtTheLimit(benchmark::State &state, const QString &name)
         state.SkipWithError(qPrintable(QStringLiteral("The motor file cannot be written: ") + file.errorText));
         return;
     }
-    measurePeak(state, [&] {
+    BenchMemory::measurePeak(state, [&] {
         CEngineDatabase collection(file.path);
         state.counters["refused"] = collection.load(false) ? 0 : 1;
         state.counters["motors"] = collection.engineCount();
@@ -209,7 +187,7 @@ void refuseMotorFileOfAGigabyte(benchmark::State &state)
         return;
     }
     file.close();
-    measurePeak(state, [&] {
+    BenchMemory::measurePeak(state, [&] {
         CEngineDatabase collection(file.fileName());
         return collection.load(false) ? QStringLiteral("The file was read.") : QString();
     });

@@ -323,7 +323,7 @@ void COXDatabaseTable::fillRows(bool quiet)
     m_records.clear();
     // The version before the reading: a change while it reads shows at the save.
     if (m_editable)
-        m_version = CatalogueVersion::of(database->fileName());
+        m_version = QzanFileStamp::of(database->fileName());
     database->close();
     database->forgetIndex();
     if (!openShownFile(*database)) {
@@ -903,12 +903,12 @@ bool COXDatabaseTable::saveAll()
     // The file is replaced only as the version the user knows of: the one the grid was filled from,
     // or the one the user chose to overwrite.
     const QString path = database->fileName();
-    CatalogueVersion expected = m_version;
+    QzanFileStamp expected = m_version;
     for (;;) {
-        CatalogueVersion now;
+        QzanFileStamp now;
         {
             CatalogueLock lock(path);
-            now = CatalogueVersion::of(path);
+            now = QzanFileStamp::of(path);
             if (now == expected)
                 return writeLines(*database, lines);
         }

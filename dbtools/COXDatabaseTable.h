@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dbtools/CatalogueVersion.h"
+#include "dbtools/CatalogueLock.h"
+#include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
 #include "foundation/widgets/QzanTable.h"
 
@@ -159,7 +160,7 @@ private:
     QSet<int> m_unreadableRecords;
     // The editable grid's file as it was filled from it: its version, and its records as read,
     // the header first.
-    CatalogueVersion m_version;
+    QzanFileStamp m_version;
     QVector<QByteArray> m_records;
     // The header of a new file of the editable layout's kind.
     QByteArray m_newFileHeader;

@@ -3,7 +3,8 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
-#include "dbtools/CatalogueVersion.h"
+#include "dbtools/CatalogueLock.h"
+#include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
 
 #include <QApplication>
@@ -228,7 +229,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         if (!fileExists(sourcePath))
             return true;
         const bool hasTarget = fileExists(targetPath);
-        const CatalogueVersion version = CatalogueVersion::of(targetPath);
+        const QzanFileStamp version = QzanFileStamp::of(targetPath);
         openDatabase(m_sourceDatabase, sourcePath);
         // A user's file that cannot be read is not merged (the database has said why).
         if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
@@ -260,7 +261,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
     return failFile();
 }
 
-bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const CatalogueVersion &version, bool material,
+bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const QzanFileStamp &version, bool material,
                                    bool parts, bool &completed)
 {
     completed = mergeRecords(material, parts);
@@ -268,7 +269,7 @@ bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const CatalogueVer
     // A changed file is backed up and written once, when its merge ends; an unchanged one is left alone.
     if (m_target.isChanged()) {
         CatalogueLock lock(targetPath);
-        if (CatalogueVersion::of(targetPath) != version) {
+        if (QzanFileStamp::of(targetPath) != version) {
             m_targetDatabase.close();
             m_addedCounts[m_fileIndex] = 0;
             m_changedCounts[m_fileIndex] = 0;

@@ -11,7 +11,7 @@
 #include <QVector>
 
 class QProgressDialog;
-struct CatalogueVersion;
+class QzanFileStamp;
 class QRegExp;
 #include <QWidget>
 
@@ -107,7 +107,7 @@ private:
     QStringList replacement(int record) const;
     // Merges the open source into the user's file at the target path and writes it once, when the file
     // is still the version the merge read; false, with the counts of the file reset, when it was not.
-    bool mergeIntoVersion(const QString &targetPath, const CatalogueVersion &version, bool material, bool parts,
+    bool mergeIntoVersion(const QString &targetPath, const QzanFileStamp &version, bool material, bool parts,
                           bool &completed);
     void setProgressLabel(const QString &text);
     bool progressCancelled() const;

@@ -20,6 +20,13 @@ public:
     // regular file any more. A file that is gone is no change: a save then loses nothing.
     bool changedAt(const QString &path) const;
 
+    // Two stamps of one file are equal when neither knows a file, or both the same bytes.
+    bool operator==(const QzanFileStamp &other) const
+    {
+        return m_known == other.m_known && m_size == other.m_size && m_digest == other.m_digest;
+    }
+    bool operator!=(const QzanFileStamp &other) const { return !(*this == other); }
+
 private:
     bool m_known = false;
     qint64 m_size = 0;

@@ -1,6 +1,5 @@
-#include "dbtools/CatalogueVersion.h"
+#include "dbtools/CatalogueLock.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
@@ -23,32 +22,6 @@ bool sameFile(const struct stat &a, const struct stat &b)
 }
 
 } // namespace
-
-CatalogueVersion CatalogueVersion::of(const QString &path)
-{
-    CatalogueVersion version;
-    struct stat info;
-    if (!statOf(path, info))
-        return version;
-    version.exists = true;
-    version.size = qint64(info.st_size);
-    version.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    version.device = quint64(info.st_dev);
-    version.inode = quint64(info.st_ino);
-    if (!S_ISREG(info.st_mode))
-        return version;
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
-        version.digest = hash.result();
-    return version;
-}
-
-bool CatalogueVersion::operator==(const CatalogueVersion &other) const
-{
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && device == other.device
-        && inode == other.inode && digest == other.digest;
-}
 
 CatalogueLock::CatalogueLock(const QString &path)
 {
