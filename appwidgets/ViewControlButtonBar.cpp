@@ -5,6 +5,7 @@
 #include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
 
+#include <QEvent>
 #include <QLocale>
 
 #include <iterator>
@@ -83,10 +84,30 @@ ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flag
 {
     initOrvexImages();
     setupUi(this);
+    // The measuring unit and help show only while a distance is measured. The help takes the room
+    // the bar has left, cut short with "..." on a narrow window, and is whole in its tool tip.
+    measureUnitComboBox->setVisible(false);
+    measureHelplabel->setVisible(false);
+    m_measureHelp = measureHelplabel->text();
+    measureHelplabel->setToolTip(m_measureHelp);
+    // Its text's width is no claim on the bar's room; the room left over is its.
+    const auto leftOverRoom = QSizePolicy::Policy(QSizePolicy::Ignored | QSizePolicy::ExpandFlag);
+    QSizePolicy helpPolicy(leftOverRoom, QSizePolicy::Preferred);
+    helpPolicy.setHorizontalStretch(1);
+    measureHelplabel->setSizePolicy(helpPolicy);
+    measureHelplabel->installEventFilter(this);
     if (theOrvexGlobal) {
         viewOpacityToggle->setChecked(theOrvexGlobal->isOpaque);
         cameraTrackballToggle->setChecked(theOrvexGlobal->cameraTrackBall);
     }
+}
+
+bool ViewControlButtonBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == measureHelplabel && event->type() == QEvent::Resize)
+        measureHelplabel->setText(
+            measureHelplabel->fontMetrics().elidedText(m_measureHelp, Qt::ElideRight, measureHelplabel->width()));
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ViewControlButtonBar::pictureStyle(const QString &imageFile)

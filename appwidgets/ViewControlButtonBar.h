@@ -42,8 +42,14 @@ signals:
     void viewStages2();
     void viewStages3();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void show3DButtons(bool visible);
     void showZoomButtons(bool visible);
     void showMeasuredDistance();
+
+    // The measuring help as written; the label shows as much of it as its room holds.
+    QString m_measureHelp;
 };

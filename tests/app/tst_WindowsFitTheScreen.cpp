@@ -1,9 +1,12 @@
+#include "ControllerFixture.h"
 #include "common/TestMain.h"
 #include "mainwindow/applicationSettingsDlg.h"
 #include "simsetup/C6DOFPrepDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -58,6 +61,56 @@ private slots:
         QDir().mkpath(folder);
         QVERIFY(window->grab().save(QStringLiteral("%1/%2-1024x768.png")
                                         .arg(folder, QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
+    }
+
+    // The main window fits a 1024 x 768 screen, also while a distance is measured in its drawing.
+    void theMainWindowFitsASmallScreen_data()
+    {
+        QTest::addColumn<bool>("measuring");
+        QTest::newRow("drawing") << false;
+        QTest::newRow("measuring") << true;
+    }
+    void theMainWindowFitsASmallScreen()
+    {
+        QFETCH(bool, measuring);
+        ControllerFixture f;
+        f.start();
+        OrvexMainWindow &window = f.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (measuring) {
+            auto *measure = window.findChild<QPushButton *>(QStringLiteral("measureButton"));
+            QVERIFY(measure && measure->isVisible());
+            measure->click();
+            QCoreApplication::processEvents();
+            QVERIFY(window.findChild<QWidget *>(QStringLiteral("measureHelplabel"))->isVisible());
+        }
+        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+        QVERIFY2(least.width() <= kSmallScreenRoom.width() && least.height() <= kSmallScreenRoom.height(),
+                 qPrintable(QStringLiteral("at least %1 x %2").arg(least.width()).arg(least.height())));
+        window.resize(kSmallScreenRoom);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.size(), kSmallScreenRoom);
+        // Every control of the drawing's bar lies inside the window; the measuring help shows what its
+        // room holds, cut short with "...", and is whole in its tool tip.
+        const QString help = QStringLiteral("Click and draw two points between which you need to measure the distance.");
+        for (QWidget *control : window.viewButtonBar->findChildren<QWidget *>()) {
+            if (control->isVisible())
+                QVERIFY2(window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())),
+                         qPrintable(control->objectName()));
+        }
+        auto *label = window.findChild<QLabel *>(QStringLiteral("measureHelplabel"));
+        QCOMPARE(label->toolTip(), help);
+        if (measuring) {
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+            QVERIFY2(label->text() == help
+                    || (label->text().endsWith(QChar(0x2026)) && help.startsWith(label->text().chopped(1))), qPrintable(label->text() + QString::number(label->width())));
+            QVERIFY(label->text().size() > 10);
+        }
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(window.grab().save(
+            QStringLiteral("%1/main-window-%2-1024x768.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()))));
     }
 };
 
