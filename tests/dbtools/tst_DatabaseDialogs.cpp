@@ -2,6 +2,7 @@
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 
 #include "dbtools/COXDatabaseEditController.h"
@@ -22,9 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <random>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -407,14 +407,18 @@ private slots:
         QFETCH(QString, reason);
         DatabaseFixture f;
         const QString path = f.path("BTDATA.CSV");
-        if (kind == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == "folder")
+        // A pipe that the editor opened for reading would be found empty at once.
+        std::unique_ptr<orvextest::WatchedPipe> pipe;
+        if (kind == "pipe") {
+            pipe = std::make_unique<orvextest::WatchedPipe>(path);
+            QVERIFY(pipe->isReady());
+        } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(path));
-        else if (kind == "zero")
+        } else if (kind == "zero") {
             QVERIFY(QFile::link("/dev/zero", path));
-        else
+        } else {
             f.write("BTDATA.CSV", QByteArray(kTubes).replace('\n', '\r'));
+        }
         CPartsDatabase parts(path);
         ScriptedPrompts prompts;
         QVERIFY(!editorOpens(parts));
