@@ -78,15 +78,15 @@ private slots:
                                             << 0 << QString("error=No motors\ncriteria matches=0");
         QTest::newRow("results in document order, values as attributes too")
             << QByteArray("<search-response><results>\n"
-                          "<result motor-id=\"7\"><manufacturer>Skyward</manufacturer><designation>F10-4</designation>"
-                          "<diameter>29</diameter><avg-thrust-n>10.2</avg-thrust-n><max-thrust-n>18.2</max-thrust-n>"
+                          "<result motor-id=\"7\"><manufacturer>Skyward</manufacturer>"
+                          "<designation>SK-F10N-4</designation><diameter>29</diameter><avg-thrust-n>10.2</avg-thrust-n><max-thrust-n>18.2</max-thrust-n>"
                           "<tot-impulse-ns>21.5</tot-impulse-ns><burn-time-s>2.1</burn-time-s><data-files>3</data-files>"
                           "</result>\n"
                           "<result><motor-id>8</motor-id><designation>G7</designation><diameter>24.5</diameter>"
                           "<designation>G8</designation></result>\n"
                           "</results></search-response>")
             << 0
-            << QString("error=\ncriteria matches=0\nresult 7|Skyward|F10-4|29 mm|10.2 N|18.2 N|21.5 Ns|2.1 s|3\n"
+            << QString("error=\ncriteria matches=0\nresult 7|Skyward|SK-F10N-4|29 mm|10.2 N|18.2 N|21.5 Ns|2.1 s|3\n"
                        "result 8||G8|24.5 mm|0 N|0 N|0 Ns|0 s|0");
         QTest::newRow("motor inside results fails, records so far kept")
             << QByteArray("<search-response><results><result><motor-id>3</motor-id></result>"

@@ -206,8 +206,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("vendors");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nX\tMaker X\n\t\n")
-                                                   << QStringList{"Maker X", "   [X] Maker X"};
+        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nQFA\tQuillfeather\n\t\n")
+                                                   << QStringList{"Quillfeather", "   [QFA] Quillfeather"};
         QTest::newRow("only blank lines") << QByteArray("Code\tNames\n\n\t\n") << QStringList{};
     }
     void renamingOffersNoEmptyName()
@@ -229,13 +229,13 @@ private slots:
         f.editor.window->editReplaceManufacturerAction->trigger();
         QFile::remove(vendorFile);
         QCOMPARE(items, offered);
-        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Maker X";
+        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Quillfeather";
         for (const CEngine *motor : f.editor->database()->engines())
             QCOMPARE(motor->manufacturer(), expectedMaker);
         QCOMPARE(f.editor->workingEngine()->manufacturer(), expectedMaker);
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{offered.isEmpty() ? "No manufacturer name was chosen, so no engine was renamed."
-                                               : "Changed 3 manufacturer names\nto \"Maker X\""});
+                                               : "Changed 3 manufacturer names\nto \"Quillfeather\""});
     }
 
     void renamingCountsTheNamesChanged()
