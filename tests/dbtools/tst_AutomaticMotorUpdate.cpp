@@ -173,9 +173,9 @@ private slots:
     {
         UpdateFixture f;
         const QByteArray usersOwn = "; a motor file of the user's own\n";
-        f.put("acme_f10.eng", usersOwn);
-        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""},
-                                                 {32, "Acme", "F10", "18", ""},
+        f.put("acme_f10n.eng", usersOwn);
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10N", "18", ""},
+                                                 {32, "Acme", "F10N", "18", ""},
                                                  {33, "Acme", "G/5", "18", ""},
                                                  {34, "Acme", "G_by_5", "18", ""},
                                                  {35, "Acme", "H?1", "18", ""},
@@ -183,7 +183,7 @@ private slots:
         f.server.serve(kDownloadPath, downloadReply(raspFiles({31, 32, 33, 34, 35, 36})));
         f.global.forceAutoEngineUpdate();
 
-        const QList<QPair<QString, int>> written{{"Acme_F10_31.eng", 31},  {"Acme_F10_32.eng", 32},
+        const QList<QPair<QString, int>> written{{"Acme_F10N_31.eng", 31},  {"Acme_F10N_32.eng", 32},
                                                  {"Acme_G_by_5.eng", 33},  {"Acme_G_by_5_34.eng", 34},
                                                  {"Acme_H_1.eng", 35},     {"Acme_H_1_36.eng", 36}};
         QStringList names;
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(orvextest::fileBytes(f.motor(file.first)), motorText(file.second));
             names << file.first;
         }
-        QCOMPARE(orvextest::fileBytes(f.motor("acme_f10.eng")), usersOwn);
+        QCOMPARE(orvextest::fileBytes(f.motor("acme_f10n.eng")), usersOwn);
         QCOMPARE(f.global.aeu_tcoLastEngineUpdatedDate, QDate::currentDate().toString("yyyy-MM-dd"));
         // The six motors have the same numbers, so the collection keeps one of them; the count is of
         // the motors written.
@@ -214,29 +214,29 @@ private slots:
         QFETCH(int, earlierMotor);
         UpdateFixture f;
         const QByteArray usersOwn = "; a motor file of the user's own\n";
-        f.put("Acme_F10.eng", usersOwn);
+        f.put("Acme_F10N.eng", usersOwn);
         // The server answers each path with its replies in turn.
         if (earlierMotor) {
-            f.server.serve(kSearchPath, searchReply({{earlierMotor, "Acme", "F10_31", "18", ""}}));
+            f.server.serve(kSearchPath, searchReply({{earlierMotor, "Acme", "F10N_31", "18", ""}}));
             f.server.serve(kDownloadPath, downloadReply(raspFiles({earlierMotor})));
         }
-        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""}}));
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10N", "18", ""}}));
         f.server.serve(kDownloadPath, downloadReply(raspFiles({31})));
         QByteArray taken = usersOwn;
         if (earlierMotor) {
             f.global.forceAutoEngineUpdate();
             taken = motorText(earlierMotor);
         } else {
-            f.put("Acme_F10_31.eng", usersOwn);
+            f.put("Acme_F10N_31.eng", usersOwn);
         }
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), taken);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31.eng")), taken);
 
         f.global.forceAutoEngineUpdate();
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10.eng")), usersOwn);
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), taken);
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31_2.eng")), motorText(31));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N.eng")), usersOwn);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31.eng")), taken);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31_2.eng")), motorText(31));
         const QString summary = f.prompts.texts("message").last();
-        QVERIFY2(summary.endsWith("\n\nEngine files written (1): Acme_F10_31_2.eng"), qPrintable(summary));
+        QVERIFY2(summary.endsWith("\n\nEngine files written (1): Acme_F10N_31_2.eng"), qPrintable(summary));
     }
 
     // A motor's file of an earlier update is written again while it is as that update wrote it; once
@@ -251,24 +251,24 @@ private slots:
     {
         QFETCH(bool, changed);
         UpdateFixture f;
-        f.put("Acme_F10.eng", "; a motor file of the user's own\n");
+        f.put("Acme_F10N.eng", "; a motor file of the user's own\n");
         const QByteArray updated = motorText(31) + "; data of a later test firing\n";
-        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10", "18", ""}}));
+        f.server.serve(kSearchPath, searchReply({{31, "Acme", "F10N", "18", ""}}));
         f.server.serve(kDownloadPath, downloadReply(raspFiles({31})));
         f.server.serve(kDownloadPath, downloadReply({{31, "RASP", updated}}));
         f.global.forceAutoEngineUpdate();
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), motorText(31));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31.eng")), motorText(31));
         // Of the same size: only the content tells.
         const QByteArray edited = QByteArray(motorText(31)).replace("0.10 6.0", "0.10 7.0");
         QCOMPARE(edited.size(), motorText(31).size());
         if (changed)
-            f.put("Acme_F10_31.eng", edited);
+            f.put("Acme_F10N_31.eng", edited);
 
         f.global.forceAutoEngineUpdate();
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31.eng")), changed ? edited : updated);
-        QCOMPARE(QFile::exists(f.motor("Acme_F10_31_2.eng")), changed);
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31.eng")), changed ? edited : updated);
+        QCOMPARE(QFile::exists(f.motor("Acme_F10N_31_2.eng")), changed);
         if (changed)
-            QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_31_2.eng")), updated);
+            QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31_2.eng")), updated);
     }
 
     // Names without letters or digits read "motor_<id>"; no file name starts with a dot.

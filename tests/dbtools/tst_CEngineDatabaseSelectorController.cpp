@@ -10,8 +10,8 @@ namespace {
 const QString kSearchPath = QStringLiteral("/servlets/search");
 const QString kDownloadPath = QStringLiteral("/servlets/download");
 
-const QList<ReplyMotor> kTwoMotors = {{11, "Acme", "F10/4", "29", "Testing Board"},
-                                      {12, "Zenith", "G5", "24.5", "Testing Board"}};
+const QList<ReplyMotor> kTwoMotors = {{11, "Acme", "F10N/4", "29", "Testing Board"},
+                                      {12, "Zenith", "G5N", "24.5", "Testing Board"}};
 
 void selectRows(QListWidget &list, const QList<int> &rows)
 {
@@ -225,7 +225,7 @@ private slots:
             QVERIFY(saveScreenshot(dialog, "motor-selector-download"));
         });
         selector.execDialog(nullptr);
-        QCOMPARE(items, (QStringList{"Acme F10/4  - Diameter 29 mm", "Zenith G5  - Diameter 24.5 mm"}));
+        QCOMPARE(items, (QStringList{"Acme F10N/4  - Diameter 29 mm", "Zenith G5N  - Diameter 24.5 mm"}));
         QCOMPARE(tips, (QStringList{"11", "12"}));
         QVERIFY(!downloadEnabledBefore);
         QVERIFY(downloadEnabledAfter);
@@ -298,7 +298,7 @@ private slots:
     {
         SelectorFixture f;
         f.server.serve(kSearchPath, searchReply(kTwoMotors));
-        f.server.serve(kSearchPath, searchReply({{13, "Other", "H1", "38", ""}}), 200, LoopbackHttpServer::Slow);
+        f.server.serve(kSearchPath, searchReply({{13, "Other", "H1N", "38", ""}}), 200, LoopbackHttpServer::Slow);
         CEngineDatabaseSelectorController selector;
         QStringList before;
         QStringList after;

@@ -1,6 +1,7 @@
 #include "MergeFixture.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 
 #include "dbtools/COXDbMerger.h"
@@ -10,9 +11,8 @@
 #include <QTextDocument>
 #include <QTest>
 
+#include <memory>
 #include <random>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -911,10 +911,13 @@ private slots:
         QFETCH(bool, delivered);
         MergeFixture f;
         const QString odd = delivered ? f.importPath("BTDATA.CSV") : f.path("BTDATA.CSV");
-        if (kind == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
-        else
+        std::unique_ptr<orvextest::WatchedPipe> pipe;
+        if (kind == "pipe") {
+            pipe = std::make_unique<orvextest::WatchedPipe>(odd);
+            QVERIFY(pipe->isReady());
+        } else {
             QVERIFY(QDir().mkpath(odd));
+        }
         if (delivered)
             f.write("BTDATA.CSV", kTubeHeader + kTube);
         else
@@ -936,6 +939,8 @@ private slots:
         else
             QCOMPARE(f.delivered("BTDATA.CSV"), kTubeHeader + kOtherTube);
         QCOMPARE(prompts.texts("message"), QStringList());
+        if (pipe)
+            QVERIFY(!pipe->wasOpened());
     }
 
     // A user's file that is a link stays a link: the merge writes the file it names, and the backup

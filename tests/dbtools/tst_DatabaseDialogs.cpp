@@ -2,6 +2,7 @@
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 
 #include "dbtools/COXDatabaseEditController.h"
@@ -22,9 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <random>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -389,8 +392,8 @@ private slots:
     }
 
     // A database that cannot be read as a file of lines (a named pipe, a folder, a link to an endless
-    // device, lines that end in carriage returns alone) is named in a message; the editor does not
-    // open, so nothing invites entering again what is still on the disk.
+    // device, lines that end in carriage returns alone, a file without read permission) is named in a
+    // message; the editor does not open, so nothing invites entering again what is still on the disk.
     void aDatabaseThatCannotBeReadIsNamedAndTheEditorStaysClosed_data()
     {
         QTest::addColumn<QString>("kind");
@@ -400,21 +403,34 @@ private slots:
         QTest::newRow("a link to an endless device") << "zero" << "It is not a regular file";
         QTest::newRow("carriage returns alone")
             << "returns" << "line 1 holds a carriage return before its end (its lines do not end in line feeds)";
+        QTest::newRow("no permissions") << "no permissions" << "Permission denied";
+        QTest::newRow("write-only") << "write-only" << "Permission denied";
     }
     void aDatabaseThatCannotBeReadIsNamedAndTheEditorStaysClosed()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
+        const QHash<QString, mode_t> modes{{"no permissions", 0}, {"write-only", S_IWUSR}};
+        if (modes.contains(kind) && ::geteuid() == 0)
+            QSKIP("Run as root, a file reads whatever its permissions: run the tests as another user to check this "
+                  "refusal.");
         DatabaseFixture f;
         const QString path = f.path("BTDATA.CSV");
-        if (kind == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == "folder")
+        // A pipe that the editor opened for reading would be found empty at once.
+        std::unique_ptr<orvextest::WatchedPipe> pipe;
+        if (kind == "pipe") {
+            pipe = std::make_unique<orvextest::WatchedPipe>(path);
+            QVERIFY(pipe->isReady());
+        } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(path));
-        else if (kind == "zero")
+        } else if (kind == "zero") {
             QVERIFY(QFile::link("/dev/zero", path));
-        else
+        } else if (kind == "returns") {
             f.write("BTDATA.CSV", QByteArray(kTubes).replace('\n', '\r'));
+        } else {
+            f.write("BTDATA.CSV", kTubes);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), modes.value(kind)), 0);
+        }
         CPartsDatabase parts(path);
         ScriptedPrompts prompts;
         QVERIFY(!editorOpens(parts));
@@ -425,6 +441,12 @@ private slots:
                  QStringList{"BTDATA.CSV"});
         if (kind == "returns")
             QCOMPARE(f.read("BTDATA.CSV"), QByteArray(kTubes).replace('\n', '\r'));
+        if (modes.contains(kind)) {
+            struct stat status;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 07777, modes.value(kind));
+            QCOMPARE(qint64(status.st_size), qint64(kTubes.size()));
+        }
     }
 
     // Records whose numbers or units the grid cannot read are named with their record numbers and

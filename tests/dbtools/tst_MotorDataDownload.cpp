@@ -38,21 +38,21 @@ private slots:
     void oneFilePerMotorInTheFormatOrder()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""},
-                                                 {12, "Zenith", "G5", "24", ""},
-                                                 {13, "Other", "H1", "38", ""}}));
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""},
+                                                 {12, "Zenith", "G5N", "24", ""},
+                                                 {13, "Other", "H1N", "38", ""}}));
         f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"},
                                                      {11, "Orvex", "oxe of 11"},
                                                      {12, "ALT4", "edx of 12"},
                                                      {13, "CompuRoc", "compuroc of 13"}}));
-        f.prompts.answer(f.motor("Acme_F10_by_4.oxe"));
-        f.prompts.answer(f.motor("Zenith_G5.edx"));
+        f.prompts.answer(f.motor("Acme_F10N_by_4.oxe"));
+        f.prompts.answer(f.motor("Zenith_G5N.edx"));
         CEngineDatabaseSelectorController selector;
         QStringList available;
         searchAndDownloadAll(selector, &available);
 
         QCOMPARE(f.prompts.texts("saveFileName"),
-                 (QStringList{f.motor("Acme_F10_by_4.oxe"), f.motor("Zenith_G5.edx")}));
+                 (QStringList{f.motor("Acme_F10N_by_4.oxe"), f.motor("Zenith_G5N.edx")}));
         QStringList filters;
         for (const ScriptedPrompts::Call &call : f.prompts.calls()) {
             if (call.kind == "saveFileName")
@@ -60,18 +60,18 @@ private slots:
         }
         QCOMPARE(filters, (QStringList{"Save engine data | Orvex engine ( *.oxe )", "Save engine data | ALT4 engine ( *.edx )"}));
         QCOMPARE(QDir(f.motors.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-                 (QStringList{"Acme_F10_by_4.oxe", "TCO_DOWNLOAD_REQUEST.xml", "TCO_DOWNLOAD_RESPONSE.xml",
+                 (QStringList{"Acme_F10N_by_4.oxe", "TCO_DOWNLOAD_REQUEST.xml", "TCO_DOWNLOAD_RESPONSE.xml",
                               "TCO_DOWNLOADED_ENGINES.txt", "TCO_SEARCH_REQUEST.xml", "TCO_SEARCH_RESPONSE.xml",
-                              "Zenith_G5.edx"}));
-        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10_by_4.oxe")), QByteArray("oxe of 11"));
-        QCOMPARE(orvextest::fileBytes(f.motor("Zenith_G5.edx")), QByteArray("edx of 12"));
-        QCOMPARE(available, (QStringList{"Acme_F10_by_4.oxe", "Zenith_G5.edx"}));
+                              "Zenith_G5N.edx"}));
+        QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_by_4.oxe")), QByteArray("oxe of 11"));
+        QCOMPARE(orvextest::fileBytes(f.motor("Zenith_G5N.edx")), QByteArray("edx of 12"));
+        QCOMPARE(available, (QStringList{"Acme_F10N_by_4.oxe", "Zenith_G5N.edx"}));
     }
 
     void cancellingTheFirstFormatWritesNothingForTheMotor()
     {
         SelectorFixture f;
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""}}));
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
         f.server.serve(kDownloadPath, downloadReply({{11, "RASP", "rasp of 11"}, {11, "Orvex", "oxe of 11"}}));
         f.prompts.cancel();
         CEngineDatabaseSelectorController selector;
@@ -86,9 +86,9 @@ private slots:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("name");
-        QTest::newRow("slash") << "Acme_F10/4" << "Acme_F10_by_4";
+        QTest::newRow("slash") << "Acme_F10N/4" << "Acme_F10N_by_4";
         QTest::newRow("several slashes") << "Acme_F1/2/3" << "Acme_F1_by_2_by_3";
-        QTest::newRow("backslash and colon") << "Acme_G5\\7:x" << "Acme_G5_7_x";
+        QTest::newRow("backslash and colon") << "Acme_G5N\\7:x" << "Acme_G5N_7_x";
         QTest::newRow("up the tree") << "../../x" << "___by_.._by_x";
         QTest::newRow("kept") << "Zénith Motors_K-1.5" << "Zénith Motors_K-1.5";
         QTest::newRow("empty") << "" << "motor_7";
@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("empty maker and designation") << "_" << "motor_7";
         QTest::newRow("maker of two dots") << ".._" << "motor_7";
         QTest::newRow("dots, blanks and dashes") << ". -_-" << "motor_7";
-        QTest::newRow("hidden maker") << ".Acme_F10" << "_Acme_F10";
-        QTest::newRow("dots inside") << "Acme_F10..5" << "Acme_F10..5";
+        QTest::newRow("hidden maker") << ".Acme_F10N" << "_Acme_F10N";
+        QTest::newRow("dots inside") << "Acme_F10N..5" << "Acme_F10N..5";
         QTest::newRow("control characters") << "A\tB\nC*?" << "A_B_C__";
         // Names Windows keeps for devices, in any letter case and whatever follows the first dot or
         // trails the name in blanks, get a "_" after them.
@@ -109,9 +109,9 @@ private slots:
         QTest::newRow("first serial port") << "COM1" << "COM1_";
         QTest::newRow("ninth printer port") << "lpt9" << "lpt9_";
         QTest::newRow("serial port of a superscript digit") << QString("COM") + QChar(0xb9) << QString("COM") + QChar(0xb9) + "_";
-        QTest::newRow("maker of a device name and a dot") << "CON._F10" << "CON_._F10";
+        QTest::newRow("maker of a device name and a dot") << "CON._F10N" << "CON_._F10N";
         QTest::newRow("device name, blanks and a dot") << "AUX  .x" << "AUX  _.x";
-        QTest::newRow("longer than a device name") << "CONSOLE_F10" << "CONSOLE_F10";
+        QTest::newRow("longer than a device name") << "CONSOLE_F10N" << "CONSOLE_F10N";
         QTest::newRow("device name after the maker") << "Acme_NUL" << "Acme_NUL";
         QTest::newRow("port ten") << "COM10" << "COM10";
     }
@@ -135,27 +135,27 @@ private slots:
         const QString accents = QString(200, QChar(0xe9));    // two bytes each
         const QString hanzi = QString(50, QChar(0x4e2d));      // three bytes each
         const QStringList none;
-        const QStringList twoFiles{"Acme_F10.eng", "Acme_F10_7.eng"};
-        QTest::newRow("free") << none << none << none << "Acme_F10" << "Acme_F10.eng";
-        QTest::newRow("taken in the download") << none << QStringList{"Acme_F10.eng"} << none << "Acme_F10"
-                                               << "Acme_F10_7.eng";
-        QTest::newRow("taken in the folder, other case") << QStringList{"ACME_f10.eng"} << none << none << "Acme_F10"
-                                                         << "Acme_F10_7.eng";
-        QTest::newRow("user's file of the suffixed name") << twoFiles << none << none << "Acme_F10"
-                                                          << "Acme_F10_7_2.eng";
+        const QStringList twoFiles{"Acme_F10N.eng", "Acme_F10N_7.eng"};
+        QTest::newRow("free") << none << none << none << "Acme_F10N" << "Acme_F10N.eng";
+        QTest::newRow("taken in the download") << none << QStringList{"Acme_F10N.eng"} << none << "Acme_F10N"
+                                               << "Acme_F10N_7.eng";
+        QTest::newRow("taken in the folder, other case") << QStringList{"ACME_f10n.eng"} << none << none << "Acme_F10N"
+                                                         << "Acme_F10N_7.eng";
+        QTest::newRow("user's file of the suffixed name") << twoFiles << none << none << "Acme_F10N"
+                                                          << "Acme_F10N_7_2.eng";
         QTest::newRow("own file of an earlier download")
-            << twoFiles << none << QStringList{"acme_f10_7.eng:7"} << "Acme_F10" << "Acme_F10_7.eng";
+            << twoFiles << none << QStringList{"acme_f10n_7.eng:7"} << "Acme_F10N" << "Acme_F10N_7.eng";
         QTest::newRow("another motor's file of an earlier download")
-            << twoFiles << none << QStringList{"acme_f10_7.eng:77"} << "Acme_F10" << "Acme_F10_7_2.eng";
+            << twoFiles << none << QStringList{"acme_f10n_7.eng:77"} << "Acme_F10N" << "Acme_F10N_7_2.eng";
         QTest::newRow("own file under the plain name")
-            << QStringList{"Acme_F10.eng"} << none << QStringList{"acme_f10.eng:7"} << "Acme_F10" << "Acme_F10.eng";
+            << QStringList{"Acme_F10N.eng"} << none << QStringList{"acme_f10n.eng:7"} << "Acme_F10N" << "Acme_F10N.eng";
         QTest::newRow("own file taken in the download")
-            << QStringList{"Acme_F10.eng"} << QStringList{"Acme_F10.eng"} << QStringList{"acme_f10.eng:7"}
-            << "Acme_F10" << "Acme_F10_7.eng";
+            << QStringList{"Acme_F10N.eng"} << QStringList{"Acme_F10N.eng"} << QStringList{"acme_f10n.eng:7"}
+            << "Acme_F10N" << "Acme_F10N_7.eng";
         QTest::newRow("suffixed name taken in the download")
-            << none << QStringList{"Acme_F10.eng", "Acme_F10_7.eng"} << none << "Acme_F10" << "Acme_F10_7_2.eng";
-        QTest::newRow("other extension is free") << QStringList{"Acme_F10.oxe"} << none << none << "Acme_F10"
-                                                 << "Acme_F10.eng";
+            << none << QStringList{"Acme_F10N.eng", "Acme_F10N_7.eng"} << none << "Acme_F10N" << "Acme_F10N_7_2.eng";
+        QTest::newRow("other extension is free") << QStringList{"Acme_F10N.oxe"} << none << none << "Acme_F10N"
+                                                 << "Acme_F10N.eng";
         QTest::newRow("long") << none << none << none << longName << QString(120 - 4, 'K') + ".eng";
         QTest::newRow("long, taken") << none << QStringList{QString(116, 'K') + ".eng"} << none << longName
                                      << QString(120 - 6, 'K') + "_7.eng";
@@ -194,8 +194,8 @@ private slots:
             QSKIP(qPrintable(folder.whyUnavailable()));
         SelectorFixture f;
         f.global.engineFilePath = folder.path();
-        const QString path = folder.fileHolding("Acme_F10_by_4.oxe", QByteArray(64, 'o'));
-        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10/4", "29", ""}}));
+        const QString path = folder.fileHolding("Acme_F10N_by_4.oxe", QByteArray(64, 'o'));
+        f.server.serve(kSearchPath, searchReply({{11, "Acme", "F10N/4", "29", ""}}));
         f.server.serve(kDownloadPath, downloadReply({{11, "Orvex", QByteArray(8192, 'n')}}));
         f.prompts.answer(path);
         CEngineDatabaseSelectorController selector;

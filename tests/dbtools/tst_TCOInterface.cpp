@@ -25,7 +25,7 @@ namespace {
 
 const QByteArray kSearchReply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<search-response><results><result><motor-id>11</motor-id>"
-                                "<designation>F10-4</designation></result></results></search-response>\n";
+                                "<designation>SK-F10N-4</designation></result></results></search-response>\n";
 const QByteArray kSecondSearchReply = "<search-response><results><result><motor-id>12</motor-id></result>"
                                       "<result><motor-id>13</motor-id></result></results></search-response>";
 const QByteArray kDownloadReply = "<download-response><results><result><motor-id>11</motor-id>"
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(f.recorder->events, expected);
         QVERIFY(f.client->searchResponse());
         QCOMPARE(f.client->searchResponse()->results().size(), 1);
-        QCOMPARE(f.client->searchResponse()->results().at(0)->designation(), QString("F10-4"));
+        QCOMPARE(f.client->searchResponse()->results().at(0)->designation(), QString("SK-F10N-4"));
         QVERIFY(!f.client->downloadResponse());
     }
 

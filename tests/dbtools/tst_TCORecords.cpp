@@ -162,13 +162,13 @@ private slots:
     void fileBaseNameKeepsTheTexts()
     {
         TCOSearchResult result;
-        result.setDesignation("F10/4");
+        result.setDesignation("F10N/4");
         QString name = "old";
         result.fileBaseName(name);
-        QCOMPARE(name, QString("_F10/4"));
+        QCOMPARE(name, QString("_F10N/4"));
         result.setManufacturer("Skyward");
         result.fileBaseName(name);
-        QCOMPARE(name, QString("Skyward_F10/4"));
+        QCOMPARE(name, QString("Skyward_F10N/4"));
     }
 
     void findResultTakesTheFirst()

@@ -103,15 +103,15 @@ private slots:
             r.setType("SU");
             r.setDiameter(29, LengthUnit::Millimeter);
             r.setImpulseClass("F");
-            r.setCommonName("F10");
+            r.setCommonName("SK-F10N");
             r.setBrandName("Pebble");
-            r.setDesignation("F10-4");
+            r.setDesignation("SK-F10N-4");
             r.setManufacturer("Skyward");
         }) << QByteArray("<search-request>\n"
                          "  <manufacturer>Skyward</manufacturer>\n"
-                         "  <designation>F10-4</designation>\n"
+                         "  <designation>SK-F10N-4</designation>\n"
                          "  <brand-name>Pebble</brand-name>\n"
-                         "  <common-name>F10</common-name>\n"
+                         "  <common-name>SK-F10N</common-name>\n"
                          "  <impulse-class>F</impulse-class>\n"
                          "  <diameter>29.</diameter>\n"
                          "  <type>SU</type>\n"

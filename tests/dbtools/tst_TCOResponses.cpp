@@ -42,15 +42,15 @@ QString describe(const TCODownloadResponse &response)
 }
 
 // An invented RASP file and its base64 text (encoded outside this program), broken into lines.
-const QByteArray kMotorFile = "; Skyward Test Motors, invented\nF10 29 124 4-6-8 0.0399 0.0855 SKW\n0.05 18.2\n"
+const QByteArray kMotorFile = "; Skyward Test Motors, invented\nF10N 29 124 4-6-8 0.0399 0.0855 SKW\n0.05 18.2\n"
                               "0.50 11.6\n2.10 0.0\n;\n";
 const char kMotorFileBase64Lines[] = "OyBTa3l3YXJkIFRlc3Q\n"
                                      "gTW90b3JzLCBpbnZlbn\n"
-                                     "RlZApGMTAgMjkgMTI0I\n"
-                                     "DQtNi04IDAuMDM5OSAw\n"
-                                     "LjA4NTUgU0tXCjAuMDU\n"
-                                     "gMTguMgowLjUwIDExLj\n"
-                                     "YKMi4xMCAwLjAKOwo=";
+                                     "RlZApGMTBOIDI5IDEyN\n"
+                                     "CA0LTYtOCAwLjAzOTkg\n"
+                                     "MC4wODU1IFNLVwowLjA\n"
+                                     "1IDE4LjIKMC41MCAxMS\n"
+                                     "42CjIuMTAgMC4wCjsK";
 
 } // namespace
 
@@ -78,16 +78,16 @@ private slots:
                                             << 0 << QString("error=No motors\ncriteria matches=0");
         QTest::newRow("results in document order, values as attributes too")
             << QByteArray("<search-response><results>\n"
-                          "<result motor-id=\"7\"><manufacturer>Skyward</manufacturer><designation>F10-4</designation>"
-                          "<diameter>29</diameter><avg-thrust-n>10.2</avg-thrust-n><max-thrust-n>18.2</max-thrust-n>"
+                          "<result motor-id=\"7\"><manufacturer>Skyward</manufacturer>"
+                          "<designation>SK-F10N-4</designation><diameter>29</diameter><avg-thrust-n>10.2</avg-thrust-n><max-thrust-n>18.2</max-thrust-n>"
                           "<tot-impulse-ns>21.5</tot-impulse-ns><burn-time-s>2.1</burn-time-s><data-files>3</data-files>"
                           "</result>\n"
-                          "<result><motor-id>8</motor-id><designation>G7</designation><diameter>24.5</diameter>"
-                          "<designation>G8</designation></result>\n"
+                          "<result><motor-id>8</motor-id><designation>G7N</designation><diameter>24.5</diameter>"
+                          "<designation>G8N</designation></result>\n"
                           "</results></search-response>")
             << 0
-            << QString("error=\ncriteria matches=0\nresult 7|Skyward|F10-4|29 mm|10.2 N|18.2 N|21.5 Ns|2.1 s|3\n"
-                       "result 8||G8|24.5 mm|0 N|0 N|0 Ns|0 s|0");
+            << QString("error=\ncriteria matches=0\nresult 7|Skyward|SK-F10N-4|29 mm|10.2 N|18.2 N|21.5 Ns|2.1 s|3\n"
+                       "result 8||G8N|24.5 mm|0 N|0 N|0 Ns|0 s|0");
         QTest::newRow("motor inside results fails, records so far kept")
             << QByteArray("<search-response><results><result><motor-id>3</motor-id></result>"
                           "<motor><motor-id>4</motor-id></motor><result><motor-id>5</motor-id></result>"
@@ -95,9 +95,9 @@ private slots:
             << 1015 << QString("error=\ncriteria matches=0\nresult 3|||0 mm|0 N|0 N|0 Ns|0 s|0");
         QTest::newRow("unknown child skipped with its content")
             << QByteArray("<search-response><results><result><motor-id>3</motor-id>"
-                          "<comment><motor-id>99</motor-id>text</comment><designation>E9</designation>"
+                          "<comment><motor-id>99</motor-id>text</comment><designation>E9N</designation>"
                           "</result></results><advert><results><result/></results></advert></search-response>")
-            << 0 << QString("error=\ncriteria matches=0\nresult 3||E9|0 mm|0 N|0 N|0 Ns|0 s|0");
+            << 0 << QString("error=\ncriteria matches=0\nresult 3||E9N|0 mm|0 N|0 N|0 Ns|0 s|0");
         QTest::newRow("letters in motor-id keep 0")
             << QByteArray("<search-response><results><result><motor-id>abc</motor-id><diameter>wide</diameter>"
                           "</result></results></search-response>")

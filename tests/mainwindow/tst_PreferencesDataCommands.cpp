@@ -31,20 +31,20 @@ QStringList entries(const QString &folder)
 // The user's data folder: two motor files, a database, a hidden file and a sub-folder.
 void fillDataFolder(const QString &data)
 {
-    writeFile(data + "/Tern_C6.oxe", "user's own C6");
+    writeFile(data + "/Tern_C6R.oxe", "user's own C6R");
     writeFile(data + "/Kestrel.oxe", "user's Kestrel");
     writeFile(data + "/Materials.csv", "wood,0.5");
     writeFile(data + "/.hidden", "not copied");
     writeFile(data + "/sub/inner.txt", "not copied");
 }
 
-// Fills the user's data folder, ships a C6 with the installation and presses the motor reset
+// Fills the user's data folder, ships a C6R with the installation and presses the motor reset
 // button, answering the question; the data folder.
 QString resetMotors(PreferencesFixture &f, QzanPromptService::Button answer)
 {
     const QString data = f.global->userDataFolder + "Data";
     fillDataFolder(data);
-    writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
+    writeFile(f.global->installRoot + "data/Tern_C6R.oxe", "shipped C6R");
     f.prompts.answer(answer);
     f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
         dialog.aeu_tcoResetEngineDatabaseButton->click();
@@ -79,8 +79,8 @@ private slots:
         QVERIFY(made >= before.addMSecs(-before.time().msec()) && made <= after);
 
         const QString target = root + "/" + stamps.first();
-        QCOMPARE(entries(target), QStringList({"Kestrel.oxe", "Materials.csv", "Tern_C6.oxe"}));
-        QCOMPARE(fileBytes(target + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QCOMPARE(entries(target), QStringList({"Kestrel.oxe", "Materials.csv", "Tern_C6R.oxe"}));
+        QCOMPARE(fileBytes(target + "/Tern_C6R.oxe"), QByteArray("user's own C6R"));
         QCOMPARE(fileBytes(target + "/Materials.csv"), QByteArray("wood,0.5"));
         QCOMPARE(f.prompts.titles(), QStringList{"Backup of Old Data"});
         QCOMPARE(f.prompts.texts("message"), QStringList{"Your older data is safely stored at:\n" + target});
@@ -94,11 +94,11 @@ private slots:
         ApplicationSettingsController controller(f.host);
         // Both backups fall into one second unless the clock turns between them: then two folders.
         QVERIFY(controller.backupOldDataFolder(data));
-        writeFile(data + "/Tern_C6.oxe", "changed C6");
+        writeFile(data + "/Tern_C6R.oxe", "changed C6R");
         QVERIFY(controller.backupOldDataFolder(data));
         const QString root = f.global->userDataFolder + "Data_Backup/";
         const QStringList stamps = entries(root);
-        QCOMPARE(fileBytes(root + stamps.last() + "/Tern_C6.oxe"), QByteArray("changed C6"));
+        QCOMPARE(fileBytes(root + stamps.last() + "/Tern_C6R.oxe"), QByteArray("changed C6R"));
     }
 
     void aMissingFolderIsNotBackedUp()
@@ -116,15 +116,15 @@ private slots:
     void motorResetRestoresTheShippedMotorsAfterABackup()
     {
         PreferencesFixture f;
-        writeFile(f.global->installRoot + "data/Osprey_D12.oxe", "shipped D12");
+        writeFile(f.global->installRoot + "data/Osprey_D12R.oxe", "shipped D12R");
         writeFile(f.global->installRoot + "data/Materials.csv", "shipped materials");
         const QString data = resetMotors(f, QzanPromptService::Yes);
-        QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("shipped C6"));
-        QCOMPARE(fileBytes(data + "/Osprey_D12.oxe"), QByteArray("shipped D12"));
+        QCOMPARE(fileBytes(data + "/Tern_C6R.oxe"), QByteArray("shipped C6R"));
+        QCOMPARE(fileBytes(data + "/Osprey_D12R.oxe"), QByteArray("shipped D12R"));
         QCOMPARE(fileBytes(data + "/Kestrel.oxe"), QByteArray("user's Kestrel"));
         QCOMPARE(fileBytes(data + "/Materials.csv"), QByteArray("wood,0.5"));
         const QString root = f.global->userDataFolder + "Data_Backup/";
-        QCOMPARE(fileBytes(root + entries(root).first() + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QCOMPARE(fileBytes(root + entries(root).first() + "/Tern_C6R.oxe"), QByteArray("user's own C6R"));
         QCOMPARE(f.prompts.titles(), QStringList({"Warning", "Backup of Old Data", "Reset default engine data"}));
         QCOMPARE(f.prompts.texts("message").last(), QString("Engine dataset has been reset to default."));
     }
@@ -133,7 +133,7 @@ private slots:
     {
         PreferencesFixture f;
         const QString data = resetMotors(f, QzanPromptService::No);
-        QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QCOMPARE(fileBytes(data + "/Tern_C6R.oxe"), QByteArray("user's own C6R"));
         QVERIFY(!QFileInfo::exists(f.global->userDataFolder + "Data_Backup"));
         QCOMPARE(f.prompts.calls().size(), 1);
     }
@@ -144,7 +144,7 @@ private slots:
         // A file where the backup folder belongs: the backup cannot be made.
         writeFile(f.global->userDataFolder + "Data_Backup", "in the way");
         const QString data = resetMotors(f, QzanPromptService::Yes);
-        QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QCOMPARE(fileBytes(data + "/Tern_C6R.oxe"), QByteArray("user's own C6R"));
         QCOMPARE(f.prompts.titles(), QStringList({"Warning", "Backup of Old Data"}));
         QVERIFY(!f.prompts.texts("message").first().contains("safely stored"));
     }
@@ -163,14 +163,14 @@ private slots:
         f.global->userDataFolder = folder.path() + "/";
         const QString data = f.global->userDataFolder + "Data";
         fillDataFolder(data);
-        writeFile(f.global->installRoot + "data/Tern_C6.oxe", "shipped C6");
+        writeFile(f.global->installRoot + "data/Tern_C6R.oxe", "shipped C6R");
         f.prompts.answer(QzanPromptService::Yes);
         folder.whileFailing([&f] {
             return f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
                 dialog.aeu_tcoResetEngineDatabaseButton->click();
             });
         });
-        QCOMPARE(fileBytes(data + "/Tern_C6.oxe"), QByteArray("user's own C6"));
+        QCOMPARE(fileBytes(data + "/Tern_C6R.oxe"), QByteArray("user's own C6R"));
         QVERIFY(!f.prompts.texts("message").join('\n').contains("safely stored"));
         QVERIFY2(f.prompts.texts("message").join('\n').contains(orvextest::systemReason(failure)),
                  qPrintable(f.prompts.texts("message").join('\n')));

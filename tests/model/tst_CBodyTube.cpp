@@ -103,7 +103,7 @@ private slots:
         part.setOD(24.8);
         part.setEngineOverhang(10);
         part.setLastKnownID(18);
-        part.setLoadout(QStringLiteral("[C6]"));
+        part.setLoadout(QStringLiteral("[TW-C6R]"));
         part.setIsInsideTube(true);
         part.resetToDefaults(true);
         QCOMPARE(part.name(), QString());
@@ -310,7 +310,7 @@ private slots:
         mount.setLen(mountLen);
         mount.setIsMotorMount(true);
         mount.setSerialNo(12);
-        QVERIFY(mount.applyLoadout(motorLoadout("C6", motorLen, loadedG, propellantG, overhang)));
+        QVERIFY(mount.applyLoadout(motorLoadout("TW-C6R", motorLen, loadedG, propellantG, overhang)));
 
         // The motor's rear end stands the overhang behind the mount's rear end.
         const double front = mountLen + overhang - motorLen;
@@ -319,10 +319,10 @@ private slots:
         QCOMPARE(mount.engineMass(), loadedG);
         QCOMPARE(mount.emptyEngineCG(), front + motorLen / 2);
         QCOMPARE(mount.emptyEngineMass(), loadedG - propellantG);
-        QCOMPARE(mount.loadout(), QString("[C6]"));
+        QCOMPARE(mount.loadout(), QString("[TW-C6R]"));
         QCOMPARE(mount.engineOverhang(), overhang);
         QCOMPARE(mount.engineSet()->mountSerialNo(), 12);
-        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("C6"));
+        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("TW-C6R"));
         QCOMPARE(mount.motorLength(LengthUnit::Centimeter), motorLen / 10);
         QVERIFY(mount.hasMotor());
     }
@@ -332,7 +332,7 @@ private slots:
         CBodyTube mount;
         mount.setLen(70);
         mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        mount.applyLoadout(motorLoadout("TW-C6R", 70, 24, 11, 10));
         QCOMPARE(mount.engineSet()->engineOffsetMm(), 10.0);
         double cg = 0;
         double mass = 0;
@@ -367,7 +367,7 @@ private slots:
         QTest::addColumn<bool>("isMount");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("no mount") << false << "C6";
+        QTest::newRow("no mount") << false << "TW-C6R";
         QTest::newRow("empty loadout") << true << "";
     }
     void tubesThatHoldNoMotor()
@@ -389,17 +389,17 @@ private slots:
     {
         CDesignSettings global;
         global.setEngineDatabase(std::make_unique<CEngineDatabase>());
-        CEngineSet inCollection = motorLoadout("D12", 70, 44, 21);
+        CEngineSet inCollection = motorLoadout("TW-D12R", 70, 44, 21);
         global.engineDatabase()->setEngines({new CEngine(inCollection.engine())});
 
         CBodyTube mount;
         mount.setLen(70);
         mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("D12", 70, 1, 0));
+        mount.applyLoadout(motorLoadout("TW-D12R", 70, 1, 0));
         QCOMPARE(mount.engineMass(), 44.0);
         QCOMPARE(mount.emptyEngineMass(), 23.0);
         // A motor the collection does not hold keeps the record the loadout brought.
-        mount.applyLoadout(motorLoadout("E9", 95, 57, 36));
+        mount.applyLoadout(motorLoadout("EH-E9N", 95, 57, 36));
         QCOMPARE(mount.engineMass(), 57.0);
         QCOMPARE(mount.motorLength(), 95.0);
     }
@@ -409,13 +409,13 @@ private slots:
         CBodyTube mount;
         mount.setLen(70);
         mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        mount.applyLoadout(motorLoadout("TW-C6R", 70, 24, 11, 10));
         mount.unloadMotor(false);
         QVERIFY(!mount.hasMotor());
         QCOMPARE(mount.engineMass(), 0.0);
         QCOMPARE(mount.loadout(), QString());
         QCOMPARE(mount.engineSet()->mountSerialNo(), -1);
-        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("C6"));
+        QCOMPARE(mount.cachedEngineSet()->engineCode(), QString("TW-C6R"));
         QVERIFY(mount.restoreCachedLoadout());
         QCOMPARE(mount.engineMass(), 24.0);
         QCOMPARE(mount.engineCG(), 45.0);
@@ -432,10 +432,10 @@ private slots:
         tube.setIsMotorMount(true);
         tube.setMotorDia(18);
         QCOMPARE(tube.mountDescription(), QString("18.0 mm - empty"));
-        CEngineSet loadout = motorLoadout("C6", 70, 24, 11);
+        CEngineSet loadout = motorLoadout("TW-C6R", 70, 24, 11);
         loadout.setEjectionDelay(5);
         tube.setEngineSet(loadout);
-        QCOMPARE(tube.mountDescription(), QString("18.0 mm - C6-5"));
+        QCOMPARE(tube.mountDescription(), QString("18.0 mm - TW-C6R-5"));
         tube.setMotorDia(9);
         QVERIFY(tube.mountDescription().startsWith(" 9.0 mm - "));
     }
@@ -445,14 +445,14 @@ private slots:
         CBodyTube mount;
         mount.setLen(70);
         mount.setIsMotorMount(true);
-        mount.applyLoadout(motorLoadout("C6", 70, 24, 11, 10));
+        mount.applyLoadout(motorLoadout("TW-C6R", 70, 24, 11, 10));
         std::unique_ptr<CRocketPart> copy(mount.clone());
         auto *tube = static_cast<CBodyTube *>(copy.get());
         QVERIFY(tube->isEqual(mount));
-        QCOMPARE(tube->engineSet()->engineCode(), QString("C6"));
+        QCOMPARE(tube->engineSet()->engineCode(), QString("TW-C6R"));
         QCOMPARE(tube->engineSet()->engine().code(), QString());
-        QCOMPARE(tube->cachedEngineSet()->engineCode(), QString("C6"));
-        tube->cachedEngineSet()->setEngineCode(QStringLiteral("D12"));
+        QCOMPARE(tube->cachedEngineSet()->engineCode(), QString("TW-C6R"));
+        tube->cachedEngineSet()->setEngineCode(QStringLiteral("TW-D12R"));
         QVERIFY(!tube->isEqual(mount));
     }
 
@@ -530,7 +530,7 @@ private slots:
         QTest::newRow("finish") << QByteArray("FinishCode") << "2" << false;
         QTest::newRow("strap-on") << QByteArray("isStrapOnTube") << "1" << false;
         QTest::newRow("front extension") << QByteArray("FrontExtension") << "5" << false;
-        QTest::newRow("loadout text") << QByteArray("Loadout") << "[D12]" << false;
+        QTest::newRow("loadout text") << QByteArray("Loadout") << "[TW-D12R]" << false;
         QTest::newRow("last known ID") << QByteArray("LastKnownID") << "24.1" << false;
         QTest::newRow("empty motor mass") << QByteArray("EmptyEngineMass") << "13" << false;
         QTest::newRow("common value") << QByteArray("Xb") << "3" << false;

@@ -43,7 +43,7 @@ CRocketDimensionMarker *marker(const char *type, int serialNo, double x1, const 
 CSimulationXml *simulation(const QByteArray &name)
 {
     const QByteArray bytes = "<SimulationResults>\n  <SimulationName>" + name
-        + "</SimulationName>\n  <Stage1Engines>\n    <EngineSet Count=\"1\">\n      <EngineCode>C6-5</EngineCode>\n"
+        + "</SimulationName>\n  <Stage1Engines>\n    <EngineSet Count=\"1\">\n      <EngineCode>TW-C6R-5</EngineCode>\n"
           "    </EngineSet>\n  </Stage1Engines>\n</SimulationResults>\n";
     auto *record = new CSimulationXml;
     readObject<CSimulationXml_ParseState>(bytes, CSimulationXml::kXmlName, &record->element());
@@ -56,7 +56,7 @@ void buildThreeStageDesign(COrvexDoc &document)
 {
     CRocket &rocket = document.rocket();
     rocket.setName(QStringLiteral("Alpha & <Omega>"));
-    rocket.setDesigner("R. Goddard");
+    rocket.setDesigner("R. Hollowell");
     rocket.setComments(QStringLiteral("Line one\nLine \"two\""));
     rocket.setStageCount(3);
     rocket.setViewStageCount(2);

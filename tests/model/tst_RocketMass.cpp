@@ -242,7 +242,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(bool, burntOut);
         // A 300 mm airframe at station 100 holding three 70 mm mounts flush with its rear end:
-        // a central D12 and two C6 with 10 mm overhang; a centering ring of 6 g near the front
+        // a central TW-D12R and two TW-C6R with 10 mm overhang; a centering ring of 6 g near the front
         // of the mounts.
         CRocket rocket;
         TestPart *nose = add(rocket.stage3Parts(), noseCone(100, 41.6));
@@ -266,11 +266,11 @@ private slots:
         ring->setCalcMass(6);
         ring->setCalcCG(2.5);
         rocket.updateParts(UpdateStep::AssignOwner | UpdateStep::InsideTubes | UpdateStep::Recalculate);
-        CEngineSet central = motorLoadout("D12", 70, 44, 21, 10);
+        CEngineSet central = motorLoadout("TW-D12R", 70, 44, 21, 10);
         central.setMountSerialNo(1);
         QVERIFY(rocket.applyEngineSet(central));
         for (int32_t outer : {2, 3}) {
-            CEngineSet side = motorLoadout("C6", 70, 24, 11, 10);
+            CEngineSet side = motorLoadout("TW-C6R", 70, 24, 11, 10);
             side.setMountSerialNo(outer);
             QVERIFY(rocket.applyEngineSet(side));
         }
@@ -295,7 +295,7 @@ private slots:
         rocket.massAndCG(1, actualCG, actualMass, flags);
         QVERIFY_CLOSE(actualMass, mass, kClose);
         QVERIFY_CLOSE(actualCG, cg, kClose);
-        QCOMPARE(mounts[0]->loadout(), QString("[D12]"));
+        QCOMPARE(mounts[0]->loadout(), QString("[TW-D12R]"));
         QCOMPARE(mounts[2]->engineSet()->mountSerialNo(), 3);
     }
 
@@ -312,9 +312,9 @@ private slots:
         booster->setSerialNo(5);
         rocket.updateParts(UpdateStep::AssignOwner);
         QVERIFY(!rocket.anyMotorLoaded());
-        CEngineSet upper = motorLoadout("C6", 70, 24, 11, 10);
+        CEngineSet upper = motorLoadout("TW-C6R", 70, 24, 11, 10);
         upper.setMountSerialNo(4);
-        CEngineSet lower = motorLoadout("D12", 70, 44, 21, 0);
+        CEngineSet lower = motorLoadout("TW-D12R", 70, 44, 21, 0);
         lower.setMountSerialNo(5);
         QVERIFY(rocket.applyEngineSet(upper));
         QVERIFY(rocket.applyEngineSet(lower));

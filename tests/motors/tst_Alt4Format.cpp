@@ -15,7 +15,7 @@ QByteArray line(int tag, const char *label, const QByteArray &value)
 
 QByteArray motorLines(const QByteArray &code, const QByteArray &diameterInches)
 {
-    return line(1, "Engine code", code) + line(3, "Manufacturer", "Maker X") + line(7, "Diameter", diameterInches)
+    return line(1, "Engine code", code) + line(3, "Manufacturer", "Tallowmere") + line(7, "Diameter", diameterInches)
         + line(8, "Length", "2.75") + line(9, "Mass units", "g") + line(11, "Propellant", "10.8")
         + line(12, "Initial mass", "24.1") + line(18, "Comment", "first line") + line(19, "Continued", " more")
         + line(20, "Data point", "0 0") + line(20, "Data point", "0.15 12.5") + line(20, "Data point", "0.05 3.2")
@@ -39,12 +39,12 @@ private slots:
     void readsTaggedLines()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith(motorLines("C6", "0.708661")));
+        collection.setFileName(fileWith(motorLines("TW-C6R", "0.708661")));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 1);
         const CEngine &motor = *collection.engines().at(0);
-        QCOMPARE(motor.code(), QStringLiteral("C6"));
-        QCOMPARE(motor.manufacturer(), QStringLiteral("Maker X"));
+        QCOMPARE(motor.code(), QStringLiteral("TW-C6R"));
+        QCOMPARE(motor.manufacturer(), QStringLiteral("Tallowmere"));
         // 1 in = 25.4 mm
         QVERIFY_ABSOLUTE(motor.diameterIn(), 0.708661 * 25.4, 1e-9);
         QVERIFY_ABSOLUTE(motor.lengthIn(), 69.85, 1e-9);
@@ -68,7 +68,7 @@ private slots:
     void oneInchIs25Point4Millimetres()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith(motorLines("G80", "1")));
+        collection.setFileName(fileWith(motorLines("EH-G80N", "1")));
         QVERIFY(collection.load(false));
         QCOMPARE(collection.engines().at(0)->diameterIn(), 25.4);
     }
@@ -121,40 +121,40 @@ private slots:
         const QByteArray shortCode = QByteArray(" 1  Engine code   ") + "\r\n";
         QCOMPARE(shortCode.size(), 20);
         CEngineDatabase collection;
-        collection.setFileName(fileWith(line(3, "Manufacturer", "Maker X") + shortCode + line(7, "Diameter", "1")));
+        collection.setFileName(fileWith(line(3, "Manufacturer", "Tallowmere") + shortCode + line(7, "Diameter", "1")));
         QVERIFY(collection.load(false));
         QCOMPARE(collection.engines().at(0)->code(), QString());
-        QCOMPARE(collection.engines().at(0)->manufacturer(), QStringLiteral("Maker X"));
+        QCOMPARE(collection.engines().at(0)->manufacturer(), QStringLiteral("Tallowmere"));
     }
 
     void shortLinesSeparateMotors()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith("Motor list\r\n" + motorLines("C6", "0.708661") + "--\r\n"
-                                        + motorLines("D12", "0.944882")));
+        collection.setFileName(fileWith("Motor list\r\n" + motorLines("TW-C6R", "0.708661") + "--\r\n"
+                                        + motorLines("TW-D12R", "0.944882")));
         QVERIFY2(collection.load(false), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 2);
-        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("D12"));
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("TW-D12R"));
     }
 
     // The points are put in time order, but none may come before ignition.
     void aPointBeforeIgnitionIsReported()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith(motorLines("C6", "0.708661") + "--\r\n" + line(1, "Engine code", "D12")
+        collection.setFileName(fileWith(motorLines("TW-C6R", "0.708661") + "--\r\n" + line(1, "Engine code", "TW-D12R")
                                         + line(7, "Diameter", "0.944882") + line(20, "Data point", "-0.1 5")
                                         + line(20, "Data point", "1 0")));
         QVERIFY(!collection.load(false));
         QCOMPARE(collection.engineCount(), 1);
         QCOMPARE(collection.lastError(),
                  QStringLiteral("Error reading the engine database.\nLine 17 \"20  Data point     -0.1 5\" of the "
-                                "engine D12:\nThe time -0.1 s of a thrust curve point is negative.\n"));
+                                "engine TW-D12R:\nThe time -0.1 s of a thrust curve point is negative.\n"));
     }
 
     void motorWithoutReadableNumberIsReported()
     {
         CEngineDatabase collection;
-        collection.setFileName(fileWith(motorLines("C6", "0.708661") + "--\r\n" + line(1, "Engine code", "D12")
+        collection.setFileName(fileWith(motorLines("TW-C6R", "0.708661") + "--\r\n" + line(1, "Engine code", "TW-D12R")
                                         + line(7, "Diameter", "one inch")));
         QVERIFY(!collection.load(false));
         QCOMPARE(collection.engineCount(), 1);
@@ -162,7 +162,7 @@ private slots:
                  QStringLiteral("Error reading the engine database.\nLine 16 \" 7  Diameter       one inch\": the "
                                 "value is not a number.\n"));
 
-        collection.setFileName(fileWith(line(1, "Engine code", "D12") + line(3, "Manufacturer", "Maker X")));
+        collection.setFileName(fileWith(line(1, "Engine code", "TW-D12R") + line(3, "Manufacturer", "Tallowmere")));
         QVERIFY(!collection.load(false));
         QCOMPARE(collection.lastError(), QStringLiteral("Error reading the engine database.\nThe engine ending at "
                                                         "line 2 has no diameter, length or mass.\n"));

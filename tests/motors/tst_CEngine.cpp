@@ -391,7 +391,7 @@ private slots:
                                          "At least three thrust/time entries must be specified.\n"));
 
         fillMotor(motor, kTriangle, 30, 20);
-        motor.setCode("C6");
+        motor.setCode("TW-C6R");
         motor.setManufacturer("TLW");
         motor.setDiameter(18);
         motor.setDelays({3, 5});
@@ -427,7 +427,7 @@ private slots:
         QFETCH(QString, message);
         CEngine motor;
         fillMotor(motor, kTriangle, 10, 20);
-        motor.setCode("C6");
+        motor.setCode("TW-C6R");
         motor.setManufacturer("TLW");
         motor.setDiameter(18);
         motor.setDelays({3, 5});
@@ -445,7 +445,7 @@ private slots:
     {
         CEngine motor;
         fillMotor(motor, kSpikeCurve);
-        motor.setCode("C6");
+        motor.setCode("TW-C6R");
         motor.setTypeValue(CEngine_type::SingleUse);
         motor.setDelays({3, 5, 7});
         motor.setComments("two\nlines");
@@ -474,7 +474,7 @@ private slots:
         CEngine motor;
         fillMotor(motor, kTriangle);
         motor.setTypeValue(CEngine_type::Reloadable);
-        motor.setCode("D12");
+        motor.setCode("TW-D12R");
         motor.clear();
         QCOMPARE(motor.typeValue(), int32_t(CEngine_type::Reloadable));
         QVERIFY(motor.code().isEmpty());
@@ -518,10 +518,10 @@ private slots:
     {
         CEngine motor;
         QVERIFY(motor.codeMatches(QString()));
-        motor.setCode("c6-5");
-        QVERIFY(motor.codeMatches("C6-5"));
+        motor.setCode("tw-c6r-5");
+        QVERIFY(motor.codeMatches("TW-C6R-5"));
         QVERIFY(!motor.codeMatches(""));
-        QVERIFY(!motor.codeMatches("C6"));
+        QVERIFY(!motor.codeMatches("TW-C6R"));
 
         QString name;
         motor.setManufacturer("A-MWL");

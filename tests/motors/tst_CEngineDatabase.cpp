@@ -24,14 +24,15 @@ CEngine motor(const QString &code, const QString &maker, double diameter = 18)
     return engine;
 }
 
-const char kRaspFile[] = "A8 18 70 3 0.003 0.016 Maker_X\n0.1 4\n0.7 0\nB4 18 70 2 0.006 0.02 Maker_X\n0.2 5\n0.9 0\n";
+const char kRaspFile[] = "TW-A8R 18 70 3 0.003 0.016 Tallowmere_Propulsion\n0.1 4\n0.7 0\n"
+                          "TW-B4R 18 70 2 0.006 0.02 Tallowmere_Propulsion\n0.2 5\n0.9 0\n";
 
 QByteArray edxFile()
 {
     const auto line = [](int tag, const char *value) {
         return QStringLiteral("%1  %2 %3\r\n").arg(tag, 2).arg(QString(), -14).arg(QLatin1String(value)).toLatin1();
     };
-    return line(1, "E9") + line(3, "Maker Y") + line(7, "0.944882") + line(11, "35.8") + line(12, "57")
+    return line(1, "EH-E9N") + line(3, "Emberhollow") + line(7, "0.944882") + line(11, "35.8") + line(12, "57")
         + line(20, "0.1 19") + line(20, "2.9 0");
 }
 
@@ -46,7 +47,7 @@ class TestCEngineDatabase : public QObject
     {
         const QString folder = dbtest::freshDir("folder");
         CEngineDatabase xml;
-        CEngine stale = motor("C6", "Maker X");
+        CEngine stale = motor("TW-C6R", "Tallowmere Propulsion");
         stale.setTotalImpulse(99);
         xml.addEngineCopy(stale);
         xml.setFileName(folder + "/c.oxe");
@@ -54,9 +55,9 @@ class TestCEngineDatabase : public QObject
             return QString();
         dbtest::writeBytes(folder + "/a.eng", kRaspFile);
         dbtest::writeBytes(folder + "/b.edx", edxFile());
-        dbtest::writeBytes(folder + "/d.ENG", "D12 24 70 5 0.021 0.042 Maker_X\n0.2 20\n1.6 0\n");
+        dbtest::writeBytes(folder + "/d.ENG", "TW-D12R 24 70 5 0.021 0.042 Tallowmere_Propulsion\n0.2 20\n1.6 0\n");
         dbtest::writeBytes(folder + "/c.oxe.bak", "<engine-database/>");
-        dbtest::writeBytes(folder + "/notes.txt", "C6 18 70 5 0.01 0.02 X\n0.1 5\n1 0\n");
+        dbtest::writeBytes(folder + "/notes.txt", "TW-C6R 18 70 5 0.01 0.02 TLW\n0.1 5\n1 0\n");
         return folder;
     }
 
@@ -79,7 +80,7 @@ private slots:
             QSKIP(qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding(name, "old motors");
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("C6", "Maker_X"));
+        collection.addEngineCopy(motor("TW-C6R", "Tallowmere_Propulsion"));
         collection.setFileName(path);
         QVERIFY(!folder.whileFailing([&collection] { return collection.save(); }));
         QCOMPARE(collection.lastError(), QString("Unable to write engine data file:\n%1\nError: %2")
@@ -113,7 +114,7 @@ private slots:
         QStringList codes;
         for (const CEngine *engine : collection.engines())
             codes.append(engine->code());
-        QCOMPARE(codes, QStringList({"A8", "B4", "E9", "C6", "D12"}));
+        QCOMPARE(codes, QStringList({"TW-A8R", "TW-B4R", "EH-E9N", "TW-C6R", "TW-D12R"}));
 
         const CEngine &xmlMotor = *collection.engines().at(3);
         // Derived values are computed again: 8 N peak over 1 s is 4 N·s.
@@ -128,9 +129,9 @@ private slots:
     {
         const QString folder = dbtest::freshDir("files");
         dbtest::writeBytes(folder + "/good.eng", kRaspFile);
-        dbtest::writeBytes(folder + "/broken.eng", "C6 18 70 5 0.01 0.02 X\n0.1 5\n");
+        dbtest::writeBytes(folder + "/broken.eng", "TW-C6R 18 70 5 0.01 0.02 TLW\n0.1 5\n");
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("OLD", "X"));
+        collection.addEngineCopy(motor("OLD", "TLW"));
         QVERIFY(collection.loadFiles({folder + "/missing.eng", folder + "/good.eng", folder + "/broken.eng"}));
         QCOMPARE(collection.engineCount(), 2);
         const QString error = collection.lastError();
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
         file.close();
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("OLD", "Maker X"));
+        collection.addEngineCopy(motor("OLD", "Tallowmere Propulsion"));
         collection.setFileName(path);
         QVERIFY(!collection.load(false));
         const QString refusal = QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 "
@@ -251,14 +252,14 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("maker");
         QTest::addColumn<int>("found"); // index of the motor found, -1 for none
-        QTest::newRow("exact") << "C6" << "Maker X" << 1;
-        QTest::newRow("code in lower case") << "c6" << "Maker X" << 1;
-        QTest::newRow("exact maker before an alias") << "C6" << "Acme" << 2;
-        QTest::newRow("maker known under another name") << "C6" << "MX" << 1;
-        QTest::newRow("maker in other letter case") << "C6" << "maker x" << 1;
-        QTest::newRow("empty maker") << "C6" << "" << -1;
-        QTest::newRow("unknown maker") << "C6" << "Zeta" << -1;
-        QTest::newRow("unknown code") << "C7" << "Maker X" << -1;
+        QTest::newRow("exact") << "TW-C6R" << "Tallowmere Propulsion" << 1;
+        QTest::newRow("code in lower case") << "tw-c6r" << "Tallowmere Propulsion" << 1;
+        QTest::newRow("exact maker before an alias") << "TW-C6R" << "Tallow Works" << 2;
+        QTest::newRow("maker known under another name") << "TW-C6R" << "Tallowmere" << 1;
+        QTest::newRow("maker in other letter case") << "TW-C6R" << "tallowmere propulsion" << 1;
+        QTest::newRow("empty maker") << "TW-C6R" << "" << -1;
+        QTest::newRow("unknown maker") << "TW-C6R" << "Quillfeather Aerospace" << -1;
+        QTest::newRow("unknown code") << "TW-C7R" << "Tallowmere Propulsion" << -1;
     }
     void findsMotorsByCodeAndMaker()
     {
@@ -266,15 +267,15 @@ private slots:
         QFETCH(QString, maker);
         QFETCH(int, found);
         const QString vendors = dbtest::freshDir("vendors") + "/EngineVendors.dat";
-        dbtest::writeBytes(vendors, "Code\tNames\nX\tMaker X,MX,Acme\n");
+        dbtest::writeBytes(vendors, "Code\tNames\nTLW\tTallowmere Propulsion,Tallowmere,Tallow Works\n");
         CEngineDatabase collection;
         collection.setVendorFileName(vendors);
-        CEngine first = motor("C6", "Maker X");
+        CEngine first = motor("TW-C6R", "Tallowmere Propulsion");
         first.setComments("first");
-        collection.addEngineCopy(motor("B4", "Maker X"));
+        collection.addEngineCopy(motor("TW-B4R", "Tallowmere Propulsion"));
         collection.addEngineCopy(first);
-        collection.addEngineCopy(motor("C6", "Acme"));
-        CEngine target = motor("OLD", "Y");
+        collection.addEngineCopy(motor("TW-C6R", "Tallow Works"));
+        CEngine target = motor("OLD", "EHW");
         QCOMPARE(collection.findEngine(code, maker, target), found >= 0);
         if (found < 0) {
             QCOMPARE(target.code(), QStringLiteral("OLD"));
@@ -288,10 +289,10 @@ private slots:
     void findsMakersWithoutManufacturerFile()
     {
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("C6", "Maker X"));
+        collection.addEngineCopy(motor("TW-C6R", "Tallowmere Propulsion"));
         CEngine target;
-        QVERIFY(collection.findEngine("C6", "makerx", target));
-        QVERIFY(!collection.findEngine("C6", "MX", target));
+        QVERIFY(collection.findEngine("TW-C6R", "tallowmerepropulsion", target));
+        QVERIFY(!collection.findEngine("TW-C6R", "Tallowmere", target));
     }
 
     void cursorHandsOutCopies()
@@ -299,21 +300,21 @@ private slots:
         CEngineDatabase collection;
         CEngine target;
         QVERIFY(!collection.firstEngine(target));
-        for (const char *code : {"A8", "B4", "C6"})
+        for (const char *code : {"TW-A8R", "TW-B4R", "TW-C6R"})
             collection.addEngineCopy(motor(code, "TLW"));
         QVERIFY(collection.firstEngine(target));
-        QCOMPARE(target.code(), QStringLiteral("A8"));
+        QCOMPARE(target.code(), QStringLiteral("TW-A8R"));
         QVERIFY(!collection.previousEngine(target));
         QCOMPARE(collection.currentIndex(), 0);
         QVERIFY(collection.nextEngine(target));
-        QCOMPARE(target.code(), QStringLiteral("B4"));
+        QCOMPARE(target.code(), QStringLiteral("TW-B4R"));
         target.setCode("changed");
-        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("B4"));
+        QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("TW-B4R"));
         QVERIFY(collection.replaceCurrentEngine(target));
         QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("changed"));
         QVERIFY(collection.lastEngine(target));
         QVERIFY(!collection.nextEngine(target));
-        QCOMPARE(target.code(), QStringLiteral("C6"));
+        QCOMPARE(target.code(), QStringLiteral("TW-C6R"));
         QVERIFY(!collection.engineAt(-1, target));
         QVERIFY(!collection.engineAt(3, target));
 
@@ -327,17 +328,17 @@ private slots:
     void collectionOwnsItsMotors()
     {
         CEngineDatabase collection;
-        collection.addEngineCopy(motor("A8", "TLW"));
-        collection.addEngineCopy(motor("B4", "TLW"));
+        collection.addEngineCopy(motor("TW-A8R", "TLW"));
+        collection.addEngineCopy(motor("TW-B4R", "TLW"));
         CEngine *kept = collection.engines().at(1);
-        auto *given = new CEngine(motor("C6", "TLW"));
+        auto *given = new CEngine(motor("TW-C6R", "TLW"));
         collection.setEngines({kept, given});
         QCOMPARE(collection.engineCount(), 2);
         QCOMPARE(collection.engines().at(0), kept);
         QCOMPARE(collection.engines().at(1), given);
         collection.clearEngineList();
         QCOMPARE(collection.engineCount(), 0);
-        collection.addEngineCopy(motor("D12", "TLW"));
+        collection.addEngineCopy(motor("TW-D12R", "TLW"));
         // The sanitizer reports any motor that the collection fails to delete.
     }
 
@@ -347,8 +348,8 @@ private slots:
         collection.setVersion("4");
         collection.setLastError("earlier");
         collection.setRaspExtension(".rsp");
-        collection.addEngineCopy(motor("A8", "TLW"));
-        collection.addEngineCopy(motor("B4", "TLW"));
+        collection.addEngineCopy(motor("TW-A8R", "TLW"));
+        collection.addEngineCopy(motor("TW-B4R", "TLW"));
         CEngineDatabase copy;
         copy.addEngineCopy(motor("Z9", "TLW"));
         copy.setFileName("/kept/name.oxe");

@@ -17,7 +17,7 @@ namespace {
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-std::unique_ptr<CEngine> sampleMotor(const QString &code = QStringLiteral("C6"))
+std::unique_ptr<CEngine> sampleMotor(const QString &code = QStringLiteral("TW-C6R"))
 {
     auto motor = std::make_unique<CEngine>();
     fillMotor(*motor, {{0, 0}, {0.2, 14}, {0.4, 6}, {1.6, 5}, {1.8, 0}}, 12.3, 24.1, 70);
@@ -139,14 +139,14 @@ private slots:
         QTest::addColumn<QString>("comments");
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("code");
-        QTest::newRow("plain") << "Standard motor" << "Tarnby" << "C6";
-        QTest::newRow("two comment lines") << "first line\nsecond line" << "TLW" << "C6";
-        QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "TLW" << "C6";
-        QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "TLW" << "C6";
+        QTest::newRow("plain") << "Standard motor" << "Tarnby" << "TW-C6R";
+        QTest::newRow("two comment lines") << "first line\nsecond line" << "TLW" << "TW-C6R";
+        QTest::newRow("markup in comments") << "5 < 6 & \"quoted\" > 4 \\ path" << "TLW" << "TW-C6R";
+        QTest::newRow("end of a CDATA section in comments") << "a]]>b ]]> & c" << "TLW" << "TW-C6R";
         QTest::newRow("markup in attributes") << "" << "Smith & \"Sons\" <1>" << "A&B";
-        QTest::newRow("tab and line break in an attribute") << "" << "Maker\tX\nY" << "C6";
+        QTest::newRow("tab and line break in an attribute") << "" << "Tallow\tmere\nWorks" << "TW-C6R";
         QTest::newRow("not ASCII") << "Schub in Newton, Länge in mm — ½" << "Müller" << "Ø24";
-        QTest::newRow("carriage returns") << "line one\r\nline two\r\n" << "TLW" << "C6";
+        QTest::newRow("carriage returns") << "line one\r\nline two\r\n" << "TLW" << "TW-C6R";
     }
     void writtenFilesReadBackEqual()
     {
@@ -166,7 +166,7 @@ private slots:
         motor->setPointMass(2, 9.87654321);
         collection.addEngineCopy(*motor);
         collection.addEngineCopy(CEngine());
-        collection.addEngineCopy(*sampleMotor("D12"));
+        collection.addEngineCopy(*sampleMotor("TW-D12R"));
         collection.setFileName(path("motors.oxe"));
         QVERIFY2(collection.save(), qPrintable(collection.lastError()));
 
@@ -196,7 +196,7 @@ private slots:
         collection.addEngineCopy(*motor);
         collection.setFileName(file);
         QVERIFY(!collection.save());
-        QVERIFY2(collection.lastError().contains("TLW C6"), qPrintable(collection.lastError()));
+        QVERIFY2(collection.lastError().contains("TLW TW-C6R"), qPrintable(collection.lastError()));
         QCOMPARE(dbtest::readBytes(file), QByteArray("previous"));
     }
 
@@ -249,36 +249,38 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("foreign root")
-            << QByteArray("<engine-list><engine code=\"A8\"/></engine-list>")
+            << QByteArray("<engine-list><engine code=\"TW-A8R\"/></engine-list>")
             << "Failed to parse the XML content:\nError: 1016 No initial parse state for element \"engine-list\".\n";
         QTest::newRow("unknown motor element")
-            << QByteArray("<engine-database><engine-list><engine code=\"A8\"/><motor/></engine-list>"
+            << QByteArray("<engine-database><engine-list><engine code=\"TW-A8R\"/><motor/></engine-list>"
                           "</engine-database>")
             << "Failed to parse the XML content:\nError: 1016 Unknown element \"motor\". Parse state element "
                "\"engine-list\".\n";
         QTest::newRow("unknown point element")
-            << QByteArray("<engine-database><engine-list><engine code=\"A8\"><data><point/></data></engine>"
+            << QByteArray("<engine-database><engine-list><engine code=\"TW-A8R\"><data><point/></data></engine>"
                           "</engine-list></engine-database>")
             << "Failed to parse the XML content:\nError: 1016 Unknown element \"point\". Parse state element "
                "\"data\".\n";
         QTest::newRow("nested too deep")
-            << orvextest::nestedXml("<engine-database><engine-list><engine code=\"A8\">", "<comments>", "</comments>",
-                                    orvextest::kStackBreakingDepth, "</engine></engine-list></engine-database>")
+            << orvextest::nestedXml("<engine-database><engine-list><engine code=\"TW-A8R\">", "<comments>",
+                                    "</comments>", orvextest::kStackBreakingDepth,
+                                    "</engine></engine-list></engine-database>")
             << "Failed to parse the XML content:\nError: 1015 Elements are nested deeper than 4000 levels.\n";
-        QTest::newRow("cut off") << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\">")
+        QTest::newRow("cut off") << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"TW-A8R\">")
                                  << "Failed to parse the XML content:\n";
         QTest::newRow("curve running backwards")
-            << QByteArray("<engine-database version=\"9\"><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+            << QByteArray("<engine-database version=\"9\"><engine-list>"
+                          "<engine code=\"TW-A8R\" mfg=\"Tallowmere\"><data>"
                           "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.5\" f=\"10\"/><eng-data t=\"0.3\" f=\"8\"/>"
                           "<eng-data t=\"1\" f=\"0\"/></data></engine></engine-list></engine-database>")
-            << "Error reading the engine database.\nThe engine Maker X A8, curve point 3 (\"eng-data\" 3):\nThe time "
-               "0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before it.\n";
+            << "Error reading the engine database.\nThe engine Tallowmere TW-A8R, curve point 3 (\"eng-data\" 3):\n"
+               "The time 0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before it.\n";
         QTest::newRow("curve before ignition")
-            << QByteArray("<engine-database><engine-list><engine code=\"A8\" mfg=\"Maker X\"><data>"
+            << QByteArray("<engine-database><engine-list><engine code=\"TW-A8R\" mfg=\"Tallowmere\"><data>"
                           "<eng-data t=\"-0.1\" f=\"5\"/><eng-data t=\"1\" f=\"0\"/></data></engine></engine-list>"
                           "</engine-database>")
-            << "Error reading the engine database.\nThe engine Maker X A8, curve point 1 (\"eng-data\" 1):\nThe time "
-               "-0.1 s of a thrust curve point is negative.\n";
+            << "Error reading the engine database.\nThe engine Tallowmere TW-A8R, curve point 1 (\"eng-data\" 1):\n"
+               "The time -0.1 s of a thrust curve point is negative.\n";
     }
     void brokenFilesLeaveTheCollectionAsItWas()
     {
@@ -293,7 +295,7 @@ private slots:
         QVERIFY(!collection.load(false));
         QVERIFY2(collection.lastError().startsWith(message), qPrintable(collection.lastError()));
         QCOMPARE(collection.engineCount(), 1);
-        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("C6"));
+        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("TW-C6R"));
         QCOMPARE(collection.version(), QStringLiteral("1"));
     }
 
@@ -302,9 +304,9 @@ private slots:
     {
         const QString file = path("stated.oxe");
         dbtest::writeBytes(file, "<engine-database><engine-list>\n"
-                                 "<engine mfg=\"Maker X\" code=\"A8\" dia=\"18\" len=\"70\" initWt=\"5\" propWt=\"2\" "
-                                 "Itot=\"7.77\" avgThrust=\"9.999\" peakThrust=\"99\" burn-time=\"9\" Isp=\"500\" "
-                                 "massFrac=\"99\"><data>\n"
+                                 "<engine mfg=\"Tallowmere\" code=\"TW-A8R\" dia=\"18\" len=\"70\" initWt=\"5\" "
+                                 "propWt=\"2\" Itot=\"7.77\" avgThrust=\"9.999\" peakThrust=\"99\" burn-time=\"9\" "
+                                 "Isp=\"500\" massFrac=\"99\"><data>\n"
                                  "<eng-data t=\"0\" f=\"0\"/><eng-data t=\"0.1\" f=\"10\"/>"
                                  "<eng-data t=\"0.5\" f=\"2\"/><eng-data t=\"0.6\" f=\"0\"/>\n"
                                  "</data></engine></engine-list></engine-database>\n");
@@ -330,7 +332,7 @@ private slots:
         for (int i = 0; i < 25; ++i)
             attributes += " x" + QByteArray::number(i) + QByteArray(1000, 'a') + "=\"1\"";
         const QString file = path("many_errors.oxe");
-        dbtest::writeBytes(file, "<engine-database><engine-list><engine code=\"A8\"" + attributes + "/>");
+        dbtest::writeBytes(file, "<engine-database><engine-list><engine code=\"TW-A8R\"" + attributes + "/>");
         CEngineDatabase collection(file);
         QVERIFY(!collection.load(false));
         const QString report = collection.lastError();
@@ -356,7 +358,7 @@ private slots:
                                  "  <comments>skipped <b>with children</b></comments>\n"
                                  "  <last-error>kept from the file</last-error>\n"
                                  "  <engine-list>\n"
-                                 "    <engine code=\"A8\" mfg=\"TLW\" colour=\"red\" dia=\"18\" Type=\"rocket\">\n"
+                                 "    <engine code=\"TW-A8R\" mfg=\"TLW\" colour=\"red\" dia=\"18\" Type=\"rocket\">\n"
                                  "      <len>70</len>\n"
                                  "      <picture><png/></picture>\n"
                                  "      <comments>inner text</comments>\n"
@@ -374,7 +376,7 @@ private slots:
         QCOMPARE(collection.lastError(), QStringLiteral("kept from the file"));
         QCOMPARE(collection.engineCount(), 1);
         const CEngine &motor = *collection.engines().at(0);
-        QCOMPARE(motor.code(), QStringLiteral("A8"));
+        QCOMPARE(motor.code(), QStringLiteral("TW-A8R"));
         QCOMPARE(motor.lengthIn(), 70.0);
         QCOMPARE(motor.typeValue(), int32_t(CEngine_type::Unspecified));
         QCOMPARE(motor.comments(), QStringLiteral("inner text"));
@@ -387,18 +389,18 @@ private slots:
     void loadingReplacesOrAppends()
     {
         CEngineDatabase source;
-        source.addEngineCopy(*sampleMotor("C6"));
+        source.addEngineCopy(*sampleMotor("TW-C6R"));
         source.setFileName(path("one.oxe"));
         QVERIFY(source.save());
 
         CEngineDatabase collection;
-        collection.addEngineCopy(*sampleMotor("A8"));
+        collection.addEngineCopy(*sampleMotor("TW-A8R"));
         collection.setFileName(source.fileName());
         QVERIFY(collection.load(true));
         QCOMPARE(collection.engineCount(), 2);
         QVERIFY(collection.load(false));
         QCOMPARE(collection.engineCount(), 1);
-        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("C6"));
+        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("TW-C6R"));
     }
 };
 

@@ -37,10 +37,10 @@ private slots:
     void init()
     {
         collection.deleteAllEngines();
-        collection.addEngineCopy(motor("A10-3T", "Maker X", 13));
-        collection.addEngineCopy(motor("C6-5", "maker x", 18));
-        collection.addEngineCopy(motor("B6-4", "MakerX", 18, CEngine_type::SingleUse));
-        collection.addEngineCopy(motor("D12-5", "Acme", 24, CEngine_type::Reloadable));
+        collection.addEngineCopy(motor("A10R-3", "Tallowmere Propulsion", 13));
+        collection.addEngineCopy(motor("C6R-5", "tallowmere propulsion", 18));
+        collection.addEngineCopy(motor("B6R-4", "TallowmerePropulsion", 18, CEngine_type::SingleUse));
+        collection.addEngineCopy(motor("D12R-5", "Emberhollow", 24, CEngine_type::Reloadable));
     }
 
     void narrowsByDiameter_data()
@@ -48,13 +48,13 @@ private slots:
         QTest::addColumn<double>("diameter");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("equal") << 18.0 << int(CEngineFilter::EqualDiameter) << QStringList{"C6-5", "B6-4"};
+        QTest::newRow("equal") << 18.0 << int(CEngineFilter::EqualDiameter) << QStringList{"C6R-5", "B6R-4"};
         QTest::newRow("not larger") << 18.0 << int(CEngineFilter::NotLarger)
-                                    << QStringList{"A10-3T", "C6-5", "B6-4"};
+                                    << QStringList{"A10R-3", "C6R-5", "B6R-4"};
         QTest::newRow("any") << 18.0 << int(CEngineFilter::AnyDiameter)
-                             << QStringList{"A10-3T", "C6-5", "B6-4", "D12-5"};
+                             << QStringList{"A10R-3", "C6R-5", "B6R-4", "D12R-5"};
         QTest::newRow("no diameter") << 0.0 << int(CEngineFilter::EqualDiameter)
-                                     << QStringList{"A10-3T", "C6-5", "B6-4", "D12-5"};
+                                     << QStringList{"A10R-3", "C6R-5", "B6R-4", "D12R-5"};
         QTest::newRow("no motor of the size") << 29.0 << int(CEngineFilter::EqualDiameter) << QStringList{};
     }
     void narrowsByDiameter()
@@ -73,13 +73,13 @@ private slots:
     void inchDiametersMatchTheirMetricSize()
     {
         CEngineDatabase inches;
-        inches.addEngineCopy(motor("E9-6", "Acme", 0.944882 * 25.4));
+        inches.addEngineCopy(motor("E9N-6", "Emberhollow", 0.944882 * 25.4));
         CEngineFilter filter(&inches);
         filter.setType(0, false);
         filter.setDiameter(24, CEngineFilter::EqualDiameter, true);
-        QCOMPARE(codesOf(filter.matches()), QStringList{"E9-6"});
+        QCOMPARE(codesOf(filter.matches()), QStringList{"E9N-6"});
         filter.setDiameter(24, CEngineFilter::NotLarger, true);
-        QCOMPARE(codesOf(filter.matches()), QStringList{"E9-6"});
+        QCOMPARE(codesOf(filter.matches()), QStringList{"E9N-6"});
         filter.setDiameter(23.9, CEngineFilter::NotLarger, true);
         QVERIFY(filter.matches().isEmpty());
     }
@@ -89,11 +89,12 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("codePart");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("unspecified by default") << int(CEngine_type::Unspecified) << "" << QStringList{"A10-3T", "C6-5"};
-        QTest::newRow("every type") << 0 << "" << QStringList{"A10-3T", "C6-5", "B6-4", "D12-5"};
-        QTest::newRow("reloadable") << int(CEngine_type::Reloadable) << "" << QStringList{"D12-5"};
-        QTest::newRow("code part in lower case") << 0 << "c6" << QStringList{"C6-5"};
-        QTest::newRow("code part with delay") << 0 << "6-" << QStringList{"C6-5", "B6-4"};
+        QTest::newRow("unspecified by default")
+            << int(CEngine_type::Unspecified) << "" << QStringList{"A10R-3", "C6R-5"};
+        QTest::newRow("every type") << 0 << "" << QStringList{"A10R-3", "C6R-5", "B6R-4", "D12R-5"};
+        QTest::newRow("reloadable") << int(CEngine_type::Reloadable) << "" << QStringList{"D12R-5"};
+        QTest::newRow("code part in lower case") << 0 << "c6" << QStringList{"C6R-5"};
+        QTest::newRow("code part with delay") << 0 << "6R-" << QStringList{"C6R-5", "B6R-4"};
         QTest::newRow("no such code") << 0 << "F" << QStringList{};
     }
     void narrowsByTypeAndCode()
@@ -113,10 +114,10 @@ private slots:
         QTest::addColumn<QString>("maker");
         QTest::addColumn<bool>("exact");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("spelling differs") << "MAKER X" << true << QStringList{"A10-3T", "C6-5", "B6-4"};
-        QTest::newRow("other name of the maker") << "X" << false << QStringList{"A10-3T", "C6-5", "B6-4"};
-        QTest::newRow("other name, exact") << "X" << true << QStringList{};
-        QTest::newRow("all") << "All" << true << QStringList{"A10-3T", "C6-5", "B6-4", "D12-5"};
+        QTest::newRow("spelling differs") << "TALLOWMERE PROPULSION" << true << QStringList{"A10R-3", "C6R-5", "B6R-4"};
+        QTest::newRow("other name of the maker") << "TLW" << false << QStringList{"A10R-3", "C6R-5", "B6R-4"};
+        QTest::newRow("other name, exact") << "TLW" << true << QStringList{};
+        QTest::newRow("all") << "All" << true << QStringList{"A10R-3", "C6R-5", "B6R-4", "D12R-5"};
     }
     void narrowsByManufacturer()
     {
@@ -125,7 +126,7 @@ private slots:
         QFETCH(QStringList, codes);
         ScriptedPrompts prompt;
         const QString vendors = dbtest::freshDir("vendors") + "/EngineVendors.dat";
-        dbtest::writeBytes(vendors, "Code\tNames\nX\tMaker X\n");
+        dbtest::writeBytes(vendors, "Code\tNames\nTLW\tTallowmere Propulsion\n");
         collection.setVendorFileName(vendors);
         CEngineFilter filter(&collection);
         filter.setType(0, false);
@@ -139,7 +140,7 @@ private slots:
         CEngineFilter filter(&collection);
         filter.setDiameter(24, CEngineFilter::EqualDiameter, true);
         QVERIFY(filter.matches().isEmpty());
-        QCOMPARE(filter.manufacturerNames(), QStringList({"All", "Maker X", "Acme"}));
+        QCOMPARE(filter.manufacturerNames(), QStringList({"All", "Tallowmere Propulsion", "Emberhollow"}));
     }
 
     // Motors of all three file formats in one collection, narrowed by diameter, impulse class
@@ -147,17 +148,18 @@ private slots:
     void narrowsAFolderOfMotorFiles()
     {
         const QString folder = dbtest::freshDir("filtered");
-        dbtest::writeBytes(folder + "/maker-x.eng", "C6-5 18 70 5 0.0108 0.0241 Maker_X\n0.15 12.5\n1.85 0\n"
-                                                    "B6-4 18 70 4 0.0062 0.0196 Maker_X\n0.2 12\n0.8 0\n"
-                                                    "D12-5 24 70 5 0.0211 0.0422 Maker_X\n0.28 26\n1.65 0\n");
+        dbtest::writeBytes(folder + "/tallowmere.eng",
+                           "C6R-5 18 70 5 0.0108 0.0241 Tallowmere_Propulsion\n0.15 12.5\n1.85 0\n"
+                           "B6R-4 18 70 4 0.0062 0.0196 Tallowmere_Propulsion\n0.2 12\n0.8 0\n"
+                           "D12R-5 24 70 5 0.0211 0.0422 Tallowmere_Propulsion\n0.28 26\n1.65 0\n");
         const auto line = [](int tag, const char *value) {
             return QStringLiteral("%1  %2 %3\r\n").arg(tag, 2).arg(QString(), -14).arg(QLatin1String(value)).toLatin1();
         };
-        dbtest::writeBytes(folder + "/acme.edx", line(1, "C11-3") + line(3, "Acme") + line(7, "0.944882")
-                                                     + line(20, "0.1 20") + line(20, "0.8 0"));
+        dbtest::writeBytes(folder + "/emberhollow.edx", line(1, "C11N-3") + line(3, "Emberhollow") + line(7, "0.944882")
+                                                            + line(20, "0.1 20") + line(20, "0.8 0"));
         CEngineDatabase xml;
-        xml.addEngineCopy(motor("C5-3", "Acme", 18));
-        xml.setFileName(folder + "/acme.oxe");
+        xml.addEngineCopy(motor("C5N-3", "Emberhollow", 18));
+        xml.setFileName(folder + "/emberhollow.oxe");
         QVERIFY(xml.save());
 
         CEngineDatabase motors;
@@ -166,13 +168,13 @@ private slots:
         CEngineFilter filter(&motors);
         filter.setDiameter(18, CEngineFilter::EqualDiameter, false);
         filter.setCodeText("c", true);
-        QCOMPARE(codesOf(filter.matches()), QStringList({"C5-3", "C6-5"}));
-        filter.setManufacturer("Maker X", false, true);
-        QCOMPARE(codesOf(filter.matches()), QStringList({"C6-5"}));
+        QCOMPARE(codesOf(filter.matches()), QStringList({"C5N-3", "C6R-5"}));
+        filter.setManufacturer("Tallowmere Propulsion", false, true);
+        QCOMPARE(codesOf(filter.matches()), QStringList({"C6R-5"}));
         filter.setDiameter(29, CEngineFilter::NotLarger, false);
-        filter.setManufacturer("Acme", false, true);
-        QCOMPARE(codesOf(filter.matches()), QStringList({"C11-3", "C5-3"}));
-        QCOMPARE(filter.manufacturerNames(), QStringList({"All", "Acme", "Maker X"}));
+        filter.setManufacturer("Emberhollow", false, true);
+        QCOMPARE(codesOf(filter.matches()), QStringList({"C11N-3", "C5N-3"}));
+        QCOMPARE(filter.manufacturerNames(), QStringList({"All", "Emberhollow", "Tallowmere Propulsion"}));
     }
 
     void resultsFollowTheCollectionOnApply()
@@ -184,10 +186,10 @@ private slots:
         filter.setCollection(&collection);
         filter.setType(0, true);
         QCOMPARE(filter.matches().size(), 4);
-        collection.addEngineCopy(motor("E9-6", "Zeta", 24));
+        collection.addEngineCopy(motor("E9N-6", "Quillfeather", 24));
         filter.apply();
         QCOMPARE(filter.matches().size(), 5);
-        QCOMPARE(filter.manufacturerNames().last(), QStringLiteral("Zeta"));
+        QCOMPARE(filter.manufacturerNames().last(), QStringLiteral("Quillfeather"));
     }
 };
 

@@ -36,7 +36,7 @@ double trapezoidImpulse(const CEngine &motor)
     return impulse;
 }
 
-// The impulse class of a motor code ("OX-C5", "C6-5", "1/2A3-2T"): the highest total impulse (N·s)
+// The impulse class of a motor code ("OX-C5", "C6R-5", "1/2A3R-2"): the highest total impulse (N·s)
 // of its class, each letter doubling the one before from A's 2.5 and each fraction of A halving it.
 // 0 when the code names no class.
 double classUpperImpulse(const QString &code)
@@ -60,12 +60,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<double>("upper");
-        QTest::newRow("A") << "A8-3" << 2.5;
+        QTest::newRow("A") << "A8R-3" << 2.5;
         QTest::newRow("C with a maker's prefix") << "OX-C5" << 10.0;
         QTest::newRow("E") << "OX-E11" << 40.0;
-        QTest::newRow("O") << "O5800" << 2.5 * 16384;
-        QTest::newRow("1/2A") << "1/2A3-2T" << 1.25;
-        QTest::newRow("1/4A") << "1/4A3-3T" << 0.625;
+        QTest::newRow("O") << "O5800N" << 2.5 * 16384;
+        QTest::newRow("1/2A") << "1/2A3R-2" << 1.25;
+        QTest::newRow("1/4A") << "1/4A3R-3" << 0.625;
         QTest::newRow("no class") << "Sample" << 0.0;
     }
     void classOfACode()

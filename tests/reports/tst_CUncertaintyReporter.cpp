@@ -26,7 +26,7 @@ private:
         fixture.addPart(PartType::Parachute, "Main chute", 12);
         fixture.addEvent(12);
         fixture.addEvent(14); // an event of a part the design does not have
-        fixture.addLoadout(21, "K190-6");
+        fixture.addLoadout(21, "QF-K190N-6");
         WindTable &wind = fixture.simulation.definition().windTable;
         wind.setCount(1);
         wind.altitudeM[0] = 100;
@@ -67,7 +67,7 @@ private slots:
                                    << QStringList{"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
                                                   "<h1>Uncertainties</h1>\n<h2>Fin alignment</h2>\n",
                                                   "<li>Tail fins - No failures</li>\n",
-                                                  "<h3>Engine: K190-6</h3>\n<ul type=\"disc\">\n<li>No errors</li>\n",
+                                                  "<h3>Engine: QF-K190N-6</h3>\n<ul type=\"disc\">\n<li>No errors</li>\n",
                                                   "<h2>Wind</h2>\n<ul type=\"disc\">\n<li>No wind errors</li>\n</ul>",
                                                   "<li>Azimuth Deg. 10.000 (No error)</li>\n",
                                                   "<li>Elevation Deg. 85.000 (No error)</li>\n",
@@ -133,7 +133,7 @@ private slots:
         const QString tilt = QString::number(0.01 * 180 / M_PI, 'f', 3);
         QTest::newRow("motor errors")
             << motors << SiteRecord()
-            << QStringList{"<h2>Propulsion</h2>\n<p><h3>Engine: K190-6</h3>\n<ul type=\"disc\">\n"
+            << QStringList{"<h2>Propulsion</h2>\n<p><h3>Engine: QF-K190N-6</h3>\n<ul type=\"disc\">\n"
                            "<li>Propellant mass error: 2.000 %</li>\n"
                            "<li>Thrust alignment error 1: " + tilt + " " + degree + "</li>\n</ul>"
                            "<h3>Unknown motor mount S/N: 4</h3>\n<ul type=\"disc\">\n"

@@ -122,7 +122,7 @@ private slots:
     void uncheckingEveryEntryStoresAnEmptyList()
     {
         TableFixture f;
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         organize(*f.table, [](ccolumnorganizerdlg &dialog) {
             for (int row = 0; row < dialog.listWidget->count(); ++row)
@@ -137,7 +137,7 @@ private slots:
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("3");
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         QStringList during;
         organize(*f.table, [&](ccolumnorganizerdlg &dialog) {

@@ -98,12 +98,12 @@ private slots:
     void eachPageListsItsOwnSimulations()
     {
         TableFixture simulations;
-        simulations.add("[A8-3]");
-        simulations.add("[B6-4]", 0, true);
-        simulations.add("[C6-5]");
+        simulations.add("[A8R-3]");
+        simulations.add("[B6R-4]", 0, true);
+        simulations.add("[C6R-5]");
         simulations.refresh();
         QCOMPARE(simulations.table->rowCount(), 2);
-        QCOMPARE(simulations.column("SimulationName"), QStringList({"[A8-3]", "[C6-5]"}));
+        QCOMPARE(simulations.column("SimulationName"), QStringList({"[A8R-3]", "[C6R-5]"}));
         QCOMPARE(simulations.column("*SIMNUMBER"), QStringList({"0", "1"}));
         const int hidden = simulations.table->columnCount() - 1;
         QVERIFY(simulations.table->isColumnHidden(hidden));
@@ -120,10 +120,10 @@ private slots:
         QTest::addColumn<bool>("hide");
         QTest::addColumn<QStringList>("motors");
         QTest::addColumn<QStringList>("verdicts");
-        QTest::newRow("all shown") << false << QStringList({"[A8]", "[B6]", "[C6]", "[D12]"})
+        QTest::newRow("all shown") << false << QStringList({"[A8R]", "[B6R]", "[C6R]", "[D12R]"})
                                    << QStringList({"Recommended", "Not Recommended", "Recommended", "Not Recommended"});
         QTest::newRow("not recommended hidden")
-            << true << QStringList({"[A8]", "[C6]"}) << QStringList({"Recommended", "Recommended"});
+            << true << QStringList({"[A8R]", "[C6R]"}) << QStringList({"Recommended", "Recommended"});
     }
     void theRecommendedPageHidesNotRecommendedMotors()
     {
@@ -134,9 +134,9 @@ private slots:
         f.global.hideRecommended = hide;
         f.global.recMotorsDisplayList = QStringLiteral("0|3|15");
         int n = 0;
-        for (const char *name : {"[A8]", "[B6]", "[C6]", "[D12]"})
+        for (const char *name : {"[A8R]", "[B6R]", "[C6R]", "[D12R]"})
             f.add(QLatin1String(name), 0, true)->setNinetyDegDanger(n++ % 2 == 0); // the overall verdict
-        f.add(QStringLiteral("[E9]")); // of the simulations page
+        f.add(QStringLiteral("[E9N]")); // of the simulations page
         f.refresh();
         QCOMPARE(f.column("SimulationName"), motors);
         QCOMPARE(f.column("RecommendedMotorChecked"), verdicts);
@@ -150,7 +150,7 @@ private slots:
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("3|15");
-        f.add("[A8]")->setNinetyDegDanger(true);
+        f.add("[A8R]")->setNinetyDegDanger(true);
         f.refresh();
         QCOMPARE(f.column("RecommendedMotorChecked"), QStringList{""});
     }
@@ -160,13 +160,13 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("motors");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("recommended") << "recommended_motors" << "[C6-5]" << "[C6]";
-        QTest::newRow("simulations") << "simulations" << "[C6-5]" << "[C6-5]";
-        QTest::newRow("no delay") << "recommended_motors" << "[D12]" << "[D12]";
-        QTest::newRow("a code with a dash") << "recommended_motors" << "[TW-A8-3]" << "[TW-A8]";
-        QTest::newRow("a code with a dash, no delay") << "recommended_motors" << "[TW-A8]" << "[TW-A8]";
+        QTest::newRow("recommended") << "recommended_motors" << "[C6R-5]" << "[C6R]";
+        QTest::newRow("simulations") << "simulations" << "[C6R-5]" << "[C6R-5]";
+        QTest::newRow("no delay") << "recommended_motors" << "[D12R]" << "[D12R]";
+        QTest::newRow("a code with a dash") << "recommended_motors" << "[TW-A8R-3]" << "[TW-A8R]";
+        QTest::newRow("a code with a dash, no delay") << "recommended_motors" << "[TW-A8R]" << "[TW-A8R]";
         QTest::newRow("two motors and an ignition delay")
-            << "recommended_motors" << "[OX-C5-0, OX-C5-Plugged-1.5] [E9-6] " << "[OX-C5, OX-C5] [E9] ";
+            << "recommended_motors" << "[OX-C5-0, OX-C5-Plugged-1.5] [E9N-6] " << "[OX-C5, OX-C5] [E9N] ";
     }
     void theDelayIsCutFromTheCellOnly()
     {
@@ -186,13 +186,13 @@ private slots:
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("3|4");
-        CSimulation *low = f.add("[A8]", 100);
-        CSimulation *high = f.add("[C6]", 900);
-        CSimulation *middle = f.add("[B6]", 400);
+        CSimulation *low = f.add("[A8R]", 100);
+        CSimulation *high = f.add("[C6R]", 900);
+        CSimulation *middle = f.add("[B6R]", 400);
         f.refresh();
         const int altitude = f.columnOf("MaxAltitude");
         f.table->sortItems(altitude, Qt::DescendingOrder);
-        QCOMPARE(f.column("SimulationName"), QStringList({"[C6]", "[B6]", "[A8]"}));
+        QCOMPARE(f.column("SimulationName"), QStringList({"[C6R]", "[B6R]", "[A8R]"}));
         const QList<CSimulation *> byRow{high, middle, low};
         const QList<int> listIndex{1, 2, 0};
         QSignalSpy clicks(f.table, &CSimulationTable::doubleClickSimIndex);
@@ -218,8 +218,8 @@ private slots:
     void rowsOutsideTheTableAndStaleIndicesGiveNoSimulation()
     {
         TableFixture f;
-        f.add("[A8]");
-        f.add("[B6]");
+        f.add("[A8R]");
+        f.add("[B6R]");
         f.refresh();
         QVERIFY(!f.table->simulationAtRow(-1));
         QVERIFY(!f.table->simulationAtRow(2));
@@ -233,22 +233,22 @@ private slots:
         TableFixture f;
         // With equal lists the column set reports no change after its first refresh.
         f.global.simDisplayList = f.global.recMotorsDisplayList = QStringLiteral("3|4");
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         f.table->setColumnWidth(0, 211);
         bool changed = true;
         f.table->columns().refresh(&changed);
         QVERIFY(!changed);
-        f.add("[B6]");
+        f.add("[B6R]");
         f.refresh();
-        QCOMPARE(f.column("SimulationName"), QStringList({"[A8]", "[B6]"}));
+        QCOMPARE(f.column("SimulationName"), QStringList({"[A8R]", "[B6R]"}));
         QCOMPARE(f.table->columnWidth(0), 211);
     }
 
     void aRefreshAskedForDuringARefreshIsDropped()
     {
         TableFixture f;
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         f.rocketRequests = 0;
         // Posted before the refresh; delivered while the refresh processes events.
@@ -263,8 +263,8 @@ private slots:
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("0|2|3");
-        f.add("[B6]", 0, true); // on the other page: list index 0
-        CSimulation *simulation = f.add("[A8]");
+        f.add("[B6R]", 0, true); // on the other page: list index 0
+        CSimulation *simulation = f.add("[A8R]");
         QCOMPARE(simulation->finalState(), 5);
         f.refresh();
         const int state = f.columnOf("FinalState");
@@ -273,11 +273,11 @@ private slots:
         QVERIFY(samePicture(label->pixmap(Qt::ReturnByValue), ":/images/SimUnknown.png"));
         QVERIFY(!f.table->item(0, state));
         simulation->setFinalState(1);
-        simulation->setSimulationName("[A8-3]");
+        simulation->setSimulationName("[A8R-3]");
         f.table->updateSimulationRow(simulation);
         QVERIFY(samePicture(label->pixmap(Qt::ReturnByValue), ":/images/SimDeployAt.png"));
         QCOMPARE(f.column("*SIMNUMBER"), QStringList{"0"});
-        QCOMPARE(f.column("SimulationName"), QStringList{"[A8-3]"});
+        QCOMPARE(f.column("SimulationName"), QStringList{"[A8R-3]"});
     }
 
     void everyFinalStateHasItsPicture_data()
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QString, picture);
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("2");
-        f.add("[A8]")->setFinalState(code);
+        f.add("[A8R]")->setFinalState(code);
         f.refresh();
         auto *label = qobject_cast<QLabel *>(f.table->cellWidget(0, 0));
         QVERIFY(label);
@@ -312,8 +312,8 @@ private slots:
         f.global.useLongColumnNames = false;
         f.global.altitudeUnit = LengthUnit::Foot;
         f.global.simDisplayList = QStringLiteral("0|2|17|4");
-        f.add("[A8]", 304.8)->setComments(QStringLiteral("a,\"b\""));
-        f.add("[B6]", 30.48)->setComments(QStringLiteral("first line\nsecond line"));
+        f.add("[A8R]", 304.8)->setComments(QStringLiteral("a,\"b\""));
+        f.add("[B6R]", 30.48)->setComments(QStringLiteral("first line\nsecond line"));
         f.refresh();
         const QString file = f.folder.path() + "/table.csv";
         f.prompts.answer(file);
@@ -339,7 +339,7 @@ private slots:
     void aCancelledCsvDialogWritesNothing()
     {
         TableFixture f;
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         f.prompts.cancel();
         QString text;
@@ -353,7 +353,7 @@ private slots:
     void anUnwritableCsvPathIsReported()
     {
         TableFixture f;
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         const QString file = f.folder.path() + "/missing/table.csv";
         f.prompts.answer(file);
@@ -389,7 +389,7 @@ private slots:
     void theChosenCellMenuEntrySendsItsCode()
     {
         TableFixture f;
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         QSignalSpy chosen(f.table, &CSimulationTable::contextMenuSelection);
         f.table->setCurrentCell(0, 0);
@@ -421,8 +421,8 @@ private slots:
     {
         TableFixture f(QStringLiteral("recommended_motors"));
         f.global.recMotorsDisplayList = QStringLiteral("3");
-        f.add("[A8]", 0, true)->setNinetyDegDanger(true);
-        f.add("[B6]", 0, true)->setNinetyDegDanger(false);
+        f.add("[A8R]", 0, true)->setNinetyDegDanger(true);
+        f.add("[B6R]", 0, true)->setNinetyDegDanger(false);
         f.refresh();
         QCOMPARE(f.table->rowCount(), 2);
         QStringList offered;
@@ -439,14 +439,14 @@ private slots:
         QApplication::sendEvent(f.table->horizontalHeader(), &event);
         QCOMPARE(offered, QStringList({"Organize Columns ...", "Show Only Recommended Motors [ ]"}));
         QVERIFY(f.global.hideRecommended);
-        QCOMPARE(f.column("SimulationName"), QStringList{"[A8]"});
+        QCOMPARE(f.column("SimulationName"), QStringList{"[A8R]"});
     }
 
     void aMovedColumnMovesItsDisplayListEntry()
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("0|1|2|13|3");
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         f.table->saveHeaders(1, 1, 3);
         QCOMPARE(f.global.simDisplayList, QString("0|2|13|1|3"));
@@ -458,7 +458,7 @@ private slots:
     {
         TableFixture f;
         f.global.simDisplayList = QStringLiteral("0|1|2|13|3");
-        f.add("[A8]");
+        f.add("[A8R]");
         f.refresh();
         f.table->horizontalHeader()->moveSection(0, 2);
         QTRY_COMPARE(f.global.simDisplayList, QString("1|2|0|13|3"));
@@ -471,7 +471,7 @@ private slots:
         {
             TableFixture f;
             f.global.simDisplayList = QStringLiteral("3|4");
-            f.add("[A8]");
+            f.add("[A8R]");
             f.refresh();
             f.table->setColumnWidth(1, 177);
             f.table->columnClicked(1);
@@ -502,8 +502,8 @@ private slots:
         f.global.tableFontSize = QStringLiteral("large");
         f.global.simDisplayList = QStringLiteral("0|2|3");
         f.rocket.setName(QStringLiteral("Kestrel <Nine>"));
-        f.add("[A8]")->setFinalState(1);
-        f.add("[B6]")->setFinalState(4);
+        f.add("[A8R]")->setFinalState(1);
+        f.add("[B6R]")->setFinalState(4);
         f.refresh();
         QString html;
         f.table->summaryHtml(html);

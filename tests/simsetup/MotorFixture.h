@@ -31,12 +31,12 @@ struct FixtureMotor
 };
 
 inline const FixtureMotor kFixtureMotors[] = {
-    {"Korvo", "C6", 18, 70, 1.85, 10.0, 5.4, {3, 5, 7}, CEngine_type::SingleUse},
-    {"Korvo", "D12", 24, 70, 1.65, 20.0, 12.1, {3, 5, 7}, CEngine_type::SingleUse},
-    {"Korvo", "A10", 13, 45, 0.26, 2.5, 9.6, {0, 3}, CEngine_type::SingleUse},
+    {"Korvo", "C6R", 18, 70, 1.85, 10.0, 5.4, {3, 5, 7}, CEngine_type::SingleUse},
+    {"Korvo", "D12R", 24, 70, 1.65, 20.0, 12.1, {3, 5, 7}, CEngine_type::SingleUse},
+    {"Korvo", "A10R", 13, 45, 0.26, 2.5, 9.6, {0, 3}, CEngine_type::SingleUse},
     {"Lindel", "T2", 6, 25, 0.5, 0.6, 1.2, {2, 1000}, CEngine_type::SingleUse},
-    {"Lindel", "E30", 24, 95, 1.2, 36.0, 30.0, {4, 7}, CEngine_type::Reloadable},
-    {"Lindel", "H40", 24, 150, 2.0, 80.0, 40.0, {}, CEngine_type::Hybrid},
+    {"Lindel", "E30N", 24, 95, 1.2, 36.0, 30.0, {4, 7}, CEngine_type::Reloadable},
+    {"Lindel", "H40N", 24, 150, 2.0, 80.0, 40.0, {}, CEngine_type::Hybrid},
 };
 
 // A global of the program with its settings file in a temporary folder and the fixture motors as

@@ -93,7 +93,7 @@ private slots:
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
         const QList<CBodyTube *> sustainer = design.mounts(1);
         QVERIFY(!sustainer.isEmpty());
-        design.load(sustainer.first(), QStringLiteral("C6"), 5);
+        design.load(sustainer.first(), QStringLiteral("C6R"), 5);
         design.simulation.definition().windTable.setCount(2);
         design.simulation.definition().windTable.speedMs[1] = 3.6;
         const QByteArray before = design.serialised();
@@ -119,9 +119,9 @@ private slots:
             ModalDriver pick = pickFirstPreset();
             dialog.chooseWindPresetButton->click();
             QCOMPARE(dialog.windPresetEdit->text(), QString("Gusty"));
-            design.load(sustainer.first(), QStringLiteral("D12"), 7);
+            design.load(sustainer.first(), QStringLiteral("D12R"), 7);
             controller.engineSetChanged(sustainer.first()->serialNo());
-            QCOMPARE(sustainer.first()->engineSet()->engineCode(), QString("D12"));
+            QCOMPARE(sustainer.first()->engineSet()->engineCode(), QString("D12R"));
             dialog.windTable->appendNewWindEntry();
             dialog.windTable->setCurrentCell(0, 0);
             dialog.windTable->removeCurrentWindEntry();
@@ -232,10 +232,10 @@ private slots:
         QFETCH(QString, message);
         PrepDesign design(designFile);
         if (sustainerLoaded)
-            design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+            design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
         if (!qIsNaN(boosterDelay))
             for (CBodyTube *mount : design.mounts(2))
-                design.load(mount, QStringLiteral("D12"), boosterDelay);
+                design.load(mount, QStringLiteral("D12R"), boosterDelay);
         C6DOFPrepController controller(design.host.get());
         controller.editingExisting = editing;
         bool okEnabled = true;
@@ -457,7 +457,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, line);
         PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
-        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
         design.motors.global->temperatureUnit = TemperatureUnit::Kelvin;
         design.motors.global->barometerUnit = PressureUnit::Bar;
         design.motors.global->lengthUnit = LengthUnit::Meter;
@@ -651,7 +651,7 @@ private slots:
     void theLoadoutPageNamesTheStagesLeftOnThePad()
     {
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
-        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
         C6DOFPrepController controller(design.host.get());
         QString sustainerOnly;
         bool shownWithSustainerOnly = false;
@@ -667,7 +667,7 @@ private slots:
             sustainerOnly = label->text();
             QVERIFY(dialog.grab().save(screenshotFolder() + QStringLiteral("/C6DOFPrepController-stage-on-pad.png")));
             const CBodyTube *booster = design.mounts(2).first();
-            design.load(booster, QStringLiteral("D12"), 0);
+            design.load(booster, QStringLiteral("D12R"), 0);
             emit dialog.engineSetTable->engineSetChanged(booster->serialNo());
             shownWithBoth = label->isVisible();
             bothStages = label->text();
@@ -682,7 +682,7 @@ private slots:
     void screenshotsOfEveryTab()
     {
         PrepDesign design(QStringLiteral("two_stage_boattail.rkt"));
-        design.load(design.mounts(1).first(), QStringLiteral("C6"), 5);
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
         design.simulation.definition().windTable.setCount(2);
         design.simulation.definition().windTable.altitudeM[1] = 300;
         design.simulation.definition().windTable.speedMs[1] = 4;

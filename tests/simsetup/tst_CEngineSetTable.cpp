@@ -90,9 +90,9 @@ private slots:
         rocket.motorMountsOfStage(1, sustainerMounts);
         QVERIFY(!sustainerMounts.isEmpty());
         Loadouts loadouts;
-        loadouts.add(1, 901, 24, "Korvo", "D12", 5);
-        loadouts.add(2, 902, 18, "Korvo", "C6", 3);
-        loadouts.add(3, sustainerMounts.first()->serialNo(), 13, "Korvo", "A10", 3);
+        loadouts.add(1, 901, 24, "Korvo", "D12R", 5);
+        loadouts.add(2, 902, 18, "Korvo", "C6R", 3);
+        loadouts.add(3, sustainerMounts.first()->serialNo(), 13, "Korvo", "A10R", 3);
         m_fixture->global->lengthUnit = LengthUnit::Inch;
         CEngineSetTable table;
         table.setRocket(&rocket);
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(table.verticalHeaderItem(0)->text(), QString("13 mm"));
         QCOMPARE(table.verticalHeaderItem(2)->text(), QString("24 mm"));
         auto *code = qobject_cast<QLineEdit *>(table.cellWidget(1, CEngineSetTable::CodeColumn));
-        QCOMPARE(code->text(), QString("C6"));
+        QCOMPARE(code->text(), QString("C6R"));
         QCOMPARE(code->property("row").toInt(), 1);
         QCOMPARE(code->property("col").toInt(), int(CEngineSetTable::CodeColumn));
         // Overhang 12.7 mm shown in inches: 0.5.
@@ -144,15 +144,15 @@ private slots:
         QTest::addColumn<double>("delay");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a listed delay") << "Korvo" << "C6" << 5.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
+        QTest::newRow("a listed delay") << "Korvo" << "C6R" << 5.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
                                         << "5";
-        QTest::newRow("another delay") << "Korvo" << "C6" << 6.0
+        QTest::newRow("another delay") << "Korvo" << "C6R" << 6.0
                                        << QStringList({"Custom", "Plugged", "3", "5", "7", "6"}) << "6";
         QTest::newRow("no motor") << "" << "" << 5.0 << QStringList({"Custom", "Plugged"}) << "Plugged";
         QTest::newRow("1000 s never") << "Lindel" << "T2" << 2.0 << QStringList({"Custom", "Plugged", "2"}) << "2";
-        QTest::newRow("plugged") << "Korvo" << "C6" << -2.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
+        QTest::newRow("plugged") << "Korvo" << "C6R" << -2.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
                                  << "Plugged";
-        QTest::newRow("not set") << "Korvo" << "C6" << -1.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
+        QTest::newRow("not set") << "Korvo" << "C6R" << -1.0 << QStringList({"Custom", "Plugged", "3", "5", "7"})
                                  << "Plugged";
         QTest::newRow("an unknown motor") << "Korvo" << "Z9" << 4.0 << QStringList({"Custom", "Plugged", "4"}) << "4";
     }
@@ -179,7 +179,7 @@ private slots:
     void aDelayBoxIsAppliedOnlyWhenUsed()
     {
         Loadouts loadouts;
-        CEngineSet *loadout = loadouts.add(3, 11, 18, "Korvo", "C6", -1);
+        CEngineSet *loadout = loadouts.add(3, 11, 18, "Korvo", "C6R", -1);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, marked);
         QFETCH(QString, shown);
         Loadouts loadouts;
-        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6", 5);
+        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6R", 5);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -236,7 +236,7 @@ private slots:
     void customThenCancelLeavesTheDelay()
     {
         Loadouts loadouts;
-        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6", 5);
+        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6R", 5);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -267,7 +267,7 @@ private slots:
     {
         SET_LANGUAGE_OR_SKIP(setting, LC_ALL, "de_DE.UTF-8");
         Loadouts loadouts;
-        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6", 5);
+        CEngineSet *loadout = loadouts.add(3, 1, 18, "Korvo", "C6R", 5);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -295,13 +295,13 @@ private slots:
     void loadAllWithCurrent()
     {
         Loadouts loadouts;
-        CEngineSet *source = loadouts.add(3, 1, 18, "Korvo", "C6", 7);
+        CEngineSet *source = loadouts.add(3, 1, 18, "Korvo", "C6R", 7);
         source->setOverhang(6.35);
         source->setIgnitionDelay(0.75);
         source->setRotateXaboutY(0.01);
         CEngineSet *same = loadouts.add(2, 2, 18.0000001, "Lindel", "T2", 2);
         same->setRotateXaboutY(0.02);
-        CEngineSet *larger = loadouts.add(1, 3, 24, "Korvo", "D12", 3);
+        CEngineSet *larger = loadouts.add(1, 3, 24, "Korvo", "D12R", 3);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -309,13 +309,13 @@ private slots:
         table.setCurrentCell(0, CEngineSetTable::NameColumn);
         table.loadAllWithCurrent();
         QCOMPARE(serialsOf(changed), QList<int>({-1}));
-        QCOMPARE(same->engineCode(), QString("C6"));
+        QCOMPARE(same->engineCode(), QString("C6R"));
         QCOMPARE(same->engineManufacturer(), QString("Korvo"));
         QVERIFY(std::abs(same->overhangIn() - 6.35) < 1e-6);
         QVERIFY(std::abs(same->ejectionDelay() - 7) < 1e-6);
         QVERIFY(std::abs(same->ignitionDelay() - 0.75) < 1e-6);
         QCOMPARE(same->rotateXaboutYIn(), 0.02);
-        QCOMPARE(larger->engineCode(), QString("D12"));
+        QCOMPARE(larger->engineCode(), QString("D12R"));
         QCOMPARE(larger->ejectionDelay(), 3.0);
         QCOMPARE(table.delayBox(1)->currentText(), QString("7"));
 
@@ -337,9 +337,9 @@ private slots:
         QCOMPARE(serialsOf(emptyChanged), QList<int>({-1}));
 
         Loadouts loadouts;
-        loadouts.add(3, 21, 18, "Korvo", "C6", 5);
-        CEngineSet *second = loadouts.add(2, 22, 18, "Korvo", "C6", 5);
-        CEngineSet *third = loadouts.add(1, 23, 24, "Korvo", "D12", 5);
+        loadouts.add(3, 21, 18, "Korvo", "C6R", 5);
+        CEngineSet *second = loadouts.add(2, 22, 18, "Korvo", "C6R", 5);
+        CEngineSet *third = loadouts.add(1, 23, 24, "Korvo", "D12R", 5);
         CEngineSetTable table;
         table.setDefinition(&loadouts.definition, binders);
         QSignalSpy changed(&table, &CEngineSetTable::engineSetChanged);
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(serialsOf(changed), QList<int>({23, 22}));
         QVERIFY(third->engineCode().isEmpty() && third->engineManufacturer().isEmpty());
         QCOMPARE(itemsOf(table.delayBox(2)), QStringList({"Custom", "Plugged"}));
-        QCOMPARE(loadouts.owned[0]->engineCode(), QString("C6"));
+        QCOMPARE(loadouts.owned[0]->engineCode(), QString("C6R"));
         changed.clear();
         table.unloadAll();
         QCOMPARE(serialsOf(changed), QList<int>({-1}));
@@ -360,7 +360,7 @@ private slots:
     void aCellEditChangesItsOwnRow()
     {
         Loadouts loadouts;
-        CEngineSet *first = loadouts.add(3, 31, 18, "Korvo", "C6", 5);
+        CEngineSet *first = loadouts.add(3, 31, 18, "Korvo", "C6R", 5);
         CEngineSet *second = loadouts.add(2, 32, 18, "Lindel", "T2", 2);
         CEngineSetTable table;
         UIDataMapList binders;
@@ -385,7 +385,7 @@ private slots:
     {
         m_fixture->global->engineDiameterFilter = 2;
         Loadouts loadouts;
-        CEngineSet *first = loadouts.add(3, 41, 18, "Korvo", "C6", 5);
+        CEngineSet *first = loadouts.add(3, 41, 18, "Korvo", "C6R", 5);
         CEngineSet *second = loadouts.add(2, 42, 18, "Lindel", "T2", 2);
         second->setIgnitionDelay(0.5);
         second->setOverhang(3);
@@ -417,8 +417,8 @@ private slots:
     void doubleClickingADelayOpensTheChooser()
     {
         Loadouts loadouts;
-        loadouts.add(3, 51, 18, "Korvo", "C6", 5);
-        CEngineSet *second = loadouts.add(2, 52, 24, "Korvo", "D12", 3);
+        loadouts.add(3, 51, 18, "Korvo", "C6R", 5);
+        CEngineSet *second = loadouts.add(2, 52, 24, "Korvo", "D12R", 3);
         CEngineSetTable table;
         UIDataMapList binders;
         table.setDefinition(&loadouts.definition, binders);
@@ -435,7 +435,7 @@ private slots:
     void theColumnSettingsPersist()
     {
         Loadouts loadouts;
-        loadouts.add(3, 1, 18, "Korvo", "C6", 5);
+        loadouts.add(3, 1, 18, "Korvo", "C6R", 5);
         {
             CEngineSetTable table;
             UIDataMapList binders;

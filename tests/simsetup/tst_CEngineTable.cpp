@@ -103,10 +103,10 @@ private slots:
         QTest::addColumn<double>("mountMm");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("equal") << 24.0 << 0 << QStringList({"D12", "E30", "H40"});
-        QTest::newRow("equal or smaller") << 18.0 << 1 << QStringList({"C6", "A10", "T2"});
-        QTest::newRow("all") << 18.0 << 2 << QStringList({"C6", "D12", "A10", "T2", "E30", "H40"});
-        QTest::newRow("no mount diameter") << 0.0 << 0 << QStringList({"C6", "D12", "A10", "T2", "E30", "H40"});
+        QTest::newRow("equal") << 24.0 << 0 << QStringList({"D12R", "E30N", "H40N"});
+        QTest::newRow("equal or smaller") << 18.0 << 1 << QStringList({"C6R", "A10R", "T2"});
+        QTest::newRow("all") << 18.0 << 2 << QStringList({"C6R", "D12R", "A10R", "T2", "E30N", "H40N"});
+        QTest::newRow("no mount diameter") << 0.0 << 0 << QStringList({"C6R", "D12R", "A10R", "T2", "E30N", "H40N"});
     }
     void theDiameterFilter()
     {
@@ -131,10 +131,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("a maker") << "Lindel" << 0 << "" << QStringList({"E30", "H40", "T2"});
-        QTest::newRow("every maker") << "All" << 0 << "" << QStringList({"A10", "C6", "D12", "E30", "H40", "T2"});
-        QTest::newRow("hybrid") << "All" << 4 << "" << QStringList({"H40"});
-        QTest::newRow("code search") << "All" << 0 << "d" << QStringList({"D12"});
+        QTest::newRow("a maker") << "Lindel" << 0 << "" << QStringList({"E30N", "H40N", "T2"});
+        QTest::newRow("every maker") << "All" << 0 << "" << QStringList({"A10R", "C6R", "D12R", "E30N", "H40N", "T2"});
+        QTest::newRow("hybrid") << "All" << 4 << "" << QStringList({"H40N"});
+        QTest::newRow("code search") << "All" << 0 << "d" << QStringList({"D12R"});
         QTest::newRow("nothing") << "Korvo" << 4 << "" << QStringList();
     }
     void theOtherFilters()
@@ -184,18 +184,18 @@ private slots:
         global.manufacturerAliases.insert("Lindel", "Lindel Aerospace");
         CEngineTable table;
         table.setEngineDatabase(global.engineDatabase());
-        const int row = rowOf(table, "E30");
+        const int row = rowOf(table, "E30N");
         QCOMPARE(table.item(row, CEngineTable::MfgColumn)->text(), QString("Lindel Aerospace"));
         for (const CEngine *engine : global.engineDatabase()->engines()) {
-            if (engine->code() == "E30")
+            if (engine->code() == "E30N")
                 QCOMPARE(engine->manufacturer(), QString("Lindel"));
         }
         QSignalSpy selected(&table, &CEngineTable::engineSelected);
         table.engineClicked(row, CEngineTable::MfgColumn);
         QCOMPARE(selected.count(), 1);
-        QCOMPARE(table.selectedEngine().code(), QString("E30"));
+        QCOMPARE(table.selectedEngine().code(), QString("E30N"));
         QCOMPARE(table.selectedEngine().manufacturer(), QString("Lindel"));
-        QVERIFY(table.selectMotor("Lindel", "E30"));
+        QVERIFY(table.selectMotor("Lindel", "E30N"));
         QCOMPARE(table.currentRow(), row);
     }
 
@@ -204,12 +204,12 @@ private slots:
         m_fixture->global->engineDiameterFilter = 2;
         CEngineTable table;
         table.setEngineDatabase(m_fixture->global->engineDatabase());
-        table.engineClicked(rowOf(table, "C6"), 0);
-        QCOMPARE(table.selectedEngine().code(), QString("C6"));
+        table.engineClicked(rowOf(table, "C6R"), 0);
+        QCOMPARE(table.selectedEngine().code(), QString("C6R"));
         CEngineDatabase other;
         table.setEngineDatabase(&other);
         QSignalSpy selected(&table, &CEngineTable::engineSelected);
-        table.engineClicked(rowOf(table, "D12"), 0);
+        table.engineClicked(rowOf(table, "D12R"), 0);
         QCOMPARE(selected.count(), 0);
         QVERIFY(table.selectedEngine().code().isEmpty());
         QVERIFY(!table.selectMotor("Korvo", "Z99"));

@@ -88,10 +88,10 @@ private slots:
         QTest::addColumn<QStringList>("flown");
         QTest::newRow("24.1 mm mount, exact diameters") << 24.1 << 24.1 << false << "All" << 0 << QStringList();
         QTest::newRow("24.1 mm inside, smaller too") << 24.1 << 24.1 << true << "All" << 0
-                                                     << QStringList{"C6", "D12", "A10", "T2", "E30", "H40"};
-        QTest::newRow("24 mm mount") << 24.0 << 24.1 << false << "All" << 0 << QStringList{"D12", "E30", "H40"};
-        QTest::newRow("one maker") << 24.0 << 24.1 << false << "Lindel" << 0 << QStringList{"E30", "H40"};
-        QTest::newRow("reloadable") << 24.0 << 24.1 << false << "All" << 3 << QStringList{"E30"};
+                                                     << QStringList{"C6R", "D12R", "A10R", "T2", "E30N", "H40N"};
+        QTest::newRow("24 mm mount") << 24.0 << 24.1 << false << "All" << 0 << QStringList{"D12R", "E30N", "H40N"};
+        QTest::newRow("one maker") << 24.0 << 24.1 << false << "Lindel" << 0 << QStringList{"E30N", "H40N"};
+        QTest::newRow("reloadable") << 24.0 << 24.1 << false << "All" << 3 << QStringList{"E30N"};
     }
 
     void candidatesFitTheSustainerMount()
@@ -134,11 +134,11 @@ private slots:
         CBodyTube *mount = design.mounts(1).first();
         mount->setMotorDia(24);
         design.simulation.definition().calculationFlags = 1 | 8;
-        // D12 leaves the guide at 13.4 m/s, E30 at 44 ft/s; H40 has SM0 -0.01.
+        // D12R leaves the guide at 13.4 m/s, E30N at 44 ft/s; H40N has SM0 -0.01.
         const QHash<QString, Results> table{
-            {"D12", {1, 13.4, false, 1, 6.9, 5.8}},
-            {"E30", {1, 13.4112, false, 0, 6.9, 5.8}},
-            {"H40", {1, 30, false, -0.01, 6.9, 5.8}},
+            {"D12R", {1, 13.4, false, 1, 6.9, 5.8}},
+            {"E30N", {1, 13.4112, false, 0, 6.9, 5.8}},
+            {"H40N", {1, 30, false, -0.01, 6.9, 5.8}},
         };
         QList<int> firstFlags;
         QList<int> secondFlags;
@@ -153,12 +153,12 @@ private slots:
         };
         C6DOFPrepController controller(design.host.get());
         search(controller, design, false);
-        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList({"D12", "E30", "H40"}));
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList({"D12R", "E30N", "H40N"}));
         QCOMPARE(firstFlags, QList<int>({3, 3, 3}));
         for (const CSimulation *candidate : design.host->runs[0].simulations)
             QCOMPARE(candidate->definition().engineSetsOfStage(2).first()->ejectionDelay(),
-                     motorOf(*candidate) == "E30" ? 5.0 : -2.0);
-        QCOMPARE(motorsOf(design.host->runs[1].simulations), QStringList{"E30"});
+                     motorOf(*candidate) == "E30N" ? 5.0 : -2.0);
+        QCOMPARE(motorsOf(design.host->runs[1].simulations), QStringList{"E30N"});
         QCOMPARE(secondFlags, QList<int>{1});
         QCOMPARE(secondDelays, QList<double>{5.0});
         QCOMPARE(design.simulation.definition().calculationFlags, 1 | 8);
@@ -196,7 +196,7 @@ private slots:
         };
         C6DOFPrepController controller(design.host.get());
         search(controller, design, false);
-        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList{"C6"});
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList{"C6R"});
         QTEST(!design.host->runs[1].simulations.isEmpty(), "again");
         // Flown with the delay the page shows.
         const CSimulation &candidate = *design.host->runs[0].simulations.first();
@@ -324,7 +324,7 @@ private slots:
             dialog.comboBoxManu->setCurrentText("Lindel");
         });
         const QList<CSimulation *> second = recommended(design.document);
-        QCOMPARE(motorsOf(second), QStringList({"E30", "H40"}));
+        QCOMPARE(motorsOf(second), QStringList({"E30N", "H40N"}));
         QCOMPARE(second, design.host->runs[2].simulations);
         QVERIFY(design.document.simulations().contains(ordinary));
         QCOMPARE(design.document.simulations().size(), 3);

@@ -70,21 +70,21 @@ private slots:
     void aDoubleClickChoosesAnotherMotor()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         bool openedOnC6 = false;
         bool okEnabled = false;
         ModalDriver driver([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
-            openedOnC6 = d->table->currentRow() == rowOf(d->table, "C6");
+            openedOnC6 = d->table->currentRow() == rowOf(d->table, "C6R");
             okEnabled = d->okButton->isEnabled();
-            clickRow(d->table, "A10", true);
+            clickRow(d->table, "A10R", true);
         });
         QSignalSpy updates(&chooser, &engineSelector::updateEngines);
         QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
         QVERIFY(openedOnC6);
         QVERIFY(okEnabled);
-        QCOMPARE(loadout->engineCode(), QString("A10"));
+        QCOMPARE(loadout->engineCode(), QString("A10R"));
         QCOMPARE(loadout->engineManufacturer(), QString("Korvo"));
         QCOMPARE(updates.count(), 1);
         QVERIFY(chooser.copiesEngine() && chooser.copiesDelay() && chooser.copiesAxis2());
@@ -94,7 +94,7 @@ private slots:
     void theSearchFiltersAsTyped()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         int before = 0;
         QStringList codes;
@@ -110,7 +110,7 @@ private slots:
         });
         chooser.chooseEngine(&parent, loadout.get(), false);
         QVERIFY(before > 1);
-        QCOMPARE(codes, QStringList{"A10"});
+        QCOMPARE(codes, QStringList{"A10R"});
     }
 
     // OK only while a motor row is selected, also when an earlier run chose one.
@@ -118,7 +118,7 @@ private slots:
     {
         QWidget parent;
         engineSelector chooser;
-        auto first = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto first = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         ModalDriver firstChoice([&](QDialog &) { QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton); });
         QVERIFY(chooser.chooseEngine(&parent, first.get(), false));
         auto unlisted = fixtureLoadout(8, 18, "Nowhere", "Z1", 5);
@@ -141,7 +141,7 @@ private slots:
     {
         QWidget parent;
         m_fixture->global->engineTypeFilter = 2;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", -1);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", -1);
         loadout->setMountDescription("18.0 mm - Main tube");
         loadout->setIgnitionDelay(0.5);
         engineSelector chooser;
@@ -153,20 +153,20 @@ private slots:
         });
         QVERIFY(!chooser.chooseEngine(&parent, loadout.get(), false));
         QCOMPARE(m_fixture->global->engineTypeFilter, 2);
-        QCOMPARE(loadout->engineCode(), QString("C6"));
+        QCOMPARE(loadout->engineCode(), QString("C6R"));
         QCOMPARE(loadout->ejectionDelay(), -1.0);
         QCOMPARE(loadout->mountDescription(), QString("18.0 mm - Main tube"));
 
         ModalDriver chosen([&](QDialog &) {
             engineSelectionDlg *d = chooser.dialog();
             chooseIndex(d->engselEngineTypeFilterCombo, 0);
-            clickRow(d->table, "D12", false);
+            clickRow(d->table, "D12R", false);
             d->engselIDelayEdit->setText("2");
             emit d->engselIDelayEdit->editingFinished();
             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
         });
         QVERIFY(!chooser.chooseEngine(&parent, loadout.get(), false));
-        QCOMPARE(loadout->engineCode(), QString("C6"));
+        QCOMPARE(loadout->engineCode(), QString("C6R"));
         QCOMPARE(loadout->ignitionDelay(), 0.5);
     }
 
@@ -177,7 +177,7 @@ private slots:
         tube.setMotorDia(24);
         CEngineSet original;
         original.setEngineManufacturer("Lindel");
-        original.setEngineCode("E30");
+        original.setEngineCode("E30N");
         original.setEjectionDelay(7);
         original.setMountDescription("before");
         original.setEngineDiameter(29);
@@ -186,7 +186,7 @@ private slots:
         QString shownMount;
         ModalDriver cancelled([&](QDialog &) {
             shownMount = chooser.dialog()->engselMotorMountEdit->text();
-            clickRow(chooser.dialog()->table, "D12", false);
+            clickRow(chooser.dialog()->table, "D12R", false);
             QTest::mouseClick(chooser.dialog()->cancelButton, Qt::LeftButton);
         });
         QVERIFY(!chooser.selectForMount(&parent, &tube));
@@ -194,10 +194,10 @@ private slots:
         QCOMPARE(shownMount, tube.mountDescription());
 
         ModalDriver chosen([&](QDialog &) {
-            clickRow(chooser.dialog()->table, "D12", true);
+            clickRow(chooser.dialog()->table, "D12R", true);
         });
         QVERIFY(chooser.selectForMount(&parent, &tube));
-        QCOMPARE(tube.engineSet()->engineCode(), QString("D12"));
+        QCOMPARE(tube.engineSet()->engineCode(), QString("D12R"));
         QCOMPARE(tube.engineSet()->engineDiameterIn(), 24.0);
     }
 
@@ -205,7 +205,7 @@ private slots:
     void aCustomDelay()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         QString shown;
         QStringList items;
@@ -231,7 +231,7 @@ private slots:
     void aCancelledCustomDelayChangesNothing()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         QString shown;
         ModalDriver driver([&](QDialog &) {
@@ -254,7 +254,7 @@ private slots:
     void aCustomDelayStaysListedForTheSameMotorOnly()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         QStringList sameMotor;
         QStringList otherMotor;
@@ -266,9 +266,9 @@ private slots:
                 QTest::mouseClick(chooser.delayDialog()->useCustomDelay, Qt::LeftButton);
             });
             chooseIndex(delays, 1);
-            clickRow(chooser.dialog()->table, "C6", false);
+            clickRow(chooser.dialog()->table, "C6R", false);
             sameMotor = itemsOf(delays);
-            clickRow(chooser.dialog()->table, "A10", false);
+            clickRow(chooser.dialog()->table, "A10R", false);
             otherMotor = itemsOf(delays);
             otherShown = delays->currentText();
             QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(sameMotor, QStringList({"Plugged", "Custom", "3", "5", "7", "4.5"}));
         QCOMPARE(otherMotor, QStringList({"Plugged", "Custom", "0", "3"}));
         QCOMPARE(otherShown, QString("4.5"));
-        QCOMPARE(loadout->engineCode(), QString("A10"));
+        QCOMPARE(loadout->engineCode(), QString("A10R"));
         QCOMPARE(loadout->ejectionDelay(), 4.5);
     }
 
@@ -289,12 +289,12 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("accepted");
-        QTest::newRow("a listed delay") << "C6" << 5.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "5" << 5.0;
-        QTest::newRow("another delay") << "C6" << 6.0 << QStringList({"Plugged", "Custom", "3", "5", "7", "6"}) << "6"
+        QTest::newRow("a listed delay") << "C6R" << 5.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "5" << 5.0;
+        QTest::newRow("another delay") << "C6R" << 6.0 << QStringList({"Plugged", "Custom", "3", "5", "7", "6"}) << "6"
                                        << 6.0;
-        QTest::newRow("plugged") << "C6" << -2.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "Plugged"
+        QTest::newRow("plugged") << "C6R" << -2.0 << QStringList({"Plugged", "Custom", "3", "5", "7"}) << "Plugged"
                                  << -2.0;
-        QTest::newRow("not set becomes plugged") << "C6" << -1.0 << QStringList({"Plugged", "Custom", "3", "5", "7"})
+        QTest::newRow("not set becomes plugged") << "C6R" << -1.0 << QStringList({"Plugged", "Custom", "3", "5", "7"})
                                                  << "Plugged" << -2.0;
         QTest::newRow("1000 s is never listed") << "T2" << 2.0 << QStringList({"Plugged", "Custom", "2"}) << "2" << 2.0;
     }
@@ -336,7 +336,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, delay);
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         ModalDriver driver([&](QDialog &) {
             QLineEdit *edit = chooser.dialog()->engselDelayCombo->lineEdit();
@@ -361,7 +361,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, seconds);
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         loadout->setIgnitionDelay(0.25);
         engineSelector chooser;
         ModalDriver driver([&](QDialog &) {
@@ -376,7 +376,7 @@ private slots:
     void aMultipleRunAsksWhatToCopy()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         QList<bool> checked;
         ModalDriver driver([&](QDialog &) {
@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(global.engineTypeFilter, 0);
         QCOMPARE(global.engineMfgFilterExact, false);
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         engineSelector chooser;
         QRect geometry;
         ModalDriver closing([&](QDialog &) {
@@ -450,7 +450,7 @@ private slots:
     void screenshots()
     {
         QWidget parent;
-        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6", 5);
+        auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         loadout->setMountDescription("18.0 mm - Sustainer mount");
         engineSelector chooser;
         ModalDriver driver([&](QDialog &modal) {

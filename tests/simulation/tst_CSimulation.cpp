@@ -31,7 +31,7 @@ QString textOf(const CSimulation &simulation, const char *name, bool *given = nu
 CEngineSet *loadout(const Delays &delays, int32_t motorType = CEngine_type::SingleUse)
 {
     auto *engineSet = new CEngineSet;
-    engineSet->setEngineCode(QStringLiteral("F20"));
+    engineSet->setEngineCode(QStringLiteral("F20N"));
     engineSet->setEngineManufacturer(QStringLiteral("Acme"));
     engineSet->engine().setDelays(delays);
     engineSet->engine().setTypeValue(motorType);

@@ -98,9 +98,9 @@ void fillFlown(CSimulation &simulation)
     simulation.booster1Staging().setElementTextByName("TestValueTime", "0.5,0,0");
     simulation.booster2Staging().setElementTextByName("TestType", "1,28,28");
     simulation.setSimulationEvents({recoveryEvent(31, 880.5), recoveryEvent(12, 152.4)});
-    simulation.setStage1Engines({loadout("F20", 40, 0)});
-    simulation.setStage2Engines({loadout("E9", 41, 0), loadout("E9", 42, 0)});
-    simulation.setStage3Engines({loadout("C6", 43, 5)});
+    simulation.setStage1Engines({loadout("F20N", 40, 0)});
+    simulation.setStage2Engines({loadout("E9N", 41, 0), loadout("E9N", 42, 0)});
+    simulation.setStage3Engines({loadout("C6R", 43, 5)});
     simulation.setDropItems({droppedItem(3, 77, 4.5, 4.512), droppedItem(0, 0, 2.5, 0)});
 }
 
@@ -279,16 +279,16 @@ private slots:
     void groupsInAnotherOrderFillTheirOwnLists()
     {
         CSimulation read;
-        QCOMPARE(readSimulation("<SimulationResults><Stage3Engines><EngineSet><EngineCode>C6</EngineCode>"
+        QCOMPARE(readSimulation("<SimulationResults><Stage3Engines><EngineSet><EngineCode>C6R</EngineCode>"
                                 "</EngineSet></Stage3Engines><DropItems/><Stage1Engines><EngineSet>"
-                                "<EngineCode>F20</EngineCode></EngineSet><EngineSet><EngineCode>F21</EngineCode>"
+                                "<EngineCode>F20N</EngineCode></EngineSet><EngineSet><EngineCode>F21N</EngineCode>"
                                 "</EngineSet></Stage1Engines></SimulationResults>",
                                 read),
                  QzanResult::Ok);
         QCOMPARE(read.stage3Engines().size(), 1);
-        QCOMPARE(read.stage3Engines()[0]->engineCode(), QStringLiteral("C6"));
+        QCOMPARE(read.stage3Engines()[0]->engineCode(), QStringLiteral("C6R"));
         QCOMPARE(read.stage1Engines().size(), 2);
-        QCOMPARE(read.stage1Engines()[1]->engineCode(), QStringLiteral("F21"));
+        QCOMPARE(read.stage1Engines()[1]->engineCode(), QStringLiteral("F21N"));
         QVERIFY(read.stage2Engines().isEmpty());
     }
 

@@ -34,7 +34,7 @@ const QByteArray kOlderDesign = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "      <SimulationEvents/>\n"
                                 "      <Stage3Engines>\n"
                                 "        <EngineSet>\n"
-                                "          <EngineCode>D12</EngineCode>\n"
+                                "          <EngineCode>D12R</EngineCode>\n"
                                 "          <EjectionDelay>5.</EjectionDelay>\n"
                                 "        </EngineSet>\n"
                                 "      </Stage3Engines>\n"
@@ -87,7 +87,7 @@ CSimulation *flownSimulation(const QString &name, double apogeeM)
     simulation->setSimulationEvents({event});
     for (int stage = 0; stage < 3; ++stage) {
         auto *loadout = new CEngineSet;
-        loadout->setEngineCode(QStringLiteral("C6"));
+        loadout->setEngineCode(QStringLiteral("C6R"));
         loadout->setEngineManufacturer(QStringLiteral("Acme"));
         loadout->setMountSerialNo(20 + stage);
         simulation->stageEngineSets(stage).append(loadout);

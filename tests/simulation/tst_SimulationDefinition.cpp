@@ -85,8 +85,8 @@ struct DefinitionWithLoadouts
 {
     DefinitionWithLoadouts()
     {
-        definition.stage3Engines = {loadout("C6", 5)};
-        definition.stage2Engines = {loadout("D12", 7)};
+        definition.stage3Engines = {loadout("C6R", 5)};
+        definition.stage2Engines = {loadout("D12R", 7)};
     }
     ~DefinitionWithLoadouts()
     {
@@ -324,27 +324,27 @@ private slots:
         TwoMountRocket design;
         DefinitionWithLoadouts loaded;
         QVERIFY(loaded.definition.loadEnginesIntoRocket(design.rocket, 7));
-        QCOMPARE(design.boosterMount->engineSet()->engineCode(), QStringLiteral("D12"));
+        QCOMPARE(design.boosterMount->engineSet()->engineCode(), QStringLiteral("D12R"));
         QVERIFY(!design.sustainerMount->hasMotor());
     }
 
     void loadingAnUnknownMountLoadsNothingAndUnloadsNothing()
     {
         TwoMountRocket design;
-        design.rocket.applyEngineSet(*std::unique_ptr<CEngineSet>(loadout("B4", 5)));
+        design.rocket.applyEngineSet(*std::unique_ptr<CEngineSet>(loadout("B4R", 5)));
         DefinitionWithLoadouts loaded;
         QVERIFY(!loaded.definition.loadEnginesIntoRocket(design.rocket, 99));
-        QCOMPARE(design.sustainerMount->engineSet()->engineCode(), QStringLiteral("B4"));
+        QCOMPARE(design.sustainerMount->engineSet()->engineCode(), QStringLiteral("B4R"));
     }
 
     void loadingEveryMountUnloadsFirst()
     {
         TwoMountRocket design;
-        design.rocket.applyEngineSet(*std::unique_ptr<CEngineSet>(loadout("B4", 7)));
+        design.rocket.applyEngineSet(*std::unique_ptr<CEngineSet>(loadout("B4R", 7)));
         DefinitionWithLoadouts loaded;
         delete loaded.definition.stage2Engines.takeFirst();
         QVERIFY(loaded.definition.loadEnginesIntoRocket(design.rocket, -1));
-        QCOMPARE(design.sustainerMount->engineSet()->engineCode(), QStringLiteral("C6"));
+        QCOMPARE(design.sustainerMount->engineSet()->engineCode(), QStringLiteral("C6R"));
         QVERIFY(!design.boosterMount->hasMotor());
     }
 

@@ -278,7 +278,7 @@ private slots:
     void savingAReadOnlyFormatIsRefused()
     {
         const QString folder = freshDir("edx");
-        const QByteArray bytes = edxLine(1, "Engine code", "C6") + edxLine(3, "Manufacturer", "Maker X")
+        const QByteArray bytes = edxLine(1, "Engine code", "TW-C6R") + edxLine(3, "Manufacturer", "Tallowmere")
                                  + edxLine(7, "Diameter", "0.708661") + edxLine(8, "Length", "2.75")
                                  + edxLine(9, "Mass units", "g") + edxLine(11, "Propellant", "10.8")
                                  + edxLine(12, "Initial mass", "24.1") + edxLine(20, "Data point", "0.15 12.5")
@@ -289,7 +289,7 @@ private slots:
         Editor editor;
         QVERIFY(editor->openFile(path));
         QCOMPARE(editor->database()->engineCount(), 1);
-        editor->workingEngine()->setCode(QStringLiteral("C6-X"));
+        editor->workingEngine()->setCode(QStringLiteral("TW-C6R-X"));
         editor->storeEngineEdits();
         editor->FileSave();
         QCOMPARE(readFile(path), bytes);

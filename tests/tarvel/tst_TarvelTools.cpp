@@ -90,7 +90,7 @@ class TestTarvelTools : public QObject
 private slots:
     void theSortDialogShowsTheFilesSettings()
     {
-        Fixture f({"C6-5", "1/2A3-4T"});
+        Fixture f({"C6R-5", "1/2A3R-4"});
         QStringList keys;
         ModalDriver driver([&keys](QDialog &dialog) {
             auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
@@ -107,20 +107,20 @@ private slots:
         QCOMPARE(keys.size(), 15);
         QCOMPARE(keys.at(2), QStringLiteral("Engine code"));
         QCOMPARE(keys.at(13), QStringLiteral("Specific impules"));
-        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"C6-5", "1/2A3-4T"}));
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"C6R-5", "1/2A3R-4"}));
     }
 
     void sortingByCodeOrdersTheTable()
     {
-        Fixture f({"C6-5", "1/2A3-4T", "B4-4", "1/4A3-3T"});
+        Fixture f({"C6R-5", "1/2A3R-4", "B4R-4", "1/4A3R-3"});
         ModalDriver driver([](QDialog &dialog) {
             auto *sort = qobject_cast<CEngineDatabaseSortDlg *>(&dialog);
             sort->primarySortKeyCombo->setCurrentIndex(2);
             sort->okButton->click();
         });
         f.editor.window->editSortAction->trigger();
-        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"1/4A3-3T", "1/2A3-4T", "B4-4", "C6-5"}));
-        QCOMPARE(f.editor->workingEngine()->code(), QStringLiteral("1/4A3-3T"));
+        QCOMPARE(tableCodes(*f.editor.window), (QStringList{"1/4A3R-3", "1/2A3R-4", "B4R-4", "C6R-5"}));
+        QCOMPARE(f.editor->workingEngine()->code(), QStringLiteral("1/4A3R-3"));
         QCOMPARE(f.editor.window->m_EngineTable->currentRow(), 0);
         QVERIFY(f.editor->isFileChanged());
     }
@@ -206,8 +206,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("vendors");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nX\tMaker X\n\t\n")
-                                                   << QStringList{"Maker X", "   [X] Maker X"};
+        QTest::newRow("a blank line among makers") << QByteArray("Code\tNames\n\nQFA\tQuillfeather\n\t\n")
+                                                   << QStringList{"Quillfeather", "   [QFA] Quillfeather"};
         QTest::newRow("only blank lines") << QByteArray("Code\tNames\n\n\t\n") << QStringList{};
     }
     void renamingOffersNoEmptyName()
@@ -229,13 +229,13 @@ private slots:
         f.editor.window->editReplaceManufacturerAction->trigger();
         QFile::remove(vendorFile);
         QCOMPARE(items, offered);
-        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Maker X";
+        const QString expectedMaker = offered.isEmpty() ? "Orvex Test" : "Quillfeather";
         for (const CEngine *motor : f.editor->database()->engines())
             QCOMPARE(motor->manufacturer(), expectedMaker);
         QCOMPARE(f.editor->workingEngine()->manufacturer(), expectedMaker);
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{offered.isEmpty() ? "No manufacturer name was chosen, so no engine was renamed."
-                                               : "Changed 3 manufacturer names\nto \"Maker X\""});
+                                               : "Changed 3 manufacturer names\nto \"Quillfeather\""});
     }
 
     void renamingCountsTheNamesChanged()
@@ -272,13 +272,13 @@ private slots:
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("maker and code") << "" << "" << true << "_" << 0 << "Ambrix" << "C6" << "Ambrix_C6.eng";
-        QTest::newRow("prefix, no maker") << "X" << "-" << false << "_" << 1 << "Ambrix" << "C6" << "X-C6.oxe";
-        QTest::newRow("a first delimiter without prefix") << "" << "_" << true << "_" << 1 << "Ambrix" << "C6"
-                                                          << "_Ambrix_C6.oxe";
-        QTest::newRow("a slash in the code") << "" << "" << false << "" << 1 << "M" << "1/2A3" << "1-2A3.oxe";
-        QTest::newRow("a slash in the maker") << "" << "" << true << "_" << 0 << "Emberhollow/Quillfeather" << "G80"
-                                              << "Emberhollow-Quillfeather_G80.eng";
+        QTest::newRow("maker and code") << "" << "" << true << "_" << 0 << "Ambrix" << "TW-C6R" << "Ambrix_TW-C6R.eng";
+        QTest::newRow("prefix, no maker") << "X" << "-" << false << "_" << 1 << "Ambrix" << "TW-C6R" << "X-TW-C6R.oxe";
+        QTest::newRow("a first delimiter without prefix") << "" << "_" << true << "_" << 1 << "Ambrix" << "TW-C6R"
+                                                          << "_Ambrix_TW-C6R.oxe";
+        QTest::newRow("a slash in the code") << "" << "" << false << "" << 1 << "M" << "TW-1/2A3R" << "TW-1-2A3R.oxe";
+        QTest::newRow("a slash in the maker") << "" << "" << true << "_" << 0 << "Emberhollow/Quillfeather" << "EH-G80N"
+                                              << "Emberhollow-Quillfeather_EH-G80N.eng";
         QTest::newRow("no code") << "P" << "" << true << "" << 0 << "M" << "" << "PM.eng";
     }
 

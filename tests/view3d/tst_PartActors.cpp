@@ -358,7 +358,7 @@ private slots:
         QTest::newRow("motor from Station + the motor offset") << PlacementRow([](Scene &s) {
             CBodyTube *mount = tube(19, 18.2, 80, 10);
             mount->setIsMotorMount(true);
-            mount->engineSet()->setEngineCode("C6");
+            mount->engineSet()->setEngineCode("C6R");
             mount->engineSet()->engine().setDiameter(18);
             mount->engineSet()->engine().setLength(70);
             noseAndTube(s, {mount});
@@ -436,7 +436,7 @@ private slots:
         scene.options.extrusionFilterResolution = 40;
         CBodyTube *mount = tube(25, 24.1, 100);
         mount->setIsMotorMount(true);
-        mount->engineSet()->setEngineCode("D12");
+        mount->engineSet()->setEngineCode("D12R");
         mount->engineSet()->engine().setDiameter(24);
         mount->engineSet()->engine().setLength(70);
         scene.rocket.stage3Parts() << mount;
@@ -624,7 +624,7 @@ private slots:
         CBodyTube *mount = tube(25, 24.1, 100);
         mount->setIsMotorMount(true);
         mount->setSpecular(0.4);
-        mount->engineSet()->setEngineCode("D12");
+        mount->engineSet()->setEngineCode("D12R");
         mount->engineSet()->engine().setDiameter(24);
         mount->engineSet()->engine().setLength(70);
         scene.rocket.stage3Parts() << mount;

@@ -138,7 +138,7 @@ private slots:
         emptyMount->setIsMotorMount(true);
         design.upper->attachedParts() << mount << emptyMount;
         settle(design.rocket);
-        mount->engineSet()->setEngineCode("C6");
+        mount->engineSet()->setEngineCode("C6R");
         RktConsRender scene;
         scene.setRocket(&design.rocket);
         scene.regenerateScene(false);

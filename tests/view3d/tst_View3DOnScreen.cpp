@@ -149,7 +149,7 @@ private slots:
         ring->setXb(200);
         CBodyTube *mount = tube(25, 24.1, 120, 150);
         mount->setIsMotorMount(true);
-        mount->engineSet()->setEngineCode("E20");
+        mount->engineSet()->setEngineCode("E20N");
         mount->engineSet()->engine().setDiameter(24);
         mount->engineSet()->engine().setLength(95);
         lower->attachedParts() << lug << ring << mount;
