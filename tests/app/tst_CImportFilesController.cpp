@@ -1,13 +1,20 @@
 #include "UpdateFixture.h"
 #include "app/CImportEnginesController.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
+#include "motors/CEngineDatabase.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegExp>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
@@ -21,6 +28,32 @@ const QByteArray kRaspMotor = "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n0.1 100\
 const QByteArray kXmlMotor = "<engine-database>\n  <engine-list>\n    <engine mfg=\"KST\" code=\"K20\" dia=\"29\" "
                              "len=\"124\">\n      <data>\n        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n"
                              "      </data>\n    </engine>\n  </engine-list>\n</engine-database>\n";
+
+// One line of an ALT4 file: tag in columns 0-1, label in 4-17, value from 19.
+QByteArray alt4Line(int tag, const char *label, const QByteArray &value)
+{
+    return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QLatin1String(label), -14).toLatin1() + value + "\r\n";
+}
+
+QByteArray alt4Motor()
+{
+    return alt4Line(1, "Engine code", "K30") + alt4Line(3, "Manufacturer", "KST") + alt4Line(7, "Diameter", "1.14")
+        + alt4Line(8, "Length", "4.9") + alt4Line(9, "Mass units", "g") + alt4Line(11, "Propellant", "20")
+        + alt4Line(12, "Initial mass", "40") + alt4Line(20, "Data point", "0.5 30") + alt4Line(20, "Data point", "1.0 0");
+}
+
+// Whether a pattern of the file dialog's filter, such as "Engines (*.eng *.ENG)", takes the name as
+// a file dialog that tells letter cases apart does.
+bool filterTakes(const QString &filter, const QString &name)
+{
+    const int open = filter.indexOf('(');
+    const QStringList patterns = filter.mid(open + 1, filter.indexOf(')') - open - 1).split(' ', Qt::SkipEmptyParts);
+    for (const QString &pattern : patterns) {
+        if (QRegExp(pattern, Qt::CaseSensitive, QRegExp::Wildcard).exactMatch(name))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -57,12 +90,68 @@ private slots:
         QCOMPARE(controller.kind(), int(CImportFilesController::EngineFiles));
         QCOMPARE(controller.title(), QString("Orvex - Import engine files"));
         QCOMPARE(controller.heading(), QString("Engine file import"));
-        QCOMPARE(controller.fileFilter(), QString("Engines (*.eng *.oxe)"));
+        QCOMPARE(controller.fileFilter(), QString("Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)"));
         QCOMPARE(controller.sourceFolder(), QString("./DataImport"));
         QCOMPARE(controller.destinationFolder(), QString("./Data"));
         CImportFilesController plain;
         QCOMPARE(plain.kind(), int(CImportFilesController::Plain));
         QVERIFY(plain.title().isEmpty() && plain.fileFilter().isEmpty() && plain.destinationFolder().isEmpty());
+    }
+
+    // The file dialog offers a file of every format the motor collection reads, in the two letter
+    // cases the formats are mostly written in.
+    void theFilterOffersEveryFormatThatIsRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("RASP") << "k10.eng" << kRaspMotor;
+        QTest::newRow("RASP, upper case") << "K10.ENG" << kRaspMotor;
+        QTest::newRow("XML") << "k20.oxe" << kXmlMotor;
+        QTest::newRow("XML, upper case") << "K20.OXE" << kXmlMotor;
+        QTest::newRow("ALT4") << "k30.edx" << alt4Motor();
+        QTest::newRow("ALT4, upper case") << "K30.EDX" << alt4Motor();
+    }
+
+    void theFilterOffersEveryFormatThatIsRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        writeFile(m_source + "/" + name, bytes);
+        CEngineDatabase motors;
+        motors.setFileName(m_source + "/" + name);
+        QVERIFY2(motors.load(false), qPrintable(motors.lastError()));
+        QCOMPARE(motors.engineCount(), 1);
+        QVERIFY2(filterTakes(CImportEnginesController().fileFilter(), name), qPrintable(name));
+    }
+
+    // The program's own file dialog lists the motor files of every format in the import folder, and
+    // no other file.
+    void theFileDialogListsEveryFormat()
+    {
+        const QString source = m_global->userDataFolder + "DataImport";
+        writeFile(source + "/k10.eng", kRaspMotor);
+        writeFile(source + "/k20.OXE", kXmlMotor);
+        writeFile(source + "/k30.edx", alt4Motor());
+        writeFile(source + "/notes.txt", "no motor");
+        QStringList listed;
+        ModalDriver fileDialog = ModalDriver::on<QFileDialog>([&](QFileDialog &files) {
+            auto *model = files.findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            const QModelIndex folder = model->index(source);
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            QVERIFY(model->rowCount(folder) > 0 || loaded.wait());
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                listed << model->index(row, 0, folder).data().toString();
+            QVERIFY(orvextest::saveScreenshot(files.grab().toImage(), QStringLiteral("engine-import-dialog.png")));
+            files.reject();
+        });
+        ModalDriver summary([](QDialog &box) { box.reject(); });
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        CImportEnginesController().importFiles(nullptr);
+        QzanPromptService::install(previous);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"k10.eng", "k20.OXE", "k30.edx"}));
     }
 
     void twoFilesAreCopiedAndListed()
@@ -79,7 +168,7 @@ private slots:
         QCOMPARE(ask.parent, &window);
         QCOMPARE(ask.title, QString("Orvex - Import engine files"));
         QCOMPARE(ask.text, m_global->userDataFolder + "DataImport");
-        QCOMPARE(ask.initial.toString(), QString("Engines (*.eng *.oxe)"));
+        QCOMPARE(ask.initial.toString(), QString("Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)"));
 
         const QString expected = "<h1>Engine file import</h1><p>From: <b>" + m_source + "</b><br>To: <b>" + m_data
             + "</b><br>Files:<br><b>a.eng</b><br><b>b.oxe</b><br><p>Total copied: 2</p></p>";
