@@ -25,6 +25,17 @@ QString extensionOf(const MotorFileFormat &format)
     return QLatin1String(format.extension);
 }
 
+// Each writable format's word with its extension in brackets, after the prefix: "RASP (*.eng)".
+QStringList writableFormats(const QString &prefix)
+{
+    QStringList formats;
+    for (const MotorFileFormat &format : kFormats) {
+        if (format.writable)
+            formats << QStringLiteral("%1 (%2%3)").arg(QLatin1String(format.formatWord), prefix, extensionOf(format));
+    }
+    return formats;
+}
+
 } // namespace
 
 namespace MotorFileFormats {
@@ -85,22 +96,12 @@ QString openFilter()
 
 QString saveFilters()
 {
-    QStringList filters;
-    for (const MotorFileFormat &format : kFormats) {
-        if (format.writable)
-            filters << QStringLiteral("%1 (*%2)").arg(QLatin1String(format.formatWord), extensionOf(format));
-    }
-    return filters.join(QLatin1String(";;"));
+    return writableFormats(QStringLiteral("*")).join(QLatin1String(";;"));
 }
 
 QString writableFormatsText()
 {
-    QStringList formats;
-    for (const MotorFileFormat &format : kFormats) {
-        if (format.writable)
-            formats << QStringLiteral("%1 (%2)").arg(QLatin1String(format.formatWord), extensionOf(format));
-    }
-    return formats.join(tr(" or "));
+    return writableFormats(QString()).join(tr(" or "));
 }
 
 QString noFormatReason(const QString &fileName)

@@ -1,5 +1,6 @@
 #include "tarvel/TarvelStartup.h"
 
+#include "foundation/ProgramFolders.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelController.h"
 #include "tarvel/TarvelVersion.h"
@@ -10,8 +11,7 @@
 MainScreen *startTarvel(TarvelController &controller, QApplication &application, const QStringList &arguments)
 {
     const TarvelVersion version;
-    QCoreApplication::setOrganizationName(TarvelVersion::organizationName());
-    QCoreApplication::setApplicationName(version.applicationName());
+    ProgramFolders::useProgramNames(version.versionText);
     controller.loadSettings();
 
     auto *window = new MainScreen;

@@ -2,6 +2,7 @@
 #include "app/CImportEnginesController.h"
 #include "appstate/COrvexGlobal.h"
 #include "common/ModalDriver.h"
+#include "common/MotorFileSamples.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -23,24 +24,6 @@ using updatefixture::readFile;
 using updatefixture::writeFile;
 
 namespace {
-
-const QByteArray kRaspMotor = "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n0.1 100\n0.5 80\n1.0 0\n";
-const QByteArray kXmlMotor = "<engine-database>\n  <engine-list>\n    <engine mfg=\"KST\" code=\"K20\" dia=\"29\" "
-                             "len=\"124\">\n      <data>\n        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n"
-                             "      </data>\n    </engine>\n  </engine-list>\n</engine-database>\n";
-
-// One line of an ALT4 file: tag in columns 0-1, label in 4-17, value from 19.
-QByteArray alt4Line(int tag, const char *label, const QByteArray &value)
-{
-    return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QLatin1String(label), -14).toLatin1() + value + "\r\n";
-}
-
-QByteArray alt4Motor()
-{
-    return alt4Line(1, "Engine code", "K30") + alt4Line(3, "Manufacturer", "KST") + alt4Line(7, "Diameter", "1.14")
-        + alt4Line(8, "Length", "4.9") + alt4Line(9, "Mass units", "g") + alt4Line(11, "Propellant", "20")
-        + alt4Line(12, "Initial mass", "40") + alt4Line(20, "Data point", "0.5 30") + alt4Line(20, "Data point", "1.0 0");
-}
 
 // Whether a pattern of the file dialog's filter, such as "Engines (*.eng *.ENG)", takes the name as
 // a file dialog that tells letter cases apart does.
@@ -75,8 +58,8 @@ private slots:
         m_source = m_dir->path() + "/downloads";
         m_data = m_global->userDataFolder + "Data";
         QDir().mkpath(m_data);
-        writeFile(m_source + "/a.eng", kRaspMotor);
-        writeFile(m_source + "/b.oxe", kXmlMotor);
+        writeFile(m_source + "/a.eng", motorsamples::kRasp);
+        writeFile(m_source + "/b.oxe", motorsamples::kXml);
     }
     void cleanup()
     {
@@ -104,12 +87,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("RASP") << "k10.eng" << kRaspMotor;
-        QTest::newRow("RASP, upper case") << "K10.ENG" << kRaspMotor;
-        QTest::newRow("XML") << "k20.oxe" << kXmlMotor;
-        QTest::newRow("XML, upper case") << "K20.OXE" << kXmlMotor;
-        QTest::newRow("ALT4") << "k30.edx" << alt4Motor();
-        QTest::newRow("ALT4, upper case") << "K30.EDX" << alt4Motor();
+        QTest::newRow("RASP") << "k10.eng" << motorsamples::kRasp;
+        QTest::newRow("RASP, upper case") << "K10.ENG" << motorsamples::kRasp;
+        QTest::newRow("XML") << "k20.oxe" << motorsamples::kXml;
+        QTest::newRow("XML, upper case") << "K20.OXE" << motorsamples::kXml;
+        QTest::newRow("ALT4") << "k30.edx" << motorsamples::alt4();
+        QTest::newRow("ALT4, upper case") << "K30.EDX" << motorsamples::alt4();
     }
 
     void theFilterOffersEveryFormatThatIsRead()
@@ -129,9 +112,9 @@ private slots:
     void theFileDialogListsEveryFormat()
     {
         const QString source = m_global->userDataFolder + "DataImport";
-        writeFile(source + "/k10.eng", kRaspMotor);
-        writeFile(source + "/k20.OXE", kXmlMotor);
-        writeFile(source + "/k30.edx", alt4Motor());
+        writeFile(source + "/k10.eng", motorsamples::kRasp);
+        writeFile(source + "/k20.OXE", motorsamples::kXml);
+        writeFile(source + "/k30.edx", motorsamples::alt4());
         writeFile(source + "/notes.txt", "no motor");
         QStringList listed;
         ModalDriver fileDialog = ModalDriver::on<QFileDialog>([&](QFileDialog &files) {
@@ -179,7 +162,7 @@ private slots:
         QCOMPARE(summary.title, QString("Orvex - Import engine files"));
         QCOMPARE(summary.text, expected);
         QCOMPARE(readFile(m_data + "/a.eng"), readFile(m_source + "/a.eng"));
-        QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
+        QCOMPARE(readFile(m_data + "/b.oxe"), motorsamples::kXml);
     }
 
     // Folder and file names are shown as written, markup and all: the summary is rich text.
@@ -187,7 +170,7 @@ private slots:
     {
         const QString folder = m_dir->path() + "/<u>downloads&amp;";
         const QString name = "<i>K10&amp;<img src=\"k.png\">.eng";
-        writeFile(folder + "/" + name, kRaspMotor);
+        writeFile(folder + "/" + name, motorsamples::kRasp);
         ScriptedPrompts prompts;
         prompts.answer(QStringList{folder + "/" + name});
         CImportEnginesController controller;
@@ -196,7 +179,7 @@ private slots:
         shown.setHtml(controller.report());
         QCOMPARE(shown.toPlainText(), "Engine file import\nFrom: " + folder + "\nTo: " + m_data + "\nFiles:\n" + name
                                           + "\n\nTotal copied: 1");
-        QCOMPARE(readFile(m_data + "/" + name), kRaspMotor);
+        QCOMPARE(readFile(m_data + "/" + name), motorsamples::kRasp);
     }
 
     // A motor file of the user's own that has the name of an imported one stays byte for byte: the
@@ -221,7 +204,7 @@ private slots:
         QFETCH(bool, sameBytes);
         QFETCH(QString, keptAs);
         const auto usersBytes = [&](const QString &name) {
-            return sameBytes ? kRaspMotor : QByteArray("; the user's own motor file " + name.toUtf8() + "\n");
+            return sameBytes ? motorsamples::kRasp : QByteArray("; the user's own motor file " + name.toUtf8() + "\n");
         };
         const QString outside = m_dir->path() + "/elsewhere/a.eng";
         for (const QString &name : usersFiles) {
@@ -249,7 +232,7 @@ private slots:
             listed = "<b>No engine files imported.</b><br><br><p>Already in the destination folder:<br><b>a.eng</b>"
                      "<br></p>";
         } else {
-            QCOMPARE(readFile(m_data + "/" + keptAs), kRaspMotor);
+            QCOMPARE(readFile(m_data + "/" + keptAs), motorsamples::kRasp);
             expectedFiles << keptAs;
             listed = "Files:<br><b>a.eng</b> as <b>" + keptAs
                 + "</b>: a file of that name is there already and stays as it was.<br><p>Total copied: 1</p>";
@@ -337,7 +320,7 @@ private slots:
         QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
         for (const char *name : {"empty.eng", "comments.eng", "broken.oxe"})
             QVERIFY2(!QFileInfo::exists(m_data + "/" + name), name);
-        QCOMPARE(readFile(m_data + "/a.eng"), kRaspMotor);
+        QCOMPARE(readFile(m_data + "/a.eng"), motorsamples::kRasp);
     }
 };
 

@@ -1,27 +1,9 @@
 #include "DatabaseTestSupport.h"
+#include "common/MotorFileSamples.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/MotorFileFormats.h"
 
 #include <QTest>
-
-namespace {
-
-const QByteArray kRaspMotor = "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n0.1 100\n0.5 80\n1.0 0\n";
-const QByteArray kXmlMotor = "<engine-database>\n  <engine-list>\n    <engine mfg=\"KST\" code=\"K20\" dia=\"29\" "
-                             "len=\"124\">\n      <data>\n        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n"
-                             "      </data>\n    </engine>\n  </engine-list>\n</engine-database>\n";
-
-// One line of an ALT4 file: tag in columns 0-1, label in 4-17, value from 19.
-QByteArray alt4Line(int tag, const char *label, const QByteArray &value)
-{
-    return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QLatin1String(label), -14).toLatin1() + value + "\r\n";
-}
-
-const QByteArray kAlt4Motor = alt4Line(1, "Engine code", "K30") + alt4Line(3, "Manufacturer", "KST")
-    + alt4Line(7, "Diameter", "1.14") + alt4Line(8, "Length", "4.9") + alt4Line(11, "Propellant", "20")
-    + alt4Line(12, "Initial mass", "40") + alt4Line(20, "Data point", "0.5 30") + alt4Line(20, "Data point", "1.0 0");
-
-} // namespace
 
 // The one table of motor file formats: each extension, in any letter case, reaches its reader, and
 // only the formats written are written.
@@ -36,12 +18,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("written");
-        QTest::newRow("RASP") << ".eng" << kRaspMotor << "K10" << true;
-        QTest::newRow("RASP, mixed case") << ".Eng" << kRaspMotor << "K10" << true;
-        QTest::newRow("XML") << ".oxe" << kXmlMotor << "K20" << true;
-        QTest::newRow("XML, upper case") << ".OXE" << kXmlMotor << "K20" << true;
-        QTest::newRow("ALT4") << ".edx" << kAlt4Motor << "K30" << false;
-        QTest::newRow("ALT4, mixed case") << ".eDx" << kAlt4Motor << "K30" << false;
+        QTest::newRow("RASP") << ".eng" << motorsamples::kRasp << "K10" << true;
+        QTest::newRow("RASP, mixed case") << ".Eng" << motorsamples::kRasp << "K10" << true;
+        QTest::newRow("XML") << ".oxe" << motorsamples::kXml << "K20" << true;
+        QTest::newRow("XML, upper case") << ".OXE" << motorsamples::kXml << "K20" << true;
+        QTest::newRow("ALT4") << ".edx" << motorsamples::alt4() << "K30" << false;
+        QTest::newRow("ALT4, mixed case") << ".eDx" << motorsamples::alt4() << "K30" << false;
     }
 
     void eachExtensionReachesItsReader()
@@ -78,11 +60,11 @@ private slots:
     void theFolderTakesWhatTheDialogsOffer()
     {
         const QString folder = dbtest::freshDir("offered");
-        dbtest::writeBytes(folder + "/a.ENG", kRaspMotor);
-        dbtest::writeBytes(folder + "/b.oxe", kXmlMotor);
-        dbtest::writeBytes(folder + "/c.Edx", kAlt4Motor);
-        dbtest::writeBytes(folder + "/d.eng.bak", kRaspMotor);
-        dbtest::writeBytes(folder + "/e.txt", kRaspMotor);
+        dbtest::writeBytes(folder + "/a.ENG", motorsamples::kRasp);
+        dbtest::writeBytes(folder + "/b.oxe", motorsamples::kXml);
+        dbtest::writeBytes(folder + "/c.Edx", motorsamples::alt4());
+        dbtest::writeBytes(folder + "/d.eng.bak", motorsamples::kRasp);
+        dbtest::writeBytes(folder + "/e.txt", motorsamples::kRasp);
         CEngineDatabase motors;
         QVERIFY2(motors.loadFolder(folder), qPrintable(motors.lastError()));
         QStringList codes;
