@@ -7,7 +7,7 @@
 
 namespace {
 
-// In the order of the readers.
+// One row per reader, in the order the filters list them.
 const MotorFileFormat kFormats[] = {
     {MotorFileFormat::Rasp, ".eng", "RASP", true},
     {MotorFileFormat::Xml, ".oxe", "Orvex", true},
@@ -48,7 +48,11 @@ const MotorFileFormat *all(std::size_t &count)
 
 const MotorFileFormat &of(MotorFileFormat::Reader reader)
 {
-    return kFormats[reader];
+    for (const MotorFileFormat &format : kFormats) {
+        if (format.reader == reader)
+            return format;
+    }
+    Q_UNREACHABLE();
 }
 
 const MotorFileFormat *ofFileName(const QString &fileName)
