@@ -2,6 +2,7 @@
 
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
+#include "motors/MotorFileFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@ const QFileDevice::Permissions kPermissions = QFileDevice::ReadOwner | QFileDevi
     | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
     | QFileDevice::ExeOther;
 
-const QStringList kPackedFilters = {QStringLiteral("*.oxe"), QStringLiteral("*.dat"), QStringLiteral("*.csv")};
 
 QByteArray padded(const QByteArray &text, int length)
 {
@@ -27,7 +27,8 @@ int packFolder(QzanCommitFile &bundle, const QString &root, const QString &folde
     const QDir folder(root + folderName);
     const QByteArray folderField = padded(folderName.toUtf8(), CDataBundle::NameFieldLength);
     int written = 0;
-    for (const QString &name : folder.entryList(kPackedFilters, QDir::Files, QDir::Name)) {
+    const QStringList packed = MotorFileFormats::namePatterns() + QStringList{QStringLiteral("*.dat"), QStringLiteral("*.csv")};
+    for (const QString &name : folder.entryList(packed, QDir::Files, QDir::Name)) {
         const QByteArray nameBytes = name.toUtf8();
         QFile file(folder.filePath(name));
         if (nameBytes.size() > CDataBundle::NameFieldLength || file.size() > CDataBundle::MaxEntrySize

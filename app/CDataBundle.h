@@ -23,7 +23,7 @@ public:
     explicit CDataBundle(const QString &installRoot);
 
     QString path() const;
-    // Writes the bundle of the "*.oxe", "*.dat" and "*.csv" files of "DataImport" and "data". A file
+    // Writes the bundle of the motor files, "*.dat" and "*.csv" files of "DataImport" and "data". A file
     // that cannot be read, is larger than the size field holds or whose name does not fit its
     // field is left out. False, with the system's reason when one is asked for, when the bundle
     // cannot be written; the old bundle then stays as it was.

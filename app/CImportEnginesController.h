@@ -2,7 +2,7 @@
 
 #include "app/CImportFilesController.h"
 
-// The import of motor files (".eng", ".oxe") from "DataImport" into the "Data" folder, where the
+// The import of motor files of every format read from "DataImport" into the "Data" folder, where the
 // motor collection finds them. A file the motor reader cannot read, or that holds no motor, is not
 // copied.
 class CImportEnginesController : public CImportFilesController

@@ -4,6 +4,7 @@
 #include "app/ResolvedPaths.h"
 #include "dbtools/MotorFileNames.h"
 #include "foundation/QzanPromptService.h"
+#include "motors/MotorFileFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,16 +19,16 @@ struct KindTexts
 {
     const char *title;
     const char *heading;
-    const char *fileFilter;
+    QString (*fileFilter)(); // null for none
     const char *sourceFolder;
     const char *destinationFolder;
 };
 
 // By kind.
 const KindTexts kKindTexts[] = {
-    {"", "", "", "", ""},
+    {"", "", nullptr, "", ""},
     {QT_TRANSLATE_NOOP("CImportFilesController", "Orvex - Import engine files"),
-     QT_TRANSLATE_NOOP("CImportFilesController", "Engine file import"), "Engines (*.eng *.oxe)", "./DataImport",
+     QT_TRANSLATE_NOOP("CImportFilesController", "Engine file import"), MotorFileFormats::openFilter, "./DataImport",
      "./Data"},
 };
 
@@ -76,7 +77,7 @@ CImportFilesController::CImportFilesController(int kind) : m_kind(kind)
     const KindTexts &texts = kKindTexts[kind];
     m_title = *texts.title ? tr(texts.title) : QString();
     m_heading = *texts.heading ? tr(texts.heading) : QString();
-    m_fileFilter = QLatin1String(texts.fileFilter);
+    m_fileFilter = texts.fileFilter ? texts.fileFilter() : QString();
     m_sourceFolder = QLatin1String(texts.sourceFolder);
     m_destinationFolder = QLatin1String(texts.destinationFolder);
 }

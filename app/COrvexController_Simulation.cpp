@@ -20,6 +20,7 @@
 #include "model/COrvexDoc.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
+#include "motors/MotorFileFormats.h"
 #include "reports/CLandingReportController.h"
 #include "reports/visualizerDataExporter.h"
 #include "results/CColumnOrganizerController.h"
@@ -214,7 +215,7 @@ void COrvexController::restoreDefaultEngines()
     QDir().mkpath(folder);
     CFileCopier copier(m_mainWindow.get());
     int copied = 0;
-    for (const QString &name : installed.entryList({QStringLiteral("*.oxe")}, QDir::Files, QDir::Name))
+    for (const QString &name : installed.entryList(MotorFileFormats::namePatterns(), QDir::Files, QDir::Name))
         copied += copier.copyFile(installed.filePath(name), folder) != CFileCopier::Failed ? 1 : 0;
     QString text = copier.processedPaths().isEmpty()
         ? translated("No engine files were restored: the installation holds none in\n%1").arg(installed.path())

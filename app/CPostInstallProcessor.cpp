@@ -9,6 +9,7 @@
 #include "appstate/OrvexPaths.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanPromptService.h"
+#include "motors/MotorFileFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,22 +24,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("CPostInstallProcessor", text);
 }
 
-// One copy of an upgrade: a source below the install root into a folder below the user data folder.
+// One copy of an upgrade: files of a folder below the install root into a folder below the user
+// data folder.
 struct UpgradeCopy
 {
-    const char *source;
+    const char *folder;
+    const char *files; // a name or pattern; null for the motor files of every format
     const char *destination;
     bool firstInstallOnly;
 };
 
 // In order; the stamp files follow them.
 const UpgradeCopy kUpgradeCopies[] = {
-    {"./data/*.csv", "./Data/", true},
-    {"./data/*.oxe", "./Data/", false},
-    {"./data/EngineVendors.dat", "./Data/", false},
-    {"./data/oxsites.dat", "./Data/", false},
-    {"./DataImport/*.csv", "./DataImport/", false},
-    {"./data/examples/*.rkt", "./designs/", true},
+    {"./data/", "*.csv", "./Data/", true},
+    {"./data/", nullptr, "./Data/", false},
+    {"./data/", "EngineVendors.dat", "./Data/", false},
+    {"./data/", "oxsites.dat", "./Data/", false},
+    {"./DataImport/", "*.csv", "./DataImport/", false},
+    {"./data/examples/", "*.rkt", "./designs/", true},
 };
 
 const char *const kStampCopy = "./*.version";
@@ -77,7 +80,9 @@ void CPostInstallProcessor::copyInstalledData(CFileCopier &copier, bool firstIns
             continue;
         QString destination = resolvedDataPath(QLatin1String(step.destination));
         destination.chop(1);
-        copier.copy(resolvedRootPath(QLatin1String(step.source)), destination);
+        const QStringList files = step.files ? QStringList{QLatin1String(step.files)} : MotorFileFormats::namePatterns();
+        for (const QString &name : files)
+            copier.copy(resolvedRootPath(QLatin1String(step.folder) + name), destination);
     }
     if (copier.hasError())
         return;

@@ -2,6 +2,7 @@
 #include "appstate/GraphCurveStyle.h"
 #include "appstate/SettingsKeyIo.h"
 #include "foundation/QzanColor.h"
+#include "motors/DatabaseCatalogues.h"
 #include "simulation/SimulationVariables.h"
 
 #include <QDebug>
@@ -198,33 +199,6 @@ const SettingKey<COrvexGlobal> kDatabaseFolderKeys[] = {
     {"Databases", "MergeToPath", "./Data", &COrvexGlobal::mergeToPath},
 };
 
-// Section "Databases": the record database files, all of the data folder.
-const DatabaseKey kDatabaseKeys[] = {
-    {"BodyTubeDatabase", "BTDATA.CSV"},
-    {"NoseConeDatabase", "NCDATA.CSV"},
-    {"TransitionDatabase", "TRDATA.CSV"},
-    {"MaterialsDatabase", "MATERIAL.CSV"},
-    {"LaunchLugDatabase", "LLDATA.CSV"},
-    {"MotorMountDatabase", "MMDATA.CSV"},
-    {"EngineDatabase", "OXENGINE.DBS"},
-    {"CRingDatabase", "CRDATA.CSV"},
-    {"ParachuteDatabase", "PCDATA.CSV"},
-    {"FinSetDatabase", "FSDATA.CSV"},
-    {"MassObjectDatabase", "MODATA.CSV"},
-    {"StreamerDatabase", "STDATA.CSV"},
-    {"BulkheadDatabase", "BHDATA.CSV"},
-    {"EngineBlockDatabase", "EBDATA.CSV"},
-    {"SleeveDatabase", "SLDATA.CSV"},
-    {"TubeCouplerDatabase", "TCDATA.CSV"},
-    {"CustomFinSetDatabase", "CFDATA.CSV"},
-    {"TubeFinDatabase", "TFDATA.CSV"},
-    {"RingTailDatabase", "RTDATA.CSV"},
-    {"GraphDatabase", "GRAPHS.CSV"},
-    {"LightDatabase", "GLIGHTS.DBS"},
-    {"WindDatabase", "WINDDATA.CSV"},
-    {"LaunchSiteDatabase", "SITEDATA.CSV"},
-    {"UncertaintyDatabase", "UNCDATA.CSV"},
-};
 
 // Section "EngineDatabase" after "EngineFilePath", whose default is the data folder.
 const SettingKey<COrvexGlobal> kEngineDatabaseKeys[] = {
@@ -507,9 +481,11 @@ void COrvexGlobal::readMainSettings()
         readKeys(*this, kGraphPaperKeys[unit], graphPaper[unit]);
     readKeys(*this, kFinPlanKeys, *this);
     readKeys(*this, kDatabaseFolderKeys, *this);
-    for (const DatabaseKey &database : kDatabaseKeys) {
-        QString &name = databaseNames[latin1(database.key)];
-        readString(QStringLiteral("Databases"), latin1(database.key), latin1(database.fileName), name);
+    std::size_t databaseCount = 0;
+    const DatabaseCatalogue *databases = DatabaseCatalogues::all(databaseCount);
+    for (std::size_t i = 0; i < databaseCount; ++i) {
+        QString &name = databaseNames[latin1(databases[i].settingKey)];
+        readString(QStringLiteral("Databases"), latin1(databases[i].settingKey), latin1(databases[i].fileName), name);
     }
     readEngineFileDefaults();
     readKeys(*this, kEngineDatabaseKeys, *this);
@@ -546,8 +522,12 @@ void COrvexGlobal::writeMainSettings()
         writeKeys(*this, kGraphPaperKeys[unit], graphPaper[unit]);
     writeKeys(*this, kFinPlanKeys, *this);
     writeKeys(*this, kDatabaseFolderKeys, *this);
-    for (const DatabaseKey &database : kDatabaseKeys)
-        writeString(QStringLiteral("Databases"), latin1(database.key), databaseNames.value(latin1(database.key)));
+    std::size_t databaseCount = 0;
+    const DatabaseCatalogue *databases = DatabaseCatalogues::all(databaseCount);
+    for (std::size_t i = 0; i < databaseCount; ++i) {
+        const QString key = latin1(databases[i].settingKey);
+        writeString(QStringLiteral("Databases"), key, databaseNames.value(key));
+    }
     writeString(latin1(kEngineDatabaseSection), latin1(kEngineFilePathKey), engineFilePath);
     writeKeys(*this, kEngineDatabaseKeys, *this);
     writeKeys(*this, kDisplayKeys, *this);

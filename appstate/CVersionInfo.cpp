@@ -1,6 +1,6 @@
 #include "appstate/CVersionInfo.h"
 
-const char *const CVersionInfo::OrganizationName = "AmbrixComponents";
+#include "foundation/ProgramFolders.h"
 
 CVersionInfo::CVersionInfo()
     : fullName(QStringLiteral("Ambrix Components Orvex"))
@@ -13,5 +13,5 @@ CVersionInfo::CVersionInfo()
 
 QString CVersionInfo::applicationName() const
 {
-    return QStringLiteral("Orvex_%1").arg(versionText.left(2));
+    return ProgramFolders::applicationName(versionText);
 }

@@ -14,8 +14,6 @@ public:
     QString companyName; // "Ambrix Components"
     QString buildText;   // "Production release, Build: 7"
 
-    // "Orvex_" followed by the first two characters of the version text: the application name, which
-    // names the per-user data folder.
+    // ProgramFolders::applicationName of the version text.
     QString applicationName() const;
-    static const char *const OrganizationName; // "AmbrixComponents"
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ProgramFolders.h"
+
 #include <QString>
 
 // The folder names of the installation and of the per-user data folder. The file system is
@@ -26,6 +28,4 @@ inline const QString HelpPagesFallback = QStringLiteral("doc-PROFESSIONAL/html-o
 void userDataPath(QString &path);
 // Sets an empty path to the install root; a path that is not empty is left as it is.
 void installRootPath(QString &path);
-// The install root of a program in programFolder: its parent when the folder's last name is
-// "program", "debug", "release" or "tarvel" in any letter case, else the folder; ends with "/".
-QString installRootOf(const QString &programFolder);
+using ProgramFolders::installRootOf;

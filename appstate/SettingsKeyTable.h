@@ -55,9 +55,3 @@ struct OptionKey
     bool defaultValue;
 };
 
-// A record database of section "Databases" and its default file name.
-struct DatabaseKey
-{
-    const char *key;
-    const char *fileName;
-};

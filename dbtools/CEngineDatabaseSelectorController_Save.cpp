@@ -10,6 +10,7 @@
 #include "dbtools/TCOSearchResult.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
+#include "motors/MotorFileFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@
 namespace {
 
 // The formats written, in the order of preference: one file per motor.
-const char *const kFormatOrder[] = {"Orvex", "ALT4", "RASP"};
+const MotorFileFormat::Reader kFormatOrder[] = {MotorFileFormat::Xml, MotorFileFormat::Alt4, MotorFileFormat::Rasp};
 
 } // namespace
 
@@ -48,8 +49,8 @@ bool CEngineDatabaseSelectorController::SaveAllDownloadedEngineData()
                 state.motors.insert(motor->motorId(), motor);
         }
     }
-    for (const char *format : kFormatOrder)
-        SaveMatchingEngineData(state, QLatin1String(format));
+    for (MotorFileFormat::Reader format : kFormatOrder)
+        SaveMatchingEngineData(state, QLatin1String(MotorFileFormats::of(format).formatWord));
     QString reason;
     if (!state.record.save(&reason))
         logInformation(tr("The record of the downloaded engine files could not be written: %1").arg(reason));

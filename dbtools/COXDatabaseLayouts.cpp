@@ -1,6 +1,7 @@
 #include "dbtools/COXDatabaseLayouts.h"
 
 #include "motors/COXDatabaseColumn.h"
+#include "motors/PartRecordLayouts.h"
 
 #include <QtGlobal>
 
@@ -58,19 +59,19 @@ constexpr ColumnSpec shown(int field, const char *title, int valueType, int valu
 #define TR(text) QT_TRANSLATE_NOOP("COXDatabaseTable", text)
 
 const ColumnSpec kPartsHead[] = {
-    text(0, TR("Manufacturer\nname")),
-    text(1, TR("Part\nNumber")),
-    text(2, TR("Part\nDescription")),
-    choice(3, TR("Dimension\nunits"), TextValue, LengthKind),
+    text(PartRecord::Manufacturer, TR("Manufacturer\nname")),
+    text(PartRecord::PartNumber, TR("Part\nNumber")),
+    text(PartRecord::Description, TR("Part\nDescription")),
+    choice(PartRecord::DimensionUnits, TR("Dimension\nunits"), TextValue, LengthKind),
 };
 
 const ColumnSpec kBodyTube[] = {
-    length(4, TR("ID")),
-    length(5, TR("OD")),
-    length(6, TR("Length")),
-    material(7, TR("Material\nname")),
-    choice(9, TR("Mass\nunits"), TextValue, MassKind),
-    {10, TR("Mass"), E, RealValue, MassKind, false},
+    length(BodyTubeRecord::InnerDiameter, TR("ID")),
+    length(BodyTubeRecord::OuterDiameter, TR("OD")),
+    length(BodyTubeRecord::Length, TR("Length")),
+    material(BodyTubeRecord::Material, TR("Material\nname")),
+    choice(BodyTubeRecord::MassUnits, TR("Mass\nunits"), TextValue, MassKind),
+    {BodyTubeRecord::Mass, TR("Mass"), E, RealValue, MassKind, false},
 };
 
 const ColumnSpec kNoseCone[] = {
@@ -263,14 +264,14 @@ const Layout kMaterialLayout =
            "Transition,Ring,Bulkhead,EngineBlock,Sleeve,TubeCoupler,,,,,,,,FixedDimension,FixedUnits,FixedValue");
 
 const ColumnSpec kSummaryHead[] = {
-    shown(0, TR("Mfg."), TextValue, NoKind),
-    shown(1, TR("Part No."), TextValue, NoKind),
-    shown(2, TR("Description"), TextValue, NoKind),
+    shown(PartRecord::Manufacturer, TR("Mfg."), TextValue, NoKind),
+    shown(PartRecord::PartNumber, TR("Part No."), TextValue, NoKind),
+    shown(PartRecord::Description, TR("Description"), TextValue, NoKind),
 };
 const ColumnSpec kBodyTubeSummary[] = {
-    shown(4, TR("ID"), RealValue, LengthKind),
-    shown(5, TR("OD"), RealValue, LengthKind),
-    shown(7, TR("Material"), TextValue, NoKind),
+    shown(BodyTubeRecord::InnerDiameter, TR("ID"), RealValue, LengthKind),
+    shown(BodyTubeRecord::OuterDiameter, TR("OD"), RealValue, LengthKind),
+    shown(BodyTubeRecord::Material, TR("Material"), TextValue, NoKind),
 };
 const ColumnSpec kNoseConeSummary[] = {
     shown(4, TR("Len"), RealValue, LengthKind),

@@ -6,6 +6,7 @@
 #include "dbtools/CatalogueLock.h"
 #include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
+#include "motors/DatabaseCatalogues.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,44 +24,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
-// The database files merged, in this order.
-struct MergedDatabase
-{
-    const char *displayName;
-    const char *settingKey;
-    const char *defaultFile;
-    const char *code;
-};
-
-const MergedDatabase kMergedDatabases[] = {
-    {QT_TRANSLATE_NOOP("QObject", "Material"), "MaterialsDatabase", "MATERIAL.CSV", "M"},
-    {QT_TRANSLATE_NOOP("QObject", "Body tube"), "BodyTubeDatabase", "BTDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Nose cone"), "NoseConeDatabase", "NCDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Transition"), "TransitionDatabase", "TRDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Launch lug"), "LaunchLugDatabase", "LLDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Ring"), "CRingDatabase", "CRDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Parachute"), "ParachuteDatabase", "PCDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Fin"), "FinSetDatabase", "FSDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Freeform fin"), "CustomFinSetDatabase", "CFDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Mass object"), "MassObjectDatabase", "MODATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Streamer"), "StreamerDatabase", "STDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Bulkhead"), "BulkheadDatabase", "BHDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Engine block"), "EngineBlockDatabase", "EBDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Sleeve"), "SleeveDatabase", "SLDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Tube coupler"), "TubeCouplerDatabase", "TCDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Tube fin"), "TubeFinDatabase", "TFDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Ring tail"), "RingTailDatabase", "RTDATA.CSV", "P"},
-    {QT_TRANSLATE_NOOP("QObject", "Graph types"), "GraphDatabase", "GRAPHS.CSV", "O"},
-};
-
 const QString kSlash = QStringLiteral("/");
 const QString kRelativePrefix = QStringLiteral("./");
 
-QString databaseFileName(const MergedDatabase &database)
+QString databaseFileName(const DatabaseCatalogue &database)
 {
     const QString configured =
         theOrvexGlobal ? theOrvexGlobal->databaseName(QLatin1String(database.settingKey)) : QString();
-    return configured.isEmpty() ? QLatin1String(database.defaultFile) : configured;
+    return configured.isEmpty() ? QLatin1String(database.fileName) : configured;
 }
 
 // The path after its last "/"; the whole path when the last "/" is its first character or absent.
@@ -77,6 +48,12 @@ QStringList storedFields(const QStringList &fields)
     for (const QString &field : fields)
         stored << COXDatabase::storedFieldText(field);
     return stored;
+}
+
+// The fields of the file's records that match a delivered record's.
+int matchKeyCount(bool material)
+{
+    return DatabaseCatalogues::matchKeyCount(material ? DatabaseCatalogue::Material : DatabaseCatalogue::Part);
 }
 
 // Merges of one file at most, when another program changes the user's file each time.
@@ -155,8 +132,16 @@ void COXDbMerger::buildFileList()
     m_displayNames.clear();
     m_codes.clear();
     m_settingKeys.clear();
-    for (const MergedDatabase &database : kMergedDatabases) {
-        addFile(databaseFileName(database), translated(database.displayName), QLatin1String(database.code));
+    std::size_t count = 0;
+    const DatabaseCatalogue *databases = DatabaseCatalogues::all(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DatabaseCatalogue &database = databases[i];
+        if (!database.title)
+            continue;
+        const QString &code = database.kind == DatabaseCatalogue::Material ? m_materialCode
+            : database.kind == DatabaseCatalogue::Part                     ? m_partCode
+                                                                           : m_otherCode;
+        addFile(databaseFileName(database), translated(database.title), code);
         m_settingKeys.append(QLatin1String(database.settingKey));
     }
 }
@@ -235,7 +220,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
             return failFile();
         QString problem = deliveredFileProblem(material, hasTarget);
-        if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, material ? 1 : 3)) {
+        if (problem.isEmpty() && hasTarget && !m_target.load(m_targetDatabase, matchKeyCount(material))) {
             m_targetDatabase.showMessage(translated("Cannot read database file:\n\"%1\"\n").arg(targetPath));
             return failFile();
         }

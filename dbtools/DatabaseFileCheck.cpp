@@ -6,6 +6,8 @@
 #include "foundation/UnitNames.h"
 #include "motors/COXDatabase.h"
 #include "motors/COXDatabaseColumn.h"
+#include "motors/DatabaseCatalogues.h"
+#include "motors/PartRecordLayouts.h"
 
 #include <QCoreApplication>
 #include <QVector>
@@ -110,15 +112,24 @@ struct Dimensions
 };
 
 const Dimensions kDimensions[] = {
-    {"MaterialsDatabase", 0, -1, -1, {2, -1}},       {"BodyTubeDatabase", 0, 4, 5, {6, -1}},
-    {"NoseConeDatabase", 0, -1, -1, {4, 5}},         {"TransitionDatabase", 0, -1, -1, {7, -1}},
-    {"LaunchLugDatabase", 0, 4, 5, {6, -1}},         {"FinSetDatabase", 18, -1, -1, {4, 6}},
-    {"CustomFinSetDatabase", 13, -1, -1, {4, 6}},    {"BulkheadDatabase", 0, 4, 5, {6, -1}},
-    {"CRingDatabase", 0, 4, 5, {6, -1}},             {"EngineBlockDatabase", 0, 4, 5, {6, -1}},
-    {"MassObjectDatabase", 0, -1, -1, {9, -1}},      {"ParachuteDatabase", 0, 6, 5, {5, -1}},
-    {"StreamerDatabase", 0, -1, -1, {4, 5}},         {"SleeveDatabase", 0, 4, 5, {6, -1}},
-    {"TubeFinDatabase", 0, 4, 5, {6, 8}},            {"RingTailDatabase", 0, 4, 5, {6, -1}},
-    {"TubeCouplerDatabase", 0, 4, 5, {6, -1}},       {"GraphDatabase", 23, -1, -1, {-1, -1}},
+    {"MaterialsDatabase", 0, -1, -1, {2, -1}},
+    {"BodyTubeDatabase", 0, BodyTubeRecord::InnerDiameter, BodyTubeRecord::OuterDiameter, {BodyTubeRecord::Length, -1}},
+    {"NoseConeDatabase", 0, -1, -1, {4, 5}},
+    {"TransitionDatabase", 0, -1, -1, {7, -1}},
+    {"LaunchLugDatabase", 0, 4, 5, {6, -1}},
+    {"FinSetDatabase", 18, -1, -1, {4, 6}},
+    {"CustomFinSetDatabase", 13, -1, -1, {4, 6}},
+    {"BulkheadDatabase", 0, 4, 5, {6, -1}},
+    {"CRingDatabase", 0, 4, 5, {6, -1}},
+    {"EngineBlockDatabase", 0, 4, 5, {6, -1}},
+    {"MassObjectDatabase", 0, -1, -1, {9, -1}},
+    {"ParachuteDatabase", 0, 6, 5, {5, -1}},
+    {"StreamerDatabase", 0, -1, -1, {4, 5}},
+    {"SleeveDatabase", 0, 4, 5, {6, -1}},
+    {"TubeFinDatabase", 0, 4, 5, {6, 8}},
+    {"RingTailDatabase", 0, 4, 5, {6, -1}},
+    {"TubeCouplerDatabase", 0, 4, 5, {6, -1}},
+    {"GraphDatabase", 23, -1, -1, {-1, -1}},
 };
 
 // A material's fixed dimension: its kind, unit and value.
@@ -328,11 +339,9 @@ QString deliveredRecordProblem(const COXDatabase &delivered, const QStringList &
 
 QString headerProblem(const QStringList &delivered, const QStringList &user, bool material)
 {
-    static const int kMaterialKeys[] = {0};
-    static const int kPartKeys[] = {0, 1, 3};
-    const auto keys = material ? QVector<int>(std::begin(kMaterialKeys), std::end(kMaterialKeys))
-                               : QVector<int>(std::begin(kPartKeys), std::end(kPartKeys));
-    for (int column : keys) {
+    const int keyCount =
+        DatabaseCatalogues::matchKeyCount(material ? DatabaseCatalogue::Material : DatabaseCatalogue::Part);
+    for (int column : COXDatabase::keyFields(keyCount)) {
         if (column < user.size() && delivered.value(column).compare(user.at(column), Qt::CaseInsensitive) != 0)
             return translated("the header names column %1 \"%2\", where your file has \"%3\"")
                 .arg(column + 1)

@@ -1,6 +1,7 @@
 #include "dbtools/TCODownloadResult.h"
 
 #include "foundation/QzanElementSpecTable.h"
+#include "motors/MotorFileFormats.h"
 
 #include <iterator>
 
@@ -17,20 +18,9 @@ const QzanElementSpec kElements[] = {
 };
 static_assert(std::size(kElements) == TCODownloadResult::ElementCount, "one row per element");
 
-struct FormatExtension
-{
-    const char *format;
-    const char *extension;
-};
-
-// In the order they are tried.
-const FormatExtension kFormatExtensions[] = {
-    {"CompuRoc", ".compuroc"},
-    {"ALT4", ".edx"},
-    {"RASP", ".eng"},
-    {"Orvex", ".oxe"},
-};
-
+// A format of the online motor database that no program reads.
+const char kCompuRocFormat[] = "CompuRoc";
+const char kCompuRocExtension[] = ".compuroc";
 const char kUnknownExtension[] = ".unknown_engine_type";
 
 } // namespace
@@ -82,13 +72,12 @@ bool TCODownloadResult::equals(const TCODownloadResult &other) const
 
 void TCODownloadResult::fileExtension(QString &extension) const
 {
-    for (const FormatExtension &entry : kFormatExtensions) {
-        if (m_texts[Format] == QLatin1String(entry.format)) {
-            extension = QLatin1String(entry.extension);
-            return;
-        }
-    }
-    extension = QLatin1String(kUnknownExtension);
+    if (const MotorFileFormat *format = MotorFileFormats::ofFormatWord(m_texts[Format]))
+        extension = QLatin1String(format->extension);
+    else if (m_texts[Format] == QLatin1String(kCompuRocFormat))
+        extension = QLatin1String(kCompuRocExtension);
+    else
+        extension = QLatin1String(kUnknownExtension);
 }
 
 bool TCODownloadResult::decodedData(QByteArray &bytes) const

@@ -39,8 +39,8 @@ public:
     QString dataUrl() const { return m_texts[DataUrl]; }
     void setDataUrl(const QString &text) { m_texts[DataUrl] = text; }
 
-    // The motor file extension of the format word, compared exactly: ".compuroc", ".edx", ".eng",
-    // ".oxe", else ".unknown_engine_type".
+    // The motor file extension of the format word, compared exactly: that of MotorFileFormats, or
+    // ".compuroc", else ".unknown_engine_type".
     void fileExtension(QString &extension) const;
     // The data text decoded from base64; characters outside its alphabet are skipped. Always true.
     bool decodedData(QByteArray &bytes) const;

@@ -18,6 +18,7 @@
 #include "model/CRocket.h"
 #include "model/CRocketPart.h"
 #include "motors/CPartsDatabase.h"
+#include "motors/PartRecordLayouts.h"
 #include "svg/QzanSvg.h"
 #include "svg/QzanSvg_File.h"
 
@@ -180,13 +181,14 @@ bool CComponentEditor::chooseBodyTube(double *outerDiameter, double *innerDiamet
         return false;
     double outer = 0;
     double inner = 0;
-    database.dimensionValue(3, 5, outer, 4, LengthUnit::Millimeter);
-    database.dimensionValue(3, 4, inner, 4, LengthUnit::Millimeter);
+    using namespace BodyTubeRecord;
+    database.dimensionValue(LengthUnits, OuterDiameter, outer, 4, LengthUnit::Millimeter);
+    database.dimensionValue(LengthUnits, InnerDiameter, inner, 4, LengthUnit::Millimeter);
     *outerDiameter = outer;
     *innerDiameter = inner;
     *shoulderLength = inner * 1.5;
     if (material)
-        database.fieldText(7, *material);
+        database.fieldText(Material, *material);
     database.close();
     return true;
 }

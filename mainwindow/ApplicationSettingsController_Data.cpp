@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
+#include "motors/MotorFileFormats.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsHost.h"
 #include "mainwindow/applicationSettingsDlg.h"
@@ -128,7 +129,7 @@ void ApplicationSettingsController::resetEngineDataToDefault()
     QString source = QStringLiteral("./") + OrvexFolder::ShippedData + QLatin1Char('/');
     theOrvexGlobal->resolveRootPath(source);
     const QString title = tr("Reset default engine data");
-    const QFileInfoList motors = QDir(source).entryInfoList({QStringLiteral("*.oxe")}, QDir::Files, QDir::Name);
+    const QFileInfoList motors = QDir(source).entryInfoList(MotorFileFormats::namePatterns(), QDir::Files, QDir::Name);
     if (motors.isEmpty()) {
         prompts->message(nullptr, QzanPromptService::Warning, title,
                          tr("No default engine files were found in %1; nothing was changed.").arg(source));

@@ -6,6 +6,7 @@
 #include "model/CRocket.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CPartsDatabase.h"
+#include "motors/PartRecordLayouts.h"
 
 #include <iterator>
 
@@ -37,18 +38,6 @@ const char *const kDatabaseKey = "BodyTubeDatabase";
 constexpr int kPartsDatabaseKind = 7;
 constexpr double kDefaultOverhangMm = 0.5;
 
-// Fields of a tube record after the manufacturer, part number and description.
-enum RecordField : int {
-    LengthUnitField = 3,
-    IDField = 4,
-    ODField = 5,
-    LengthField = 6,
-    MaterialField = 7,
-    // Written with fixed values, never read: an unused field, the mass unit (grams) and the mass.
-    UnusedField = 8,
-    MassUnitField = 9,
-    MassField = 10,
-};
 constexpr int kWriteDecimals = 4;
 constexpr int kReadDecimals = 3;
 
@@ -192,11 +181,12 @@ bool CBodyTube::readDatabaseRecord(CPartsDatabase &database, bool useCurrentReco
 {
     if (!CRocketPart::readDatabaseRecord(database, useCurrentRecord))
         return false;
-    database.dimensionValue(LengthUnitField, IDField, m_id, kReadDecimals, LengthUnit::Millimeter);
-    database.dimensionValue(LengthUnitField, ODField, m_od, kReadDecimals, LengthUnit::Millimeter);
-    database.dimensionValue(LengthUnitField, LengthField, m_len, kReadDecimals, LengthUnit::Millimeter);
+    using namespace BodyTubeRecord;
+    database.dimensionValue(LengthUnits, InnerDiameter, m_id, kReadDecimals, LengthUnit::Millimeter);
+    database.dimensionValue(LengthUnits, OuterDiameter, m_od, kReadDecimals, LengthUnit::Millimeter);
+    database.dimensionValue(LengthUnits, Length, m_len, kReadDecimals, LengthUnit::Millimeter);
     QString text;
-    if (database.fieldText(MaterialField, text))
+    if (database.fieldText(Material, text))
         changeMaterial(text, true);
     return true;
 }
@@ -205,14 +195,16 @@ bool CBodyTube::writeDatabaseRecord(CPartsDatabase &database) const
 {
     if (!CRocketPart::writeDatabaseRecord(database))
         return false;
-    database.setLengthUnits(LengthUnitField, LengthUnit::Millimeter);
-    database.setFieldDouble(IDField, m_id, kWriteDecimals);
-    database.setFieldDouble(ODField, m_od, kWriteDecimals);
-    database.setFieldDouble(LengthField, m_len, kWriteDecimals);
-    database.setFieldText(MaterialField, material());
-    database.setFieldInt(UnusedField, 0);
-    database.setFieldInt(MassUnitField, MassUnit::Gram);
-    database.setFieldDouble(MassField, 0, -1);
+    using namespace BodyTubeRecord;
+    database.setLengthUnits(LengthUnits, LengthUnit::Millimeter);
+    database.setFieldDouble(InnerDiameter, m_id, kWriteDecimals);
+    database.setFieldDouble(OuterDiameter, m_od, kWriteDecimals);
+    database.setFieldDouble(Length, m_len, kWriteDecimals);
+    database.setFieldText(Material, material());
+    // Fixed values, never read: the reserved field, grams and no mass.
+    database.setFieldInt(Reserved, 0);
+    database.setFieldInt(MassUnits, MassUnit::Gram);
+    database.setFieldDouble(Mass, 0, -1);
     return database.savePart();
 }
 

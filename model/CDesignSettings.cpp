@@ -1,27 +1,9 @@
 #include "model/CDesignSettings.h"
 
 #include "motors/CEngineDatabase.h"
+#include "motors/DatabaseCatalogues.h"
 
 namespace {
-
-struct DatabaseDefault
-{
-    const char *key;
-    const char *fileName;
-};
-
-// Record databases of section "Databases" that the model reads, with their default file names.
-const DatabaseDefault kDatabaseDefaults[] = {
-    {"MaterialsDatabase", "MATERIAL.CSV"},
-    {"NoseConeDatabase", "NCDATA.CSV"},      {"BodyTubeDatabase", "BTDATA.CSV"},
-    {"TransitionDatabase", "TRDATA.CSV"},    {"LaunchLugDatabase", "LLDATA.CSV"},
-    {"FinSetDatabase", "FSDATA.CSV"},        {"CustomFinSetDatabase", "CFDATA.CSV"},
-    {"CRingDatabase", "CRDATA.CSV"},         {"BulkheadDatabase", "BHDATA.CSV"},
-    {"EngineBlockDatabase", "EBDATA.CSV"},   {"SleeveDatabase", "SLDATA.CSV"},
-    {"TubeCouplerDatabase", "TCDATA.CSV"},   {"TubeFinDatabase", "TFDATA.CSV"},
-    {"RingTailDatabase", "RTDATA.CSV"},      {"ParachuteDatabase", "PCDATA.CSV"},
-    {"MassObjectDatabase", "MODATA.CSV"},    {"StreamerDatabase", "STDATA.CSV"},
-};
 
 const QLatin1String kRelativePrefix("./");
 
@@ -37,8 +19,13 @@ CDesignSettings *theDesignSettings = nullptr;
 
 CDesignSettings::CDesignSettings()
 {
-    for (const DatabaseDefault &entry : kDatabaseDefaults)
-        databaseNames.insert(QLatin1String(entry.key), QLatin1String(entry.fileName));
+    std::size_t count = 0;
+    const DatabaseCatalogue *databases = DatabaseCatalogues::all(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DatabaseCatalogue &database = databases[i];
+        if (database.kind == DatabaseCatalogue::Material || database.kind == DatabaseCatalogue::Part)
+            databaseNames.insert(QLatin1String(database.settingKey), QLatin1String(database.fileName));
+    }
     theDesignSettings = this;
 }
 

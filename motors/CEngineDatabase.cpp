@@ -6,6 +6,7 @@
 #include "foundation/QzanXmlFile.h"
 #include "foundation/TextDecoding.h"
 #include "motors/CEngineDatabase_ParseState.h"
+#include "motors/MotorFileFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -30,9 +32,6 @@ enum Element : int { Version = 0, EngineList, RaspExt, EdxExt, OxeExt, LastError
 // Files whose failures the last error names at most; each failure takes a few lines.
 constexpr int kNamedFailures = 3;
 
-const char *const kRaspExtension = ".eng";
-const char *const kEdxExtension = ".edx";
-const char *const kOxeExtension = ".oxe";
 
 QString tr(const char *text)
 {
@@ -72,10 +71,8 @@ const QzanElementSpecTable &CEngineDatabase::specTable()
 }
 
 CEngineDatabase::CEngineDatabase()
-    : m_raspExtension(QLatin1String(kRaspExtension)),
-      m_edxExtension(QLatin1String(kEdxExtension)),
-      m_oxeExtension(QLatin1String(kOxeExtension))
 {
+    resetExtensions();
 }
 
 CEngineDatabase::CEngineDatabase(const QString &fileName) : CEngineDatabase()
@@ -103,25 +100,22 @@ CEngineDatabase *CEngineDatabase::clone(CEngineDatabase *target) const
     target->deleteAllEngines();
     for (const CEngine *engine : m_engines)
         target->m_engines.append(engine->clone());
-    target->m_raspExtension = m_raspExtension;
-    target->m_edxExtension = m_edxExtension;
-    target->m_oxeExtension = m_oxeExtension;
+    std::copy(std::begin(m_extensions), std::end(m_extensions), std::begin(target->m_extensions));
     target->m_lastError = m_lastError;
     return target;
 }
 
 bool CEngineDatabase::loadFolder(const QString &folder, const QString &nameFilter)
 {
-    QString filter = nameFilter;
-    if (filter.isEmpty()) {
-        filter = QStringLiteral("*%1 *%2 *%3 *%4 *%5 *%6")
-                     .arg(m_raspExtension, m_oxeExtension, m_edxExtension, m_raspExtension.toUpper(),
-                          m_oxeExtension.toUpper(), m_edxExtension.toUpper());
+    QStringList patterns = nameFilter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.isEmpty()) {
+        // QDir takes them in any letter case.
+        for (const QString &extension : m_extensions)
+            patterns << QLatin1Char('*') + extension;
     }
     const QDir dir(folder);
     QStringList paths;
-    const QFileInfoList files =
-        dir.entryInfoList(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files, QDir::Name);
+    const QFileInfoList files = dir.entryInfoList(patterns, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files)
         paths.append(file.filePath());
     return loadFiles(paths);
@@ -154,14 +148,13 @@ bool CEngineDatabase::load(bool append)
     m_lastError.clear();
     QList<CEngine *> read;
     bool complete = false;
-    if (hasExtension(m_raspExtension))
-        complete = loadText(ReadFormat::Rasp, read);
-    else if (hasExtension(m_edxExtension))
-        complete = loadText(ReadFormat::Alt4, read);
-    else if (hasExtension(m_oxeExtension))
+    const MotorFileFormat *format = fileFormat();
+    if (!format)
+        m_lastError = readFailure(MotorFileFormats::noFormatReason(m_fileName));
+    else if (format->reader == MotorFileFormat::Xml)
         complete = loadXml(read);
     else
-        m_lastError = readFailure(tr("The file name has no engine file extension."));
+        complete = loadText(format->reader, read);
     // The values that follow from a motor's curve and masses are the curve's, whatever a file states.
     for (CEngine *engine : qAsConst(read)) {
         engine->computeDerivedValues();
@@ -175,14 +168,14 @@ bool CEngineDatabase::load(bool append)
     return complete;
 }
 
-bool CEngineDatabase::loadText(ReadFormat format, QList<CEngine *> &read)
+bool CEngineDatabase::loadText(MotorFileFormat::Reader format, QList<CEngine *> &read)
 {
     if (!open(true) || !rewind())
         return false;
     m_currentIndex = 0;
     // Each motor is read into its own object: a copy would hold a large curve twice.
     for (auto engine = std::make_unique<CEngine>();; engine = std::make_unique<CEngine>()) {
-        if (format == ReadFormat::Rasp) {
+        if (format == MotorFileFormat::Rasp) {
             if (!readRaspEngine(*engine))
                 break;
             engine->setFileSpec(m_fileName);
@@ -212,7 +205,9 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
         m_lastError = readFailure(reason);
         return false;
     }
-    const QString texts[] = {m_version, m_raspExtension, m_edxExtension, m_oxeExtension};
+    const QString version = m_version;
+    QString extensions[MotorFileFormat::ReaderCount];
+    std::copy(std::begin(m_extensions), std::end(m_extensions), std::begin(extensions));
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
     if (manager.parse(&file, report) == QzanResult::Ok) {
@@ -222,10 +217,8 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
         if (report.isEmpty())
             return true;
     }
-    m_version = texts[0];
-    m_raspExtension = texts[1];
-    m_edxExtension = texts[2];
-    m_oxeExtension = texts[3];
+    m_version = version;
+    std::copy(std::begin(extensions), std::end(extensions), std::begin(m_extensions));
     qDeleteAll(read);
     read.clear();
     m_lastError = report;
@@ -235,13 +228,12 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
 bool CEngineDatabase::save()
 {
     m_lastError.clear();
-    if (hasExtension(m_raspExtension))
-        return saveRasp();
-    if (hasExtension(m_oxeExtension))
-        return saveXml();
+    const MotorFileFormat *format = fileFormat();
+    if (format && format->writable)
+        return format->reader == MotorFileFormat::Rasp ? saveRasp() : saveXml();
     m_lastError = tr("Unable to write engine data file:\n%1\nError: %2")
-                      .arg(m_fileName, tr("Engines can be written only to %1 and %2 files.")
-                                           .arg(m_oxeExtension, m_raspExtension));
+                      .arg(m_fileName, tr("Engines can be written only as %1 files.")
+                                           .arg(MotorFileFormats::writableFormatsText()));
     return false;
 }
 
@@ -344,11 +336,11 @@ QzanElementMember CEngineDatabase::ownMember(int index) const
     case EngineList:
         return QzanChildListMember{&self->m_engines};
     case RaspExt:
-        return &self->m_raspExtension;
+        return &self->m_extensions[MotorFileFormat::Rasp];
     case EdxExt:
-        return &self->m_edxExtension;
+        return &self->m_extensions[MotorFileFormat::Alt4];
     case OxeExt:
-        return &self->m_oxeExtension;
+        return &self->m_extensions[MotorFileFormat::Xml];
     case LastError:
         return &self->m_lastError;
     default:
@@ -371,9 +363,13 @@ void CEngineDatabase::reset()
     m_version.clear();
     m_lastError.clear();
     deleteAllEngines();
-    m_raspExtension = QLatin1String(kRaspExtension);
-    m_edxExtension = QLatin1String(kEdxExtension);
-    m_oxeExtension = QLatin1String(kOxeExtension);
+    resetExtensions();
+}
+
+void CEngineDatabase::resetExtensions()
+{
+    for (int reader = 0; reader < MotorFileFormat::ReaderCount; ++reader)
+        m_extensions[reader] = QLatin1String(MotorFileFormats::of(MotorFileFormat::Reader(reader)).extension);
 }
 
 bool CEngineDatabase::equals(const CEngineDatabase &other) const
@@ -384,8 +380,8 @@ bool CEngineDatabase::equals(const CEngineDatabase &other) const
         if (!m_engines.at(i)->equals(*other.m_engines.at(i)))
             return false;
     }
-    return m_raspExtension == other.m_raspExtension && m_edxExtension == other.m_edxExtension
-        && m_oxeExtension == other.m_oxeExtension && m_lastError == other.m_lastError;
+    return std::equal(std::begin(m_extensions), std::end(m_extensions), std::begin(other.m_extensions))
+        && m_lastError == other.m_lastError;
 }
 
 void CEngineDatabase::copyFrom(const CEngineDatabase &other)
@@ -561,6 +557,17 @@ bool CEngineDatabase::writeText(const QString &text)
 bool CEngineDatabase::hasExtension(const QString &extension) const
 {
     return !extension.isEmpty() && m_fileName.endsWith(extension, Qt::CaseInsensitive);
+}
+
+const MotorFileFormat *CEngineDatabase::fileFormat() const
+{
+    std::size_t count = 0;
+    const MotorFileFormat *formats = MotorFileFormats::all(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hasExtension(m_extensions[formats[i].reader]))
+            return &formats[i];
+    }
+    return nullptr;
 }
 
 void CEngineDatabase::setVendorFileName(const QString &name)

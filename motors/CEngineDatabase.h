@@ -5,6 +5,7 @@
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase_ParseState.h"
 #include "motors/CEngineVendorDatabase.h"
+#include "motors/MotorFileFormats.h"
 #include "motors/MotorTextReader.h"
 
 #include <QList>
@@ -15,9 +16,9 @@
 
 class QzanElementSpecTable;
 
-// A collection of motors: one motor file in memory, or the motors of several files. Reads the XML
-// format (".oxe"), the RASP text format (".eng", also written) and the read-only ALT4 format
-// (".edx"), chosen by the file name's extension in any letter case. Owns its motors. Looks motors up
+// A collection of motors: one motor file in memory, or the motors of several files. Reads the
+// formats of MotorFileFormats (XML, RASP and ALT4), chosen by the file name's extension in any
+// letter case, and writes those it marks writable. Owns its motors. Looks motors up
 // by code and manufacturer, with the manufacturer database for differently spelt maker names.
 // Operations return flags and leave the reason of a failure in lastError.
 class CEngineDatabase : public QzanElementTableOf<CEngineDatabase>
@@ -76,7 +77,7 @@ public:
     // settings stay.
     void copyFrom(const CEngineDatabase &other);
     // The file name ends with the RASP extension, in any letter case.
-    bool isRaspFile() const { return hasExtension(m_raspExtension); }
+    bool isRaspFile() const { return hasExtension(raspExtension()); }
 
     // Sorting. The keys are element indices of CEngine (-1: none). Motor codes sort by
     // motorCodeSortKey as the first key; time and type keys compare their values.
@@ -102,12 +103,13 @@ public:
     // Takes over the motors; the collection's motors that are not in the list are deleted.
     void setEngines(const QList<CEngine *> &engines);
     const QList<CEngine *> &engines() const { return m_engines; }
-    QString raspExtension() const { return m_raspExtension; }
-    void setRaspExtension(const QString &text) { m_raspExtension = text; }
-    QString edxExtension() const { return m_edxExtension; }
-    void setEdxExtension(const QString &text) { m_edxExtension = text; }
-    QString oxeExtension() const { return m_oxeExtension; }
-    void setOxeExtension(const QString &text) { m_oxeExtension = text; }
+    // The extension of each format, at first that of MotorFileFormats.
+    QString raspExtension() const { return m_extensions[MotorFileFormat::Rasp]; }
+    void setRaspExtension(const QString &text) { m_extensions[MotorFileFormat::Rasp] = text; }
+    QString edxExtension() const { return m_extensions[MotorFileFormat::Alt4]; }
+    void setEdxExtension(const QString &text) { m_extensions[MotorFileFormat::Alt4] = text; }
+    QString oxeExtension() const { return m_extensions[MotorFileFormat::Xml]; }
+    void setOxeExtension(const QString &text) { m_extensions[MotorFileFormat::Xml] = text; }
     QString lastError() const { return m_lastError; }
     // The files the last loadFiles could not read, as they were given.
     const QStringList &failedFiles() const { return m_failedFiles; }
@@ -173,6 +175,8 @@ public:
 
     // The file name ends with the extension, in any letter case.
     bool hasExtension(const QString &extension) const;
+    // The format whose extension ends the file name; null for none.
+    const MotorFileFormat *fileFormat() const;
     void setVendorFileName(const QString &name);
     CEngineVendorDatabase &manufacturers() { return m_manufacturers; }
 
@@ -200,10 +204,11 @@ protected:
 
 private:
     friend ElementTable;
-    enum class ReadFormat { Rasp, Alt4 };
 
     QzanElementMember ownMember(int index) const;
-    bool loadText(ReadFormat format, QList<CEngine *> &read);
+    // Rasp or Alt4.
+    bool loadText(MotorFileFormat::Reader format, QList<CEngine *> &read);
+    void resetExtensions();
     bool loadXml(QList<CEngine *> &read);
     bool saveRasp();
     bool saveXml();
@@ -223,9 +228,7 @@ private:
 
     QString m_version;
     QList<CEngine *> m_engines;
-    QString m_raspExtension;
-    QString m_edxExtension;
-    QString m_oxeExtension;
+    QString m_extensions[MotorFileFormat::ReaderCount];
     QString m_lastError;
     QStringList m_failedFiles;
     QString m_fileName;

@@ -1,24 +1,9 @@
 #include "motors/CEngineFileList.h"
 
+#include "motors/MotorFileFormats.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// Suffixes of motor files; a backup such as "motors.oxe.bak" is none.
-const char *const kMotorSuffixes[] = {"eng", "oxe", "edx"};
-
-bool isMotorFile(const QFileInfo &file)
-{
-    const QString suffix = file.suffix().toLower();
-    for (const char *motorSuffix : kMotorSuffixes) {
-        if (suffix == QLatin1String(motorSuffix))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void CEngineFileList::init()
 {
@@ -37,7 +22,8 @@ void CEngineFileList::scanFolder(const QString &folder, const QString &selectedP
     m_entries.clear();
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
-        if (isMotorFile(file))
+        // A backup such as "motors.oxe.bak" is none.
+        if (MotorFileFormats::ofFileName(file.fileName()))
             m_entries.append({false, file.fileName(), file.absoluteFilePath()});
     }
     if (selectedPaths.isEmpty() && !selectAll)

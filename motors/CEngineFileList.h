@@ -19,7 +19,7 @@ public:
     // The three lists empty.
     void init();
     void clear();
-    // Lists the folder's files with the suffix eng, oxe or edx (any letter case), sorted by name
+    // Lists the folder's files of a motor file format (MotorFileFormats), sorted by name
     // ignoring case, replacing the entries; selects those whose absolute path, ignoring case,
     // is one of the "|"-separated selectedPaths, or every one with selectAll. The name lists stay.
     void scanFolder(const QString &folder, const QString &selectedPaths, bool selectAll);

@@ -317,16 +317,24 @@ QString COXDatabase::matchKey(const QStringList &fields, int keyCount)
 {
     const bool numericKeys = keyCount == 3;
     QString key;
-    int compared = 0;
-    for (int field = 0; compared < keyCount; ++field) {
-        if (numericKeys && field == 2)
-            continue;
+    for (int field : keyFields(keyCount)) {
         if (field >= fields.size())
             return QString();
         key += fieldKey(fields.at(field), numericKeys) + QLatin1Char('\x1f');
-        ++compared;
     }
     return key;
+}
+
+QVector<int> COXDatabase::keyFields(int keyCount)
+{
+    // A part's description is no key.
+    const int skipped = keyCount == 3 ? 2 : -1;
+    QVector<int> fields;
+    for (int field = 0; fields.size() < keyCount; ++field) {
+        if (field != skipped)
+            fields.append(field);
+    }
+    return fields;
 }
 
 bool COXDatabase::deleteRecord(int n)

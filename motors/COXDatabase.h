@@ -57,6 +57,8 @@ public:
     // compares them (a key may also be shared by records that do not match); null when the record
     // lacks one of those fields.
     static QString matchKey(const QStringList &fields, int keyCount);
+    // The fields findMatchingRecord compares as the key of keyCount: the first keyCount, or 0, 1 and 3.
+    static QVector<int> keyFields(int keyCount);
     // Rewrites the file without record n.
     virtual bool deleteRecord(int n);
 

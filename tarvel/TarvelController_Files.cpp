@@ -3,6 +3,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/MotorFileFormats.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelPaths.h"
 
@@ -13,9 +14,6 @@
 // The motor file commands: new, open, append, save, save as and the save question.
 
 namespace {
-
-const char *const kEngineFilter = QT_TRANSLATE_NOOP("TarvelController", "Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)");
-const char *const kSaveAsFilters = QT_TRANSLATE_NOOP("TarvelController", "RASP (*.eng);;Orvex (*.oxe)");
 
 QzanPromptService *prompts()
 {
@@ -111,7 +109,7 @@ QString TarvelController::openStartFolder() const
 void TarvelController::FileOpen()
 {
     const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to open"), openStartFolder(),
-                                                 tr(kEngineFilter));
+                                                 MotorFileFormats::openFilter());
     if (path.isEmpty())
         return;
     openFile(path);
@@ -160,7 +158,7 @@ bool TarvelController::loadFile(const QString &path)
 void TarvelController::FileAppend()
 {
     const QString path = prompts()->openFileName(nullptr, tr("Choose an engine file to append"), openStartFolder(),
-                                                 tr(kEngineFilter));
+                                                 MotorFileFormats::openFilter());
     if (path.isEmpty())
         return;
     appendFile(path);
@@ -204,11 +202,12 @@ void TarvelController::FileSave()
     storeEngineEdits();
     if (refusesTypedTexts())
         return;
-    if (m_database->hasExtension(m_database->edxExtension())) {
+    const MotorFileFormat *format = m_database->fileFormat();
+    if (format && !format->writable) {
         prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
                            tr("The file %1 is in a format that can only be read.\nUse Save As to save it as a "
-                              "RASP (.eng) or Orvex (.oxe) file.")
-                               .arg(m_database->fileName()));
+                              "%2 file.")
+                               .arg(m_database->fileName(), MotorFileFormats::writableFormatsText()));
         return;
     }
     switch (askBeforeSavingOver(m_mainWindow, tr("Tarvel"), m_database->fileName(), m_fileStamp)) {
@@ -255,29 +254,24 @@ void TarvelController::FileSaveAs()
         start += QLatin1Char('/') + current.mid(current.lastIndexOf(QLatin1Char('/')) + 1);
     QString filter;
     QString name =
-        prompts()->saveFileNameAndFilter(m_mainWindow, tr("Save the engine file"), start, tr(kSaveAsFilters), filter);
+        prompts()->saveFileNameAndFilter(m_mainWindow, tr("Save the engine file"), start, MotorFileFormats::saveFilters(), filter);
     if (name.isEmpty())
         return;
 
     // A typed extension of a format that can be written chooses the format; otherwise the filter's
     // extension is added, in place of the read-only one.
-    const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
-    const QStringList writable = {m_database->raspExtension(), m_database->oxeExtension()};
-    QString extension;
-    if (filter.contains(QLatin1String(".eng")))
-        extension = m_database->raspExtension();
-    else if (filter.contains(QLatin1String(".oxe")))
-        extension = m_database->oxeExtension();
-    if (!extension.isEmpty() && !writable.contains(suffix, Qt::CaseInsensitive)) {
-        if (suffix.compare(m_database->edxExtension(), Qt::CaseInsensitive) == 0)
-            name.chop(suffix.size());
-        name += extension;
+    const MotorFileFormat *typed = MotorFileFormats::ofFileName(name);
+    const MotorFileFormat *chosen = MotorFileFormats::ofSaveFilter(filter);
+    if (chosen && !(typed && typed->writable)) {
+        if (typed)
+            name.chop(int(qstrlen(typed->extension)));
+        name += QLatin1String(chosen->extension);
     }
 
     storeEngineEdits();
     if (refusesTypedTexts())
         return;
-    if (name.endsWith(m_database->raspExtension(), Qt::CaseInsensitive))
+    if (MotorFileFormats::ofFileName(name) == &MotorFileFormats::of(MotorFileFormat::Rasp))
         warnRaspLimits();
     if (QFile::exists(name)
         && prompts()->question(m_mainWindow, tr("Tarvel Save As"),

@@ -2,6 +2,7 @@
 
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/MotorFileFormats.h"
 #include "tarvel/CEngineDatabaseSortController.h"
 #include "tarvel/CFileSplitController.h"
 #include "tarvel/CReplaceFilesController.h"
@@ -90,8 +91,7 @@ QString TarvelController::splitFileName(const QString &manufacturer, const QStri
     }
     if (!code.isEmpty())
         name += fileNameSafe(code);
-    const CEngineDatabase extensions;
-    name += splitsToRasp() ? extensions.raspExtension() : extensions.oxeExtension();
+    name += QLatin1String(MotorFileFormats::of(splitsToRasp() ? MotorFileFormat::Rasp : MotorFileFormat::Xml).extension);
     return name;
 }
 

@@ -1,25 +1,21 @@
 #include "tarvel/TarvelPaths.h"
 
+#include "foundation/ProgramFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace TarvelPaths {
 
 QString installRootPath()
 {
-    static const QStringList kBuildFolders = {QStringLiteral("program"), QStringLiteral("debug"),
-                                              QStringLiteral("release"), QStringLiteral("tarvel")};
-    QDir folder(QCoreApplication::applicationDirPath());
-    if (kBuildFolders.contains(folder.dirName()))
-        folder.cdUp();
-    return folder.absolutePath() + QLatin1Char('/');
+    return ProgramFolders::installRootOf(QCoreApplication::applicationDirPath());
 }
 
 QString userDataPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    return ProgramFolders::userDataPath();
 }
 
 QString dataFolderPath(const QString &userData)

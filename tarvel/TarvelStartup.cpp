@@ -1,5 +1,6 @@
 #include "tarvel/TarvelStartup.h"
 
+#include "foundation/ProgramFolders.h"
 #include "tarvel/MainScreen.h"
 #include "tarvel/TarvelController.h"
 #include "tarvel/TarvelVersion.h"
@@ -7,27 +8,10 @@
 #include <QApplication>
 #include <QDebug>
 
-namespace {
-
-// The endings of a motor file named on the command line, compared with their case.
-const char *const kMotorFileEndings[] = {".eng", ".ENG", ".oxe", ".OXE", ".edx", ".EDX"};
-
-bool isMotorFileName(const QString &name)
-{
-    for (const char *ending : kMotorFileEndings) {
-        if (name.endsWith(QLatin1String(ending)))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 MainScreen *startTarvel(TarvelController &controller, QApplication &application, const QStringList &arguments)
 {
     const TarvelVersion version;
-    QCoreApplication::setOrganizationName(TarvelVersion::organizationName());
-    QCoreApplication::setApplicationName(version.applicationName());
+    ProgramFolders::useProgramNames(version.versionText);
     controller.loadSettings();
 
     auto *window = new MainScreen;
@@ -47,8 +31,8 @@ MainScreen *startTarvel(TarvelController &controller, QApplication &application,
         qDebug("tarvel parameters:");
         for (int i = 0; i < arguments.size(); ++i)
             qDebug("Param %d: \"%s\"", i, qUtf8Printable(arguments.at(i)));
-        if (isMotorFileName(arguments.at(1)))
-            controller.openFile(arguments.at(1));
+        // A name of no motor file format is named by the reader.
+        controller.openFile(arguments.at(1));
     }
     return window;
 }

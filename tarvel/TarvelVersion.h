@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ProgramFolders.h"
+
 #include <QString>
 
 // The version record of the motor data editor: product name, version text, year, maker and build.
@@ -11,8 +13,7 @@ struct TarvelVersion
     QString makerName = QStringLiteral("Ambrix Components");
     QString buildText = QStringLiteral("Production release, Build: 7");
 
-    // "AmbrixComponents"; shared with orvex so that both programs use one per-user data folder.
-    static QString organizationName() { return QStringLiteral("AmbrixComponents"); }
-    // "Orvex_" and the first two characters of the version text.
-    QString applicationName() const { return QStringLiteral("Orvex_%1").arg(versionText.left(2)); }
+    // Shared with orvex so that both programs use one per-user data folder.
+    static QString organizationName() { return ProgramFolders::organizationName(); }
+    QString applicationName() const { return ProgramFolders::applicationName(versionText); }
 };

@@ -7,6 +7,7 @@
 #include "appstate/CVersionInfo.h"
 #include "design/CPartTemplateWriters.h"
 #include "foundation/HomeFolder.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
@@ -49,8 +50,7 @@ int main(int argc, char **argv)
         warnAboutOldOpenGL(probeOpenGLVersion());
 
     const CVersionInfo version;
-    QCoreApplication::setOrganizationName(QString::fromLatin1(CVersionInfo::OrganizationName));
-    QCoreApplication::setApplicationName(version.applicationName());
+    ProgramFolders::useProgramNames(version.versionText);
     QzanLog::start(QStringLiteral("orvex"));
     qDebug() << "orvex.controller allocated";
     global->resolvePaths();

@@ -1,13 +1,21 @@
 #include "UpdateFixture.h"
 #include "app/CImportEnginesController.h"
 #include "appstate/COrvexGlobal.h"
+#include "common/ModalDriver.h"
+#include "common/MotorFileSamples.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
+#include "motors/CEngineDatabase.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegExp>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
@@ -17,10 +25,18 @@ using updatefixture::writeFile;
 
 namespace {
 
-const QByteArray kRaspMotor = "; Kestrel K10\nK10 29 124 0 0.2 0.4 KST\n0.1 100\n0.5 80\n1.0 0\n";
-const QByteArray kXmlMotor = "<engine-database>\n  <engine-list>\n    <engine mfg=\"KST\" code=\"K20\" dia=\"29\" "
-                             "len=\"124\">\n      <data>\n        <eng-data t=\"0.5\" f=\"20\" m=\"0\" cg=\"62\"/>\n"
-                             "      </data>\n    </engine>\n  </engine-list>\n</engine-database>\n";
+// Whether a pattern of the file dialog's filter, such as "Engines (*.eng *.ENG)", takes the name as
+// a file dialog that tells letter cases apart does.
+bool filterTakes(const QString &filter, const QString &name)
+{
+    const int open = filter.indexOf('(');
+    const QStringList patterns = filter.mid(open + 1, filter.indexOf(')') - open - 1).split(' ', Qt::SkipEmptyParts);
+    for (const QString &pattern : patterns) {
+        if (QRegExp(pattern, Qt::CaseSensitive, QRegExp::Wildcard).exactMatch(name))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -42,8 +58,8 @@ private slots:
         m_source = m_dir->path() + "/downloads";
         m_data = m_global->userDataFolder + "Data";
         QDir().mkpath(m_data);
-        writeFile(m_source + "/a.eng", kRaspMotor);
-        writeFile(m_source + "/b.oxe", kXmlMotor);
+        writeFile(m_source + "/a.eng", motorsamples::kRasp);
+        writeFile(m_source + "/b.oxe", motorsamples::kXml);
     }
     void cleanup()
     {
@@ -57,12 +73,68 @@ private slots:
         QCOMPARE(controller.kind(), int(CImportFilesController::EngineFiles));
         QCOMPARE(controller.title(), QString("Orvex - Import engine files"));
         QCOMPARE(controller.heading(), QString("Engine file import"));
-        QCOMPARE(controller.fileFilter(), QString("Engines (*.eng *.oxe)"));
+        QCOMPARE(controller.fileFilter(), QString("Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)"));
         QCOMPARE(controller.sourceFolder(), QString("./DataImport"));
         QCOMPARE(controller.destinationFolder(), QString("./Data"));
         CImportFilesController plain;
         QCOMPARE(plain.kind(), int(CImportFilesController::Plain));
         QVERIFY(plain.title().isEmpty() && plain.fileFilter().isEmpty() && plain.destinationFolder().isEmpty());
+    }
+
+    // The file dialog offers a file of every format the motor collection reads, in the two letter
+    // cases the formats are mostly written in.
+    void theFilterOffersEveryFormatThatIsRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("RASP") << "k10.eng" << motorsamples::kRasp;
+        QTest::newRow("RASP, upper case") << "K10.ENG" << motorsamples::kRasp;
+        QTest::newRow("XML") << "k20.oxe" << motorsamples::kXml;
+        QTest::newRow("XML, upper case") << "K20.OXE" << motorsamples::kXml;
+        QTest::newRow("ALT4") << "k30.edx" << motorsamples::alt4();
+        QTest::newRow("ALT4, upper case") << "K30.EDX" << motorsamples::alt4();
+    }
+
+    void theFilterOffersEveryFormatThatIsRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        writeFile(m_source + "/" + name, bytes);
+        CEngineDatabase motors;
+        motors.setFileName(m_source + "/" + name);
+        QVERIFY2(motors.load(false), qPrintable(motors.lastError()));
+        QCOMPARE(motors.engineCount(), 1);
+        QVERIFY2(filterTakes(CImportEnginesController().fileFilter(), name), qPrintable(name));
+    }
+
+    // The program's own file dialog lists the motor files of every format in the import folder, and
+    // no other file.
+    void theFileDialogListsEveryFormat()
+    {
+        const QString source = m_global->userDataFolder + "DataImport";
+        writeFile(source + "/k10.eng", motorsamples::kRasp);
+        writeFile(source + "/k20.OXE", motorsamples::kXml);
+        writeFile(source + "/k30.edx", motorsamples::alt4());
+        writeFile(source + "/notes.txt", "no motor");
+        QStringList listed;
+        ModalDriver fileDialog = ModalDriver::on<QFileDialog>([&](QFileDialog &files) {
+            auto *model = files.findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            const QModelIndex folder = model->index(source);
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            QVERIFY(model->rowCount(folder) > 0 || loaded.wait());
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                listed << model->index(row, 0, folder).data().toString();
+            QVERIFY(orvextest::saveScreenshot(files.grab().toImage(), QStringLiteral("engine-import-dialog.png")));
+            files.reject();
+        });
+        ModalDriver summary([](QDialog &box) { box.reject(); });
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        CImportEnginesController().importFiles(nullptr);
+        QzanPromptService::install(previous);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"k10.eng", "k20.OXE", "k30.edx"}));
     }
 
     void twoFilesAreCopiedAndListed()
@@ -79,7 +151,7 @@ private slots:
         QCOMPARE(ask.parent, &window);
         QCOMPARE(ask.title, QString("Orvex - Import engine files"));
         QCOMPARE(ask.text, m_global->userDataFolder + "DataImport");
-        QCOMPARE(ask.initial.toString(), QString("Engines (*.eng *.oxe)"));
+        QCOMPARE(ask.initial.toString(), QString("Engines (*.eng *.ENG *.oxe *.OXE *.edx *.EDX)"));
 
         const QString expected = "<h1>Engine file import</h1><p>From: <b>" + m_source + "</b><br>To: <b>" + m_data
             + "</b><br>Files:<br><b>a.eng</b><br><b>b.oxe</b><br><p>Total copied: 2</p></p>";
@@ -90,7 +162,7 @@ private slots:
         QCOMPARE(summary.title, QString("Orvex - Import engine files"));
         QCOMPARE(summary.text, expected);
         QCOMPARE(readFile(m_data + "/a.eng"), readFile(m_source + "/a.eng"));
-        QCOMPARE(readFile(m_data + "/b.oxe"), kXmlMotor);
+        QCOMPARE(readFile(m_data + "/b.oxe"), motorsamples::kXml);
     }
 
     // Folder and file names are shown as written, markup and all: the summary is rich text.
@@ -98,7 +170,7 @@ private slots:
     {
         const QString folder = m_dir->path() + "/<u>downloads&amp;";
         const QString name = "<i>K10&amp;<img src=\"k.png\">.eng";
-        writeFile(folder + "/" + name, kRaspMotor);
+        writeFile(folder + "/" + name, motorsamples::kRasp);
         ScriptedPrompts prompts;
         prompts.answer(QStringList{folder + "/" + name});
         CImportEnginesController controller;
@@ -107,7 +179,7 @@ private slots:
         shown.setHtml(controller.report());
         QCOMPARE(shown.toPlainText(), "Engine file import\nFrom: " + folder + "\nTo: " + m_data + "\nFiles:\n" + name
                                           + "\n\nTotal copied: 1");
-        QCOMPARE(readFile(m_data + "/" + name), kRaspMotor);
+        QCOMPARE(readFile(m_data + "/" + name), motorsamples::kRasp);
     }
 
     // A motor file of the user's own that has the name of an imported one stays byte for byte: the
@@ -132,7 +204,7 @@ private slots:
         QFETCH(bool, sameBytes);
         QFETCH(QString, keptAs);
         const auto usersBytes = [&](const QString &name) {
-            return sameBytes ? kRaspMotor : QByteArray("; the user's own motor file " + name.toUtf8() + "\n");
+            return sameBytes ? motorsamples::kRasp : QByteArray("; the user's own motor file " + name.toUtf8() + "\n");
         };
         const QString outside = m_dir->path() + "/elsewhere/a.eng";
         for (const QString &name : usersFiles) {
@@ -160,7 +232,7 @@ private slots:
             listed = "<b>No engine files imported.</b><br><br><p>Already in the destination folder:<br><b>a.eng</b>"
                      "<br></p>";
         } else {
-            QCOMPARE(readFile(m_data + "/" + keptAs), kRaspMotor);
+            QCOMPARE(readFile(m_data + "/" + keptAs), motorsamples::kRasp);
             expectedFiles << keptAs;
             listed = "Files:<br><b>a.eng</b> as <b>" + keptAs
                 + "</b>: a file of that name is there already and stays as it was.<br><p>Total copied: 1</p>";
@@ -248,7 +320,7 @@ private slots:
         QCOMPARE(prompts.calls().last().initial.toInt(), int(QzanPromptService::Warning));
         for (const char *name : {"empty.eng", "comments.eng", "broken.oxe"})
             QVERIFY2(!QFileInfo::exists(m_data + "/" + name), name);
-        QCOMPARE(readFile(m_data + "/a.eng"), kRaspMotor);
+        QCOMPARE(readFile(m_data + "/a.eng"), motorsamples::kRasp);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tarvel/TarvelStartup.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QTest>
 #include <QWhatsThis>
 
@@ -42,8 +43,8 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::newRow("motors.eng") << "motors.eng" << true;
         QTest::newRow("motors.OXE") << "motors.OXE" << true;
-        QTest::newRow("motors.Eng") << "motors.Eng" << false;
-        QTest::newRow("motors.txt") << "motors.txt" << false;
+        QTest::newRow("motors.Eng") << "motors.Eng" << true;
+        QTest::newRow("motors.oXe") << "motors.oXe" << true;
     }
 
     void commandLineMotorFileOpensBeforeTheEventLoop()
@@ -52,7 +53,7 @@ private slots:
         QFETCH(bool, opened);
         const QString folder = freshDir("commandline");
         QByteArray bytes = raspMotors(2);
-        if (name.endsWith(QLatin1String("OXE"))) {
+        if (name.endsWith(QLatin1String("oxe"), Qt::CaseInsensitive)) {
             CEngineDatabase motors;
             motors.setFileName(writeFile(folder + "/rasp.eng", bytes));
             motors.load(false);
@@ -74,6 +75,42 @@ private slots:
         QVERIFY(program.window->isVisible());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvex_11"));
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("AmbrixComponents"));
+    }
+
+    // A name of no motor file format is named with its extension and the extensions the editor
+    // opens; the editor starts with nothing open.
+    void aNameOfNoMotorFormatIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        const QString extensions = QStringLiteral(".eng, .oxe, .edx");
+        QTest::newRow("text file") << "motors.txt"
+                                   << QStringLiteral("Its extension \".txt\" is not one of an engine file: %1.")
+                                          .arg(extensions);
+        QTest::newRow("backup copy") << "motors.eng.bak"
+                                     << QStringLiteral("Its extension \".bak\" is not one of an engine file: %1.")
+                                            .arg(extensions);
+        QTest::newRow("no extension") << "motors"
+                                      << QStringLiteral("Its name has no extension; an engine file's is one of %1.")
+                                             .arg(extensions);
+    }
+
+    void aNameOfNoMotorFormatIsNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString path = writeFile(freshDir("noformat") + '/' + name, raspMotors(1));
+        ScriptedPrompts prompts;
+        Started program({QStringLiteral("tarvel"), path});
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel")});
+        QCOMPARE(prompts.texts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("Unable to read engine data file:\n%1\nError: %2").arg(path, reason)});
+        QVERIFY(!program.controller->database());
+        QVERIFY(program.window->isVisible());
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvel"), prompts.texts(QStringLiteral("message")).first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(screenshot(&box, QStringLiteral("NoMotorFormat-") + QTest::currentDataTag()));
     }
 
     // A file past the size limit is named with the limit; the editor starts with nothing open.
