@@ -92,7 +92,8 @@ public:
     // -1, 0 or 1 for two element values of the kind (CEngine element value types).
     static int compareElementValues(const void *a, const void *b, int kind);
     // The text that sorts a code: the fraction of a 1/2 or 1/4 class first, then the class letter,
-    // then the rest padded to eight characters ("C6R" gives "1.00C0000006R").
+    // then the rest padded to eight characters ("C6R" gives "1.00C0000006R"); a maker's prefix
+    // before the class ("TW-" of "TW-C6R") is left out.
     static QString motorCodeSortKey(const QString &code);
     // Every motor takes the manufacturer name; the number of motors whose name changed. An empty
     // name changes nothing.

@@ -2,6 +2,8 @@
 
 #include "foundation/QzanElementTable.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 #include <vector>
 
@@ -59,8 +61,11 @@ int CEngineDatabase::compareElementValues(const void *a, const void *b, int kind
     }
 }
 
-QString CEngineDatabase::motorCodeSortKey(const QString &code)
+QString CEngineDatabase::motorCodeSortKey(const QString &fullCode)
 {
+    // A maker's prefix ("TW-" of "TW-C6R") is no part of the class.
+    static const QRegularExpression makersPrefix(QStringLiteral("^[A-Za-z]+-(?=1/[24][A-Za-z]|[A-Za-z][0-9])"));
+    const QString code = QString(fullCode).remove(makersPrefix);
     QString fraction = QStringLiteral("1.00");
     QString rest = code;
     if (code.contains(QLatin1String("1/2"))) {

@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("eight characters after the letter") << "H132R-10P" << "1.00H132R-10P";
         QTest::newRow("more than eight") << "I382R-10-MAX" << "1.00I382R-10-MAX";
         QTest::newRow("empty") << "" << "1.0000000000";
+        QTest::newRow("a maker's prefix") << "TW-C6R" << "1.00C0000006R";
+        QTest::newRow("a maker's prefix before a half class") << "EH-1/2A3R" << "0.50A0000003R";
+        QTest::newRow("a maker's prefix before a quarter class") << "TW-1/4A2R" << "0.25A0000002R";
     }
 
     void motorCodeSortKey()
@@ -87,6 +90,16 @@ private slots:
         QCOMPARE(codesOf(collection), (QStringList{"C6R", "B5R", "1/2A3R", "1/4A2R"}));
         QCOMPARE(collection.primarySortKey, int(CEngine::Code));
         QCOMPARE(collection.sortAscending, false);
+    }
+
+    // The codes of the shipped motors begin with their maker's prefix: they sort by class all the same.
+    void codesAfterAMakersPrefixSortByClass()
+    {
+        CEngineDatabase collection;
+        fillCollection(collection, {{"TW-D7N", "TLW", 18}, {"TW-C12R", "TLW", 18}, {"EH-1/2A3R", "EHW", 13},
+                                    {"QF-B4R", "QFA", 18}, {"EH-D13R", "EHW", 24}});
+        QVERIFY(collection.sort(CEngine::Code, -1, true));
+        QCOMPARE(codesOf(collection), (QStringList{"EH-1/2A3R", "QF-B4R", "TW-C12R", "TW-D7N", "EH-D13R"}));
     }
 
     void primaryThenSecondaryKey()
