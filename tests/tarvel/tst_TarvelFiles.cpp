@@ -54,6 +54,18 @@ QByteArray edxLine(int tag, const char *label, const QByteArray &value)
     return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QLatin1String(label), -14).toLatin1() + value + "\r\n";
 }
 
+// An Orvex file of the folder holding two motors first read from a RASP file; its path, empty when
+// it could not be written.
+QString orvexFileOfTwoMotors(const QString &folder)
+{
+    CEngineDatabase motors;
+    motors.setFileName(folder + "/start.eng");
+    writeFile(motors.fileName(), raspMotors(2));
+    motors.load(false);
+    motors.setFileName(folder + "/motors.oxe");
+    return motors.save() ? motors.fileName() : QString();
+}
+
 } // namespace
 
 class TestTarvelFiles : public QObject
@@ -201,16 +213,8 @@ private slots:
 
     void saveWritesTheFileInItsOwnFormat()
     {
-        const QString folder = freshDir("save");
-        const QString source = writeFile(folder + "/motors.oxe", QByteArray());
-        {
-            CEngineDatabase motors;
-            motors.setFileName(folder + "/start.eng");
-            writeFile(motors.fileName(), raspMotors(2));
-            motors.load(false);
-            motors.setFileName(source);
-            QVERIFY(motors.save());
-        }
+        const QString source = orvexFileOfTwoMotors(freshDir("save"));
+        QVERIFY(!source.isEmpty());
         ScriptedPrompts prompts;
         Editor editor;
         QVERIFY(editor->openFile(source));
@@ -243,16 +247,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, savedMm);
         SET_LANGUAGE_OR_SKIP(setting, LC_ALL, language.constData());
-        const QString folder = freshDir("typed");
-        const QString source = folder + "/motors.oxe";
-        {
-            CEngineDatabase motors;
-            motors.setFileName(folder + "/start.eng");
-            writeFile(motors.fileName(), raspMotors(2));
-            motors.load(false);
-            motors.setFileName(source);
-            QVERIFY(motors.save());
-        }
+        const QString source = orvexFileOfTwoMotors(freshDir("typed"));
+        QVERIFY(!source.isEmpty());
         const QByteArray before = readFile(source);
         ScriptedPrompts prompts;
         Editor editor;
