@@ -15,6 +15,14 @@ std::vector<ModalDriver *> &waiting()
     return drivers;
 }
 
+// The dialogs a driver is acting on: an action may wait in an event loop of its own, and the next
+// driver waits for a dialog of its own meanwhile.
+std::vector<QDialog *> &actedOn()
+{
+    static std::vector<QDialog *> dialogs;
+    return dialogs;
+}
+
 void stopWaiting(ModalDriver *driver)
 {
     auto &drivers = waiting();
@@ -56,13 +64,16 @@ void ModalDriver::poll()
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (m_openBefore && !m_openBefore->isVisible())
         m_openBefore.clear();
-    if (!dialog || !dialog->isVisible() || dialog == m_openBefore)
+    if (!dialog || !dialog->isVisible() || dialog == m_openBefore
+        || std::find(actedOn().begin(), actedOn().end(), dialog) != actedOn().end())
         return;
     m_timer.stop();
     stopWaiting(this);
     m_acted = true;
     QPointer<QDialog> shown(dialog);
+    actedOn().push_back(dialog);
     m_action(*dialog);
+    actedOn().erase(std::find(actedOn().begin(), actedOn().end(), dialog));
     if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown)
         shown->reject();
 }

@@ -67,6 +67,26 @@ private slots:
         QVERIFY2(output.contains(verdict), qPrintable(output));
         QCOMPARE(probe.exitCode(), exitCode);
     }
+
+    // A driver waits for a dialog of its own while the one before it acts in an event loop of its own
+    // (as an action waiting for a signal does): it never takes the dialog being acted on.
+    void aDriverWaitsWhileTheOneBeforeItActs()
+    {
+        QStringList actedOn;
+        ModalDriver first([&actedOn](QDialog &dialog) {
+            QTest::qWait(50);
+            actedOn << dialog.objectName();
+        });
+        ModalDriver second([&actedOn](QDialog &dialog) { actedOn << dialog.objectName(); });
+        QDialog one;
+        one.setObjectName("one");
+        one.exec();
+        QCOMPARE(actedOn, QStringList{"one"});
+        QDialog two;
+        two.setObjectName("two");
+        two.exec();
+        QCOMPARE(actedOn, (QStringList{"one", "two"}));
+    }
 };
 
 ORVEX_TEST(TestModalDriver)
