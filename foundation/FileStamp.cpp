@@ -1,16 +1,12 @@
 #include "foundation/FileStamp.h"
 
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,36 +17,19 @@ QString translated(const char *text)
     return QCoreApplication::translate("QzanFileStamp", text);
 }
 
-// Opens a regular file for reading without waiting on a pipe: the handle, or -1.
-int openRegularFile(const QString &path, qint64 &size)
+// The digest of the bytes of the file, opened when it is a regular file; empty when it is none or a
+// read failed.
+QByteArray digestOf(const QString &path, qint64 &size)
 {
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        return -1;
-    struct stat status;
-    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(handle);
-        return -1;
-    }
-    size = status.st_size;
-    return handle;
-}
-
-// The digest of the file's bytes, read through the handle (which it closes); empty when a read failed.
-QByteArray digestOf(int handle, qint64 &size)
-{
-    QFile file;
-    QByteArray digest;
-    if (file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        QCryptographicHash hash(kDigest);
-        if (hash.addData(&file) && file.error() == QFileDevice::NoError) {
-            size = file.pos();
-            digest = hash.result();
-        }
-    } else {
-        ::close(handle);
-    }
-    return digest;
+    QFile file(path);
+    QString reason;
+    if (!openRegularFile(file, QString(), reason))
+        return QByteArray();
+    QCryptographicHash hash(kDigest);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    size = file.pos();
+    return hash.result();
 }
 
 } // namespace
@@ -58,31 +37,21 @@ QByteArray digestOf(int handle, qint64 &size)
 QzanFileStamp QzanFileStamp::of(const QString &path)
 {
     QzanFileStamp stamp;
-    qint64 size = 0;
-    const int handle = openRegularFile(path, size);
-    if (handle < 0)
-        return stamp;
-    stamp.m_digest = digestOf(handle, stamp.m_size);
+    stamp.m_digest = digestOf(path, stamp.m_size);
     stamp.m_known = !stamp.m_digest.isEmpty();
     return stamp;
 }
 
 bool QzanFileStamp::changedAt(const QString &path) const
 {
-    if (!m_known)
+    if (!m_known || !QFileInfo::exists(path))
         return false;
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno != ENOENT;
+    // Another size is a change without reading a byte.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() != m_size)
+        return true;
     qint64 size = 0;
-    const int handle = openRegularFile(path, size);
-    if (handle < 0)
-        return true;
-    if (size != m_size) {
-        ::close(handle);
-        return true;
-    }
-    return digestOf(handle, size) != m_digest || size != m_size;
+    const QByteArray digest = digestOf(path, size);
+    return digest.isEmpty() || digest != m_digest || size != m_size;
 }
 
 ChangedFileAnswer askBeforeSavingOver(QObject *parent, const QString &title, const QString &path,

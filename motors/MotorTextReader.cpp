@@ -1,15 +1,11 @@
 #include "motors/MotorTextReader.h"
 
+#include "foundation/RegularFile.h"
 #include "foundation/TextDecoding.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,34 +33,12 @@ bool holdsText(const char *bytes, qint64 size)
 
 bool openMotorFile(QFile &file, QString &reason)
 {
-    // What is no plain file is refused before it is opened: a pipe would wait for a program to write
-    // into it. The opening does not wait either, for a file replaced by a pipe meanwhile.
-    const QByteArray path = QFile::encodeName(file.fileName());
-    struct stat status;
-    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        reason = tr("It is not a plain file.");
+    if (!openRegularFile(file, tr("It is not a plain file."), reason))
         return false;
-    }
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = qt_error_string(errno);
-        return false;
-    }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        reason = tr("It is not a plain file.");
-        return false;
-    }
-    if (status.st_size > kMaxMotorFileBytes) {
-        ::close(fd);
+    if (file.size() > kMaxMotorFileBytes) {
+        file.close();
         reason = tr("The file is larger than %1 MB, the largest engine file that is read.")
                      .arg(kMaxMotorFileBytes / kBytesPerMegabyte);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        reason = file.errorString();
         return false;
     }
     return true;

@@ -416,7 +416,7 @@ private slots:
                   "refusal.");
         DatabaseFixture f;
         const QString path = f.path("BTDATA.CSV");
-        // A pipe that the editor opened for reading would be found empty at once.
+        // A pipe is never opened; one that the editor opened for reading would be found empty at once.
         std::unique_ptr<orvextest::WatchedPipe> pipe;
         if (kind == "pipe") {
             pipe = std::make_unique<orvextest::WatchedPipe>(path);
@@ -441,6 +441,8 @@ private slots:
                  QStringList{"BTDATA.CSV"});
         if (kind == "returns")
             QCOMPARE(f.read("BTDATA.CSV"), QByteArray(kTubes).replace('\n', '\r'));
+        if (pipe)
+            QVERIFY(!pipe->wasOpened());
         if (modes.contains(kind)) {
             struct stat status;
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
