@@ -209,8 +209,27 @@ private slots:
         QCOMPARE(items.contains("(Rerun the simulation to obtain correct launch guide data)"), rerun);
     }
 
+    // The guide's lines in display units; a rocket that never left its guide has no departure to report.
+    void theLaunchGuideLinesInDisplayUnits_data()
+    {
+        QTest::addColumn<int>("finalState");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("departed") << 0
+                                  << QStringList{"Launch guide length: 36.0000 In.",
+                                                 "Velocity at launch guide departure: 10.0000 MPH",
+                                                 "Thrust to weight ratio at launch guide departure: 5.500 ",
+                                                 "The launch guide was cleared at : 0.250 Seconds",
+                                                 "User specified minimum velocity for stable flight: 30.00 MPH",
+                                                 "Minimum velocity for stable flight reached at: 10.0000 In."};
+        QTest::newRow("never left the guide")
+            << 3
+            << QStringList{"Launch guide length: 36.0000 In.", "The rocket did not leave the launch guide.",
+                           "User specified minimum velocity for stable flight: 30.00 MPH"};
+    }
     void theLaunchGuideLinesInDisplayUnits()
     {
+        QFETCH(int, finalState);
+        QFETCH(QStringList, lines);
         ReportFixture f;
         f.global.lengthUnit = LengthUnit::Inch;
         f.global.velocityUnit = VelocityUnit::MilePerHour;
@@ -220,27 +239,8 @@ private slots:
         f.simulation.setThrustToWeightRatioAtLaunchGuideEnd(5.5);
         f.simulation.setTimeToFreeFlight(0.25);
         f.simulation.setMinLaunchGuideLen(0.254, LengthUnit::Meter); // 10 in
-        QCOMPARE(reporttext::items(section(report(f), "Launch guide data:")),
-                 QStringList({"Launch guide length: 36.0000 In.",
-                              "Velocity at launch guide departure: 10.0000 MPH",
-                              "Thrust to weight ratio at launch guide departure: 5.500 ",
-                              "The launch guide was cleared at : 0.250 Seconds",
-                              "User specified minimum velocity for stable flight: 30.00 MPH",
-                              "Minimum velocity for stable flight reached at: 10.0000 In."}));
-    }
-
-    // A rocket that never left its guide has no departure to report.
-    void aRocketThatNeverLeftTheGuideHasNoDepartureLines()
-    {
-        ReportFixture f;
-        f.global.lengthUnit = LengthUnit::Inch;
-        f.global.velocityUnit = VelocityUnit::MilePerHour;
-        f.global.minStableVelocity = 30 * kMph;
-        f.simulation.setLaunchGuideLen(914.4, LengthUnit::Millimeter); // 36 in
-        f.simulation.setFinalState(3);
-        QCOMPARE(reporttext::items(section(report(f), "Launch guide data:")),
-                 QStringList({"Launch guide length: 36.0000 In.", "The rocket did not leave the launch guide.",
-                              "User specified minimum velocity for stable flight: 30.00 MPH"}));
+        f.simulation.setFinalState(finalState);
+        QCOMPARE(reporttext::items(section(report(f), "Launch guide data:")), lines);
     }
 
     // The preferences show the minimum with two decimals: the report shows what they show.
