@@ -4,7 +4,7 @@
 
 CVersionInfo::CVersionInfo()
     : fullName(QStringLiteral("Ambrix Components Orvex"))
-    , versionText(QStringLiteral("11.0.1f7"))
+    , versionText(ProgramFolders::releaseVersionText())
     , year(QStringLiteral("2025"))
     , companyName(QStringLiteral("Ambrix Components"))
     , buildText(QStringLiteral("Production release, Build: 7"))

@@ -9,7 +9,7 @@ public:
     CVersionInfo();
 
     QString fullName;    // "Ambrix Components Orvex"
-    QString versionText; // "11.0.1f7"
+    QString versionText; // ProgramFolders::releaseVersionText()
     QString year;        // of the release, four digits
     QString companyName; // "Ambrix Components"
     QString buildText;   // "Production release, Build: 7"

@@ -9,14 +9,13 @@
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 #include "motors/CPartsDatabase.h"
+#include "motors/PartRecordLayouts.h"
 
 #include <QListWidget>
 #include <QScopedValueRollback>
 
 namespace {
 
-// Fields of a body tube record.
-enum TubeField : int { MfgField = 0, PartNoField = 1, UnitsField = 3, IdField = 4, OdField = 5 };
 constexpr int kDiameterDecimals = 4;
 
 // The stage numbers a design of that many stages has, from the top.
@@ -164,10 +163,12 @@ void CScaleByBodyController::tubeDoubleClicked(QListWidgetItem *)
     QString partNo;
     double idMm = 0;
     double odMm = 0;
-    m_tubeDatabase->fieldText(MfgField, mfg);
-    m_tubeDatabase->fieldText(PartNoField, partNo);
-    m_tubeDatabase->dimensionValue(UnitsField, IdField, idMm, kDiameterDecimals, LengthUnit::Millimeter);
-    m_tubeDatabase->dimensionValue(UnitsField, OdField, odMm, kDiameterDecimals, LengthUnit::Millimeter);
+    m_tubeDatabase->fieldText(PartRecord::Manufacturer, mfg);
+    m_tubeDatabase->fieldText(PartRecord::PartNumber, partNo);
+    m_tubeDatabase->dimensionValue(BodyTubeRecord::LengthUnits, BodyTubeRecord::InnerDiameter, idMm, kDiameterDecimals,
+                                   LengthUnit::Millimeter);
+    m_tubeDatabase->dimensionValue(BodyTubeRecord::LengthUnits, BodyTubeRecord::OuterDiameter, odMm, kDiameterDecimals,
+                                   LengthUnit::Millimeter);
     group->setReplacement(mfg, partNo, idMm, odMm);
     updateDisplay();
 }

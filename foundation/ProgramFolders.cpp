@@ -14,6 +14,11 @@ const QStringList kProgramFolderNames = {QStringLiteral("program"), QStringLiter
 
 namespace ProgramFolders {
 
+QString releaseVersionText()
+{
+    return QStringLiteral("11.0.1f7");
+}
+
 QString organizationName()
 {
     return QStringLiteral("AmbrixComponents");

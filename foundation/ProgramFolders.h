@@ -6,6 +6,8 @@
 // their installation alike.
 namespace ProgramFolders {
 
+// "11.0.1f7", the version text of this release of both programs.
+QString releaseVersionText();
 // "AmbrixComponents", the organisation name.
 QString organizationName();
 // "Orvex_" followed by the first two characters of the version text: the application name, which

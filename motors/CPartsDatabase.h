@@ -1,6 +1,7 @@
 #pragma once
 
 #include "motors/COXDatabase.h"
+#include "motors/PartRecordLayouts.h"
 
 // A catalogue of ready-made components of one kind: one part a record, keyed by manufacturer and
 // part number and kept sorted by them. Fields from 3 on belong to the component kind.
@@ -9,7 +10,11 @@ class CPartsDatabase : public COXDatabase
     Q_DECLARE_TR_FUNCTIONS(CPartsDatabase)
 
 public:
-    enum Field : int { ManufacturerField = 0, PartNumberField = 1, DescriptionField = 2 };
+    enum Field : int {
+        ManufacturerField = PartRecord::Manufacturer,
+        PartNumberField = PartRecord::PartNumber,
+        DescriptionField = PartRecord::Description,
+    };
 
     CPartsDatabase();
     explicit CPartsDatabase(const QString &fileName);

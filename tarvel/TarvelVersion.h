@@ -8,7 +8,7 @@
 struct TarvelVersion
 {
     QString productName = QStringLiteral("Ambrix Components Tarvel");
-    QString versionText = QStringLiteral("11.0.1f7");
+    QString versionText = ProgramFolders::releaseVersionText();
     QString year = QStringLiteral("2024");
     QString makerName = QStringLiteral("Ambrix Components");
     QString buildText = QStringLiteral("Production release, Build: 7");
