@@ -151,7 +151,7 @@ void CEngineDatabaseSelectorController::createBinders()
               << new UICheckBoxValue(this, "hasdatafiles", form.tcoHasdatafilesCheck, &m_hasDataFiles)
               << new UICheckBoxValue(this, "infoupdatedsince", form.tcoInfoupdatedsinceCheck, &m_infoUpdatedSinceOn)
               << new UICheckBoxValue(this, "dataupdatedsince", form.tcoDataupdatedsinceCheck, &m_dataUpdatedSinceOn)
-              << new UIEditValue(this, "maxresults", form.tcoMaxresultsEdit, text(TCOSearchRequest::MaxResults));
+              << new UIEditValue(this, "maxresults", form.tcoMaxresultsEdit, &m_maxResults);
 }
 
 void CEngineDatabaseSelectorController::uiToSearchRequest()
@@ -159,6 +159,7 @@ void CEngineDatabaseSelectorController::uiToSearchRequest()
     if (!m_dialog)
         return;
     guiToValueAll(m_binders);
+    m_searchRequest.setMaxResults(QString::number(m_maxResults));
     m_infoDate = m_dialog->tcoInfoupdatedsinceDate->date();
     m_searchRequest.setInfoUpdatedSince(m_infoUpdatedSinceOn ? m_infoDate.toString(kDateFormat) : QString());
     m_dataDate = m_dialog->tcoDataupdatedsinceDate->date();
@@ -178,6 +179,8 @@ void CEngineDatabaseSelectorController::searchRequestToUi()
     m_dataUpdatedSinceOn = !data.isEmpty();
     if (m_dataUpdatedSinceOn)
         m_dialog->tcoDataupdatedsinceDate->setDate(QDate::fromString(data, kDateFormat));
+    // A count the request holds as text; one that is no count shows as 0.
+    m_maxResults = m_searchRequest.maxResults().trimmed().toInt();
     valueToGuiAll(m_binders);
 }
 

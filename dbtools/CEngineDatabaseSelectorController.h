@@ -40,6 +40,9 @@ public:
     // Runs the dialog; 1 when closed with OK (the motor folder and selection are then stored).
     virtual int execDialog(QWidget *parent);
     virtual void uiToSearchRequest();
+    // The search criteria the fields hold; false, naming the fields, while one holds a text that is
+    // not a number: nothing is searched.
+    bool takeSearchCriteria();
     virtual void searchRequestToUi();
 
     // EngineUpdateSelector
@@ -135,6 +138,7 @@ private:
     QDate m_dataDate;
     std::unique_ptr<CDownloadProgressController> m_progress;
     bool m_hasDataFiles = false;
+    int m_maxResults = 0; // the request's maximum count of results, as its field shows it
     bool m_searchResponseArrived = false;
     bool m_downloadResponseArrived = false;
     QVector<QString> m_motorIds;

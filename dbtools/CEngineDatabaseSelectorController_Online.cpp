@@ -2,6 +2,8 @@
 
 #include "dbtools/CEngineDatabaseSelectorController.h"
 
+#include "foundation/widgets/UIDataMapBase.h"
+
 #include "appstate/COrvexGlobal.h"
 #include "dbtools/CDownloadProgressController.h"
 #include "dbtools/TCODownloadResponse.h"
@@ -10,6 +12,7 @@
 #include "dbtools/TCOSearchResult.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
+#include "foundation/widgets/UIDataMapBase.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -98,11 +101,16 @@ void CEngineDatabaseSelectorController::warn(const QString &title, const QString
 
 // --- Search and download
 
+bool CEngineDatabaseSelectorController::takeSearchCriteria()
+{
+    uiToSearchRequest();
+    return !refusesTypedTexts(dialogParent(), tr("Engine data search"), m_binders);
+}
+
 void CEngineDatabaseSelectorController::startSearch()
 {
-    if (m_client.isExchangeRunning())
+    if (m_client.isExchangeRunning() || !takeSearchCriteria())
         return;
-    uiToSearchRequest();
     showDownloadProgress(tr("Engine data search"));
     setExchangeRunning(true);
     m_client.search(m_searchRequest);
@@ -118,7 +126,8 @@ void CEngineDatabaseSelectorController::startDownload()
     if (m_automaticUpdate) {
         ids = m_motorIds;
     } else {
-        uiToSearchRequest();
+        if (!takeSearchCriteria())
+            return;
         showDownloadProgress(tr("Engine data download"));
         if (m_dialog) {
             for (const QListWidgetItem *item : m_dialog->searchResultsList->selectedItems())

@@ -524,15 +524,19 @@ void CComponentEditor::okButtonClicked()
     if (ok)
         ok->setEnabled(false);
     qDebug() << "CComponentEditor::okButtonClicked";
+    // A text still in its field is taken as leaving the field takes it: the part recalculates.
+    takeUntakenTexts(m_binders);
     storeValues();
+    // A text that is not a number is refused, named with its field.
+    if (refusesTypedTexts(m_dialog, translated("Orvex component errors"), m_binders)) {
+        if (ok)
+            ok->setEnabled(true);
+        return;
+    }
     QString errors;
-    // A text that is not a number is refused, named with its field; numbers held back or typed
-    // outside their range are refused, each field named with its reason (the part keeps what it
-    // accepted).
-    const QStringList notNumbers = textRefusals(m_binders);
-    if (!notNumbers.isEmpty()) {
-        errors = translated("Errors detected:\n") + notNumbers.join(QLatin1Char('\n'));
-    } else if (!m_heldBack.refusal(m_part, m_binders, errors)) {
+    // Numbers held back or typed outside their range are refused, each field named with its reason
+    // (the part keeps what it accepted).
+    if (!m_heldBack.refusal(m_part, m_binders, errors)) {
         emit refreshName();
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {
@@ -558,7 +562,14 @@ void CComponentEditor::cancelButtonClicked()
         return;
     }
     qDebug() << "CComponentEditor::cancelButtonClicked";
-    if (partChangedSinceOpening()) {
+    // Escape and the window's close button end here with the focus still in a field: as with the
+    // Cancel button, what was typed is taken first and the focus leaves the fields, so that nothing
+    // is taken once the part is restored and the dialog closes.
+    takeUntakenTexts(m_binders);
+    if (auto *cancel = find<QPushButton>("cancelButton"))
+        cancel->setFocus(Qt::OtherFocusReason);
+    // A text the part refused is a change all the same.
+    if (anyUntakenText(m_binders) || partChangedSinceOpening()) {
         const auto answer = QzanPromptService::current()->question(
             m_dialog, translated("Orvex - Editor"), translated("Save your changes?"),
             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);

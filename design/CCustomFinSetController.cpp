@@ -704,6 +704,7 @@ void CCustomFinSetController::graphChamfer()
     const UIDataMapList binders{radius, segments};
     saveOriginalValuesAll(binders);
     valueToGuiAll(binders);
+    acceptOnlyNumbers(&dialog, dialog.windowTitle(), binders);
     if (dialog.exec() != QDialog::Accepted) {
         restoreOriginalValuesAll(binders);
         return;

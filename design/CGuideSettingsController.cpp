@@ -42,6 +42,7 @@ bool CGuideSettingsController::exec(QWidget *parent, CRocket *rocket)
     bindValues(rocket);
     saveOriginalValuesAll(m_binders);
     valueToGuiAll(m_binders);
+    acceptOnlyNumbers(dialog.get(), dialog->windowTitle(), m_binders);
     const bool accepted = runDialog() == QDialog::Accepted;
     if (accepted) {
         checkSpacing();

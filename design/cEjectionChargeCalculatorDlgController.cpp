@@ -200,7 +200,10 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     m_pressureValidator = new NumberTextValidator(&d);
     m_pressureValidator->setBottom(0);
     d.ejectCCdesiredIntPressureLineEdit->setValidator(m_pressureValidator);
-    d.ejectCCdesiredIntPressureLineEdit->setText(QStringLiteral("8"));
+    // The edit opens showing the pressure the results use.
+    m_desiredPressure = kLowestPsi;
+    m_pressureShown = shown(kLowestPsi);
+    d.ejectCCdesiredIntPressureLineEdit->setText(*m_pressureShown);
     m_valueValidator = new QDoubleValidator(0, HUGE_VAL, kResultDecimals, &d);
     m_valueValidator->setNotation(QDoubleValidator::StandardNotation);
     for (QLineEdit *edit : {d.ejectCCBPreqEdit, d.ejectCCforceOnBHEdit, d.ejectCCBodyTubeDiameterLineEdit,
@@ -421,10 +424,19 @@ void cEjectionChargeCalculatorDlgController::pressureUnitChanged(int index)
 {
     if (index == m_pressureUnit)
         return;
-    const double value = number(m_dialog->ejectCCdesiredIntPressureLineEdit->text());
-    const double converted = convertPressureWithRange(m_pressureUnit, index, value, true);
+    QLineEdit *edit = m_dialog->ejectCCdesiredIntPressureLineEdit;
+    // The pressure the results use is converted, not its shown text, whose rounding would change it;
+    // a text that is not that pressure (out of range) is converted as typed.
+    const bool showsPressure = m_pressureShown && *m_pressureShown == edit->text();
+    const double value = number(edit->text());
+    const int from = m_pressureUnit;
+    const double converted = showsPressure ? convertPressureWithRange(Psi, index, m_desiredPressure, true)
+                                           : convertPressureWithRange(from, index, value, true);
     m_pressureUnit = index;
-    m_dialog->ejectCCdesiredIntPressureLineEdit->setText(shown(converted));
+    const QString text = shown(converted);
+    if (showsPressure)
+        m_pressureShown = text;
+    edit->setText(text);
 }
 
 // The edit's text when the slot runs: a slider that wrote its pressure back while the user typed
@@ -437,11 +449,16 @@ void cEjectionChargeCalculatorDlgController::desIntPressureChanged(const QString
     const double minimum = number(m_dialog->ejectCCminPSIValueLabel->text());
     const double maximum = number(m_dialog->ejectCCmaxPSIValueLabel->text());
     if (!isNumber || value < minimum || value > maximum) {
+        m_pressureShown.reset();
         showPressureValid(false);
         return;
     }
     showPressureValid(true);
+    // The text a unit change showed stands for the pressure already taken.
+    if (m_pressureShown == m_dialog->ejectCCdesiredIntPressureLineEdit->text())
+        return;
     setPressureFromText(shown(value));
+    m_pressureShown = m_dialog->ejectCCdesiredIntPressureLineEdit->text();
 }
 
 void cEjectionChargeCalculatorDlgController::setPressureFromText(const QString &text)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CBodyTube;
 class CRender;
@@ -123,6 +124,8 @@ private:
     double m_rangeMin = 8;
     double m_rangeMax = 15;
     double m_desiredPressure = 0; // psi
+    // The pressure edit's text while it stands for m_desiredPressure; none while it holds a refused one.
+    std::optional<QString> m_pressureShown;
     double m_blackPowderGrams = 0;
     double m_bulkheadForce = 0; // N
     double m_volume = 0;

@@ -177,6 +177,8 @@ void CExport2DImageController::fileBrowseClicked()
 void CExport2DImageController::okClicked()
 {
     guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
     CRenderOptions &options = theOrvexGlobal->exportRenderOptions;
     const auto setTextBlock = [](uint32_t &mask, bool on) {
         mask = on ? mask | CRenderOptions::TextBlock : mask & ~uint32_t(CRenderOptions::TextBlock);

@@ -140,5 +140,7 @@ void CExport3DImageController::useHighRes()
 void CExport3DImageController::okClicked()
 {
     guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
     emit acceptSettings();
 }

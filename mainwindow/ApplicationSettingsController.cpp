@@ -88,6 +88,8 @@ int ApplicationSettingsController::exec(QWidget *parent)
 void ApplicationSettingsController::connectActions()
 {
     applicationSettingsDlg *d = m_dialog.get();
+    d->buttonOk->disconnect(d);
+    connect(d->buttonOk, &QPushButton::clicked, this, &ApplicationSettingsController::okClicked);
     connect(d->vtkLowResBtn, &QPushButton::clicked, this, &ApplicationSettingsController::useLowRes);
     connect(d->vtkMedResBtn, &QPushButton::clicked, this, &ApplicationSettingsController::useMedRes);
     connect(d->vtkHighResBtn, &QPushButton::clicked, this, &ApplicationSettingsController::useHighRes);
@@ -117,14 +119,30 @@ void ApplicationSettingsController::trackEdits(UIDataMapBase *binder, QLineEdit 
         m_lineEdits.append({edit, binder});
 }
 
-void ApplicationSettingsController::saveAllSettings()
+UIDataMapList ApplicationSettingsController::editedBinders() const
 {
     UIDataMapList edited;
     for (UIDataMapBase *binder : qAsConst(m_binders)) {
         if (m_edited.contains(binder))
             edited.append(binder);
     }
+    return edited;
+}
+
+void ApplicationSettingsController::okClicked()
+{
+    if (!m_dialog)
+        return;
+    const UIDataMapList edited = editedBinders();
     guiToValueAll(edited);
+    if (refusesTypedTexts(m_dialog.get(), tr("Preferences"), edited))
+        return;
+    m_dialog->accept();
+}
+
+void ApplicationSettingsController::saveAllSettings()
+{
+    guiToValueAll(editedBinders());
     if (m_dialog && theOrvexGlobal) {
         CRenderOptions &options = theOrvexGlobal->renderOptions;
         setHeadingBit(options.sideViewItems, m_dialog->roSideViewHeadingGroup->isChecked());

@@ -59,6 +59,8 @@ public:
 public slots:
     // OK: writes the edited widgets once more and the heading switches, then deletes the binders.
     void saveAllSettings();
+    // OK: the dialog closes unless a field holds a text that is not a number.
+    void okClicked();
     void addColumns();
     void useLowRes();
     void useMedRes();
@@ -95,6 +97,8 @@ private:
     void useResolution(int preset);
     void useUnits(bool metric);
     void restoreAndForget();
+    // The binders whose fields the user (or a preset) changed.
+    UIDataMapList editedBinders() const;
     QString *displayListText() const;
 
     ApplicationSettingsHost &m_host;

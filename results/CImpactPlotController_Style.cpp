@@ -62,6 +62,7 @@ void CImpactPlotController::preferences()
 
     saveOriginalValuesAll(m_binders);
     valueToGuiAll(m_binders);
+    acceptOnlyNumbers(&dialog, dialog.windowTitle(), m_binders);
     if (dialog.exec() == QDialog::Accepted) {
         guiToValueAll(m_binders);
         showPlot(m_simulation);

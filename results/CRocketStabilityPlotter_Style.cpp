@@ -72,6 +72,7 @@ void CRocketStabilityPlotter::changeStyle()
     dialog.roRadialPlotGroup->hide();
     dialog.resize(0, 0);
     dialog.updateGeometry();
+    acceptOnlyNumbers(&dialog, dialog.windowTitle(), binders);
     if (dialog.exec() == QDialog::Accepted) {
         guiToValueAll(binders);
         recalculateData();

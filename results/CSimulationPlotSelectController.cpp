@@ -119,6 +119,7 @@ int CSimulationPlotSelectController::exec(QWidget *parent)
     saveOriginalValuesAll(m_binders);
     valueToGuiAll(m_binders);
     setUIFeedback();
+    acceptOnlyNumbers(m_dialog, m_dialog->windowTitle(), m_binders);
     const int result = m_dialog->exec();
     if (result == QDialog::Accepted) {
         guiToValueAll(m_binders);

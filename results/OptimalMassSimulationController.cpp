@@ -206,10 +206,12 @@ void OptimalMassSimulationController::startSimulationClicked()
 {
     if (!m_simulation || m_running || !m_dialog)
         return;
+    guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
     m_running = true;
     m_started = true;
     m_dialog->setRunInProgress(true);
-    guiToValueAll(m_binders);
     setUIFeedback();
 
     m_search.reset(createSearch(*m_simulation));

@@ -4,6 +4,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
@@ -341,8 +342,7 @@ void C6DOFPrepController::okClicked()
 {
     if (!dialog)
         return;
-    guiToValueAll(binders);
-    if (!launchConditionsHold())
+    if (!takeValues())
         return;
     saveTableSettings();
     emit done(1);
@@ -352,8 +352,7 @@ bool C6DOFPrepController::takeValuesForRun()
 {
     if (!dialog)
         return false;
-    guiToValueAll(binders);
-    if (!launchConditionsHold() || !preRunCheck())
+    if (!takeValues() || !preRunCheck())
         return false;
     saveTableSettings();
     return true;
@@ -411,6 +410,15 @@ bool C6DOFPrepController::preRunCheck()
         return false;
     }
     return true;
+}
+
+bool C6DOFPrepController::takeValues()
+{
+    guiToValueAll(binders);
+    // The delay boxes keep their own refused texts, out of the binders.
+    QWidget *first = firstRefusedField(binders);
+    const QStringList refusals = textRefusals(binders) + dialog->engineSetTable->delayRefusals(&first);
+    return !refuseEntries(dialog, tr("Simulation"), refusals, first) && launchConditionsHold();
 }
 
 bool C6DOFPrepController::launchConditionsHold()

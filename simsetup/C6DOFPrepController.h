@@ -107,6 +107,9 @@ private:
     // The rear view of the stage selection (1 to 3), laid out for its view's size.
     void drawRearView(int selection);
     bool preRunCheck();
+    // Writes every field into the definition; false, naming them, while fields hold texts that are
+    // not numbers or launch conditions lie outside their ranges: the dialog stays open.
+    bool takeValues();
     // Brings the longitude into its range and names every launch condition outside its range, in
     // the units its field shows, showing the first such field; false when one is.
     bool launchConditionsHold();

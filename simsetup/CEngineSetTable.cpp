@@ -367,6 +367,9 @@ void CEngineSetTable::trackChanges(QComboBox *pItemBox, int row)
             loadout->setEjectionDelay(seconds);
     }
     markDelay(row, !applied);
+    // A text that is no delay stays as typed, marked, and the delay as it was, for OK to refuse.
+    if (!applied)
+        return;
     updateDelays(row);
     refreshRow(row);
     if (applied && !LoadoutDelay::same(before, loadout->ejectionDelay()))
@@ -386,6 +389,20 @@ bool CEngineSetTable::isDelayMarked(int row) const
 {
     QComboBox *box = delayBox(row);
     return box && isMarkedRefused(box->lineEdit());
+}
+
+QStringList CEngineSetTable::delayRefusals(QWidget **firstField) const
+{
+    QStringList refusals;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!isDelayMarked(row))
+            continue;
+        QLineEdit *edit = delayBox(row)->lineEdit();
+        refusals.append(notANumberRefusal(nameOfField(edit, nullptr, QString()), edit->text()));
+        if (firstField && !*firstField)
+            *firstField = edit;
+    }
+    return refusals;
 }
 
 void CEngineSetTable::trackChanges(QTableWidgetItem *tableItem)

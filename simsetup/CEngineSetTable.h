@@ -56,6 +56,9 @@ public:
     UIDataMapBase *binderAt(int row, int column) const;
     // The last text applied to the row's delay box was no delay.
     bool isDelayMarked(int row) const;
+    // What OK says of the delay boxes holding a text that is no delay, in row order, naming each;
+    // firstField, when given, gets the first such box's edit.
+    QStringList delayRefusals(QWidget **firstField = nullptr) const;
 
 signals:
     void engineSetChanged(int nSerialNo);

@@ -28,15 +28,10 @@ bool CEngineSetTable::filterEdit(QLineEdit *edit, QEvent *event)
         return false;
     case QEvent::FocusOut:
         edit->setCursorPosition(0);
-        if (column == DelayColumn) {
-            // Only a delay the user typed is applied; passing through the cell changes nothing.
-            if (edit->isModified())
-                trackChanges(delayBox(row), row);
-        } else if (!edit->hasAcceptableInput()) {
-            // A text that is no value: the previous value is shown again.
-            if (UIDataMapBase *binder = binderAt(row, column))
-                binder->Value_to_GUI();
-        }
+        // Only a delay the user typed, or mended, is applied; passing through the cell changes
+        // nothing. A text that is no value stays in its cell, marked, for OK to refuse.
+        if (column == DelayColumn && (edit->isModified() || isDelayMarked(row)))
+            trackChanges(delayBox(row), row);
         return false;
     case QEvent::MouseButtonDblClick:
         selectEngine(row);
@@ -62,7 +57,7 @@ bool CEngineSetTable::filterDelayBox(QComboBox *box, QEvent *event)
             edit->selectAll();
         return false;
     case QEvent::FocusOut:
-        if (edit && edit->isModified())
+        if (edit && (edit->isModified() || isDelayMarked(m_delayBoxRows.value(box))))
             trackChanges(box, m_delayBoxRows.value(box));
         return false;
     default:

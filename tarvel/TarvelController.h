@@ -203,6 +203,8 @@ private:
     // Names each field that holds a text that is not a number, and refuses the save; false when
     // there is none.
     bool refusesTypedTexts();
+    // The window of the button that sent the signal; the main window without one.
+    QWidget *senderWindow() const;
     // The motor table.
     void setupEngineTable();
     void fillEngineTable();

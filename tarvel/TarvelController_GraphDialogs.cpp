@@ -78,9 +78,18 @@ bool TarvelController::runGraphLimitsDialog(const QString &title, double &timeS,
     return accepted;
 }
 
+// The dialog of an OK button, the sender.
+QWidget *TarvelController::senderWindow() const
+{
+    const auto *button = qobject_cast<const QWidget *>(sender());
+    return button ? button->window() : m_mainWindow;
+}
+
 void TarvelController::acceptNewGraphLimits()
 {
     guiToValueAll(m_limitsBinders);
+    if (::refusesTypedTexts(senderWindow(), tr("Tarvel"), m_limitsBinders))
+        return;
     emit closeNewGraphLimitsDialog();
 }
 
@@ -213,6 +222,8 @@ void TarvelController::applyGraphProperties(AxisSettings (&axes)[4], const int (
 void TarvelController::acceptGraphProperties()
 {
     guiToValueAll(m_propertiesBinders);
+    if (::refusesTypedTexts(m_propertiesDialog, tr("Tarvel"), m_propertiesBinders))
+        return;
     emit closeGraphPropertiesDialog();
 }
 

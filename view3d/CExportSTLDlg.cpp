@@ -3,14 +3,17 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/widgets/NumberEntry.h"
 
-#include <QIntValidator>
 
 CExportSTLDlg::CExportSTLDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    for (const Field &field : fields())
-        field.edit->setValidator(new QIntValidator(field.minimum, field.maximum, field.edit));
+    for (const Field &field : fields()) {
+        auto *validator = new WholeNumberTextValidator(field.edit);
+        validator->setRange(field.minimum, field.maximum);
+        field.edit->setValidator(validator);
+    }
     connect(vtkLowResBtn, &QPushButton::clicked, this, &CExportSTLDlg::useLowRes);
     connect(vtkMedResBtn, &QPushButton::clicked, this, &CExportSTLDlg::useMedRes);
     connect(vtkHighResBtn, &QPushButton::clicked, this, &CExportSTLDlg::useHighRes);

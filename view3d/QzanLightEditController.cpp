@@ -196,6 +196,8 @@ void QzanLightEditController::addLengthBinder(const char *name, const char *fiel
 void QzanLightEditController::saveChanges()
 {
     guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog ? m_dialog->windowTitle() : QString(), m_binders))
+        return;
     emit closeAccept();
 }
 

@@ -48,6 +48,7 @@ int QzanLightKitEditController::run(QWidget *parent, QzanLightKit *kit)
     createBinders();
     saveOriginalValuesAll(m_binders);
     valueToGuiAll(m_binders);
+    acceptOnlyNumbers(m_dialog, m_dialog->windowTitle(), m_binders);
     const int result = m_dialog->exec();
     if (result == QDialog::Accepted)
         guiToValueAll(m_binders);

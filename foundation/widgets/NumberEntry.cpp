@@ -1,10 +1,15 @@
 #include "foundation/widgets/NumberEntry.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/QzanPromptService.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVariant>
 
 namespace {
@@ -37,6 +42,8 @@ QValidator::State NumberTextValidator::validate(QString &text, int &) const
     return numberTextState(text, false, bottom() >= 0);
 }
 
+void NumberTextValidator::fixup(QString &) const {}
+
 WholeNumberTextValidator::WholeNumberTextValidator(QObject *parent)
     : QIntValidator(parent)
 {
@@ -46,6 +53,8 @@ QValidator::State WholeNumberTextValidator::validate(QString &text, int &) const
 {
     return numberTextState(text, true, bottom() >= 0);
 }
+
+void WholeNumberTextValidator::fixup(QString &) const {}
 
 bool isNumberText(const QString &text, bool whole)
 {
@@ -85,6 +94,41 @@ QString fieldName(const QWidget *label, const QString &fallback)
     return field.isEmpty() ? fallback : field;
 }
 
+namespace {
+
+// The name of a table's cell: its column's header and its row; empty outside a table.
+QString cellName(const QWidget *cell)
+{
+    for (QWidget *parent = cell ? cell->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+        auto *table = qobject_cast<QTableWidget *>(parent);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                const QWidget *widget = table->cellWidget(row, col);
+                if (!widget || (widget != cell && !widget->isAncestorOf(cell)))
+                    continue;
+                const QTableWidgetItem *header = table->horizontalHeaderItem(col);
+                const QString column = header ? header->text().simplified() : QString::number(col + 1);
+                return QCoreApplication::translate("NumberEntry", "%1 (row %2)").arg(column).arg(row + 1);
+            }
+        }
+        return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString nameOfField(const QWidget *field, const QWidget *label, const QString &fallback)
+{
+    const QString named = fieldName(label ? label : labelOf(field), QString());
+    if (!named.isEmpty())
+        return named;
+    const QString cell = cellName(field);
+    return cell.isEmpty() ? fallback : cell;
+}
+
 const QWidget *labelOf(const QWidget *field)
 {
     if (!field)
@@ -122,4 +166,34 @@ void markRefusedField(QWidget *field, const QString &reason)
 bool isMarkedRefused(const QWidget *field)
 {
     return field && field->property(kRefusedProperty).toBool();
+}
+
+void showField(QWidget *field)
+{
+    if (!field)
+        return;
+    // Each page on the way up becomes its stack's current one (a tab widget's pages lie in a stack).
+    for (QWidget *child = field, *parent = field->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(parent);
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(child);
+        else if (stack)
+            stack->setCurrentWidget(child);
+        if (child->isWindow())
+            break;
+    }
+    field->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
+
+bool refuseEntries(QWidget *dialog, const QString &title, const QStringList &refusals, QWidget *firstField)
+{
+    if (refusals.isEmpty())
+        return false;
+    QzanPromptService::current()->message(
+        dialog, QzanPromptService::Critical, title,
+        QCoreApplication::translate("NumberEntry", "Errors detected:\n") + refusals.join(QLatin1Char('\n')));
+    showField(firstField);
+    return true;
 }

@@ -18,6 +18,8 @@ class NumberTextValidator : public QDoubleValidator
 public:
     explicit NumberTextValidator(QObject *parent = nullptr);
     State validate(QString &text, int &position) const override;
+    // Leaves the text as typed.
+    void fixup(QString &text) const override;
 };
 
 class WholeNumberTextValidator : public QIntValidator
@@ -26,6 +28,8 @@ class WholeNumberTextValidator : public QIntValidator
 public:
     explicit WholeNumberTextValidator(QObject *parent = nullptr);
     State validate(QString &text, int &position) const override;
+    // Leaves the text as typed: "1,5" is not made 15.
+    void fixup(QString &text) const override;
 };
 
 // Whether the text reads as a number of that form (a whole one within the int range where whole is set).
@@ -43,6 +47,10 @@ QString outsideRangeRefusal(const QString &field, const QString &number, const Q
 // fallback.
 QString fieldName(const QWidget *label, const QString &fallback);
 
+// The name of a field for a message: its label's (fieldName), else, for a table's cell, its column's
+// header with its row, else the fallback.
+QString nameOfField(const QWidget *field, const QWidget *label, const QString &fallback);
+
 // The label whose buddy the field is, in the field's window; null without one.
 const QWidget *labelOf(const QWidget *field);
 
@@ -50,3 +58,11 @@ const QWidget *labelOf(const QWidget *field);
 void markRefusedField(QWidget *field, const QString &reason);
 // Whether the field carries that mark.
 bool isMarkedRefused(const QWidget *field);
+
+// Brings the field into sight in its window (the pages holding it become current) and gives it the
+// focus with its text selected.
+void showField(QWidget *field);
+
+// OK of a dialog whose fields hold entries it refuses: one message naming each field with its reason,
+// the first field shown, and true: the dialog stays open. False, saying nothing, without refusals.
+bool refuseEntries(QWidget *dialog, const QString &title, const QStringList &refusals, QWidget *firstField);

@@ -4,6 +4,14 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/NumberEntry.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -308,12 +316,37 @@ void UIDataMapBase::setRefusedText(QWidget *field, const QString &name, const st
 {
     m_refusedText = text;
     m_refusedFieldName = name;
+    m_refusedField = field;
     markRefusedField(field, textRefusal());
+}
+
+void UIDataMapBase::watchLeaving(QWidget *field)
+{
+    if (m_watchedField)
+        m_watchedField->removeEventFilter(this);
+    m_watchedField = field;
+    if (field)
+        field->installEventFilter(this);
+}
+
+bool UIDataMapBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // A popup of the field (its context menu) does not leave it; nor does the field's destruction, in
+    // which it is no longer a line edit.
+    if (event->type() == QEvent::FocusOut && watched == m_watchedField && qobject_cast<QLineEdit *>(watched)
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        fieldLeft();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString UIDataMapBase::textRefusal() const
 {
-    return m_refusedText ? notANumberRefusal(m_refusedFieldName, *m_refusedText) : QString();
+    return m_refusedText ? refusalOf(m_refusedFieldName, *m_refusedText) : QString();
+}
+
+QString UIDataMapBase::refusalOf(const QString &field, const QString &text) const
+{
+    return notANumberRefusal(field, text);
 }
 
 bool guiToValueAll(const UIDataMapList &binders)
@@ -366,4 +399,54 @@ QStringList textRefusals(const UIDataMapList &binders)
             refusals.append(binder->textRefusal());
     }
     return refusals;
+}
+
+QWidget *firstRefusedField(const UIDataMapList &binders)
+{
+    for (const UIDataMapBase *binder : binders) {
+        if (binder->refusedField())
+            return binder->refusedField();
+    }
+    return nullptr;
+}
+
+void takeUntakenTexts(const UIDataMapList &binders)
+{
+    // Taking a text may show other values again; each binder is asked when its turn comes.
+    const QList<QPointer<UIDataMapBase>> copy(binders.cbegin(), binders.cend());
+    for (const QPointer<UIDataMapBase> &binder : copy) {
+        if (binder && binder->holdsUntakenText())
+            binder->takeUntakenText();
+    }
+}
+
+bool anyUntakenText(const UIDataMapList &binders)
+{
+    return std::any_of(binders.cbegin(), binders.cend(),
+                       [](const UIDataMapBase *binder) { return binder->holdsUntakenText(); });
+}
+
+bool refusesTypedTexts(QWidget *dialog, const QString &title, const UIDataMapList &binders)
+{
+    return refuseEntries(dialog, title, textRefusals(binders), firstRefusedField(binders));
+}
+
+void acceptOnlyNumbers(QDialog *dialog, const QString &title, const UIDataMapList &binders)
+{
+    if (!dialog)
+        return;
+    const auto accept = [dialog, title, binders] {
+        guiToValueAll(binders);
+        if (!refusesTypedTexts(dialog, title, binders))
+            dialog->accept();
+    };
+    // The forms connect their OK by name.
+    for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
+        if (QObject::disconnect(box, SIGNAL(accepted()), dialog, SLOT(accept())))
+            QObject::connect(box, &QDialogButtonBox::accepted, dialog, accept);
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (QObject::disconnect(button, SIGNAL(clicked()), dialog, SLOT(accept())))
+            QObject::connect(button, &QAbstractButton::clicked, dialog, accept);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <variant>
 
+class QDialog;
 class QValidator;
 
 // Base of the binders that tie one form control to one model variable. A binder is an invisible
@@ -128,6 +130,16 @@ public:
     bool holdsRefusedText() const { return m_refusedText.has_value(); }
     // What OK says of that text, naming the field; empty without one.
     QString textRefusal() const;
+    // What is said of a refused text of the field: that it is not a number.
+    virtual QString refusalOf(const QString &field, const QString &text) const;
+    // The field holding that text; null without one.
+    QWidget *refusedField() const { return m_refusedText ? m_refusedField.data() : nullptr; }
+
+    // True while the field shows a text typed and not yet taken (as leaving the field takes it).
+    virtual bool holdsUntakenText() const { return false; }
+    // Takes that text as leaving the field does: a number is written and valueChanged emitted, a
+    // text that is not a number is marked.
+    virtual void takeUntakenText() {}
 
 signals:
     void valueChanged();
@@ -136,6 +148,12 @@ protected:
     void bindValue(int type, void *value);
     // Keeps a refused text of the field and marks the field, or, with no text, clears both.
     void setRefusedText(QWidget *field, const QString &name, const std::optional<QString> &text);
+    // fieldLeft runs whenever the field loses the focus, also with a text the field's validator does
+    // not accept (which ends no editing).
+    void watchLeaving(QWidget *field);
+    // Marks the field when it holds a text the binder refuses; nothing here.
+    virtual void fieldLeft() {}
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool isBound(int type) const { return m_type == type && m_value; }
     template<class T>
     T &bound() const
@@ -161,6 +179,8 @@ private:
     std::unique_ptr<QValidator> m_validator;
     std::optional<QString> m_refusedText;
     QString m_refusedFieldName;
+    QPointer<QWidget> m_refusedField;
+    QPointer<QWidget> m_watchedField;
 };
 
 using UIDataMapList = QList<UIDataMapBase *>;
@@ -175,3 +195,16 @@ bool restoreOriginalValuesAll(const UIDataMapList &binders);
 bool anyValueModified(const UIDataMapList &binders);
 // The refusals of the binders whose fields hold a text that is not a number, in list order.
 QStringList textRefusals(const UIDataMapList &binders);
+// The first field of the list holding such a text; null without one.
+QWidget *firstRefusedField(const UIDataMapList &binders);
+// Every field still holding a typed text takes it, as leaving the field would, in list order.
+void takeUntakenTexts(const UIDataMapList &binders);
+// Whether a field holds a typed text not yet taken.
+bool anyUntakenText(const UIDataMapList &binders);
+// OK of a dialog, after GUI_to_Value on its binders: while fields hold texts that are not numbers, one
+// message names each ("Errors detected:"), the first is shown, and true: the dialog stays open and
+// every value keeps what it held.
+bool refusesTypedTexts(QWidget *dialog, const QString &title, const UIDataMapList &binders);
+// Routes the dialog's OK (its button box's accepted, and every button connected to its accept)
+// through refusesTypedTexts over the binders: the dialog is accepted only when none refuses.
+void acceptOnlyNumbers(QDialog *dialog, const QString &title, const UIDataMapList &binders);

@@ -33,6 +33,7 @@ void UIEditValue::init(QLineEdit *edit, bool withValidator)
     if (withValidator)
         edit->setValidator(createValidator());
     connect(edit, &QLineEdit::editingFinished, this, &UIEditValue::editLostFocus);
+    watchLeaving(edit);
 }
 
 QWidget *UIEditValue::widget() const
@@ -64,26 +65,56 @@ void UIEditValue::takeText(const QString &text)
     m_syncedText = text;
 }
 
+bool UIEditValue::refusesText(const QString &text) const
+{
+    // A number field keeps its value for a text it does not take; OK refuses the text.
+    return validator() && m_syncedText != text && !acceptsText(text);
+}
+
+bool UIEditValue::acceptsText(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return isBlankWhenZero();
+    return isNumberText(text, type() != TypeDouble);
+}
+
+bool UIEditValue::checkText()
+{
+    const QString text = m_edit ? m_edit->text() : QString();
+    const bool refused = m_edit && refusesText(text);
+    setRefusedText(m_edit, refused ? nameOfField(m_edit, nullptr, m_edit->objectName()) : QString(),
+                   refused ? std::optional<QString>(text) : std::nullopt);
+    return !refused;
+}
+
 bool UIEditValue::GUI_to_Value()
 {
     if (!m_edit)
         return false;
-    const QString text = m_edit->text();
-    // A number field keeps its value for a text that is not a number; OK refuses the text. An empty
-    // field stores 0.
-    const bool refused = validator() && m_syncedText != text && !text.trimmed().isEmpty()
-                         && !isNumberText(text, type() != TypeDouble);
-    setRefusedText(m_edit, fieldName(labelOf(m_edit), m_edit->objectName()),
-                   refused ? std::optional<QString>(text) : std::nullopt);
-    if (refused)
+    if (!checkText())
         return false;
-    takeText(text);
+    takeText(m_edit->text());
     return true;
+}
+
+void UIEditValue::fieldLeft()
+{
+    checkText();
+}
+
+bool UIEditValue::holdsUntakenText() const
+{
+    return m_edit && m_syncedText != m_edit->text();
+}
+
+void UIEditValue::takeUntakenText()
+{
+    editLostFocus();
 }
 
 void UIEditValue::editLostFocus()
 {
-    if (!m_edit)
+    if (!m_edit || !checkText())
         return;
     m_lastText = m_edit->text();
     takeText(m_lastText);

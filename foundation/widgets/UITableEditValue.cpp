@@ -2,6 +2,7 @@
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/NumberEntry.h"
 
 #include <cstring>
 
@@ -31,8 +32,11 @@ UITableEditValue::UITableEditValue(QObject *, double *value, QWidget *parent, QL
     m_units.storedUnit = -1;
     m_units.displayUnit = -1;
     bindDouble(value);
-    if (edit)
+    if (edit) {
+        edit->setValidator(createValidator());
         connect(edit, &QLineEdit::editingFinished, this, &UITableEditValue::GUI_to_Value);
+    }
+    watchLeaving(edit);
 }
 
 void UITableEditValue::setUnitKind(int kind, int storedUnit, int displayUnit)
@@ -53,9 +57,37 @@ bool UITableEditValue::Value_to_GUI()
         }
     }
     m_syncedText = text;
+    setRefusedText(m_edit, QString(), std::nullopt);
     if (m_edit)
         m_edit->setText(text);
     return true;
+}
+
+bool UITableEditValue::checkText()
+{
+    const QString text = m_edit ? m_edit->text() : QString();
+    double number = 0;
+    // An empty cell is 0 where 0 shows as blank.
+    const bool taken = text.trimmed().isEmpty() ? isBlankWhenZero() : parseNumberText(text, number);
+    const bool refused = m_edit && !isReadOnly() && m_syncedText != text && UIDataMapBase::type() == TypeDouble
+                         && !taken;
+    setRefusedText(m_edit, refused ? nameOfField(m_edit, nullptr, QString()) : QString(), refused ? std::optional<QString>(text) : std::nullopt);
+    return !refused;
+}
+
+void UITableEditValue::fieldLeft()
+{
+    checkText();
+}
+
+bool UITableEditValue::holdsUntakenText() const
+{
+    return m_edit && !isReadOnly() && m_syncedText != m_edit->text();
+}
+
+void UITableEditValue::takeUntakenText()
+{
+    GUI_to_Value();
 }
 
 bool UITableEditValue::GUI_to_Value()
@@ -63,6 +95,8 @@ bool UITableEditValue::GUI_to_Value()
     if (isReadOnly() || !m_edit)
         return true;
     const QString text = m_edit->text();
+    if (!checkText())
+        return false;
     if (m_syncedText == text)
         return true;
     m_syncedText = text;

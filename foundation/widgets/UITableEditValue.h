@@ -22,7 +22,7 @@ class UITableEditValue : public UIDataMapBase, public UITableItem
 {
     Q_OBJECT
 public:
-    // The owner is not used; the edit is required.
+    // The owner is not used; the edit is required and gets a number validator.
     UITableEditValue(QObject *owner, double *value, QWidget *parent, QLineEdit *edit);
 
     bool Value_to_GUI() override;
@@ -36,13 +36,23 @@ public:
     bool operator<(const QTableWidgetItem &other) const override;
 
     const UIUnitKindBinding &units() const { return m_units; }
+    bool holdsUntakenText() const override;
+    void takeUntakenText() override;
 
 public slots:
     // Writes the edit's number, converted to the stored unit; nothing when read-only. A text still
-    // as Value_to_GUI showed it leaves the variable, so a rounded number is never written back.
+    // as Value_to_GUI showed it leaves the variable, so a rounded number is never written back. A
+    // text that is not a number, or an empty one unless 0 shows as blank, is refused and marked, and
+    // the variable keeps its value.
     bool GUI_to_Value() override;
 
+protected:
+    void fieldLeft() override;
+
 private:
+    // Marks the edit while it holds a text that is not a number; true when the text may be taken.
+    bool checkText();
+
     QString buildSortKey() const;
 
     QPointer<QLineEdit> m_edit;

@@ -53,6 +53,7 @@ bool UIValueWithUnits::setWidgets(QWidget *label, QLineEdit *edit, QComboBox *un
         connect(edit, &QLineEdit::textChanged, this, &UIValueWithUnits::editValueChanged);
         connect(edit, &QLineEdit::editingFinished, this, &UIValueWithUnits::editLostFocus);
     }
+    watchLeaving(edit);
     if (unitsBox)
         connect(unitsBox, QOverload<int>::of(&QComboBox::activated), this, &UIValueWithUnits::unitsComboBoxChanged);
     if (QAbstractSlider *control = positionControl())
@@ -373,19 +374,40 @@ bool UIValueWithUnits::Value_to_GUI()
     return true;
 }
 
+bool UIValueWithUnits::checkText()
+{
+    const QString text = m_edit ? m_edit->text() : QString();
+    double shown = 0;
+    const bool taken = !m_edit || m_syncedText == text || parseNumberText(text, shown);
+    setRefusedText(m_edit, taken ? QString() : nameOfField(m_edit, m_label, m_name), taken ? std::nullopt : std::optional<QString>(text));
+    return taken;
+}
+
+void UIValueWithUnits::fieldLeft()
+{
+    checkText();
+}
+
+bool UIValueWithUnits::holdsUntakenText() const
+{
+    return m_edit && m_syncedText != m_edit->text();
+}
+
+void UIValueWithUnits::takeUntakenText()
+{
+    editLostFocus();
+}
+
 bool UIValueWithUnits::GUI_to_Value()
 {
     if (!m_edit)
         return true;
     const QString text = m_edit->text();
-    double shown = 0;
-    const bool synced = m_syncedText == text;
-    const bool isNumber = synced || parseNumberText(text, shown);
-    setRefusedText(m_edit, fieldName(m_label, m_name), isNumber ? std::nullopt : std::optional<QString>(text));
-    if (synced)
-        return true;
-    if (!isNumber)
+    if (!checkText())
         return false;
+    double shown = 0;
+    if (m_syncedText == text || !parseNumberText(text, shown))
+        return true;
     m_displayValue = shown;
     setDouble(toStored(shown));
     noteEntered();
@@ -397,11 +419,10 @@ void UIValueWithUnits::editValueChanged(const QString &) {}
 
 void UIValueWithUnits::editLostFocus()
 {
-    if (!m_edit || m_syncedText == m_edit->text())
+    if (!m_edit || !checkText() || m_syncedText == m_edit->text())
         return;
     double shown = 0;
-    if (!parseNumberText(m_edit->text(), shown))
-        return;
+    parseNumberText(m_edit->text(), shown);
     if (m_keepInRange) {
         const double kept = keptInRange(shown);
         if (kept != shown) {
@@ -409,8 +430,11 @@ void UIValueWithUnits::editLostFocus()
             m_edit->setText(QString::number(shown, 'f', displayDecimals()));
         }
     }
-    if (nearlyEqual(shown, m_displayValue, kSameValueTolerance))
+    if (nearlyEqual(shown, m_displayValue, kSameValueTolerance)) {
+        // The value shown, written another way: nothing to take.
+        m_syncedText = m_edit->text();
         return;
+    }
     m_displayValue = shown;
     setDouble(toStored(shown));
     noteEntered();
@@ -467,11 +491,17 @@ void UIValueWithUnits::unitsComboBoxChanged(int entry)
                 m_displayValue = keptInRange(m_displayValue);
         }
         showInEdit(m_displayValue);
-        if (typedByUser)
-            m_syncedText.reset();
+        // A number typed is taken as leaving the field would take it, so the part follows it.
+        if (typedByUser) {
+            setDouble(convert(typed, oldUnit, m_storedUnit));
+            noteEntered();
+        }
         setSliderRange();
         setSliderPosition();
         emit unitsChanged();
+        m_changingUnits = false;
+        if (typedByUser)
+            emit valueChanged();
     }
     m_changingUnits = false;
 }

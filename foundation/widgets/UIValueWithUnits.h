@@ -55,6 +55,8 @@ public:
     // number. A text still as the binder showed it leaves the variable, so a rounded number is never
     // written back.
     bool GUI_to_Value() override;
+    bool holdsUntakenText() const override;
+    void takeUntakenText() override;
     void saveOriginalValue() override;
     void restoreOriginalValue() override;
 
@@ -104,8 +106,14 @@ public slots:
     void editReturnPressed();
     void updateDisplay();
 
+protected:
+    void fieldLeft() override;
+
 private:
     bool setUnitKind(int kind);
+    // Marks the edit while its text is neither the value shown nor a number, else clears the mark;
+    // true when the text may be taken.
+    bool checkText();
     void setStatedRange(double minimum, double maximum);
     // The user wrote this stored value into the variable.
     void noteEntered();

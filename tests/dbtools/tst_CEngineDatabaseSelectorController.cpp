@@ -1,8 +1,10 @@
 #include "SelectorFixture.h"
 #include "common/ModalDriver.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -234,6 +236,49 @@ private slots:
         QVERIFY2(sent.contains("<type>reload</type>"), sent);
         QVERIFY2(sent.contains("<max-results>50</max-results>"), sent);
         QCOMPARE(f.prompts.titles(), QStringList{"127.0.0.1 - Search statistics"});
+    }
+
+    // The number fields of the search refuse a text that is not a number: the search names the field
+    // and sends nothing; an empty diameter is no criterion.
+    void numberCriteriaRefuseText_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kTextsThatAreNoNumbers) {
+            if (!text.isEmpty())
+                QTest::addRow("diameter \"%s\"", qPrintable(text)) << "tcoDiameterEdit" << text;
+            QTest::addRow("maximum \"%s\"", qPrintable(text)) << "tcoMaxresultsEdit" << text;
+        }
+        QTest::addRow("maximum \"1,5\"") << "tcoMaxresultsEdit" << "1,5";
+    }
+    void numberCriteriaRefuseText()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        SelectorFixture f;
+        f.server.serve(kSearchPath, searchReply(kTwoMotors));
+        CEngineDatabaseSelectorController selector;
+        bool marked = false;
+        QString kept;
+        ModalDriver driver([&](QDialog &dialog) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tabWidget->setCurrentIndex(1);
+            auto *field = dialog.findChild<QLineEdit *>(edit);
+            QVERIFY(field);
+            QVERIFY(numberFields(&dialog).contains(field));
+            field->setText(typed);
+            emit field->editingFinished();
+            form.tcoStartSearchButton->click();
+            marked = isMarkedRefused(field);
+            kept = field->text();
+        });
+        selector.execDialog(nullptr);
+        QVERIFY(marked);
+        QCOMPARE(kept, typed);
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(refusesText(messages.first(), typed), qPrintable(messages.first()));
+        QVERIFY(f.server.requests().isEmpty());
     }
 
     void theDateCriteriaReachTheRequest()

@@ -290,6 +290,46 @@ private slots:
         QVERIFY(calculator.ran);
     }
 
+    // A change of the pressure's unit converts the pressure, not the rounded text the edit shows:
+    // the force on the bulkhead stays p·π/4·d², in every unit and back in psi.
+    void aUnitChangeKeepsThePressure_data()
+    {
+        QTest::addColumn<int>("unit");
+        for (int unit = 0; unit < 5; ++unit)
+            QTest::addRow("unit %d", unit) << unit;
+    }
+    void aUnitChangeKeepsThePressure()
+    {
+        QFETCH(int, unit);
+        Global g;
+        CRocket rocket;
+        CBodyTube *body = oneTube(rocket);
+        constexpr double pi = 3.14159265358979323846;
+        constexpr double newtonsPerLbf = 4.44822;
+        const double dIn = body->id() / 25.4;
+        ScriptedCalculator calculator;
+        calculator.script = [&](ScriptedCalculator &c) {
+            cEjectionChargeCalculatorDlg &dlg = *c.dialog();
+            choose(c, body, 1);
+            for (const double psi : {8.0, 10.0, 13.0}) {
+                dlg.ejectCCdesiredIntPressureUnit->setCurrentIndex(5);
+                dlg.ejectCCdesiredIntPressureSlider->setValue(int(psi));
+                const double forceN = psi * pi / 4 * dIn * dIn * newtonsPerLbf;
+                QVERIFY(std::abs(c.bulkheadForce() - forceN) < 1e-9 * forceN);
+                dlg.ejectCCdesiredIntPressureUnit->setCurrentIndex(unit);
+                QVERIFY(labelIsValid(dlg));
+                QCOMPARE(c.getDesiredInternalPressure(), psi);
+                QVERIFY2(std::abs(c.bulkheadForce() - forceN) < 1e-9 * forceN,
+                         qPrintable(QStringLiteral("%1 N, expected %2 N").arg(c.bulkheadForce(), 0, 'g', 12).arg(forceN, 0, 'g', 12)));
+                dlg.ejectCCdesiredIntPressureUnit->setCurrentIndex(5);
+                QCOMPARE(dlg.ejectCCdesiredIntPressureLineEdit->text(), QString::number(psi));
+                QCOMPARE(c.getDesiredInternalPressure(), psi);
+            }
+        };
+        calculator.OpenDialogue(&rocket);
+        QVERIFY(calculator.ran);
+    }
+
     void typedPressures()
     {
         Global g;

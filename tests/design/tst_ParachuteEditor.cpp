@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "RecoveryFormulas.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "components/CParachute.h"
 #include "design/CParachuteController.h"
 #include "editors/CParachuteEditor.h"
@@ -161,7 +162,8 @@ private slots:
         QVERIFY(f.widget<QLineEdit>("chuteDescentRateEdit")->text().toDouble() > 0);
     }
 
-    // The count of chutes is a whole number of 1 or more, that of shroud lines of 0 or more.
+    // The count of chutes is a whole number of 1 or more, that of shroud lines of 0 or more; another
+    // text stays in its field, marked, and the count before stays.
     void countsRefuseOtherInput_data()
     {
         QTest::addColumn<QString>("edit");
@@ -190,7 +192,8 @@ private slots:
         const int value = edit == "chuteChuteCountEdit" ? chute->chuteCount() : chute->shroudLineCount();
         const int before = edit == "chuteChuteCountEdit" ? 1 : 6;
         QCOMPARE(value, accepted ? text.toInt() : before);
-        QCOMPARE(f.prompts.texts("message").size(), accepted ? 0 : 1);
+        QCOMPARE(isMarkedRefused(countEdit), !accepted);
+        QCOMPARE(countEdit->text(), text);
         QVERIFY(std::isfinite(chute->descentRate()));
     }
 

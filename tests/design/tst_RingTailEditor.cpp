@@ -1,6 +1,7 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "components/CRingTail.h"
 #include "design/CRingTailController.h"
 #include "editors/CRingTailEditor.h"
@@ -129,7 +130,8 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList{});
     }
 
-    // Only whole numbers from 1 to the most a fin set holds are pylon counts; the count before stays.
+    // Only whole numbers from 1 to the most a fin set holds are pylon counts: another text stays in
+    // the field, marked with the reason, the count before stays, and OK names it.
     void pylonCountRefusesOtherInput_data()
     {
         QTest::addColumn<QString>("text");
@@ -148,17 +150,21 @@ private slots:
         CRingTail *ring = addRingTail(f);
         auto *editor = f.open<CRingTailController>(ring);
         auto *edit = f.widget<QLineEdit>("ringtailFinCountEdit");
+        const QString refusal = QStringLiteral("The number of pylons must be a whole number from 1 to 32.");
         edit->setText(text);
         emit edit->editingFinished();
         QCOMPARE(ring->finCount(), 3);
-        QCOMPARE(edit->text(), QString("3"));
-        QCOMPARE(f.prompts.texts("message"),
-                 QStringList{"The number of pylons must be a whole number from 1 to 32."});
-        // Nor does a store taken before the edit is left write it.
-        edit->setText(text);
+        QCOMPARE(edit->text(), text);
+        QVERIFY(isMarkedRefused(edit));
+        QCOMPARE(edit->toolTip(), refusal);
+        QCOMPARE(f.prompts.texts("message"), QStringList{});
+        // Nor does a store write it.
         editor->storeValues();
         QCOMPARE(ring->finCount(), 3);
         QVERIFY(std::isfinite(ring->mass(0)));
+        editor->okButtonClicked();
+        QCOMPARE(f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
+        QCOMPARE(ring->finCount(), 3);
     }
 
     // Cancel puts back the tube material and the density its choice brought.

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "components/CTubeFinSet.h"
 #include "design/CTubeFinSetController.h"
 #include "editors/CTubeFinEditor.h"
@@ -180,7 +181,8 @@ private slots:
         QCOMPARE(f.widget<QLineEdit>("compCalcMassFinEdit")->text(), perTube);
     }
 
-    // Only whole numbers from 1 to the most a tube fin set holds are tube counts; the count before stays.
+    // Only whole numbers from 1 to the most a tube fin set holds are tube counts: another text stays
+    // in the field, marked with the reason, and the count before stays.
     void tubeCountRefusesOtherInput_data()
     {
         QTest::addColumn<QString>("text");
@@ -199,8 +201,10 @@ private slots:
         edit->setText(text);
         emit edit->editingFinished();
         QCOMPARE(tubes->tubeCount(), 3);
-        QCOMPARE(edit->text(), QString("3"));
-        QCOMPARE(f.prompts.texts("message"), QStringList{"The number of tubes must be a whole number from 1 to 128."});
+        QCOMPARE(edit->text(), text);
+        QVERIFY(isMarkedRefused(edit));
+        QCOMPARE(edit->toolTip(), QStringLiteral("The number of tubes must be a whole number from 1 to 128."));
+        QCOMPARE(f.prompts.texts("message"), QStringList{});
         f.widget<QLineEdit>("compCalcMassEdit")->setText("9");
         QCOMPARE(f.widget<QLineEdit>("compCalcMassFinEdit")->text(), QString("3"));
     }

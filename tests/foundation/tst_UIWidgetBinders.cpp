@@ -3,6 +3,7 @@
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/UnitKind.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/QzanTable.h"
 #include "foundation/widgets/QzanToggleButton.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -338,7 +339,9 @@ private slots:
 
     // --- line edit ---
 
-    void editOfAnIntStoresZeroForText()
+    // A text that is no whole number is not read as 0 when the edit is left: the variable keeps its
+    // value and the field is marked; a number then is taken.
+    void editOfAnIntKeepsItsValueForText()
     {
         int variable = 5;
         QLineEdit edit;
@@ -349,9 +352,16 @@ private slots:
         QSignalSpy changed(&binder, &UIDataMapBase::valueChanged);
         edit.setText("12a");
         binder.editLostFocus();
-        QCOMPARE(variable, 0);
+        QCOMPARE(variable, 5);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(isMarkedRefused(&edit));
+        QCOMPARE(edit.text(), QString("12a"));
+        edit.setText("12");
+        binder.editLostFocus();
+        QCOMPARE(variable, 12);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(binder.lastText(), QString("12a"));
+        QVERIFY(!isMarkedRefused(&edit));
+        QCOMPARE(binder.lastText(), QString("12"));
     }
 
     // A number field keeps every key typed; a text that is not a number in the form 1250.5 leaves

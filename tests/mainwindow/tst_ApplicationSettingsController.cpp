@@ -1,4 +1,5 @@
 #include "PreferencesFixture.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/StyledButton.h"
 #include "foundation/widgets/UIValueWithUnits.h"
@@ -282,6 +283,49 @@ private slots:
             dialog.buttonOk->click();
         });
         QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(snapshot(*f.global, f.host.design), before);
+    }
+
+    // Every number field refuses a text that is not a number on OK: the dialog stays open with the
+    // field named and shown, and the settings keep their values.
+    void everyNumberFieldRefusesText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kTextsThatAreNoNumbers)
+            QTest::addRow("\"%s\"", qPrintable(text)) << text;
+    }
+    void everyNumberFieldRefusesText()
+    {
+        QFETCH(QString, typed);
+        PreferencesFixture f;
+        const QStringList before = snapshot(*f.global, f.host.design);
+        int checked = 0;
+        f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+            dialog.show();
+            const QList<QLineEdit *> fields = numberFields(&dialog);
+            QVERIFY(fields.size() >= 8);
+            for (QLineEdit *field : fields) {
+                const QString shown = field->text();
+                const QString name = field->objectName();
+                field->setText(typed);
+                emit field->editingFinished();
+                dialog.buttonOk->click();
+                QVERIFY2(dialog.isVisible(), qPrintable(name));
+                const QStringList messages = f.prompts.texts("message").mid(checked);
+                QVERIFY2(messages.size() == 1, qPrintable(name + ": " + messages.join(" | ")));
+                QVERIFY2(refusesText(messages.first(), typed), qPrintable(name + ": " + messages.first()));
+                QVERIFY2(dialog.settingsTabs->currentWidget()->isAncestorOf(field), qPrintable(name));
+                QVERIFY2(isMarkedRefused(field), qPrintable(name));
+                if (checked == 0 && typed == QLatin1String("1 000"))
+                    QVERIFY(dialog.grab().save(QCoreApplication::applicationDirPath() + "/Preferences-refused.png"));
+                field->setText(shown);
+                emit field->editingFinished();
+                ++checked;
+            }
+            dialog.buttonOk->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(checked >= 8);
         QCOMPARE(snapshot(*f.global, f.host.design), before);
     }
 

@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(serialsOf(changed), QList<int>({11}));
     }
 
-    // Typed text that is no delay is refused: the delay stays and the cell is marked.
+    // Typed text that is no delay is refused: the delay stays and the cell is marked, keeping the text.
     void aTypedDelay_data()
     {
         QTest::addColumn<QString>("typed");
@@ -208,8 +208,9 @@ private slots:
         QTest::addColumn<bool>("marked");
         QTest::addColumn<QString>("shown");
         QTest::newRow("a number") << "6" << 6.0 << false << "6";
-        QTest::newRow("letters") << "5s" << 5.0 << true << "5";
-        QTest::newRow("negative") << "-3" << 5.0 << true << "5";
+        QTest::newRow("letters") << "5s" << 5.0 << true << "5s";
+        QTest::newRow("negative") << "-3" << 5.0 << true << "-3";
+        QTest::newRow("a comma") << "6,5" << 5.0 << true << "6,5";
         QTest::newRow("plugged") << "Plugged" << -2.0 << false << "Plugged";
     }
     void aTypedDelay()

@@ -1,3 +1,4 @@
+#include "common/NumberFields.h"
 #include "common/ScriptedPrompts.h"
 #include "TarvelTestSupport.h"
 #include "foundation/QzanConfigFile.h"
@@ -8,6 +9,10 @@
 #include "tarvel/GraphPropertiesDialog.h"
 #include "tarvel/NewGraphLimitsDialog.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarveltest;
@@ -130,21 +135,86 @@ private slots:
         QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{problem});
     }
 
-    void anEmptyTimeIsStoredAsZero()
+    // An empty time and a thrust that is no number are refused on OK, both named; the limits stay.
+    void anEmptyTimeIsRefused()
     {
         ScriptedPrompts prompts;
         Editor editor;
         double time = 4;
         double thrust = 7;
-        ModalDriver driver([](QDialog &dialog) {
+        bool stayedOpen = false;
+        ModalDriver driver([&stayedOpen](QDialog &dialog) {
             auto *limits = qobject_cast<NewGraphLimitsDialog *>(&dialog);
             limits->newBurnTimeEdit->clear();
             limits->newPeakThrustEdit->setText(QStringLiteral("many"));
             limits->okButton->click();
+            stayedOpen = limits->isVisible();
+            limits->cancelButtom->click();
         });
-        QVERIFY(editor->runGraphLimitsDialog(QStringLiteral("T"), time, thrust));
-        QCOMPARE(time, 0.0);
+        QVERIFY(!editor->runGraphLimitsDialog(QStringLiteral("T"), time, thrust));
+        QVERIFY(stayedOpen);
+        const QStringList messages = prompts.texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(refusesText(messages.first(), QString()) && refusesText(messages.first(), QStringLiteral("many")),
+                 qPrintable(messages.first()));
+        QCOMPARE(time, 4.0);
         QCOMPARE(thrust, 7.0);
+    }
+
+    // Every number field of both dialogs refuses a text that is not a number on OK: the dialog stays
+    // open with the field named, and the motor and the limits keep their values.
+    void everyNumberFieldRefusesText_data()
+    {
+        QTest::addColumn<bool>("properties");
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kTextsThatAreNoNumbers) {
+            QTest::addRow("limits \"%s\"", qPrintable(text)) << false << text;
+            QTest::addRow("properties \"%s\"", qPrintable(text)) << true << text;
+        }
+    }
+    void everyNumberFieldRefusesText()
+    {
+        QFETCH(bool, properties);
+        QFETCH(QString, typed);
+        ScriptedPrompts prompts;
+        Editor editor;
+        openMotors(editor);
+        const CEngine before(*editor->workingEngine());
+        const double time = editor->graphTimeLimit();
+        int checked = 0;
+        ModalDriver driver([&](QDialog &dialog) {
+            dialog.show();
+            // Every step is typed, none automatic.
+            for (QCheckBox *automatic : dialog.findChildren<QCheckBox *>(QRegularExpression("AutoStepCheck$")))
+                automatic->setChecked(false);
+            auto *ok = dialog.findChild<QPushButton *>(properties ? "OKButton" : "okButton");
+            QVERIFY(ok);
+            const QList<QLineEdit *> fields = numberFields(&dialog);
+            QVERIFY(fields.size() >= (properties ? 8 : 2));
+            for (QLineEdit *field : fields) {
+                const QString shown = field->text();
+                const QString name = field->objectName();
+                field->setText(typed);
+                emit field->editingFinished();
+                ok->click();
+                QVERIFY2(dialog.isVisible(), qPrintable(name));
+                const QStringList messages = prompts.texts("message").mid(checked);
+                QVERIFY2(messages.size() == 1, qPrintable(name + ": " + messages.join(" | ")));
+                QVERIFY2(refusesText(messages.first(), typed), qPrintable(name + ": " + messages.first()));
+                QVERIFY2(isMarkedRefused(field), qPrintable(name));
+                field->setText(shown);
+                emit field->editingFinished();
+                ++checked;
+            }
+            dialog.reject();
+        });
+        if (properties)
+            editor.window->SetGraphDisplayProperties->click();
+        else
+            editor.window->SetNewGraphLimitsButton->click();
+        QVERIFY(checked >= (properties ? 8 : 2));
+        QVERIFY(editor->workingEngine()->equals(before));
+        QCOMPARE(editor->graphTimeLimit(), time);
     }
 
     void propertiesShowTheMotorsGrid()

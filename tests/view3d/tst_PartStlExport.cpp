@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 #include <array>
@@ -585,6 +586,49 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(prompts.texts(QStringLiteral("message")).size(), 1);
         QCOMPARE(storedStlSettings(), QVector<int>({1, 10, 30, 10, 20, 0}));
+    }
+
+    // "1,5" and "1 000" stay as typed when a resolution field is left, never 150 or 1000, and OK
+    // refuses them.
+    void wholeNumbersKeepWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        for (const char *edit : {"vtknExtrusionCurveResolutionEdit", "vtknExtrusionFilterResolutionEdit",
+                                 "vtknRadialResolutionEdit", "vtknCircumferentialResolutionEdit"})
+            for (const char *text : {"1,5", "1 000"})
+                QTest::addRow("%s %s", edit, text) << edit << text;
+    }
+    void wholeNumbersKeepWhatIsTyped()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        storeStlSettings(true, 20, 40, 30, 50, false);
+        ScriptedPrompts prompts;
+        QString left;
+        bool stayedOpen = false;
+        ModalDriver driver([&](QDialog &dialog) {
+            auto &stl = static_cast<CExportSTLDlg &>(dialog);
+            QApplication::setActiveWindow(&stl);
+            QVERIFY(QTest::qWaitForWindowActive(&stl));
+            auto *field = stl.findChild<QLineEdit *>(edit);
+            field->setFocus();
+            QVERIFY(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            field->clearFocus();
+            left = field->text();
+            stl.buttonBox->button(QDialogButtonBox::Ok)->click();
+            stayedOpen = stl.isVisible();
+            stl.reject();
+        });
+        CRender3DOptions chosen;
+        bool binary = false;
+        QVERIFY(!CExportSTLDlg::askResolution(nullptr, chosen, binary));
+        QCOMPARE(left, text);
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompts.texts(QStringLiteral("message")).size(), 1);
+        QCOMPARE(storedStlSettings(), QVector<int>({1, 20, 40, 30, 50, 0}));
     }
 
 private:

@@ -1,0 +1,308 @@
+#include "EditorActions.h"
+#include "ElementComparison.h"
+#include "PartEditorRows.h"
+#include "common/TestMain.h"
+#include "foundation/widgets/NumberEntry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <cmath>
+
+// What is typed into a part editor is taken or refused whichever way the user leaves the field or
+// the editor: Escape and the window's close button are Cancel, a unit switch and an undo in the field
+// recalculate the part, a whole number is never read through its thousands separators, and a refused
+// count keeps the editor open.
+class TestEditorTyping : public QObject
+{
+    Q_OBJECT
+
+    // The dialog active with the edit focused, as the user has it while typing.
+    static void focus(CComponentEditor *editor, QLineEdit *edit)
+    {
+        QDialog *dialog = editor->dialog();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+    }
+
+    // Types the text without leaving the field.
+    static void typeOnly(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
+
+    // The mass (g) of a part of the material's density (kg/m3) as its sizes (mm) give it: a solid
+    // cone for a nose, a tube for a body tube.
+    static double independentMassG(const CRocketPart &part, double densityKgM3)
+    {
+        constexpr double pi = 3.14159265358979323846;
+        constexpr double gramsPerKgM3PerMm3 = 1e-6;
+        double volumeMm3 = 0;
+        if (const auto *nose = dynamic_cast<const CNoseCone *>(&part)) {
+            const double r = nose->baseDia(LengthUnit::Millimeter) / 2;
+            volumeMm3 = pi * r * r * nose->len(LengthUnit::Millimeter) / 3;
+        } else if (const auto *tube = dynamic_cast<const CBodyTube *>(&part)) {
+            const double od = tube->od(LengthUnit::Millimeter);
+            const double id = tube->id(LengthUnit::Millimeter);
+            volumeMm3 = pi / 4 * (od * od - id * id) * tube->len(LengthUnit::Millimeter);
+        }
+        return densityKgM3 * volumeMm3 * gramsPerKgM3PerMm3;
+    }
+
+private slots:
+    // Escape and the close button with a length typed and not yet taken leave the part as it was
+    // after No: the question is asked as Cancel asks it, and the closing dialog takes nothing.
+    void escapeAndCloseTakeNothingTyped_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("escape");
+        const std::pair<const char *, const char *> fields[] = {
+            {"nose cone", "noseLenEdit"},   {"body tube", "bodyLenEdit"},   {"inside tube", "bodyLenEdit"},
+            {"fin set", "finRootChordEdit"}, {"parachute", "chuteDiaEdit"}, {"parachute", "chuteChuteCountEdit"},
+            {"transition", "transLenEdit"},
+        };
+        for (const auto &[editor, edit] : fields) {
+            QTest::addRow("%s %s Escape", editor, edit) << editor << edit << true;
+            QTest::addRow("%s %s close button", editor, edit) << editor << edit << false;
+        }
+    }
+    void escapeAndCloseTakeNothingTyped()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, edit);
+        QFETCH(bool, escape);
+        const EditorRow row = editorRow(qPrintable(editor));
+        PartEditorFixture p(row);
+        // Cancel also undoes what the opening wrote: the part is compared with the design before.
+        const QStringList before = elementTexts(*p.part);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QDialog *dialog = opened->dialog();
+        // The design window closes the dialog when the editor discards its changes, and the design
+        // is recalculated.
+        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog, &p] {
+            dialog->done(0);
+            p.settleDesign();
+        });
+        auto *field = p.f.widget<QLineEdit>(qPrintable(edit));
+        QVERIFY(field);
+        focus(opened, field);
+        typeOnly(field, QStringLiteral("5"));
+        p.f.prompts.answer(int(QzanPromptService::No));
+        if (escape)
+            QTest::keyClick(field, Qt::Key_Escape);
+        else
+            dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(p.f.prompts.texts("question"), QStringList{"Save your changes?"});
+        QCOMPARE(elementDifference(*p.part, before), QString());
+    }
+
+    // Escape answered Cancel keeps the editor open with the typed text; Yes takes it as OK does.
+    void escapeAnsweredCancelOrYes()
+    {
+        const EditorRow row = editorRow("nose cone");
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
+        auto *field = p.f.widget<QLineEdit>("noseLenEdit");
+        focus(opened, field);
+        typeOnly(field, QStringLiteral("150"));
+        p.f.prompts.answer(int(QzanPromptService::Cancel));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(discarded.count(), 0);
+        QCOMPARE(field->text(), QStringLiteral("150"));
+        p.f.prompts.answer(int(QzanPromptService::Yes));
+        QTest::keyClick(opened->dialog(), Qt::Key_Escape);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), 150.0);
+    }
+
+    // A text the part refuses, typed and not taken, is a change too: Escape asks, and No leaves the
+    // part as it was.
+    void escapeAsksForARefusedText()
+    {
+        const EditorRow row = editorRow("nose cone");
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
+        auto *field = p.f.widget<QLineEdit>("noseLenEdit");
+        focus(opened, field);
+        typeOnly(field, QStringLiteral("1,5"));
+        p.f.prompts.answer(int(QzanPromptService::No));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(p.f.prompts.texts("question"), QStringList{"Save your changes?"});
+        QCOMPARE(discarded.count(), 1);
+        QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), 100.0);
+    }
+
+    // Every whole-number field of the part editors keeps "1,5" and "1 000" as typed when it is left,
+    // marks them with the reason, and OK refuses them naming the field; the part keeps its count.
+    void wholeNumberFieldsKeepWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const struct
+        {
+            const char *editor;
+            const char *edit;
+            const char *element;
+            const char *refusal;
+        } fields[] = {
+            {"parachute", "chuteChuteCountEdit", "ChuteCount",
+             "The number of parachutes must be a whole number of 1 or more."},
+            {"parachute", "chuteShroudLineCountEdit", "ShroudLineCount",
+             "The number of shroud lines must be a whole number of 0 or more."},
+            {"streamer", "strStreamerCountEdit", "StreamerCount",
+             "The number of streamers must be a whole number of 1 or more."},
+            {"tube fins", "tubefinTubeCountEdit", "TubeCount", "The number of tubes must be a whole number from 1 to 128."},
+            {"ring tail", "ringtailFinCountEdit", "FinCount", "The number of pylons must be a whole number from 1 to 32."},
+        };
+        for (const auto &field : fields) {
+            for (const char *typed : {"1,5", "1 000"})
+                QTest::addRow("%s %s", field.edit, typed)
+                    << field.editor << field.edit << field.element << typed << field.refusal;
+        }
+    }
+    void wholeNumberFieldsKeepWhatIsTyped()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, edit);
+        QFETCH(QString, element);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        const EditorRow row = editorRow(qPrintable(editor));
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        const double count = elementValue(*p.part, element);
+        auto *field = p.f.widget<QLineEdit>(qPrintable(edit));
+        QVERIFY(field);
+        focus(opened, field);
+        typeOnly(field, typed);
+        // Tab: the field is left.
+        field->clearFocus();
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(elementValue(*p.part, element), count);
+        QVERIFY(isMarkedRefused(field));
+        QCOMPARE(field->toolTip(), refusal);
+        opened->okButtonClicked();
+        QCOMPARE(p.f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(elementValue(*p.part, element), count);
+        if (QTest::currentDataTag() == QLatin1String("chuteChuteCountEdit 1,5"))
+            QVERIFY(opened->dialog()->grab().save(screenshotPath(QStringLiteral("WholeNumberRefused"))));
+    }
+
+    // A refused parachute count keeps the editor open with the text marked; mended, OK takes it.
+    void aRefusedParachuteCountKeepsTheEditorOpen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const char *typed : {"2.", "2.5", "1e0", "", "0", "-1", "x"})
+            QTest::newRow(typed[0] ? typed : "empty") << QString::fromLatin1(typed);
+    }
+    void aRefusedParachuteCountKeepsTheEditorOpen()
+    {
+        QFETCH(QString, typed);
+        const EditorRow row = editorRow("parachute");
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        auto *chute = static_cast<CParachute *>(p.part);
+        auto *field = p.f.widget<QLineEdit>("chuteChuteCountEdit");
+        field->setText(typed);
+        emit field->editingFinished();
+        opened->okButtonClicked();
+        const QString refusal = QStringLiteral("The number of parachutes must be a whole number of 1 or more.");
+        QCOMPARE(p.f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(isMarkedRefused(field));
+        QCOMPARE(chute->chuteCount(), 1);
+        if (QTest::currentDataTag() == QLatin1String("2.5"))
+            QVERIFY(opened->dialog()->grab().save(screenshotPath(QStringLiteral("ParachuteCountRefused"))));
+        type(field, QStringLiteral("2"));
+        QVERIFY(!isMarkedRefused(field));
+        opened->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(chute->chuteCount(), 2);
+    }
+
+    // A length typed in inches and then shown in millimetres by the units box, and a length undone
+    // in its field after Tab: the part's mass is that of the length it holds at OK.
+    void theMassFollowsAUnitSwitchAndAnUndo_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<double>("densityKgM3");
+        QTest::addColumn<bool>("undo");
+        const struct
+        {
+            const char *editor;
+            const char *edit;
+            const char *units;
+            double density;
+        } editors[] = {
+            {"nose cone", "noseLenEdit", "noseLenUnits", 160},
+            {"body tube", "bodyLenEdit", "bodyLenUnits", 700},
+            {"inside tube", "bodyLenEdit", "bodyLenUnits", 1250},
+        };
+        for (const auto &e : editors) {
+            QTest::addRow("%s unit switch", e.editor) << e.editor << e.edit << e.units << e.density << false;
+            QTest::addRow("%s undo", e.editor) << e.editor << e.edit << e.units << e.density << true;
+        }
+    }
+    void theMassFollowsAUnitSwitchAndAnUndo()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, edit);
+        QFETCH(QString, units);
+        QFETCH(double, densityKgM3);
+        QFETCH(bool, undo);
+        const EditorRow row = editorRow(qPrintable(editor));
+        PartEditorFixture p(row);
+        p.f.global->lengthUnit = LengthUnit::Inch;
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        const double openingMm = elementValue(*p.part, QStringLiteral("Len"));
+        auto *field = p.f.widget<QLineEdit>(qPrintable(edit));
+        QVERIFY(field);
+        double expectedMm = openingMm;
+        if (undo) {
+            type(field, QStringLiteral("5"));
+            QCOMPARE(elementValue(*p.part, QStringLiteral("Len")), 127.0);
+            field->undo();
+            QVERIFY(field->text() != QStringLiteral("5"));
+        } else {
+            typeOnly(field, QStringLiteral("5"));
+            auto *box = p.f.widget<QComboBox>(qPrintable(units));
+            QVERIFY(box);
+            choose(box, QStringLiteral("mm"));
+            QCOMPARE(field->text(), QStringLiteral("127.00"));
+            expectedMm = 127;
+        }
+        opened->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(std::abs(elementValue(*p.part, QStringLiteral("Len")) - expectedMm) < 1e-3);
+        const double expectedG = independentMassG(*p.part, densityKgM3);
+        const double massG = p.part->calcMass(MassUnit::Gram);
+        QVERIFY2(std::abs(massG - expectedG) < 1e-4 * expectedG,
+                 qPrintable(QStringLiteral("mass %1 g, expected %2 g").arg(massG, 0, 'g', 10).arg(expectedG, 0, 'g', 10)));
+    }
+};
+
+ORVEX_TEST(TestEditorTyping)
+#include "tst_EditorTyping.moc"
