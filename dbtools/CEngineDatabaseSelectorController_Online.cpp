@@ -224,8 +224,8 @@ void CEngineDatabaseSelectorController::DisplaySearchStatistics()
         return;
     QString html;
     response->htmlSummary(html);
-    QzanPromptService::current()->message(dialogParent(), QzanPromptService::Information,
-                                          QUrl(m_client.server()).host() + tr(" - Search statistics"), html);
+    QzanPromptService::current()->document(dialogParent(), QzanPromptService::Information,
+                                           QUrl(m_client.server()).host() + tr(" - Search statistics"), html);
 }
 
 void CEngineDatabaseSelectorController::setUIFeedback()

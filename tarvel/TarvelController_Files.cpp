@@ -348,5 +348,5 @@ void TarvelController::warnRaspLimits()
                             "wish to retain this data you need to save this engine data file in the Orvex (.oxe) "
                             "format.</p>")
                              .arg(items);
-    prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
+    prompts()->document(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
 }
