@@ -153,7 +153,7 @@ int CImportFilesController::importFiles(QWidget *parent)
     m_report += QStringLiteral("</p>");
 
     const bool allCopied = copied > 0 && failed.isEmpty();
-    QzanPromptService::current()->message(
+    QzanPromptService::current()->document(
         parent, allCopied ? QzanPromptService::Information : QzanPromptService::Warning, m_title, m_report);
     return copied;
 }

@@ -520,9 +520,10 @@ void COrvexController::fileDescription()
     if (!current)
         return;
     CRocketDescriptionDialog dialog(m_mainWindow.get());
-    dialog.rocket_Comments_edit->setText(current->comments());
-    dialog.rocket_Designer_edit->setText(current->designer());
-    dialog.rocket_revisions_edit->setText(current->revisions());
+    // The design's texts are shown as written, never taken for markup.
+    dialog.rocket_Comments_edit->setPlainText(current->comments());
+    dialog.rocket_Designer_edit->setPlainText(current->designer());
+    dialog.rocket_revisions_edit->setPlainText(current->revisions());
     if (dialog.exec() != QDialog::Accepted)
         return;
     current->setComments(dialog.rocket_Comments_edit->toPlainText());

@@ -68,6 +68,6 @@ void COrvexController::fileImportDatabaseFiles()
     merger.setManufacturerFilter(filter, false);
     merger.setOnlyNewRecords(onlyNewMaterials);
     merger.mergeImportFiles(false);
-    QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
-                                          translated("Orvex database merge"), merger.mergeResultsHtml());
+    QzanPromptService::current()->document(m_mainWindow.get(), QzanPromptService::Information,
+                                           translated("Orvex database merge"), merger.mergeResultsHtml());
 }

@@ -401,8 +401,8 @@ void COrvexController::autoDatabaseUpdate()
         theOrvexGlobal->saveSettingsNow();
     // A merge that left files out names them; a clean one says nothing.
     if (merger.failedFile() >= 0 || !merger.refusedFiles().isEmpty())
-        QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Information,
-                                              translated("Orvex database merge"), merger.mergeResultsHtml());
+        QzanPromptService::current()->document(m_mainWindow.get(), QzanPromptService::Information,
+                                               translated("Orvex database merge"), merger.mergeResultsHtml());
 }
 
 // --- Update check

@@ -120,6 +120,8 @@ private:
     // Writes the motor's file; a failure is warned about in the dialog and kept for the summary.
     bool writeMotorFile(const QString &path, const QByteArray &data, const QString &motor);
     void warn(const QString &title, const QString &text);
+    // The reason the service gave for sending no engine data, after a first line of our own.
+    void warnOfRefusedDownload(const QString &reason);
     QWidget *dialogParent() const;
     // EngineFilePath, or the database folder when it is empty.
     static QString motorFolder();

@@ -99,6 +99,12 @@ void CEngineDatabaseSelectorController::warn(const QString &title, const QString
     QzanPromptService::current()->message(dialogParent(), QzanPromptService::Warning, title, text);
 }
 
+void CEngineDatabaseSelectorController::warnOfRefusedDownload(const QString &reason)
+{
+    warn(tr("Engine data download"),
+         tr("The online motor database sent no engine data. Its reason:\n%1").arg(reason));
+}
+
 // --- Search and download
 
 bool CEngineDatabaseSelectorController::takeSearchCriteria()
@@ -203,7 +209,7 @@ void CEngineDatabaseSelectorController::TCOdownloadEnded()
             if (response->error().isEmpty())
                 SaveAllDownloadedEngineData();
             else
-                warn(tr("Engine data download"), response->error());
+                warnOfRefusedDownload(response->error());
         }
     }
 }
@@ -233,8 +239,8 @@ void CEngineDatabaseSelectorController::DisplaySearchStatistics()
         return;
     QString html;
     response->htmlSummary(html);
-    QzanPromptService::current()->message(dialogParent(), QzanPromptService::Information,
-                                          QUrl(m_client.server()).host() + tr(" - Search statistics"), html);
+    QzanPromptService::current()->document(dialogParent(), QzanPromptService::Information,
+                                           QUrl(m_client.server()).host() + tr(" - Search statistics"), html);
 }
 
 void CEngineDatabaseSelectorController::setUIFeedback()
@@ -302,7 +308,7 @@ bool CEngineDatabaseSelectorController::autoEngineUpdate_StartDownload()
     m_downloadResponseArrived = false;
     const TCODownloadResponse *response = m_client.downloadResponse();
     if (!response->error().isEmpty()) {
-        warn(tr("Engine data download"), response->error());
+        warnOfRefusedDownload(response->error());
         return false;
     }
     // A motor that cannot be written is named in the summary; only a download of which nothing could be

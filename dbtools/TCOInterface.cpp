@@ -128,6 +128,8 @@ bool TCOInterface::sendRequest()
     deadline.setSingleShot(true);
     m_timedOut = false;
     m_tooLarge = false;
+    m_visited = {url};
+    m_redirectLoop = false;
     m_incoming.clear();
     m_peakBuffered = 0;
     m_failureText.clear();
@@ -137,6 +139,8 @@ bool TCOInterface::sendRequest()
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(*reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(*reply); });
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, reply](const QUrl &target) { followRedirect(*reply, target); });
     connect(this, &TCOInterface::cancelRequest, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QPointer<TCOInterface> alive(this);
@@ -187,6 +191,17 @@ void TCOInterface::receive(QNetworkReply &reply)
     }
 }
 
+void TCOInterface::followRedirect(QNetworkReply &reply, const QUrl &target)
+{
+    const QUrl next = m_visited.last().resolved(target);
+    if (m_visited.contains(next)) {
+        m_redirectLoop = true;
+        reply.abort();
+        return;
+    }
+    m_visited.append(next);
+}
+
 int TCOInterface::replyFailure(QNetworkReply &reply, QString &words) const
 {
     if (m_tooLarge) {
@@ -196,6 +211,10 @@ int TCOInterface::replyFailure(QNetworkReply &reply, QString &words) const
     if (m_timedOut) {
         words = tr("the reply did not end within %1 seconds").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;
+    }
+    if (m_redirectLoop || reply.error() == QNetworkReply::TooManyRedirectsError) {
+        words = tr("too many redirects");
+        return QNetworkReply::TooManyRedirectsError;
     }
     if (reply.error() != QNetworkReply::NoError) {
         words = reply.errorString();

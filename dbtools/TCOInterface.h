@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -100,6 +102,9 @@ private:
     // Takes what arrived of the reply into the incoming bytes; a reply announced or grown beyond the
     // limit is aborted and what came of it dropped.
     void receive(QNetworkReply &reply);
+    // Aborts the reply when it is redirected back to an address of this exchange: the network layer
+    // would follow the loop until it gives up, at times with no name for the reason.
+    void followRedirect(QNetworkReply &reply, const QUrl &target);
     // The reason an ended reply failed, as the network layer numbers it, with its words; 0 for a
     // complete one.
     int replyFailure(QNetworkReply &reply, QString &words) const;
@@ -118,6 +123,8 @@ private:
     qint64 m_replyLimit = DefaultReplyLimit;
     bool m_timedOut = false;
     bool m_tooLarge = false;
+    QList<QUrl> m_visited; // the addresses of the exchange, redirections included
+    bool m_redirectLoop = false;
     QByteArray m_incoming;
     qint64 m_peakBuffered = 0;
     QString m_failureText;

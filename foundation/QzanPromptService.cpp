@@ -19,6 +19,11 @@ QStringList QzanPromptService::openFileNames(QObject *parent, const QString &tit
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
+void QzanPromptService::document(QObject *parent, Severity severity, const QString &title, const QString &html)
+{
+    message(parent, severity, title, html);
+}
+
 int QzanPromptService::choice(QObject *, const QString &, const QString &, const QStringList &, int defaultIndex,
                               int)
 {

@@ -31,8 +31,12 @@ public:
 
     virtual ~QzanPromptService();
 
-    // The parent of every call is the widget the dialog belongs to, or null.
+    // The parent of every call is the widget the dialog belongs to, or null. The text of a message,
+    // question or choice is shown as plain text, whatever it holds.
     virtual void message(QObject *parent, Severity severity, const QString &title, const QString &text) = 0;
+    // A message the program composed as a rich-text document, every name and text from a file or a
+    // server in it escaped. By default the message of that text.
+    virtual void document(QObject *parent, Severity severity, const QString &title, const QString &html);
     // The button chosen; Cancel (or defaultButton when Cancel is not offered) when the box is closed.
     virtual Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                             Button defaultButton) = 0;

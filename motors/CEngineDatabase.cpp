@@ -135,12 +135,19 @@ bool CEngineDatabase::loadFiles(const QStringList &paths)
         }
         m_failedFiles.append(path);
         if (failures.namesNext())
-            failures.add(QStringLiteral("%1:\n%2").arg(quotedPath(QDir::toNativeSeparators(path)), m_lastError));
+            failures.add(namedLastError());
         else
             failures.addUnnamed();
     }
     m_lastError = failures.text();
     return loaded > 0;
+}
+
+QString CEngineDatabase::namedLastError() const
+{
+    if (m_lastError.contains(m_fileName))
+        return m_lastError;
+    return QStringLiteral("%1:\n%2").arg(quotedPath(QDir::toNativeSeparators(m_fileName)), m_lastError);
 }
 
 bool CEngineDatabase::load(bool append)

@@ -112,6 +112,8 @@ public:
     QString oxeExtension() const { return m_extensions[MotorFileFormat::Xml]; }
     void setOxeExtension(const QString &text) { m_extensions[MotorFileFormat::Xml] = text; }
     QString lastError() const { return m_lastError; }
+    // The last error naming the file: a reason that does not hold the file's name follows it.
+    QString namedLastError() const;
     // The files the last loadFiles could not read, as they were given.
     const QStringList &failedFiles() const { return m_failedFiles; }
     void setLastError(const QString &text) { m_lastError = text; }

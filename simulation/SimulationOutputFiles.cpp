@@ -65,7 +65,9 @@ QString simulationOutputFolderPath()
 
 bool isBracedGuid(const QString &text)
 {
-    static const QRegularExpression braced(QStringLiteral("^\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}$"));
+    // The whole text: "$" alone also matches before a final line break.
+    static const QRegularExpression braced(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}")));
     return braced.match(text).hasMatch();
 }
 

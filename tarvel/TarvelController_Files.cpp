@@ -144,7 +144,7 @@ bool TarvelController::loadFile(const QString &path)
 {
     auto loaded = std::make_unique<CEngineDatabase>(path);
     if (!loaded->load(false)) {
-        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), loaded->lastError());
+        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), loaded->namedLastError());
         return false;
     }
     m_engineSelected = false;
@@ -171,7 +171,7 @@ bool TarvelController::appendFile(const QString &path)
         return false;
     CEngineDatabase appended(path);
     if (!appended.load(false)) {
-        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), appended.lastError());
+        prompts()->message(nullptr, QzanPromptService::Information, tr("Tarvel"), appended.namedLastError());
         return false;
     }
     if (appended.engineCount() == 0)
@@ -348,5 +348,5 @@ void TarvelController::warnRaspLimits()
                             "wish to retain this data you need to save this engine data file in the Orvex (.oxe) "
                             "format.</p>")
                              .arg(items);
-    prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
+    prompts()->document(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"), first + rest);
 }

@@ -91,31 +91,31 @@ int runFitted(QMessageBox &box)
     return box.exec();
 }
 
-// Rich text only where the program wrote a document, whose text starts with a tag: a name or text of
-// a file in the first line of a message is shown as written, never taken for markup that loads files.
-void setTextFormatOf(QMessageBox &box, const QString &text)
-{
-    box.setTextFormat(text.trimmed().startsWith(QLatin1Char('<')) ? Qt::RichText : Qt::PlainText);
-}
-
-// The standard button clicked; NoButton when the box was closed otherwise.
+// The standard button clicked; NoButton when the box was closed otherwise. Only a document the program
+// composed is rich text: any other text may hold names and texts of files and servers, shown as written.
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                   QMessageBox::StandardButton defaultButton)
+                                   QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText)
 {
     QMessageBox box(icon, title, text, buttons, parent);
-    setTextFormatOf(box, text);
+    box.setTextFormat(format);
     box.setDefaultButton(defaultButton);
     runFitted(box);
     return box.standardButton(box.clickedButton());
 }
 
+const QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+
 } // namespace
 
 void QzanDialogPrompts::message(QObject *parent, Severity severity, const QString &title, const QString &text)
 {
-    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
-    runBox(icons[severity], widgetOf(parent), title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    runBox(kIcons[severity], widgetOf(parent), title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void QzanDialogPrompts::document(QObject *parent, Severity severity, const QString &title, const QString &html)
+{
+    runBox(kIcons[severity], widgetOf(parent), title, html, QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
 }
 
 QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QString &title, const QString &text,
@@ -133,7 +133,7 @@ int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QStri
                               int defaultIndex, int escapeIndex)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, widgetOf(parent));
-    setTextFormatOf(box, text);
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> added;
     for (const QString &label : buttons)
         added.append(box.addButton(label, QMessageBox::ActionRole));

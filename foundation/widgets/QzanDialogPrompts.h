@@ -7,6 +7,7 @@ class QzanDialogPrompts : public QzanPromptService
 {
 public:
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
+    void document(QObject *parent, Severity severity, const QString &title, const QString &html) override;
     int choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
                int defaultIndex, int escapeIndex) override;
     Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,

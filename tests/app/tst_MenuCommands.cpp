@@ -1,4 +1,5 @@
 #include "SimulationFixture.h"
+#include "common/MarkupTexts.h"
 #include "common/ModalDriver.h"
 #include "simulation/CSimulation.h"
 
@@ -12,6 +13,8 @@
 #include <qwt_plot_curve.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -595,6 +598,63 @@ private slots:
         QCOMPARE(f.rocket().designer(), accept ? QString("B. Builder") : QString("A. Builder"));
         QCOMPARE(f.rocket().comments(), accept ? QString("Flies <straight>") : QString("Flies straight"));
         QCOMPARE(f.rocket().revisions(), QString("1: first"));
+    }
+
+    // A received design's texts are shown as written, whatever markup they begin with: no picture of
+    // a file is loaded, and OK keeps them as they were.
+    void theDescriptionShowsMarkupAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts())
+            QTest::addRow("%s", markup.name) << markup.text;
+    }
+    void theDescriptionShowsMarkupAsWritten()
+    {
+        QFETCH(QString, text);
+        SimulationFixture f;
+        const QStringList stored{text + " (designer)", text + "\nFlies straight", text};
+        f.rocket().setDesigner(stored.at(0));
+        f.rocket().setComments(stored.at(1));
+        f.rocket().setRevisions(stored.at(2));
+        QStringList shown;
+        int redPixels = -1;
+        ModalDriver driver = ModalDriver::on<CRocketDescriptionDialog>([&](CRocketDescriptionDialog &description) {
+            shown = QStringList{description.rocket_Designer_edit->toPlainText(),
+                                description.rocket_Comments_edit->toPlainText(),
+                                description.rocket_revisions_edit->toPlainText()};
+            QVERIFY(QTest::qWaitForWindowExposed(&description));
+            const QImage shot = description.grab().toImage();
+            redPixels = markuptexts::redPixels(shot);
+            const QString name = QStringLiteral("CRocketDescriptionDialog-%1").arg(QTest::currentDataTag());
+            shot.save(screenshotPath(QString(name).replace(' ', '-')));
+            description.accept();
+        });
+        f.window().findChild<QAction *>("displayDescriptionAction")->trigger();
+        QCOMPARE(shown, stored);
+        QCOMPARE(redPixels, 0);
+        QCOMPARE((QStringList{f.rocket().designer(), f.rocket().comments(), f.rocket().revisions()}), stored);
+    }
+
+    // The fields are plain text: rich text pasted into them keeps its text and draws none of its
+    // pictures.
+    void aPastedDescriptionIsPlainText()
+    {
+        SimulationFixture f;
+        f.rocket().setComments(QString());
+        auto *pasted = new QMimeData;
+        pasted->setHtml(markuptexts::markupTexts().first().text);
+        pasted->setText(QStringLiteral("Kestrel"));
+        QGuiApplication::clipboard()->setMimeData(pasted);
+        int redPixels = -1;
+        ModalDriver driver = ModalDriver::on<CRocketDescriptionDialog>([&](CRocketDescriptionDialog &description) {
+            description.rocket_Comments_edit->paste();
+            QVERIFY(QTest::qWaitForWindowExposed(&description));
+            redPixels = markuptexts::redPixels(description.grab().toImage());
+            description.accept();
+        });
+        f.window().findChild<QAction *>("displayDescriptionAction")->trigger();
+        QCOMPARE(redPixels, 0);
+        QCOMPARE(f.rocket().comments(), QString("Kestrel"));
     }
 };
 

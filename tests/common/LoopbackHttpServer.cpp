@@ -17,7 +17,12 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 void LoopbackHttpServer::serve(const QString &path, const QByteArray &body, int status, Behaviour behaviour)
 {
-    m_routes[path].append(Route{body, status, behaviour});
+    m_routes[path].append(Route{body, status, behaviour, QByteArray()});
+}
+
+void LoopbackHttpServer::redirect(const QString &path, const QString &location, int status)
+{
+    m_routes[path].append(Route{QByteArray(), status, Complete, location.toUtf8()});
 }
 
 QString LoopbackHttpServer::url() const
@@ -48,7 +53,7 @@ LoopbackHttpServer::Route LoopbackHttpServer::nextRoute(const QString &path)
 {
     QList<Route> &routes = m_routes[path];
     if (routes.isEmpty())
-        return Route{"not found", 404, Complete};
+        return Route{"not found", 404, Complete, QByteArray()};
     return routes.size() > 1 ? routes.takeFirst() : routes.first();
 }
 
@@ -84,8 +89,9 @@ void LoopbackHttpServer::receive(QTcpSocket *socket)
     const QByteArray announced = route.behaviour == Unannounced
         ? QByteArray()
         : "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    const QByteArray redirection = route.location.isEmpty() ? QByteArray() : "Location: " + route.location + "\r\n";
     const QByteArray reply = QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + " Status\r\n" + announced
-        + "Connection: close\r\n\r\n";
+        + redirection + "Connection: close\r\n\r\n";
     if (route.behaviour == Slow) {
         const QByteArray body = route.body;
         int sent = body.size() / 2;

@@ -33,6 +33,9 @@ public:
     ~LoopbackHttpServer() override;
 
     void serve(const QString &path, const QByteArray &body, int status = 200, Behaviour behaviour = Complete);
+    // Answers the path with a redirection of the status (301, 302, 303, 307, 308) to the location, an
+    // address or a path.
+    void redirect(const QString &path, const QString &location, int status = 302);
     // "http://127.0.0.1:<port>", without a trailing "/".
     QString url() const;
     const QList<Request> &requests() const { return m_requests; }
@@ -48,6 +51,7 @@ private:
         QByteArray body;
         int status;
         Behaviour behaviour;
+        QByteArray location; // of a redirection
     };
 
     void receive(QTcpSocket *socket);

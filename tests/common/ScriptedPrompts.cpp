@@ -24,6 +24,11 @@ void ScriptedPrompts::message(QObject *parent, Severity severity, const QString 
     m_calls.append(Call{QStringLiteral("message"), parent, title, text, int(severity)});
 }
 
+void ScriptedPrompts::document(QObject *parent, Severity severity, const QString &title, const QString &html)
+{
+    m_calls.append(Call{QStringLiteral("message"), parent, title, html, int(severity), true});
+}
+
 QStringList ScriptedPrompts::texts(const QString &kind) const
 {
     QStringList texts;

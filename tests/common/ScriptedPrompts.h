@@ -23,6 +23,7 @@ public:
         QString title;
         QString text;    // message text, input label, directory or path
         QVariant initial; // the given value, colour or font
+        bool document = false; // a message the program composed as a rich-text document
     };
 
     ScriptedPrompts();
@@ -47,6 +48,8 @@ public:
     int pendingAnswers() const { return m_answers.size(); }
 
     void message(QObject *parent, Severity severity, const QString &title, const QString &text) override;
+    // Recorded as a message with the document mark.
+    void document(QObject *parent, Severity severity, const QString &title, const QString &html) override;
     Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                     Button defaultButton) override;
     // Takes an int answer, the index of the button; a cancel chooses escapeIndex. Kind "choice",

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DatabaseFixture.h"
+#include "common/MarkupTexts.h"
 
 #include "dbtools/COXDBmerger_dlg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -50,6 +52,8 @@ public:
 
     QStringList questions;
     QStringList fileNames; // the "Current database name" of each question
+    QList<bool> richTexts; // whether each question was shown as rich text, by its format or by Qt's guess
+    QList<int> redPixels;  // of each question as shown
 
 private:
     void poll()
@@ -63,8 +67,12 @@ private:
 
     void answer(COXDBmerger_dlg &question)
     {
-        questions.append(question.textLabel1->text());
+        const QLabel &label = *question.textLabel1;
+        questions.append(label.text());
         fileNames.append(question.databaseNameEdit->text());
+        richTexts.append(label.textFormat() == Qt::RichText
+                         || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())));
+        redPixels.append(markuptexts::redPixels(question.grab().toImage()));
         if (!m_screenshot.isEmpty()) {
             saveScreenshot(question, m_screenshot);
             m_screenshot.clear();

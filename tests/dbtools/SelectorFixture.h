@@ -56,6 +56,21 @@ struct SelectorFixture : DatabaseFixture
     }
 };
 
+// The automatic motor update as the program runs it: the selector through the factory the program
+// installs, the motor folder of the settings, no question before the update.
+struct UpdateFixture : SelectorFixture
+{
+    UpdateFixture()
+    {
+        global.setEngineUpdateSelectorFactory([] { return std::make_unique<CEngineDatabaseSelectorController>(true); });
+        global.aeu_tcoEnableAutoEngineUpdateCheck = true;
+        global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
+        global.aeu_tcoCertifiedEnginesFilterCheck = true;
+        global.aeu_tcoLastEngineUpdatedDate = "2024.05.01";
+        global.openDatabases();
+    }
+};
+
 inline QStringList listTexts(const QListWidget &list)
 {
     QStringList texts;

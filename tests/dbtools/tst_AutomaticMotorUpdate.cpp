@@ -45,21 +45,6 @@ QString storedUpdateDate(const QString &settingsPath)
     return date;
 }
 
-// The automatic motor update as the program runs it: the selector through the factory the program
-// installs, the motor folder of the settings, no question before the update.
-struct UpdateFixture : SelectorFixture
-{
-    UpdateFixture()
-    {
-        global.setEngineUpdateSelectorFactory([] { return std::make_unique<CEngineDatabaseSelectorController>(true); });
-        global.aeu_tcoEnableAutoEngineUpdateCheck = true;
-        global.aeu_tcoAlreadyWarnedForEngineUpdate = true;
-        global.aeu_tcoCertifiedEnginesFilterCheck = true;
-        global.aeu_tcoLastEngineUpdatedDate = "2024.05.01";
-        global.openDatabases();
-    }
-};
-
 } // namespace
 
 // The automatic motor update through the motor data selector, against a server of the test.

@@ -331,6 +331,29 @@ private slots:
         QCOMPARE(merger.changedCounts().at(0), 1);
     }
 
+    // A name from the files is shown as written in the question, whatever markup it begins with.
+    void aMaterialNameIsAskedAboutAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts())
+            QTest::addRow("%s", markup.name) << markup.text;
+    }
+    void aMaterialNameIsAskedAboutAsWritten()
+    {
+        QFETCH(QString, name);
+        MergeFixture f;
+        f.write("MATERIAL.CSV", kMaterialHeader + name.toUtf8() + kBirch.mid(5));
+        f.deliver("MATERIAL.CSV", kMaterialHeader + name.toUtf8() + kDenseBirch.mid(5));
+        const QString screenshot = QStringLiteral("merge-question-%1").arg(QTest::currentDataTag());
+        MergeQuestionAnswerer answers({"no"}, QString(screenshot).replace(' ', '-'));
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(false));
+        QCOMPARE(answers.questions, QStringList{"Do you wish to replace the (" + name + ") entry in your Materials "
+                                                "database database with the newly installed entry?"});
+        QCOMPARE(answers.richTexts, QList<bool>{false});
+        QCOMPARE(answers.redPixels, QList<int>{0});
+    }
+
     void yesToAllAsksNoMore()
     {
         MergeFixture f;

@@ -349,6 +349,34 @@ private slots:
             QVERIFY2(f.client->failureText().endsWith(words), qPrintable(f.client->failureText()));
     }
 
+    // A redirection back to an address of the exchange ends it at once, named as too many redirects.
+    void aRedirectLoopIsNamed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("twoAddresses");
+        for (const int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%d to itself", status) << status << false;
+            QTest::addRow("%d between two addresses", status) << status << true;
+        }
+    }
+    void aRedirectLoopIsNamed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, twoAddresses);
+        ClientFixture f;
+        if (twoAddresses) {
+            f.server.redirect("/servlets/search", "/elsewhere", status);
+            f.server.redirect("/elsewhere", f.server.url() + "/servlets/search", status);
+        } else {
+            f.server.redirect("/servlets/search", "/servlets/search", status);
+        }
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.client->failureText(), QString("too many redirects"));
+        QVERIFY(!f.client->searchResponse());
+        QCOMPARE(f.server.requests().size(), twoAddresses ? 2 : 1);
+    }
+
     void errorStatusIsAFailure_data()
     {
         QTest::addColumn<int>("status");

@@ -1,3 +1,4 @@
+#include "common/MarkupTexts.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
@@ -153,22 +154,24 @@ private slots:
                  QzanPromptService::No);
     }
 
-    // A box shows rich text only where the program wrote a document (the text starts with a tag): a
-    // name from a file in the first line is shown as written, never taken for markup.
-    void dialogBoxesShowMarkupOfNamesAsWritten_data()
+    // A message, question or choice shows its text as written, whatever markup it begins with: no
+    // picture of a file is loaded; only a document the program composed is rich text.
+    void dialogBoxesShowMarkupAsWritten_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("format");
-        const QString named = "The flight data of the simulation \"<img src=\"file:///tmp/secret.png\"> &amp; "
-                              "<b>Kestrel</b>\" were no longer at hand.\nIt was flown again.";
-        const QString report = "<h1>Database merge results</h1>\n<p>BTDATA.CSV - Body tube - <b>No changes</b></p>";
-        for (const char *kind : {"message", "question", "choice"}) {
-            QTest::addRow("%s, a name", kind) << kind << named << int(Qt::PlainText);
-            QTest::addRow("%s, a report", kind) << kind << report << int(Qt::RichText);
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts()) {
+            for (const char *kind : {"message", "question", "choice"})
+                QTest::addRow("%s, %s", kind, markup.name) << kind << markup.text << int(Qt::PlainText);
+            QTest::addRow("message, %s on a second line", markup.name)
+                << "message" << "The file holds:\n" + markup.text << int(Qt::PlainText);
         }
+        QTest::addRow("document, a report")
+            << "document" << "<h1>Database merge results</h1>\n<p>BTDATA.CSV - Body tube - <b>No changes</b></p>"
+            << int(Qt::RichText);
     }
-    void dialogBoxesShowMarkupOfNamesAsWritten()
+    void dialogBoxesShowMarkupAsWritten()
     {
         QFETCH(QString, kind);
         QFETCH(QString, text);
@@ -176,26 +179,32 @@ private slots:
         QzanDialogPrompts prompts;
         int shownFormat = -1;
         QString shownText;
+        int redPixels = -1;
         const QString screenshot = QStringLiteral("message-box-%1-%2.png")
                                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-'),
                                             QGuiApplication::platformName());
-        ModalDriver driver([&shownFormat, &shownText, &screenshot](QDialog &dialog) {
+        ModalDriver driver([&](QDialog &dialog) {
             auto *box = qobject_cast<QMessageBox *>(&dialog);
             QVERIFY(box);
             shownFormat = box->textFormat();
             shownText = box->text();
             QVERIFY(QTest::qWaitForWindowExposed(box));
-            QVERIFY(orvextest::saveScreenshot(box->grab().toImage(), screenshot));
+            const QImage shot = box->grab().toImage();
+            redPixels = markuptexts::redPixels(shot);
+            QVERIFY(orvextest::saveScreenshot(shot, screenshot));
             box->buttons().first()->click();
         });
         if (kind == "message")
             prompts.message(nullptr, QzanPromptService::Warning, "T", text);
+        else if (kind == "document")
+            prompts.document(nullptr, QzanPromptService::Information, "T", text);
         else if (kind == "question")
             prompts.question(nullptr, "T", text, QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
         else
             prompts.choice(nullptr, "T", text, {"One", "Two"}, 0, 1);
         QCOMPARE(shownText, text);
         QCOMPARE(shownFormat, format);
+        QCOMPARE(redPixels, 0);
     }
 
     // A box of any length fits the screen, its buttons in sight and its whole text there to scroll to;

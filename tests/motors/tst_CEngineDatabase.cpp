@@ -135,7 +135,8 @@ private slots:
         QVERIFY(collection.loadFiles({folder + "/missing.eng", folder + "/good.eng", folder + "/broken.eng"}));
         QCOMPARE(collection.engineCount(), 2);
         const QString error = collection.lastError();
-        QVERIFY2(error.startsWith(folder + "/missing.eng:\nUnable to read engine data file:\n"), qPrintable(error));
+        // A reason that names the file is not preceded by its name.
+        QVERIFY2(error.startsWith("Unable to read engine data file:\n" + folder + "/missing.eng\n"), qPrintable(error));
         QVERIFY2(error.contains(folder + "/broken.eng:\nError reading the engine database."), qPrintable(error));
         QVERIFY(!error.contains("good.eng"));
 

@@ -199,6 +199,8 @@ private slots:
         QTest::newRow("not hexadecimal") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5g}" << false;
         QTest::newRow("braced GUID") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b}" << true;
         QTest::newRow("braced GUID in capitals") << "{0B5B9A2E-5D1C-4F7E-9A61-6C1D2E3F4A5B}" << true;
+        QTest::newRow("braced GUID and a line feed") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b}\n" << false;
+        QTest::newRow("braced GUID and a line break") << "{0b5b9a2e-5d1c-4f7e-9a61-6c1d2e3f4a5b}\r\n" << false;
     }
     void aStoredIdentityIsKeptOnlyAsABracedGuid()
     {
@@ -209,7 +211,7 @@ private slots:
         flight.defaults.settings.outputFolder = output;
         QCOMPARE(flight.simulation->setElementTextByName("GUID", stored), 0);
         QCOMPARE(flight.simulation->guid() == stored, kept);
-        static const QRegularExpression braced("^\\{[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\}$",
+        static const QRegularExpression braced("\\A\\{[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\}\\z",
                                                QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(braced.match(flight.simulation->guid()).hasMatch(), qPrintable(flight.simulation->guid()));
         QCOMPARE(flight.simulation->refusedGuid(), kept ? QString() : stored);

@@ -367,6 +367,50 @@ private slots:
 
     // A motor with a number out of its bounds is refused on opening, naming the line and the value;
     // the file open before stays.
+    // A file the editor does not read is named in the refusal, before the reader's reason; the open
+    // file stays.
+    void anUnreadFileIsNamed_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray entities = "<!DOCTYPE engine-database [<!ENTITY maker \"OX\">]>\n"
+                                    "<engine-database><engine-list><engine code=\"OX-D6\" mfg=\"&maker;\"/>"
+                                    "</engine-list></engine-database>\n";
+        const QByteArray broken = "OX-D6 24 70 3 0.0125 0.0435 OX\n0.1 8\nnot a point\n";
+        for (const bool append : {false, true}) {
+            const char *action = append ? "append" : "open";
+            QTest::addRow("%s, entities", action) << append << "entities.oxe" << entities << "\"maker\"";
+            QTest::addRow("%s, broken RASP", action) << append << "broken.eng" << broken << "not a point";
+        }
+    }
+    void anUnreadFileIsNamed()
+    {
+        QFETCH(bool, append);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString folder = freshDir("unread");
+        const QString first = writeFile(folder + "/two.eng", raspMotors(2));
+        const QString path = writeFile(folder + QLatin1Char('/') + name, content);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(first));
+        QVERIFY(!(append ? editor->appendFile(path) : editor->openFile(path)));
+        const QStringList messages = prompts.texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(path + ":\n"), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+        QCOMPARE(editor->database()->fileName(), first);
+        QCOMPARE(editor->database()->engineCount(), 2);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvel"), messages.first());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+        QVERIFY(screenshot(&box, QStringLiteral("UnreadFile-") + tag));
+    }
+
     void aMotorOutOfItsBoundsIsRefusedOnOpening_data()
     {
         QTest::addColumn<QString>("name");
