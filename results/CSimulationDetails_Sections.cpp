@@ -20,13 +20,6 @@ namespace {
 // The decimals a bearing is shown with.
 constexpr int kBearingDecimals = 3;
 
-// A bearing in degrees as shown: within [0, 360), so one that rounds to 360 is due north, 0.
-double shownBearingDeg(double bearingDeg)
-{
-    const double rounded = roundToDecimals(bearingDeg, kBearingDecimals);
-    return rounded >= 360 ? rounded - 360 : rounded;
-}
-
 // The unit an uncertainty is held in and shown with.
 enum class UncertaintyUnit { Percent, Calibers, Degrees, RadiansAsDegrees, WindSpeed };
 
@@ -150,8 +143,8 @@ void CSimulationDetails::writeLandingData()
 {
     const CSimulation &s = *m_simulation;
     const QString seconds = tr("Sec.");
-    const QString direction =
-        valueLine(tr("Direction at landing"), shownBearingDeg(s.directionAtLanding(AngleUnit::Degree)), tr("Deg."));
+    const double bearingDeg = bearingWithinCircle(s.directionAtLanding(AngleUnit::Degree), kBearingDecimals);
+    const QString direction = valueLine(tr("Direction at landing"), bearingDeg, tr("Deg."));
     const int state = s.finalState();
     if (state == 3) {
         m_report.addTag("p", tr("The rocket never left the launch pad. Try using additional thrust."), true);
