@@ -608,17 +608,19 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
     }
     if (apogee) {
         m_flightState |= bit;
-        if (track == ApogeeTrack::Sustainer)
-            m_results.apogeeAltitudeM = heightM;
-        m_results.timeToApogeeS = m_flightTimeS;
-        if (isNominal()) {
-            const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
-            m_summary.reachedApogee = true;
-            m_summary.timeToApogeeS = m_flightTimeS;
-            // More than about 20 degrees off the vertical over the site.
-            m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
-            m_summary.optimalDelayS = std::fabs(m_flightTimeS - m_summary.timeToBurnoutS);
+        if (isNominal())
             m_summary.apogeeAltitudeM[int(track)] = heightM;
+        // The flight's apogee is the sustainer's: a spent stage's sets only its own altitude.
+        if (track == ApogeeTrack::Sustainer) {
+            m_results.apogeeAltitudeM = heightM;
+            m_results.timeToApogeeS = m_flightTimeS;
+            if (isNominal()) {
+                const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
+                m_summary.reachedApogee = true;
+                m_summary.timeToApogeeS = m_flightTimeS;
+                // More than about 20 degrees off the vertical over the site.
+                m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
+            }
         }
     }
     previousM = heightM;
@@ -1257,6 +1259,10 @@ void ox6dof_Controller::finishNominalFlight()
         if (const RecoveryDevice *device = firstDeployedDevice(last))
             m.velocityDeploySafe = device->deployVelocityMs < kSafeDeploymentVelocityMs ? 1 : 2;
     }
+    // From the sustainer's burnout to its apogee, whichever came first (an air start may light the
+    // sustainer past its apogee).
+    if (m.reachedApogee)
+        m.optimalDelayS = std::fabs(m.timeToApogeeS - m.timeToBurnoutS);
     m.ninetyDegDanger = m.weatherCocking == 1 && m.velocityGuideSafe == 1 && !m.trueIndex && m.staticMarginCal >= 0
                         && m.velocityDeploySafe == 1;
     if (m_bodyCount > 0)

@@ -36,7 +36,7 @@ enum : int {
 struct FlightResults
 {
     double apogeeAltitudeM = 0; // of the sustainer track, above ground
-    double timeToApogeeS = 0;   // of the last apogee of any track
+    double timeToApogeeS = 0;   // of that apogee
     double maxAccelerationMs2 = 0;
     double maxVelocityMs = 0;
     double landingVelocityMs = 0;

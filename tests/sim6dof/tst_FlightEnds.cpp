@@ -1,0 +1,186 @@
+#include "common/NumericCheck.h"
+#include "common/TestMain.h"
+#include "tests/sim6dof/DesignFlight.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace designflight;
+
+// How a flight's apogee, peaks and end are told: the sustainer's apogee among stages that peak later,
+// a rocket that stays on its guide, the peak at a canopy's opening.
+namespace {
+
+// The samples of the rocket (as RecordingRecorder keeps them) and, apart, those of the spent stages.
+class StagedRecorder : public RecordingRecorder
+{
+public:
+    struct SpentSample
+    {
+        int body;
+        double timeS;
+        double altitudeM;
+    };
+
+    int writeSamples(ox6dof_Controller &engine, const LaunchConditions &conditions, bool final, bool drop) override
+    {
+        const int result = RecordingRecorder::writeSamples(engine, conditions, final, drop);
+        if (drop)
+            return result;
+        for (int k = 0; k < engine.bodyCount(); ++k) {
+            const StageBody &stage = engine.body(k);
+            if (stage.active && stage.body.state.separated)
+                spent.append({k, engine.flightTime(),
+                              altitudeOf(stage.body.state.positionM) - conditions.landingAltitudeM});
+        }
+        return result;
+    }
+
+    QVector<SpentSample> spent;
+};
+
+// What a staged flight told of its apogee, and where the samples put the tops of its bodies.
+struct StagedFlight
+{
+    bool flown = false;
+    Step sustainerTop{}; // the rocket's highest sample once the sustainer flies alone
+    double spentTopS = -1;              // the time of the highest sample of a spent stage
+    double timeToApogeeS = 0;
+    double optimalDelayS = 0;
+    double timeToBurnoutS = 0;
+    double altitudeAtApogeeM = 0;
+    double expectedBurnoutS = 0; // the sustainer's burnout, from its ignition and its motor's curve
+};
+
+void readApogees(StagedFlight &flight, const StagedRecorder &recorder, const CSimulation &s, double sustainerFromS)
+{
+    for (const Step &step : recorder.steps)
+        if (step.runIndex == 0 && step.timeS >= sustainerFromS
+            && (!flight.flown || step.altitudeM > flight.sustainerTop.altitudeM)) {
+            flight.sustainerTop = step;
+            flight.flown = true;
+        }
+    double spentTopM = -1;
+    for (const StagedRecorder::SpentSample &sample : recorder.spent)
+        if (sample.altitudeM > spentTopM) {
+            spentTopM = sample.altitudeM;
+            flight.spentTopS = sample.timeS;
+        }
+    flight.timeToApogeeS = s.timeToApogee();
+    flight.optimalDelayS = s.optimalDelay();
+    flight.timeToBurnoutS = s.timeToBurnout();
+    flight.altitudeAtApogeeM = s.altitudeAtApogee();
+}
+
+// A heavy booster on a motor of 60 N lifts a light stage of much drag, alone (the sustainer, its
+// own motor of 0.1 s lit as the booster leaves at 1.6 s) or on a heavy middle stage without a motor
+// that leaves 0.2 s later (the sustainer's motor then lights 3 s after that, an air start once it
+// is falling, too weak to lift it again). Either way the sustainer soon stops, while the heavy
+// stage below it coasts on high above it.
+MotorCurve heavyLift()
+{
+    return {{0.05, 1.5, 1.55}, {60.0, 60.0, 0.0}, 0.08};
+}
+MotorCurve puff()
+{
+    return {{0.05, 0.1}, {2.0, 0.0}, 0.0005};
+}
+constexpr double kBoosterSeparationS = 1.6;
+constexpr double kMiddleSeparationS = 1.8;
+constexpr double kAirStartS = 3.0;
+
+struct StagedBinding
+{
+    explicit StagedBinding(bool middleStage)
+    {
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0.005;
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+        StageBody *bodies = binding.bodies;
+        int k = 0;
+        if (middleStage) {
+            bodies[k] = pointMassBody(1.3, 0.5, &boosterCurve, heavyLift(), 0);
+            setTrigger(bodies[k++].stagingTrigger, "T++", ">  ", kBoosterSeparationS);
+            bodies[k] = pointMassBody(0.85, 0.5, nullptr, MotorCurve(), 1);
+            setTrigger(bodies[k++].stagingTrigger, "T++", ">  ", kMiddleSeparationS);
+        } else {
+            bodies[k] = pointMassBody(1.05, 0.5, &boosterCurve, heavyLift(), 1);
+            setTrigger(bodies[k++].stagingTrigger, "T++", ">  ", kBoosterSeparationS);
+        }
+        bodies[k] = pointMassBody(0.05, 2.0, &sustainerCurve, puff(), kSustainerStage);
+        if (middleStage) {
+            bodies[k].body.motors[0].ignitionDelayS = kAirStartS;
+            bodies[k].burnTimeS += kAirStartS;
+        }
+        binding.bodyCount = k + 1;
+        // Each lower body is the stack above it too: its centre of gravity lies further back.
+        for (int i = 0; i < binding.bodyCount; ++i) {
+            bodies[i].body.bodyLengthCal = 10 * (binding.bodyCount - i) + 5;
+            bodies[i].body.cgTable.clear();
+            bodies[i].body.cgTable.appendPoint(0, bodies[i].body.bodyLengthCal / 2);
+        }
+        sustainerBurnoutS = (middleStage ? kMiddleSeparationS + kAirStartS : kBoosterSeparationS) + puff().burnTimeS();
+        sustainerAloneFromS = middleStage ? kMiddleSeparationS : kBoosterSeparationS;
+        engine.setRecorder(std::unique_ptr<StagedRecorder>(recorder));
+        engine.bind(&simulation, binding);
+    }
+
+    const ThrustCurve boosterCurve = heavyLift().curve();
+    const ThrustCurve sustainerCurve = puff().curve();
+    StagedRecorder *recorder = new StagedRecorder; // owned by the engine
+    CSimulation simulation;
+    ox6dof_Controller engine;
+    double sustainerBurnoutS = 0; // from its ignition and its motor's curve
+    double sustainerAloneFromS = 0;
+};
+
+StagedFlight flyStaged(bool middleStage)
+{
+    StagedFlight flight;
+    StagedBinding staged(middleStage);
+    if (staged.engine.run(1) != 0)
+        return flight;
+    flight.expectedBurnoutS = staged.sustainerBurnoutS;
+    readApogees(flight, *staged.recorder, staged.simulation, staged.sustainerAloneFromS);
+    return flight;
+}
+
+} // namespace
+
+class TestFlightEnds : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A spent stage that peaks after the sustainer sets only its own apogee: the flight's time to
+    // apogee is the sustainer's (the time of its highest sample), and the optimal delay runs from the
+    // sustainer's burnout to it.
+    void theApogeeIsTheSustainersWhenASpentStagePeaksLater_data()
+    {
+        QTest::addColumn<bool>("middleStage");
+        QTest::newRow("air start after separation") << true;
+        QTest::newRow("a heavy coasting booster") << false;
+    }
+    void theApogeeIsTheSustainersWhenASpentStagePeaksLater()
+    {
+        QFETCH(bool, middleStage);
+        const StagedFlight flight = flyStaged(middleStage);
+        QVERIFY(flight.flown);
+        const Step &top = flight.sustainerTop;
+        QVERIFY2(flight.spentTopS > top.timeS + 0.5,
+                 qPrintable(QStringLiteral("sustainer %1 s, spent stage %2 s").arg(top.timeS).arg(flight.spentTopS)));
+        QVERIFY_ABSOLUTE(flight.timeToApogeeS, top.timeS, 1e-6);
+        QVERIFY_RELATIVE(flight.altitudeAtApogeeM, top.altitudeM, 1e-6);
+        QVERIFY_ABSOLUTE(flight.timeToBurnoutS, flight.expectedBurnoutS, 1e-6);
+        // The air start burns out once the sustainer has passed its top.
+        QCOMPARE(flight.expectedBurnoutS > top.timeS, middleStage);
+        QVERIFY_ABSOLUTE(flight.optimalDelayS, std::fabs(top.timeS - flight.expectedBurnoutS), 1e-6);
+    }
+
+};
+
+ORVEX_TEST(TestFlightEnds)
+#include "tst_FlightEnds.moc"
