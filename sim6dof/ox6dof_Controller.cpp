@@ -447,6 +447,9 @@ void ox6dof_Controller::flyFlight()
     for (;;) {
         ++m_flightSteps;
         stepBodies();
+        // The maxima take the instant the step's sample is written, after its events.
+        if (isNominal() && m_bodyCount > 0)
+            updateSummaryMaxima();
         reportCounters();
         writeSamplesIfDue();
         chooseTimeStep();
@@ -541,6 +544,8 @@ void ox6dof_Controller::stepBodies()
                 deploy(stage, device);
         updateGuide(stage);
         computeForces(k);
+        // And again after the step's events: the instant a sample would hold.
+        trackFlightMaxima(stage);
         ++stage.stepCount;
     }
 }

@@ -149,6 +149,31 @@ StagedFlight flyStaged(bool middleStage)
     return flight;
 }
 
+// A point mass flown straight up from the pad and back by fourth-order Runge-Kutta on a fine step:
+// thrust less the central attraction and, once it has risen 1 cm, the drag Cd·q·A in the standard
+// atmosphere; mass flowing at thrust / (Isp·g0). Its height, vertical speed and mass at a time.
+VerticalState flyStraightUp(const MotorCurve &motor, double massKg, double cd, double untilS)
+{
+    const double isp = motor.specificImpulseS();
+    const double area = circleArea(kDiameterM);
+    const auto rates = [&](double t, const VerticalState &x) {
+        const double drag = x.heightM >= 0.01
+                                ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs
+                                      * std::fabs(x.speedMs) * area
+                                : 0;
+        double a = (motor.thrustAt(t) - drag) / x.massKg - centralGravityMs2(x.heightM);
+        if (x.heightM <= 0 && x.speedMs <= 0)
+            a = std::max(a, 0.0);
+        return VerticalState{x.speedMs, a, -motor.thrustAt(t) / (isp * kStandardGravity)};
+    };
+    VerticalState x{0, 0, massKg};
+    const double dt = 1e-4;
+    const int steps = int(std::lround(untilS / dt));
+    for (int i = 0; i < steps; ++i)
+        x = rungeKuttaStep(rates, i * dt, x, dt);
+    return x;
+}
+
 } // namespace
 
 class TestFlightEnds : public QObject
@@ -180,6 +205,54 @@ private slots:
         QVERIFY_ABSOLUTE(flight.optimalDelayS, std::fabs(top.timeS - flight.expectedBurnoutS), 1e-6);
     }
 
+    // The highest acceleration of a flight is that of its highest sample, at the sample's time: at a
+    // canopy opening on the way down, at the opening, where the canopy's drag meets the full speed of
+    // the fall.
+    void thePeakAccelerationAtACanopysOpeningIsItsSamples_data()
+    {
+        QTest::addColumn<double>("stepS");
+        QTest::newRow("a fixed step of 5 ms") << 0.005;
+        QTest::newRow("the adaptive step") << 0.0;
+    }
+    void thePeakAccelerationAtACanopysOpeningIsItsSamples()
+    {
+        QFETCH(double, stepS);
+        const MotorCurve motor = motorE();
+        const ThrustCurve curve = motor.curve();
+        constexpr double massKg = 0.116;
+        constexpr double cd = 0.5;
+        constexpr double openS = 11; // some 3 s after the apogee
+        constexpr double canopyM = 0.6;
+        constexpr double canopyCd = 0.8;
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags =
+            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
+        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motor);
+        binding.bodyCount = 1;
+        addApogeeParachute(binding.bodies[0], 0, canopyM, 5);
+        binding.bodies[0].recoveryDevices[0].dragCoefficient = canopyCd;
+        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", openS);
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+
+        const Step *hardest = nullptr;
+        for (const Step &step : qAsConst(flight.recorder->steps))
+            hardest = !hardest || step.accelerationMs2 > hardest->accelerationMs2 ? &step : hardest;
+        QVERIFY(hardest);
+        const CSimulation &s = flight.simulation;
+        QVERIFY_RELATIVE(s.maxAcceleration(), hardest->accelerationMs2, 1e-9);
+        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), hardest->timeS, 1e-9);
+        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), openS, 1e-6);
+
+        // The canopy's drag at the speed of the fall, less the weight.
+        const VerticalState falling = flyStraightUp(motor, massKg, cd, openS);
+        QVERIFY(falling.speedMs < -20);
+        const double dragN = 0.5 * standardDensityKgM3(kSiteAltitudeM + falling.heightM) * falling.speedMs
+                             * falling.speedMs * canopyCd * circleArea(canopyM);
+        QVERIFY_RELATIVE(s.maxAcceleration(), dragN / falling.massKg - centralGravityMs2(falling.heightM), 0.002);
+    }
 };
 
 ORVEX_TEST(TestFlightEnds)
