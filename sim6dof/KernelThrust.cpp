@@ -53,6 +53,13 @@ void computeThrust(FlightBody &body, double flightTimeS)
     }
 }
 
+double motorBurnoutTimeS(const FlightMotor &motor)
+{
+    if (!motor.curve || motor.curve->timeS.isEmpty())
+        return 0;
+    return motor.ignitionTimeS + motor.ignitionDelayS + motor.curve->timeS.last();
+}
+
 void setMountTurns(FlightMotor &motor, double aboutYRad, double aboutXRad)
 {
     motor.mountAboutYRad = aboutYRad;

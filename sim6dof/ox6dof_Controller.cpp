@@ -187,6 +187,7 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
     m_simulation = simulation;
     m_binding = binding;
     m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
+    m_continuationBurnoutS = -1;
     const LaunchConditions &conditions = m_binding.conditions;
     const GuideGeometry guide = guideGeometry(m_geodesy, conditions, 0);
     const LayeredAtmosphere::Anchor siteAir = siteAtmosphere(conditions);
@@ -195,8 +196,10 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
         stage = m_binding.bodies[k];
         placeOnGuide(stage.body, guide, conditions, m_binding.settings.startRollRateDegS);
         stage.body.state.rollAngleDeg = m_binding.settings.initialRollAngleDeg;
-        if (k == 0 && isContinued() && m_hasContinuation)
+        if (k == 0 && isContinued() && m_hasContinuation) {
             copyMotion(stage.body.state, m_continuationState);
+            m_continuationBurnoutS = parentBurnoutS(stage.body);
+        }
         updateAtmosphere(stage.body, siteAir);
     }
 }
@@ -208,11 +211,30 @@ void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
         return;
     const int k = std::max(0, std::min(engine->m_currentBody, engine->m_bodyCount - 1));
     m_continuationState = engine->m_bodies[k].body.state;
+    const FlightBody &parentBody = engine->m_bodies[k].body;
+    m_continuationMotorCount = parentBody.motorCount;
+    for (int i = 0; i < parentBody.motorCount; ++i)
+        m_continuationMotors[i] = {parentBody.motors[i].mountSerialNo, motorBurnoutTimeS(parentBody.motors[i])};
     m_continuationTimeS = engine->m_flightTimeS;
     m_continuationAltitudeM = engine->m_trackAltitudeM[int(ApogeeTrack::Sustainer)];
     m_hasContinuation = true;
     if (isContinued())
         copyMotion(m_bodies[0].body.state, m_continuationState);
+}
+
+// The motors of a continued flight burnt in the parent's mounts of the same serial numbers: the last
+// of them burnt out when the parent's clock says; -1 when one of them did not fly in the parent.
+double ox6dof_Controller::parentBurnoutS(const FlightBody &body) const
+{
+    double burnoutS = body.motorCount > 0 ? 0 : -1;
+    for (int i = 0; i < body.motorCount && burnoutS >= 0; ++i) {
+        const ContinuationMotor *parent = nullptr;
+        for (int j = 0; j < m_continuationMotorCount && !parent; ++j)
+            if (m_continuationMotors[j].mountSerialNo == body.motors[i].mountSerialNo)
+                parent = &m_continuationMotors[j];
+        burnoutS = parent ? std::max(burnoutS, parent->burnoutAtS) : -1;
+    }
+    return burnoutS;
 }
 
 // The series
@@ -583,6 +605,15 @@ void ox6dof_Controller::testBurnout(StageBody &stage)
     if (!isNominal() || m_summary.haveFinalBurnout || stage.stageIndex != kSustainerStage)
         return;
     const FlightBody &body = stage.body;
+    // A released pod (a continued flight) burnt its motors while it flew with its parent: at their
+    // burnout there, on the flight's clock.
+    if (isContinued() && m_continuationBurnoutS >= 0) {
+        if (m_continuationBurnoutS <= m_flightTimeS) {
+            m_summary.timeToBurnoutS = m_continuationBurnoutS;
+            m_summary.haveFinalBurnout = true;
+        }
+        return;
+    }
     const bool fromIgnition = body.motorCount > 0 && !isContinued();
     const double burningS = fromIgnition ? m_flightTimeS - body.motors[0].ignitionTimeS : m_flightTimeS;
     if (burningS >= stage.burnTimeS) {

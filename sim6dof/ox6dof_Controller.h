@@ -195,6 +195,7 @@ private:
     bool flyInParallel(int count, int threads);
     void startFlight();
     void stepBodies();
+    double parentBurnoutS(const FlightBody &body) const;
     void dropPod(int k);
     void testBurnout(StageBody &stage);
     bool testApogee(StageBody &stage);
@@ -274,4 +275,14 @@ private:
     FlightBodyState m_continuationState;
     double m_continuationTimeS = 0;
     double m_continuationAltitudeM = 0;
+    // The parent's motors: their mounts and when they burnt out; when body 0's motors burnt out
+    // there, -1 when not known.
+    struct ContinuationMotor
+    {
+        int mountSerialNo = 0;
+        double burnoutAtS = 0;
+    };
+    ContinuationMotor m_continuationMotors[kMaxMotorsPerBody];
+    int m_continuationMotorCount = 0;
+    double m_continuationBurnoutS = -1;
 };
