@@ -146,10 +146,6 @@ void CSimulationDetails::writeLandingData()
     const double bearingDeg = bearingWithinCircle(s.directionAtLanding(AngleUnit::Degree), kBearingDecimals);
     const QString direction = valueLine(tr("Direction at landing"), bearingDeg, tr("Deg."));
     const int state = s.finalState();
-    if (state == 3) {
-        m_report.addTag("p", tr("The rocket never left the launch pad. Try using additional thrust."), true);
-        return;
-    }
     if (state != 4 && !(s.timeToLanding() > 0))
         return;
     const bool crashed = state == 4;

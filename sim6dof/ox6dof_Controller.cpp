@@ -469,6 +469,9 @@ void ox6dof_Controller::flyFlight()
     for (;;) {
         ++m_flightSteps;
         stepBodies();
+        // A rocket at rest on the pad with its motors spent stays there: its flight ends now.
+        if (restsOnPad())
+            break;
         // The maxima take the instant the step's sample is written, after its events.
         if (isNominal() && m_bodyCount > 0)
             updateSummaryMaxima();
@@ -687,6 +690,9 @@ bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
     if (flags & FlightCalculation::NoDeployment)
         return false;
     if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
+        return false;
+    // Nothing deploys on the pad or on the guide.
+    if (!(m_flightState & FlightFlag::GuideCleared))
         return false;
     return !device.deployed && opensADevice(device);
 }
@@ -1224,6 +1230,32 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     emit simProgress(32);
     m_flightTimeS = stepStartS;
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
+}
+
+// A rocket that has not left the guide comes to rest on the pad for good once every lit motor has
+// burnt out and no separation waits for a time still to come (one that waits for the rocket to
+// climb never comes): it stays there, set down on the pad.
+bool ox6dof_Controller::restsOnPad()
+{
+    if (m_bodyCount == 0 || (m_flightState & FlightFlag::GuideCleared) || isContinued())
+        return false;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed)
+            continue;
+        // A spent stage still falls.
+        if (stage.body.state.separated || !motorsBurntOut(stage.body, m_flightTimeS))
+            return false;
+        if (k < m_bodyCount - 1 && waitsForTime(stage.stagingTrigger))
+            return false;
+    }
+    const GuideGeometry guide = guideAt(m_pass.conditions);
+    for (int k = 0; k < m_bodyCount; ++k) {
+        StageBody &stage = m_bodies[k];
+        if (stage.active && !stage.body.state.landed && !stopOnPad(stage.body, guide, m_pass.conditions))
+            return false;
+    }
+    return true;
 }
 
 // A rocket that never left the guide stands at the launch site with every stage it carries.

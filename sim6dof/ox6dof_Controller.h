@@ -222,6 +222,7 @@ private:
     double largestMargin(const WatchedCriterion *criteria, int count);
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
+    bool restsOnPad();
     void restOnPad();
     void updateSummaryMaxima();
     void finishNominalFlight();

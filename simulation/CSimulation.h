@@ -45,6 +45,8 @@ public:
     static constexpr int UpperStageBlock = 2;
     // FinalState of a simulation that has not flown.
     static constexpr int32_t NotFlown = 5;
+    // FinalState of a rocket that did not leave its launch guide.
+    static constexpr int32_t NeverLeftTheGuide = 3;
     // DeploymentType of a stage block without a deployment.
     static constexpr int32_t NoDeployment = 32;
 

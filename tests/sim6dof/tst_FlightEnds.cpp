@@ -1,7 +1,9 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
+#include "components/CMassObject.h"
 #include "tests/sim6dof/DesignFlight.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -149,6 +151,76 @@ StagedFlight flyStaged(bool middleStage)
     return flight;
 }
 
+// The samples the output schedule asks for from the start of a flight to its end, on a clock of
+// 1 ms, and the final record: every 0.1 s in the first second, every 0.2 s up to 10 s, every 0.5 s
+// up to 100 s and at each new whole second.
+int scheduledSamples(double endS)
+{
+    constexpr double tickS = 0.001;
+    constexpr double slack = 1e-9;
+    int count = 0;
+    double lastS = -1;
+    for (int i = 0; i * tickS < endS - slack; ++i) {
+        const double t = i * tickS;
+        const double sinceS = t - lastS;
+        if (std::floor(t) != std::floor(lastS) || (t < 100 && sinceS >= 0.5 - slack)
+            || (t < 10 && sinceS >= 0.2 - slack) || (t < 1 && sinceS >= 0.1 - slack)) {
+            ++count;
+            lastS = t;
+        }
+    }
+    return count + 1;
+}
+
+void addBallast(CRocket &rocket, double massG)
+{
+    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
+    auto *ballast = new CMassObject;
+    ballast->setName(QStringLiteral("Ballast"));
+    ballast->setKnownMass(massG);
+    body->attachedParts().append(ballast);
+    rocket.assignSerialNumbers(ballast);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::Recalculate);
+}
+
+// A rocket on the pad: hand-bound on a 1 ms step or the one-stage design, with a parachute whose
+// charge fires chargeS after the motor's burnout (before it, when negative).
+struct PadFlight
+{
+    PadFlight(const QString &kind, double massKg, double chargeS)
+    {
+        if (kind == QLatin1String("design")) {
+            design = std::make_unique<DesignFlight>(QStringLiteral("single_stage_three_fins.rkt"),
+                                                    QList<MountLoadout>{{"Motor mount", "OX-E11", chargeS}},
+                                                    [massKg](CRocket &rocket) { addBallast(rocket, massKg * 1000); });
+            engine = design->engine;
+            recorder = design->recorder;
+            simulation = design->simulation.get();
+            return;
+        }
+        FlightBinding binding = stillDayBinding();
+        binding.bodies[0] = pointMassBody(massKg, 0.5, kind == QLatin1String("misfire") ? nullptr : &curve, motorE());
+        binding.bodyCount = 1;
+        addApogeeParachute(binding.bodies[0], 0, 0.3, 5);
+        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", motorE().burnTimeS() + chargeS);
+        binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+        bound = std::make_unique<Flight>(binding);
+        engine = &bound->engine;
+        recorder = bound->recorder;
+        simulation = &bound->simulation;
+    }
+    bool ready() const { return engine && recorder && simulation; }
+    int run() { return design ? design->run() : engine->run(1); }
+
+    const ThrustCurve curve = motorE().curve();
+    std::unique_ptr<DesignFlight> design;
+    std::unique_ptr<Flight> bound;
+    ox6dof_Controller *engine = nullptr;
+    RecordingRecorder *recorder = nullptr;
+    CSimulation *simulation = nullptr;
+};
+
 // A point mass flown straight up from the pad and back by fourth-order Runge-Kutta on a fine step:
 // thrust less the central attraction and, once it has risen 1 cm, the drag Cd·q·A in the standard
 // atmosphere; mass flowing at thrust / (Isp·g0). Its height, vertical speed and mass at a time.
@@ -203,6 +275,68 @@ private slots:
         // The air start burns out once the sustainer has passed its top.
         QCOMPARE(flight.expectedBurnoutS > top.timeS, middleStage);
         QVERIFY_ABSOLUTE(flight.optimalDelayS, std::fabs(top.timeS - flight.expectedBurnoutS), 1e-6);
+    }
+
+    // A rocket that cannot climb its guide rests on the pad once its motor has burnt out: the flight
+    // ends there with its burnout noted, nothing deployed, the samples of the output schedule up to
+    // then and no departure, apogee or landing.
+    void aRocketThatDoesNotLeaveItsGuideEndsOnThePad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("massKg");
+        QTest::addColumn<double>("chargeS");
+        QTest::newRow("2.0 kg: rises a few millimetres and falls back") << "bound" << 2.0 << 0.75;
+        QTest::newRow("2.2 kg: heavier than the thrust peak") << "bound" << 2.2 << 0.75;
+        QTest::newRow("2.2 kg, its charge fires within the burn") << "bound" << 2.2 << -1.25;
+        QTest::newRow("a motor that does not fire") << "misfire" << 0.116 << 0.75;
+        QTest::newRow("the one-stage design with 1.8 kg of ballast") << "design" << 1.8 << 0.75;
+    }
+    void aRocketThatDoesNotLeaveItsGuideEndsOnThePad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, massKg);
+        QFETCH(double, chargeS);
+        PadFlight flight(kind, massKg, chargeS);
+        QVERIFY(flight.ready());
+        QSignalSpy progress(flight.engine, &CFlightEngine::simProgress);
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+        QCOMPARE(s.finalState(), int(FlightFinalState::NeverMoved));
+        QVERIFY(!s.offLaunchGuide());
+        QVERIFY(!s.reachedApogee());
+
+        // It ends as the motor burns out (at once without one), the step after at the latest.
+        const bool fires = kind != QLatin1String("misfire");
+        const double burnoutS = fires ? motorE().burnTimeS() : 0;
+        const double endS = flight.recorder->flights[0].endTimeS;
+        QVERIFY2(endS >= burnoutS && endS <= burnoutS + 0.1, qPrintable(QString::number(endS)));
+        if (fires)
+            QVERIFY_ABSOLUTE(s.timeToBurnout(), burnoutS, 1e-6);
+
+        const QVector<Step> &samples = flight.recorder->steps;
+        // A sample at each output step and the final one, at the end; the adaptive step of the
+        // design may stride over some output times as it rests.
+        const int expected = scheduledSamples(endS);
+        const QString counted = QStringLiteral("%1 samples, %2 scheduled").arg(samples.size()).arg(expected);
+        if (kind == QLatin1String("design"))
+            QVERIFY2(samples.size() > 1 && samples.size() <= expected, qPrintable(counted));
+        else
+            QVERIFY2(samples.size() == expected, qPrintable(counted));
+        QCOMPARE(samples.last().timeS, endS);
+        for (const Step &sample : samples) {
+            QVERIFY(sample.timeS <= endS);
+            QVERIFY2(sample.altitudeM > -1e-6, qPrintable(QString::number(sample.altitudeM)));
+            QCOMPARE(sample.devicesDeployed, 0);
+        }
+        QCOMPARE(s.timeToEject(), 0.0);
+        for (const CSimulationEvent *event : s.simulationEvents())
+            QVERIFY(!event->hasDeployed());
+        for (const QList<QVariant> &signal : qAsConst(progress)) {
+            const int state = signal.at(0).toInt();
+            QVERIFY2(state == 0 || state == 2, qPrintable(QString::number(state)));
+        }
+        QVERIFY(flight.recorder->flights[0].landings[0].landed);
+        QVERIFY(flight.recorder->flights[0].landings[0].distanceM < 1e-3);
     }
 
     // The highest acceleration of a flight is that of its highest sample, at the sample's time: at a
