@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -146,6 +147,13 @@ void CSimulationDetails::writeLandingData()
     const double bearingDeg = bearingWithinCircle(s.directionAtLanding(AngleUnit::Degree), kBearingDecimals);
     const QString direction = valueLine(tr("Direction at landing"), bearingDeg, tr("Deg."));
     const int state = s.finalState();
+    if (state == CSimulation::EndedAtTimeLimit) {
+        m_report.beginList(0);
+        for (const QString &item : timeLimitItems(s))
+            m_report.addTag("li", item, true);
+        m_report.endList();
+        return;
+    }
     if (state != 4 && !(s.timeToLanding() > 0))
         return;
     const bool crashed = state == 4;
@@ -161,6 +169,20 @@ void CSimulationDetails::writeLandingData()
     for (const QString &item : items)
         m_report.addTag("li", item, true);
     m_report.endList();
+}
+
+QStringList CSimulationDetails::timeLimitItems(const CSimulation &s)
+{
+    QStringList items{tr("The flight reached its time limit before the rocket landed."),
+                      valueLine(tr("Time limit"), CSimulation::FlightTimeLimitS, tr("Sec."))};
+    const double altitudeM = s.altitudeAtTimeLimit();
+    if (std::isfinite(altitudeM)) {
+        QString line;
+        formatLength(line, altitudeM, LengthUnit::Meter, currentUnits().altitude, tr("Altitude at the time limit"),
+                     true);
+        items << line;
+    }
+    return items;
 }
 
 void CSimulationDetails::writeUncertainties()

@@ -28,7 +28,7 @@
 namespace {
 
 // A flight that has not ended stops here.
-constexpr double kFlightTimeLimitS = 3600;
+constexpr double kFlightTimeLimitS = CSimulation::FlightTimeLimitS;
 // Scheduled moments are stepped to this much past them; a step flown again up to an event is
 // flown only when it shortens by more than the margin, and not to less than kMinEventStepS.
 constexpr double kEventTimeMarginS = 1e-9;
@@ -482,8 +482,6 @@ void ox6dof_Controller::flyFlight()
         bool allLanded = true;
         for (int k = 0; k < m_bodyCount; ++k)
             allLanded = allLanded && m_bodies[k].body.state.landed;
-        if (m_flightTimeS > kFlightTimeLimitS)
-            break;
         m_flightTimeS = m_pass.stepEndTimeS >= 0 ? m_pass.stepEndTimeS : m_flightTimeS + m_pass.dtS;
         const bool apogeeStop = (m_flightState & FlightFlag::SustainerApogee)
                                 && (m_binding.settings.calculationFlags & FlightCalculation::EndAtApogee);
@@ -492,6 +490,10 @@ void ox6dof_Controller::flyFlight()
         // A flight that ends with a landing ends at the touchdown, not at the end of its step.
         if (!m_pass.keepFlying && m_pass.landedAtS >= 0)
             m_flightTimeS = m_pass.landedAtS;
+        if (m_pass.keepFlying && m_flightTimeS > kFlightTimeLimitS) {
+            m_pass.keepFlying = false;
+            endAtTimeLimit();
+        }
         if (isNominal() && m_bodyCount > 0)
             updateSummaryMaxima();
         if (m_cancelled || !m_pass.keepFlying)
@@ -950,6 +952,7 @@ double ox6dof_Controller::nextScheduledTimeS() const
     }
     if (!(m_flightState & FlightFlag::GuideCleared))
         consider(guideTimeLimitS());
+    consider(kFlightTimeLimitS);
     return nextS;
 }
 
@@ -1211,6 +1214,7 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     landing.bearingDeg = m_geodesy.bearingFromSite(body, conditions);
     if (!body.state.separated) {
         const double speedMs = vectorLength(touchdownVelocityMs);
+        m_results.rocketLanded = true;
         m_results.landingVelocityMs = speedMs;
         if (isNominal()) {
             m_summary.rangeAtLandingM = landing.distanceM;
@@ -1256,6 +1260,21 @@ bool ox6dof_Controller::restsOnPad()
             return false;
     }
     return true;
+}
+
+// The flight's time has run out with the rocket in the air: it has no landing, only its height then.
+void ox6dof_Controller::endAtTimeLimit()
+{
+    if (!isNominal())
+        return;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBodyState &s = m_bodies[k].body.state;
+        if (!m_bodies[k].active || s.separated || s.landed)
+            continue;
+        m_summary.endedAtTimeLimit = true;
+        m_summary.altitudeAtTimeLimitM = altitudeOf(s.positionM) - m_pass.conditions.landingAltitudeM;
+        return;
+    }
 }
 
 // A rocket that never left the guide stands at the launch site with every stage it carries.
@@ -1362,6 +1381,10 @@ void ox6dof_Controller::setFinalState(const StageBody &last)
     FlightSummary &m = m_summary;
     if (!(m_flightState & FlightFlag::GuideCleared)) {
         m.finalState = FlightFinalState::NeverMoved;
+        return;
+    }
+    if (m.endedAtTimeLimit) {
+        m.finalState = FlightFinalState::TimeLimit;
         return;
     }
     if (m.havePrang) {

@@ -29,6 +29,8 @@ enum : int {
     DeployedAfterApogee = 2,
     NeverMoved = 3, // it never left the launch guide
     Prang = 4, // the rocket came down without a deployed recovery device
+    // The rocket was still in the air when the flight's time ran out.
+    TimeLimit = FlightSummary::EndedAtTimeLimit,
 };
 }
 
@@ -39,6 +41,7 @@ struct FlightResults
     double timeToApogeeS = 0;   // of that apogee
     double maxAccelerationMs2 = 0;
     double maxVelocityMs = 0;
+    bool rocketLanded = false;  // the rocket (no spent stage) came down
     double landingVelocityMs = 0;
 };
 
@@ -223,6 +226,7 @@ private:
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
     bool restsOnPad();
+    void endAtTimeLimit();
     void restOnPad();
     void updateSummaryMaxima();
     void finishNominalFlight();

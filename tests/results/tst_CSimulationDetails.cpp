@@ -601,6 +601,39 @@ private slots:
                                          : "CSimulationDetails-did-not-leave-the-guide");
     }
 
+    // A flight still in the air when its time ran out says so under "Landing data", with the
+    // rocket's altitude then when it is known (a design read from its file knows none), and no
+    // landing.
+    void aFlightThatRanOutOfTimeSaysSo_data()
+    {
+        QTest::addColumn<double>("altitudeM");
+        QTest::addColumn<QString>("landing");
+        const QString head = "<ul type=\"disc\">\n"
+                             "<li>The flight reached its time limit before the rocket landed.</li>\n"
+                             "<li>Time limit: 3600.000 Sec.</li>\n";
+        // 619 m at 0.3048 m a foot, with the five decimals the report gives feet.
+        const QString feet = QString::number(619 / 0.3048, 'f', 5);
+        QTest::newRow("its altitude then")
+            << 619.0 << head + "<li>Altitude at the time limit: " + feet + " Ft.</li>\n</ul>";
+        QTest::newRow("its altitude not known") << qQNaN() << head + "</ul>";
+    }
+    void aFlightThatRanOutOfTimeSaysSo()
+    {
+        QFETCH(double, altitudeM);
+        QFETCH(QString, landing);
+        ReportFixture f;
+        f.global.altitudeUnit = LengthUnit::Foot;
+        f.simulation.setFinalState(8);
+        f.simulation.setAltitudeAtTimeLimit(altitudeM);
+        f.simulation.setMaxAltitude(16000);
+        const QString text = report(f);
+        const int from = text.indexOf("<h2>Landing data</h2>\n") + QString("<h2>Landing data</h2>\n").size();
+        QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from), landing);
+        QVERIFY(!text.contains("Successful landing"));
+        const QString shown = qIsNaN(altitudeM) ? "no-altitude" : "altitude";
+        saveScreenshot(text, "CSimulationDetails-time-limit-" + shown);
+    }
+
     // A bearing is shown within [0, 360): one that rounds to 360.000 is due north, 0.000. A landing
     // altitude a hair below 0 reads without a sign.
     void bearingsAndAltitudesNearZero_data()
