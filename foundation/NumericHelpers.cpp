@@ -24,6 +24,15 @@ double roundToDecimals(double x, int decimals)
     return std::trunc(scaled) / scale;
 }
 
+double bearingWithinCircle(double degrees, int decimals)
+{
+    constexpr double fullCircle = 360;
+    double bearing = std::fmod(degrees, fullCircle);
+    if (bearing < 0)
+        bearing += fullCircle;
+    return roundToDecimals(bearing, decimals) >= fullCircle ? 0 : bearing;
+}
+
 int boundedInt(double value, int low, int high)
 {
     if (std::isnan(value))

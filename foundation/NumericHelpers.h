@@ -26,6 +26,10 @@ enum : int { OrEqual = 1, NotEqual = 2, Greater = 4, Less = 8 };
 // negative counts leave x unchanged, and so does a value too large to have decimals.
 double roundToDecimals(double x, int decimals);
 
+// A bearing (degrees) within [0, 360) as it reads with the given decimals (roundToDecimals): one that
+// would read 360 is due north, 0. The value is not rounded otherwise.
+double bearingWithinCircle(double degrees, int decimals);
+
 // Compares a and b after rounding both to the given decimals; flags of CompareFlag
 // (OrEqual with Greater: >=, OrEqual with Less: <=, OrEqual alone: ==, NotEqual: !=, Greater: >, else <).
 bool compareRounded(double a, int flags, double b, int decimals);

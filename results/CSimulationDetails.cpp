@@ -72,15 +72,21 @@ int CSimulationDetails::generateReport(CRocket *rocket, QString *output)
     writeSimulationControl();
     writeLaunchConditions();
     writeLaunchGuide();
-    writeList(tr("Weathercocking"), {weathercockingText()});
+    // A rocket that did not leave its guide has no weathercocking to judge and no landing: the
+    // guide's lines say what became of it.
+    const bool flew = s.finalState() != CSimulation::NeverLeftTheGuide;
+    if (flew)
+        writeList(tr("Weathercocking"), {weathercockingText()});
     if (s.recommendedMotor())
         writeSafety();
     writeMaxima();
     writeEjectionCharges();
     writeRecovery();
     writeTimes();
-    m_report.addTag("h2", tr("Landing data"), true);
-    writeLandingData();
+    if (flew) {
+        m_report.addTag("h2", tr("Landing data"), true);
+        writeLandingData();
+    }
     writeUncertainties();
     m_report.document += QLatin1String("</html>\n");
 
@@ -152,10 +158,11 @@ void CSimulationDetails::writeLaunchGuide()
 {
     const CSimulation &s = *m_simulation;
     const double guideMm = s.launchGuideLen(LengthUnit::Millimeter);
-    if (s.finalState() == 3) {
+    if (s.finalState() == CSimulation::NeverLeftTheGuide) {
         writeList(tr("Launch guide data:"),
                   {lengthLine(tr("Launch guide length"), guideMm, LengthUnit::Millimeter, m_units.length),
-                   tr("The rocket did not leave the launch guide."), minimumStableVelocityLine()});
+                   tr("The rocket did not leave the launch guide. Try using additional thrust."),
+                   minimumStableVelocityLine()});
         return;
     }
     QStringList items{
@@ -197,7 +204,9 @@ void CSimulationDetails::writeSafety()
     const int deployVerdict = s.velocityDeploySafe();
     const bool safe = s.weatherCocking() == 1 && fastEnough && !turnedOver && stableMargin
                       && deployVerdict != 2;
-    QStringList items{weathercockingText()};
+    QStringList items;
+    if (s.finalState() != CSimulation::NeverLeftTheGuide)
+        items << weathercockingText();
     items << (fastEnough ? tr("The rocket exceeded the minimum velocity threshold.")
                          : tr("The rocket failed to exceed the minimum lift-off velocity threshold for the fins to be "
                               "effective. Try using a longer launch guide."));

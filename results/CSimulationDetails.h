@@ -26,6 +26,10 @@ public:
     // output; its length. Without a simulation the output is empty and the result 0.
     int generateReport(CRocket *rocket, QString *output);
 
+    // How a flight that ran out of time ended, in the user's units: it reached its time limit before
+    // the rocket landed, the limit, and the rocket's altitude then when it is known.
+    static QStringList timeLimitItems(const CSimulation &simulation);
+
 private:
     // The display units of the report, read from the settings when it is built.
     struct Units

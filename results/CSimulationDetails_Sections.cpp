@@ -14,18 +14,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The decimals a bearing is shown with.
 constexpr int kBearingDecimals = 3;
-
-// A bearing in degrees as shown: within [0, 360), so one that rounds to 360 is due north, 0.
-double shownBearingDeg(double bearingDeg)
-{
-    const double rounded = roundToDecimals(bearingDeg, kBearingDecimals);
-    return rounded >= 360 ? rounded - 360 : rounded;
-}
 
 // The unit an uncertainty is held in and shown with.
 enum class UncertaintyUnit { Percent, Calibers, Degrees, RadiansAsDegrees, WindSpeed };
@@ -150,11 +144,14 @@ void CSimulationDetails::writeLandingData()
 {
     const CSimulation &s = *m_simulation;
     const QString seconds = tr("Sec.");
-    const QString direction =
-        valueLine(tr("Direction at landing"), shownBearingDeg(s.directionAtLanding(AngleUnit::Degree)), tr("Deg."));
+    const double bearingDeg = bearingWithinCircle(s.directionAtLanding(AngleUnit::Degree), kBearingDecimals);
+    const QString direction = valueLine(tr("Direction at landing"), bearingDeg, tr("Deg."));
     const int state = s.finalState();
-    if (state == 3) {
-        m_report.addTag("p", tr("The rocket never left the launch pad. Try using additional thrust."), true);
+    if (state == CSimulation::EndedAtTimeLimit) {
+        m_report.beginList(0);
+        for (const QString &item : timeLimitItems(s))
+            m_report.addTag("li", item, true);
+        m_report.endList();
         return;
     }
     if (state != 4 && !(s.timeToLanding() > 0))
@@ -172,6 +169,20 @@ void CSimulationDetails::writeLandingData()
     for (const QString &item : items)
         m_report.addTag("li", item, true);
     m_report.endList();
+}
+
+QStringList CSimulationDetails::timeLimitItems(const CSimulation &s)
+{
+    QStringList items{tr("The flight reached its time limit before the rocket landed."),
+                      valueLine(tr("Time limit"), CSimulation::FlightTimeLimitS, tr("Sec."))};
+    const double altitudeM = s.altitudeAtTimeLimit();
+    if (std::isfinite(altitudeM)) {
+        QString line;
+        formatLength(line, altitudeM, LengthUnit::Meter, currentUnits().altitude, tr("Altitude at the time limit"),
+                     true);
+        items << line;
+    }
+    return items;
 }
 
 void CSimulationDetails::writeUncertainties()

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
+#include "results/CSimulationDetails.h"
 #include "simulation/CSimListColumn.h"
 #include "simulation/CSimulation.h"
 
@@ -16,12 +17,14 @@
 
 namespace {
 
-// The pictures of the final-state codes 0 to 7.
+// The pictures of the final-state codes 0 to 8.
 const char *const kFinalStatePictures[] = {
     ":/images/SimDeployBefore.png", ":/images/SimDeployAt.png", ":/images/SimDeployAfter.png",
     ":/images/SimNoLiftoff.png",    ":/images/SimPrang.png",    ":/images/SimUnknown.png",
-    ":/images/SimDQ.png",           ":/images/SimEndApogee.png",
+    ":/images/SimDQ.png",           ":/images/SimEndApogee.png", ":/images/SimTimeLimit.png",
 };
+static_assert(sizeof kFinalStatePictures / sizeof *kFinalStatePictures == CSimulation::EndedAtTimeLimit + 1,
+              "a picture for every final state");
 constexpr int kFinalStateCount = int(sizeof kFinalStatePictures / sizeof *kFinalStatePictures);
 
 const QString kFinalStateKey = QStringLiteral("FinalState");
@@ -209,13 +212,24 @@ void CSimulationTable::rebuildRows(const QList<CSimulation *> &selected)
     QCoreApplication::processEvents();
 }
 
-QLabel *CSimulationTable::finalStateLabel(int code) const
+QLabel *CSimulationTable::finalStateLabel(const CSimulation &simulation) const
 {
     auto *label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
-    if (code >= 0 && code < kFinalStateCount)
-        label->setPixmap(QPixmap(QLatin1String(kFinalStatePictures[code])));
+    showFinalState(*label, simulation);
     return label;
+}
+
+void CSimulationTable::showFinalState(QLabel &label, const CSimulation &simulation)
+{
+    const int code = simulation.finalState();
+    if (code >= 0 && code < kFinalStateCount)
+        label.setPixmap(QPixmap(QLatin1String(kFinalStatePictures[code])));
+    else
+        label.clear();
+    label.setToolTip(code == CSimulation::EndedAtTimeLimit
+                         ? CSimulationDetails::timeLimitItems(simulation).join(QLatin1Char('\n'))
+                         : QString());
 }
 
 void CSimulationTable::fillRow(int row, int listIndex, CSimulation &simulation)
@@ -224,7 +238,7 @@ void CSimulationTable::fillRow(int row, int listIndex, CSimulation &simulation)
     for (int j = 0; j < shown.size() && j < columnCount() - 1; ++j) {
         const SimListColumnEntry &column = *shown.at(j);
         if (column.key == kFinalStateKey) {
-            setCellWidget(row, j, finalStateLabel(simulation.finalState()));
+            setCellWidget(row, j, finalStateLabel(simulation));
         } else if (column.key == kRowNumberKey) {
             auto *number = new QTableWidgetItem;
             number->setData(Qt::DisplayRole, row);
@@ -248,12 +262,8 @@ void CSimulationTable::updateSimulationRow(CSimulation *simulation)
     for (int j = 0; j < shown.size() && j < columnCount() - 1; ++j) {
         const SimListColumnEntry &column = *shown.at(j);
         if (column.key == kFinalStateKey) {
-            auto *label = qobject_cast<QLabel *>(cellWidget(row, j));
-            const int code = simulation->finalState();
-            if (label && code >= 0 && code < kFinalStateCount)
-                label->setPixmap(QPixmap(QLatin1String(kFinalStatePictures[code])));
-            else if (label)
-                label->clear();
+            if (auto *label = qobject_cast<QLabel *>(cellWidget(row, j)))
+                showFinalState(*label, *simulation);
         } else if (column.key != kRowNumberKey) {
             if (QTableWidgetItem *cell = item(row, j))
                 cell->setText(cellText(column, *simulation));

@@ -124,7 +124,10 @@ private:
     // The rows of the document's simulations, those of the list selected.
     void rebuildRows(const QList<CSimulation *> &selected);
     void fillRow(int row, int listIndex, CSimulation &simulation);
-    QLabel *finalStateLabel(int code) const;
+    QLabel *finalStateLabel(const CSimulation &simulation) const;
+    // The picture of the simulation's final state, and for a flight that ran out of time, how it
+    // ended as its tool tip.
+    static void showFinalState(QLabel &label, const CSimulation &simulation);
     // The current widths of the shown columns into the stored widths.
     void keepColumnWidths();
     // The display list of this table's page ("SimDisplayList" or "RecMotorsDisplayList"); null

@@ -4,6 +4,7 @@
 #include "sim6dof/KernelWind.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -115,6 +116,14 @@ bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const Trigger
         ++trigger.index;
     }
     return trigger.index >= EventTrigger::CriterionCount;
+}
+
+bool waitsForTime(const EventTrigger &trigger)
+{
+    static constexpr char timeKinds[] = "TtIi";
+    const int i = trigger.index;
+    return i >= 0 && i < EventTrigger::CriterionCount && trigger.kinds[i] != '\0'
+           && std::strchr(timeKinds, trigger.kinds[i]) != nullptr;
 }
 
 bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, const TriggerContext &context,

@@ -23,6 +23,10 @@ enum class TriggerMode { Staging, Recovery };
 // first time it is tested.
 bool evaluateTrigger(const StageBody &body, EventTrigger &trigger, const TriggerContext &context, TriggerMode mode);
 
+// The criterion the trigger waits for passes with time alone: a flight time or a time since the body
+// became active (either kind, relative or not).
+bool waitsForTime(const EventTrigger &trigger);
+
 // How far the criterion the trigger waits for has passed (above 0) or is still from passing (0 or
 // below), in its own unit: the value beyond its threshold in the direction of its comparison. Only
 // for a criterion on the body's state (altitude, elevation, flight path, Mach number, pressure,

@@ -170,7 +170,11 @@ void FlightOutputRecorder::writeLog(ox6dof_Controller &engine, const FlightLog &
         const FlightResults &results = flight.results;
         setNumber(site, CSplashPatternSiteDatabase::ApogeeField, results.apogeeAltitudeM);
         setNumber(site, CSplashPatternSiteDatabase::TimeToApogeeField, results.timeToApogeeS);
-        setNumber(site, CSplashPatternSiteDatabase::LandingVelocityField, results.landingVelocityMs);
+        // A rocket that did not come down has no landing velocity.
+        if (results.rocketLanded)
+            setNumber(site, CSplashPatternSiteDatabase::LandingVelocityField, results.landingVelocityMs);
+        else
+            site.setFieldText(CSplashPatternSiteDatabase::LandingVelocityField, QString());
         setNumber(site, CSplashPatternSiteDatabase::MaxVelocityField, results.maxVelocityMs);
         setNumber(site, CSplashPatternSiteDatabase::MaxAccelerationField, results.maxAccelerationMs2);
         appendTo(m_site);

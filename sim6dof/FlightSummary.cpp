@@ -2,6 +2,9 @@
 
 #include "simulation/CSimulation.h"
 
+static_assert(FlightSummary::NotFlown == CSimulation::NotFlown, "the final state of a simulation not flown");
+static_assert(FlightSummary::EndedAtTimeLimit == CSimulation::EndedAtTimeLimit, "the final state at the time limit");
+
 void FlightSummary::loadFrom(const CSimulation &s)
 {
     haveLiftoff = s.haveLiftoff();
@@ -42,6 +45,8 @@ void FlightSummary::loadFrom(const CSimulation &s)
     zVelocityAtLandingMs = s.zVelocityAtLanding();
     timeToLandingS = s.timeToLanding();
     finalState = s.finalState();
+    endedAtTimeLimit = finalState == EndedAtTimeLimit;
+    altitudeAtTimeLimitM = s.altitudeAtTimeLimit();
     velocityDeploySafe = s.velocityDeploySafe();
     ninetyDegDanger = s.ninetyDegDanger();
     trueIndex = s.trueIndex();
@@ -89,6 +94,7 @@ void FlightSummary::storeInto(CSimulation &s) const
     s.setZVelocityAtLanding(zVelocityAtLandingMs);
     s.setTimeToLanding(timeToLandingS);
     s.setFinalState(finalState);
+    s.setAltitudeAtTimeLimit(altitudeAtTimeLimitM);
     s.setVelocityDeploySafe(velocityDeploySafe);
     s.setNinetyDegDanger(ninetyDegDanger);
 }
@@ -119,6 +125,8 @@ void FlightSummary::resetForSeries()
     for (double &altitudeM : apogeeAltitudeM)
         altitudeM = 0;
     timeToLandingS = 0;
+    endedAtTimeLimit = false;
+    altitudeAtTimeLimitM = std::numeric_limits<double>::quiet_NaN();
     rangeAtLandingM = 0;
     velocityAtLandingMs = 0;
     xVelocityAtLandingMs = 0;

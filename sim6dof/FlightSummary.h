@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 class CSimulation;
 
 // The results of a simulation that the nominal flight writes: loaded from the simulation when a
@@ -7,6 +9,7 @@ class CSimulation;
 struct FlightSummary
 {
     static constexpr int NotFlown = 5;
+    static constexpr int EndedAtTimeLimit = 8;
 
     bool haveLiftoff = false;
     bool offLaunchGuide = false;
@@ -49,6 +52,10 @@ struct FlightSummary
     double yVelocityAtLandingMs = 0;
     double zVelocityAtLandingMs = 0;
     double timeToLandingS = 0;
+    // The rocket was still in the air when the flight's time ran out: its altitude above the landing
+    // zone then; NaN when not known.
+    bool endedAtTimeLimit = false;
+    double altitudeAtTimeLimitM = std::numeric_limits<double>::quiet_NaN();
 
     int finalState = NotFlown;
     int velocityDeploySafe = 0; // 1 the first deployment below 22.352 m/s, else 2
@@ -61,7 +68,8 @@ struct FlightSummary
     void loadFrom(const CSimulation &simulation);
     void storeInto(CSimulation &simulation) const;
     // The values of a series that has not flown: no flags, no departure from the guide, no maxima
-    // nor their times, no apogee altitudes, no landing, FinalState 5, MinLaunchGuideLen -1. The
+    // nor their times, no apogee altitudes, no landing nor end at the time limit, FinalState 5,
+    // MinLaunchGuideLen -1. The
     // landing direction and z velocity, the other times and the verdicts keep theirs.
     void resetForSeries();
 };

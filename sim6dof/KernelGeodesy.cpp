@@ -1,5 +1,6 @@
 #include "sim6dof/KernelGeodesy.h"
 
+#include "foundation/NumericHelpers.h"
 #include "sim6dof/KernelFlightBody.h"
 
 #include <cmath>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr double kGeodesicTolerance = 1e-10;
+// The finest a bearing is written with (the landing-point records): one that would read 360 there is
+// due north, 0.
+constexpr int kWrittenBearingDecimals = 6;
 // Iterations in which |λ| passes pi that end the Vincenty loop (nearly antipodal points).
 constexpr int kMaxOverPiIterations = 52;
 // Bound on all iterations, for points where λ converges slowly without passing pi.
@@ -326,5 +330,5 @@ double GeodesyState::rangeFromSite(const FlightBody &body, const LaunchCondition
 
 double GeodesyState::bearingFromSite(const FlightBody &body, const LaunchConditions &conditions)
 {
-    return siteToBody(body, conditions).forwardAzimuthDeg;
+    return bearingWithinCircle(siteToBody(body, conditions).forwardAzimuthDeg, kWrittenBearingDecimals);
 }

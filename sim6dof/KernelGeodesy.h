@@ -81,7 +81,8 @@ public:
     GeodesicResult inverseGeodesic(double siteHeightM, double latitude1Deg, double longitude1Deg,
                                    double latitude2Deg, double longitude2Deg);
 
-    // Ground distance (m) and forward azimuth (deg) from the launch site to the body.
+    // Ground distance (m) and forward azimuth (deg, within [0, 360): due north is 0, never 360) from the
+    // launch site to the body.
     double rangeFromSite(const FlightBody &body, const LaunchConditions &conditions);
     double bearingFromSite(const FlightBody &body, const LaunchConditions &conditions);
 

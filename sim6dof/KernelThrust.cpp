@@ -2,6 +2,8 @@
 
 #include "sim6dof/KernelFlightBody.h"
 
+#include <algorithm>
+
 double thrustAt(const ThrustCurve &curve, double timeSinceFiringS, int &cursor)
 {
     const int count = int(std::min(curve.timeS.size(), curve.thrustN.size()));
@@ -51,6 +53,26 @@ void computeThrust(FlightBody &body, double flightTimeS)
                                   + s.normalAxis * motor.thrustNormal;
         motor.thrustN = vectorNormalised(direction) * motor.thrustMagnitudeN;
     }
+}
+
+double motorBurnoutTimeS(const FlightMotor &motor)
+{
+    if (!motor.curve || motor.curve->timeS.isEmpty())
+        return 0;
+    return motor.ignitionTimeS + motor.ignitionDelayS + motor.curve->timeS.last();
+}
+
+double motorsBurnoutTimeS(const FlightBody &body)
+{
+    double burnoutS = 0;
+    for (int i = 0; i < body.motorCount; ++i)
+        burnoutS = std::max(burnoutS, motorBurnoutTimeS(body.motors[i]));
+    return burnoutS;
+}
+
+bool motorsBurntOut(const FlightBody &body, double flightTimeS)
+{
+    return flightTimeS >= motorsBurnoutTimeS(body);
 }
 
 void setMountTurns(FlightMotor &motor, double aboutYRad, double aboutXRad)

@@ -18,6 +18,14 @@ double thrustAt(const ThrustCurve &curve, double timeSinceFiringS, int &cursor);
 // Writes each motor's mass flow, thrust magnitude, thrust point and thrust vector at a flight time.
 void computeThrust(FlightBody &body, double flightTimeS);
 
+// The flight time at which the motor burns out, the last point of its curve; 0 for a motor without
+// a curve, which gives no thrust.
+double motorBurnoutTimeS(const FlightMotor &motor);
+// The flight time at which the last of the body's motors burns out; 0 when none gives thrust.
+double motorsBurnoutTimeS(const FlightBody &body);
+// Every motor of the body has burnt out by the flight time.
+bool motorsBurntOut(const FlightBody &body, double flightTimeS);
+
 // Sets the mount's turns (rad) and the thrust direction they give: the axis turned about y by
 // aboutYRad, then about x by aboutXRad.
 void setMountTurns(FlightMotor &motor, double aboutYRad, double aboutXRad);

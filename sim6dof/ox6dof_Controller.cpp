@@ -28,7 +28,7 @@
 namespace {
 
 // A flight that has not ended stops here.
-constexpr double kFlightTimeLimitS = 3600;
+constexpr double kFlightTimeLimitS = CSimulation::FlightTimeLimitS;
 // Scheduled moments are stepped to this much past them; a step flown again up to an event is
 // flown only when it shortens by more than the margin, and not to less than kMinEventStepS.
 constexpr double kEventTimeMarginS = 1e-9;
@@ -187,6 +187,7 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
     m_simulation = simulation;
     m_binding = binding;
     m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
+    m_continuationBurnoutS = -1;
     const LaunchConditions &conditions = m_binding.conditions;
     const GuideGeometry guide = guideGeometry(m_geodesy, conditions, 0);
     const LayeredAtmosphere::Anchor siteAir = siteAtmosphere(conditions);
@@ -195,8 +196,10 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
         stage = m_binding.bodies[k];
         placeOnGuide(stage.body, guide, conditions, m_binding.settings.startRollRateDegS);
         stage.body.state.rollAngleDeg = m_binding.settings.initialRollAngleDeg;
-        if (k == 0 && isContinued() && m_hasContinuation)
+        if (k == 0 && isContinued() && m_hasContinuation) {
             copyMotion(stage.body.state, m_continuationState);
+            m_continuationBurnoutS = parentBurnoutS(stage.body);
+        }
         updateAtmosphere(stage.body, siteAir);
     }
 }
@@ -208,11 +211,30 @@ void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
         return;
     const int k = std::max(0, std::min(engine->m_currentBody, engine->m_bodyCount - 1));
     m_continuationState = engine->m_bodies[k].body.state;
+    const FlightBody &parentBody = engine->m_bodies[k].body;
+    m_continuationMotorCount = parentBody.motorCount;
+    for (int i = 0; i < parentBody.motorCount; ++i)
+        m_continuationMotors[i] = {parentBody.motors[i].mountSerialNo, motorBurnoutTimeS(parentBody.motors[i])};
     m_continuationTimeS = engine->m_flightTimeS;
     m_continuationAltitudeM = engine->m_trackAltitudeM[int(ApogeeTrack::Sustainer)];
     m_hasContinuation = true;
     if (isContinued())
         copyMotion(m_bodies[0].body.state, m_continuationState);
+}
+
+// The motors of a continued flight burnt in the parent's mounts of the same serial numbers: the last
+// of them burnt out when the parent's clock says; -1 when one of them did not fly in the parent.
+double ox6dof_Controller::parentBurnoutS(const FlightBody &body) const
+{
+    double burnoutS = body.motorCount > 0 ? 0 : -1;
+    for (int i = 0; i < body.motorCount && burnoutS >= 0; ++i) {
+        const ContinuationMotor *parent = nullptr;
+        for (int j = 0; j < m_continuationMotorCount && !parent; ++j)
+            if (m_continuationMotors[j].mountSerialNo == body.motors[i].mountSerialNo)
+                parent = &m_continuationMotors[j];
+        burnoutS = parent ? std::max(burnoutS, parent->burnoutAtS) : -1;
+    }
+    return burnoutS;
 }
 
 // The series
@@ -447,6 +469,12 @@ void ox6dof_Controller::flyFlight()
     for (;;) {
         ++m_flightSteps;
         stepBodies();
+        // A rocket at rest on the pad with its motors spent stays there: its flight ends now.
+        if (restsOnPad())
+            break;
+        // The maxima take the instant the step's sample is written, after its events.
+        if (isNominal() && m_bodyCount > 0)
+            updateSummaryMaxima();
         reportCounters();
         writeSamplesIfDue();
         chooseTimeStep();
@@ -454,8 +482,6 @@ void ox6dof_Controller::flyFlight()
         bool allLanded = true;
         for (int k = 0; k < m_bodyCount; ++k)
             allLanded = allLanded && m_bodies[k].body.state.landed;
-        if (m_flightTimeS > kFlightTimeLimitS)
-            break;
         m_flightTimeS = m_pass.stepEndTimeS >= 0 ? m_pass.stepEndTimeS : m_flightTimeS + m_pass.dtS;
         const bool apogeeStop = (m_flightState & FlightFlag::SustainerApogee)
                                 && (m_binding.settings.calculationFlags & FlightCalculation::EndAtApogee);
@@ -464,6 +490,10 @@ void ox6dof_Controller::flyFlight()
         // A flight that ends with a landing ends at the touchdown, not at the end of its step.
         if (!m_pass.keepFlying && m_pass.landedAtS >= 0)
             m_flightTimeS = m_pass.landedAtS;
+        if (m_pass.keepFlying && m_flightTimeS > kFlightTimeLimitS) {
+            m_pass.keepFlying = false;
+            endAtTimeLimit();
+        }
         if (isNominal() && m_bodyCount > 0)
             updateSummaryMaxima();
         if (m_cancelled || !m_pass.keepFlying)
@@ -541,6 +571,8 @@ void ox6dof_Controller::stepBodies()
                 deploy(stage, device);
         updateGuide(stage);
         computeForces(k);
+        // And again after the step's events: the instant a sample would hold.
+        trackFlightMaxima(stage);
         ++stage.stepCount;
     }
 }
@@ -578,6 +610,15 @@ void ox6dof_Controller::testBurnout(StageBody &stage)
     if (!isNominal() || m_summary.haveFinalBurnout || stage.stageIndex != kSustainerStage)
         return;
     const FlightBody &body = stage.body;
+    // A released pod (a continued flight) burnt its motors while it flew with its parent: at their
+    // burnout there, on the flight's clock.
+    if (isContinued() && m_continuationBurnoutS >= 0) {
+        if (m_continuationBurnoutS <= m_flightTimeS) {
+            m_summary.timeToBurnoutS = m_continuationBurnoutS;
+            m_summary.haveFinalBurnout = true;
+        }
+        return;
+    }
     const bool fromIgnition = body.motorCount > 0 && !isContinued();
     const double burningS = fromIgnition ? m_flightTimeS - body.motors[0].ignitionTimeS : m_flightTimeS;
     if (burningS >= stage.burnTimeS) {
@@ -608,17 +649,19 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
     }
     if (apogee) {
         m_flightState |= bit;
-        if (track == ApogeeTrack::Sustainer)
-            m_results.apogeeAltitudeM = heightM;
-        m_results.timeToApogeeS = m_flightTimeS;
-        if (isNominal()) {
-            const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
-            m_summary.reachedApogee = true;
-            m_summary.timeToApogeeS = m_flightTimeS;
-            // More than about 20 degrees off the vertical over the site.
-            m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
-            m_summary.optimalDelayS = std::fabs(m_flightTimeS - m_summary.timeToBurnoutS);
+        if (isNominal())
             m_summary.apogeeAltitudeM[int(track)] = heightM;
+        // The flight's apogee is the sustainer's: a spent stage's sets only its own altitude.
+        if (track == ApogeeTrack::Sustainer) {
+            m_results.apogeeAltitudeM = heightM;
+            m_results.timeToApogeeS = m_flightTimeS;
+            if (isNominal()) {
+                const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
+                m_summary.reachedApogee = true;
+                m_summary.timeToApogeeS = m_flightTimeS;
+                // More than about 20 degrees off the vertical over the site.
+                m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
+            }
         }
     }
     previousM = heightM;
@@ -649,6 +692,9 @@ bool ox6dof_Controller::recoveryArmed(int k, const RecoveryDevice &device) const
     if (flags & FlightCalculation::NoDeployment)
         return false;
     if ((flags & FlightCalculation::NoLastBodyDeployment) && k + 1 == m_bodyCount)
+        return false;
+    // Nothing deploys on the pad or on the guide.
+    if (!(m_flightState & FlightFlag::GuideCleared))
         return false;
     return !device.deployed && opensADevice(device);
 }
@@ -906,6 +952,7 @@ double ox6dof_Controller::nextScheduledTimeS() const
     }
     if (!(m_flightState & FlightFlag::GuideCleared))
         consider(guideTimeLimitS());
+    consider(kFlightTimeLimitS);
     return nextS;
 }
 
@@ -1167,6 +1214,7 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     landing.bearingDeg = m_geodesy.bearingFromSite(body, conditions);
     if (!body.state.separated) {
         const double speedMs = vectorLength(touchdownVelocityMs);
+        m_results.rocketLanded = true;
         m_results.landingVelocityMs = speedMs;
         if (isNominal()) {
             m_summary.rangeAtLandingM = landing.distanceM;
@@ -1186,6 +1234,47 @@ void ox6dof_Controller::land(int k, const Vector3 &touchdownVelocityMs, double t
     emit simProgress(32);
     m_flightTimeS = stepStartS;
     m_pass.landedAtS = std::max(m_pass.landedAtS, timeS);
+}
+
+// A rocket that has not left the guide comes to rest on the pad for good once every lit motor has
+// burnt out and no separation waits for a time still to come (one that waits for the rocket to
+// climb never comes): it stays there, set down on the pad.
+bool ox6dof_Controller::restsOnPad()
+{
+    if (m_bodyCount == 0 || (m_flightState & FlightFlag::GuideCleared) || isContinued())
+        return false;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const StageBody &stage = m_bodies[k];
+        if (!stage.active || stage.body.state.landed)
+            continue;
+        // A spent stage still falls.
+        if (stage.body.state.separated || !motorsBurntOut(stage.body, m_flightTimeS))
+            return false;
+        if (k < m_bodyCount - 1 && waitsForTime(stage.stagingTrigger))
+            return false;
+    }
+    const GuideGeometry guide = guideAt(m_pass.conditions);
+    for (int k = 0; k < m_bodyCount; ++k) {
+        StageBody &stage = m_bodies[k];
+        if (stage.active && !stage.body.state.landed && !stopOnPad(stage.body, guide, m_pass.conditions))
+            return false;
+    }
+    return true;
+}
+
+// The flight's time has run out with the rocket in the air: it has no landing, only its height then.
+void ox6dof_Controller::endAtTimeLimit()
+{
+    if (!isNominal())
+        return;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBodyState &s = m_bodies[k].body.state;
+        if (!m_bodies[k].active || s.separated || s.landed)
+            continue;
+        m_summary.endedAtTimeLimit = true;
+        m_summary.altitudeAtTimeLimitM = altitudeOf(s.positionM) - m_pass.conditions.landingAltitudeM;
+        return;
+    }
 }
 
 // A rocket that never left the guide stands at the launch site with every stage it carries.
@@ -1257,6 +1346,10 @@ void ox6dof_Controller::finishNominalFlight()
         if (const RecoveryDevice *device = firstDeployedDevice(last))
             m.velocityDeploySafe = device->deployVelocityMs < kSafeDeploymentVelocityMs ? 1 : 2;
     }
+    // From the sustainer's burnout to its apogee, whichever came first (an air start may light the
+    // sustainer past its apogee).
+    if (m.reachedApogee)
+        m.optimalDelayS = std::fabs(m.timeToApogeeS - m.timeToBurnoutS);
     m.ninetyDegDanger = m.weatherCocking == 1 && m.velocityGuideSafe == 1 && !m.trueIndex && m.staticMarginCal >= 0
                         && m.velocityDeploySafe == 1;
     if (m_bodyCount > 0)
@@ -1288,6 +1381,10 @@ void ox6dof_Controller::setFinalState(const StageBody &last)
     FlightSummary &m = m_summary;
     if (!(m_flightState & FlightFlag::GuideCleared)) {
         m.finalState = FlightFinalState::NeverMoved;
+        return;
+    }
+    if (m.endedAtTimeLimit) {
+        m.finalState = FlightFinalState::TimeLimit;
         return;
     }
     if (m.havePrang) {

@@ -29,6 +29,8 @@ enum : int {
     DeployedAfterApogee = 2,
     NeverMoved = 3, // it never left the launch guide
     Prang = 4, // the rocket came down without a deployed recovery device
+    // The rocket was still in the air when the flight's time ran out.
+    TimeLimit = FlightSummary::EndedAtTimeLimit,
 };
 }
 
@@ -36,9 +38,10 @@ enum : int {
 struct FlightResults
 {
     double apogeeAltitudeM = 0; // of the sustainer track, above ground
-    double timeToApogeeS = 0;   // of the last apogee of any track
+    double timeToApogeeS = 0;   // of that apogee
     double maxAccelerationMs2 = 0;
     double maxVelocityMs = 0;
+    bool rocketLanded = false;  // the rocket (no spent stage) came down
     double landingVelocityMs = 0;
 };
 
@@ -195,6 +198,7 @@ private:
     bool flyInParallel(int count, int threads);
     void startFlight();
     void stepBodies();
+    double parentBurnoutS(const FlightBody &body) const;
     void dropPod(int k);
     void testBurnout(StageBody &stage);
     bool testApogee(StageBody &stage);
@@ -221,6 +225,8 @@ private:
     double largestMargin(const WatchedCriterion *criteria, int count);
     bool flyToTriggerCrossing(StepResult (&results)[kMaxFlightBodies]);
     void land(int k, const Vector3 &touchdownVelocityMs, double timeS);
+    bool restsOnPad();
+    void endAtTimeLimit();
     void restOnPad();
     void updateSummaryMaxima();
     void finishNominalFlight();
@@ -274,4 +280,14 @@ private:
     FlightBodyState m_continuationState;
     double m_continuationTimeS = 0;
     double m_continuationAltitudeM = 0;
+    // The parent's motors: their mounts and when they burnt out; when body 0's motors burnt out
+    // there, -1 when not known.
+    struct ContinuationMotor
+    {
+        int mountSerialNo = 0;
+        double burnoutAtS = 0;
+    };
+    ContinuationMotor m_continuationMotors[kMaxMotorsPerBody];
+    int m_continuationMotorCount = 0;
+    double m_continuationBurnoutS = -1;
 };

@@ -124,7 +124,8 @@ QString safeText(bool safe)
     return safe ? QStringLiteral("Safe") : QStringLiteral("Unsafe");
 }
 
-// How a key with a rule of its own fills a cell: the text, and cellType when the rule sets it.
+// How a key with a rule of its own fills a cell: the text, and cellType when the rule sets it; a
+// null text leaves the cell to the element's own text.
 struct CellRule
 {
     const char *key;
@@ -132,6 +133,15 @@ struct CellRule
     bool starredForDelays;
     std::function<QString(CSimulation &, int &cellType)> text;
 };
+
+// A flight that ran out of time did not land: its flight time is more than the limit.
+QString flightTimeCell(const CSimulation &s, int &cellType)
+{
+    if (s.finalState() != CSimulation::EndedAtTimeLimit)
+        return QString();
+    cellType = QzanValueType::Text;
+    return QStringLiteral("> ") + fixed2(CSimulation::FlightTimeLimitS);
+}
 
 // The deployment column: the first deployed sustainer event's value, converted; "n/a" for none.
 QString deploymentCell(CSimulation &simulation, int &cellType, bool velocity)
@@ -166,6 +176,7 @@ const CellRule kCellRules[] = {
     {"StaticMarginSafe", true, [](CSimulation &s, int &) { return safeText(s.sm0() >= 0); }},
     {"VelocityDeploySafe", true, [](CSimulation &s, int &) { return verdictText(s.velocityDeploySafe()); }},
     {"RecommendedDelay", false, [](CSimulation &s, int &) { return recommendedDelayText(s); }},
+    {"TimeToLanding", false, [](CSimulation &s, int &type) { return flightTimeCell(s, type); }},
     {"RecommendedMotorChecked", false,
      [](CSimulation &s, int &) {
          return s.ninetyDegDanger() ? QStringLiteral("Recommended") : QStringLiteral("Not Recommended");
@@ -288,7 +299,7 @@ int SimListColumnEntry::headerText(QString &out, bool longForm, bool withUnits) 
 
 int SimListColumnEntry::valueText(CSimulation &simulation, QString &out, int *cellType) const
 {
-    out.clear();
+    out = QString();
     int type = unitCategory;
     if (const CellRule *rule = cellRuleOf(key)) {
         if (rule->starredForDelays && simulation.multiDelayCount() > 1) {
@@ -297,7 +308,8 @@ int SimListColumnEntry::valueText(CSimulation &simulation, QString &out, int *ce
         } else {
             out = rule->text(simulation, type);
         }
-    } else if (elementIndex != -1) {
+    }
+    if (out.isNull() && elementIndex != -1) {
         QString text;
         simulation.elementTextAt(elementIndex, text);
         out = elementCell(text, unitCategory);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     static constexpr int UpperStageBlock = 2;
     // FinalState of a simulation that has not flown.
     static constexpr int32_t NotFlown = 5;
+    // FinalState of a rocket that did not leave its launch guide.
+    static constexpr int32_t NeverLeftTheGuide = 3;
+    // FinalState of a flight whose rocket was still in the air when its time ran out.
+    static constexpr int32_t EndedAtTimeLimit = 8;
+    // The flight's time limit (s), whatever MaxSimTim holds.
+    static constexpr double FlightTimeLimitS = 3600;
     // DeploymentType of a stage block without a deployment.
     static constexpr int32_t NoDeployment = 32;
 
@@ -499,6 +506,10 @@ public:
     void setApogeeValue2(double altitude) { m_own.apogeeValue2 = altitude; }
     double apogeeValue3() const { return m_own.apogeeValue3; }
     void setApogeeValue3(double altitude) { m_own.apogeeValue3 = altitude; }
+    // Of a flight that ended at its time limit (EndedAtTimeLimit): the rocket's altitude above the
+    // landing zone then (m); NaN when not known. Never saved: a design read from its file knows none.
+    double altitudeAtTimeLimit() const { return m_own.altitudeAtTimeLimitM; }
+    void setAltitudeAtTimeLimit(double metres) { m_own.altitudeAtTimeLimitM = metres; }
     int32_t timeIndex() const { return m_own.timeIndex; }
     void setTimeIndex(int32_t index) { m_own.timeIndex = index; }
     int32_t initialStage() const { return m_own.initialStage; }
@@ -608,6 +619,7 @@ private:
         double altitudeAtApogee = 0;
         double apogeeValue2 = 0;
         double apogeeValue3 = 0;
+        double altitudeAtTimeLimitM = std::numeric_limits<double>::quiet_NaN();
         int32_t timeIndex = 0;
         int32_t initialStage = 0;
         int32_t curStage = 0;

@@ -325,6 +325,7 @@ void CSimulation::resetResults()
           &m_own.timeToLandingS, &m_own.rangeAtLandingM, &m_own.velocityAtLandingMs, &m_own.xVelocityAtLandingMs,
           &m_own.yVelocityAtLandingMs})
         *value = 0;
+    m_own.altitudeAtTimeLimitM = std::numeric_limits<double>::quiet_NaN();
     resetStageResults();
 }
 

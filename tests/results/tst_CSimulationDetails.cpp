@@ -6,8 +6,11 @@
 #include "motors/CEngineSet.h"
 #include "simulation/CSimulationDroppedItem.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <cmath>
 #include <functional>
@@ -32,6 +35,17 @@ QString report(ReportFixture &f)
 }
 
 using Setup = std::function<void(ReportFixture &)>;
+
+// The report as the report viewer shows it, in the test program's screenshots folder.
+void saveScreenshot(const QString &html, const QString &name)
+{
+    QTextBrowser viewer;
+    viewer.setHtml(html);
+    viewer.resize(900, 1400);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    viewer.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));
+}
 
 // A recommended simulation that passes every safety test, deploying at verdict 0.
 void safeFlight(ReportFixture &f)
@@ -223,7 +237,8 @@ private slots:
                                                  "Minimum velocity for stable flight reached at: 10.0000 In."};
         QTest::newRow("never left the guide")
             << 3
-            << QStringList{"Launch guide length: 36.0000 In.", "The rocket did not leave the launch guide.",
+            << QStringList{"Launch guide length: 36.0000 In.",
+                           "The rocket did not leave the launch guide. Try using additional thrust.",
                            "User specified minimum velocity for stable flight: 30.00 MPH"};
     }
     void theLaunchGuideLinesInDisplayUnits()
@@ -534,8 +549,6 @@ private slots:
                                "<li>Velocity at landing: X: 1.0000 m/s , Y: -2.0000 m/s , Z: 0.5000 m/s , "
                                "Magnitude: 5.0000 m/s</li>\n</ul>";
         QTest::newRow("crash at time 0") << 4 << 0.0 << crash;
-        QTest::newRow("no lift-off")
-            << 3 << 42.0 << "<p>The rocket never left the launch pad. Try using additional thrust.</p>\n";
         QTest::newRow("landed") << 0 << 42.0 << landed;
         QTest::newRow("no landing time") << 0 << 0.0 << "";
     }
@@ -556,6 +569,69 @@ private slots:
         const QString text = report(f);
         const int from = text.indexOf("<h2>Landing data</h2>\n") + QString("<h2>Landing data</h2>\n").size();
         QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from), landing);
+    }
+
+    // A rocket that did not leave its guide is told so once, in the guide's lines: it has no
+    // weathercocking to judge (no rerun helps) and no landing.
+    void aRocketThatDidNotLeaveItsGuideIsToldSoOnce_data()
+    {
+        QTest::addColumn<bool>("recommended");
+        QTest::newRow("a simulation") << false;
+        QTest::newRow("a recommended-motor simulation") << true;
+    }
+    void aRocketThatDidNotLeaveItsGuideIsToldSoOnce()
+    {
+        QFETCH(bool, recommended);
+        ReportFixture f;
+        f.simulation.setRecommendedMotor(recommended);
+        f.simulation.setFinalState(3);
+        f.simulation.setMaxAltitude(0.171);
+        f.simulation.setTimeToBurnout(1.75);
+        const QString text = report(f);
+        const QStringList headings = elements(text, "h2");
+        QVERIFY(!headings.contains("Weathercocking"));
+        QVERIFY(!headings.contains("Landing data"));
+        QVERIFY(headings.contains(recommended ? "Unsafe Flight" : "Max data values:"));
+        QCOMPARE(text.count(QRegularExpression("leave|left|weathercocking", QRegularExpression::CaseInsensitiveOption)),
+                 1);
+        QVERIFY(!text.contains("rerun", Qt::CaseInsensitive));
+        QVERIFY(items(section(text, "Launch guide data:"))
+                    .contains("The rocket did not leave the launch guide. Try using additional thrust."));
+        saveScreenshot(text, recommended ? "CSimulationDetails-did-not-leave-the-guide-recommended"
+                                         : "CSimulationDetails-did-not-leave-the-guide");
+    }
+
+    // A flight still in the air when its time ran out says so under "Landing data", with the
+    // rocket's altitude then when it is known (a design read from its file knows none), and no
+    // landing.
+    void aFlightThatRanOutOfTimeSaysSo_data()
+    {
+        QTest::addColumn<double>("altitudeM");
+        QTest::addColumn<QString>("landing");
+        const QString head = "<ul type=\"disc\">\n"
+                             "<li>The flight reached its time limit before the rocket landed.</li>\n"
+                             "<li>Time limit: 3600.000 Sec.</li>\n";
+        // 619 m at 0.3048 m a foot, with the five decimals the report gives feet.
+        const QString feet = QString::number(619 / 0.3048, 'f', 5);
+        QTest::newRow("its altitude then")
+            << 619.0 << head + "<li>Altitude at the time limit: " + feet + " Ft.</li>\n</ul>";
+        QTest::newRow("its altitude not known") << qQNaN() << head + "</ul>";
+    }
+    void aFlightThatRanOutOfTimeSaysSo()
+    {
+        QFETCH(double, altitudeM);
+        QFETCH(QString, landing);
+        ReportFixture f;
+        f.global.altitudeUnit = LengthUnit::Foot;
+        f.simulation.setFinalState(8);
+        f.simulation.setAltitudeAtTimeLimit(altitudeM);
+        f.simulation.setMaxAltitude(16000);
+        const QString text = report(f);
+        const int from = text.indexOf("<h2>Landing data</h2>\n") + QString("<h2>Landing data</h2>\n").size();
+        QCOMPARE(text.mid(from, text.indexOf("<h2>Uncertainties</h2>") - from), landing);
+        QVERIFY(!text.contains("Successful landing"));
+        const QString shown = qIsNaN(altitudeM) ? "no-altitude" : "altitude";
+        saveScreenshot(text, "CSimulationDetails-time-limit-" + shown);
     }
 
     // A bearing is shown within [0, 360): one that rounds to 360.000 is due north, 0.000. A landing

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -284,11 +286,12 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("picture");
-        const char *const pictures[] = {"SimDeployBefore", "SimDeployAt", "SimDeployAfter", "SimNoLiftoff",
-                                        "SimPrang",        "SimUnknown",  "SimDQ",          "SimEndApogee"};
-        for (int code = 0; code < 8; ++code)
+        const char *const pictures[] = {"SimDeployBefore", "SimDeployAt", "SimDeployAfter",
+                                        "SimNoLiftoff",    "SimPrang",    "SimUnknown",
+                                        "SimDQ",           "SimEndApogee", "SimTimeLimit"};
+        for (int code = 0; code < 9; ++code)
             QTest::addRow("%d", code) << code << QString(":/images/%1.png").arg(pictures[code]);
-        QTest::newRow("8") << 8 << QString();
+        QTest::newRow("9") << 9 << QString();
     }
     void everyFinalStateHasItsPicture()
     {
@@ -304,6 +307,49 @@ private slots:
             QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
         else
             QVERIFY(samePicture(label->pixmap(Qt::ReturnByValue), picture.toLatin1().constData()));
+    }
+
+    // A flight still in the air when its time ran out: its picture says so, its tool tip tells the
+    // rocket's altitude then, and its flight time is more than the limit, not a landing at 0.
+    void aFlightThatRanOutOfTimeSaysSo()
+    {
+        TableFixture f;
+        f.global.altitudeUnit = LengthUnit::Foot;
+        f.global.simDisplayList = QStringLiteral("0|2|3|4|19");
+        CSimulation *landed = f.add("[A8R-5]", 120);
+        landed->setFinalState(2);
+        landed->setTimeToLanding(123.4);
+        CSimulation *aloft = f.add("[OX-M200-0]", 16000);
+        aloft->setFinalState(8);
+        aloft->setAltitudeAtTimeLimit(619);
+        auto *layout = new QVBoxLayout(&f.page);
+        layout->addWidget(f.table);
+        f.page.resize(900, 160);
+        f.page.show();
+        f.refresh();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QCOMPARE(f.column("TimeToLanding"), QStringList({"  123.40", "> 3600.00"}));
+        const int state = f.columnOf("FinalState");
+        auto *shownLanded = qobject_cast<QLabel *>(f.table->cellWidget(0, state));
+        auto *shownAloft = qobject_cast<QLabel *>(f.table->cellWidget(1, state));
+        QVERIFY(shownLanded && shownAloft);
+        QVERIFY(samePicture(shownAloft->pixmap(Qt::ReturnByValue), ":/images/SimTimeLimit.png"));
+        QCOMPARE(shownAloft->toolTip(), QString("The flight reached its time limit before the rocket landed.\n"
+                                                "Time limit: 3600.000 Sec.\n"
+                                                "Altitude at the time limit: "
+                                                    + QString::number(619 / 0.3048, 'f', 5) + " Ft."));
+        QCOMPARE(shownLanded->toolTip(), QString());
+        const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(folder);
+        f.page.grab().save(folder + "/CSimulationTable-time-limit.png");
+
+        // Flown again, it landed: the row says so.
+        aloft->setFinalState(0);
+        aloft->setTimeToLanding(3412.5);
+        f.table->updateSimulationRow(aloft);
+        QVERIFY(samePicture(shownAloft->pixmap(Qt::ReturnByValue), ":/images/SimDeployBefore.png"));
+        QCOMPARE(shownAloft->toolTip(), QString());
+        QCOMPARE(f.column("TimeToLanding").value(1), QString(" 3412.50"));
     }
 
     void theCsvFileHoldsEveryShownCell()

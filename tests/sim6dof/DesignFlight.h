@@ -38,7 +38,34 @@ struct MountLoadout
     const char *mount;
     const char *motor;
     double ejectionDelayS;
+    double ignitionDelayS = 0; // after the stage lights: an air start
 };
+
+// A paper motor mount for 18 mm motors, named mountName, inside the body tube named tubeName (the
+// three-stage reference design's middle stage has none of its own).
+inline void addMountInside(CRocket &rocket, const QString &tubeName, const QString &mountName)
+{
+    CBodyTube *outer = nullptr;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        outer = outer ? outer : tubeNamed(*list, tubeName);
+    if (!outer)
+        return;
+    auto *mount = static_cast<CBodyTube *>(rocket.createPart(PartType::BodyTube, true));
+    mount->setName(mountName);
+    mount->setOD(19.6);
+    mount->setID(18.7);
+    mount->setLen(70);
+    mount->setMaterial(QStringLiteral("Paper"));
+    mount->setDensity(700);
+    mount->setIsMotorMount(true);
+    mount->setMotorDia(18);
+    mount->setLastKnownID(18.7);
+    outer->attachedParts().append(mount);
+    rocket.assignSerialNumbers(mount);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+}
 
 // A constant drag coefficient, and a normal force and centre of pressure that keep the rocket
 // pointing into the wind, for every stage combination.
@@ -105,6 +132,7 @@ struct DesignFlight
             set.setEngineManufacturer(motor->manufacturer());
             set.setOverhang(mount->engineOverhang());
             set.setEjectionDelay(loadout.ejectionDelayS);
+            set.setIgnitionDelay(loadout.ignitionDelayS);
             mount->applyLoadout(set);
         }
         // Canopies of 450 mm.

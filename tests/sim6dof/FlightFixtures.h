@@ -36,6 +36,51 @@ inline double standardDensityKgM3(double altitudeM)
     return 101325 * std::pow(t / 288.15, kStandardGravity / (287.05287 * 0.0065)) / (287.05287 * t);
 }
 
+// The test site's distance (m) from the earth's centre: on the WGS 84 ellipsoid at its latitude, at
+// its altitude.
+inline double siteRadiusM()
+{
+    constexpr double a = 6378137.0;
+    constexpr double b = 6356752.314245;
+    const double c = std::cos(kLatitudeDeg * M_PI / 180);
+    const double s = std::sin(kLatitudeDeg * M_PI / 180);
+    return std::sqrt((std::pow(a * a * c, 2) + std::pow(b * b * s, 2)) / (std::pow(a * c, 2) + std::pow(b * s, 2)))
+           + kSiteAltitudeM;
+}
+
+// The central attraction (m/s²) at a height above the test site.
+inline double centralGravityMs2(double heightM)
+{
+    constexpr double gm = 3.986004418e14;
+    const double r = siteRadiusM() + heightM;
+    return gm / (r * r);
+}
+
+// A point mass moving along the vertical: its height (m), vertical speed (m/s) and mass (kg), or the
+// rates of these.
+struct VerticalState
+{
+    double heightM;
+    double speedMs;
+    double massKg;
+};
+
+// One classical fourth-order Runge-Kutta step of dt from the time t; rates(t, state) gives the rates.
+template <typename Rates>
+VerticalState rungeKuttaStep(const Rates &rates, double t, const VerticalState &x, double dt)
+{
+    const auto advance = [&x](const VerticalState &k, double h) {
+        return VerticalState{x.heightM + h * k.heightM, x.speedMs + h * k.speedMs, x.massKg + h * k.massKg};
+    };
+    const VerticalState k1 = rates(t, x);
+    const VerticalState k2 = rates(t + dt / 2, advance(k1, dt / 2));
+    const VerticalState k3 = rates(t + dt / 2, advance(k2, dt / 2));
+    const VerticalState k4 = rates(t + dt, advance(k3, dt));
+    return {x.heightM + dt / 6 * (k1.heightM + 2 * k2.heightM + 2 * k3.heightM + k4.heightM),
+            x.speedMs + dt / 6 * (k1.speedMs + 2 * k2.speedMs + 2 * k3.speedMs + k4.speedMs),
+            x.massKg + dt / 6 * (k1.massKg + 2 * k2.massKg + 2 * k3.massKg + k4.massKg)};
+}
+
 // A motor's curve (s, N), rising from 0 at ignition to the first point.
 struct MotorCurve
 {

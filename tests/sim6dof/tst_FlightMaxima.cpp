@@ -31,35 +31,23 @@ double peakAccelerationAfterLiftOff(const MotorCurve &motor)
 {
     const double isp = motor.specificImpulseS();
     const double area = circleArea(kDiameterM);
-    struct State
-    {
-        double s, v, m;
+    const auto acceleration = [&](double t, const VerticalState &x) {
+        const double drag =
+            kCd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs * std::fabs(x.speedMs) * area;
+        const double a = (motor.thrustAt(t) - drag) / x.massKg - kStandardGravity;
+        return x.heightM <= 0 && x.speedMs <= 0 ? std::max(a, 0.0) : a;
     };
-    const auto acceleration = [&](double t, const State &x) {
-        const double drag = kCd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.s) * x.v * std::fabs(x.v) * area;
-        const double a = (motor.thrustAt(t) - drag) / x.m - kStandardGravity;
-        return x.s <= 0 && x.v <= 0 ? std::max(a, 0.0) : a;
+    const auto rates = [&](double t, const VerticalState &x) {
+        return VerticalState{x.speedMs, acceleration(t, x), -motor.thrustAt(t) / (isp * kStandardGravity)};
     };
-    const auto rates = [&](double t, const State &x) {
-        return State{x.v, acceleration(t, x), -motor.thrustAt(t) / (isp * kStandardGravity)};
-    };
-    const auto advance = [](const State &x, const State &k, double h) {
-        return State{x.s + h * k.s, x.v + h * k.v, x.m + h * k.m};
-    };
-    State x{0, 0, kMassKg};
+    VerticalState x{0, 0, kMassKg};
     double peak = 0;
     const double dt = 1e-5;
     for (int i = 0; i * dt < motor.burnTimeS() + 0.1; ++i) {
         const double t = i * dt;
-        if (x.s > 0)
+        if (x.heightM > 0)
             peak = std::max(peak, std::fabs(acceleration(t, x)));
-        const State k1 = rates(t, x);
-        const State k2 = rates(t + dt / 2, advance(x, k1, dt / 2));
-        const State k3 = rates(t + dt / 2, advance(x, k2, dt / 2));
-        const State k4 = rates(t + dt, advance(x, k3, dt));
-        x = State{x.s + dt / 6 * (k1.s + 2 * k2.s + 2 * k3.s + k4.s),
-                  x.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v),
-                  x.m + dt / 6 * (k1.m + 2 * k2.m + 2 * k3.m + k4.m)};
+        x = rungeKuttaStep(rates, t, x, dt);
     }
     return peak;
 }

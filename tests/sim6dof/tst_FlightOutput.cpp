@@ -1,4 +1,5 @@
 #include "common/FileSizeLimit.h"
+#include "common/NumericCheck.h"
 #include "common/SampleFileBytes.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
@@ -196,6 +197,36 @@ public:
     samplefile::Contents atDrop;
     int textLinesAtDrop = 0;
 };
+
+// A point mass of 100 g shot straight up from the site at 300 m/s without drag; at its top a canopy
+// of 2.2 m (Cd 0.8) opens, under which it sinks for an hour. Its height above the site (m) at a
+// time, by fourth-order Runge-Kutta: gravity the central attraction, the air the standard
+// atmosphere.
+constexpr double kSlowSinkMassKg = 0.1;
+constexpr double kSlowSinkStartMs = 300;
+constexpr double kSlowSinkCanopyM = 2.2;
+
+double slowSinkHeightAt(double untilS)
+{
+    const double dragAreaM2 = 0.8 * circleArea(kSlowSinkCanopyM);
+    bool open = false;
+    const auto rates = [&](double, const VerticalState &x) {
+        double a = -centralGravityMs2(x.heightM);
+        if (open)
+            a -= 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs * std::fabs(x.speedMs) * dragAreaM2
+                 / x.massKg;
+        return VerticalState{x.speedMs, a, 0};
+    };
+    VerticalState x{0, kSlowSinkStartMs, kSlowSinkMassKg};
+    const double dt = 0.005;
+    for (double t = 0; t < untilS - 1e-9;) {
+        const double h = std::min(dt, untilS - t);
+        x = rungeKuttaStep(rates, t, x, h);
+        t += h;
+        open = open || x.speedMs <= 0;
+    }
+    return x.heightM;
+}
 
 } // namespace
 
@@ -848,6 +879,42 @@ private slots:
         QCOMPARE(wind.size(), 2);
         QCOMPARE(wind[0], QStringLiteral("0"));
         QVERIFY(wind[1].toDouble() != 0);
+    }
+
+    // A flight still in the air when its time runs out ends there, at 3600 s: it has no landing,
+    // neither in the simulation nor in the landing-point records, and tells the rocket's altitude
+    // then.
+    void aFlightCutByTheTimeLimitHasNoLanding()
+    {
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0; // the adaptive step
+        binding.settings.calculationFlags = 0;
+        binding.conditions.startVelocityMs = kSlowSinkStartMs;
+        binding.bodies[0] = pointMassBody(kSlowSinkMassKg, 0, nullptr, MotorCurve());
+        addApogeeParachute(binding.bodies[0], 0, kSlowSinkCanopyM, kParachuteSerial);
+        binding.bodyCount = 1;
+        OutputFlight flight(binding, 0);
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = flight.simulation;
+
+        QVERIFY_ABSOLUTE(flight.engine.flightTime(), 3600, 1e-6);
+        QCOMPARE(s.finalState(), int(FlightFinalState::TimeLimit));
+        const double expectedM = slowSinkHeightAt(3600);
+        QVERIFY2(expectedM > 1000, qPrintable(QString::number(expectedM)));
+        QVERIFY_RELATIVE(s.altitudeAtTimeLimit(), expectedM, 0.001);
+        QVERIFY(s.maxAltitude() > 4000);
+        // No landing is made up.
+        QCOMPARE(s.timeToLanding(), 0.0);
+        QCOMPARE(s.rangeAtLanding(), 0.0);
+        QCOMPARE(s.velocityAtLanding(), 0.0);
+        QVERIFY(!flight.engine.landingPoint(0).landed);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        const QVector<QStringList> pattern = databaseLines(flight.patternFile(0));
+        QCOMPARE(site.size(), 2);
+        QCOMPARE(pattern.size(), 2);
+        QVERIFY(site[1][0].toDouble() > 4000);
+        QCOMPARE(site[1][2], QString());
+        QCOMPARE(pattern[1].mid(0, 4), repeated(4, QString()));
     }
 
     void aBodyThatDoesNotComeDownHasNoLandingPoint()

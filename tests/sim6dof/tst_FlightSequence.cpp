@@ -373,7 +373,9 @@ private slots:
         QCOMPARE(flight.simulation.maxAltitude(), 0.0);
     }
 
-    void aRocketThatNeverMovesStopsAtTheTimeLimit()
+    // Without a motor to lift it the rocket rests on the pad from the start: its flight ends there
+    // and then, not at the time limit.
+    void aRocketThatNeverMovesEndsOnThePadAtOnce()
     {
         FlightBinding binding = stillDayBinding();
         binding.settings.sampleIntervalS = 0;
@@ -381,8 +383,7 @@ private slots:
         binding.bodyCount = 1;
         Flight flight(binding);
         QCOMPARE(flight.engine.run(1), 0);
-        QVERIFY(flight.recorder->flights[0].endTimeS > 3600);
-        QVERIFY(flight.recorder->flights[0].endTimeS < 3600.2);
+        QCOMPARE(flight.recorder->flights[0].endTimeS, 0.0);
         QCOMPARE(flight.simulation.finalState(), int(FlightFinalState::NeverMoved));
         QVERIFY(!flight.simulation.haveLiftoff());
     }

@@ -171,6 +171,37 @@ private slots:
         QVERIFY_ABSOLUTE(geodesy.rangeFromSite(body, conditions), meridianArc(35, 35.01), 0.001);
     }
 
+    // A bearing from the site lies within [0, 360): one a hair west of due north, which the
+    // landing-point records would write as 360.000000, is due north, 0; a bearing of any size
+    // keeps its value.
+    void bearingsFromTheSiteNeverReach360_data()
+    {
+        QTest::addColumn<double>("dLatDeg");
+        QTest::addColumn<double>("dLonDeg");
+        QTest::addColumn<double>("bearingDeg");
+        QTest::addColumn<double>("toleranceDeg");
+        // 1 km north and a micrometre west: 5e-8 degrees west of north.
+        QTest::newRow("a hair west of due north") << 0.01 << -1e-11 << 0.0 << 0.0;
+        QTest::newRow("a hair east of due north") << 0.01 << 1e-11 << 0.0 << 1e-6;
+        // 1 km north and 2 cm west.
+        QTest::newRow("a thousandth of a degree west of north") << 0.01 << -2.12e-7 << 359.999 << 1e-4;
+    }
+    void bearingsFromTheSiteNeverReach360()
+    {
+        QFETCH(double, dLatDeg);
+        QFETCH(double, dLonDeg);
+        QFETCH(double, bearingDeg);
+        QFETCH(double, toleranceDeg);
+        LaunchConditions conditions;
+        conditions.latitudeDeg = 35;
+        conditions.longitudeDeg = -106;
+        const FlightBody body = uprightBody(35 + dLatDeg, -106 + dLonDeg, 1500);
+        GeodesyState geodesy;
+        const double bearing = geodesy.bearingFromSite(body, conditions);
+        QVERIFY2(bearing >= 0 && bearing < 360, qPrintable(QString::number(bearing, 'f', 9)));
+        QVERIFY2(std::fabs(bearing - bearingDeg) <= toleranceDeg, qPrintable(QString::number(bearing, 'f', 9)));
+    }
+
     void gravityIsCentral()
     {
         const Vector3 equator{6378137.0, 0, 0};

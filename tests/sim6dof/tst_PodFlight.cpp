@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "components/CExternalPod.h"
 #include "components/CNoseCone.h"
@@ -151,6 +152,61 @@ private slots:
             QCOMPARE(merged.records[size_t(i)][massSlot], podFirstKg);
             QCOMPARE(merged.records[size_t(i)][propellantSlot], 0.0);
         }
+    }
+
+    // A released pod's motor burnt out before the pod let go: the pod's flight reports that burnout,
+    // on the flight's clock, not the release. Its carrier's samples, written at every step, thrust
+    // until then and no longer.
+    void aReleasedPodsBurnoutIsItsMotors_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<double>("burnoutS");
+        // OX-D6 burns 2.0 s from lift-off and the pod leaves 1 s later.
+        QTest::newRow("a pod on a one-stage rocket") << "single_stage_three_fins.rkt" << 2.0;
+        // The middle stage lights as the bottom one's OX-D6 has burnt (2.0 s); its pod's OX-E11 burns
+        // 1.75 s, and the pod leaves 3 s later, from the spent middle stage.
+        QTest::newRow("a pod on the middle stage of three") << "three_stage_pod_ring_tail.rkt" << 2.0 + 1.75;
+    }
+    void aReleasedPodsBurnoutIsItsMotors()
+    {
+        QFETCH(QString, design);
+        QFETCH(double, burnoutS);
+        const bool threeStages = design.startsWith(QLatin1String("three"));
+        const QList<MountLoadout> loadouts =
+            threeStages ? QList<MountLoadout>{{"Bottom mount", "OX-D6", 0},
+                                              {"Middle mount", "OX-C5", 0},
+                                              {"Pod tube", "OX-E11", 3},
+                                              {"Sustainer mount", "OX-C5", 4}}
+                        : QList<MountLoadout>{{"Motor mount", "OX-C5", 5}, {"Pod tube", "OX-D6", 1}};
+        DesignFlight flight(design, loadouts, [threeStages](CRocket &rocket) {
+            if (threeStages)
+                addMountInside(rocket, QStringLiteral("Middle tube"), QStringLiteral("Middle mount"));
+            else
+                addPod(rocket);
+        });
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        flight.simulation->definition().outputAtMaxRes = true;
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(flight.simulation->podSimulations().size(), size_t(1));
+        CSimulation &podSimulation = *flight.simulation->podSimulations().front();
+        QVERIFY(podSimulation.haveFinalBurnout());
+        QVERIFY_ABSOLUTE(podSimulation.timeToBurnout(), burnoutS, 1e-6);
+
+        // The pod's file holds its carrier's records up to the release, then its own, spent.
+        const samplefile::Contents merged = samplefile::readFile(podSimulation.outputFiles().nominalSamples.fileName());
+        QVERIFY(merged.readable);
+        const int thrustSlot = 30;
+        int lastThrusting = -1;
+        for (int i = 0; i < merged.count; ++i)
+            if (merged.records[size_t(i)][thrustSlot] > 0)
+                lastThrusting = i;
+        QVERIFY(lastThrusting >= 0 && lastThrusting + 1 < merged.count);
+        QVERIFY2(merged.records[size_t(lastThrusting)][0] < burnoutS
+                     && merged.records[size_t(lastThrusting + 1)][0] >= burnoutS,
+                 qPrintable(QStringLiteral("thrust until %1 s, none at %2 s")
+                                .arg(merged.records[size_t(lastThrusting)][0])
+                                .arg(merged.records[size_t(lastThrusting + 1)][0])));
     }
 
     // A pod flies on through its simulation, so a series that drops pods stays on this thread even
