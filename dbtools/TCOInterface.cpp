@@ -109,7 +109,7 @@ bool TCOInterface::sendRequest()
     const QUrl url(m_server + (searching ? m_searchPath : m_downloadPath), QUrl::StrictMode);
     emit logInformation(tr("QUrl: %1").arg(url.toString()));
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
     auto manager = std::make_unique<QNetworkAccessManager>();
     // The request document goes to the log (and to the copy folder); the progress says what is asked.
@@ -129,7 +129,7 @@ bool TCOInterface::sendRequest()
     m_timedOut = false;
     m_tooLarge = false;
     m_visited = {url};
-    m_redirectLoop = false;
+    m_redirectRefused = QNetworkReply::NoError;
     m_incoming.clear();
     m_peakBuffered = 0;
     m_failureText.clear();
@@ -177,7 +177,7 @@ bool TCOInterface::sendRequest()
 
 void TCOInterface::receive(QNetworkReply &reply)
 {
-    if (m_tooLarge || m_timedOut)
+    if (m_tooLarge || m_timedOut || m_redirectRefused != QNetworkReply::NoError)
         return;
     const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
     const qint64 available = reply.bytesAvailable();
@@ -191,15 +191,21 @@ void TCOInterface::receive(QNetworkReply &reply)
     }
 }
 
+// Each redirect is followed only when allowed here: aborting a redirect Qt follows by itself leaks
+// the request it already made.
 void TCOInterface::followRedirect(QNetworkReply &reply, const QUrl &target)
 {
     const QUrl next = m_visited.last().resolved(target);
-    if (m_visited.contains(next)) {
-        m_redirectLoop = true;
+    if (m_visited.contains(next))
+        m_redirectRefused = QNetworkReply::TooManyRedirectsError;
+    else if (m_visited.last().scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
+        m_redirectRefused = QNetworkReply::InsecureRedirectError;
+    if (m_redirectRefused != QNetworkReply::NoError) {
         reply.abort();
         return;
     }
     m_visited.append(next);
+    emit reply.redirectAllowed();
 }
 
 int TCOInterface::replyFailure(QNetworkReply &reply, QString &words) const
@@ -212,7 +218,11 @@ int TCOInterface::replyFailure(QNetworkReply &reply, QString &words) const
         words = tr("the reply did not end within %1 seconds").arg(m_timeoutMs / 1000.0);
         return QNetworkReply::TimeoutError;
     }
-    if (m_redirectLoop || reply.error() == QNetworkReply::TooManyRedirectsError) {
+    if (m_redirectRefused == QNetworkReply::InsecureRedirectError) {
+        words = tr("a redirect to an address less safe than the one asked");
+        return m_redirectRefused;
+    }
+    if (m_redirectRefused == QNetworkReply::TooManyRedirectsError || reply.error() == QNetworkReply::TooManyRedirectsError) {
         words = tr("too many redirects");
         return QNetworkReply::TooManyRedirectsError;
     }

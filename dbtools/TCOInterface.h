@@ -124,7 +124,7 @@ private:
     bool m_timedOut = false;
     bool m_tooLarge = false;
     QList<QUrl> m_visited; // the addresses of the exchange, redirections included
-    bool m_redirectLoop = false;
+    int m_redirectRefused = 0; // the QNetworkReply error that ended a redirect, or 0
     QByteArray m_incoming;
     qint64 m_peakBuffered = 0;
     QString m_failureText;

@@ -377,6 +377,26 @@ private slots:
         QCOMPARE(f.server.requests().size(), twoAddresses ? 2 : 1);
     }
 
+    // A redirection to an address not yet visited is followed and its reply taken.
+    void aRedirectToANewAddressIsFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : {301, 302, 307, 308})
+            QTest::addRow("%d", status) << status;
+    }
+    void aRedirectToANewAddressIsFollowed()
+    {
+        QFETCH(int, status);
+        ClientFixture f;
+        f.server.redirect("/servlets/search", "/moved/search", status);
+        f.server.serve("/moved/search", kSearchReply);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QCOMPARE(f.client->failureText(), QString());
+        QVERIFY(f.client->searchResponse());
+        QCOMPARE(f.server.requests().size(), 2);
+    }
+
     void errorStatusIsAFailure_data()
     {
         QTest::addColumn<int>("status");
