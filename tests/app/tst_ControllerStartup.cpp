@@ -319,9 +319,8 @@ private slots:
 
         QCOMPARE(f.prompts.titles(), QStringList{"Orvex"});
         const QString text = f.prompts.texts("message").value(0);
-        QVERIFY2(text.startsWith("These engine files could not be read and are no longer selected:\n\n"
-                                 + QDir::toNativeSeparators(huge) + ":\n"),
-                 qPrintable(text));
+        QVERIFY2(text.startsWith("These engine files could not be read and are no longer selected:\n\n"), qPrintable(text));
+        QVERIFY2(text.count(QDir::toNativeSeparators(huge)) == 1, qPrintable(text));
         QVERIFY2(text.contains("The file is larger than 32 MB, the largest engine file that is read."), qPrintable(text));
         QCOMPARE(f.global->engineFileList, QFileInfo(motors).absoluteFilePath());
         QStringList codes;

@@ -53,6 +53,11 @@ public:
         filesAtMessages << QDir(m_folder).entryList(QDir::Files).size();
         ScriptedPrompts::message(parent, severity, title, text);
     }
+    void document(QObject *parent, Severity severity, const QString &title, const QString &html) override
+    {
+        filesAtMessages << QDir(m_folder).entryList(QDir::Files).size();
+        ScriptedPrompts::document(parent, severity, title, html);
+    }
     QList<int> filesAtMessages;
 
 private:
