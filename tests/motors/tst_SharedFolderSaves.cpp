@@ -1,12 +1,15 @@
 #include "DatabaseTestSupport.h"
+#include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/UnprivilegedUser.h"
 #include "foundation/FileCommit.h"
 #include "foundation/FileStamp.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "motors/COXDatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QImage>
 
 #include <grp.h>
 #include <pwd.h>
@@ -32,6 +35,8 @@ const char *const kFiles[] = {"design.rkt", "BTDATA.CSV"};
 const char kFolderVariable[] = "ORVEX_SHARED_FOLDER";
 const char kAnswerVariable[] = "ORVEX_SHARED_ANSWER";
 const char kLostVariable[] = "ORVEX_SHARED_LOST";
+// The image of the question the probe saw.
+const char kQuestionImage[] = "question.png";
 
 const char kNeedsRoot[] = "Only root can give files to other users and groups: run the tests as root to check this.";
 
@@ -115,6 +120,23 @@ private slots:
                                      "replaces.\nReplace it all the same?")
                                  .arg(folder, lost)});
         QVERIFY(prompts.texts("message").isEmpty());
+    }
+
+    // The question before saving the design, in the program's own dialog, saved as an image into the
+    // folder and answered Cancel.
+    void showTheQuestion()
+    {
+        const QString folder = QString::fromLocal8Bit(qgetenv(kFolderVariable));
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        ModalDriver answer([&folder](QDialog &box) {
+            QVERIFY(box.grab().save(folder + "/" + kQuestionImage));
+            box.reject();
+        });
+        const QString design = folder + "/" + kFiles[0];
+        const ChangedFileAnswer answered = askBeforeSavingOver(nullptr, "Orvex", design, QzanFileStamp::of(design));
+        QzanPromptService::install(previous);
+        QVERIFY(answered == ChangedFileAnswer::Cancel);
     }
 };
 
@@ -209,21 +231,25 @@ private slots:
         QCOMPARE(dbtest::readBytes(folder.filePath(kFiles[0])), saved ? QByteArray("<design saved=\"1\"/>\n") : kDesign);
     }
 
-    // The question before a save that others could no longer write, as the program shows it.
+    // The question before a save that others could no longer write, as the program shows it to a user
+    // outside the file's group.
     void theQuestionScreenshot()
     {
-        QMessageBox box(QMessageBox::Question, "Orvex",
-                        "Saving replaces the file /home/crew/designs/kestrel.rkt by a file of yours that the group "
-                        "crew and its owner ann can no longer write: you may not give it the group or the owner of "
-                        "the file it replaces.\n\nOverwrite saves it all the same. Save As\u2026 keeps it as it is "
-                        "and saves this version under another name.");
-        for (const char *label : {"Overwrite", "Save As\u2026", "Cancel"})
-            box.addButton(QString::fromUtf8(label), QMessageBox::ActionRole);
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(box.grab().save(folder + "/save-takes-the-right-to-write.png"));
+        if (!orvextest::runsAsRoot())
+            QSKIP(kNeedsRoot);
+        orvextest::UnprivilegedFolder folder;
+        QVERIFY(folder.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        prepareFiles(folder.path(), orvextest::kUnprivilegedUid, kOtherUsersGroup, 0664);
+        QProcessEnvironment variables;
+        variables.insert(kFolderVariable, folder.path());
+        QString output;
+        QVERIFY2(orvextest::runProbeUnprivileged("SharedFolderSavesProbe", "showTheQuestion", variables, {}, output),
+                 qPrintable(output));
+        const QImage shown(folder.filePath(kQuestionImage));
+        QVERIFY(!shown.isNull());
+        QVERIFY(orvextest::saveScreenshot(shown, "save-takes-the-right-to-write.png"));
+        QCOMPARE(dbtest::readBytes(folder.filePath(kFiles[0])), kDesign);
     }
 };
 
