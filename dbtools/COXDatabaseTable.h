@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbtools/CatalogueLock.h"
+#include "motors/CatalogueLock.h"
 #include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
 #include "foundation/widgets/QzanTable.h"

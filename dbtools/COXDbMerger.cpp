@@ -3,7 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
-#include "dbtools/CatalogueLock.h"
+#include "motors/CatalogueLock.h"
 #include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
 #include "motors/DatabaseCatalogues.h"

@@ -144,39 +144,49 @@ void CPresetsDatabaseController::savePresetData()
         if (!m_presetsDatabase.create())
             return;
     }
-    const int existing = openPresets() ? m_presetsDatabase.findRecord(0, m_name) : -1;
-    if (existing > 0) {
-        const QzanPromptService::Button answer = QzanPromptService::current()->question(
-            m_parent, m_title, tr("Do you wish to replace the %1:\n\"%2\"").arg(m_kindName, m_name),
-            QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No);
-        if (answer != QzanPromptService::Yes)
-            return;
-    }
-    if (m_name.isEmpty()) {
-        QzanPromptService::current()->message(
-            m_parent, QzanPromptService::Information, m_title,
-            tr("You must specify a %1 name in order to save the parameters.").arg(m_kindName));
-        return;
-    }
     m_presetsDatabase.setFieldText(0, m_name);
     m_presetsDatabase.setFieldText(1, presetText());
-    const int record = existing > 0 ? existing : 1;
-    if (!m_presetsDatabase.WriteRecord(record, existing > 0))
-        return;
-    m_name = storedName(record);
+    int record = -1;
+    // The preset is looked up and written in one version of the file.
+    const bool written = m_presetsDatabase.writeLocatedRecord([this, &record](bool overwrite, bool &replace) {
+        const int existing = openPresets() ? m_presetsDatabase.findRecord(0, m_name) : -1;
+        replace = existing > 0;
+        if (replace && !overwrite) {
+            const QzanPromptService::Button answer = QzanPromptService::current()->question(
+                m_parent, m_title, tr("Do you wish to replace the %1:\n\"%2\"").arg(m_kindName, m_name),
+                QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No);
+            if (answer != QzanPromptService::Yes)
+                return -1;
+        }
+        if (m_name.isEmpty()) {
+            QzanPromptService::current()->message(
+                m_parent, QzanPromptService::Information, m_title,
+                tr("You must specify a %1 name in order to save the parameters.").arg(m_kindName));
+            return -1;
+        }
+        record = replace ? existing : 1;
+        return record;
+    });
+    if (written)
+        m_name = storedName(record);
 }
 
 void CPresetsDatabaseController::removePresetData()
 {
     emit GUI_to_Value();
-    const int record = openPresets() ? m_presetsDatabase.findRecord(0, m_name) : -1;
-    if (record < 0) {
+    bool found = false;
+    const bool removed = m_presetsDatabase.deleteLocatedRecord([this, &found](bool, bool &) {
+        const int record = openPresets() ? m_presetsDatabase.findRecord(0, m_name) : -1;
+        found = record >= 0;
+        return record;
+    });
+    if (!found) {
         QzanPromptService::current()->message(m_parent, QzanPromptService::Warning, tr("Orvex graph"),
                                               tr("The %1 named:\n\"%2\"\nis not in the database.")
                                                   .arg(m_kindName, m_name));
         return;
     }
     m_name.clear();
-    if (m_presetsDatabase.deleteRecord(record))
+    if (removed)
         emit presetsRemoved();
 }

@@ -5,10 +5,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +40,145 @@ QString translated(const char *text)
     return QCoreApplication::translate("QzanCommitFile", text);
 }
 
+bool refuse(QString *reason, const QString &text)
+{
+    setReason(reason, text);
+    return false;
+}
+
+bool statOf(const QString &path, struct stat &info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Room for one entry of the user or group database.
+const size_t kEntryBytes = 16384;
+// Groups of a user looked at, at most.
+const int kMostGroups = 4096;
+
+// A user's entry of the user database with the room it takes; found is null for a user the system
+// does not know.
+struct UserEntry
+{
+    explicit UserEntry(uid_t user)
+    {
+        if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0)
+            found = nullptr;
+    }
+    std::vector<char> buffer = std::vector<char>(kEntryBytes);
+    struct passwd entry = {};
+    struct passwd *found = nullptr;
+};
+
+QString userName(uid_t user)
+{
+    const UserEntry known(user);
+    return known.found ? QString::fromLocal8Bit(known.found->pw_name) : QString::number(user);
+}
+
+QString groupName(gid_t group)
+{
+    std::vector<char> buffer(kEntryBytes);
+    struct group entry;
+    struct group *found = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(group);
+}
+
+// Whether this process acts in the group.
+bool actsInGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(kMostGroups);
+    const int count = ::getgroups(kMostGroups, groups.data());
+    for (int i = 0; i < count; ++i) {
+        if (groups[size_t(i)] == group)
+            return true;
+    }
+    return false;
+}
+
+// Whether the user belongs to the group; false for a user the system does not know.
+bool userInGroup(uid_t user, gid_t group)
+{
+    const UserEntry known(user);
+    if (!known.found)
+        return false;
+    if (known.found->pw_gid == group)
+        return true;
+    std::vector<gid_t> groups(kMostGroups);
+    int count = kMostGroups;
+    if (::getgrouplist(known.found->pw_name, known.found->pw_gid, groups.data(), &count) < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (groups[size_t(i)] == group)
+            return true;
+    }
+    return false;
+}
+
+// The group a file this process makes in the folder of the path takes: the folder's own when the
+// folder passes it on (set-group-ID), else the process's.
+gid_t newFileGroup(const QString &path)
+{
+    struct stat folder;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (statOf(parent, folder) && (folder.st_mode & S_ISGID))
+        return folder.st_gid;
+    return ::getegid();
+}
+
 } // namespace
+
+bool mayWriteFile(const QString &path, QString *reason)
+{
+    struct stat info;
+    // Not there: it may be made (a folder that cannot take it names its own reason then).
+    if (!statOf(path, info))
+        return true;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return refuse(reason, translated("Permission denied: the file is read-only"));
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        const int error = errno;
+        return refuse(reason, error == EACCES
+                                  ? translated("Permission denied: its permissions do not let this user write it")
+                                  : systemText(error));
+    }
+    return true;
+}
+
+bool takeOwnershipOf(int handle, const QString &replacedPath)
+{
+    struct stat old;
+    struct stat now;
+    if (handle < 0 || !statOf(replacedPath, old) || !S_ISREG(old.st_mode) || ::fstat(handle, &now) != 0)
+        return false;
+    // The owner only as root; the group, which the system gives only to a member of it, also otherwise.
+    const uid_t owner = ::geteuid() == 0 ? old.st_uid : now.st_uid;
+    const bool taken =
+        (owner == now.st_uid && old.st_gid == now.st_gid) || ::fchown(handle, owner, old.st_gid) == 0;
+    // A change of owner or group clears the set-ID bits, so the mode is set last.
+    ::fchmod(handle, old.st_mode & 07777);
+    return taken;
+}
+
+QString writersLostByReplacing(const QString &path)
+{
+    const QString target = replacedFilePath(path);
+    struct stat old;
+    if (::geteuid() == 0 || !statOf(target, old) || !S_ISREG(old.st_mode))
+        return QString();
+    const gid_t group = actsInGroup(old.st_gid) ? old.st_gid : newFileGroup(target);
+    QStringList lost;
+    if ((old.st_mode & S_IWGRP) && group != old.st_gid)
+        lost << translated("the group %1").arg(groupName(old.st_gid));
+    const bool ownerStillWrites = (old.st_mode & S_IWOTH) || ((old.st_mode & S_IWGRP) && userInGroup(old.st_uid, group));
+    if ((old.st_mode & S_IWUSR) && old.st_uid != ::geteuid() && !ownerStillWrites)
+        lost << translated("its owner %1").arg(userName(old.st_uid));
+    return lost.join(translated(" and "));
+}
 
 QString replacedFilePath(const QString &path)
 {
@@ -70,22 +214,20 @@ bool QzanCommitFile::open(OpenMode mode)
         return false;
     }
     const QFileInfo old(m_target);
-    if (old.exists()) {
-        if (old.isDir())
-            return fail(systemText(EISDIR));
-        if (!old.isFile())
-            return fail(translated("It is not a regular file"));
-        if (!old.isWritable())
-            return fail(systemText(EACCES));
-    }
+    if (old.isDir())
+        return fail(systemText(EISDIR));
+    if (old.exists() && !old.isFile())
+        return fail(translated("It is not a regular file"));
+    QString refusal;
+    if (!mayWriteFile(m_target, &refusal))
+        return fail(refusal);
     m_cancelled = false;
     m_completed = false;
     for (int tries = 0; tries < kNameTries; ++tries) {
         setFileName(OwnTemporaryFiles::temporaryName(m_target));
         if (QFile::open((mode & ~Truncate) | NewOnly)) {
             m_inUse.mark(handle());
-            if (old.exists())
-                setPermissions(old.permissions());
+            takeOwnershipOf(handle(), m_target);
             return true;
         }
         if (QFileInfo::exists(fileName()) && !QFileInfo(fileName()).isSymLink() && tries + 1 < kNameTries)

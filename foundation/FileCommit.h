@@ -13,10 +13,26 @@ class QIODevice;
 // (links followed), so that a link stays a link and its file takes the new bytes.
 QString replacedFilePath(const QString &path);
 
+// The one rule of every writer, whether it replaces a file or adds to it: the program may write a
+// file that is not there, or one that the user may write. A file whose permissions let nobody write it
+// (made read-only) is refused also where the system would let the process write it (as root). False,
+// with the reason, when the file may not be written.
+bool mayWriteFile(const QString &path, QString *reason = nullptr);
+
+// Gives a new file (open on the handle) the mode, group and owner of the file it is to replace, as far
+// as the process may set them: the group when the user belongs to it, the owner only as root. False
+// when the file to replace is not there or the group or owner could not be given.
+bool takeOwnershipOf(int handle, const QString &replacedPath);
+
+// Who can no longer write the named file once this process replaced it by a new file of its own (the
+// group or the owner that takeOwnershipOf cannot give the new file): a text such as "the group crew"
+// or "its owner ann", empty when everybody who may write it now still may.
+QString writersLostByReplacing(const QString &path);
+
 // A file written under a temporary name of the program's own (OwnTemporaryFiles::temporaryName)
 // beside the file it replaces, and put in that file's place by one rename once every byte reached
 // the disk. A link is written through to the file it names; the new file keeps the old one's
-// permissions. A file cancelled, or destroyed before its commit, removes its temporary file and
+// permissions, group and owner as far as takeOwnershipOf can. A file cancelled, or destroyed before its commit, removes its temporary file and
 // leaves the old file as it was. fileName() is the temporary file's name while it is written; the
 // temporary file is marked as in use until it is renamed or removed, so that no start-up sweep of
 // another program takes it.
@@ -28,7 +44,7 @@ public:
     ~QzanCommitFile() override;
 
     // Makes the temporary file and opens it for writing (WriteOnly, with Text or Unbuffered); a
-    // folder, a file that is not a regular one or one the user may not write is refused.
+    // folder, a file that is not a regular one or one the user may not write (mayWriteFile) is refused.
     bool open(OpenMode mode) override;
     // The file the commit replaces.
     QString targetName() const { return m_target; }

@@ -1,5 +1,6 @@
 #include "foundation/FileStamp.h"
 
+#include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RegularFile.h"
 
@@ -57,16 +58,28 @@ bool QzanFileStamp::changedAt(const QString &path) const
 ChangedFileAnswer askBeforeSavingOver(QObject *parent, const QString &title, const QString &path,
                                       const QzanFileStamp &stamp)
 {
-    if (!stamp.changedAt(path))
-        return ChangedFileAnswer::Overwrite;
     static const ChangedFileAnswer kAnswers[] = {ChangedFileAnswer::Overwrite, ChangedFileAnswer::SaveAs,
                                                  ChangedFileAnswer::Cancel};
-    const int chosen = QzanPromptService::current()->choice(
-        parent, title,
-        translated("The file %1 was changed on the disk since it was opened or saved here.\n\n"
-                   "Overwrite replaces it with this version, and the changes made to it elsewhere are lost. "
-                   "Save As\u2026 keeps it as it is and saves this version under another name.")
-            .arg(path),
-        {translated("Overwrite"), translated("Save As\u2026"), translated("Cancel")}, 1, 2);
-    return chosen >= 0 && chosen < 3 ? kAnswers[chosen] : ChangedFileAnswer::Cancel;
+    const auto ask = [&](const QString &text) {
+        const int chosen = QzanPromptService::current()->choice(
+            parent, title, text, {translated("Overwrite"), translated("Save As\u2026"), translated("Cancel")}, 1, 2);
+        return chosen >= 0 && chosen < 3 ? kAnswers[chosen] : ChangedFileAnswer::Cancel;
+    };
+    if (stamp.changedAt(path)) {
+        const ChangedFileAnswer answer = ask(
+            translated("The file %1 was changed on the disk since it was opened or saved here.\n\n"
+                       "Overwrite replaces it with this version, and the changes made to it elsewhere are lost. "
+                       "Save As\u2026 keeps it as it is and saves this version under another name.")
+                .arg(path));
+        if (answer != ChangedFileAnswer::Overwrite)
+            return answer;
+    }
+    const QString lost = writersLostByReplacing(path);
+    if (lost.isEmpty())
+        return ChangedFileAnswer::Overwrite;
+    return ask(translated("Saving replaces the file %1 by a file of yours that %2 can no longer write: you may not "
+                          "give it the group or the owner of the file it replaces.\n\n"
+                          "Overwrite saves it all the same. Save As\u2026 keeps it as it is and saves this version "
+                          "under another name.")
+                   .arg(path, lost));
 }

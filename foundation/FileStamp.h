@@ -36,8 +36,9 @@ private:
 // What a save does with a file that changed since the program read or wrote it.
 enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
 
-// Before a save writes over the file: when it changed since the stamp was taken, asks whether to
-// overwrite it, save under another name or not save (parent: the program's window; title: the
-// program's title for its questions). Overwrite, without asking, when it did not change.
+// Before a save writes over the file: when it changed since the stamp was taken, or when the new file
+// would take from others the right to write it (writersLostByReplacing), asks whether to overwrite it,
+// save under another name or not save (parent: the program's window; title: the program's title for
+// its questions). Overwrite, without asking, when neither is so.
 ChangedFileAnswer askBeforeSavingOver(QObject *parent, const QString &title, const QString &path,
                                       const QzanFileStamp &stamp);

@@ -140,9 +140,12 @@ QStringList removeStale(const QString &folder, const QDateTime &writtenBefore)
 {
     const QDir dir(folder);
     QStringList removed;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        // Written since, by a program that may still work on it; a time yet to come no program wrote.
+        const QDateTime written = entry.lastModified();
         if (entry.isSymLink() || !entry.isFile() || !isTemporaryName(entry.fileName())
-            || entry.lastModified() >= writtenBefore)
+            || (written >= writtenBefore && written <= now))
             continue;
         if (removeUnlessInUse(entry.filePath()))
             removed << entry.fileName();

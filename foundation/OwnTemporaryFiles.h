@@ -50,8 +50,9 @@ void databaseRewriteNames(const QString &path, QString &backupName, QString &tem
 // When this program started.
 QDateTime programStart();
 
-// Removes the folder's files (not its folders or links) last written before the time whose names
-// are temporary names, unless a program marks them as in use. The names of the files removed.
+// Removes the folder's files (not its folders or links) whose names are temporary names and that were
+// last written before the time, or at a time yet to come, unless a program marks them as in use. The
+// names of the files removed.
 QStringList removeStale(const QString &folder, const QDateTime &writtenBefore);
 
 } // namespace OwnTemporaryFiles

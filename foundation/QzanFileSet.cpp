@@ -152,28 +152,39 @@ QString QzanFileSet::restoreOldFiles(const QStringList &replaced)
                                QFile::encodeName(kept.path).constData())
                    != 0) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            failures << QCoreApplication::translate("QzanFileSet",
-                                                    "The old file %1 could not be put back (%2); it is kept as %3.")
-                            .arg(kept.path, reason, keepForTheUser(kept.path, kept.keptPath));
+            QString lasting;
+            QString notKept;
+            if (keepForTheUser(kept.path, kept.keptPath, lasting, notKept))
+                failures << QCoreApplication::translate("QzanFileSet",
+                                                        "The old file %1 could not be put back (%2); it is kept as %3.")
+                                .arg(kept.path, reason, lasting);
+            else
+                failures << QCoreApplication::translate("QzanFileSet",
+                                                        "The old file %1 could not be put back (%2), and its old "
+                                                        "content could not be kept under a lasting name (%3): it is "
+                                                        "in %4 only until the program next starts.")
+                                .arg(kept.path, reason, notKept, kept.keptPath);
         }
     }
     m_kept.clear();
     return failures.join(QLatin1Char('\n'));
 }
 
-QString QzanFileSet::keepForTheUser(const QString &path, const QString &keptPath)
+bool QzanFileSet::keepForTheUser(const QString &path, const QString &keptPath, QString &lasting, QString &reason)
 {
     // Names tried before the file stays where it is.
     constexpr int kNameTries = 16;
+    reason = QString::fromLocal8Bit(std::strerror(EEXIST));
     for (int tries = 0; tries < kNameTries; ++tries) {
-        const QString lasting = OwnTemporaryFiles::keptName(path);
+        lasting = OwnTemporaryFiles::keptName(path);
         if (QFileInfo::exists(lasting) || QFileInfo(lasting).isSymLink())
             continue;
         if (std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(lasting).constData()) == 0)
-            return lasting;
+            return true;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
         break;
     }
-    return keptPath;
+    return false;
 }
 
 void QzanFileSet::dropKeptFiles()

@@ -16,7 +16,8 @@ class QzanCommitFile;
 // commit puts them all in place only once every one of them is complete (flushed and synced to the
 // disk). The old files are kept under a temporary name, marked as in use, until every new one is in
 // place, so a commit that fails part-way puts them back; one that cannot be put back is kept under a
-// name of its own (OwnTemporaryFiles::keptName), which the failure names. A set that is discarded,
+// name of its own (OwnTemporaryFiles::keptName), which the failure names, or, when even that fails,
+// the failure says that its old content is kept only until the next start. A set that is discarded,
 // or destroyed before its commit, leaves every old file as it was.
 class QzanFileSet
 {
@@ -55,8 +56,9 @@ private:
     bool keepOldFiles(QString *failedPath, QString *reason);
     // Puts the kept files back and removes the new files that had none; the failures' texts.
     QString restoreOldFiles(const QStringList &replaced);
-    // A kept file that could not be put back moves to a lasting name; the name it is then kept under.
-    static QString keepForTheUser(const QString &path, const QString &keptPath);
+    // A kept file that could not be put back moves to a lasting name, which no sweep takes; false, with
+    // the reason, when it cannot.
+    static bool keepForTheUser(const QString &path, const QString &keptPath, QString &lasting, QString &reason);
     void dropKeptFiles();
 
     std::vector<Kept> m_kept;

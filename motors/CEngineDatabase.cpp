@@ -162,17 +162,20 @@ bool CEngineDatabase::load(bool append)
         complete = loadXml(read);
     else
         complete = loadText(format->reader, read);
+    // A file that was not read whole, refused at a bound or at a broken motor, gives no motor.
+    if (!complete) {
+        qDeleteAll(read);
+        return false;
+    }
     // The values that follow from a motor's curve and masses are the curve's, whatever a file states.
     for (CEngine *engine : qAsConst(read)) {
         engine->computeDerivedValues();
         engine->setEmptyMass(engine->initialMassIn() - engine->propellantMassIn());
     }
-    if (complete || !read.isEmpty()) {
-        if (!append)
-            deleteAllEngines();
-        m_engines.append(read);
-    }
-    return complete;
+    if (!append)
+        deleteAllEngines();
+    m_engines.append(read);
+    return true;
 }
 
 bool CEngineDatabase::loadText(MotorFileFormat::Reader format, QList<CEngine *> &read)

@@ -58,9 +58,9 @@ public:
     // the first few files that did not are named in lastError with their reasons, and counted.
     virtual bool loadFiles(const QStringList &paths);
     // Reads the file named by fileName, replacing the motors or appending to them. False with the
-    // reason in lastError when the file is not read completely. A broken XML file changes nothing;
-    // a broken text file keeps the motors before the faulty one. The motors read get the derived
-    // values of their curves and masses, and their empty mass, whatever the file states.
+    // reason in lastError when the file is not read completely: a file refused at a bound or at a
+    // broken motor changes nothing. The motors read get the derived values of their curves and
+    // masses, and their empty mass, whatever the file states.
     virtual bool load(bool append);
     // Writes the motors to fileName as XML or RASP. A motor the format cannot hold so that it reads
     // back is refused and nothing is written; the previous file stays until the new one is complete.

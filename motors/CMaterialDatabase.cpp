@@ -103,28 +103,30 @@ int CMaterialDatabase::fixedDimensionKind() const
 
 bool CMaterialDatabase::insertSorted()
 {
+    return writeLocatedRecord([this](bool, bool &replace) { return sortedPosition(replace); });
+}
+
+int CMaterialDatabase::sortedPosition(bool &replace)
+{
+    replace = false;
     if (!prepareRewrite())
-        return false;
+        return -1;
     const QString name = writeField(NameField);
-    int position = 1;
-    bool replace = false;
-    if (recordCount() >= 2) {
-        int firstAfter = recordCount();
-        for (int n = 1; n < recordCount(); ++n) {
-            if (!readRecordForUpdate(n))
-                return false;
-            const QString existing = fieldOrEmpty(NameField);
-            if (existing.compare(name, Qt::CaseInsensitive) == 0) {
-                firstAfter = n;
-                replace = true;
-                break;
-            }
-            if (firstAfter == recordCount() && existing > name)
-                firstAfter = n;
+    if (recordCount() < 2)
+        return 1;
+    int firstAfter = recordCount();
+    for (int n = 1; n < recordCount(); ++n) {
+        if (!readRecordForUpdate(n))
+            return -1;
+        const QString existing = fieldOrEmpty(NameField);
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            replace = true;
+            return n;
         }
-        position = firstAfter;
+        if (firstAfter == recordCount() && existing > name)
+            firstAfter = n;
     }
-    return WriteRecord(position, replace);
+    return firstAfter;
 }
 
 bool CMaterialDatabase::passesFilter() const

@@ -69,6 +69,10 @@ public:
     bool rocketryOnly() const { return m_rocketryOnly; }
 
 private:
+    // Where the write fields' material goes in name order: the record of the same name ignoring case
+    // (replace set) or the first whose name sorts after it; -1 when the file cannot be read.
+    int sortedPosition(bool &replace);
+
     int m_filterField = -1;
     bool m_linearOnly = false;
     int m_nextScanRecord = 1;

@@ -1,6 +1,7 @@
 #include "motors/COXDatabase.h"
 
 #include "foundation/FileCommit.h"
+#include "foundation/FileStamp.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
@@ -9,6 +10,7 @@
 #include "foundation/UnitConversion.h"
 #include "foundation/QzanTextLists.h"
 #include "foundation/UnitNames.h"
+#include "motors/CatalogueLock.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -49,11 +51,20 @@ const char kUnreadableRecord[] =
 const char kTempWriteFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Cannot write temp database file:\n\"%1\"\nError: %2.\n");
 const char kInvalidIndex[] = QT_TRANSLATE_NOOP("COXDatabase", "Invalid index %1.");
-const char kDeleteTempFailure[] = QT_TRANSLATE_NOOP(
-    "COXDatabase", "Unable to open temp database file: \"%1\"\n%2.\n");
 const char kWriteFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database write failure on: %1\n%2");
 const char kTempOpenFailure[] =
     QT_TRANSLATE_NOOP("COXDatabase", "Unable to open temp database file: \"%1\"\nError: %2.\n");
+const char kLosesWriters[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "The database file:\n\"%1\"\nis replaced by a file of yours that %2 can no longer write: you "
+                   "may not give it the group or the owner of the file it replaces.\nReplace it all the same?");
+const char kChangedFile[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "The database file:\n\"%1\"\nwas changed by another window or program since this record was "
+                   "looked up in it.\n\nReload: look the record up in the file as it is now; what was asked is "
+                   "asked again.\nOverwrite: make this change in the file as it is now; a change made elsewhere to "
+                   "the same record is lost, the other records stay as they are.\nCancel: nothing is written.");
+const char *const kChangedFileAnswers[] = {QT_TRANSLATE_NOOP("COXDatabase", "Reload"),
+                                           QT_TRANSLATE_NOOP("COXDatabase", "Overwrite"),
+                                           QT_TRANSLATE_NOOP("COXDatabase", "Cancel")};
 const char kBackupFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database backup failure on: %1\n%2");
 const char kUnknownMassUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database mass units (%1).");
 const char kUnknownDensityUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database density units (%1).");
@@ -352,21 +363,14 @@ bool COXDatabase::deleteRecord(int n)
     }
     QString backupName;
     QString tempName;
-    tempAndBackupNames(backupName, tempName);
-    QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        showMessage(tr(kDeleteTempFailure).arg(tempName, temp.errorString()));
-        return false;
-    }
-    m_tempInUse.mark(temp.handle());
     QString error;
-    const bool written = copyRecords(temp, 0, n, error) && copyRecords(temp, n + 1, m_recordCount, error)
-        && closeWritten(temp, error);
-    if (!written) {
-        discardTemp(temp);
-        m_tempInUse.release();
+    const auto write = [&](QFile &temp, QString &reason) {
+        return copyRecords(temp, 0, n, reason) && copyRecords(temp, n + 1, m_recordCount, reason);
+    };
+    if (!writeTempFile(backupName, tempName, write, error)) {
         close();
-        showMessage(tr(kWriteFailure).arg(m_fileName, error));
+        if (!error.isEmpty())
+            showMessage(tr(kWriteFailure).arg(m_fileName, error));
         return false;
     }
     if (!replaceFile(backupName, tempName, kDeleteReplaceTexts, error)) {
@@ -374,6 +378,49 @@ bool COXDatabase::deleteRecord(int n)
         return false;
     }
     return open(true);
+}
+
+bool COXDatabase::writeLocatedRecord(const RecordLocator &locate)
+{
+    return changeLocatedRecord(locate, false);
+}
+
+bool COXDatabase::deleteLocatedRecord(const RecordLocator &locate)
+{
+    return changeLocatedRecord(locate, true);
+}
+
+bool COXDatabase::changeLocatedRecord(const RecordLocator &locate, bool removing)
+{
+    bool overwrite = false;
+    for (;;) {
+        // The record is looked up in this version; a change made after it is seen under the lock.
+        const QzanFileStamp version = QzanFileStamp::of(m_fileName);
+        close();
+        forgetIndex();
+        bool replace = false;
+        const int n = locate(overwrite, replace);
+        if (n < 0)
+            return false;
+        {
+            CatalogueLock lock(m_fileName);
+            if (QzanFileStamp::of(m_fileName) == version)
+                return removing ? deleteRecord(n) : WriteRecord(n, replace);
+        }
+        const int answer = askAboutChangedFile();
+        if (answer != 0 && answer != 1)
+            return false;
+        overwrite = answer == 1;
+    }
+}
+
+int COXDatabase::askAboutChangedFile()
+{
+    QStringList answers;
+    for (const char *answer : kChangedFileAnswers)
+        answers << tr(answer);
+    return QzanPromptService::current()->choice(m_parentWidget, QLatin1String(kMessageTitle),
+                                                tr(kChangedFile).arg(m_fileName), answers, 2, 2);
 }
 
 bool COXDatabase::fieldFlag(int field) const
@@ -500,9 +547,15 @@ bool COXDatabase::open(bool forReading)
         forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     m_currentRecord = 0;
     // A pipe, a device or a folder is not read: its reading may never end.
-    const bool regular = !forReading || QFileInfo(m_fileName).isFile();
-    if (!regular || !m_file.open(mode)) {
-        showMessage(tr(kOpenFailure).arg(m_fileName, regular ? m_file.errorString() : tr(kNotRegularFile)));
+    QString refusal;
+    if (forReading && !QFileInfo(m_fileName).isFile())
+        refusal = tr(kNotRegularFile);
+    else if (!forReading)
+        mayWriteFile(m_fileName, &refusal);
+    if (refusal.isEmpty() && !m_file.open(mode))
+        refusal = m_file.errorString();
+    if (!refusal.isEmpty()) {
+        showMessage(tr(kOpenFailure).arg(m_fileName, refusal));
         ++m_openFailures;
         return false;
     }
@@ -890,9 +943,21 @@ int COXDatabase::recordCount() const
 bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &file)
 {
     tempAndBackupNames(backupName, tempName);
+    QString refusal;
+    if (!mayWriteFile(replacedFilePath(m_fileName), &refusal)) {
+        showMessage(tr(kWriteFailure).arg(m_fileName, refusal));
+        return false;
+    }
+    const QString lost = writersLostByReplacing(m_fileName);
+    if (!lost.isEmpty()
+        && askQuestion(tr(kLosesWriters).arg(m_fileName, lost), QzanPromptService::Yes | QzanPromptService::No,
+                       QzanPromptService::No)
+               != QzanPromptService::Yes)
+        return false;
     file.setFileName(tempName);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         m_tempInUse.mark(file.handle());
+        takeOwnershipOf(file.handle(), replacedFilePath(m_fileName));
         return true;
     }
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
@@ -1139,8 +1204,6 @@ bool COXDatabase::copyToBackup(const QString &backupName, const char *const text
 bool COXDatabase::renameTempOver(const QString &tempName, const char *text, QString &error)
 {
     const QString target = replacedFilePath(m_fileName);
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(tempName, QFile::permissions(target));
     const bool renamed =
         std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) == 0;
     if (!renamed) {

@@ -62,6 +62,18 @@ public:
     // Rewrites the file without record n.
     virtual bool deleteRecord(int n);
 
+    // Where a change by key goes in the file as it is now: the record's number, or -1 when the change
+    // is not made; replace tells whether it replaces that record or goes before it. With overwrite set
+    // the user chose to make the change in the file as it is now, so nothing is asked again.
+    using RecordLocator = std::function<int(bool overwrite, bool &replace)>;
+    // Writes the write fields at the record the locator finds, under the catalogue lock and only into
+    // the version of the file the locator read, so that a record number never names another record.
+    // When another window or program changed the file meanwhile, asks whether to look the record up
+    // again (Reload), make the change in the file as it is now (Overwrite) or write nothing (Cancel).
+    bool writeLocatedRecord(const RecordLocator &locate);
+    // Removes the record the locator finds, as writeLocatedRecord writes one.
+    bool deleteLocatedRecord(const RecordLocator &locate);
+
     // Typed reads of the current record. False, with the out value untouched, when the record lacks
     // the field.
     virtual bool fieldFlag(int field) const;
@@ -155,6 +167,9 @@ public:
     virtual bool appendRecord();
     // Lines in the index, header included.
     virtual int recordCount() const;
+    // Opens a new temporary file beside the file, with the file's permissions, group and owner as far
+    // as they can be given. Refuses (and says why) a file the user may not write (mayWriteFile), and
+    // asks first when the new file would take from others the right to write it.
     virtual bool openTempFile(QString &backupName, QString &tempName, QFile &file);
     // Replaces the file by the temporary file, keeping a copy of its content under the backup name.
     virtual bool replaceWithTemp(const QString &backupName, const QString &tempName);
@@ -190,6 +205,10 @@ protected:
 
 private:
     bool openMissingFile();
+    bool changeLocatedRecord(const RecordLocator &locate, bool removing);
+    // Asks what to do with a file changed since a record was looked up in it: 0 Reload, 1 Overwrite,
+    // 2 Cancel.
+    int askAboutChangedFile();
     // Cuts the open file back to its last line feed; false when it holds none or cannot be cut.
     bool cutPartialRecord();
     bool readLineAt(int n, QByteArray &line);

@@ -30,13 +30,10 @@ QString CPartsDatabase::partDescription() const
 
 bool CPartsDatabase::savePart()
 {
-    bool exists = false;
-    const int position = findInsertPosition(exists);
-    if (position < 0)
-        return false;
-    if (exists && !confirmReplace())
-        return false;
-    return WriteRecord(position, exists);
+    return writeLocatedRecord([this](bool overwrite, bool &exists) {
+        const int position = findInsertPosition(exists);
+        return position < 0 || (exists && !overwrite && !confirmReplace()) ? -1 : position;
+    });
 }
 
 bool CPartsDatabase::confirmReplace()

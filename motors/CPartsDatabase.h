@@ -23,7 +23,8 @@ public:
     // Part number, a blank and description of the current record.
     virtual QString partDescription() const;
     // Writes the write fields into the sorted place of their manufacturer and part number; an
-    // existing part is replaced once the user confirms.
+    // existing part is replaced once the user confirms. The place is found and written in one version
+    // of the file (COXDatabase::writeLocatedRecord).
     virtual bool savePart();
     virtual bool confirmReplace();
     // Restarts the scan at record 1 over the records of manufacturer (all when empty).

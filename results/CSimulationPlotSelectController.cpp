@@ -367,31 +367,41 @@ void CSimulationPlotSelectController::saveThisGraph()
                          tr("You must specify a graph name in order to save the graph parameters."));
         return;
     }
-    const int found = findGraph();
-    if (found > 0
-        && prompts->question(m_dialog, tr(kTitle), tr("Do you wish to replace the graph:\n\"%1\"").arg(m_graphName),
-                             QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No)
-               != QzanPromptService::Yes)
-        return;
     if (!QFileInfo::exists(m_graphDatabase.fileName()) && !m_graphDatabase.create())
         return;
     writeGraphFields();
-    const int record = found > 0 ? found : 1;
-    if (m_graphDatabase.WriteRecord(record, found > 0))
+    int record = -1;
+    // The graph is looked up and written in one version of the file.
+    const bool written = m_graphDatabase.writeLocatedRecord([&](bool overwrite, bool &replace) {
+        const int found = findGraph();
+        replace = found > 0;
+        if (replace && !overwrite
+            && prompts->question(m_dialog, tr(kTitle), tr("Do you wish to replace the graph:\n\"%1\"").arg(m_graphName),
+                                 QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::No)
+                   != QzanPromptService::Yes)
+            return -1;
+        record = replace ? found : 1;
+        return record;
+    });
+    if (written)
         m_graphDatabase.ReadRecord(record, true);
 }
 
 void CSimulationPlotSelectController::removeThisGraph()
 {
     guiToValueAll(m_binders);
-    const int found = findGraph();
-    if (found < 1) {
+    bool found = false;
+    m_graphDatabase.deleteLocatedRecord([this, &found](bool, bool &) {
+        const int record = findGraph();
+        found = record > 0;
+        return found ? record : -1;
+    });
+    if (!found) {
         QzanPromptService::current()->message(nullptr, QzanPromptService::Warning, tr(kTitle),
                                               tr("The graph named:\n\"%1\"\nis not in the database.").arg(m_graphName));
         return;
     }
     m_graphName.clear();
-    m_graphDatabase.deleteRecord(found);
     valueToGuiAll(m_binders);
 }
 

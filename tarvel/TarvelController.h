@@ -243,6 +243,9 @@ private:
     void applyGraphProperties(AxisSettings (&axes)[4], const int (&units)[3], const GraphPaperStyle &sample);
 
     void warnRaspLimits();
+    // A path (file or folder) among the motor files installed with the program, which no command
+    // writes, is refused with a message; true when refused.
+    bool refusesInstalledPlace(const QString &path);
     void showHelpTopic(const QString &topic);
     // Remembers the folder of a chosen path as the open folder and in the settings.
     void rememberOpenFolder(const QString &path);

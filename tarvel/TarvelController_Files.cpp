@@ -210,6 +210,8 @@ void TarvelController::FileSave()
                                .arg(m_database->fileName(), MotorFileFormats::writableFormatsText()));
         return;
     }
+    if (refusesInstalledPlace(m_database->fileName()))
+        return;
     switch (askBeforeSavingOver(m_mainWindow, tr("Tarvel"), m_database->fileName(), m_fileStamp)) {
     case ChangedFileAnswer::Overwrite:
         break;
@@ -244,12 +246,15 @@ void TarvelController::FileSaveAs()
 {
     if (!m_database)
         return;
-    // The open file's folder, else the last folder used, else the user's documents; with the file's name.
+    // The open file's folder, else the last folder used, else the user's documents (never the
+    // installed motors' folder); with the file's name.
     const QString current = m_database->fileName();
-    QString start = folderOf(current);
-    for (const QString &folder : {m_lastSaveAsFolder, m_lastOpenFolder,
-                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
-        start = start.isEmpty() && QFileInfo(folder).isDir() ? folder : start;
+    QString start;
+    for (const QString &folder : {folderOf(current), m_lastSaveAsFolder, m_lastOpenFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        if (start.isEmpty() && QFileInfo(folder).isDir() && !TarvelPaths::isInstalledMotorPlace(folder, m_installRootPath))
+            start = folder;
+    }
     if (!current.isEmpty())
         start += QLatin1Char('/') + current.mid(current.lastIndexOf(QLatin1Char('/')) + 1);
     QString filter;
@@ -269,7 +274,7 @@ void TarvelController::FileSaveAs()
     }
 
     storeEngineEdits();
-    if (refusesTypedTexts())
+    if (refusesTypedTexts() || refusesInstalledPlace(name))
         return;
     if (MotorFileFormats::ofFileName(name) == &MotorFileFormats::of(MotorFileFormat::Rasp))
         warnRaspLimits();
@@ -297,6 +302,17 @@ void TarvelController::FileSaveAs()
         if (m_settings)
             m_settings->setString(QStringLiteral("UI"), QStringLiteral("LastFileSaveAsPath"), m_lastSaveAsFolder);
     }
+}
+
+bool TarvelController::refusesInstalledPlace(const QString &path)
+{
+    if (!TarvelPaths::isInstalledMotorPlace(path, m_installRootPath))
+        return false;
+    prompts()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
+                       tr("%1 lies among the motor files installed with Orvex, which stay as they are.\nSave "
+                          "into a folder of your own (File > Save As).")
+                           .arg(path));
+    return true;
 }
 
 void TarvelController::warnRaspLimits()

@@ -117,6 +117,8 @@ bool TarvelController::FileSplit()
         if (splitOutputPath.isEmpty())
             return false;
     }
+    if (refusesInstalledPlace(splitFolder()))
+        return false;
     // The loss of what RASP files cannot hold is told once, before any file is written.
     if (splitsToRasp())
         warnRaspLimits();

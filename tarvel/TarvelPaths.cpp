@@ -38,4 +38,15 @@ QString motorFilesFolder(const QString &userData, const QString &installRoot)
     return !QFileInfo(userFolder).isDir() && QFileInfo(shipped).isDir() ? shipped : userFolder;
 }
 
+bool isInstalledMotorPlace(const QString &path, const QString &installRoot)
+{
+    const QString shipped = QFileInfo(installRoot + QStringLiteral("data")).canonicalFilePath();
+    if (shipped.isEmpty())
+        return false;
+    // A file not yet there is placed by its folder.
+    const QFileInfo place(path);
+    const QString known = place.exists() ? place.canonicalFilePath() : QFileInfo(place.absolutePath()).canonicalFilePath();
+    return known == shipped || known.startsWith(shipped + QLatin1Char('/'));
+}
+
 } // namespace TarvelPaths

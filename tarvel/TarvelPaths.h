@@ -16,5 +16,8 @@ QString dataFolderPath(const QString &userData);
 // folder when it exists, else the "data" folder of the install root (given with its "/"), where the
 // shipped motors are before the main program first copied them, else the former.
 QString motorFilesFolder(const QString &userData, const QString &installRoot);
+// Whether the path (a file or a folder) lies in the "data" folder of the install root (given with its
+// "/"), where the shipped motors are: their files are read there, never written.
+bool isInstalledMotorPlace(const QString &path, const QString &installRoot);
 
 } // namespace TarvelPaths

@@ -43,6 +43,17 @@ namespace {
 
 constexpr double kScale = 0.0025;
 
+// The model's name: the prefix's file name without its ".obj" or ".mtl", dots of its own kept.
+QString modelName(const QFileInfo &prefix)
+{
+    QString name = prefix.fileName();
+    for (const char *extension : {".obj", ".mtl"}) {
+        if (name.size() > int(qstrlen(extension)) && name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return name.left(name.size() - int(qstrlen(extension)));
+    }
+    return name;
+}
+
 // The cells of one kind as lists of point ids.
 template<class Write> void forEachCell(vtkCellArray *cells, Write write)
 {
@@ -164,7 +175,7 @@ bool vtkCustomOBJExporter::writeActors(vtkActorCollection *actors, const double 
     const QFileInfo prefix(QFile::decodeName(m_filePrefix.c_str()));
     if (m_outputFolder.isEmpty())
         m_outputFolder = prefix.path() + QLatin1Char('/');
-    const QString base = prefix.baseName();
+    const QString base = modelName(prefix);
     m_modelName = base.toStdString();
     const QString mtlName = base + QStringLiteral(".mtl");
     const QString objPath = m_outputFolder + base + QStringLiteral(".obj");

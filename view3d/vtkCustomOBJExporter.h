@@ -27,7 +27,8 @@ public:
 
     // Textures taken from an actor's property are written upside down (for the visualiser).
     void setExportFlag(bool flip) { m_exportFlag = flip; }
-    // The path of the files in the file system's encoding (QFile::encodeName).
+    // The path of the files in the file system's encoding (QFile::encodeName): the model takes the
+    // file name without its ".obj" or ".mtl" ("rocket.v2.obj" writes rocket.v2.obj and rocket.v2.mtl).
     virtual void SetFilePrefix(const char *prefix);
     virtual const char *GetFilePrefix() const;
     QString outputFolder() const { return m_outputFolder; }

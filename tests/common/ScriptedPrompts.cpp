@@ -16,6 +16,11 @@ QVariant ScriptedPrompts::take(const QString &kind, QObject *parent, const QStri
                                const QVariant &initial)
 {
     m_calls.append(Call{kind, parent, title, text, initial});
+    if (m_whileAsking) {
+        const std::function<void()> step = std::move(m_whileAsking);
+        m_whileAsking = nullptr;
+        step();
+    }
     return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // A prompt service with scripted answers, current for its lifetime. Every call is recorded; each
 // call but a message takes the next queued answer, or is cancelled when none is queued.
 class ScriptedPrompts : public QzanPromptService
@@ -38,6 +40,9 @@ public:
     void answer(const QVariant &value) { m_answers.append(value); }
     // Queues a cancel.
     void cancel() { m_answers.append(QVariant()); }
+    // Runs the step once, at the next call that takes an answer, before the answer is given: what
+    // another window or program does while that question is open.
+    void whileAsking(const std::function<void()> &step) { m_whileAsking = step; }
 
     const QList<Call> &calls() const { return m_calls; }
     // The texts of the calls of one kind, and the titles of all calls, in order.
@@ -82,5 +87,6 @@ private:
 
     QList<QVariant> m_answers;
     QList<Call> m_calls;
+    std::function<void()> m_whileAsking;
     QzanPromptService *m_previous;
 };

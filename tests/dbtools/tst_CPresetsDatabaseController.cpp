@@ -6,8 +6,11 @@
 #include "dbtools/COXDatabaseTable.h"
 #include "dbtools/CPresetsDatabaseController.h"
 #include "dbtools/OXDatabaseSelect.h"
+#include "foundation/widgets/QzanDialogPrompts.h"
 #include "simulation/SimulationDefinition.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +47,14 @@ struct WindOwner
     {
         typedName = name;
         presets.savePresetData();
+    }
+
+    // What another window does to the presets file: it deletes the first preset.
+    void deleteTheFirstElsewhere()
+    {
+        COXDatabase other(f.path("WINDDATA.CSV"));
+        QVERIFY(other.open(true));
+        QVERIFY(other.deleteRecord(1));
     }
 };
 
@@ -94,31 +105,71 @@ private slots:
         QVERIFY(prompts.calls().isEmpty());
     }
 
+    // Saving a name that another preset holds in other letters asks to replace it. When another window
+    // deletes the preset before it while the question is open, the preset replaces its own record in
+    // the file as it is then, after the changed-file question.
     void sameNameInOtherCaseAsksToReplace_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("changedFileChoice"); // -1: nothing changed the file
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("yes keeps the last spelling") << int(QzanPromptService::Yes)
+        QTest::newRow("yes keeps the last spelling") << int(QzanPromptService::Yes) << -1
                                                      << QByteArray("Name,Data\nBreezy,0\nCALM,1|10|2|45\n");
-        QTest::newRow("no writes nothing") << int(QzanPromptService::No)
+        QTest::newRow("no writes nothing") << int(QzanPromptService::No) << -1
                                            << QByteArray("Name,Data\nBreezy,0\nCalm,0\n");
+        QTest::newRow("yes, the file changed, overwrite")
+            << int(QzanPromptService::Yes) << 1 << QByteArray("Name,Data\nCALM,1|10|2|45\n");
+        QTest::newRow("yes, the file changed, cancel")
+            << int(QzanPromptService::Yes) << 2 << QByteArray("Name,Data\nCalm,0\n");
     }
 
     void sameNameInOtherCaseAsksToReplace()
     {
         QFETCH(int, answer);
+        QFETCH(int, changedFileChoice);
         QFETCH(QByteArray, file);
         WindOwner o;
         ScriptedPrompts prompts;
         o.setWind(0, 0, 0, 0);
         o.save("Calm");
         o.save("Breezy");
+        if (changedFileChoice >= 0)
+            prompts.whileAsking([&o] { o.deleteTheFirstElsewhere(); });
         prompts.answer(answer);
+        prompts.answer(changedFileChoice);
         o.setWind(1, 10, 2, 45);
         o.save("CALM");
-        QCOMPARE(prompts.titles(), QStringList{"Orvex wind table"});
+        QCOMPARE(prompts.titles().first(), QStringLiteral("Orvex wind table"));
         QCOMPARE(prompts.texts("question"), QStringList{"Do you wish to replace the Wind table:\n\"CALM\""});
+        QCOMPARE(prompts.texts("choice").size(), changedFileChoice >= 0 ? 1 : 0);
         QCOMPARE(o.f.read("WINDDATA.CSV"), file);
+    }
+
+    // The changed-file question of a record writer, as the program asks it.
+    void theChangedRecordQuestionScreenshot()
+    {
+        WindOwner o;
+        o.save("Calm");
+        o.save("Breezy");
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        QString buttons;
+        ModalDriver replacing([&o](QDialog &box) {
+            o.deleteTheFirstElsewhere();
+            auto *question = qobject_cast<QMessageBox *>(&box);
+            QVERIFY(question);
+            question->button(QMessageBox::Yes)->click();
+        });
+        ModalDriver changed([&buttons](QDialog &box) {
+            QVERIFY(saveScreenshot(box, "presets-file-changed"));
+            for (QPushButton *button : box.findChildren<QPushButton *>())
+                buttons += button->text() + " ";
+            box.reject();
+        });
+        o.save("Calm");
+        QzanPromptService::install(previous);
+        QCOMPARE(buttons, QString("Reload Overwrite Cancel "));
+        QCOMPARE(o.f.read("WINDDATA.CSV"), QByteArray("Name,Data\nCalm,0\n"));
     }
 
     void commaInANameBecomesABlank()

@@ -846,6 +846,51 @@ private slots:
         QCOMPARE(f.read("MATERIAL.CSV"), expected);
     }
 
+    // A catalogue made read-only is not replaced by Edit database's OK, also where the system would let
+    // the program replace it (as root): the message says why and the editor stays open with the edits.
+    void aReadOnlyCatalogueIsNotReplaced()
+    {
+        DatabaseFixture f;
+        const QString path = f.write("BTDATA.CSV", kTubes);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        CPartsDatabase parts(path);
+        COXDatabaseEditController editor;
+        QzanDialogPrompts dialogs;
+        QzanPromptService *previous = QzanPromptService::install(&dialogs);
+        QString shown;
+        QString afterOk;
+        ModalDriver deleting([&](QDialog &dialog) {
+            COXDatabaseEditDlg &form = *editor.dialog();
+            form.databaseTable->selectRow(0);
+            QTest::mouseClick(form.buttonDelete, Qt::LeftButton);
+            QTest::mouseClick(form.buttonOk, Qt::LeftButton);
+            afterOk = QStringLiteral("%1 %2").arg(dialog.isVisible()).arg(form.databaseTable->rowCount());
+            QTest::mouseClick(form.buttonCancel, Qt::LeftButton);
+        });
+        ModalDriver confirming([](QDialog &box) {
+            auto *question = qobject_cast<QMessageBox *>(&box);
+            QVERIFY(question);
+            question->button(QMessageBox::Yes)->click();
+        });
+        ModalDriver refusal([&](QDialog &box) {
+            auto *message = qobject_cast<QMessageBox *>(&box);
+            QVERIFY(message);
+            shown = message->text();
+            QVERIFY(saveScreenshot(box, "database-read-only"));
+            box.accept();
+        });
+        const int result = editor.editPartsDatabase(nullptr, &parts);
+        QzanPromptService::install(previous);
+        QCOMPARE(result, 0);
+        QCOMPARE(afterOk, QStringLiteral("1 3"));
+        QCOMPARE(shown, QStringLiteral("Database write failure on: %1\nPermission denied: the file is read-only").arg(path));
+        QCOMPARE(f.read("BTDATA.CSV"), kTubes);
+        struct stat status;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0444));
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files), QStringList{"BTDATA.CSV"});
+    }
+
     void editorStaysOpenWhenTheSaveFails_data()
     {
         orvextest::addWriteFailureRows();

@@ -135,6 +135,49 @@ private slots:
         }
     }
 
+    // A name with two dots is written as chosen, in every model format: the OBJ model's materials
+    // beside it under the same name; models of the shorter name in the folder stay as they were.
+    void aTwoDotNameIsWrittenAsChosen_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("OBJ") << "OBJ (*.obj)" << "rocket.v2.obj" << QStringList{"rocket.v2.mtl", "rocket.v2.obj"};
+        QTest::newRow("MTL") << "Wave Front (*.mtl)" << "rocket.v2.mtl" << QStringList{"rocket.v2.mtl", "rocket.v2.obj"};
+        QTest::newRow("VRML") << "VRML (*.wrl)" << "rocket.v2.wrl" << QStringList{"rocket.v2.wrl"};
+        QTest::newRow("RenderMan") << "RenderMan (*.rib)" << "rocket.v2.rib" << QStringList{"rocket.v2.rib"};
+        QTest::newRow("Open Inventor") << "Open inventor (*.iv)" << "rocket.v2.iv" << QStringList{"rocket.v2.iv"};
+        QTest::newRow("Geomview") << "Geomview (*.oogl)" << "rocket.v2.oogl" << QStringList{"rocket.v2.oogl"};
+        QTest::newRow("X3D") << "X3D (*.x3d)" << "rocket.v2.x3d" << QStringList{"rocket.v2.x3d"};
+        QTest::newRow("POV") << "POV (*.pov)" << "rocket.v2.pov" << QStringList{"rocket.v2.pov"};
+    }
+    void aTwoDotNameIsWrittenAsChosen()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, written);
+        Export3DFixture f;
+        const QString folder = f.path(QStringLiteral("models"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList others{"rocket.mtl", "rocket.obj", "rocket.wrl"};
+        for (const QString &name : others) {
+            QFile other(folder + QLatin1Char('/') + name);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("another model\n");
+        }
+        const QString report = exportModelTo(f, folder + QLatin1Char('/') + chosen, filter);
+        QCOMPARE(report, QStringLiteral("Export completed.\nFile: %1/%2").arg(folder, chosen));
+        QStringList expected = others + written;
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+        for (const QString &name : others)
+            QCOMPARE(contents(folder + QLatin1Char('/') + name), QByteArray("another model\n"));
+        for (const QString &name : written)
+            QVERIFY2(!contents(folder + QLatin1Char('/') + name).isEmpty(), qPrintable(name));
+        if (written.size() == 2)
+            QVERIFY(contents(folder + QStringLiteral("/rocket.v2.obj")).contains("mtllib rocket.v2.mtl\n"));
+    }
+
     // Every model format writes the same bytes under a language setting of decimal commas, or of
     // Turkish letters, as under C.
     void modelFilesAreTheSameInEveryLanguage_data()

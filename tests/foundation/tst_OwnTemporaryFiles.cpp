@@ -134,6 +134,20 @@ private slots:
         QCOMPARE(filesOf(later.path()), kept);
     }
 
+    // A leftover dated a day ahead (written before the clock was set back) goes too: no program
+    // running now wrote it. One written since the start stays.
+    void aLeftoverDatedInTheFutureGoes()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString ahead = "plan.rkt.orvex-tmp-ahead000";
+        const QString recent = "plan.rkt.orvex-tmp-recent00";
+        QVERIFY(writtenAt(dir.filePath(ahead), now.addDays(1)));
+        QVERIFY(writtenAt(dir.filePath(recent), now.addSecs(-60)));
+        QCOMPARE(OwnTemporaryFiles::removeStale(dir.path(), now.addSecs(-3600)), QStringList{ahead});
+        QCOMPARE(filesOf(dir.path()), QStringList{recent});
+    }
+
     // A program that starts while another writes a file finds the other's temporary file, even one
     // whose time says it is old: it stays, and the write then puts it in place.
     void aTemporaryFileBeingWrittenStays_data()

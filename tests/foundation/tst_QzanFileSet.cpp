@@ -21,10 +21,38 @@ namespace {
 // has become busy; every other rename is the system's.
 QByteArray failingRenameTarget;
 int renamesBeforeFailing = 0;
+// Renames onto names that begin so fail at once, as they do where no further name can be made.
+QByteArray failingRenamePrefix;
 
 QStringList fileNames(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Commits a set that replaces first.csv and second.csv of the folder, the second's name taken by a
+// folder meanwhile: the commit fails, and putting the first back fails too, as does every rename onto
+// a lasting name of it when asked. reason: the commit's.
+void commitFailingToPutTheFirstBack(const QTemporaryDir &dir, bool noLastingName, QString &reason)
+{
+    const QString first = dir.filePath("first.csv");
+    const QString second = dir.filePath("second.csv");
+    QVERIFY(orvextest::putFileBytes(first, "old first\n"));
+    QVERIFY(orvextest::putFileBytes(second, "old second\n"));
+    QzanFileSet set;
+    QVERIFY(set.write(first, "new first\n"));
+    QVERIFY(set.write(second, "new second\n"));
+    QVERIFY(QFile::remove(second));
+    QVERIFY(QDir(dir.path()).mkpath("second.csv/inside"));
+    failingRenameTarget = QFile::encodeName(first);
+    renamesBeforeFailing = 1;
+    if (noLastingName)
+        failingRenamePrefix = QFile::encodeName(first + ".orvex-kept-");
+    QString failedPath;
+    const bool committed = set.commit(&failedPath, &reason);
+    failingRenameTarget.clear();
+    failingRenamePrefix.clear();
+    QVERIFY(!committed);
+    QCOMPARE(failedPath, second);
 }
 
 } // namespace
@@ -33,6 +61,10 @@ extern "C" int rename(const char *from, const char *to) noexcept
 {
     if (!failingRenameTarget.isEmpty() && failingRenameTarget == to && renamesBeforeFailing-- <= 0) {
         errno = EBUSY;
+        return -1;
+    }
+    if (!failingRenamePrefix.isEmpty() && QByteArray(to).startsWith(failingRenamePrefix)) {
+        errno = ENOSPC;
         return -1;
     }
     return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
@@ -111,22 +143,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString first = dir.filePath("first.csv");
-        const QString second = dir.filePath("second.csv");
-        QVERIFY(orvextest::putFileBytes(first, "old first\n"));
-        QVERIFY(orvextest::putFileBytes(second, "old second\n"));
-        QzanFileSet set;
-        QVERIFY(set.write(first, "new first\n"));
-        QVERIFY(set.write(second, "new second\n"));
-        QVERIFY(QFile::remove(second));
-        QVERIFY(QDir(dir.path()).mkpath("second.csv/inside"));
-        failingRenameTarget = QFile::encodeName(first);
-        renamesBeforeFailing = 1;
-        QString failedPath;
         QString reason;
-        const bool committed = set.commit(&failedPath, &reason);
-        failingRenameTarget.clear();
-        QVERIFY(!committed);
-        QCOMPARE(failedPath, second);
+        commitFailingToPutTheFirstBack(dir, false, reason);
+        if (QTest::currentTestFailed())
+            return;
         const QRegularExpressionMatch kept =
             QRegularExpression("\nThe old file (.*) could not be put back \\((.*)\\); it is kept as (.*)\\.$").match(reason);
         QVERIFY2(kept.hasMatch(), qPrintable(reason));
@@ -144,6 +164,31 @@ private slots:
         QCOMPARE(OwnTemporaryFiles::removeStale(dir.path(), before.addSecs(3600)), QStringList());
         QCOMPARE(orvextest::fileBytes(keptPath), QByteArray("old first\n"));
         QCOMPARE(fileNames(dir), QStringList({"first.csv", QFileInfo(keptPath).fileName(), "second.csv"}));
+    }
+
+    // An old file that can be neither put back nor kept under a lasting name: the reason says that its
+    // content cannot be kept, and where it is until the next start's sweep takes it.
+    void anOldFileThatCannotBeKeptIsNamedAsLostAtTheNextStart()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.csv");
+        QString reason;
+        commitFailingToPutTheFirstBack(dir, true, reason);
+        if (QTest::currentTestFailed())
+            return;
+        const QRegularExpressionMatch lost =
+            QRegularExpression("\nThe old file (.*) could not be put back \\((.*)\\), and its old content could not "
+                               "be kept under a lasting name \\((.*)\\): it is in (.*) only until the program next "
+                               "starts\\.$")
+                .match(reason);
+        QVERIFY2(lost.hasMatch(), qPrintable(reason));
+        QCOMPARE(lost.captured(1), first);
+        QCOMPARE(lost.captured(2), QString::fromLocal8Bit(std::strerror(EBUSY)));
+        QCOMPARE(lost.captured(3), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        const QString temporary = lost.captured(4);
+        QVERIFY(OwnTemporaryFiles::isTemporaryName(QFileInfo(temporary).fileName()));
+        QCOMPARE(orvextest::fileBytes(temporary), QByteArray("old first\n"));
+        QVERIFY(!reason.contains("it is kept as"));
     }
 
     // A file whose bytes cannot reach the disk: no old file changes and nothing is left beside it.

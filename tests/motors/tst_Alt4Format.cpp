@@ -145,7 +145,7 @@ private slots:
                                         + line(7, "Diameter", "0.944882") + line(20, "Data point", "-0.1 5")
                                         + line(20, "Data point", "1 0")));
         QVERIFY(!collection.load(false));
-        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engineCount(), 0);
         QCOMPARE(collection.lastError(),
                  QStringLiteral("Error reading the engine database.\nLine 17 \"20  Data point     -0.1 5\" of the "
                                 "engine TW-D12R:\nThe time -0.1 s of a thrust curve point is negative.\n"));
@@ -157,7 +157,7 @@ private slots:
         collection.setFileName(fileWith(motorLines("TW-C6R", "0.708661") + "--\r\n" + line(1, "Engine code", "TW-D12R")
                                         + line(7, "Diameter", "one inch")));
         QVERIFY(!collection.load(false));
-        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engineCount(), 0);
         QCOMPARE(collection.lastError(),
                  QStringLiteral("Error reading the engine database.\nLine 16 \" 7  Diameter       one inch\": the "
                                 "value is not a number.\n"));

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using motortest::fillMotor;
 
 namespace {
@@ -209,9 +211,79 @@ private slots:
         const QString path = dbtest::freshDir("counts") + QLatin1Char('/') + name;
         dbtest::writeBytes(path, content);
         CEngineDatabase collection(path);
+        collection.addEngineCopy(motor("OLD", "Tallowmere Propulsion"));
         QVERIFY(!collection.load(false));
         QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
-        QCOMPARE(collection.engineCount(), name.startsWith("motors") ? 10000 : 0);
+        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engines().at(0)->code(), QStringLiteral("OLD"));
+    }
+
+    // The motor collection made of a good file and a file refused at a bound of its counts, or at a
+    // broken motor after good ones, in each text format: the refused file gives it no motor.
+    void aRefusedFileGivesTheCollectionNoMotor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        // A motor of the points (time in tenths of a millisecond, the last of thrust 0) in each format.
+        const auto rasp = [](int n, int points) {
+            QByteArray text = "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n";
+            for (int i = 1; i < points; ++i)
+                text += QByteArray::number(i * 0.0001, 'f', 4) + " 5\n";
+            return text + QByteArray::number(points * 0.0001, 'f', 4) + " 0\n";
+        };
+        const auto alt4 = [](int n, int points) {
+            const auto line = [](int tag, const QByteArray &value) {
+                return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QString(), -14).toLatin1() + value + "\r\n";
+            };
+            QByteArray text = line(1, "OX-" + QByteArray::number(n)) + line(3, "OX") + line(7, "0.708661")
+                + line(11, "10") + line(12, "20");
+            for (int i = 1; i < points; ++i)
+                text += line(20, QByteArray::number(i * 0.0001, 'f', 4) + " 5");
+            // A short line ends the motor.
+            return text + line(20, QByteArray::number(points * 0.0001, 'f', 4) + " 0") + "--\r\n";
+        };
+        const struct
+        {
+            const char *format;
+            const char *name;
+            std::function<QByteArray(int, int)> motor;
+        } formats[] = {{"RASP", "refused.eng", rasp}, {"ALT4", "refused.edx", alt4}};
+        for (const auto &format : formats) {
+            QByteArray motors;
+            for (int n = 1; n <= 10001; ++n)
+                motors += format.motor(n, 2);
+            // 26 curves of 19,500 points: each within its bound, together past the file's.
+            QByteArray points;
+            for (int n = 1; n <= 26; ++n)
+                points += format.motor(n, 19500);
+            const QByteArray curve = format.motor(1, 10) + format.motor(2, 20001);
+            QTest::addRow("%s, more than 10000 motors", format.format)
+                << format.name << motors << "The file holds more than 10000 engines.";
+            QTest::addRow("%s, more than 500000 points", format.format)
+                << format.name << points << "The file holds more than 500000 thrust curve points.";
+            QTest::addRow("%s, a curve of more than 20000 points", format.format)
+                << format.name << curve << "The thrust curve holds more than 20000 points.";
+        }
+        QTest::newRow("RASP, a broken motor after a good one")
+            << "refused.eng" << rasp(1, 10) + "OX-2 18 70 3 0.01 0.02 OX\n0.1 5\n0.2 abc\n" << "";
+    }
+    void aRefusedFileGivesTheCollectionNoMotor()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString folder = dbtest::freshDir("refused");
+        dbtest::writeBytes(folder + "/good.eng", kRaspFile);
+        dbtest::writeBytes(folder + QLatin1Char('/') + name, content);
+        CEngineDatabase collection;
+        QVERIFY(collection.loadFiles({folder + "/good.eng", folder + QLatin1Char('/') + name}));
+        QCOMPARE(collection.failedFiles(), QStringList{folder + QLatin1Char('/') + name});
+        QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
+        QStringList codes;
+        for (const CEngine *engine : collection.engines())
+            codes << engine->code();
+        QCOMPARE(codes, (QStringList{"TW-A8R", "TW-B4R"}));
     }
 
     // Not a plain file: a motor file name that leads to an endless device is refused before reading.

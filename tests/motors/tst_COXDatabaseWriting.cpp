@@ -434,7 +434,7 @@ private slots:
         QTest::newRow("write, no temporary file can be made")
             << 0 << "long name" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: ";
         QTest::newRow("delete, no temporary file can be made")
-            << 1 << "long name" << "Unable to open temp database file: \"%2\"\nFile name too long.\n";
+            << 1 << "long name" << "Database write failure on: %1\nUnable to open temp database file: \"%2\"\nError: ";
         QTest::newRow("write, backup cannot be removed")
             << 0 << "bak dir"
             << "Database backup failure on: %1\nCannot remove old backup database file:\n \"%3\"\nError: Remove "

@@ -1,6 +1,11 @@
 #include "DatabaseTestSupport.h"
 #include "motors/CPartsDatabase.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <functional>
+
 namespace {
 
 const QByteArray kHeader = "Mfg,Part,Desc,OD\n";
@@ -10,7 +15,28 @@ const QByteArray kTubes = kHeader
       "Beta,B-2,Tube,41.6\n"
       "Delta,D-1,Tube,66\n";
 
+// Two tubes of one maker, the part edited first.
+const QByteArray kEdited = "Alpha Tubes,AF056.4-0915,Tube 915 mm,56.4\n";
+const QByteArray kLonger = "Alpha Tubes,AF056.4-1220,Tube 1220 mm,56.4\n";
+const QByteArray kShorter = "Alpha Tubes,AF056.4-0610,Tube 610 mm,56.4\n";
+const QByteArray kSaved = "Alpha Tubes,AF056.4-0915,Tube 915 mm long,56.4\n";
+
+// What another window or program does to a catalogue file.
+using CatalogueChange = std::function<void(const QString &path)>;
+
+// The same bytes in place of the file, its time set back to what it was.
+void writeAtTheSameTime(const QString &path, const QByteArray &bytes)
+{
+    const QDateTime time = QFileInfo(path).lastModified();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CatalogueChange)
 
 class TestCPartsDatabase : public QObject
 {
@@ -139,6 +165,88 @@ private slots:
                              "Desc: %3\nwith new information?")
                          .arg(part.at(0), part.at(1), part.at(2)));
         QVERIFY(prompt.texts("message").isEmpty());
+    }
+
+    // The replace question of Save to database is open while another window or program deletes or
+    // adds a record: the part is written by its manufacturer and part number into the file as it is
+    // then, and only after the changed-file question; no other record is replaced.
+    void aPartIsSavedByKeyIntoTheFileAsItIsWhenItWasChanged_data()
+    {
+        QTest::addColumn<CatalogueChange>("change");
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QByteArray>("expected");
+        const CatalogueChange deleteFirst = [](const QString &path) {
+            COXDatabase other(path);
+            QVERIFY(other.open(true));
+            QVERIFY(other.deleteRecord(1));
+        };
+        const CatalogueChange addBefore = [](const QString &path) {
+            COXDatabase other(path);
+            QVERIFY(other.open(true));
+            const QStringList fields = QString::fromLatin1(kShorter).trimmed().split(',');
+            for (int i = 0; i < fields.size(); ++i)
+                other.setFieldText(i, fields.at(i));
+            QVERIFY(other.WriteRecord(1, false));
+        };
+        const CatalogueChange sameSizeAndTime = [](const QString &path) {
+            writeAtTheSameTime(path, kHeader + kEdited + QByteArray(kLonger).replace("1220 mm", "1220 MM"));
+        };
+        QTest::newRow("record 1 deleted, reload") << deleteFirst << QList<int>{0} << 1 << kSaved + kLonger;
+        QTest::newRow("record 1 deleted, overwrite") << deleteFirst << QList<int>{1} << 1 << kSaved + kLonger;
+        QTest::newRow("record 1 deleted, cancel") << deleteFirst << QList<int>{2} << 1 << kLonger;
+        QTest::newRow("a record added before, reload")
+            << addBefore << QList<int>{0} << 2 << kShorter + kSaved + kLonger;
+        QTest::newRow("a record added before, overwrite")
+            << addBefore << QList<int>{1} << 1 << kShorter + kSaved + kLonger;
+        QTest::newRow("another record changed at the same size and time, overwrite")
+            << sameSizeAndTime << QList<int>{1} << 1 << kSaved + QByteArray(kLonger).replace("1220 mm", "1220 MM");
+    }
+    void aPartIsSavedByKeyIntoTheFileAsItIsWhenItWasChanged()
+    {
+        QFETCH(CatalogueChange, change);
+        QFETCH(QList<int>, choices);
+        QFETCH(int, questions);
+        QFETCH(QByteArray, expected);
+        const QString path = partsPath(kHeader + kEdited + kLonger);
+        ScriptedPrompts prompt;
+        prompt.whileAsking([&] { change(path); });
+        prompt.answer(int(QzanPromptService::Yes));
+        for (int choice : choices) {
+            prompt.answer(choice);
+            prompt.answer(int(QzanPromptService::Yes));
+        }
+        CPartsDatabase db(path);
+        const QStringList fields = QString::fromLatin1(kSaved).trimmed().split(',');
+        for (int i = 0; i < fields.size(); ++i)
+            db.setFieldText(i, fields.at(i));
+        QCOMPARE(db.savePart(), choices.last() != 2);
+        QCOMPARE(dbtest::readBytes(path), kHeader + expected);
+        QCOMPARE(prompt.texts("question").size(), questions);
+        QCOMPARE(prompt.texts("choice"),
+                 QStringList{QString("The database file:\n\"%1\"\nwas changed by another window or program since "
+                                     "this record was looked up in it.\n\nReload: look the record up in the file as "
+                                     "it is now; what was asked is asked again.\nOverwrite: make this change in the "
+                                     "file as it is now; a change made elsewhere to the same record is lost, the "
+                                     "other records stay as they are.\nCancel: nothing is written.")
+                                 .arg(path)});
+        QCOMPARE(prompt.calls().at(1).initial.toStringList(), (QStringList{"Reload", "Overwrite", "Cancel"}));
+        QVERIFY(prompt.texts("message").isEmpty());
+    }
+
+    // Nothing changed the file while the question was open: one question, no other.
+    void aPartSavedOverAnUnchangedFileAsksOnce()
+    {
+        const QString path = partsPath(kHeader + kEdited + kLonger);
+        ScriptedPrompts prompt;
+        prompt.answer(int(QzanPromptService::Yes));
+        CPartsDatabase db(path);
+        const QStringList fields = QString::fromLatin1(kSaved).trimmed().split(',');
+        for (int i = 0; i < fields.size(); ++i)
+            db.setFieldText(i, fields.at(i));
+        QVERIFY(db.savePart());
+        QCOMPARE(dbtest::readBytes(path), kHeader + kSaved + kLonger);
+        QCOMPARE(prompt.calls().size(), 1);
     }
 
     void refusesDuplicateRecords_data()

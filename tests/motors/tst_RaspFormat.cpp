@@ -472,25 +472,24 @@ private slots:
     void brokenMotorsAreReported_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("kept");
         QTest::addColumn<QString>("report");
         const QByteArray good = "TW-A4R 18 70 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n";
         QTest::newRow("curve without its closing zero at the end")
-            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\n"
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 6 \"0.9 1\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe file ends inside the engine.\n";
         QTest::newRow("curve running into the next motor")
-            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\nTW-C6R 18 70 5 0.01 0.024 TLW\n0.1 9\n1.8 0\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.2 5\n0.9 1\nTW-C6R 18 70 5 0.01 0.024 TLW\n0.1 9\n1.8 0\n"
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 7 \"TW-C6R 18 70 5 0.01 0.024 TLW\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 "
                "(Engine thrust curve)\nEngine Database Data Error: Expected float, found TW-C6R\n";
         QTest::newRow("word in a number field")
-            << "; first\nTW-A4R 18 seventy 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good << 0
+            << "; first\nTW-A4R 18 seventy 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 2 \"TW-A4R 18 seventy 3 0.003 0.016 TLW\"\nLast engine code: TW-A4R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found seventy\n";
-        QTest::newRow("header cut short") << good + "TW-B5R 18 70" << 1
+        QTest::newRow("header cut short") << good + "TW-B5R 18 70"
                                           << "Error reading the engine database.\nThe file format is incorrect.\n"
                                              "Check the following entry:\nLine 4 \"TW-B5R 18 70\"\nLast engine code: "
                                              "TW-B5R, Last manufacturer: \nData field index: 3 (Engine delays)\nThe file "
@@ -499,44 +498,43 @@ private slots:
         const QByteArray word(70, 'w');
         const QString line = QStringLiteral("TW-B5R 18 ") + QString(word) + QStringLiteral(" 2 0.006 0.02 TLW");
         QTest::newRow("long field quoted in part")
-            << good + "TW-B5R 18 " + word + " 2 0.006 0.02 TLW\n0.2 5\n0.9 0\n" << 1
+            << good + "TW-B5R 18 " + word + " 2 0.006 0.02 TLW\n0.2 5\n0.9 0\n"
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 4 \"" + line.left(60) + "...\"\nLast engine code: TW-B5R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found "
                    + QString(60, 'w') + "...\n";
         QTest::newRow("unprintable character quoted as ?")
-            << "TW-A4R 18 7\x7f 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good << 0
+            << "TW-A4R 18 7\x7f 3 0.003 0.016 TLW\n0.1 4\n0.7 0\n" + good
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 1 \"TW-A4R 18 7? 3 0.003 0.016 TLW\"\nLast engine code: TW-A4R, Last manufacturer: \nData field "
                "index: 2 (Engine length)\nEngine Database Data Error: Expected float, found 7?\n";
         QTest::newRow("time before ignition")
-            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n-0.1 5\n0.5 10\n1.0 0\n" << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n-0.1 5\n0.5 10\n1.0 0\n"
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 5 \"-0.1 5\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe time -0.1 s of a thrust curve point is negative.\n";
         QTest::newRow("time running backwards")
-            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.5 10\n0.3 8\n1.0 0\n" + good << 1
+            << good + "TW-B5R 18 70 2 0.006 0.02 TLW\n0.5 10\n0.3 8\n1.0 0\n" + good
             << "Error reading the engine database.\nThe file format is incorrect.\nCheck the following entry:\n"
                "Line 6 \"0.3 8\"\nLast engine code: TW-B5R, Last manufacturer: TLW\nData field index: 7 (Engine thrust "
                "curve)\nThe time 0.3 s of a thrust curve point is earlier than 0.5 s, the time of the point before "
                "it.\n";
-        QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good << 1
+        QTest::newRow("line too long") << good + ";" + QByteArray(1024, 'c') + "\n" + good
                                        << "Error reading the engine database.\nLine 4 is longer than 1024 "
                                           "characters.\n";
     }
     void brokenMotorsAreReported()
     {
         QFETCH(QByteArray, content);
-        QFETCH(int, kept);
         QFETCH(QString, report);
         CEngineDatabase collection;
         collection.addEngineCopy(*writableMotor());
         collection.setFileName(fileWith(content));
         QVERIFY(!collection.load(true));
         QCOMPARE(collection.lastError(), report);
-        QCOMPARE(collection.engineCount(), 1 + kept);
-        if (kept > 0)
-            QCOMPARE(collection.engines().at(1)->code(), QStringLiteral("TW-A4R"));
+        // A file with a broken motor gives no motor, not even those before it.
+        QCOMPARE(collection.engineCount(), 1);
+        QCOMPARE(collection.engines().at(0)->code(), writableMotor()->code());
     }
 
     // Two points of one time (a step of the thrust) are kept as they are.

@@ -2,6 +2,7 @@
 #include "common/TestMain.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
+#include "motors/COXDatabase.h"
 #include "results/CSimulationPlotSelectController.h"
 #include "results/CSimulationPlotSelectDlg.h"
 #include "results/SimulationPlotCommand.h"
@@ -298,6 +299,34 @@ private slots:
         QVERIFY(lines.at(1).startsWith(QStringLiteral("Alpha,")));
         QCOMPARE(fields(lines.at(2)).value(0), QStringLiteral("MyGraph"));
         QCOMPARE(fields(lines.at(2)).value(3), QStringLiteral("20"));
+    }
+
+    // The replace question is open while another window deletes the graph before: the graph replaces
+    // its own record in the file as it is then, after the changed-file question.
+    void aGraphIsReplacedByNameAfterAnotherWindowChangedTheFile()
+    {
+        PlotFixture f;
+        f.writeGraphLines({kHeader, "Alpha,0,0|0|0,3,0|0|0,1,,,,,,,,,,,,,0,0,0,0,1",
+                           "mygraph,0,0|0|0,3,0|0|0,1,,,,,,,,,,,,,0,0,0,0,1"});
+        PlotFixture::show(0, true);
+        PlotFixture::show(20);
+        f.prompts.whileAsking([&f] {
+            COXDatabase other(f.graphFile());
+            QVERIFY(other.open(true));
+            QVERIFY(other.deleteRecord(1));
+        });
+        f.prompts.answer(int(QzanPromptService::Yes));
+        f.prompts.answer(1);
+        CSimulationPlotSelectController controller(f.host);
+        runSelection(controller, [](CSimulationPlotSelectDlg &form) {
+            form.graphNameEdit->setText(QStringLiteral("MyGraph"));
+            form.saveThisGraphBtn->click();
+        });
+        QCOMPARE(f.prompts.texts(QStringLiteral("choice")).size(), 1);
+        const QStringList lines = f.graphLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(fields(lines.at(1)).value(0), QStringLiteral("MyGraph"));
+        QCOMPARE(fields(lines.at(1)).value(3), QStringLiteral("20"));
     }
 
     void refusingTheReplacementWritesNothing()

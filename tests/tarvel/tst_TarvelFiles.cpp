@@ -271,6 +271,89 @@ private slots:
         QCOMPARE(edit->toolTip(), refusal);
     }
 
+    // Started before the main program ever ran, the editor reads the motors installed with it, but no
+    // command writes among them: Save, Save As over the file or beside it, and a split into their
+    // folder are refused, and the installed files stay as they were.
+    void theInstalledMotorsAreReadButNeverWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Save") << "save" << "";
+        QTest::newRow("Save As over the file") << "save as" << "Tallowmere.eng";
+        QTest::newRow("Save As beside it") << "save as" << "Copy.oxe";
+        QTest::newRow("Split into its folder") << "split" << "";
+    }
+    void theInstalledMotorsAreReadButNeverWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        ScriptedPrompts prompts;
+        Editor editor;
+        const QString shipped = editor->installRootPath() + QStringLiteral("data");
+        QVERIFY(!QDir(shipped).exists());
+        QVERIFY(QDir().mkpath(shipped));
+        const struct Removal
+        {
+            QString folder;
+            ~Removal() { QDir(folder).removeRecursively(); }
+        } removal{shipped};
+        const QByteArray bytes = raspMotors(2);
+        const QString path = writeFile(shipped + "/Tallowmere.eng", bytes);
+        QVERIFY(editor->openFile(path));
+        editor->workingEngine()->setComments(QStringLiteral("changed"));
+        editor->storeEngineEdits();
+        if (command == "save") {
+            editor->FileSave();
+        } else if (command == "save as") {
+            prompts.answer(QStringList{shipped + "/" + target, target.endsWith(".oxe") ? kOrvexFilter : kRaspFilter});
+            prompts.answer(int(QzanPromptService::Yes));
+            editor->FileSaveAs();
+        } else {
+            editor->splitOutputPath = shipped;
+            ModalDriver driver([](QDialog &dialog) { dialog.accept(); });
+            editor->FileSplit();
+        }
+        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(QDir(shipped).entryList(QDir::Files), QStringList{"Tallowmere.eng"});
+        const QStringList messages = prompts.texts("message");
+        QVERIFY2(!messages.isEmpty(), qPrintable(prompts.titles().join(", ")));
+        QCOMPARE(messages.last(),
+                 QStringLiteral("%1 lies among the motor files installed with Orvex, which stay as they are.\nSave "
+                                "into a folder of your own (File > Save As).")
+                     .arg(command == "save" ? path : command == "split" ? shipped : shipped + "/" + target));
+        QCOMPARE(editor->database()->fileName(), path);
+        QVERIFY(editor->isFileChanged());
+        if (command == "save") {
+            QMessageBox box(QMessageBox::Warning, prompts.titles().last(), messages.last());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            screenshot(&box, QStringLiteral("installed-motors-not-written"));
+        }
+    }
+
+    // A motor file made read-only is not saved over, also where the system would let the editor write
+    // it (as root), and the message says why.
+    void aReadOnlyMotorFileIsNotSavedOver()
+    {
+        const QString source = orvexFileOfTwoMotors(freshDir("readonly"));
+        QVERIFY(!source.isEmpty());
+        QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = readFile(source);
+        ScriptedPrompts prompts;
+        Editor editor;
+        QVERIFY(editor->openFile(source));
+        editor->workingEngine()->setComments(QStringLiteral("changed"));
+        editor->storeEngineEdits();
+        editor->FileSave();
+        QCOMPARE(readFile(source), before);
+        QVERIFY(editor->isFileChanged());
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{QStringLiteral("Unable to write engine data file:\n%1\nError: Permission denied: the "
+                                            "file is read-only")
+                                 .arg(source)});
+        QCOMPARE(QDir(QFileInfo(source).path()).entryList(QDir::Files), (QStringList{"motors.oxe", "start.eng"}));
+    }
+
     void savingAReadOnlyFormatIsRefused()
     {
         const QString folder = freshDir("edx");

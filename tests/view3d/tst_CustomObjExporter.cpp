@@ -206,7 +206,7 @@ private slots:
         actors->AddItem(actorOf(kQuad, false, false));
         actors->AddItem(actorOf(kQuad, false, false));
         auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
-        exporter->SetFilePrefix(dir.filePath("model.final.obj").toLatin1().constData());
+        exporter->SetFilePrefix(dir.filePath("model.obj").toLatin1().constData());
         const double centre[3] = {200, 200, 0};
         exporter->writeActors(actors, centre);
         const QByteArray obj = contents(dir.filePath("model.obj"));
@@ -272,8 +272,7 @@ private slots:
         QCOMPARE(linesStarting(contents(dir.filePath("model.obj")), "v ").size(), 4);
     }
 
-    // A model written over an older, longer one holds exactly what a fresh write gives; the prefix
-    // "model.final.obj" names only "model.obj" and "model.mtl".
+    // A model written over an older, longer one holds exactly what a fresh write gives.
     void aLongerOldModelLeavesNoTail()
     {
         QTemporaryDir fresh;
@@ -283,7 +282,7 @@ private slots:
         const double centre[3] = {200, 200, 0};
         for (QTemporaryDir *dir : {&fresh, &used}) {
             auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
-            exporter->SetFilePrefix(dir->filePath("model.final.obj").toLatin1().constData());
+            exporter->SetFilePrefix(dir->filePath("model.obj").toLatin1().constData());
             QVERIFY(exporter->writeActors(collectionOf({actorOf(kQuad, Cell::Polygon, false)}), centre));
             QCOMPARE(exporter->errorText(), QString());
         }
@@ -291,6 +290,36 @@ private slots:
         QCOMPARE(contents(used.filePath("model.obj")), contents(fresh.filePath("model.obj")));
         QCOMPARE(contents(used.filePath("model.mtl")), contents(fresh.filePath("model.mtl")));
         QVERIFY(contents(fresh.filePath("model.obj")).endsWith("f 1//1 2//2 3//3 4//4\n"));
+    }
+
+    // The model takes the prefix's name without its ".obj" or ".mtl", whatever dots it holds; models of
+    // a shorter name in the folder stay as they were.
+    void aModelIsNamedAfterTheWholePrefix_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("two dots") << "model.final.obj" << "model.final";
+        QTest::newRow("materials named") << "model.final.mtl" << "model.final";
+        QTest::newRow("extension in capitals") << "rocket.v2.OBJ" << "rocket.v2";
+        QTest::newRow("no extension") << "rocket.v2" << "rocket.v2";
+    }
+    void aModelIsNamedAfterTheWholePrefix()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, model);
+        QTemporaryDir dir;
+        QVERIFY(orvextest::putFileBytes(dir.filePath("model.obj"), "older\n"));
+        QVERIFY(orvextest::putFileBytes(dir.filePath("rocket.obj"), "older\n"));
+        auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
+        exporter->SetFilePrefix(dir.filePath(prefix).toLatin1().constData());
+        const double centre[3] = {0, 0, 0};
+        QVERIFY(exporter->writeActors(collectionOf({actorOf(kQuad, Cell::Polygon, false)}), centre));
+        QStringList files{"model.obj", "rocket.obj", model + ".mtl", model + ".obj"};
+        files.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+        QVERIFY(contents(dir.filePath(model + ".obj")).contains("mtllib " + model.toLatin1() + ".mtl\n"));
+        QCOMPARE(contents(dir.filePath("model.obj")), QByteArray("older\n"));
+        QCOMPARE(contents(dir.filePath("rocket.obj")), QByteArray("older\n"));
     }
 
     void elementsNameTheirOwnNumbers_data()

@@ -1,4 +1,4 @@
-#include "dbtools/CatalogueLock.h"
+#include "motors/CatalogueLock.h"
 
 #include <QFile>
 
