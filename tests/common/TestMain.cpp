@@ -141,7 +141,8 @@ extern "C" const char *__lsan_default_suppressions()
     return orvextest::leakSuppressions();
 }
 
-// Usage: tst_<folder> [--class Name[,Name...]] [--application Name] [Qt Test options and test functions]
+// Usage: tst_<folder> [--class Name[,Name...]] [--without Name[,Name...]] [--application Name]
+//        [Qt Test options and test functions]
 int main(int argc, char **argv)
 {
     using namespace orvextest;
@@ -153,11 +154,14 @@ int main(int argc, char **argv)
     isolateHome();
 
     QStringList only;
+    QStringList without;
     QByteArray applicationName;
     std::vector<char *> passOn{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--class") == 0 && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(',');
+        else if (qstrcmp(argv[i], "--without") == 0 && i + 1 < argc)
+            without = QString::fromLocal8Bit(argv[++i]).split(',');
         else if (qstrcmp(argv[i], "--application") == 0 && i + 1 < argc)
             applicationName = argv[++i];
         else
@@ -182,8 +186,9 @@ int main(int argc, char **argv)
 
     int failures = 0;
     for (const Registered &registered : registry()) {
-        const bool named = only.contains(QString::fromLatin1(registered.name));
-        if (registered.probe ? !named : !only.isEmpty() && !named)
+        const QString name = QString::fromLatin1(registered.name);
+        const bool named = only.contains(name);
+        if (registered.probe ? !named : (!only.isEmpty() && !named) || without.contains(name))
             continue;
         std::unique_ptr<QObject> test(registered.factory());
         failures += QTest::qExec(test.get(), static_cast<int>(passOn.size()), passOn.data());
