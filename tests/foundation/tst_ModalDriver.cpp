@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 
@@ -5,7 +6,6 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
 // Uses of the modal driver, some of which must fail their test; run in a child process by
 // TestModalDriver below, never in the executable's own run.
@@ -75,12 +75,8 @@ private slots:
     {
         QStringList actedOn;
         ModalDriver first([&actedOn](QDialog &dialog) {
-            // Events run until a timer started now, due later than the next driver's, has fired: timers
-            // fire in the order they are due, so the next driver has looked for its dialog meanwhile,
-            // however slow the machine.
-            bool fired = false;
-            QTimer::singleShot(5 * ModalDriver::kPollMs, [&fired] { fired = true; });
-            QVERIFY(QTest::qWaitFor([&fired] { return fired; }, 60000));
+            // Events run past the next driver's look for its dialog.
+            QVERIFY(orvextest::runEventsPast(5 * ModalDriver::kPollMs));
             actedOn << dialog.objectName();
         });
         ModalDriver second([&actedOn](QDialog &dialog) { actedOn << dialog.objectName(); });
