@@ -32,10 +32,10 @@ function(orvex_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# orvex_test(<folder> LINKS <targets>...), called from tests/<folder>/CMakeLists.txt.
+# orvex_test(<folder> LINKS <targets>... [SECOND <test classes>...]), called from tests/<folder>/CMakeLists.txt.
 # One Qt Test executable of every source in that folder, registered with CTest.
 function(orvex_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;SECOND" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(exe tst_${folder})
@@ -47,8 +47,17 @@ function(orvex_test folder)
   file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
   file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${exe} PRIVATE ORVEX_TEST_DATA="${data}" ORVEX_TEST_SOURCE="${source}")
-  add_test(NAME ${folder} COMMAND ${exe})
-  set_tests_properties(${folder} PROPERTIES
+  # The classes named after SECOND run as a test of their own, ${folder}-2, each under CTest's limit.
+  if(ARG_SECOND)
+    string(REPLACE ";" "," second "${ARG_SECOND}")
+    add_test(NAME ${folder} COMMAND ${exe} --without ${second})
+    add_test(NAME ${folder}-2 COMMAND ${exe} --class ${second})
+    set(tests ${folder} ${folder}-2)
+  else()
+    add_test(NAME ${folder} COMMAND ${exe})
+    set(tests ${folder})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
 endfunction()

@@ -220,7 +220,7 @@ const ColumnSpec kMaterial[] = {
 };
 
 #define LAYOUT(key, columns, useField, header) {key, columns, std::size(columns), useField, header}
-#define EMPTY_LAYOUT(key, useField, header) {key, nullptr, 0, useField, header}
+#define EMPTY_LAYOUT(key, useField, header, materialField) {key, nullptr, 0, useField, header, materialField}
 
 // The column names of new files, as the shipped files name them.
 #define PART_HEAD "Mfg,PartNo,Description,Units,"
@@ -242,7 +242,7 @@ const Layout kPartsLayouts[] = {
            PART_HEAD "Root,Tip,Span,Sweep,Thickness,Shape,Edge,Material,SweepMode,ConstThickness,MaxThickAt,"
                      "TabOffset,TabLength,TabDepth"),
     EMPTY_LAYOUT("CustomFinSetDatabase", kRocketryUse,
-                 PART_HEAD "Root,Tip,Span,Sweep,Thickness,Reserved,Edge,Material,PointCount"),
+                 PART_HEAD "Root,Tip,Span,Sweep,Thickness,Reserved,Edge,Material,PointCount", 11),
     LAYOUT("BulkheadDatabase", kRing, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
     LAYOUT("CRingDatabase", kRing, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),
     LAYOUT("EngineBlockDatabase", kInnerTube, kRocketryUse, PART_HEAD "ID,OD,Length,Material," MASS_HEAD ",AutoSize"),

@@ -42,6 +42,7 @@ struct Layout
     std::size_t count;
     int materialUseField; // the material flag that filters the material choices
     const char *header;   // the column names of a new file of the kind; null for none
+    int materialField = -1; // of a kind without columns, the field that names its material
 };
 
 // The editable layouts of the parts databases, in the order their kinds are tested; count gets their

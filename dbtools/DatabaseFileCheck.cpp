@@ -184,6 +184,8 @@ KindRules rulesOf(const QString &settingKey)
         if (settingKey == QLatin1String(parts[i].settingKey)) {
             addColumns(partsHeadColumns(), rules);
             addColumns(parts[i], rules);
+            if (parts[i].materialField >= 0)
+                rules.materials.push_back(parts[i].materialField);
             rules.keys = {0, 1};
         }
     }

@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "ControllerFixture.h"
 #include "design/CRocketPartTree.h"
 
@@ -28,7 +29,7 @@ private slots:
         QVERIFY(tree->selectNode(1));
         QApplication::setActiveWindow(&window);
         tree->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(tree), orvextest::kEventWaitMs);
         window.editPasteAction->trigger();
 
         QFile file(output);

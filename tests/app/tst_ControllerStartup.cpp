@@ -3,6 +3,7 @@
 
 #include "app/COXUpdateDlg.h"
 #include "app/ProgramStartup.h"
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
@@ -327,7 +328,7 @@ private slots:
         for (const CEngine *engine : f.global->engineDatabase()->engines())
             codes << engine->code();
         QCOMPARE(codes, QStringList{"OX-R"});
-        QTRY_VERIFY(f.window().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), orvextest::kEventWaitMs);
     }
 
     void theStartUpKeepsTheMaterialsPreference()

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 
 #include "appstate/OrvexRefresh.h"
@@ -193,7 +194,7 @@ private slots:
         ControllerFixture f;
         f.start().startupProcess();
         QVERIFY(!f.window().isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), orvextest::kEventWaitMs);
     }
 
     void theDockedViewCannotBeTornOff()

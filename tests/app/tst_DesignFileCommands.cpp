@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "ControllerFixture.h"
 #include "SimulationFixture.h"
 
@@ -564,7 +565,7 @@ private slots:
         const int simulations = f.controller->document()->simulations().size();
         const int rows = f.window().simulation_list->rowCount();
         launch();
-        QTRY_COMPARE(f.prompts.texts("message").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.texts("message").size(), 2, orvextest::kEventWaitMs);
         QVERIFY2(f.prompts.texts("message").last().contains(refusal), qPrintable(f.prompts.texts("message").last()));
         QCOMPARE(f.controller->document()->simulations().size(), simulations);
         QCOMPARE(f.window().simulation_list->rowCount(), rows);
@@ -860,7 +861,7 @@ private slots:
         QCOMPARE(f.prompts.texts("message"), QStringList({refusal, refusal, refusal}));
         QVERIFY(controller.document()->isEqual(*before));
         QCOMPARE(controller.designFileName(), path);
-        QTRY_COMPARE(f.platform.exitCodes, QList<int>{0});
+        QTRY_COMPARE_WITH_TIMEOUT(f.platform.exitCodes, QList<int>{0}, orvextest::kEventWaitMs);
         QVERIFY(controller.document()->isEqual(*before));
     }
 };

@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "simsetup/C6DOFPrepDlg.h"
 
@@ -145,7 +146,8 @@ private slots:
         f.table().selectSimulation(read);
         trigger(f.window(), "simulationRerun_selected_simulationsAction");
         // The refusal is shown from the event loop after the run has ended.
-        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1,
+                                  orvextest::kEventWaitMs);
         QCOMPARE(f.prompts.messageTexts(QzanPromptService::Critical).first(),
                  "Launch conditions of this simulation are outside their ranges; it can be run when they are mended "
                  "in its set-up:\n"

@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "ControllerFixture.h"
 #include "XWindows.h"
 
@@ -204,7 +205,8 @@ private slots:
         QVERIFY(window.rocket_comp_tree->selectNode(0, tube));
         QApplication::setActiveWindow(&window);
         window.rocket_comp_tree->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.rocket_comp_tree));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(window.rocket_comp_tree),
+                                  orvextest::kEventWaitMs);
         window.editCopyAction->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().contains("<StageParts>"));
 
@@ -240,7 +242,7 @@ private slots:
         controller.fileRead(design);
         controller.startupProcess();
         f.window().resize(1280, 800);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), orvextest::kEventWaitMs);
         QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
         QCoreApplication::processEvents();
         QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(design));
@@ -261,13 +263,13 @@ private slots:
         controller.fileRead(ControllerFixture::design("two_stage_boattail.rkt"));
         controller.startupProcess();
         f.window().resize(1280, 800);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), orvextest::kEventWaitMs);
         QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
         controller.viewAs_3D();
         QCoreApplication::processEvents();
         auto *view = qobject_cast<QOpenGLWidget *>(f.window().view3DWidget);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), orvextest::kEventWaitMs);
         QVERIFY(!f.rocket().cameraState().isEmpty());
         const QImage picture = view->grabFramebuffer();
         QVERIFY(colourCount(picture) > 20);
@@ -293,7 +295,7 @@ private slots:
         QCoreApplication::processEvents();
         auto *split = qobject_cast<QOpenGLWidget *>(f.window().split3DWidget);
         QVERIFY(split);
-        QTRY_VERIFY_WITH_TIMEOUT(split->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(split->isVisible(), orvextest::kEventWaitMs);
         QVERIFY(colourCount(split->grabFramebuffer()) > 20);
         QVERIFY(f.window().grab().save(screenshotPath("OrvexSplitView")));
         f.prompts.answer(QzanPromptService::No);

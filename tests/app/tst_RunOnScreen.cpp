@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/SampleFileBytes.h"
 #include "foundation/QzanRandom.h"
 #include "motors/COXDatabase.h"
@@ -167,7 +168,7 @@ private slots:
         pattern.close();
         QString stopped;
         QVERIFY(simulation->errorText(CSimulation::StoppedByUser, stopped));
-        QTRY_VERIFY(f.prompts.texts("message").contains(stopped));
+        QTRY_VERIFY_WITH_TIMEOUT(f.prompts.texts("message").contains(stopped), orvextest::kEventWaitMs);
     }
 
     // A series run from the menu (its perturbed flights on a worker) writes the same files and

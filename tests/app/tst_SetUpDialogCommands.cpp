@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
 #include "simsetup/C6DOFPrepDlg.h"
@@ -101,7 +102,8 @@ private slots:
         ModalDriver driver([](QDialog &shown) { static_cast<C6DOFPrepDlg &>(shown).launchButton->click(); });
         trigger(f.window(), "simulationPrepare_for_launchAction");
         // The refusal is shown from the event loop after the run has ended.
-        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1,
+                                  orvextest::kEventWaitMs);
         const QStringList refusals = f.prompts.messageTexts(QzanPromptService::Critical);
         QVERIFY2(refusals.first().contains(QStringLiteral("Body tube: The length must be greater than zero.")),
                  qPrintable(refusals.first()));

@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "simsetup/C6DOFPrepController.h"
 #include "simsetup/C6DOFPrepDlg.h"
@@ -416,7 +417,7 @@ private slots:
         QString stopped;
         QVERIFY(first->errorText(CSimulation::StoppedByUser, stopped));
         // Reported once the run has ended, however long that takes, as news rather than an error.
-        QTRY_COMPARE(f.prompts.texts("message"), QStringList{stopped});
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.texts("message"), QStringList{stopped}, orvextest::kEventWaitMs);
         QCOMPARE(f.prompts.calls().last().initial.toInt(), int(QzanPromptService::Information));
         QVERIFY(f.prompts.messageTexts(QzanPromptService::Critical).isEmpty());
     }
@@ -435,7 +436,8 @@ private slots:
         QVERIFY(good->maxAltitude() > 10);
         QString expected;
         QVERIFY(broken->errorText(CSimulation::MotorNotFound, expected));
-        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical), QStringList{expected});
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messageTexts(QzanPromptService::Critical), QStringList{expected},
+                                  orvextest::kEventWaitMs);
     }
 
     // The run lets events through: commands chosen meanwhile are refused, and the flown

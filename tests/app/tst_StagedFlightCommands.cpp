@@ -1,5 +1,6 @@
 #include "SimulationFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
 #include "motors/CEngine.h"
@@ -372,7 +373,8 @@ private slots:
             return;
         }
         // Launch returns when the run has ended; its refusal is shown from the event loop after it.
-        QTRY_COMPARE(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messageTexts(QzanPromptService::Critical).size(), 1,
+                                  orvextest::kEventWaitMs);
         const QStringList texts = f.prompts.messageTexts(QzanPromptService::Critical);
         QVERIFY2(texts.first().contains(QStringLiteral("nothing separates %1 from the stage above it").arg(stage)),
                  qPrintable(texts.first()));

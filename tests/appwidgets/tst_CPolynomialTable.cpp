@@ -1,4 +1,5 @@
 #include "appwidgets/CPolynomialTable.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "model/CPolynomialData.h"
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&bound.table));
         bound.table.activateWindow();
         cell(bound.table, 2, 3)->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(bound.table.currentRow(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(bound.table.currentRow(), 2, orvextest::kEventWaitMs);
         QCOMPARE(bound.table.currentColumn(), 3);
     }
 

@@ -65,8 +65,12 @@ private:
     QTextCodec *m_previous;
 };
 
-// Skips the test where the language's data is missing.
+// Skips the test where the language's data is missing, or fails it when the environment variable CI
+// is set (CI installs every language's data).
 #define SET_LANGUAGE_OR_SKIP(variable, category, name)                                       \
     LanguageSetting variable(category, name);                                                \
-    if (!variable.isSet())                                                                   \
-        QSKIP(qPrintable(LanguageSetting::missing(name)));
+    if (!variable.isSet()) {                                                                 \
+        if (qEnvironmentVariableIsSet("CI"))                                                 \
+            QFAIL(qPrintable(LanguageSetting::missing(name)));                               \
+        QSKIP(qPrintable(LanguageSetting::missing(name)));                                   \
+    }

@@ -38,7 +38,7 @@ ModalDriver::ModalDriver(Action action, const char *file, int line)
     , m_openBefore(QApplication::activeModalWidget())
 {
     waiting().push_back(this);
-    m_timer.setInterval(10);
+    m_timer.setInterval(kPollMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start();
 }

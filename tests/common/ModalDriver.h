@@ -20,7 +20,10 @@ class [[nodiscard]] ModalDriver
 {
 public:
     using Action = std::function<void(QDialog &)>;
-    static constexpr int kWaitMs = 5000;
+    // Only ends a hang: a dialog opened from a queued event may take seconds on a loaded machine.
+    static constexpr int kWaitMs = 30000;
+    // How often a driver looks for its dialog, in milliseconds.
+    static constexpr int kPollMs = 10;
 
     explicit ModalDriver(Action action, const char *file = __builtin_FILE(), int line = __builtin_LINE());
     ~ModalDriver();

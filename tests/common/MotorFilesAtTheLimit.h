@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTest>
 
+#include <climits>
+#include <cstring>
+
 // Motor files of the invented maker "OX" for the memory bounds of the motor file readers: files that
 // fill the motor file size limit of 32 MB with as many curve points, or as many small motors, as fit,
 // and the largest files within the readers' counts of motors and points.
@@ -23,6 +26,58 @@ enum class MotorFileKind {
 
 constexpr qint64 kMotorFileLimitBytes = 32 * 1024 * 1024;
 
+namespace detail {
+
+// Text put together without an allocation per number: writing 32 MB of curve points one number at a
+// time through temporary strings takes most of a memory test's time in the sanitizer build.
+struct Line
+{
+    char text[4096];
+    int size = 0;
+
+    void add(const char *part)
+    {
+        while (*part)
+            text[size++] = *part++;
+    }
+    void add(const QByteArray &part)
+    {
+        std::memcpy(text + size, part.constData(), size_t(part.size()));
+        size += part.size();
+    }
+    void addDigits(qint64 value, int leastDigits = 1)
+    {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0 || count < leastDigits);
+        while (count > 0)
+            text[size++] = digits[--count];
+    }
+    // A curve point at the time in ten-thousandths of a second, written with four decimals.
+    void addPoint(bool xml, qint64 tenThousandths, int thrust)
+    {
+        add(xml ? "<eng-data t=\"" : "");
+        addDigits(tenThousandths / 10000);
+        add(".");
+        addDigits(tenThousandths % 10000, 4);
+        add(xml ? "\" f=\"" : " ");
+        addDigits(thrust);
+        add(xml ? "\"/>\n" : "\n");
+    }
+    void addMotorHead(bool xml, int n)
+    {
+        add(xml ? "<engine mfg=\"OX\" code=\"OX-" : "OX-");
+        addDigits(n);
+        add(xml ? "\" dia=\"18\" len=\"70\" initWt=\"20\" propWt=\"10\" delays=\"3\"><data>\n"
+                : " 18 70 3 0.01 0.02 OX\n");
+    }
+};
+
+} // namespace detail
+
 // Writes the file; its size in bytes, or -1 when it cannot be written.
 inline qint64 writeMotorFile(const QString &path, MotorFileKind kind)
 {
@@ -37,40 +92,39 @@ inline qint64 writeMotorFile(const QString &path, MotorFileKind kind)
                                             : "</engine-list>\n</engine-database>\n")
                                 : (onePoint ? "999 0\n" : "");
     const qint64 room = kMotorFileLimitBytes - tail.size();
-    QByteArray text = head;
-    const auto motorHead = [xml](int n) {
-        return xml ? QStringLiteral("<engine mfg=\"OX\" code=\"OX-%1\" dia=\"18\" len=\"70\" initWt=\"20\" propWt=\"10\" "
-                                    "delays=\"3\"><data>\n")
-                         .arg(n)
-                         .toLatin1()
-                   : QStringLiteral("OX-%1 18 70 3 0.01 0.02 OX\n").arg(n).toLatin1();
+    QByteArray text;
+    text.reserve(int(kMotorFileLimitBytes));
+    text += head;
+    detail::Line line;
+    const auto addIfRoom = [&]() {
+        const bool fits = text.size() + line.size <= room;
+        if (fits)
+            text.append(line.text, line.size);
+        line.size = 0;
+        return fits;
     };
-    const auto point = [xml](double t, int thrust) {
-        const QByteArray time = QByteArray::number(t, 'f', 4);
-        return xml ? "<eng-data t=\"" + time + "\" f=\"" + QByteArray::number(thrust) + "\"/>\n"
-                   : time + ' ' + QByteArray::number(thrust) + '\n';
-    };
-    const QByteArray motorTail = xml ? "</data></engine>\n" : "";
     if (onePoint) {
-        text += motorHead(1);
+        line.addMotorHead(xml, 1);
+        addIfRoom();
         const int most = kind == MotorFileKind::MostPoints ? 19900 : INT_MAX;
+        // At i × 0.0001 s.
         for (int i = 1; i <= most; ++i) {
-            const QByteArray line = point(i * 0.0001, 5);
-            if (text.size() + line.size() > room)
+            line.addPoint(xml, i, 5);
+            if (!addIfRoom())
                 break;
-            text += line;
         }
     } else {
         const int pointsEach = kind == MotorFileKind::MostMotors ? 48 : 2;
         const int most = kind == MotorFileKind::MostMotors ? 10000 : INT_MAX;
         for (int n = 1; n <= most; ++n) {
-            QByteArray motor = motorHead(n);
+            line.addMotorHead(xml, n);
+            // At i × 0.01 s.
             for (int i = 1; i < pointsEach; ++i)
-                motor += point(i * 0.01, n % 100000 + i);
-            motor += point(pointsEach * 0.01, 0) + motorTail;
-            if (text.size() + motor.size() > room)
+                line.addPoint(xml, i * 100, n % 100000 + i);
+            line.addPoint(xml, pointsEach * 100, 0);
+            line.add(xml ? "</data></engine>\n" : "");
+            if (!addIfRoom())
                 break;
-            text += motor;
         }
     }
     text += tail;

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "UnprivilegedUser.h"
 
 #include "foundation/QzanNumberText.h"
 
@@ -27,6 +28,27 @@ std::vector<Registered> &registry()
 {
     static std::vector<Registered> tests;
     return tests;
+}
+
+struct RegisteredApplication
+{
+    const char *name;
+    ApplicationFactory factory;
+};
+
+std::vector<RegisteredApplication> &applications()
+{
+    static std::vector<RegisteredApplication> factories;
+    return factories;
+}
+
+ApplicationFactory applicationFactory(const QByteArray &name)
+{
+    for (const RegisteredApplication &application : applications()) {
+        if (name == application.name)
+            return application.factory;
+    }
+    return nullptr;
 }
 
 std::vector<void (*)()> &setUps()
@@ -72,6 +94,12 @@ int registerProbe(const char *name, TestFactory factory)
     return static_cast<int>(registry().size());
 }
 
+int registerApplication(const char *name, ApplicationFactory factory)
+{
+    applications().push_back({name, factory});
+    return static_cast<int>(applications().size());
+}
+
 int registerSetUp(void (*setUp)())
 {
     setUps().push_back(setUp);
@@ -113,25 +141,44 @@ extern "C" const char *__lsan_default_suppressions()
     return orvextest::leakSuppressions();
 }
 
-// Usage: tst_<folder> [--class Name[,Name...]] [Qt Test options and test functions]
+// Usage: tst_<folder> [--class Name[,Name...]] [--without Name[,Name...]] [--application Name]
+//        [Qt Test options and test functions]
 int main(int argc, char **argv)
 {
     using namespace orvextest;
+    QString reason;
+    if (!becomeTheNamedUser(reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 2;
+    }
     isolateHome();
 
     QStringList only;
+    QStringList without;
+    QByteArray applicationName;
     std::vector<char *> passOn{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--class") == 0 && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(',');
+        else if (qstrcmp(argv[i], "--without") == 0 && i + 1 < argc)
+            without = QString::fromLocal8Bit(argv[++i]).split(',');
+        else if (qstrcmp(argv[i], "--application") == 0 && i + 1 < argc)
+            applicationName = argv[++i];
         else
             passOn.push_back(argv[i]);
     }
+    const ApplicationFactory factory = applicationFactory(applicationName);
+    if (!applicationName.isEmpty() && !factory) {
+        std::fprintf(stderr, "No application object %s is registered\n", applicationName.constData());
+        return 2;
+    }
 
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    // As in both programs: the language setting of the environment, numbers of the C library in C.
-    useCNumbersInTheCLibrary();
+    std::unique_ptr<QApplication> app(factory ? factory(argc, argv) : new QApplication(argc, argv));
+    // As in both programs: the language setting of the environment, numbers of the C library in C. A
+    // program's application object does that itself.
+    if (!factory)
+        useCNumbersInTheCLibrary();
     // The test data paths are relative to the test program's folder, where CTest starts it too.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     for (void (*setUp)() : setUps())
@@ -139,8 +186,9 @@ int main(int argc, char **argv)
 
     int failures = 0;
     for (const Registered &registered : registry()) {
-        const bool named = only.contains(QString::fromLatin1(registered.name));
-        if (registered.probe ? !named : !only.isEmpty() && !named)
+        const QString name = QString::fromLatin1(registered.name);
+        const bool named = only.contains(name);
+        if (registered.probe ? !named : (!only.isEmpty() && !named) || without.contains(name))
             continue;
         std::unique_ptr<QObject> test(registered.factory());
         failures += QTest::qExec(test.get(), static_cast<int>(passOn.size()), passOn.data());

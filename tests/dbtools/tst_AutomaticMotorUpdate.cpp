@@ -279,9 +279,9 @@ private slots:
         QTest::addColumn<QString>("firstLine");
         const QString search = "Auto engine update check failed: the online engine database could not be searched: ";
         const QString download = "Auto engine update failed: the engine data could not be downloaded and saved: ";
-        QTest::newRow("search reply too large") << kSearchPath << 200 << search + "reply too large (more than 32 MB).";
+        QTest::newRow("search reply too large") << kSearchPath << 200 << search + "reply too large (more than 1 MB).";
         QTest::newRow("download reply too large")
-            << kDownloadPath << 200 << download + "reply too large (more than 32 MB).";
+            << kDownloadPath << 200 << download + "reply too large (more than 1 MB).";
         QTest::newRow("search with a server error")
             << kSearchPath << 500 << search + "Error transferring " + kSearchPath + " - server replied: Status.";
     }
@@ -291,8 +291,16 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, firstLine);
         UpdateFixture f;
-        // The failing path gets 32 MB and one byte, its length not announced, or an error.
-        const QByteArray failing = status == 200 ? QByteArray(32 * 1024 * 1024 + 1, ' ') : QByteArray("oops");
+        // A client that takes replies of up to 1 MB (32 MB take their time on a loaded machine), with a
+        // deadline that only ends a hang.
+        f.global.setEngineUpdateSelectorFactory([] {
+            auto selector = std::make_unique<CEngineDatabaseSelectorController>(true);
+            selector->client().setReplyLimit(1024 * 1024);
+            selector->client().setTimeout(10 * 60 * 1000);
+            return selector;
+        });
+        // The failing path gets 1 MB and one byte, its length not announced, or an error.
+        const QByteArray failing = status == 200 ? QByteArray(1024 * 1024 + 1, ' ') : QByteArray("oops");
         f.server.serve(kSearchPath,
                        failingPath == kSearchPath ? failing : searchReply({{23, "Acme", "Q3", "18", "Testing Board"}}),
                        status, LoopbackHttpServer::Unannounced);

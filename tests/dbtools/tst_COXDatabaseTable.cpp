@@ -4,6 +4,7 @@
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
+#include "dbtools/CatalogueLock.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "motors/CGraphDatabase.h"
 #include "motors/CMaterialDatabase.h"
@@ -19,8 +20,14 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +56,24 @@ QStringList rowsByRecord(const COXDatabaseTable &table)
     for (const auto &entry : rows)
         ordered << entry.second;
     return ordered;
+}
+
+// The processes and threads waiting for a lock (flock) on the file of the inode, as the kernel lists
+// them in /proc/locks.
+int lockWaiters(quint64 inode)
+{
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    int waiters = 0;
+    const QByteArray ending = ':' + QByteArray::number(inode);
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "1: -> FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
+        if (fields.size() > 6 && fields.at(1) == "->" && fields.at(2) == "FLOCK" && fields.at(6).endsWith(ending))
+            ++waiters;
+    }
+    return waiters;
 }
 
 const QByteArray kBodyTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
@@ -568,6 +593,105 @@ private slots:
         QList<QByteArray> lines = records.split('\n');
         lines[row].replace(",457,", ",610,");
         QCOMPARE(f.read("BTDATA.CSV"), header + lines.join('\n'));
+    }
+
+    // OK reads the material catalogue as it is when the table is written: a row given a material that
+    // another window removed from it meanwhile is refused, naming the row and the material, and
+    // nothing is written.
+    void aRowGivenAMaterialNoCatalogueHoldsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("materialsAtOk");
+        QTest::addColumn<QString>("problem"); // empty: written
+        QTest::newRow("the material still there") << kMaterialFile << QString();
+        const QByteArray phenolic = kMaterialFile.split('\n').at(2) + '\n';
+        QTest::newRow("the material removed meanwhile")
+            << QByteArray(kMaterialFile).replace(phenolic, "")
+            << "row 1, column \"Material name\" names the material \"Phenolic\", which no material catalogue holds";
+    }
+    void aRowGivenAMaterialNoCatalogueHoldsIsRefused()
+    {
+        QFETCH(QByteArray, materialsAtOk);
+        QFETCH(QString, problem);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        const QByteArray tube = "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5\n";
+        f.write("BTDATA.CSV", header + tube);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        ScriptedPrompts prompts;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.selectRow(0);
+        QVERIFY(table.editSelectedRows());
+        auto *material = qobject_cast<QComboBox *>(table.cellWidget(0, 7));
+        QVERIFY(material);
+        material->setCurrentText("Phenolic");
+        QCOMPARE(material->currentText(), QString("Phenolic"));
+        QVERIFY(table.commitEdits());
+        f.write("MATERIAL.CSV", materialsAtOk);
+        QCOMPARE(table.saveAll(), problem.isEmpty());
+        QCOMPARE(prompts.texts("message"),
+                 problem.isEmpty() ? QStringList()
+                                   : QStringList{"The table is not saved: " + problem
+                                                 + ".\nCorrect the row, or delete it, and press OK again."});
+        QCOMPARE(f.read("BTDATA.CSV"),
+                 header + (problem.isEmpty() ? QByteArray(tube).replace("Kraft paper", "Phenolic") : tube));
+    }
+
+    // Another writer of the catalogue (a merge, or OK in another window) holds its lock while it
+    // checks the file's version and replaces it: OK waits for it, then finds the file changed and asks
+    // before it writes, so neither change is lost.
+    void okWaitsForAWriterHoldingTheCatalogue()
+    {
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray tubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n"
+                                 "Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5\n";
+        const QByteArray merged = tubes + "Zephyr Hobby,ZH-3,Tube three,mm,40,41.6,600,Kraft paper,,g,30\n";
+        const QString path = f.write("BTDATA.CSV", tubes);
+        CPartsDatabase parts(path);
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        table.selectRow(0);
+        QVERIFY(table.editSelectedRows());
+        qobject_cast<QLineEdit *>(table.cellWidget(0, 6))->setText("610");
+        QVERIFY(table.commitEdits());
+        ScriptedPrompts prompts;
+        prompts.answer(2); // go on editing
+
+        std::atomic<bool> locked{false};
+        std::atomic<bool> okEnded{false};
+        bool sawOkWaiting = false;
+        bool replaced = false;
+        std::thread writer([&] {
+            CatalogueLock lock(path);
+            struct stat held;
+            ::stat(QFile::encodeName(path).constData(), &held);
+            const quint64 inode = held.st_ino;
+            locked = true;
+            // Until OK waits for the lock, or ended without it; the deadline only bounds a hang.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!okEnded && !(sawOkWaiting = lockWaiters(inode) > 0) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const QString temp = path + ".merged";
+            QFile file(temp);
+            replaced = file.open(QIODevice::WriteOnly) && file.write(merged) == merged.size() && file.flush();
+            file.close();
+            replaced = replaced && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+        });
+        while (!locked)
+            std::this_thread::yield();
+        const bool saved = table.saveAll();
+        okEnded = true;
+        writer.join();
+        QVERIFY(replaced);
+        QVERIFY2(sawOkWaiting, "OK did not wait for the catalogue's lock");
+        QVERIFY(!saved);
+        QCOMPARE(prompts.texts("choice").size(), 1);
+        QVERIFY2(prompts.texts("choice").first().contains("changed"), qPrintable(prompts.texts("choice").first()));
+        QCOMPARE(f.read("BTDATA.CSV"), merged);
     }
 
     void aRewriteOfTheSameSizeReadsAfresh()

@@ -209,19 +209,25 @@ private slots:
     }
 
     // A renamed column takes the source's name and its values; the matched record is rewritten and
-    // counted as changed, without a question when the rest is equal.
+    // counted as changed, without a question when the rest is equal. An empty delivered field of the
+    // renamed column leaves the user's value.
     void aRenamedColumnIsCarriedOver_data()
     {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<int>("questions");
-        QTest::newRow("same record") << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper,0,g,0\n") << 0;
-        QTest::newRow("changed record, answered No")
-            << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Spiral kraft,0,g,0\n") << 1;
+        QTest::addColumn<QByteArray>("merged"); // the user's record after the merge
+        QTest::newRow("same record") << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Kraft paper,0,g,0\n") << 0
+                                     << kTube;
+        const QByteArray spiral = "Acme Rocketry,AR-10,Body tube,in,0.95,1,18,Spiral kraft,0,g,0\n";
+        QTest::newRow("changed record, answered No") << spiral << 1 << spiral;
+        QTest::newRow("the renamed column empty")
+            << QByteArray("Acme Rocketry,AR-10,Body tube,in,0.95,1,18,,0,g,0\n") << 0 << kTube;
     }
     void aRenamedColumnIsCarriedOver()
     {
         QFETCH(QByteArray, source);
         QFETCH(int, questions);
+        QFETCH(QByteArray, merged);
         MergeFixture f;
         f.write("BTDATA.CSV", kTubeHeader + kTube);
         f.deliver("BTDATA.CSV", "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial,Unused,MassUnits,Mass\n" + source);
@@ -229,7 +235,7 @@ private slots:
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions.size(), questions);
-        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial,Unused,MassUnits,Mass\n" + source);
+        QCOMPARE(f.read("BTDATA.CSV"), "Mfg,PartNo,Desc,Units,ID,OD,Length,TubeMaterial,Unused,MassUnits,Mass\n" + merged);
         QCOMPARE(merger.changedCounts().at(1), 1);
         QCOMPARE(merger.addedCounts().at(1), 0);
     }
@@ -593,6 +599,14 @@ private slots:
         QTest::newRow("a new part of a material refused with its file is refused")
             << "BTDATA.CSV" << user << kTubeHeader + newTube
             << kMaterialHeader + "Unobtainium,g/cm3,0,rare" + kMaterialTail + "\n" << user << unobtainium;
+        // A kind the grid shows no columns of names its material all the same.
+        const QByteArray finHeader = "Mfg,PartNo,Description,Units,Root,Tip,Span,Sweep,Thickness,Reserved,Edge,"
+                                     "Material,PointCount,P1,P2,P3\n";
+        const QByteArray userFins = finHeader + "Tindall Aero,TA-F1,Swept fin,mm,60,30,45,30,3,0,2,Balsa,3,0|0,60|45,60|0\n";
+        QTest::newRow("a new custom fin set of a material no catalogue holds is refused")
+            << "CFDATA.CSV" << userFins
+            << finHeader + "Tindall Aero,TA-F2,Clipped fin,mm,70,35,50,35,3,0,2,Unobtainium,3,0|0,70|50,70|0\n"
+            << QByteArray() << userFins << unobtainium;
     }
     void aDeliveredRecordUpdatesOnlyWhatItGives()
     {

@@ -2,6 +2,7 @@
 #include "common/ModalDriver.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
 #include "common/WatchedPipe.h"
 #include "common/WriteFailure.h"
 
@@ -27,7 +28,6 @@
 #include <random>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -411,9 +411,10 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QHash<QString, mode_t> modes{{"no permissions", 0}, {"write-only", S_IWUSR}};
-        if (modes.contains(kind) && ::geteuid() == 0)
-            QSKIP("Run as root, a file reads whatever its permissions: run the tests as another user to check this "
-                  "refusal.");
+        // Root reads a file whatever its permissions.
+        if (modes.contains(kind)) {
+            RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        }
         DatabaseFixture f;
         const QString path = f.path("BTDATA.CSV");
         // A pipe is never opened; one that the editor opened for reading would be found empty at once.

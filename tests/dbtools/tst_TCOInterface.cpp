@@ -31,6 +31,10 @@ const QByteArray kSecondSearchReply = "<search-response><results><result><motor-
 const QByteArray kDownloadReply = "<download-response><results><result><motor-id>11</motor-id>"
                                   "<format>RASP</format><data>Zm9v</data></result></results></download-response>";
 
+// A client's deadline where the test is not about the deadline: it only ends a hang, however slow the
+// machine.
+constexpr int kHangBoundMs = 10 * 60 * 1000;
+
 // Everything the client reports, in order: log lines as they are, signals by name.
 class Recorder : public QObject
 {
@@ -246,13 +250,17 @@ private slots:
         QVERIFY(!f.client->searchResponse());
     }
 
-    // Up to 32 MB a reply is read; one byte more, announced or not, and nothing of it is kept.
+    // A client reads replies of up to 32 MB.
+    void theReplyLimitIs32MB() { QCOMPARE(TCOInterface().replyLimit(), qint64(32 * 1024 * 1024)); }
+
+    // Up to its limit a reply is read; one byte more, announced or not, and nothing of it is kept.
+    // Here the limit is 1 MB: a reply of 32 MB takes its time on a loaded machine.
     void replySizeIsBounded_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<bool>("taken");
-        const int limit = 32 * 1024 * 1024;
+        const int limit = 1024 * 1024;
         QTest::newRow("at the limit") << limit << int(LoopbackHttpServer::Complete) << true;
         // Announced whole, sent half and then a byte now and then: only the announcement ends it early.
         QTest::newRow("announced beyond") << limit + 1 << int(LoopbackHttpServer::Slow) << false;
@@ -266,7 +274,8 @@ private slots:
         ClientFixture f;
         QTemporaryDir copies;
         f.client->setCopyFolder(copies.path());
-        f.client->setTimeout(20000);
+        f.client->setReplyLimit(1024 * 1024);
+        f.client->setTimeout(kHangBoundMs);
         QByteArray reply = kSearchReply;
         reply += QByteArray(size - reply.size(), ' ');
         f.server.serve("/servlets/search", reply, 200, LoopbackHttpServer::Behaviour(behaviour));
@@ -279,7 +288,7 @@ private slots:
             return;
         }
         QCOMPARE(f.recorder->events,
-                 f.failureLog(299, "Error: reply too large (more than 32 MB); nothing of it was kept."));
+                 f.failureLog(299, "Error: reply too large (more than 1 MB); nothing of it was kept."));
         QVERIFY(!f.client->searchResponse());
         QVERIFY(!QFile::exists(copies.filePath("TCO_SEARCH_RESPONSE.xml")));
     }
@@ -294,7 +303,7 @@ private slots:
         COrvexGlobal global;
         global.onlineMotorDatabaseURL = server.url();
         TCOInterface client;
-        client.setTimeout(60000);
+        client.setTimeout(kHangBoundMs);
         // Once the reply began, the caller's thread is held until the connection took more than the reply
         // may hold unread (a wait that ends as soon as it has), then while 48 MB go out, for a second at
         // most: a bounded reply stops taking them, an unbounded one holds them.
@@ -306,7 +315,7 @@ private slots:
             if (held || server.sentBytes() == 0)
                 return;
             held = true;
-            offeredMore = server.waitUntilSent(2 * TCOInterface::ReadBufferBytes, 30000);
+            offeredMore = server.waitUntilSent(2 * TCOInterface::ReadBufferBytes, kHangBoundMs);
             sentWhileHeld = server.sentBytes();
             server.waitUntilSent(48 * 1024 * 1024, 1000);
         });

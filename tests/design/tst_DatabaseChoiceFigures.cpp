@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -112,10 +113,21 @@ private slots:
     }
 
     // A record whose material no catalogue holds is not taken, and its material is named: the editor
-    // would compute the part's mass with the density of the material before it.
+    // would compute the part's mass with the density of the material before it. So for every part
+    // kind whose record names a material.
+    void aPartOfAMaterialNoCatalogueHoldsIsNotTaken_data()
+    {
+        QTest::addColumn<int>("row");
+        const QList<EditorRow> rows = editorRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!rows[i].record.filter(QRegularExpression(QStringLiteral("^Material="))).isEmpty())
+                QTest::newRow(rows[i].name) << i;
+        }
+    }
     void aPartOfAMaterialNoCatalogueHoldsIsNotTaken()
     {
-        const EditorRow edited = editorRow("body tube");
+        QFETCH(int, row);
+        const EditorRow edited = editorRows().at(row);
         ChoiceFixture c(edited, QStringLiteral("Unobtainium"));
         CComponentEditor *editor = openEditor(c.f, edited, c.part);
         const QString material = c.part->material();
@@ -134,6 +146,8 @@ private slots:
         QCOMPARE(c.part->material(), material);
         QCOMPARE(c.part->mass(MassUnit::Gram), grams);
         QCOMPARE(shownTexts(*editor), before);
+        if (QLatin1String(edited.name) != QLatin1String("body tube"))
+            return;
         QMessageBox box(QMessageBox::Warning, prompts.titles().value(0), prompts.texts("message").value(0));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -1,6 +1,7 @@
 #include "EditorActions.h"
 #include "ElementComparison.h"
 #include "EditorFixture.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "components/CNoseCone.h"
 #include "design/CNoseConeController.h"
@@ -196,7 +197,7 @@ private slots:
         QVERIFY2(std::abs(rocketGrams() - (withoutNoseG + keptG)) < 1e-9, qPrintable(QString::number(rocketGrams())));
 
         QTest::mouseClick(f.widget<QPushButton>("okButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.calls().size(), 1, orvextest::kEventWaitMs);
         QVERIFY2(f.prompts.calls().first().text.contains("The mass override must be greater than zero."),
                  qPrintable(f.prompts.calls().first().text));
         QCOMPARE(nose->knownMass(MassUnit::Gram), keptG);

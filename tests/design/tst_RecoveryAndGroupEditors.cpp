@@ -1,6 +1,7 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
 #include "EditorActions.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "model/CBodyTube.h"
 #include "model/CRocketPart.h"
@@ -97,7 +98,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(editor->dialog()->grab().save(screenshotPath(formName + "_reference")));
         QTest::keyClick(editor->dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!controller->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent(), orvextest::kEventWaitMs);
         QVERIFY(part->isEqual(*before));
 
         QVERIFY(controller->partTree()->selectNode(0, tube));
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(added->part()->partType(), kind);
         QCOMPARE(added->dialog()->objectName(), formName);
         QTest::keyClick(added->dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!controller->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent(), orvextest::kEventWaitMs);
         QCOMPARE(firstOfKind(tube->attachedParts(), kind), part);
         controller.reset();
         f.host.controller = nullptr;

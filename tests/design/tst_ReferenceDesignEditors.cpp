@@ -1,5 +1,6 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "design/CCustomFinSetController.h"
 #include "editors/CCustomFinSetEditor.h"
@@ -120,7 +121,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(editor->dialog()->grab().save(screenshotPath(formName + "_" + design.section('.', 0, 0))));
         QTest::mouseClick(editor->dialog()->findChild<QPushButton *>("okButton"), Qt::LeftButton);
-        QTRY_VERIFY(!controller->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent(), orvextest::kEventWaitMs);
 
         // Added next to or onto the selected part, it opens as a new part; Escape removes it again.
         CRocketPart *parent = part->parentPart(false);
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(added->part()->partType(), kind);
         QCOMPARE(added->dialog()->objectName(), formName);
         QTest::keyClick(added->dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!controller->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent(), orvextest::kEventWaitMs);
         QCOMPARE(countParts(f.rocket()), before);
         controller.reset();
         f.host.controller = nullptr;
@@ -170,7 +171,7 @@ private slots:
         }
         QCOMPARE(editor->form()->pointTable->rowCount(), 4);
         QTest::keyClick(editor->dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!controller->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent(), orvextest::kEventWaitMs);
         controller.reset();
         f.host.controller = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "dbtools/COXDatabaseTable.h"
@@ -299,7 +300,7 @@ private slots:
             QVERIFY(editor->dialog()->isVisible());
             QCOMPARE(editor->host(), &f.host);
             QTest::mouseClick(editor->dialog()->findChild<QPushButton *>("okButton"), Qt::LeftButton);
-            QTRY_VERIFY(!design->isEditingComponent());
+            QTRY_VERIFY_WITH_TIMEOUT(!design->isEditingComponent(), orvextest::kEventWaitMs);
         }
 
         QVERIFY(design->partTree()->selectNode(0, airframe));
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(added->isNewComponent());
         QVERIFY(static_cast<CBodyTube *>(added->part())->isInsideTube());
         QTest::keyClick(added->dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!design->isEditingComponent());
+        QTRY_VERIFY_WITH_TIMEOUT(!design->isEditingComponent(), orvextest::kEventWaitMs);
         QCOMPARE(airframe->attachedParts().size(), 1);
         QCOMPARE(f.host.refreshes.last(), -1);
         owner.reset();
@@ -426,7 +427,7 @@ private slots:
         QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
         f.prompts.answer(QzanPromptService::No);
         QTest::mouseClick(f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
-        QTRY_COMPARE(discarded.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(discarded.count(), 1, orvextest::kEventWaitMs);
         QCOMPARE(f.prompts.texts("question"), QStringList{"Save your changes?"});
         // The design window recalculates a discarded part.
         f.airframe->setRecalculate(true);
@@ -502,7 +503,7 @@ private slots:
         type(f.widget<QLineEdit>("bodyIDEdit"), "60"); // wider than the tube
         auto *ok = f.widget<QPushButton>("okButton");
         QTest::mouseClick(ok, Qt::LeftButton);
-        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.calls().size(), 1, orvextest::kEventWaitMs);
         const ScriptedPrompts::Call &call = f.prompts.calls().first();
         QCOMPARE(call.title, QString("Orvex component errors"));
         QVERIFY2(call.text.startsWith("Errors detected:"), qPrintable(call.text));
@@ -512,7 +513,7 @@ private slots:
 
         type(f.widget<QLineEdit>("bodyIDEdit"), "40");
         QTest::mouseClick(ok, Qt::LeftButton);
-        QTRY_COMPARE(saved.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, orvextest::kEventWaitMs);
         QVERIFY(f.host.refreshes.contains(0x0FFFFFFF));
         QString geometry;
         QVERIFY(f.global->settings()->getString("ApplicationScreens", "CBodyTube", QString(), geometry));
@@ -541,7 +542,7 @@ private slots:
         type(f.widget<QLineEdit>("bodyLenEdit"), "0");
         QCOMPARE(f.airframe->len(), 300.0);
         QTest::mouseClick(f.widget<QPushButton>("okButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.prompts.calls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompts.calls().size(), 1, orvextest::kEventWaitMs);
         QVERIFY2(f.prompts.calls().first().text.contains("The OD must be greater than the ID.")
                      && f.prompts.calls().first().text.contains("The length must be greater than zero."),
                  qPrintable(f.prompts.calls().first().text));
@@ -686,7 +687,7 @@ private slots:
         QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
         f.prompts.answer(QzanPromptService::No);
         QTest::mouseClick(f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
-        QTRY_COMPARE(discarded.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(discarded.count(), 1, orvextest::kEventWaitMs);
         QCOMPARE(f.prompts.texts("question"), QStringList{"Save your changes?"});
         QVERIFY2(tube->engineSet()->equals(loadout), qPrintable(tube->engineSet()->engineCode()));
         QVERIFY2(tube->cachedEngineSet()->equals(cached), qPrintable(tube->cachedEngineSet()->engineCode()));

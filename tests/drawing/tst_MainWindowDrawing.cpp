@@ -86,20 +86,42 @@ QRectF drawingRoom(QzanSvg *document, const CRocket &rocket)
                   drawing->getHeight().doubleValue());
 }
 
-// The pixel of a model point of the side view in the room of the view: the drawing's view box,
-// 1.05 times the rocket's length and diameter at 100 units per millimetre, fitted into the room and
+// The side view as the view shows the rocket's drawing in its room: the drawing's view box, 1.05
+// times the rocket's length and diameter at 100 units per millimetre, fitted into the room and
 // centred, and the drawing group's 2 mm margin.
-QPoint sidePixel(const QRectF &room, const CRocket &rocket, double x, double y)
+struct SideView
 {
-    const double length = rocket.maxXExtent() - rocket.minXExtent();
-    const double diameter = rocket.maxDiaWithFins();
-    const double boxWidth = 105 * length;
-    const double boxHeight = 105 * diameter;
-    const double scale = std::min(room.width() / boxWidth, room.height() / boxHeight);
-    const double left = room.x() + (room.width() - scale * boxWidth) / 2;
-    const double top = room.y() + (room.height() - scale * boxHeight) / 2;
-    return QPoint(int(std::lround(left + scale * 100 * (2 + x))),
-                  int(std::lround(top + scale * 100 * (y + 1.05 * diameter / 2))));
+    double scale = 0; // pixels per view box unit
+    double left = 0;
+    double top = 0;
+    double diameter = 0;
+
+    SideView(const QRectF &room, const CRocket &rocket)
+    {
+        const double length = rocket.maxXExtent() - rocket.minXExtent();
+        diameter = rocket.maxDiaWithFins();
+        const double boxWidth = 105 * length;
+        const double boxHeight = 105 * diameter;
+        scale = std::min(room.width() / boxWidth, room.height() / boxHeight);
+        left = room.x() + (room.width() - scale * boxWidth) / 2;
+        top = room.y() + (room.height() - scale * boxHeight) / 2;
+    }
+
+    // The pixel of a model point (mm).
+    QPoint pixel(double x, double y) const
+    {
+        return QPoint(int(std::lround(left + scale * 100 * (2 + x))),
+                      int(std::lround(top + scale * 100 * (y + 1.05 * diameter / 2))));
+    }
+    double millimetresPerPixel() const { return 1 / (100 * scale); }
+};
+
+// The side view of the rocket as the view shows it now, its pending layout and painting done.
+SideView shownSideView(QzanView &view, const CRocket &rocket)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    view.grab();
+    return SideView(drawingRoom(view.document(), rocket), rocket);
 }
 
 } // namespace
@@ -178,11 +200,18 @@ private slots:
         QVERIFY(QRectF(QPointF(0, 0), QSizeF(view->size())).contains(room));
         CRocketPart *nose = f.rocket().stage3Parts().first();
         QCOMPARE(nose->partType(), int(PartType::NoseCone));
+        // Each click goes where the drawing shows the point at the time of the click: the view's size,
+        // and with it the drawing's scale, follows the window's layout and its fonts.
+        const auto clickAt = [&](double x, double y) {
+            const SideView shown = shownSideView(*view, f.rocket());
+            QTest::mouseClick(view, Qt::LeftButton, {}, shown.pixel(x, y));
+            return shown;
+        };
 
         // Halfway along the 120 mm nose, on the axis: the nose is the part selected everywhere.
         qRegisterMetaType<CRocketPart *>();
         QSignalSpy picked(controller.render2D(), &CRender::render2DPartSelected);
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 60, 0));
+        clickAt(60, 0);
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked[0][0].value<CRocketPart *>(), nose);
         QCOMPARE(nose->highlight(), 1);
@@ -197,16 +226,23 @@ private slots:
         ViewControlButtonBar *bar = f.window().viewButtonBar;
         QVERIFY(bar->measureUnitComboBox->isVisible());
         bar->measureUnitComboBox->setCurrentIndex(1);
-        view->grab();
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 200, 5));
-        view->grab();
-        QTest::mouseClick(view, Qt::LeftButton, {}, sidePixel(room, f.rocket(), 250, 5));
+        const SideView first = clickAt(200, 5);
+        const SideView second = clickAt(250, 5);
+        QCOMPARE(second.scale, first.scale);
         QVERIFY(view->grab().save(screenshot(QStringLiteral("main-measuring.png"))));
         const QString prefix = QStringLiteral("Measured Distance: ");
         QVERIFY2(bar->measureLabel->text().startsWith(prefix), qPrintable(bar->measureLabel->text()));
-        // Within a pixel of the view, here about 0.7 mm.
+        // The clicks and the ends of the tube lie on whole pixels, each within half a pixel of its
+        // point: the distance of d pixels on a tube of W pixels and L mm is measured as at most
+        // (d ± 1) / (W ∓ 1) · L.
         const double shown = bar->measureLabel->text().mid(prefix.size()).toDouble();
-        QVERIFY2(std::abs(shown - 50) < 1.5, qPrintable(bar->measureLabel->text()));
+        const CRocketPart *tube = f.rocket().stage3Parts()[1];
+        QCOMPARE(tube->partType(), int(PartType::BodyTube));
+        const double tubePx = tube->len() / second.millimetresPerPixel();
+        const double distancePx = 50 / second.millimetresPerPixel();
+        const double toleranceMm = tube->len() * (tubePx + distancePx) / (tubePx * (tubePx - 1)) + 0.001;
+        QVERIFY2(std::abs(shown - 50) <= toleranceMm,
+                 qPrintable(QStringLiteral("%1, a pixel is %2 mm").arg(bar->measureLabel->text()).arg(second.millimetresPerPixel())));
 
         f.prompts.answer(QzanPromptService::No);
         controller.fileExit();

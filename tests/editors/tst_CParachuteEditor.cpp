@@ -1,4 +1,5 @@
 #include "InternalPartRows.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "editors/CParachuteEditor.h"
 
@@ -130,7 +131,7 @@ private slots:
             QCOMPARE(preset->isDown(), preset->objectName() == name);
         for (int i = 0; i < presets.size(); ++i) {
             if (presets[i]->objectName() == name)
-                QTRY_COMPARE_WITH_TIMEOUT(spies[i]->count(), 1, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(spies[i]->count(), 1, orvextest::kEventWaitMs);
         }
         for (int i = 0; i < presets.size(); ++i)
             QCOMPARE(spies[i]->count(), presets[i]->objectName() == name ? 1 : 0);

@@ -1,4 +1,5 @@
 #include "ExternalPartRows.h"
+#include "common/EventWaits.h"
 #include "common/TestMain.h"
 #include "editors/CTubeFinEditor.h"
 
@@ -73,7 +74,7 @@ private slots:
         QSignalSpy clicks(dialog.tubefinMaximizeTubeCount, &QToolButton::clicked);
         QTest::keySequence(&dialog, QKeySequence("Alt+M"));
         QVERIFY(dialog.tubefinMaximizeTubeCount->isDown());
-        QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, orvextest::kEventWaitMs);
     }
 
     void toolButtonsTakeFocus()

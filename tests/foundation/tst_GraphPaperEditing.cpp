@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/widgets/GraphPaper.h"
@@ -145,7 +146,7 @@ private slots:
         press(paper, QPoint(100, 60));
         release(paper, QPoint(100, 60));
         QCOMPARE(log.take(), QStringList({"code 1"}));
-        QTRY_COMPARE(log.events, QStringList({"leftClick 0 50 70"}));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"leftClick 0 50 70"}), orvextest::kEventWaitMs);
     }
 
     // A pan that outlasts the deferred click does not swallow the next click.
@@ -155,7 +156,7 @@ private slots:
         QVERIFY(showPlain(paper));
         SignalLog log(&paper);
         press(paper, QPoint(100, 100));
-        QTRY_COMPARE(log.events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, orvextest::kEventWaitMs);
         move(paper, QPoint(110, 100));
         move(paper, QPoint(120, 100));
         release(paper, QPoint(120, 100));
@@ -163,7 +164,7 @@ private slots:
         press(paper, QPoint(40, 40));
         release(paper, QPoint(40, 40));
         // The pan moved the view 10 pixels at half speed: 2.5 paper units.
-        QTRY_COMPARE(log.events, QStringList({"code 1", "leftClick 0 17.5 80"}));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"code 1", "leftClick 0 17.5 80"}), orvextest::kEventWaitMs);
     }
 
     void pressCodes_data()
@@ -205,7 +206,7 @@ private slots:
         QTest::mouseDClick(&paper, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         release(paper, QPoint(50, 50));
         QCOMPARE(log.take(), QStringList({"code 1", "code 13"}));
-        QTRY_COMPARE(log.events, QStringList({"leftClick 0 25 75"}));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"leftClick 0 25 75"}), orvextest::kEventWaitMs);
     }
 
     // The point keeps its offset from the cursor: pressed 2 pixels left and 1 below its centre.

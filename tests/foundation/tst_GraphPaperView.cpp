@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "foundation/UnitFormat.h"
@@ -257,7 +258,7 @@ private slots:
         paper.autoZoomOut();
         paper.autoZoomOut();
         QVERIFY_RELATIVE(paper.zoom(), 1 / 0.9, 1e-15);
-        QTest::qWait(150);
+        QVERIFY(orvextest::runEventsPast(150));
         paper.autoZoomOut();
         QVERIFY_RELATIVE(paper.zoom(), 1 / 0.81, 1e-15);
     }
@@ -462,7 +463,7 @@ private slots:
         QVERIFY_ABSOLUTE(paper.originY(), -0.5 * 15, 1e-12);
         release(paper, QPoint(140, 60));
         QVERIFY(!paper.isPanning());
-        QTest::qWait(300);
+        QVERIFY(orvextest::runEventsPast(300));
         QCOMPARE(log.take(), QStringList({"code 1"}));
     }
 

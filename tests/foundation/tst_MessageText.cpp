@@ -49,22 +49,29 @@ private slots:
         QCOMPARE(quotedPath(path), quoted);
     }
 
+    // The list keeps only the items it names, whether its caller asks namesNext() first or adds every
+    // item.
     void aListNamesItsFirstItemsAndCountsTheRest_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("addsEvery");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << 0 << "";
-        QTest::newRow("all named") << 3 << "item 1, item 2, item 3";
-        QTest::newRow("one more") << 4 << "item 1, item 2, item 3, and 1 more";
-        QTest::newRow("thousands more") << 5003 << "item 1, item 2, item 3, and 5000 more";
+        QTest::newRow("none") << 0 << false << "";
+        QTest::newRow("all named") << 3 << false << "item 1, item 2, item 3";
+        QTest::newRow("one more") << 4 << false << "item 1, item 2, item 3, and 1 more";
+        QTest::newRow("thousands more") << 5003 << false << "item 1, item 2, item 3, and 5000 more";
+        QTest::newRow("one more, every item added") << 4 << true << "item 1, item 2, item 3, and 1 more";
+        QTest::newRow("thousands more, every item added")
+            << 5003 << true << "item 1, item 2, item 3, and 5000 more";
     }
     void aListNamesItsFirstItemsAndCountsTheRest()
     {
         QFETCH(int, count);
+        QFETCH(bool, addsEvery);
         QFETCH(QString, text);
         NamedList list(3);
         for (int i = 1; i <= count; ++i) {
-            if (list.namesNext())
+            if (addsEvery || list.namesNext())
                 list.add(QStringLiteral("item %1").arg(i));
             else
                 list.addUnnamed();

@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 
@@ -74,7 +75,8 @@ private slots:
     {
         QStringList actedOn;
         ModalDriver first([&actedOn](QDialog &dialog) {
-            QTest::qWait(50);
+            // Events run past the next driver's look for its dialog.
+            QVERIFY(orvextest::runEventsPast(5 * ModalDriver::kPollMs));
             actedOn << dialog.objectName();
         });
         ModalDriver second([&actedOn](QDialog &dialog) { actedOn << dialog.objectName(); });

@@ -419,6 +419,8 @@ private slots:
             << int(CEngine::Len) << "1e308" << "The length 1e+308 mm of the engine is more than 10000 mm.\n";
         QTest::newRow("thrust of a point") << -1 << "inf"
                                           << "The thrust inf N of a thrust curve point is more than 1000000 N.\n";
+        QTest::newRow("a delay too long") << int(CEngine::Delays) << "2000"
+                                          << "The ejection delay 2000 s of the engine is more than 1000 s.\n";
     }
     void validateRefusesNumbersOutOfTheirBounds()
     {
@@ -434,6 +436,8 @@ private slots:
         const double value = text.toDouble();
         if (element < 0)
             motor.pointAt(1)->setThrust(value);
+        else if (element == CEngine::Delays)
+            motor.setDelays({3, int32_t(value)});
         else
             *static_cast<double *>(motor.elementAddress(element)) = value;
         QString validation;

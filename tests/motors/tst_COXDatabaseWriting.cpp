@@ -1,8 +1,10 @@
 #include "DatabaseTestSupport.h"
 #include "common/WriteFailure.h"
+#include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
 #include "motors/COXDatabase.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <functional>
@@ -510,6 +512,33 @@ private slots:
         QCOMPARE(prompt.texts("message"), QStringList{message});
         QCOMPARE(dbtest::readBytes(path), kOriginal);
         QCOMPARE(dbtest::folderEntries(QFileInfo(path).path()), QStringList{"DATA.CSV"});
+    }
+
+    // The temporary file of a rewrite that a caller writes itself (Edit database's OK) is the program's
+    // own until it replaced the file: a sweep of stale temporary files, as another program makes when it
+    // starts, leaves it, however long ago it was written, and the rewrite completes.
+    void aRewritesTemporaryFileOutlivesASweep()
+    {
+        ScriptedPrompts prompt;
+        const QString path = databaseWith(kOriginal);
+        COXDatabase db(path);
+        QString backupName;
+        QString tempName;
+        QFile temp;
+        QVERIFY(db.openTempFile(backupName, tempName, temp));
+        const QByteArray rewritten = "H1,H2\nnew,a\n";
+        QVERIFY(temp.write(rewritten) == rewritten.size() && temp.flush());
+        temp.close();
+        const QDateTime written(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+        {
+            QFile aged(tempName);
+            QVERIFY(aged.open(QIODevice::ReadWrite) && aged.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(OwnTemporaryFiles::removeStale(QFileInfo(path).path(), written.addDays(1)), QStringList());
+        QVERIFY(QFile::exists(tempName));
+        QVERIFY(db.replaceWithTemp(backupName, tempName));
+        QCOMPARE(dbtest::readBytes(path), rewritten);
+        QCOMPARE(prompt.texts("message"), QStringList());
     }
 
     void rewritesAreRefusedWhileAppending()

@@ -126,6 +126,9 @@ private slots:
             const char *only = nullptr;
         } rows[] = {
             {"time", "inf", "The time inf s of a thrust curve point is more than 1000 s."},
+            // Beyond the range of a double: no number to the XML reader, an infinity to the bound (a
+            // RASP line holding it is no curve point).
+            {"time", "1e999", "The time 1e999 s of a thrust curve point is more than 1000 s.", "XML"},
             {"time", "1e308", "The time 1e308 s of a thrust curve point is more than 1000 s."},
             {"time", "1001", "The time 1001 s of a thrust curve point is more than 1000 s."},
             {"time", "nan", "The time nan s of a thrust curve point is not a number."},

@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 
+#include "common/EventWaits.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
@@ -507,7 +508,7 @@ private slots:
         f.add("[A8R]");
         f.refresh();
         f.table->horizontalHeader()->moveSection(0, 2);
-        QTRY_COMPARE(f.global.simDisplayList, QString("1|2|0|13|3"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.global.simDisplayList, QString("1|2|0|13|3"), orvextest::kEventWaitMs);
         QCOMPARE(f.table->shownColumns(), QVector<int>({1, 2, 0, 13, 3}));
     }
 

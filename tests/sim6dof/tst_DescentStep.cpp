@@ -86,6 +86,86 @@ CanopyLanding landUnderCanopy(double siteLatitudeDeg, double fromDeg)
     return {flight.recorder->flights[0].landings[0], flight.simulation.timeToLanding()};
 }
 
+// The opening of the canopy and the landing of a body under it, from the samples of every step.
+struct Sink
+{
+    double heightM = 0;      // above the site at the opening
+    double verticalMs = 0;   // at the opening
+    double massKg = 0;
+    double descentS = 0;     // from the opening to the ground
+};
+
+// The E-motor rocket of landUnderCanopy, launched straight up from a site at siteLatitudeDeg in a wind
+// of windMs from fromDeg, under its canopy from the apogee to the ground; every step of the adaptive
+// step sampled.
+Sink sinkUnderCanopy(double siteLatitudeDeg, double fromDeg, double windMs)
+{
+    const ThrustCurve curve = motorE().curve();
+    FlightBinding binding = stillDayBinding();
+    binding.conditions.latitudeDeg = siteLatitudeDeg;
+    binding.settings.sampleIntervalS = 0;
+    binding.settings.outputAtMaxRes = true;
+    binding.settings.calculationFlags = FlightCalculation::RecordSamples;
+    kernelfixture::setConstantWind(binding.conditions, fromDeg, windMs);
+    binding.bodies[0] = pointMassBody(0.116, 0.5, &curve, motorE());
+    addApogeeParachute(binding.bodies[0], 0, 0.4, 11);
+    binding.bodyCount = 1;
+    Flight flight(binding);
+    Sink sink;
+    if (flight.engine.run(1) != 0)
+        return sink;
+    const QVector<Step> &steps = flight.recorder->steps;
+    for (int i = 1; i < steps.size(); ++i) {
+        if (steps[i].devicesDeployed == 0)
+            continue;
+        sink.heightM = steps[i].altitudeM;
+        sink.verticalMs = (steps[i].altitudeM - steps[i - 1].altitudeM) / (steps[i].timeS - steps[i - 1].timeS);
+        sink.massKg = steps[i].massKg;
+        sink.descentS = flight.simulation.timeToLanding() - steps[i].timeS;
+        break;
+    }
+    return sink;
+}
+
+// WGS-84 normal gravity (Somigliana) at a latitude, less the free-air gradient at a height.
+double normalGravityMs2(double latitudeDeg, double heightM)
+{
+    const double s2 = std::pow(std::sin(latitudeDeg * M_PI / 180), 2);
+    return 9.7803253359 * (1 + 0.00193185265241 * s2) / std::sqrt(1 - 0.00669437999013 * s2) - 3.086e-6 * heightM;
+}
+
+// The time to sink from a height above the site to the ground under a drag area in still air, by
+// fourth-order Runge-Kutta in one dimension: the weight against ½·ρ·Cd·A·w·|w| of the vertical speed w,
+// in the standard air above the site.
+double referenceSinkS(const Sink &sink, double dragAreaM2, double latitudeDeg)
+{
+    struct State
+    {
+        double h, w;
+    };
+    const auto rates = [&](const State &x) {
+        const double rho = standardDensityKgM3(kSiteAltitudeM + x.h);
+        const double g = normalGravityMs2(latitudeDeg, kSiteAltitudeM + x.h);
+        return State{x.w, -g - 0.5 * rho * dragAreaM2 * x.w * std::fabs(x.w) / sink.massKg};
+    };
+    const double dt = 0.001;
+    State x{sink.heightM, sink.verticalMs};
+    double t = 0;
+    while (x.h > 0) {
+        const State k1 = rates(x);
+        const State k2 = rates({x.h + dt / 2 * k1.h, x.w + dt / 2 * k1.w});
+        const State k3 = rates({x.h + dt / 2 * k2.h, x.w + dt / 2 * k2.w});
+        const State k4 = rates({x.h + dt * k3.h, x.w + dt * k3.w});
+        const State next{x.h + dt / 6 * (k1.h + 2 * k2.h + 2 * k3.h + k4.h),
+                         x.w + dt / 6 * (k1.w + 2 * k2.w + 2 * k3.w + k4.w)};
+        if (next.h <= 0)
+            return t + dt * x.h / (x.h - next.h);
+        x = next;
+        t += dt;
+    }
+    return t;
+}
+
 // Air density of the site's air (barometer, temperature) at a height above it, with the standard
 // lapse rate.
 double densityAt(double heightM, double pressurePa, double temperatureK)
@@ -228,6 +308,37 @@ private slots:
                                 .arg(a.landingRangeM)
                                 .arg(f.landingRangeM)
                                 .arg(driftToleranceM)));
+    }
+
+    // Under a canopy the body sinks as in still air, however fast the air flows past it sideways: the
+    // drag along the vertical comes from the vertical airspeed alone. Against a one-dimensional
+    // integration of the sink from the opening, a flight in a 20 m/s wind is left with what a calm one
+    // is, within 10 ms, near a pole too; a vertical drag that counted the sideways airspeed, which is
+    // most of the wind at the opening, would slow the windy sink by about 60 ms. The air and gravity
+    // models, which the reference shares with neither flight, cancel.
+    void aSidewaysAirflowDoesNotSlowTheSink_data()
+    {
+        QTest::addColumn<double>("siteLatitudeDeg");
+        QTest::addColumn<double>("fromDeg");
+        QTest::newRow("at 35 degrees") << 35.0 << 270.0;
+        QTest::newRow("north pole") << 89.999 << 180.0;
+        QTest::newRow("south pole") << -89.999 << 0.0;
+    }
+    void aSidewaysAirflowDoesNotSlowTheSink()
+    {
+        QFETCH(double, siteLatitudeDeg);
+        QFETCH(double, fromDeg);
+        const double dragAreaM2 = 0.8 * M_PI * 0.4 * 0.4 / 4;
+        double residualS[2] = {};
+        for (const bool windy : {false, true}) {
+            const Sink sink = sinkUnderCanopy(siteLatitudeDeg, fromDeg, windy ? 20 : 0);
+            QVERIFY2(sink.heightM > 50 && sink.descentS > 10, qPrintable(QString::number(sink.heightM)));
+            residualS[windy] = sink.descentS - referenceSinkS(sink, dragAreaM2, siteLatitudeDeg);
+        }
+        QVERIFY2(std::fabs(residualS[1] - residualS[0]) < 0.01,
+                 qPrintable(QStringLiteral("in the wind %1 s, in still air %2 s past the reference")
+                                .arg(residualS[1])
+                                .arg(residualS[0])));
     }
 
     // A canopy that the wind carries across a pole drifts on to the far side as it would anywhere

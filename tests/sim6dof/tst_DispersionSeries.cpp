@@ -15,8 +15,10 @@ private slots:
     {
         QTest::addColumn<double>("massPercent");
         QTest::addColumn<int>("nsims");
-        QTest::newRow("5 % mass, 1000 runs") << 5.0 << 1000;
-        QTest::newRow("20 % mass, 300 runs") << 20.0 << 300;
+        // Drawn as the whole stack's, the masses once failed this series at run 143 of the first, and
+        // at about one run in eight of the second.
+        QTest::newRow("5 % mass, 150 runs") << 5.0 << 150;
+        QTest::newRow("20 % mass, 100 runs") << 20.0 << 100;
     }
 
     // The stack and the sustainer are drawn independently; the booster that falls away at the

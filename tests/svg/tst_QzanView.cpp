@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
@@ -258,7 +259,7 @@ private slots:
                 QApplication::activePopupWidget()->close();
         });
         QApplication::sendEvent(&shown.view, &event);
-        QTest::qWait(10);
+        QVERIFY(orvextest::runEventsPast(10));
         QVERIFY(!opened);
     }
 
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(clicks.at(1), (QList<QVariant>{30.0, 40.0, true}));
         doubleClick(shown.view, QPoint(30, 40));
         QCOMPARE(doubles(), 1);
-        QTest::qWait(300);
+        QVERIFY(orvextest::runEventsPast(300));
         doubleClick(shown.view, QPoint(30, 40));
         QCOMPARE(doubles(), 2);
     }
@@ -347,7 +348,7 @@ private slots:
         ShownView shown;
         QSignalSpy sizes(&shown.view, &QzanView::lastSize);
         shown.view.resize(240, 150);
-        QTRY_COMPARE(sizes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sizes.size(), 1, orvextest::kEventWaitMs);
         QCOMPARE(sizes.at(0).at(0).toInt(), 240);
     }
 

@@ -1,3 +1,4 @@
+#include "common/EventWaits.h"
 #include "common/ScriptedPrompts.h"
 #include "common/WatchedPipe.h"
 #include "TarvelTestSupport.h"
@@ -123,7 +124,8 @@ private slots:
         QCOMPARE(prompts.texts(QStringLiteral("message")), QStringList{oversizedRefusal(path)});
         QVERIFY(!program.controller->database());
         QVERIFY(program.window->isVisible());
-        QTRY_COMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+        QTRY_COMPARE_WITH_TIMEOUT(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"),
+                                  orvextest::kEventWaitMs);
     }
 
     // A named pipe on the command line is named as no plain file without being opened; the editor
@@ -147,7 +149,8 @@ private slots:
     {
         Started program({QStringLiteral("tarvel")});
         program.window->setWindowTitle(QStringLiteral("Tarvel"));
-        QTRY_COMPARE(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"));
+        QTRY_COMPARE_WITH_TIMEOUT(program.window->windowTitle(), QStringLiteral("Tarvel - Untitled"),
+                                  orvextest::kEventWaitMs);
     }
 
     void aFirstRunKeepsTheFormSize()

@@ -1,5 +1,6 @@
-#include "common/ScriptedPrompts.h"
 #include "TarvelTestSupport.h"
+#include "common/EventWaits.h"
+#include "common/ScriptedPrompts.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "tarvel/CEngineDatabaseSortDlg.h"
@@ -178,7 +179,7 @@ private slots:
                 dialog->reject();
             });
             f.editor.window->editReplaceManufacturerAction->trigger();
-            QTest::qWait(50);
+            QVERIFY(orvextest::runEventsPast(50));
         }
         QCOMPARE(dialogs, 0);
         QVERIFY(f.prompts.calls().isEmpty());
@@ -376,7 +377,7 @@ private slots:
                 dialog->reject();
             });
             QVERIFY(!editor->FileSplit());
-            QTest::qWait(30);
+            QVERIFY(orvextest::runEventsPast(30));
         }
         QCOMPARE(dialogs, 0);
         QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Tarvel - File split")});

@@ -1,5 +1,6 @@
 #include "LightFixtures.h"
 #include "PartDesigns.h"
+#include "common/EventWaits.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
 
@@ -386,7 +387,7 @@ private slots:
         QSignalSpy parts(shown.view.get(), &RktRender3D::render3DPartSelected);
         QSignalSpy none(shown.view.get(), &RktRender3D::render3DNoPartSelected);
         QTest::mouseClick(shown.widget.get(), Qt::LeftButton, Qt::NoModifier, shown.centre());
-        QTest::qWait(250);
+        QVERIFY(orvextest::runEventsPast(250));
         QCOMPARE(parts.count(), 0);
         QCOMPARE(none.count(), 0);
     }
@@ -485,7 +486,9 @@ private slots:
         const double distance = camera->GetDistance();
         QTest::mousePress(dialog.cameraAzimuthLeft, Qt::LeftButton);
         QCOMPARE(styleOf(shown.view->interactor()), "vtkInteractorStyleJoystickCamera");
-        QTest::qWait(300);
+        // Held until the camera has turned by more than a degree, however slowly its timer comes.
+        QTRY_VERIFY_WITH_TIMEOUT(angleBetween(before, shown.view->activeCamera()->GetDirectionOfProjection()) > 1,
+                                 60000);
         QTest::mouseRelease(dialog.cameraAzimuthLeft, Qt::LeftButton);
         camera = shown.view->activeCamera();
         QVERIFY(angleBetween(before, camera->GetDirectionOfProjection()) > 1);

@@ -1,0 +1,58 @@
+#include "ApplicationObject.h"
+#include "LanguageSetting.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+const char kLanguage[] = "de_DE.UTF-8";
+
+} // namespace
+
+void ApplicationObjectProbe::theCLibraryWritesNumbersInC()
+{
+    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+    QCOMPARE(QByteArray(std::setlocale(LC_CTYPE, nullptr)), QByteArray(kLanguage));
+    QCOMPARE(QByteArray(std::setlocale(LC_TIME, nullptr)), QByteArray(kLanguage));
+    char written[32];
+    std::snprintf(written, sizeof written, "%.2f", 1.5);
+    QCOMPARE(QByteArray(written), QByteArray("1.50"));
+}
+
+namespace orvextest {
+
+void verifyApplicationObject(const char *application, const char *file, int line)
+{
+    {
+        const LanguageSetting german(LC_ALL, kLanguage);
+        if (!german.isSet()) {
+            const QString message = LanguageSetting::missing(kLanguage);
+            if (qEnvironmentVariableIsSet("CI"))
+                QTest::qFail(qPrintable(message), file, line);
+            else
+                QTest::qSkip(qPrintable(message), file, line);
+            return;
+        }
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(kLanguage));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--application"), QString::fromLatin1(application), QStringLiteral("--class"),
+                 QStringLiteral("ApplicationObjectProbe")});
+    const bool finished = child.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
+        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::theCLibraryWritesNumbersInC()")))
+        QTest::qFail(qPrintable(QStringLiteral("Under %1:\n%2").arg(QString::fromLatin1(application), output)), file,
+                     line);
+}
+
+} // namespace orvextest

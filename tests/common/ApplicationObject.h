@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+// What a program's application object sets up, seen from inside it: a probe that runs in a child
+// process of the test executable, which makes the program's application object in place of its own
+// (ORVEX_TEST_APPLICATION), under a German language setting.
+class ApplicationObjectProbe : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The C library writes numbers in C, and keeps the rest of the language setting.
+    void theCLibraryWritesNumbersInC();
+};
+
+namespace orvextest {
+
+// Runs the probe under the application object registered with the name; fails the current test unless
+// it passed there. Where the language's data is missing the test is skipped, or fails under CI.
+void verifyApplicationObject(const char *application, const char *file = __builtin_FILE(),
+                             int line = __builtin_LINE());
+
+} // namespace orvextest
