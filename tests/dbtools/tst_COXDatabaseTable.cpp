@@ -4,7 +4,7 @@
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 
-#include "dbtools/CatalogueLock.h"
+#include "motors/CatalogueLock.h"
 #include "dbtools/COXDatabaseTable.h"
 #include "motors/CGraphDatabase.h"
 #include "motors/CMaterialDatabase.h"
