@@ -833,6 +833,50 @@ CRocket::ParentIndexScope::~ParentIndexScope()
         m_rocket.m_parentIndex.clear();
 }
 
+CRocket::StationPass::StationPass(CRocket &rocket, bool computeAlways) : m_rocket(rocket), m_parents(rocket)
+{
+    if (m_rocket.m_stationPasses++ > 0 && !computeAlways)
+        return;
+    for (const CRocketPartList *list : m_rocket.activeStageLists())
+        m_rocket.updatePartList(*list, UpdateStep::Stations);
+}
+
+CRocket::StationPass::~StationPass()
+{
+    if (--m_rocket.m_stationPasses == 0)
+        m_rocket.m_tubePlacesFound = false;
+}
+
+void CRocket::keepStationsFresh(const CRocketPartList &list)
+{
+    if (!stationsFresh())
+        return;
+    updatePartList(list, UpdateStep::Stations);
+    m_tubePlacesFound = false;
+}
+
+const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
+{
+    if (m_tubePlacesFound)
+        return m_tubePlaces;
+    m_tubePlaces.clear();
+    const ParentIndexScope parents(*this);
+    for (int stageNumber = 1; stageNumber <= 3; ++stageNumber) {
+        if (stageNumber > 1 && m_stageCount < stageNumber)
+            break;
+        parttree::forEach(stagePartsByNumber(stageNumber), [this](const CRocketPart *part) {
+            if (part->partType() != PartType::BodyTube)
+                return;
+            TubePlace place{part, 0, 0, 0, 0};
+            partExtent(part, place.front, place.back, LengthUnit::Millimeter);
+            radialOffsetOf(part, place.x, place.y, LengthUnit::Millimeter);
+            m_tubePlaces.push_back(place);
+        });
+    }
+    m_tubePlacesFound = stationsFresh();
+    return m_tubePlaces;
+}
+
 CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) const
 {
     while (part) {
