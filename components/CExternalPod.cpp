@@ -134,7 +134,7 @@ void CExternalPod::layoutContents()
     }
     // The contents moved: where stations are read during a recalculation, theirs are computed again.
     if (CRocket *owner = rocket())
-        owner->keepStationsFresh(attachedParts());
+        owner->keepStationsFresh(*this);
     if (!m_autoCalcRadialDistance && !m_autoCalcRadialAngle)
         return;
     const CRocketPart *parent = parentPart(true);

@@ -837,8 +837,8 @@ CRocket::StationPass::StationPass(CRocket &rocket, bool computeAlways) : m_rocke
 {
     if (m_rocket.m_stationPasses++ > 0 && !computeAlways)
         return;
-    for (const CRocketPartList *list : m_rocket.activeStageLists())
-        m_rocket.updatePartList(*list, UpdateStep::Stations);
+    m_rocket.computeStations();
+    m_rocket.m_tubePlacesFound = false;
 }
 
 CRocket::StationPass::~StationPass()
@@ -847,12 +847,33 @@ CRocket::StationPass::~StationPass()
         m_rocket.m_tubePlacesFound = false;
 }
 
-void CRocket::keepStationsFresh(const CRocketPartList &list)
+void CRocket::keepStationsFresh(const CRocketPart &holder)
 {
     if (!stationsFresh())
         return;
-    updatePartList(list, UpdateStep::Stations);
-    m_tubePlacesFound = false;
+    const CRocketPart *parent = holder.partType() == PartType::SubAssembly ? parentOf(&holder, true) : &holder;
+    if (!parent) {
+        computeStations();
+        m_tubePlacesFound = false;
+        return;
+    }
+    double unused = 0;
+    computeListStations(holder.attachedParts(), parent, unused);
+    if (!m_tubePlacesFound)
+        return;
+    parttree::forEach(holder.attachedParts(), [this](const CRocketPart *part) {
+        const auto found = m_tubePlaceIndex.constFind(part);
+        if (found != m_tubePlaceIndex.constEnd())
+            m_tubePlaces[size_t(found.value())] = tubePlaceOf(part);
+    });
+}
+
+CRocket::TubePlace CRocket::tubePlaceOf(const CRocketPart *tube) const
+{
+    TubePlace place{tube, 0, 0, 0, 0};
+    partExtent(tube, place.front, place.back, LengthUnit::Millimeter);
+    radialOffsetOf(tube, place.x, place.y, LengthUnit::Millimeter);
+    return place;
 }
 
 const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
@@ -860,6 +881,7 @@ const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
     if (m_tubePlacesFound)
         return m_tubePlaces;
     m_tubePlaces.clear();
+    m_tubePlaceIndex.clear();
     const ParentIndexScope parents(*this);
     for (int stageNumber = 1; stageNumber <= 3; ++stageNumber) {
         if (stageNumber > 1 && m_stageCount < stageNumber)
@@ -867,10 +889,8 @@ const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
         parttree::forEach(stagePartsByNumber(stageNumber), [this](const CRocketPart *part) {
             if (part->partType() != PartType::BodyTube)
                 return;
-            TubePlace place{part, 0, 0, 0, 0};
-            partExtent(part, place.front, place.back, LengthUnit::Millimeter);
-            radialOffsetOf(part, place.x, place.y, LengthUnit::Millimeter);
-            m_tubePlaces.push_back(place);
+            m_tubePlaceIndex.insert(part, int(m_tubePlaces.size()));
+            m_tubePlaces.push_back(tubePlaceOf(part));
         });
     }
     m_tubePlacesFound = stationsFresh();

@@ -547,9 +547,9 @@ public:
     };
     // A station pass lives: every part's Station is as computeStation would compute it.
     bool stationsFresh() const { return m_stationPasses > 0; }
-    // A part moved the parts of the list (an external pod laying out its contents): during a station
-    // pass their trees' stations are computed again, and the tube places are found anew.
-    void keepStationsFresh(const CRocketPartList &list);
+    // A part moved the parts it holds (an external pod laying out its contents): during a station
+    // pass their trees' stations and tube places are computed again.
+    void keepStationsFresh(const CRocketPart &holder);
     // A body tube where the rings look for the tubes that pass through them: its front and back
     // station and its offset in the cross-section plane, in mm.
     struct TubePlace
@@ -740,6 +740,10 @@ public:
     // (looking into sub-assemblies); true when the part was found.
     bool addStagePositionBefore(const CRocketPartList &list, double &station, const CRocketPart *part,
                                 int unit) const;
+    // Every part of the active stage lists gets its Station as computeStation gives it, in one walk:
+    // top-level parts (those of top-level sub-assemblies too) from the lengths before them, the
+    // others from their parent's.
+    void computeStations();
     // Front (Station) and rear (front + axial length) of the part; always true.
     bool partExtent(const CRocketPart *part, double &front, double &rear, int unit) const;
     // Widens min and max to the extents of the list's trees, removed parts included; with fins
@@ -921,7 +925,13 @@ private:
     // Station passes alive, and the tube places found in them.
     int m_stationPasses = 0;
     std::vector<TubePlace> m_tubePlaces;
+    QHash<const CRocketPart *, int> m_tubePlaceIndex;
     bool m_tubePlacesFound = false;
+    // The station of every part of the list's trees, whose parts stand in parent (parts of a
+    // sub-assembly in the part holding it); without a parent, end to end from position on.
+    void computeListStations(const CRocketPartList &list, const CRocketPart *parent, double &position);
+    // The tube's place in the cross-section and along the rocket.
+    TubePlace tubePlaceOf(const CRocketPart *tube) const;
     // A part changed since the parts were last recalculated.
     bool m_partsChanged = false;
     // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.

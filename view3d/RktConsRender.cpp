@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkDataSetMapper.h>
@@ -87,8 +89,13 @@ RktConsRender::~RktConsRender()
 void RktConsRender::regenerateScene(bool attach)
 {
     clearScene();
+    // The actors place their parts through their parents: looked up, not searched for each.
+    std::optional<CRocket::ParentIndexScope> parents;
+    if (m_rocket)
+        parents.emplace(*m_rocket);
     buildStages();
     assembleStages(attach);
+    parents.reset();
     sceneRegenerated(m_hookArgument);
 }
 
