@@ -18,6 +18,7 @@
 #include "foundation/UnitNames.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
+#include "model/DesignBounds.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "motors/MotorFileFormats.h"
@@ -56,6 +57,19 @@ namespace {
 void warn(const char *text, QzanPromptService::Severity severity = QzanPromptService::Warning)
 {
     QzanPromptService::current()->message(nullptr, severity, translated("Orvex"), translated(text));
+}
+
+// Whether the design may take the simulation: when it would then pass a bound of the design file, a
+// message names the bound.
+bool admitsSimulation(const COrvexDoc &document, const CSimulation &simulation)
+{
+    const QString problem = DesignBounds::simulationsProblem(document, {&simulation});
+    if (problem.isEmpty())
+        return true;
+    QzanPromptService::current()->message(
+        nullptr, QzanPromptService::Warning, translated("Orvex"),
+        translated("The simulation is not added: the design would then hold %1.").arg(problem));
+    return false;
 }
 
 const char *const kSelectHint = "\nClick on the Flight simulations tab, and then on a simulation.";
@@ -592,7 +606,7 @@ void COrvexController::prepareNewSimulation()
     if (!m_prepController->flightProfileRequested && !m_prepController->launchRequested)
         return;
     std::unique_ptr<CSimulation> simulation(createSimulationForRocket(design));
-    if (!simulation)
+    if (!simulation || !admitsSimulation(*m_document, *simulation))
         return;
     simulation->setComments(m_prepController->comments);
     CSimulation *added = simulation.get();
@@ -701,7 +715,7 @@ void COrvexController::simulationLaunch()
     if (refuseWhileBusy() || !m_document)
         return;
     std::unique_ptr<CSimulation> simulation(createSimulationForRocket(m_document->rocket()));
-    if (!simulation)
+    if (!simulation || !admitsSimulation(*m_document, *simulation))
         return;
     if (!flewOrStopped(runSimulations({simulation.get()}, nullptr, QString())))
         return;

@@ -132,6 +132,9 @@ void CExternalPod::layoutContents()
             part->setRadialLoc(0);
         }
     }
+    // The contents moved: where stations are read during a recalculation, theirs are computed again.
+    if (CRocket *owner = rocket())
+        owner->keepStationsFresh(*this);
     if (!m_autoCalcRadialDistance && !m_autoCalcRadialAngle)
         return;
     const CRocketPart *parent = parentPart(true);

@@ -461,39 +461,26 @@ void CRing::computeHoles()
     CRocket *owner = rocket();
     if (!owner)
         return;
+    // Every tube's place is read, found once for all rings of a recalculation.
+    const CRocket::StationPass stations(*owner);
     owner->computeStation(this);
     owner->partExtent(this, m_searchFront, m_searchBack, LengthUnit::Millimeter);
     owner->radialOffsetOf(this, m_offsetX, m_offsetY, LengthUnit::Millimeter);
     m_searchRadius = m_od / 2;
-    collectHoles(owner->stagePartsByNumber(1));
-    if (owner->stageCount() >= 2)
-        collectHoles(owner->stagePartsByNumber(2));
-    if (owner->stageCount() >= 3)
-        collectHoles(owner->stagePartsByNumber(3));
+    collectHoles();
 }
 
-void CRing::collectHoles(const CRocketPartList &list)
+void CRing::collectHoles()
 {
     CRocket *owner = rocket();
     if (!owner)
         return;
-    for (CRocketPart *part : list) {
-        // The type is asked first: a cast per part of the rocket for every ring is most of its cost.
-        const auto *tube = part->partType() == PartType::BodyTube ? dynamic_cast<const CBodyTube *>(part) : nullptr;
-        if (tube && m_od > tube->od()) {
-            owner->computeStation(part);
-            double front = 0;
-            double back = 0;
-            owner->partExtent(part, front, back, LengthUnit::Millimeter);
-            // Touching ends overlap.
-            const bool overlaps = !(m_searchFront > back || front > m_searchBack);
-            double x = 0;
-            double y = 0;
-            owner->radialOffsetOf(part, x, y, LengthUnit::Millimeter);
-            if (overlaps && std::hypot(x - m_offsetX, y - m_offsetY) < m_searchRadius)
-                addHole(x, y, tube->od());
-        }
-        collectHoles(part->attachedParts());
+    for (const CRocket::TubePlace &place : owner->tubePlaces()) {
+        const auto *tube = static_cast<const CBodyTube *>(place.tube);
+        // Touching ends overlap.
+        const bool overlaps = !(m_searchFront > place.back || place.front > m_searchBack);
+        if (m_od > tube->od() && overlaps && std::hypot(place.x - m_offsetX, place.y - m_offsetY) < m_searchRadius)
+            addHole(place.x, place.y, tube->od());
     }
 }
 
@@ -520,14 +507,20 @@ bool CRing::refreshNeighbourExtents(bool force)
         return true;
     m_neighboursValid = false;
     CRocket *owner = rocket();
-    m_neighbourParent = owner ? owner->parentOf(this, true) : nullptr;
-    m_neighbourList = m_neighbourParent ? owner->listContaining(m_neighbourParent) : nullptr;
+    if (!owner)
+        return false;
+    // The neighbours' stations are read, computed once for all rings of a recalculation.
+    const CRocket::StationPass stations(*owner);
+    m_neighbourParent = owner->parentOf(this, true);
+    CRocketPart *above = m_neighbourParent ? owner->parentOf(m_neighbourParent, false) : nullptr;
+    m_neighbourList = above ? &above->attachedParts()
+        : m_neighbourParent ? owner->listContaining(m_neighbourParent)
+                            : nullptr;
     if (!m_neighbourList)
         return false;
     CRocketPartList parts = *m_neighbourList;
     parts.append(m_neighbourParent);
     for (CRocketPart *part : parts) {
-        owner->computeStation(part);
         double front = 0;
         double back = 0;
         owner->partExtent(part, front, back, LengthUnit::Millimeter);

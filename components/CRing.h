@@ -95,10 +95,10 @@ public:
     virtual int appendUsageName(QString &text) const;
     // Defaults, the part type, an empty name, no holes and no neighbour cache.
     virtual void initRing();
-    // The hole search over one part list and its trees: every body tube narrower than the ring
-    // that overlaps it axially and whose axis lies inside the ring's rim makes a hole; tubes on
-    // one axis share one hole of the largest diameter.
-    virtual void collectHoles(const CRocketPartList &list);
+    // The hole search over the rocket's body tubes (CRocket::tubePlaces): every one narrower than the ring that overlaps
+    // it axially and whose axis lies inside the ring's rim makes a hole; tubes on one axis share
+    // one hole of the largest diameter.
+    virtual void collectHoles();
     // A new hole search over the rocket's stage lists, with the ring's present OD.
     virtual void computeHoles();
     // Writes the stations of the parent and of the parts of the list holding it into those

@@ -89,7 +89,7 @@ void CSubAssembly::databaseFileName(QString &text) const
     text = QLatin1String(kNoDatabase);
 }
 
-bool CSubAssembly::loadFromFile(QString &errorText)
+bool CSubAssembly::loadFromFile(QString &errorText, const PartsRefusal &refusal)
 {
     // The file is read aside, so that a failed read leaves this sub-assembly as it was.
     CSubAssembly loaded;
@@ -97,6 +97,11 @@ bool CSubAssembly::loadFromFile(QString &errorText)
     if (file.read(&loaded) != QzanResult::Ok) {
         errorText = file.errorString();
         return false;
+    }
+    if (refusal) {
+        errorText = refusal(loaded.attachedParts());
+        if (!errorText.isEmpty())
+            return false;
     }
     const CRocketPartList parts = loaded.attachedParts();
     loaded.attachedParts().clear();

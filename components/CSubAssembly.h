@@ -2,6 +2,8 @@
 
 #include "model/CRocketPartOf.h"
 
+#include <functional>
+
 // A named group of parts: its attached parts form a piece of a rocket that is saved to and loaded
 // from a sub-assembly file (".oxa") of its own. The rocket looks through a sub-assembly: its parts
 // are placed relative to the part that holds it.
@@ -36,8 +38,11 @@ public:
     // Replaces the attached parts by those of the file named by DiskFileName. The sub-assembly
     // keeps its own values (name, serial number, placement); the new parts join its rocket, and
     // those whose serial numbers the rocket already uses get new ones. On a failure nothing
-    // changes, errorText holds the reader's message and the result is false.
-    virtual bool loadFromFile(QString &errorText);
+    // changes, errorText holds the reader's message and the result is false. A refusal, when given,
+    // is asked about the file's parts before they replace the attached ones: a text it returns
+    // refuses them (nothing changes, errorText holds the text).
+    using PartsRefusal = std::function<QString(const CRocketPartList &parts)>;
+    virtual bool loadFromFile(QString &errorText, const PartsRefusal &refusal = nullptr);
     // Writes the sub-assembly with its attached parts to DiskFileName; the file is replaced only by
     // a complete write. False, with errorText saying why, on a failure.
     virtual bool saveToFile(QString &errorText) const;

@@ -64,6 +64,9 @@ const char kLine[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "line %1");
 const char kRow[] = QT_TRANSLATE_NOOP("COXDatabaseTable", "row %1");
 const char kNotSaved[] = QT_TRANSLATE_NOOP(
     "COXDatabaseTable", "The table is not saved: %1.\nCorrect the row, or delete it, and press OK again.");
+const char kTooLargeToSave[] = QT_TRANSLATE_NOOP(
+    "COXDatabaseTable", "The table is not saved: written, the database file would be too large: %1.\nDelete rows, "
+                        "or shorten their texts, and press OK again.");
 const char *const kFixedDimensionNames[] = {
     QT_TRANSLATE_NOOP("COXDatabaseTable", "None"),
     QT_TRANSLATE_NOOP("COXDatabaseTable", "Thickness"),
@@ -378,12 +381,12 @@ void COXDatabaseTable::fillRows(bool quiet)
 bool COXDatabaseTable::openShownFile(COXDatabase &database)
 {
     // A catalogue too large is not read whole: its rows would take hundreds of times its size.
-    QString problem = DatabaseFileCheck::sizeProblem(QFileInfo(database.fileName()).size(), 0);
+    QString problem = COXDatabase::sizeProblem(QFileInfo(database.fileName()).size(), 0);
     // A file that cannot be opened has been named by the database.
     if (problem.isEmpty() && !database.open(true))
         return false;
     if (problem.isEmpty())
-        problem = DatabaseFileCheck::sizeProblem(0, database.recordCount() - 1);
+        problem = COXDatabase::sizeProblem(0, database.recordCount() - 1);
     const char *text = kTooLarge;
     if (problem.isEmpty()) {
         problem = DatabaseFileCheck::unreadableLine(database);
@@ -899,6 +902,13 @@ bool COXDatabaseTable::saveAll()
     QByteArray lines = m_records.first() + '\n';
     for (int row = 0; row < rowCount(); ++row)
         lines += rowBytes(*database, row) + '\n';
+    // The file as it would be written stays within a catalogue's bounds, which the grid reads it by.
+    const QString tooLarge = COXDatabase::sizeProblem(lines.size(), rowCount());
+    if (!tooLarge.isEmpty()) {
+        QzanPromptService::current()->message(this, QzanPromptService::Warning, translated(kTitle),
+                                              translated(kTooLargeToSave).arg(tooLarge));
+        return false;
+    }
 
     // The file is replaced only as the version the user knows of: the one the grid was filled from,
     // or the one the user chose to overwrite.

@@ -65,8 +65,9 @@ public:
     // showed, keep that record's text, and a record not edited is written byte for byte. Without an
     // edit (a sort is none) the file is left as it is. When the file is no longer the version the grid
     // was filled from, the user chooses: reload it (the grid shows it as it is, the edits are
-    // dropped), overwrite it, or go on editing. False, with the file unchanged, when it was not
-    // written: the reason was shown or the user chose so.
+    // dropped), overwrite it, or go on editing. A file that would pass a catalogue's bounds as written
+    // (COXDatabase::sizeProblem) is not written: the message names the bound. False, with the file
+    // unchanged, when it was not written: the reason was shown or the user chose so.
     bool saveAll();
     // Whether a row was added, deleted or given another value since the grid was filled.
     bool hasEdits() const;

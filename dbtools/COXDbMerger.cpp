@@ -59,6 +59,13 @@ int matchKeyCount(bool material)
 // Merges of one file at most, when another program changes the user's file each time.
 constexpr int kMergeAttempts = 3;
 
+// Why the user's file of the records and bytes, as the merge would write it, may not be written.
+QString mergedSizeProblem(qint64 bytes, int records)
+{
+    const QString problem = COXDatabase::sizeProblem(bytes, records);
+    return problem.isEmpty() ? QString() : translated("merged, your file would be too large: %1").arg(problem);
+}
+
 QString fieldOf(const COXDatabase &database, int field)
 {
     QString text;
@@ -256,12 +263,18 @@ bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const QzanFileStam
         CatalogueLock lock(targetPath);
         if (QzanFileStamp::of(targetPath) != version) {
             m_targetDatabase.close();
-            m_addedCounts[m_fileIndex] = 0;
-            m_changedCounts[m_fileIndex] = 0;
-            m_headerChanges[m_fileIndex] = 0;
+            forgetCounts();
             return false;
         }
-        if (!(m_targetDatabase.backUp() && m_targetDatabase.rewriteWhole(m_target.content())))
+        // The file as written, updated records and header included, stays within a catalogue's bounds.
+        const QByteArray content = m_target.content();
+        const QString tooLarge = mergedSizeProblem(content.size(), m_target.recordCount() - 1);
+        if (!tooLarge.isEmpty()) {
+            m_targetDatabase.close();
+            forgetCounts();
+            return refuseFile(tooLarge);
+        }
+        if (!(m_targetDatabase.backUp() && m_targetDatabase.rewriteWhole(content)))
             completed = failFile();
     }
     m_targetDatabase.close();
@@ -291,7 +304,8 @@ QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
     QStringList header;
     if (m_sourceDatabase.ReadRecord(0, true))
         header = m_sourceDatabase.recordFields();
-    // The user's file with the records added stays within a catalogue's bounds.
+    // The user's file with the records added stays within a catalogue's bounds: refused before any
+    // question (the file as written is checked again).
     qint64 bytes = hasTarget ? QFileInfo(m_targetPaths.value(m_fileIndex)).size()
                              : m_sourceDatabase.recordBytes().size() + 1;
     int records = hasTarget ? m_target.recordCount() - 1 : 0;
@@ -324,8 +338,7 @@ QString COXDbMerger::recordsProblem(bool material, bool parts, bool hasTarget)
             adds = true;
         }
     }
-    const QString problem = adds ? DatabaseFileCheck::sizeProblem(bytes, records) : QString();
-    return problem.isEmpty() ? QString() : translated("merged, your file would be too large: %1").arg(problem);
+    return adds ? mergedSizeProblem(bytes, records) : QString();
 }
 
 bool COXDbMerger::mergeRecords(bool material, bool parts)
@@ -352,12 +365,17 @@ bool COXDbMerger::mergeRecords(bool material, bool parts)
     return true;
 }
 
-bool COXDbMerger::failFile()
+void COXDbMerger::forgetCounts()
 {
-    m_failedFile = m_fileIndex;
     m_addedCounts[m_fileIndex] = 0;
     m_changedCounts[m_fileIndex] = 0;
     m_headerChanges[m_fileIndex] = 0;
+}
+
+bool COXDbMerger::failFile()
+{
+    m_failedFile = m_fileIndex;
+    forgetCounts();
     m_sourceDatabase.close();
     m_targetDatabase.close();
     return false;

@@ -19,8 +19,9 @@ class QRegExp;
 // record by record: new records are appended, changed ones replaced when the user agrees, renamed or
 // added columns carried over; counts per file give an HTML report. A delivered file that does not fit
 // its database (DatabaseFileCheck::deliveredFileProblem) is refused whole, named in the report with
-// the reason and stays where it is. A user's file that the merge changes is backed up and rewritten
-// once, through a temporary file, when its merge ends, and only as the version the merge read: one
+// the reason and stays where it is, as is one that would make the user's file pass a catalogue's
+// bounds as written (COXDatabase::sizeProblem). A user's file that the merge changes is backed up
+// and rewritten once, through a temporary file, when its merge ends, and only as the version the merge read: one
 // that another program changed meanwhile is merged again as it is then. One it leaves unchanged is
 // not touched. One merger serves one mergeImportFiles and one mergeResultsHtml.
 class COXDbMerger : public QObject
@@ -98,6 +99,8 @@ private:
     bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
     // The current file could not be merged: nothing of it counts; false.
     bool failFile();
+    // The current file's counts become 0: nothing of it was written.
+    void forgetCounts();
     bool manufacturerMatches(const QRegExp &filter) const;
     // False when aborted.
     bool mergeRecords(bool material, bool parts);

@@ -400,17 +400,6 @@ QString settingKeyOf(const QString &databasePath)
     return QString();
 }
 
-QString sizeProblem(qint64 bytes, int records)
-{
-    if (bytes > kMostBytes)
-        return translated("it is larger than %1 MB, the most a catalogue may be").arg(kMostBytes / (1024 * 1024));
-    if (records > kMostRecords)
-        return translated("it holds %1 records, more than the %2 a catalogue may hold")
-            .arg(records)
-            .arg(kMostRecords);
-    return QString();
-}
-
 QString unreadableLine(COXDatabase &database)
 {
     for (int record = 0; record < database.recordCount(); ++record) {

@@ -16,10 +16,6 @@ namespace DatabaseFileCheck {
 constexpr int kLongestLine = 64 * 1024;
 // The largest magnitude of a number in a numeric column.
 constexpr double kLargestNumber = 1e6;
-// The most records and bytes of a catalogue: the grid shows no larger one (its rows take some
-// hundred bytes a cell), and a merge makes none.
-constexpr int kMostRecords = 10000;
-constexpr qint64 kMostBytes = 4 * 1024 * 1024;
 
 // What the messages call a record and its columns.
 struct RecordPlace
@@ -42,9 +38,6 @@ private:
 // The setting key of section "Databases" whose file the path is: the material database or a parts
 // database of the grid's layouts; empty for none.
 QString settingKeyOf(const QString &databasePath);
-
-// A catalogue of more bytes or records (the header not counted) than its bounds.
-QString sizeProblem(qint64 bytes, int records);
 
 // A line that holds a control character other than the tab (a carriage return inside it included),
 // or is longer than kLongestLine.

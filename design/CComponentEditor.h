@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class COrvexDoc;
 class CPartsDatabase;
 class CRender;
 class CRocketDesignHost;
@@ -48,6 +49,10 @@ public:
     // The program around the editor: refreshes, help pages, lighting; not owned, may be null.
     void setHost(CRocketDesignHost *host) { m_host = host; }
     CRocketDesignHost *host() const { return m_host; }
+    // The design's document, whose file's bounds an editor that brings parts in holds (DesignBounds);
+    // not owned, may be null.
+    void setDocument(const COrvexDoc *document) { m_document = document; }
+    const COrvexDoc *document() const { return m_document; }
     const UIDataMapList &binders() const { return m_binders; }
     // A binder made for the dialog, with the editor as parent.
     void appendBinder(UIDataMapBase *binder) { m_binders.append(binder); }
@@ -187,6 +192,7 @@ private:
     QString m_helpTopic;
     QPointer<QDialog> m_dialog;
     CRocketDesignHost *m_host = nullptr;
+    const COrvexDoc *m_document = nullptr;
     UIDataMapList m_binders; // children of the editor, in the order made
     HeldBackValues m_heldBack;
     bool m_newComponent = false;

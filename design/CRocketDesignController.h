@@ -95,8 +95,9 @@ public:
     virtual void expandInsertTarget(SelectionInfo &info);
     virtual bool movePartInList(CRocketPartList &list, CRocketPart *part, bool up);
     virtual bool movePart(SelectionInfo &info, bool up);
-    // The selected fin set becomes single fins spread evenly round the body.
-    virtual void splitFinSet();
+    // The selected fin set becomes single fins spread evenly round the body; false when it did not
+    // (a message named the design file's bound the fins would pass).
+    virtual bool splitFinSet();
 
     // The context menu of the selection: clipboard, delete and show/hide by the action mask; the
     // caller owns it.
@@ -197,6 +198,13 @@ private:
     bool sustainerAcceptsNoseCone() const;
     // Pastes the record's parts as themselves or as copies.
     bool pasteRecord(CRocketStageParts *parts, bool copies);
+    // Whether the design may take the parts, of which devices are parachutes or streamers (the
+    // parts of the lists' trees): when it would then pass a bound of the design file, a message
+    // names the bound and nothing may be added.
+    bool admitsParts(int parts, int devices) const;
+    bool admitsParts(const CRocketPartList &parts) const;
+    // True for no problem; else the message names the bound the add would pass.
+    bool admitted(const QString &boundProblem) const;
     // An add slot: a copy of the selection at the tree's current node, with the insert mode.
     void addPartFromSelection(int type, int code, int insertMode);
     void connectButtons();

@@ -13,6 +13,7 @@
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "model/CRocketPartClasses.h"
+#include "model/DesignBounds.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -189,7 +190,8 @@ void CRocketDesignController::addExternalPod()
         if (answer != QzanPromptService::Yes)
             return;
         CRocketPart *firstFin = SelInfo.part;
-        splitFinSet();
+        if (!splitFinSet())
+            return;
         if (CRocketPartTree *tree = partTree())
             tree->selectNode(0, firstFin);
     }
@@ -224,6 +226,9 @@ bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &in
                                     "editor."));
         return false;
     }
+    const bool device = type == PartType::Parachute || type == PartType::Streamer;
+    if (!admitsParts(1, device ? 1 : 0))
+        return false;
     CRocketPart *part = createPart(type, code, info);
     if (!part || !createEditor(part, info)) {
         delete part;
@@ -244,6 +249,26 @@ bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &in
     if (m_host)
         m_host->forceRefresh(0x41);
     return true;
+}
+
+bool CRocketDesignController::admitsParts(int parts, int devices) const
+{
+    return admitted(m_document ? DesignBounds::partsProblem(*m_document, parts, devices) : QString());
+}
+
+bool CRocketDesignController::admitsParts(const CRocketPartList &parts) const
+{
+    return admitted(m_document ? DesignBounds::partsProblem(*m_document, parts) : QString());
+}
+
+bool CRocketDesignController::admitted(const QString &boundProblem) const
+{
+    if (boundProblem.isEmpty())
+        return true;
+    QzanPromptService::current()->message(
+        m_host ? m_host->mainWindow() : m_mainWindow, QzanPromptService::Warning, translated("Orvex"),
+        translated("Nothing is added: the design would then hold %1.").arg(boundProblem));
+    return false;
 }
 
 CRocketPart *CRocketDesignController::createPart(int type, int code, SelectionInfo &info)

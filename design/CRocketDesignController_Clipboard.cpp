@@ -47,8 +47,11 @@ bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
     SelInfo.insertMode = InsertMode::Paste;
     SelInfo.insertCopies = copies;
     SelInfo.fromLocalInstance = parts->fromLocalInstance();
-    // Every part is checked before any is moved or placed.
+    // Every part is checked before any is moved or placed; copies and parts of another design are
+    // new to this one.
     if (!canInsertParts(SelInfo, parts->parts()))
+        return false;
+    if ((copies || !parts->fromLocalInstance()) && !admitsParts(parts->parts()))
         return false;
     if (!parts->fromLocalInstance()) {
         design->updatePartList(parts->parts(), UpdateStep::AssignOwner);

@@ -132,6 +132,7 @@ bool CRocketDesignController::createEditor(CRocketPart *part, SelectionInfo &)
     delete m_editor;
     m_editor = made;
     m_editor->setHost(m_host);
+    m_editor->setDocument(m_document);
     m_partBeforeEditor = SelInfo.part;
     return true;
 }

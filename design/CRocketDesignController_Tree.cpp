@@ -331,20 +331,32 @@ void CRocketDesignController::clusterWizard()
     if (!design || !tube)
         return;
     CClusterWizardController wizard(m_host ? m_host->mainWindow() : m_mainWindow);
-    if (wizard.run(tube) != 1 || !wizard.server().applyCluster(*design))
+    if (wizard.run(tube) != 1)
+        return;
+    // The cluster's other tubes are copies of the tube, with what it holds.
+    CRocketPartList copies;
+    for (int i = 1; i < wizard.server().count(); ++i)
+        copies << tube;
+    if (!admitsParts(copies) || !wizard.server().applyCluster(*design))
         return;
     if (m_host)
         m_host->forceRefresh(-1);
 }
 
-void CRocketDesignController::splitFinSet()
+bool CRocketDesignController::splitFinSet()
 {
     CRocket *design = rocket();
     auto *fins = dynamic_cast<CFinSet *>(SelInfo.part);
     CRocketPart *parent = design && fins ? design->parentOf(fins, false) : nullptr;
     if (!parent || !isFinSet(fins))
-        return;
+        return false;
     const int count = fins->finCount();
+    // Every fin but the first becomes a copy of the fin set, with what it holds.
+    CRocketPartList copies;
+    for (int k = 2; k <= count; ++k)
+        copies << fins;
+    if (!admitsParts(copies))
+        return false;
     const QString base = fins->name();
     const double angle = fins->radialAngle(AngleUnit::Radian);
     const double step = kTwoPi / count;
@@ -362,4 +374,5 @@ void CRocketDesignController::splitFinSet()
     }
     if (m_host)
         m_host->forceRefresh(-1);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "model/CRocket.h"
+#include "model/DesignBounds.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -158,8 +159,14 @@ void CSubAssemblyController::loadFileFromDisk()
     rememberFolder(kOpenPathKey, path);
     const QString previousName = m_subAssembly->diskFileName();
     m_subAssembly->setDiskFileName(path);
+    // The file's parts replace the sub-assembly's within the design file's bounds.
+    const auto bounds = [this](const CRocketPartList &parts) {
+        const QString problem =
+            document() ? DesignBounds::partsProblem(*document(), parts, m_subAssembly->attachedParts()) : QString();
+        return problem.isEmpty() ? problem : translated("With its parts the design would hold %1.").arg(problem);
+    };
     QString errorText;
-    if (!m_subAssembly->loadFromFile(errorText)) {
+    if (!m_subAssembly->loadFromFile(errorText, bounds)) {
         m_subAssembly->setDiskFileName(previousName);
         failed("Failed to read sub assembly.", errorText);
         return;

@@ -91,6 +91,12 @@ bool CExport3DBase::writeFile(RktRender3D *view)
         setErrorText(tr("There is no 3-D view to export to %1.").arg(file));
         return false;
     }
+    // A model of some of the parts is none of the design: past the view's bound no model is written
+    // (a picture shows what the view shows, the bound named).
+    if (m_mode != Image && !view->partsLeftOutText().isEmpty()) {
+        setErrorText(tr("The 3-D model %1 is not written: %2").arg(file, view->partsLeftOutText()));
+        return false;
+    }
     window->Render();
     const bool written = m_mode == Image ? writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions))
                                          : writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));

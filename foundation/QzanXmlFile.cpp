@@ -87,6 +87,12 @@ int32_t QzanXmlFile::writeRaw(const QString &text)
     return outputFailed() ? -1 : 0;
 }
 
+qint64 QzanXmlFile::writtenBytes()
+{
+    flush();
+    return m_file ? m_file->pos() : 0;
+}
+
 void QzanXmlFile::discardWrite()
 {
     if (auto *saveFile = qobject_cast<QzanCommitFile *>(m_file.get()))

@@ -36,6 +36,8 @@ public:
 
     // Returns 0, or a negative value once the output has failed.
     int32_t writeRaw(const QString &text) override;
+    // The bytes written since the open, the text held back by the stream included.
+    qint64 writtenBytes();
 
     // The writing procedure of a file class: UTF-8 with an XML declaration, then the model.
     // Returns the model's code, or 1006 when the file cannot be written; the error text says why.

@@ -52,8 +52,8 @@ public:
 
 // The reader of a list of owned objects: every child element named Object::kXmlName becomes a new
 // Object appended to the list and read by ObjectState; any other child stops the reading, as does
-// an object beyond MaxObjects of its name in one file.
-template <class Object, class ObjectState>
+// an object beyond Bound of its name in one file.
+template <class Object, class ObjectState, int Bound = QzanXml_List_ParseState::MaxObjects>
 class QzanXml_ObjectList_ParseState : public QzanXml_List_ParseState
 {
 public:
@@ -65,7 +65,7 @@ public:
 
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override
     {
-        if (name != QLatin1String(Object::kXmlName) || !manager()->admitObject(name, MaxObjects))
+        if (name != QLatin1String(Object::kXmlName) || !manager()->admitObject(name, Bound))
             return nullptr;
         auto *object = new Object;
         m_list->append(object);

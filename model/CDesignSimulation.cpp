@@ -1,6 +1,7 @@
 #include "model/CDesignSimulation.h"
 
 #include "model/CSimulationXml.h"
+#include "model/DesignBounds.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ CDesignSimulation::Factory &factory()
 } // namespace
 
 CDesignSimulation::~CDesignSimulation() = default;
+
+void CDesignSimulation::countBoundedElements(DesignBounds::Counts &) const {}
 
 std::unique_ptr<CDesignSimulation> CDesignSimulation::create()
 {

@@ -10,6 +10,9 @@ class QzanXmlFile;
 class QzanXmlStream;
 class QzanXml_ParseManager_Base;
 class QzanXml_ParseState_Base;
+namespace DesignBounds {
+struct Counts;
+}
 
 // A simulation of a design, as the design document keeps it: the document owns its simulations,
 // writes each as its "SimulationResults" element, copies and compares them, and reads them
@@ -33,6 +36,9 @@ public:
     // The state that reads the element of the given name into this simulation.
     virtual std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
                                                                       QzanXml_ParseManager_Base *manager) = 0;
+    // Adds the elements its file writes of the kinds a design file bounds: its recovery events,
+    // loadouts and dropped items (none by default).
+    virtual void countBoundedElements(DesignBounds::Counts &counts) const;
 
     // A new simulation of the class the factory makes, or a kept element without a factory.
     static std::unique_ptr<CDesignSimulation> create();

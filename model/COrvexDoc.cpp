@@ -5,6 +5,9 @@
 #include "foundation/QzanXmlFile.h"
 #include "foundation/QzanXmlStream.h"
 #include "model/COrvexDoc_File.h"
+#include "model/DesignBounds.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -171,6 +174,13 @@ int32_t COrvexDoc::openFile(const QString &fileName, QString &errorText, bool *r
 
 int32_t COrvexDoc::saveFile(const QString &fileName, QString &errorText)
 {
+    // No file is written that the reader would refuse.
+    const QString tooLarge = DesignBounds::writeProblem(*this);
+    if (!tooLarge.isEmpty()) {
+        errorText = QCoreApplication::translate("COrvexDoc", "The design is not saved: it holds %1. The file stays as it was.")
+                        .arg(tooLarge);
+        return QzanResult::OutOfRange;
+    }
     m_fileVersion = SavedFileVersion;
     COrvexDoc_File file(fileName);
     const int32_t result = file.write(this);

@@ -59,7 +59,9 @@ public:
     // loadFile's; repaired, when given, tells whether a loaded value had to be brought into range.
     int32_t openFile(const QString &fileName, QString &errorText, bool *repaired = nullptr);
     // Writes the document with FileVersion 4; the named file is replaced only by a complete
-    // write. On success the rocket takes the file name; on a failure errorText says why.
+    // write. A document past a bound of the design file (DesignBounds) is not written: OutOfRange,
+    // with errorText naming the bound. On success the rocket takes the file name; on a failure
+    // errorText says why.
     int32_t saveFile(const QString &fileName, QString &errorText);
 
 private:

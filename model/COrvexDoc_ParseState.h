@@ -2,6 +2,7 @@
 
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "model/COrvexDoc.h"
+#include "model/DesignBounds.h"
 
 // Reads the "OrvexDocument" element: FileVersion, the rocket inside "DesignInformation" and the
 // simulations inside "SimulationResultsList"; other child elements are skipped.
@@ -33,9 +34,10 @@ private:
 class COrvexDoc_Simulations_ParseState : public QzanXml_List_ParseState
 {
 public:
-    // A design holding more simulations is refused: each takes some 14 kB before it reads a value,
-    // so the bound keeps what one file can allocate this way under 100 MB.
-    static constexpr int MaxSimulations = 5000;
+    // A design holding more simulations is refused: each takes some 14 kB before it reads a value.
+    // The bound (the design file's, DesignBounds) is where the events of nine recovery devices in
+    // the design and every simulation stay within the bound of events.
+    static constexpr int MaxSimulations = DesignBounds::MostSimulations;
 
     COrvexDoc_Simulations_ParseState(const QString &elementName, CSimulationList *simulations,
                                      QzanXml_ParseManager_Base *manager);

@@ -833,6 +833,70 @@ CRocket::ParentIndexScope::~ParentIndexScope()
         m_rocket.m_parentIndex.clear();
 }
 
+CRocket::StationPass::StationPass(CRocket &rocket, bool computeAlways) : m_rocket(rocket), m_parents(rocket)
+{
+    if (m_rocket.m_stationPasses++ > 0 && !computeAlways)
+        return;
+    m_rocket.computeStations();
+    m_rocket.m_tubePlacesFound = false;
+}
+
+CRocket::StationPass::~StationPass()
+{
+    if (--m_rocket.m_stationPasses == 0)
+        m_rocket.m_tubePlacesFound = false;
+}
+
+void CRocket::keepStationsFresh(const CRocketPart &holder)
+{
+    if (!stationsFresh())
+        return;
+    const CRocketPart *parent = holder.partType() == PartType::SubAssembly ? parentOf(&holder, true) : &holder;
+    if (!parent) {
+        computeStations();
+        m_tubePlacesFound = false;
+        return;
+    }
+    double unused = 0;
+    computeListStations(holder.attachedParts(), parent, unused);
+    if (!m_tubePlacesFound)
+        return;
+    parttree::forEach(holder.attachedParts(), [this](const CRocketPart *part) {
+        const auto found = m_tubePlaceIndex.constFind(part);
+        if (found != m_tubePlaceIndex.constEnd())
+            m_tubePlaces[size_t(found.value())] = tubePlaceOf(part);
+    });
+}
+
+CRocket::TubePlace CRocket::tubePlaceOf(const CRocketPart *tube) const
+{
+    TubePlace place{tube, 0, 0, 0, 0};
+    partExtent(tube, place.front, place.back, LengthUnit::Millimeter);
+    radialOffsetOf(tube, place.x, place.y, LengthUnit::Millimeter);
+    return place;
+}
+
+const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
+{
+    if (m_tubePlacesFound)
+        return m_tubePlaces;
+    m_tubePlaces.clear();
+    m_tubePlaceIndex.clear();
+    const ParentIndexScope parents(*this);
+    for (int stageNumber = 1; stageNumber <= 3; ++stageNumber) {
+        if (stageNumber > 1 && m_stageCount < stageNumber)
+            break;
+        parttree::forEach(stagePartsByNumber(stageNumber), [this](const CRocketPart *part) {
+            if (part->partType() != PartType::BodyTube)
+                return;
+            m_tubePlaceIndex.insert(part, int(m_tubePlaces.size()));
+            m_tubePlaces.push_back(tubePlaceOf(part));
+        });
+    }
+    m_tubePlacesFound = stationsFresh();
+    return m_tubePlaces;
+}
+
 CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) const
 {
     while (part) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // Selection flags of CRocket::partMatches; a part matches when any requested bit matches.
 namespace PartSelection {
@@ -526,6 +527,43 @@ public:
         const CRocket &m_rocket;
     };
 
+    // While one lives, every part of the active stage lists holds its Station, computed once when
+    // the outermost pass began (or anew when asked), and parents are looked up: parts that size
+    // themselves from their neighbours read the stations instead of computing each (a ring would
+    // otherwise compute every tube's for each ring). Passes nest; the parts must keep their places
+    // and the values their stations depend on meanwhile, but for the parts that keepStationsFresh
+    // names.
+    class StationPass
+    {
+    public:
+        explicit StationPass(CRocket &rocket, bool computeAlways = false);
+        ~StationPass();
+        StationPass(const StationPass &) = delete;
+        StationPass &operator=(const StationPass &) = delete;
+
+    private:
+        CRocket &m_rocket;
+        ParentIndexScope m_parents;
+    };
+    // A station pass lives: every part's Station is as computeStation would compute it.
+    bool stationsFresh() const { return m_stationPasses > 0; }
+    // A part moved the parts it holds (an external pod laying out its contents): during a station
+    // pass their trees' stations and tube places are computed again.
+    void keepStationsFresh(const CRocketPart &holder);
+    // A body tube where the rings look for the tubes that pass through them: its front and back
+    // station and its offset in the cross-section plane, in mm.
+    struct TubePlace
+    {
+        const CRocketPart *tube;
+        double front;
+        double back;
+        double x;
+        double y;
+    };
+    // The body tubes of the upper stage's list, then of the second and third as the stage count has
+    // them, each list depth first, with their places: found once in a station pass.
+    const std::vector<TubePlace> &tubePlaces();
+
     // The density kind (DensityType) and density of a material of the application's material
     // database, its name compared ignoring case; false for an empty or unknown name.
     bool lookUpMaterial(const QString &material, int32_t &densityType, double &density) const;
@@ -702,6 +740,10 @@ public:
     // (looking into sub-assemblies); true when the part was found.
     bool addStagePositionBefore(const CRocketPartList &list, double &station, const CRocketPart *part,
                                 int unit) const;
+    // Every part of the active stage lists gets its Station as computeStation gives it, in one walk:
+    // top-level parts (those of top-level sub-assemblies too) from the lengths before them, the
+    // others from their parent's.
+    void computeStations();
     // Front (Station) and rear (front + axial length) of the part; always true.
     bool partExtent(const CRocketPart *part, double &front, double &rear, int unit) const;
     // Widens min and max to the extents of the list's trees, removed parts included; with fins
@@ -880,6 +922,16 @@ private:
     // ParentIndexScope lives.
     mutable QHash<const CRocketPart *, CRocketPart *> m_parentIndex;
     mutable int m_parentIndexScopes = 0;
+    // Station passes alive, and the tube places found in them.
+    int m_stationPasses = 0;
+    std::vector<TubePlace> m_tubePlaces;
+    QHash<const CRocketPart *, int> m_tubePlaceIndex;
+    bool m_tubePlacesFound = false;
+    // The station of every part of the list's trees, whose parts stand in parent (parts of a
+    // sub-assembly in the part holding it); without a parent, end to end from position on.
+    void computeListStations(const CRocketPartList &list, const CRocketPart *parent, double &position);
+    // The tube's place in the cross-section and along the rocket.
+    TubePlace tubePlaceOf(const CRocketPart *tube) const;
     // A part changed since the parts were last recalculated.
     bool m_partsChanged = false;
     // Depth of the updates and recalculations running; part changes meanwhile are the rocket's own.

@@ -55,6 +55,35 @@ void CRocket::computeStation(CRocketPart *part)
     part->setStation(station);
 }
 
+void CRocket::computeStations()
+{
+    double position = 0;
+    for (const CRocketPartList *list : activeStageLists())
+        computeListStations(*list, nullptr, position);
+}
+
+void CRocket::computeListStations(const CRocketPartList &list, const CRocketPart *parent, double &position)
+{
+    for (CRocketPart *part : list) {
+        const bool group = isType(part, PartType::SubAssembly);
+        if (!parent)
+            part->setStation(position);
+        else if (part->locationMode() == LocationMode::FromNoseTip)
+            part->setStation(part->xb());
+        else
+            part->setStation(parent->station(kMm) + offsetInParent(part, parent));
+        if (group) {
+            // Its parts stand where it stands: in its parent, or end to end at the top.
+            computeListStations(part->attachedParts(), parent, position);
+            continue;
+        }
+        double inside = 0;
+        computeListStations(part->attachedParts(), part, inside);
+        if (!parent && isType(part, PartType::NoseCone | PartType::BodyTube | PartType::Transition))
+            position += part->axialLength(kMm);
+    }
+}
+
 bool CRocket::addStagePositionBefore(const CRocketPartList &list, double &station, const CRocketPart *part,
                                      int unit) const
 {

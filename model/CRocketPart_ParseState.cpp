@@ -46,7 +46,7 @@ std::unique_ptr<QzanXml_ParseState_Base> CRocketPart_Parts_ParseState::createPar
                                                                                   QzanXml_ParseManager_Base *manager)
 {
     const CRocketPartClass *partClass = rocketPartClassOfElement(elementName);
-    if (!partClass || (manager && !manager->admitObject(QStringLiteral("part"), MaxParts)))
+    if (!partClass || (manager && !manager->admitObject(QLatin1String(DesignBounds::elementName(DesignBounds::Parts)), MaxParts)))
         return nullptr;
     CRocketPart *part = partClass->create(nullptr);
     parts.append(part);

@@ -2,6 +2,7 @@
 
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "model/CRocketPart.h"
+#include "model/DesignBounds.h"
 
 // Reads one part element: its values through the part's element table and its "AttachedParts"
 // list. Each component's state derives from it with the component's element and class names.
@@ -32,8 +33,9 @@ public:
     // The part factory; null for a name that is no component, which stops the reading.
     std::unique_ptr<QzanXml_ParseState_Base> createChildState(const QString &name) override;
 
-    // Parts one file may hold, in all its lists together; a file with more is refused.
-    static constexpr int MaxParts = 10000;
+    // Parts one file may hold, in all its lists together (the design file's bound, DesignBounds); a
+    // file with more is refused.
+    static constexpr int MaxParts = DesignBounds::MostParts;
 
     // The part factory for every list of parts: a new component of the element's class, without
     // a rocket, appended to the list, and its parse state; null for an unknown element name and

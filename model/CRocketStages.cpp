@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -329,12 +330,12 @@ void CRocket::updateParts(int flags)
         flags &= ~UpdateStep::AssignOwner;
     }
     // Parts that size themselves from their neighbours read stations while they recalculate.
-    if (flags & UpdateStep::Recalculate) {
-        for (const CRocketPartList *list : activeStageLists())
-            updatePartList(*list, UpdateStep::Stations);
-    }
+    std::optional<StationPass> stations;
+    if (flags & UpdateStep::Recalculate)
+        stations.emplace(*this, true);
     for (const CRocketPartList *list : activeStageLists())
         updatePartList(*list, flags);
+    stations.reset();
     --m_updating;
     if (flags & UpdateStep::Recalculate) {
         m_partsChanged = false;
@@ -379,6 +380,7 @@ bool CRocket::recalculatePartMasses(int flags)
     CRocketPartArray parts;
     for (int stageNumber = presentStages(); stageNumber >= 1; --stageNumber)
         collectStageParts(stageNumber, parts, flags, false);
+    const StationPass stations(*this);
     bool changed = false;
     for (int i = 0; i < parts.count(); ++i) {
         CRocketPart *part = parts.at(i);

@@ -3,6 +3,7 @@
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "model/CPolynomialData.h"
 #include "model/CRocket.h"
+#include "model/DesignBounds.h"
 
 // Reads the "RocketDesign" element: the rocket's values through its element table, and its twelve
 // override tables, event list, stage part lists and marker lists. Unknown child elements are
@@ -34,9 +35,9 @@ private:
 
 // Reads "SimulationEventList": each "SimulationEvent" becomes a new event of the list.
 using CRocket_SimulationEvents_ParseState =
-    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState>;
+    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState, DesignBounds::MostEvents>;
 
 // Reads a marker list ("SideViewDims", "BaseViewDims", "VertViewDims"): each "DimensionMarker"
 // becomes a new marker of the list.
 using CRocket_ViewDims_ParseState =
-    QzanXml_ObjectList_ParseState<CRocketDimensionMarker, CRocketDimensionMarker_ParseState>;
+    QzanXml_ObjectList_ParseState<CRocketDimensionMarker, CRocketDimensionMarker_ParseState, DesignBounds::MostMarkers>;

@@ -3,6 +3,7 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXmlFile.h"
 #include "foundation/QzanXmlStream.h"
+#include "model/DesignBounds.h"
 
 namespace {
 
@@ -106,6 +107,27 @@ bool CSimulationXml::isEqualSimulation(const CDesignSimulation &other) const
 {
     const auto *kept = dynamic_cast<const CSimulationXml *>(&other);
     return kept && isEqual(*kept);
+}
+
+void CSimulationXml::countBoundedElements(DesignBounds::Counts &counts) const
+{
+    // The lists of a simulation's element and the kind of their children.
+    struct BoundedList
+    {
+        const char *name;
+        DesignBounds::Kind kind;
+    };
+    static const BoundedList lists[] = {
+        {"SimulationEvents", DesignBounds::Events},     {"Stage1Engines", DesignBounds::Loadouts},
+        {"Stage2Engines", DesignBounds::Loadouts},      {"Stage3Engines", DesignBounds::Loadouts},
+        {"DropItems", DesignBounds::DroppedItems},
+    };
+    for (const Node &child : m_element.children) {
+        for (const BoundedList &list : lists) {
+            if (child.name == QLatin1String(list.name))
+                counts[list.kind] += int(child.children.size());
+        }
+    }
 }
 
 std::unique_ptr<QzanXml_ParseState_Base> CSimulationXml::createParseState(const QString &elementName,

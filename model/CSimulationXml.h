@@ -48,6 +48,8 @@ public:
     bool isEqualSimulation(const CDesignSimulation &other) const override;
     std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
                                                               QzanXml_ParseManager_Base *manager) override;
+    // The kept element's events, loadouts and dropped items, counted as the simulation's lists hold them.
+    void countBoundedElements(DesignBounds::Counts &counts) const override;
 
     Node &element() { return m_element; }
     const Node &element() const { return m_element; }

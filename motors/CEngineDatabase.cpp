@@ -7,6 +7,7 @@
 #include "foundation/TextDecoding.h"
 #include "motors/CEngineDatabase_ParseState.h"
 #include "motors/MotorFileFormats.h"
+#include "motors/MotorTextReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,9 @@ bool CEngineDatabase::save()
 
 bool CEngineDatabase::saveRasp()
 {
+    m_lastError = writeBoundProblem(0);
+    if (!m_lastError.isEmpty())
+        return false;
     for (const CEngine *engine : qAsConst(m_engines)) {
         const QString problem = raspWriteProblem(*engine);
         if (!problem.isEmpty()) {
@@ -267,6 +271,12 @@ bool CEngineDatabase::saveRasp()
             return false;
         }
     }
+    // The file as written: a file past the size readers take is dropped uncommitted.
+    m_lastError = writeBoundProblem(m_writeFile->writtenBytes());
+    if (!m_lastError.isEmpty()) {
+        m_writeFile.reset();
+        return false;
+    }
     return close();
 }
 
@@ -284,8 +294,23 @@ bool CEngineDatabase::saveXml()
         m_lastError = tr("The version text holds a character that an XML file cannot hold.");
         return false;
     }
+    m_lastError = writeBoundProblem(0);
+    if (!m_lastError.isEmpty())
+        return false;
     QzanXmlFile file(m_fileName);
-    if (file.writeDocument([this, &file] { return writeXml(file); }) != QzanResult::Ok) {
+    // The file as written: a file past the size readers take is dropped uncommitted.
+    QString tooLarge;
+    const int32_t result = file.writeDocument([this, &file, &tooLarge] {
+        const int32_t written = writeXml(file);
+        if (written == QzanResult::Ok)
+            tooLarge = writeBoundProblem(file.writtenBytes());
+        return tooLarge.isEmpty() ? written : QzanResult::OutOfRange;
+    });
+    if (!tooLarge.isEmpty()) {
+        m_lastError = tooLarge;
+        return false;
+    }
+    if (result != QzanResult::Ok) {
         m_lastError = tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file.errorString());
         return false;
     }
@@ -315,6 +340,42 @@ QString CEngineDatabase::outOfBoundsReport(const CEngineDatabase_ParseManager::O
     const QString where = value.point < 0 ? tr("The engine %1:").arg(name)
                                           : tr("The engine %1, curve point %2 (\"eng-data\" %2):").arg(name).arg(value.point + 1);
     return tr("Error reading the engine database.\n%1\n%2\nLine %3 of the file.\n").arg(where, value.problem).arg(value.line);
+}
+
+QString CEngineDatabase::boundProblem(int engines, int points, int longestCurve, qint64 bytes)
+{
+    if (engines > kMaxEnginesPerFile)
+        return tr("%1 engines, more than the %2 a motor file may hold").arg(engines).arg(kMaxEnginesPerFile);
+    if (points > kMaxPointsPerFile)
+        return tr("%1 thrust curve points, more than the %2 a motor file may hold").arg(points).arg(kMaxPointsPerFile);
+    if (longestCurve > kMaxPointsPerCurve)
+        return tr("a thrust curve of %1 points, more than the %2 a curve may hold")
+            .arg(longestCurve)
+            .arg(kMaxPointsPerCurve);
+    if (bytes > kMaxMotorFileBytes)
+        return tr("more than the %1 MB a motor file may hold").arg(kMaxMotorFileBytes / (1024 * 1024));
+    return QString();
+}
+
+void CEngineDatabase::countPoints(int &points, int &longestCurve) const
+{
+    points = 0;
+    longestCurve = 0;
+    for (const CEngine *engine : m_engines) {
+        points += engine->points().size();
+        longestCurve = std::max(longestCurve, int(engine->points().size()));
+    }
+}
+
+QString CEngineDatabase::writeBoundProblem(qint64 bytes) const
+{
+    int points = 0;
+    int longestCurve = 0;
+    countPoints(points, longestCurve);
+    const QString problem = boundProblem(m_engines.size(), points, longestCurve, bytes);
+    return problem.isEmpty()
+        ? problem
+        : tr("The engine file %1 is not written: it would hold %2. The file stays as it was.").arg(m_fileName, problem);
 }
 
 QString CEngineDatabase::tooManyEngines()

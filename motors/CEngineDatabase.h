@@ -39,6 +39,12 @@ public:
     static QString tooManyEngines();
     static QString tooManyPoints();
     static QString tooManyCurvePoints();
+    // The bound that a file of the motors, curve points of all of them and points of its longest
+    // curve, or of the bytes, passes, as "10001 engines, more than the 10000 a motor file may hold";
+    // empty when it passes none. Writers and adders hold the bounds the readers hold.
+    static QString boundProblem(int engines, int points, int longestCurve, qint64 bytes = 0);
+    // The motors and points of the collection, and of its longest curve.
+    void countPoints(int &points, int &longestCurve) const;
 
     CEngineDatabase();
     // An empty collection of the file name.
@@ -63,7 +69,9 @@ public:
     // masses, and their empty mass, whatever the file states.
     virtual bool load(bool append);
     // Writes the motors to fileName as XML or RASP. A motor the format cannot hold so that it reads
-    // back is refused and nothing is written; the previous file stays until the new one is complete.
+    // back is refused and nothing is written, as is a file past the bounds every reader holds (its
+    // motors, points, longest curve, and bytes as written: boundProblem); the previous file stays
+    // until the new one is complete.
     virtual bool save();
 
     int32_t writeChildren(QzanXmlFile &file) const override;
@@ -215,6 +223,9 @@ private:
     bool loadXml(QList<CEngine *> &read);
     bool saveRasp();
     bool saveXml();
+    // Why the collection, written as a file of the bytes, may not be written: the bound it passes,
+    // in the message; empty when it passes none.
+    QString writeBoundProblem(qint64 bytes) const;
     bool atEndOfFile() const;
     // The first number of a motor out of its bounds, named with its motor, point and line; empty when
     // none is.

@@ -66,6 +66,12 @@ const char *const kChangedFileAnswers[] = {QT_TRANSLATE_NOOP("COXDatabase", "Rel
                                            QT_TRANSLATE_NOOP("COXDatabase", "Overwrite"),
                                            QT_TRANSLATE_NOOP("COXDatabase", "Cancel")};
 const char kBackupFailure[] = QT_TRANSLATE_NOOP("COXDatabase", "Database backup failure on: %1\n%2");
+const char kTooLargeToWrite[] = QT_TRANSLATE_NOOP(
+    "COXDatabase", "The record is not saved: with it, the database file:\n\"%1\"\nwould be too large: %2.\nThe file "
+                   "stays as it is.");
+const char kTooManyBytes[] = QT_TRANSLATE_NOOP("COXDatabase", "it is larger than %1 MB, the most a catalogue may be");
+const char kTooManyRecords[] =
+    QT_TRANSLATE_NOOP("COXDatabase", "it holds %1 records, more than the %2 a catalogue may hold");
 const char kUnknownMassUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database mass units (%1).");
 const char kUnknownDensityUnits[] = QT_TRANSLATE_NOOP("COXDatabase", "Unknown database density units (%1).");
 const char kUnknownLinearDensityUnits[] =
@@ -854,14 +860,24 @@ bool COXDatabase::WriteRecord(int n, bool replace)
         return reportUpdateFailure(tr(kInvalidRecordIndex).arg(n));
     joinFields();
     const QByteArray record = encodedText(m_line);
+    // The file as written, its records and bytes, stays within a catalogue's bounds.
+    const int records = m_recordCount - (replace && n < m_recordCount ? 1 : 0);
+    QString tooLarge = sizeProblem(0, records);
     QString backupName;
     QString tempName;
     QString error;
     const auto write = [&](QFile &temp, QString &reason) {
-        return copyRecords(temp, 0, n, reason) && writeAll(temp, record, reason)
-            && copyRecords(temp, replace ? n + 1 : n, m_recordCount, reason);
+        if (!(copyRecords(temp, 0, n, reason) && writeAll(temp, record, reason)
+              && copyRecords(temp, replace ? n + 1 : n, m_recordCount, reason)))
+            return false;
+        tooLarge = sizeProblem(temp.pos(), records);
+        return tooLarge.isEmpty();
     };
-    if (!writeTempFile(backupName, tempName, write, error)) {
+    if (!tooLarge.isEmpty() || !writeTempFile(backupName, tempName, write, error)) {
+        if (!tooLarge.isEmpty()) {
+            showMessage(tr(kTooLargeToWrite).arg(m_fileName, tooLarge));
+            return false;
+        }
         if (error.isEmpty())
             return false;
         close();
@@ -870,6 +886,15 @@ bool COXDatabase::WriteRecord(int n, bool replace)
     if (!replaceWithTemp(backupName, tempName))
         return false;
     return open(true);
+}
+
+QString COXDatabase::sizeProblem(qint64 bytes, int records)
+{
+    if (bytes > MostBytes)
+        return tr(kTooManyBytes).arg(MostBytes / (1024 * 1024));
+    if (records > MostRecords)
+        return tr(kTooManyRecords).arg(records).arg(MostRecords);
+    return QString();
 }
 
 bool COXDatabase::backUp()

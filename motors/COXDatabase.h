@@ -35,6 +35,14 @@ public:
     COXDatabase(const COXDatabase &) = delete;
     COXDatabase &operator=(const COXDatabase &) = delete;
 
+    // The bounds of a catalogue (a parts, material, graph or presets file), for what the program
+    // writes as for what it reads: the grid shows no larger one, and no writer makes one.
+    static constexpr int MostRecords = 10000;
+    static constexpr qint64 MostBytes = 4 * 1024 * 1024;
+    // What a file of the bytes and records (the header not counted) passes of those bounds; empty
+    // when nothing.
+    static QString sizeProblem(qint64 bytes, int records);
+
     virtual void setParentWidget(QObject *parent);
     // Information box titled "Orvex".
     virtual void showMessage(const QString &text);
@@ -161,7 +169,8 @@ public:
     virtual bool setLengthUnits(int field, int unit);
 
     // Rewrites the file with the write fields as record n, replacing the old record n or inserting
-    // before it; n equal to the record count adds the record at the end.
+    // before it; n equal to the record count adds the record at the end. A file that would pass a
+    // catalogue's bounds (sizeProblem) is not written: the message names the bound.
     virtual bool WriteRecord(int n, bool replace);
     // Adds the write fields at the end of the file; the file stays open for appending until close.
     virtual bool appendRecord();

@@ -7,6 +7,7 @@
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "model/CSimulationEvent.h"
+#include "model/DesignBounds.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
@@ -199,6 +200,15 @@ QList<CSimulation *> C6DOFPrepController::firstPass(bool recommendedValues, int 
         if (recommendedValues)
             applyRecommendedConditions(candidate->definition(), guideLength);
         candidate->definition().setStageDelay(design, kSustainerLoadouts, kPlugged);
+        // The candidates stop where the design file's bounds would be passed.
+        const QString problem = DesignBounds::simulationsProblem(*m_host->document(), {candidate});
+        if (!problem.isEmpty()) {
+            delete candidate;
+            QzanPromptService::current()->message(
+                recommendDialog, QzanPromptService::Warning, tr("Orvex"),
+                tr("No more motors are tried: with another simulation the design would hold %1.").arg(problem));
+            break;
+        }
         candidates.append(candidate);
         m_host->document()->addSimulation(candidate);
     }

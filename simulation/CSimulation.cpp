@@ -7,6 +7,7 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanTextLists.h"
 #include "model/CRocket.h"
+#include "model/DesignBounds.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CFlightEngine.h"
 #include "simulation/CSimulation_ParseState.h"
@@ -798,6 +799,14 @@ std::unique_ptr<QzanXml_ParseState_Base> CSimulation::createParseState(const QSt
                                                                        QzanXml_ParseManager_Base *manager)
 {
     return std::make_unique<CSimulation_ParseState>(elementName, this, manager);
+}
+
+void CSimulation::countBoundedElements(DesignBounds::Counts &counts) const
+{
+    counts[DesignBounds::Events] += simulationEvents().size();
+    for (int stageIndex = 0; stageIndex < 3; ++stageIndex)
+        counts[DesignBounds::Loadouts] += m_definition.engineSetsOfStage(stageIndex).size();
+    counts[DesignBounds::DroppedItems] += m_dropItems.size();
 }
 
 void CSimulation::computeRecommendedDelay(double optimalDelayS)

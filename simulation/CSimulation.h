@@ -88,6 +88,7 @@ public:
     bool isEqualSimulation(const CDesignSimulation &other) const override;
     std::unique_ptr<QzanXml_ParseState_Base> createParseState(const QString &elementName,
                                                               QzanXml_ParseManager_Base *manager) override;
+    void countBoundedElements(DesignBounds::Counts &counts) const override;
 
     // RecommendedDelay from the optimal delay x: always one of the delays of the sustainer's first
     // motor, the longest not above x, else the shortest; CEngineSet::Plugged for a plugged one.

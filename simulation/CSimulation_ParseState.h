@@ -2,6 +2,7 @@
 
 #include "foundation/QzanXml_ElementTable_ParseState.h"
 #include "model/CSimulationEvent.h"
+#include "model/DesignBounds.h"
 #include "motors/CEngineSet.h"
 #include "simulation/CSimulationDroppedItem.h"
 
@@ -34,8 +35,11 @@ private:
     CSimulationEvent *m_event;
 };
 
+// The lists count their elements against the design file's bounds.
 using CSimulation_SimulationEvents_ParseState =
-    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState>;
-using CSimulation_StageEngines_ParseState = QzanXml_ObjectList_ParseState<CEngineSet, CEngineSet_ParseState>;
+    QzanXml_ObjectList_ParseState<CSimulationEvent, CSimulationEvent_ParseState, DesignBounds::MostEvents>;
+using CSimulation_StageEngines_ParseState =
+    QzanXml_ObjectList_ParseState<CEngineSet, CEngineSet_ParseState, DesignBounds::MostLoadouts>;
 using CSimulation_DroppedItems_ParseState =
-    QzanXml_ObjectList_ParseState<CSimulationDroppedItem, CSimulationDroppedItem_ParseState>;
+    QzanXml_ObjectList_ParseState<CSimulationDroppedItem, CSimulationDroppedItem_ParseState,
+                                  DesignBounds::MostDroppedItems>;

@@ -224,6 +224,9 @@ private:
                             const QString &unit = QString());
     // The motor's own numbers out of their bounds go back to those of before, with one message.
     void refuseOwnNumbersOutOfBounds(const CEngine &before);
+    // Whether the open file may take the motors and curve points (the longest curve then of the
+    // given points): when it would pass a bound every motor file reader holds, a message names it.
+    bool admitsMotors(int engines, int points, int longestCurve);
     // A cursor move or a moved point on the mass (or CG) graph.
     void curveGraphEvent(int code, bool cg);
     // A number of a thrust data column (time, thrust, mass, CG) shown in the column's unit, in its

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 // The property panes of the working motor: binders, the manufacturer list, adding and deleting
 // motors.
 
@@ -271,11 +273,30 @@ void TarvelController::engineCodeChanged(const QString &text)
         item->setText(text);
 }
 
+bool TarvelController::admitsMotors(int engines, int points, int longestCurve)
+{
+    int held = 0;
+    int longest = 0;
+    if (m_database)
+        m_database->countPoints(held, longest);
+    const QString problem = CEngineDatabase::boundProblem((m_database ? m_database->engineCount() : 0) + engines,
+                                                          held + points, std::max(longest, longestCurve));
+    if (problem.isEmpty())
+        return true;
+    QzanPromptService::current()->message(m_mainWindow, QzanPromptService::Warning, tr("Tarvel"),
+                                          tr("Nothing is added: the engine file would then hold %1.").arg(problem));
+    return false;
+}
+
 void TarvelController::HandleAddNewEngine()
 {
     if (m_engineSelected) {
         storeEngineEdits();
         m_engineSelected = false;
+    }
+    if (!admitsMotors(1, 0, 0)) {
+        updateControlStates();
+        return;
     }
     m_tableBusy = true;
     if (!m_database)

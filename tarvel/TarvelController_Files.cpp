@@ -176,6 +176,11 @@ bool TarvelController::appendFile(const QString &path)
     }
     if (appended.engineCount() == 0)
         return false;
+    int points = 0;
+    int longestCurve = 0;
+    appended.countPoints(points, longestCurve);
+    if (!admitsMotors(appended.engineCount(), points, longestCurve))
+        return false;
     QTableWidget *table = m_mainWindow ? m_mainWindow->m_EngineTable : nullptr;
     m_tableBusy = true;
     for (const CEngine *engine : appended.engines()) {

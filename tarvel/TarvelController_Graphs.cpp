@@ -258,6 +258,10 @@ bool TarvelController::addThrustPoint(double timeS, double thrustN)
     if (refusedOutOfBounds(MotorBounds::Quantity::PointTime, timeS)
         || refusedOutOfBounds(MotorBounds::Quantity::PointThrust, thrustN))
         return false;
+    // A point, or the three of a first simple curve.
+    const int added = engine.points().isEmpty() ? 3 : 1;
+    if (!admitsMotors(0, added, engine.points().size() + added))
+        return false;
     if (!engine.points().isEmpty()) {
         if (timeS <= 0) {
             QzanPromptService::current()->message(

@@ -8,6 +8,10 @@
 #include "view3d/RktFinActors.h"
 #include "view3d/RktRecoveryActors.h"
 
+#include <QCoreApplication>
+
+#include <optional>
+
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkDataSetMapper.h>
@@ -16,6 +20,8 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 #include <vtkTriangleFilter.h>
 #include <vtkVectorText.h>
 
@@ -57,6 +63,8 @@ const ActorClass kActorClasses[] = {
 } // namespace
 
 const char *const RktConsRender::NoRocketText = "There is no rocket defined.";
+const char *const RktConsRender::PartsLeftOutText = QT_TRANSLATE_NOOP(
+    "RktConsRender", "The 3-D view shows %1 of the %2 parts of the design: it draws at most %3.");
 
 struct RktConsRender::Scene
 {
@@ -81,8 +89,13 @@ RktConsRender::~RktConsRender()
 void RktConsRender::regenerateScene(bool attach)
 {
     clearScene();
+    // The actors place their parts through their parents: looked up, not searched for each.
+    std::optional<CRocket::ParentIndexScope> parents;
+    if (m_rocket)
+        parents.emplace(*m_rocket);
     buildStages();
     assembleStages(attach);
+    parents.reset();
     sceneRegenerated(m_hookArgument);
 }
 
@@ -99,6 +112,8 @@ RktPartActor *RktConsRender::actorForPart(const CRocketPart *part) const
 
 void RktConsRender::buildStages()
 {
+    m_shownParts = 0;
+    m_drawnParts = 0;
     if (!m_rocket)
         return;
     buildStage(m_rocket->stage3Parts(), 1, true);
@@ -119,6 +134,21 @@ void RktConsRender::assembleStages(bool attach)
         if (attach && m_scene->renderer)
             m_scene->renderer->AddViewProp(m_scene->assemblies[stage]);
     }
+    if (attach)
+        showPartsLeftOut();
+}
+
+void RktConsRender::showPartsLeftOut()
+{
+    const QString text = partsLeftOutText();
+    if (!m_scene->renderer || text.isEmpty())
+        return;
+    auto note = vtkSmartPointer<vtkTextActor>::New();
+    note->SetInput(text.toUtf8().constData());
+    note->SetDisplayPosition(10, 10);
+    note->GetTextProperty()->SetFontSize(16);
+    note->GetTextProperty()->SetColor(1, 0, 0);
+    m_scene->renderer->AddViewProp(note);
 }
 
 std::unique_ptr<RktPartActor> RktConsRender::createPartActor(CRocketPart *part)
@@ -178,9 +208,22 @@ void RktConsRender::buildStage(const CRocketPartList &parts, int stage, bool top
     for (CRocketPart *part : parts) {
         if (part->removed())
             continue;
-        addPartActor(part, stage);
+        if (++m_shownParts <= MostDrawnParts) {
+            ++m_drawnParts;
+            addPartActor(part, stage);
+        }
         buildStage(part->attachedParts(), stage, false);
     }
+}
+
+QString RktConsRender::partsLeftOutText() const
+{
+    if (m_drawnParts >= m_shownParts)
+        return QString();
+    return QCoreApplication::translate("RktConsRender", PartsLeftOutText)
+        .arg(m_drawnParts)
+        .arg(m_shownParts)
+        .arg(MostDrawnParts);
 }
 
 void RktConsRender::addPartActor(CRocketPart *part, int stage)

@@ -27,6 +27,11 @@ class RktConsRender
 public:
     static constexpr int MaxViewStages = 3;
     static const char *const NoRocketText; // "There is no rocket defined."
+    // The parts a scene draws at most, so that its memory and build time stay bounded whatever the
+    // design's size: the parts after them (in build order: the upper stage first, each part before
+    // its attached parts) are left out, and the scene says so (PartsLeftOutText).
+    static constexpr int MostDrawnParts = 2000;
+    static const char *const PartsLeftOutText; // "The 3-D view shows %1 of the %2 parts of the design: ..."
 
     // The display options start as a copy of the application's 3-D options.
     RktConsRender();
@@ -66,12 +71,21 @@ public:
     const CRender3DOptions &buildOptions() const { return m_displayOptions; }
 
     // Adds the actors of the list's parts and their attached parts to the stage, depth first;
-    // removed parts are left out with their subtrees. An empty upper stage shows the no-rocket text.
+    // removed parts are left out with their subtrees, parts past MostDrawnParts get no actor. An
+    // empty upper stage shows the no-rocket text.
     void buildStage(const CRocketPartList &parts, int stage, bool topLevel);
     // The part's actor, and after a loaded motor mount its motor's actor.
     void addPartActor(CRocketPart *part, int stage);
     // The red "There is no rocket defined." in the renderer.
     void showNoRocketText();
+    // The red text of partsLeftOutText in the renderer's corner, when parts were left out.
+    void showPartsLeftOut();
+    // The parts of the shown stages the last build met (removed ones left out), and those of them it
+    // made actors for (at most MostDrawnParts).
+    int shownPartCount() const { return m_shownParts; }
+    int drawnPartCount() const { return m_drawnParts; }
+    // The text naming the bound when parts were left out; empty when every part is drawn.
+    QString partsLeftOutText() const;
 
     // The actors of a view stage (1 to 3) in build order, and its assembly (null before the first
     // assembly); readers such as the model exports walk them.
@@ -87,4 +101,6 @@ private:
     bool m_editorMode = false;
     CRender3DOptions m_displayOptions;
     QString m_sceneName;
+    int m_shownParts = 0;
+    int m_drawnParts = 0;
 };

@@ -639,6 +639,68 @@ private slots:
         QCOMPARE(prompts.texts("message"), QStringList());
     }
 
+    // A merge writes no catalogue past a bound, records or bytes, that the grid would then refuse: the
+    // user's file as it would be written is checked, records updated with longer texts included. A
+    // delivered file that would pass a bound is refused and named, and the user's file stays as it
+    // was (with its start-up merge, the delivered file too); one that reaches the bound is merged.
+    void aMergeWritesNoCatalogueBeyondItsBytes_data()
+    {
+        QTest::addColumn<QString>("delivered"); // "update": the first tube 24 long; "add": a tube more
+        QTest::addColumn<int>("description");   // letters of the delivered tube's description
+        QTest::addColumn<int>("written");       // bytes of the user's file written; 0: refused
+        QTest::addColumn<QString>("reason");
+        const int bound = 4 * 1024 * 1024;
+        // A user's file of 4,194,075 bytes, its first tube of the description "Tube".
+        const int size = 4194075;
+        const QString tooLarge = "merged, your file would be too large: it is larger than 4 MB, the most a catalogue "
+                                 "may be";
+        QTest::newRow("an update to 4 MB") << "update" << 4 + bound - size << bound << QString();
+        QTest::newRow("an update past 4 MB by a byte") << "update" << 5 + bound - size << 0 << tooLarge;
+        QTest::newRow("an update of 5,000 letters") << "update" << 5000 << 0 << tooLarge;
+        QTest::newRow("a record added past 4 MB") << "add" << 300 << 0 << tooLarge;
+    }
+    void aMergeWritesNoCatalogueBeyondItsBytes()
+    {
+        QFETCH(QString, delivered);
+        QFETCH(int, description);
+        QFETCH(int, written);
+        QFETCH(QString, reason);
+        MergeFixture f;
+        // 1,000 tubes, the unshown fifth-last field padded to make 4,194,075 bytes.
+        QByteArray user = kTubeHeader;
+        for (int n = 0; n < 1000; ++n)
+            user += "Acme Rocketry,AR-" + QByteArray::number(n) + ",Tube,in,1,1.1,18,Paper,0,g,0\n";
+        const QByteArray first = "Acme Rocketry,AR-0,Tube,in,1,1.1,18,Paper,0";
+        const QByteArray padding(4194075 - user.size(), '0');
+        user.replace(first, first + padding);
+        QCOMPARE(user.size(), 4194075);
+        const QByteArray text(description, 'd');
+        const QByteArray tube = delivered == "update"
+            ? "Acme Rocketry,AR-0," + text + ",in,1,1.1,24,Paper,,g,0\n"
+            : "Zenith Parts,ZP-1," + text + ",in,1,1.1,18,Paper,0,g,0\n";
+        f.write("BTDATA.CSV", user);
+        f.deliver("BTDATA.CSV", kTubeHeader + tube);
+        ScriptedPrompts prompts;
+        MergeQuestionAnswerer answers({"yes"});
+        COXDbMerger merger;
+        QVERIFY(merger.mergeImportFiles(true));
+        const QString report = merger.mergeResultsHtml();
+        QCOMPARE(prompts.texts("message"), QStringList());
+        if (reason.isEmpty()) {
+            QCOMPARE(f.read("BTDATA.CSV").size(), written);
+            QCOMPARE(records(f.read("BTDATA.CSV")).first(),
+                     "Acme Rocketry,AR-0," + text + ",in,1,1.1,24,Paper,0" + padding + ",g,0");
+            QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube", "No records added, 1 record(s) changed.")),
+                     qPrintable(report));
+            return;
+        }
+        QCOMPARE(f.read("BTDATA.CSV"), user);
+        QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
+        QCOMPARE(f.delivered("BTDATA.CSV"), kTubeHeader + tube);
+        QVERIFY2(report.contains(reportLine("BTDATA.CSV", "Body tube", "Refused: " + reason)), qPrintable(report));
+        QCOMPARE(merger.changedCounts().at(1) + merger.addedCounts().at(1), 0);
+    }
+
     // A merge makes no catalogue of more than 10,000 records: a delivered file that would is refused.
     void aMergeMakesNoCatalogueBeyondItsBound_data()
     {

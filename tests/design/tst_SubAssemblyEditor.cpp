@@ -157,6 +157,56 @@ private slots:
         }
     }
 
+    // A file whose parts would take the design past the design file's bound of parts is not loaded:
+    // the group keeps its parts and name, and the message names the bound. One that reaches the bound
+    // is loaded (its parts replace the group's two).
+    void aLoadPastThePartBoundKeepsTheGroup_data()
+    {
+        QTest::addColumn<int>("fileParts");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("to the bound") << 4 << true;
+        QTest::newRow("past the bound") << 5 << false;
+    }
+    void aLoadPastThePartBoundKeepsTheGroup()
+    {
+        QFETCH(int, fileParts);
+        QFETCH(bool, loaded);
+        EditorFixture f;
+        const QString file = f.folder.path() + "/large.oxa";
+        CRocket &rocket = f.document.rocket();
+        CSubAssembly *group = addGroup(f, f.airframe->attachedParts());
+        group->setDiskFileName(QStringLiteral("kept.oxa"));
+        CSubAssembly other;
+        for (int n = 0; n < fileParts; ++n)
+            addPart(rocket, other.attachedParts(), PartType::MassObject, "Weight");
+        other.setDiskFileName(file);
+        QString errorText;
+        QVERIFY(other.saveToFile(errorText));
+        // The design holds two parts fewer than the bound beside the file's parts.
+        int parts = 0;
+        for (int stage = 1; stage <= 3; ++stage)
+            rocket.countParts(rocket.stagePartsByNumber(stage), parts, -1);
+        while (parts < 10000 - 2) {
+            addPart(rocket, rocket.stage3Parts(), PartType::MassObject, "Filler");
+            ++parts;
+        }
+        const auto before = copyOf(group);
+        auto *editor = f.open<CSubAssemblyController>(group);
+        editor->setDocument(&f.document);
+        f.prompts.answer(file);
+        clickButton(f, "saLoadFromFile");
+        QCOMPARE(group->attachedParts().size(), loaded ? fileParts : 2);
+        if (loaded) {
+            QCOMPARE(f.prompts.texts("message"), QStringList());
+            return;
+        }
+        QCOMPARE(group->diskFileName(), QString("kept.oxa"));
+        QVERIFY(group->isEqual(*before));
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"Failed to read sub assembly.\nWith its parts the design would hold 10001 parts, more "
+                             "than the 10000 a design file may hold."});
+    }
+
     // A file that cannot be read keeps the name and parts and says why.
     void failedLoadKeepsTheGroup()
     {

@@ -327,7 +327,7 @@ private slots:
     {
         QByteArray bytes = "H1,H2\n";
         for (int i = 0; bytes.size() < size - 96; ++i)
-            bytes += "r" + QByteArray::number(i) + ",value\n";
+            bytes += "r" + QByteArray::number(i) + ",value of a record of forty bytes\n";
         const QByteArray last = closingQuote ? QByteArray("12\xE2\x80\x9D tube") : QByteArray("last");
         bytes += "end," + QByteArray(size - bytes.size() - 5 - last.size(), 'z') + last + "\n";
         return bytes;
@@ -539,6 +539,64 @@ private slots:
         QVERIFY(db.replaceWithTemp(backupName, tempName));
         QCOMPARE(dbtest::readBytes(path), rewritten);
         QCOMPARE(prompt.texts("message"), QStringList());
+    }
+
+    // A record written into a catalogue (a part's Save to database, a material, a graph, a preset)
+    // leaves it within the bounds every reader of catalogues holds: one past them is not written, the
+    // message names the bound, and the file stays as it was. One at the bound is written.
+    void aRecordWritesNoCatalogueBeyondItsBounds_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("padding"); // letters added to the first record, so that the file has this size
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("letters"); // of the record written
+        QTest::addColumn<QString>("problem"); // empty: written
+        const QString tooMany = "it holds 10001 records, more than the 10000 a catalogue may hold";
+        const QString tooLarge = "it is larger than 4 MB, the most a catalogue may be";
+        const int bound = 4 * 1024 * 1024;
+        QTest::newRow("added as record 10,000") << 9999 << 0 << false << 4 << QString();
+        QTest::newRow("added as record 10,001") << 10000 << 0 << false << 4 << tooMany;
+        QTest::newRow("replacing at 10,000 records") << 10000 << 0 << true << 4 << QString();
+        // The padded file's record 1, "r1,a", replaced by one of the letters grows it by letters - 4 bytes.
+        QTest::newRow("replaced to 4 MB") << 10 << bound - 100 << true << 104 << QString();
+        QTest::newRow("replaced past 4 MB by a byte") << 10 << bound - 100 << true << 105 << tooLarge;
+        QTest::newRow("added past 4 MB") << 10 << bound - 100 << false << 100 << tooLarge;
+    }
+    void aRecordWritesNoCatalogueBeyondItsBounds()
+    {
+        QFETCH(int, records);
+        QFETCH(int, padding);
+        QFETCH(bool, replace);
+        QFETCH(int, letters);
+        QFETCH(QString, problem);
+        QByteArray original = "H1,H2\n";
+        for (int n = 1; n <= records; ++n)
+            original += "r" + QByteArray::number(n) + ",a\n";
+        if (padding > 0)
+            original.insert(original.lastIndexOf(",a\n") + 2, QByteArray(padding - original.size(), 'p'));
+        QCOMPARE(padding == 0 || original.size() == padding, true);
+        ScriptedPrompts prompt;
+        const QString path = databaseWith(original);
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, QString(letters - 2, 'w'));
+        db.setFieldText(1, "x");
+        // The record replaced, or the one added before, is the first of a padded file, else the last.
+        const int record = padding > 0 ? 1 : records;
+        const int replaced = replace ? original.split('\n').at(record).size() + 1 : 0;
+        QCOMPARE(db.WriteRecord(record, replace), problem.isEmpty());
+        const QByteArray written = dbtest::readBytes(path);
+        if (problem.isEmpty()) {
+            QCOMPARE(written.count('\n'), records + (replace ? 1 : 2));
+            QCOMPARE(written.size(), original.size() + letters + 1 - replaced);
+            QCOMPARE(prompt.texts("message"), QStringList());
+            return;
+        }
+        QCOMPARE(prompt.texts("message"),
+                 QStringList{"The record is not saved: with it, the database file:\n\"" + path + "\"\nwould be too large: "
+                             + problem + ".\nThe file stays as it is."});
+        QCOMPARE(written, original);
+        QCOMPARE(dbtest::folderEntries(QFileInfo(path).path()), QStringList{"DATA.CSV"});
     }
 
     void rewritesAreRefusedWhileAppending()

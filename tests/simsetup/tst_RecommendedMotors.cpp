@@ -334,6 +334,23 @@ private slots:
         for (int i = 0; i < eventsBefore.size(); ++i)
             QVERIFY(design.rocket().simulationEventList()[i]->equals(eventsBefore[i]));
     }
+
+    // The candidates stop at the design file's bound of simulations: of the three motors that fit,
+    // two take the design to 1,000 simulations; the third is not tried, and the message names the
+    // bound.
+    void candidatesStopAtTheSimulationBound()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        for (int n = design.document.simulations().size(); n < 998; ++n)
+            design.document.addSimulation(new CSimulation);
+        C6DOFPrepController controller(design.host.get());
+        search(controller, design, false, [&](CSimulationRecDlg &) { design.mounts(1).first()->setMotorDia(24); });
+        QCOMPARE(motorsOf(design.host->runs[0].simulations), QStringList({"D12R", "E30N"}));
+        QCOMPARE(design.document.simulations().size(), 1000);
+        QCOMPARE(design.prompts.texts("message"),
+                 QStringList{"No more motors are tried: with another simulation the design would hold 1001 "
+                             "simulations, more than the 1000 a design file may hold."});
+    }
 };
 
 ORVEX_TEST(TestRecommendedMotors)

@@ -531,6 +531,31 @@ private slots:
         QVERIFY(colours.size() > 20);
     }
 
+    // A design of more parts than the view draws: the view names its bound in red in a corner.
+    void aDesignPastTheBoundOnScreen()
+    {
+        CRocketPartList tubes;
+        for (int n = 0; n < RktConsRender::MostDrawnParts; ++n)
+            tubes << tube(0, 0, 0);
+        ShownDesign shown(tubes);
+        shown.rocket.stage3Parts().prepend(cone(40, 120));
+        settle(shown.rocket);
+        QVERIFY(shown.exposed());
+        shown.view->regenerateScene(true);
+        shown.view->reRender();
+        QCOMPARE(shown.view->drawnPartCount(), RktConsRender::MostDrawnParts);
+        QCOMPARE(shown.view->shownPartCount(), RktConsRender::MostDrawnParts + 2);
+        auto *vtkWidget = static_cast<QVTKOpenGLNativeWidget *>(shown.widget.get());
+        const QImage picture = vtkWidget->grabFramebuffer();
+        QVERIFY(picture.save(lightfixture::screenshotFolder() + "/rocket-view-parts-left-out.png"));
+        // The note's red shows in the lower left corner.
+        int red = 0;
+        for (int y = picture.height() - 40; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 2; ++x)
+                red += qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) < 80 ? 1 : 0;
+        QVERIFY2(red > 50, qPrintable(QString::number(red)));
+    }
+
 private:
     std::unique_ptr<COrvexGlobal> m_global;
 };

@@ -99,6 +99,58 @@ private slots:
         QCOMPARE(propCount(renderer), assemblies);
     }
 
+    // A scene draws at most its bound of parts, whatever the design's size, in build order (the upper
+    // stage first, a part before its attached parts); past the bound it names it in a text of its own.
+    void aSceneDrawsAtMostItsBound_data()
+    {
+        QTest::addColumn<int>("upper");   // tubes in the upper stage, each holding a mass object
+        QTest::addColumn<int>("booster"); // tubes in the booster
+        QTest::addColumn<QVector<int>>("drawnPerStage");
+        QTest::addColumn<QString>("note"); // empty: every part drawn
+        const int bound = RktConsRender::MostDrawnParts;
+        QTest::newRow("at the bound") << bound / 2 << 0 << QVector<int>{bound, 0} << QString();
+        QTest::newRow("past the bound in the upper stage")
+            << bound / 2 + 1 << 0 << QVector<int>{bound, 0}
+            << QString("The 3-D view shows %1 of the %2 parts of the design: it draws at most %1.").arg(bound).arg(bound + 2);
+        QTest::newRow("past the bound in the booster")
+            << bound / 2 - 1 << 5 << QVector<int>{bound - 2, 2}
+            << QString("The 3-D view shows %1 of the %2 parts of the design: it draws at most %1.").arg(bound).arg(bound + 3);
+    }
+    void aSceneDrawsAtMostItsBound()
+    {
+        QFETCH(int, upper);
+        QFETCH(int, booster);
+        QFETCH(QVector<int>, drawnPerStage);
+        QFETCH(QString, note);
+        // Tubes without a size: actors made, no geometry built.
+        CRocket rocket;
+        for (int n = 0; n < upper; ++n) {
+            CBodyTube *holder = tube(0, 0, 0);
+            holder->attachedParts() << new CMassObject;
+            rocket.stage3Parts() << holder;
+        }
+        for (int n = 0; n < booster; ++n)
+            rocket.stage2Parts() << tube(0, 0, 0);
+        rocket.setStageCount(2);
+        rocket.setViewStageCount(2);
+        RktConsRender scene;
+        scene.setRocket(&rocket);
+        vtkNew<vtkRenderer> renderer;
+        scene.setRenderer(renderer);
+        scene.regenerateScene(true);
+        for (int stage = 1; stage <= 2; ++stage)
+            QCOMPARE(int(scene.stageActors(stage).size()), drawnPerStage[stage - 1]);
+        QCOMPARE(scene.drawnPartCount(), drawnPerStage[0] + drawnPerStage[1]);
+        QCOMPARE(scene.shownPartCount(), 2 * upper + booster);
+        QCOMPARE(scene.partsLeftOutText(), note);
+        // The stage assemblies, and the note when parts were left out.
+        QCOMPARE(propCount(renderer), 2 + (note.isEmpty() ? 0 : 1));
+        // Built again, the scene holds as much as before.
+        scene.regenerateScene(true);
+        QCOMPARE(scene.drawnPartCount(), drawnPerStage[0] + drawnPerStage[1]);
+        QCOMPARE(propCount(renderer), 2 + (note.isEmpty() ? 0 : 1));
+    }
+
     void editorModeShowsTheEditorStageCount()
     {
         StagedDesign design(3);

@@ -1,0 +1,129 @@
+#include "DesignBuilder.h"
+#include "DesignFixture.h"
+#include "EditorActions.h"
+#include "common/ModalDriver.h"
+#include "common/TestMain.h"
+#include "model/PartTreeWalk.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWizard>
+
+namespace {
+
+// The parts of the design's stage lists.
+int partCount(CRocket &rocket)
+{
+    int count = 0;
+    for (int stage = 1; stage <= 3; ++stage)
+        parttree::forEach(rocket.stagePartsByNumber(stage), [&count](const CRocketPart *) { ++count; });
+    return count;
+}
+
+// A nose cone and an airframe holding a motor tube and fins of three, then plain tubes up to the
+// count of parts.
+void buildDesign(CRocket &rocket, int parts)
+{
+    addPart(rocket, rocket.stage3Parts(), PartType::NoseCone, "nose");
+    CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), "airframe");
+    addTube(rocket, airframe->attachedParts(), "mmt", true);
+    addFins(rocket, airframe->attachedParts(), "fins", 3);
+    for (int n = partCount(rocket); n < parts; ++n)
+        addTube(rocket, rocket.stage3Parts(), "tube");
+    rocket.updateParts(UpdateStep::AssignOwner);
+}
+
+// Makes a cluster of four of the motor tube with the wizard.
+void clusterOfFour(DesignFixture &f)
+{
+    f.select(partNamed(f.rocket(), "mmt"));
+    ModalDriver driver([](QDialog &dialog) {
+        auto *wizard = qobject_cast<QWizard *>(&dialog);
+        QVERIFY(wizard);
+        wizard->next();
+        emit wizard->findChild<QPushButton *>("cluster4Button")->pressed();
+        while (wizard->currentId() < 4)
+            wizard->next();
+        wizard->button(QWizard::FinishButton)->click();
+    });
+    f.form->findChild<QAbstractButton *>("comp_clusterwizard")->click();
+}
+
+} // namespace
+
+// Every way the design window adds parts holds the design file's bound of parts: an add that would
+// pass it is refused with a message naming the bound, and the design stays as it was.
+class TestDesignBoundAdds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QApplication::clipboard()->setText(QString()); }
+
+    void everyAddHoldsThePartBound_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<int>("added"); // parts the add brings; 0: refused
+        QTest::newRow("a new tube to 10,000 parts") << 9999 << "tube" << 1;
+        QTest::newRow("a new tube past 10,000 parts") << 10000 << "tube" << 0;
+        QTest::newRow("a new parachute past 10,000 parts") << 10000 << "parachute" << 0;
+        QTest::newRow("a pasted airframe past 10,000 parts") << 9998 << "paste" << 0;
+        QTest::newRow("a pasted airframe to 10,000 parts") << 9997 << "paste" << 3;
+        QTest::newRow("fins of three split to 10,000 parts") << 9998 << "split" << 2;
+        QTest::newRow("fins of three split past 10,000 parts") << 9999 << "split" << 0;
+        QTest::newRow("a cluster of four past 10,000 parts") << 9998 << "cluster" << 0;
+        QTest::newRow("a cluster of four to 10,000 parts") << 9997 << "cluster" << 3;
+    }
+    void everyAddHoldsThePartBound()
+    {
+        QFETCH(int, parts);
+        QFETCH(QString, add);
+        QFETCH(int, added);
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        buildDesign(rocket, parts);
+        QCOMPARE(partCount(rocket), parts);
+        CRocketPart *airframe = partNamed(rocket, "airframe");
+        if (add == "tube" || add == "parachute") {
+            f.select(airframe);
+            if (add == "tube")
+                f.controller->addBodyTube();
+            else
+                f.controller->addParachute();
+            QCOMPARE(f.controller->isEditingComponent(), added > 0);
+            f.saveEditor();
+        } else if (add == "paste") {
+            f.select(airframe);
+            f.tree().copy();
+            f.tree().paste();
+        } else if (add == "split") {
+            f.prompts.answer(QzanPromptService::Yes);
+            f.select(partNamed(rocket, "fins"));
+            f.controller->splitComponent();
+        } else {
+            clusterOfFour(f);
+        }
+        QCOMPARE(partCount(rocket), parts + added);
+        const QStringList messages = f.prompts.texts("message");
+        if (added > 0) {
+            QCOMPARE(messages, QStringList());
+            return;
+        }
+        const int brought = add == "cluster" || add == "paste" ? 3 : add == "split" ? 2 : 1;
+        QCOMPARE(messages, QStringList{"Nothing is added: the design would then hold " + QString::number(parts + brought)
+                                       + " parts, more than the 10000 a design file may hold."});
+        if (add == "tube") {
+            QMessageBox box(QMessageBox::Warning, f.prompts.titles().last(), messages.first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(box.grab().save(screenshotPath("design-part-bound")));
+        }
+    }
+};
+
+ORVEX_TEST(TestDesignBoundAdds)
+#include "tst_DesignBoundAdds.moc"

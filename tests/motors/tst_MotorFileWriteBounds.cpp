@@ -1,0 +1,103 @@
+#include "DatabaseTestSupport.h"
+#include "motors/CEngineDatabase.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A motor of a thrust curve of the given points, 0.1 ms apart (short numbers, as real curves have),
+// and the comments.
+std::unique_ptr<CEngine> motorOfPoints(int index, int points, const QString &comments = QString())
+{
+    auto motor = std::make_unique<CEngine>();
+    motor->setManufacturer("Tarnby");
+    motor->setCode(QStringLiteral("TW-C%1").arg(index));
+    motor->setDiameter(18);
+    motor->setLength(70);
+    motor->setPropellantMass(10);
+    motor->setInitialMass(20);
+    motor->setComments(comments);
+    for (int i = 0; i < points; ++i)
+        motor->appendPoint(i / 10000.0, i == 0 || i == points - 1 ? 0 : 10);
+    motor->computeDerivedValues();
+    return motor;
+}
+
+} // namespace
+
+// A motor file is written only within the bounds its readers hold: motors, curve points, the points
+// of one curve and the bytes of the file as written. Past one, nothing is written, the message names
+// the bound and the file stays as it was; at each bound the file is written and reads back whole.
+class TestMotorFileWriteBounds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aFileIsWrittenOnlyWithinTheBounds_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("motors");
+        QTest::addColumn<int>("points"); // of each motor
+        QTest::addColumn<int>("commentBytes");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        for (const char *extension : {".oxe", ".eng"}) {
+            const QByteArray format = QByteArray(extension).mid(1);
+            QTest::newRow(format + ": 10,000 motors") << extension << 10000 << 5 << 0 << QString();
+            QTest::newRow(format + ": 10,001 motors")
+                << extension << 10001 << 5 << 0 << QString("10001 engines, more than the 10000 a motor file may hold");
+            QTest::newRow(format + ": a curve of 20,000 points") << extension << 1 << 20000 << 0 << QString();
+            QTest::newRow(format + ": a curve of 20,001 points")
+                << extension << 1 << 20001 << 0
+                << QString("a thrust curve of 20001 points, more than the 20000 a curve may hold");
+            // A RASP file of 500,000 points takes some 10 MB; an XML one, its points some 70 bytes
+            // each with their masses and CGs, passes the 32 MB that every reader holds first.
+            QTest::newRow(format + ": 500,000 points")
+                << extension << 25 << 20000 << 0
+                << (format == "oxe" ? QString("more than the 32 MB a motor file may hold") : QString());
+            QTest::newRow(format + ": 500,006 points")
+                << extension << 26 << 19231 << 0
+                << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
+        }
+        // Comments of 3.5 MB each: ten motors make more than 32 MB.
+        QTest::newRow("oxe: more than 32 MB") << ".oxe" << 10 << 5 << 3500000
+                                              << QString("more than the 32 MB a motor file may hold");
+    }
+    void aFileIsWrittenOnlyWithinTheBounds()
+    {
+        QFETCH(QString, extension);
+        QFETCH(int, motors);
+        QFETCH(int, points);
+        QFETCH(int, commentBytes);
+        QFETCH(QString, refusal);
+        const QString path = dbtest::freshDir("motorbounds") + "/motors" + extension;
+        dbtest::writeBytes(path, "; kept\n");
+        CEngineDatabase collection;
+        const QString comments(commentBytes, 'c');
+        for (int n = 0; n < motors; ++n)
+            collection.addEngineCopy(*motorOfPoints(n, points, comments));
+        collection.setFileName(path);
+        const bool written = collection.save();
+        if (!refusal.isEmpty()) {
+            QVERIFY(!written);
+            QCOMPARE(collection.lastError(),
+                     "The engine file " + path + " is not written: it would hold " + refusal + ". The file stays as it was.");
+            QCOMPARE(dbtest::readBytes(path), QByteArray("; kept\n"));
+            QCOMPARE(dbtest::folderEntries(QFileInfo(path).path()), QStringList{QFileInfo(path).fileName()});
+            return;
+        }
+        QVERIFY2(written, qPrintable(collection.lastError()));
+        CEngineDatabase read(path);
+        QVERIFY2(read.load(false), qPrintable(read.lastError()));
+        QCOMPARE(read.engineCount(), motors);
+        int readPoints = 0;
+        int longest = 0;
+        read.countPoints(readPoints, longest);
+        QCOMPARE(readPoints, motors * points);
+        QCOMPARE(longest, points);
+    }
+};
+
+ORVEX_TEST(TestMotorFileWriteBounds)
+#include "tst_MotorFileWriteBounds.moc"

@@ -1,0 +1,243 @@
+#include "common/TestMain.h"
+#include "foundation/QzanErrors.h"
+#include "model/CBodyTube.h"
+#include "model/COrvexDoc.h"
+#include "model/COrvexDoc_ParseState.h"
+#include "model/CRocketPart_ParseState.h"
+#include "model/CRocketDimensionMarker.h"
+#include "model/CSimulationXml.h"
+#include "model/DesignBounds.h"
+#include "simulation/CSimulation.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The bounds as the README gives them.
+constexpr int kParts = 10000;
+constexpr int kSimulations = 1000;
+constexpr int kEvents = 10000;
+constexpr int kMarkers = 10000;
+
+QByteArray repeated(const QByteArray &element, int count)
+{
+    return element.repeated(count);
+}
+
+// A design file of the design's events and simulations, each simulation holding its events.
+QByteArray designFile(int designEvents, int simulations, int eventsEach)
+{
+    return "<OrvexDocument>\n<DesignInformation>\n<RocketDesign>\n<SimulationEventList>\n"
+        + repeated("<SimulationEvent/>\n", designEvents) + "</SimulationEventList>\n</RocketDesign>\n"
+        + "</DesignInformation>\n<SimulationResultsList>\n"
+        + repeated("<SimulationResults>\n<SimulationEvents>\n" + repeated("<SimulationEvent/>\n", eventsEach)
+                       + "</SimulationEvents>\n</SimulationResults>\n",
+                   simulations)
+        + "</SimulationResultsList>\n</OrvexDocument>\n";
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A simulation kept as its element, holding the events.
+CSimulationXml *keptSimulation(int events)
+{
+    auto *simulation = new CSimulationXml;
+    simulation->element().name = QStringLiteral("SimulationResults");
+    CSimulationXml::Node list;
+    list.name = QStringLiteral("SimulationEvents");
+    list.children.resize(size_t(events));
+    for (CSimulationXml::Node &event : list.children)
+        event.name = QStringLiteral("SimulationEvent");
+    simulation->element().children.push_back(list);
+    return simulation;
+}
+
+// A design of the parts: body tubes, and the parachutes on the first tube (parts counts them), with
+// an event each; simulations each holding the events of the design's parachutes; dimension markers.
+void buildDesign(COrvexDoc &document, int parts, int parachutes, int simulations, int markers)
+{
+    CRocket &rocket = document.rocket();
+    for (int n = 0; n < parts - parachutes; ++n)
+        rocket.stage3Parts().append(rocket.createPart(PartType::BodyTube, true));
+    for (int n = 0; n < parachutes; ++n) {
+        rocket.stage3Parts().first()->attachedParts().append(rocket.createPart(PartType::Parachute, true));
+        rocket.simulationEventList().append(new CSimulationEvent);
+    }
+    for (int n = 0; n < simulations; ++n)
+        document.addSimulation(keptSimulation(parachutes));
+    for (int n = 0; n < markers; ++n)
+        rocket.sideViewDims().append(new CRocketDimensionMarker);
+}
+
+} // namespace
+
+// The bounds of a design file hold for what the program writes as for what it reads, and agree with
+// each other: a design at each bound is written and read again, one past a bound is neither written
+// nor added to, and the refusal names the bound.
+class TestDesignFileBounds : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The reader refuses a file past the bounds the adders and Save hold.
+    void theReaderHoldsTheBoundsOfTheTable()
+    {
+        QCOMPARE(COrvexDoc_Simulations_ParseState::MaxSimulations, kSimulations);
+        QCOMPARE(CRocketPart_Parts_ParseState::MaxParts, kParts);
+        QCOMPARE(DesignBounds::most(DesignBounds::Events), kEvents);
+    }
+
+    // The simulation bound is reached by designs with recovery devices: the events of the design and
+    // of its simulations count against a bound that holds nine devices' events in each simulation
+    // at the simulation bound.
+    void aFileAtEachBoundOpens_data()
+    {
+        QTest::addColumn<int>("designEvents");
+        QTest::addColumn<int>("simulations");
+        QTest::addColumn<int>("eventsEach");
+        QTest::addColumn<QString>("refusal"); // empty: it opens
+        const int bound = COrvexDoc_Simulations_ParseState::MaxSimulations;
+        QTest::newRow("the simulation bound, nine parachutes") << 9 << bound << 9 << QString();
+        QTest::newRow("10,000 events") << 10 << kSimulations - 1 << 10 << QString();
+        QTest::newRow("an event more than the bound")
+            << 11 << kSimulations - 1 << 10 << QString("The file holds more than 10000 SimulationEvent elements.");
+        QTest::newRow("1,001 simulations")
+            << 0 << kSimulations + 1 << 0 << QString("The file holds more than 1000 SimulationResults elements.");
+    }
+    void aFileAtEachBoundOpens()
+    {
+        QFETCH(int, designEvents);
+        QFETCH(int, simulations);
+        QFETCH(int, eventsEach);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString path = writeFile(folder, "bound.rkt", designFile(designEvents, simulations, eventsEach));
+        QVERIFY(!path.isEmpty());
+        COrvexDoc document;
+        QString errorText;
+        const int32_t result = document.loadFile(path, errorText);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(result, QzanResult::XmlParse);
+            QVERIFY2(errorText.contains(refusal), qPrintable(errorText));
+            return;
+        }
+        QVERIFY2(result == QzanResult::Ok, qPrintable(errorText));
+        QCOMPARE(document.simulations().size(), simulations);
+        QCOMPARE(DesignBounds::held(document)[DesignBounds::Events], designEvents + simulations * eventsEach);
+        QVERIFY(dynamic_cast<CSimulation *>(document.simulations().first()));
+    }
+
+    // Save writes no design the reader would refuse: past a bound it writes nothing, names the bound,
+    // and the file stays as it was. At every bound it writes the design, which reads back whole.
+    void saveWritesNoDesignBeyondItsBounds_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("parachutes");
+        QTest::addColumn<int>("simulations");
+        QTest::addColumn<int>("markers");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        QTest::newRow("10,000 parts") << kParts << 0 << 0 << 0 << QString();
+        QTest::newRow("10,001 parts") << kParts + 1 << 0 << 0 << 0
+                                      << QString("10001 parts, more than the 10000 a design file may hold");
+        QTest::newRow("1,000 simulations of nine parachutes") << 10 << 9 << kSimulations << 0 << QString();
+        QTest::newRow("1,001 simulations")
+            << 1 << 0 << kSimulations + 1 << 0
+            << QString("1001 simulations, more than the 1000 a design file may hold");
+        QTest::newRow("10,010 events")
+            << 11 << 10 << kSimulations << 0
+            << QString("10010 recovery events (the design and each of its simulations hold one for every parachute "
+                       "and streamer), more than the 10000 a design file may hold");
+        QTest::newRow("10,000 markers") << 1 << 0 << 0 << kMarkers << QString();
+        QTest::newRow("10,001 markers") << 1 << 0 << 0 << kMarkers + 1
+                                        << QString("10001 dimension markers, more than the 10000 a design file may hold");
+    }
+    void saveWritesNoDesignBeyondItsBounds()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, parachutes);
+        QFETCH(int, simulations);
+        QFETCH(int, markers);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QByteArray before = "<OrvexDocument/>\n";
+        const QString path = writeFile(folder, "design.rkt", before);
+        COrvexDoc document;
+        buildDesign(document, parts, parachutes, simulations, markers);
+        QString errorText;
+        const int32_t result = document.saveFile(path, errorText);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(result, QzanResult::OutOfRange);
+            QCOMPARE(errorText, "The design is not saved: it holds " + refusal + ". The file stays as it was.");
+            QCOMPARE(readFile(path), before);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"design.rkt"});
+            return;
+        }
+        QCOMPARE(result, QzanResult::Ok);
+        COrvexDoc read;
+        QCOMPARE(read.loadFile(path, errorText), QzanResult::Ok);
+        QCOMPARE(DesignBounds::held(read).of, DesignBounds::held(document).of);
+    }
+
+    // An add that would take the design past a bound is refused, naming the bound: parts, a
+    // parachute (whose events every simulation takes when flown again) and simulations, at each bound.
+    void anAddPastABoundIsRefused_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("parachutes");
+        QTest::addColumn<int>("simulations");
+        QTest::addColumn<QString>("add"); // "tube", "parachute", "simulation"
+        QTest::addColumn<QString>("refusal"); // empty: added
+        const QString tooManyParts = "10001 parts, more than the 10000 a design file may hold";
+        const QString tooManyEvents = "%1 recovery events (the design and each of its simulations hold one for every "
+                                      "parachute and streamer), more than the 10000 a design file may hold";
+        QTest::newRow("a tube to 10,000 parts") << kParts - 1 << 0 << 0 << "tube" << QString();
+        QTest::newRow("a tube past 10,000 parts") << kParts << 0 << 0 << "tube" << tooManyParts;
+        QTest::newRow("a parachute past 10,000 parts") << kParts << 0 << 0 << "parachute" << tooManyParts;
+        QTest::newRow("a simulation to 1,000") << 10 << 9 << kSimulations - 1 << "simulation" << QString();
+        QTest::newRow("a simulation past 1,000")
+            << 1 << 0 << kSimulations << "simulation"
+            << QString("1001 simulations, more than the 1000 a design file may hold");
+        QTest::newRow("a tenth parachute at 1,000 simulations") << 10 << 9 << kSimulations << "parachute"
+                                                                 << tooManyEvents.arg(10 * 1001);
+        QTest::newRow("a simulation past the events of twenty parachutes")
+            << 21 << 20 << 499 << "simulation" << tooManyEvents.arg(20 * 501);
+        QTest::newRow("a tube at 1,000 simulations") << 10 << 9 << kSimulations << "tube" << QString();
+    }
+    void anAddPastABoundIsRefused()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, parachutes);
+        QFETCH(int, simulations);
+        QFETCH(QString, add);
+        QFETCH(QString, refusal);
+        COrvexDoc document;
+        buildDesign(document, parts, parachutes, simulations, 0);
+        QString problem;
+        if (add == "simulation") {
+            const std::unique_ptr<CSimulationXml> added(keptSimulation(parachutes));
+            problem = DesignBounds::simulationsProblem(document, {added.get()});
+        } else {
+            problem = DesignBounds::partsProblem(document, 1, add == "parachute" ? 1 : 0);
+        }
+        QCOMPARE(problem, refusal);
+    }
+};
+
+ORVEX_TEST(TestDesignFileBounds)
+#include "tst_DesignFileBounds.moc"
