@@ -155,7 +155,6 @@ bool engineSelector::chooseEngine(QWidget *parent, CEngineSet *loadout, bool mul
 void engineSelector::connectDialog()
 {
     engineSelectionDlg *d = m_dialog;
-    connect(d->okButton, &QPushButton::clicked, d, &QDialog::accept);
     connect(d->cancelButton, &QPushButton::clicked, d, &QDialog::reject);
     connect(d->table, &CEngineTable::engineSelected, this, &engineSelector::newEngineSelected);
     connect(d->table, &CEngineTable::tableContentChanged, this, &engineSelector::updateMfgFilter);
@@ -456,14 +455,24 @@ void engineSelector::recordSelected(QTableWidgetItem *tableItem)
     m_chosenCode = m_dialog->table->codeAt(row);
     if (m_loadout && (m_loadout->engineCode() != m_chosenCode || m_loadout->engineManufacturer() != m_chosenMfg))
         m_dialog->table->engineClicked(row, CEngineTable::CodeColumn);
+    if (refusesTypedText())
+        return;
     captureGeometry();
     emit selectionMade();
 }
 
 void engineSelector::okClicked()
 {
+    if (refusesTypedText())
+        return;
     captureGeometry();
-    emit selectionMade();
+    m_dialog->accept();
+}
+
+bool engineSelector::refusesTypedText()
+{
+    guiToValueAll(m_binders);
+    return refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders);
 }
 
 void engineSelector::cancelClicked()

@@ -87,6 +87,9 @@ private:
     // no delay.
     bool applyDelayText(const QString &text);
     void refreshOkButton();
+    // OK and a double click: while a field holds a text that is not a number, one message names it
+    // and true; the dialog stays open.
+    bool refusesTypedText();
     void takeIgnitionDelay();
     template<class Binder>
     Binder *keep(Binder *binder)
