@@ -68,7 +68,21 @@ class TestEditorTyping : public QObject
             << EditorRow{"external pod", PartType::ExternalPod, OnTheAirframe,
                          maker<CExternalPodController, CExternalPod>(), {}, {}, {}}
             << EditorRow{"sub-assembly", PartType::SubAssembly, InTheSustainer,
-                         maker<CSubAssemblyController, CSubAssembly>(), {}, {}, {}};
+                         maker<CSubAssemblyController, CSubAssembly>(), {}, {}, {}}
+            << EditorRow{"fin set with an aerofoil", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=60", "TipChord=30", "SemiSpan=40", "Thickness=2",
+                          "TipShapeCode=2", "LocMaxThick=0.3", "Material=Balsa"}, {}, {}}
+            << EditorRow{"fin set with an odd thickness location", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=60", "TipChord=30", "SemiSpan=40", "Thickness=2.1234",
+                          "TipShapeCode=2", "LocMaxThick=0.3333", "Material=Balsa"}, {}, {}}
+            // As a file may hold it: a rounded sweep angle, no cant pivot point.
+            << EditorRow{"fin set as the starter design's", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=55", "TipChord=25", "SemiSpan=40", "SweepDistance=30",
+                          "SweepMode=1", "SweepAngle=0.64", "Thickness=2.4", "CantPivotPoint=0", "LocMaxThick=0.25",
+                          "Material=Balsa"}, {}, {}};
     }
 
 private slots:
@@ -126,21 +140,28 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("lengthUnit");
         for (const EditorRow &row : everyEditorRow()) {
-            for (const char *how : {"Cancel", "Escape", "close button"})
-                QTest::addRow("%s %s", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how);
+            for (const char *how : {"Cancel", "Escape", "close button"}) {
+                QTest::addRow("%s %s mm", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
+                                                         << int(LengthUnit::Millimeter);
+                QTest::addRow("%s %s in", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
+                                                         << int(LengthUnit::Inch);
+            }
         }
     }
     void anUntouchedEditorAsksNothing()
     {
         QFETCH(QString, editor);
         QFETCH(QString, how);
+        QFETCH(int, lengthUnit);
         EditorRow row{};
         for (const EditorRow &each : everyEditorRow()) {
             if (editor == QLatin1String(each.name))
                 row = each;
         }
         PartEditorFixture p(row);
+        p.f.global->lengthUnit = lengthUnit;
         const QStringList before = elementTexts(*p.part);
         CComponentEditor *opened = openEditor(p.f, row, p.part);
         QDialog *dialog = opened->dialog();
