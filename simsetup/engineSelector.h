@@ -99,6 +99,8 @@ private:
     }
 
     UIDataMapList m_binders;
+    // The fields with units, among the binders.
+    UIDataMapList m_unitBinders;
     bool m_updateEngine = false;
     bool m_updateDelay = false;
     bool m_updateIgnitionDelay = false;
