@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPair>
+#include <QtNumeric>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
@@ -44,24 +46,34 @@ inline bool refusesText(const QString &message, const QString &text)
     return message.startsWith(QStringLiteral("Errors detected:\n")) && line.match(message).hasMatch();
 }
 
-// One row for each dialog and each text that is no number: the columns "dialog" and "typed".
+// Texts a number field takes, with the numbers they are.
+inline const QList<QPair<QString, double>> kTextsThatAreNumbers = {
+    {"5", 5}, {"5.", 5}, {".5", 0.5}, {"+5", 5}, {" 5 ", 5}};
+
+// One row for each dialog and each text, refused or taken: the columns "dialog", "typed" and
+// "number" (what a taken text stores; NaN for a refused one).
 inline void addDialogTextRows(const QStringList &dialogs)
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("number");
     for (const QString &dialog : dialogs) {
         for (const QString &text : kTextsThatAreNoNumbers)
-            QTest::addRow("%s \"%s\"", qPrintable(dialog), qPrintable(text)) << dialog << text;
+            QTest::addRow("%s refuses \"%s\"", qPrintable(dialog), qPrintable(text)) << dialog << text << qQNaN();
+        for (const auto &taken : kTextsThatAreNumbers)
+            QTest::addRow("%s takes \"%s\"", qPrintable(dialog), qPrintable(taken.first))
+                << dialog << taken.first << taken.second;
     }
 }
 
-// A dialog open in a test: the button that takes its entries (OK, or Save, Use, Next) and the
-// values it stores, as text.
+// A dialog open in a test: the button that takes its entries (OK, or Save, Use, Next), the values
+// it stores, as text, and a field whose range holds 0.5 and 5.
 struct OpenDialog
 {
     QWidget *window = nullptr;
     QWidget *okButton = nullptr;
     std::function<QByteArray()> stored;
+    QLineEdit *takingField = nullptr;
 };
 
 // Whether the name is one the user reads for the field: a label's text in its window (without
