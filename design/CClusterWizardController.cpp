@@ -4,6 +4,7 @@
 #include "foundation/QzanNumberText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitKind.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
@@ -137,8 +138,6 @@ void CClusterWizardController::connectEdits()
     connect(clusterRadiusSlider, &QSlider::valueChanged, this, update);
     connect(calcMaxRadius, &QPushButton::clicked, this, [this] { useMaximumRadius(); });
     connect(calcMinRadius, &QPushButton::clicked, this, [this] { useMinimumRadius(); });
-    // A refused count is shown again with the count the ring keeps.
-    connect(tubeCountEdit, &QLineEdit::editingFinished, this, [this] { showTubeCount(); });
 }
 
 void CClusterWizardController::takeTubeCount()
@@ -149,13 +148,27 @@ void CClusterWizardController::takeTubeCount()
     m_tubeCount = valid ? int(typed) : m_server.customCount();
 }
 
-void CClusterWizardController::showTubeCount()
+bool CClusterWizardController::validateCurrentPage()
 {
-    takeTubeCount();
-    if (m_countBinder)
-        m_countBinder->Value_to_GUI();
-    else
-        tubeCountEdit->setText(QString::number(m_tubeCount));
+    // The fields of the page hold numbers, and the count lies in its range, or the page stays.
+    UIDataMapList shown;
+    for (UIDataMapBase *binder : qAsConst(m_binders)) {
+        if (currentPage()->isAncestorOf(binder->widget()))
+            shown.append(binder);
+    }
+    guiToValueAll(shown);
+    QStringList refusals = textRefusals(shown);
+    QWidget *first = firstRefusedField(shown);
+    double typed = 0;
+    if (currentPage()->isAncestorOf(tubeCountEdit) && tubeCountEdit->isEnabled() && !isMarkedRefused(tubeCountEdit)
+        && parseNumberText(tubeCountEdit->text(), typed) && (typed < MinTubeCount || typed > ClusterPatternServer::MaxTubes)) {
+        refusals << outsideRangeRefusal(fieldName(tubeCountLabel, QString()), tubeCountEdit->text(),
+                                        QString::number(MinTubeCount), QString::number(ClusterPatternServer::MaxTubes));
+        markRefusedField(tubeCountEdit, refusals.last());
+        first = first ? first : tubeCountEdit;
+    }
+    const QString title = property("caption").toString();
+    return !refuseEntries(this, title, refusals, first) && CClusterWizardDlg::validateCurrentPage();
 }
 
 void CClusterWizardController::updateCluster()

@@ -41,6 +41,10 @@ public:
     QString prefix() const { return m_prefix; }
     double rotation() const { return m_rotationDeg; }
 
+    // Next and Finish: a field of the page holding a text that is not a number, or a count outside
+    // 2..MaxTubes, is named in one message and the page stays.
+    bool validateCurrentPage() override;
+
 protected:
     // Runs the wizard modally.
     virtual int runDialog();
@@ -50,7 +54,6 @@ private:
     void connectEdits();
     // The typed count when it lies in 2..MaxTubes, else the count the ring has.
     void takeTubeCount();
-    void showTubeCount();
     // A pattern's own tube count and ring radius (of the tube farthest out) shown on the ring page.
     void showPatternSize();
     // Sets the ring radius to the largest that fits, or to the touching one.

@@ -154,6 +154,10 @@ void CExportSimulationDataController::collectChannelSelection()
 
 void CExportSimulationDataController::okClicked()
 {
+    // A count or a time that is not a number keeps the dialog open, its field named.
+    guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
     collectChannelSelection();
     // Only the selected columns, and none selected: there is nothing to write.
     if (theOrvexGlobal->exportSelectedColumnsOnly != 0 && theOrvexGlobal->exportSelectedData.isEmpty()) {

@@ -257,6 +257,10 @@ void CPrintSelectionController::updateTemplates(int row, int column)
 
 void CPrintSelectionController::okClicked()
 {
+    // A size that is not a number keeps the dialog open, its field named.
+    guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
     collectSelections();
     emit printSelectionsComplete();
 }

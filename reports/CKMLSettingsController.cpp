@@ -62,7 +62,12 @@ bool CKMLSettingsController::exec(QWidget *parent, const QString &path, int stag
 void CKMLSettingsController::bindControls()
 {
     CKMLSettingsDlg &d = *m_dialog;
-    connect(d.buttonOk, &QPushButton::clicked, &d, &QDialog::accept);
+    // OK takes the fields; a text that is not a number keeps the dialog open, its field named.
+    connect(d.buttonOk, &QPushButton::clicked, &d, [this, &d] {
+        guiToValueAll(m_binders);
+        if (!refusesTypedTexts(&d, d.windowTitle(), m_binders))
+            d.accept();
+    });
     connect(d.buttonCancel, &QPushButton::clicked, &d, &QDialog::reject);
     m_binders << new UIEditValue(this, QString(), d.timeStepEdit, member<double>(m_settings, TimeStepElement))
               << new UICheckBoxValue(this, QString(), d.useTrajectoryColorsAsLandingPointColorsCheck,

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
@@ -143,6 +144,7 @@ bool engineSelector::chooseEngine(QWidget *parent, CEngineSet *loadout, bool mul
     m_dialog->removeEventFilter(this);
     qDeleteAll(m_binders);
     m_binders.clear();
+    m_unitBinders.clear();
     m_delayBinder = nullptr;
     m_mfgBinder = nullptr;
     m_dialog = nullptr;
@@ -155,7 +157,6 @@ bool engineSelector::chooseEngine(QWidget *parent, CEngineSet *loadout, bool mul
 void engineSelector::connectDialog()
 {
     engineSelectionDlg *d = m_dialog;
-    connect(d->okButton, &QPushButton::clicked, d, &QDialog::accept);
     connect(d->cancelButton, &QPushButton::clicked, d, &QDialog::reject);
     connect(d->table, &CEngineTable::engineSelected, this, &engineSelector::newEngineSelected);
     connect(d->table, &CEngineTable::tableContentChanged, this, &engineSelector::updateMfgFilter);
@@ -222,6 +223,7 @@ void engineSelector::bindLoadout()
     CEngineSet *loadout = m_loadout;
     m_overhangUnit = theOrvexGlobal ? theOrvexGlobal->lengthUnit : LengthUnit::Inch;
     auto *overhang = keep(new UIValueWithUnits(this, QStringLiteral("overhang")));
+    m_unitBinders = {overhang};
     overhang->setWidgets(d->engselOverhangLabel, d->engselOverhangEdit, d->engselOverhangUnits, nullptr);
     overhang->bindLength(loadoutMember<double>(loadout, CEngineSet::EngineOverhang), 0, kMaxOverhangMm,
                          &m_overhangUnit);
@@ -238,6 +240,7 @@ void engineSelector::bindLoadout()
     axis1->setWidgets(d->engselRotateXAboutYLabel, d->engselRotateXAboutYEdit, d->engselRotateXAboutYUnits, nullptr);
     axis1->bindAngle(loadoutMember<double>(loadout, CEngineSet::RotateXaboutY), 0, M_PI / 2, &m_axis1Unit);
     auto *axis2 = keep(new UIValueWithUnits(this, QStringLiteral("rotex")));
+    m_unitBinders << axis1 << axis2;
     axis2->setWidgets(d->engselRotateEAboutXLabel, d->engselRotateEAboutXEdit, d->engselRotateEAboutXUnits, nullptr);
     axis2->bindAngle(loadoutMember<double>(loadout, CEngineSet::RotateEngineAxisAboutX), -M_PI / 2, M_PI / 2,
                      &m_axis2Unit);
@@ -456,14 +459,33 @@ void engineSelector::recordSelected(QTableWidgetItem *tableItem)
     m_chosenCode = m_dialog->table->codeAt(row);
     if (m_loadout && (m_loadout->engineCode() != m_chosenCode || m_loadout->engineManufacturer() != m_chosenMfg))
         m_dialog->table->engineClicked(row, CEngineTable::CodeColumn);
+    if (refusesTypedText())
+        return;
     captureGeometry();
     emit selectionMade();
 }
 
 void engineSelector::okClicked()
 {
+    if (refusesTypedText())
+        return;
     captureGeometry();
-    emit selectionMade();
+    m_dialog->accept();
+}
+
+bool engineSelector::refusesTypedText()
+{
+    // The fields with units take their texts; the ignition delay is taken on acceptance.
+    guiToValueAll(m_unitBinders);
+    QStringList refusals = textRefusals(m_unitBinders);
+    QWidget *first = firstRefusedField(m_unitBinders);
+    QLineEdit *delay = m_dialog->engselIDelayEdit;
+    if (delay->isEnabled() && !isNumberText(delay->text(), false)) {
+        refusals << notANumberRefusal(nameOfField(delay, labelOf(delay), delay->objectName()), delay->text());
+        markRefusedField(delay, refusals.last());
+        first = first ? first : delay;
+    }
+    return refuseEntries(m_dialog, m_dialog->windowTitle(), refusals, first);
 }
 
 void engineSelector::cancelClicked()

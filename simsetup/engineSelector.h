@@ -87,6 +87,9 @@ private:
     // no delay.
     bool applyDelayText(const QString &text);
     void refreshOkButton();
+    // OK and a double click: while a field holds a text that is not a number, one message names it
+    // and true; the dialog stays open.
+    bool refusesTypedText();
     void takeIgnitionDelay();
     template<class Binder>
     Binder *keep(Binder *binder)
@@ -96,6 +99,8 @@ private:
     }
 
     UIDataMapList m_binders;
+    // The fields with units, among the binders.
+    UIDataMapList m_unitBinders;
     bool m_updateEngine = false;
     bool m_updateDelay = false;
     bool m_updateIgnitionDelay = false;

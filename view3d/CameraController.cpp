@@ -57,9 +57,10 @@ void CameraController::updateDialog()
     valueToGuiAll(m_binders);
 }
 
-void CameraController::readDialog()
+bool CameraController::readDialog()
 {
     guiToValueAll(m_binders);
+    return !refusesTypedTexts(m_dialog, m_dialog ? m_dialog->windowTitle() : QString(), m_binders);
 }
 
 void CameraController::bindValues(CameraViewState &state)

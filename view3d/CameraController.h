@@ -22,8 +22,9 @@ public:
     virtual void resetAdvancedMode();
     // Shows every bound value in its widgets.
     virtual void updateDialog();
-    // Writes every widget's value back into the record.
-    virtual void readDialog();
+    // Writes every widget's value back into the record and true; while a field holds a text that is
+    // not a number, names it in a message and false: the record keeps its values.
+    virtual bool readDialog();
     // Binds the fields to the record, once: later calls do nothing.
     virtual void bindValues(CameraViewState &state);
 

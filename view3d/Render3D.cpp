@@ -687,7 +687,8 @@ void Render3D::setCameraPosition()
     if (!isAdvancedDialogVisible())
         return;
     m_cameraController->bindValues(m_cameraState);
-    m_cameraController->readDialog();
+    if (!m_cameraController->readDialog())
+        return;
     m_cameraState.valid = true;
     restoreBaseCamera();
     reRender();
@@ -705,9 +706,8 @@ void Render3D::trackCameraMovement()
 void Render3D::moveCameraBy(void (*move)(vtkCamera &, const CameraViewState &))
 {
     vtkCamera *camera = activeCamera();
-    if (!camera || !m_cameraController)
+    if (!camera || !m_cameraController || !m_cameraController->readDialog())
         return;
-    m_cameraController->readDialog();
     move(*camera, m_cameraState);
     if (m_scene->renderer)
         m_scene->renderer->ResetCameraClippingRange();

@@ -122,6 +122,10 @@ QString cellName(const QWidget *cell)
 
 QString nameOfField(const QWidget *field, const QWidget *label, const QString &fallback)
 {
+    // A field that its label alone does not name (a label of a column or of a group's row) has a
+    // name of its own.
+    if (field && !field->accessibleName().isEmpty())
+        return field->accessibleName();
     const QString named = fieldName(label ? label : labelOf(field), QString());
     if (!named.isEmpty())
         return named;

@@ -47,8 +47,8 @@ QString outsideRangeRefusal(const QString &field, const QString &number, const Q
 // fallback.
 QString fieldName(const QWidget *label, const QString &fallback);
 
-// The name of a field for a message: its label's (fieldName), else, for a table's cell, its column's
-// header with its row, else the fallback.
+// The name of a field for a message: its accessible name, else its label's (fieldName), else, for a
+// table's cell, its column's header with its row, else the fallback.
 QString nameOfField(const QWidget *field, const QWidget *label, const QString &fallback);
 
 // The label whose buddy the field is, in the field's window; null without one.

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "common/ScriptedPrompts.h"
 #include "foundation/widgets/NumberEntry.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPair>
+#include <QtNumeric>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 // The number fields of a window as a user meets them, and the texts no number field takes.
 
@@ -34,4 +44,111 @@ inline bool refusesText(const QString &message, const QString &text)
                                                  "1250\\.5, with a point and without thousands separators\\)\\.")
                                       .arg(QRegularExpression::escape(text)));
     return message.startsWith(QStringLiteral("Errors detected:\n")) && line.match(message).hasMatch();
+}
+
+// Texts a number field takes, with the numbers they are.
+inline const QList<QPair<QString, double>> kTextsThatAreNumbers = {
+    {"5", 5}, {"5.", 5}, {".5", 0.5}, {"+5", 5}, {" 5 ", 5}};
+
+// One row for each dialog and each text, refused or taken: the columns "dialog", "typed" and
+// "number" (what a taken text stores; NaN for a refused one).
+inline void addDialogTextRows(const QStringList &dialogs)
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("number");
+    for (const QString &dialog : dialogs) {
+        for (const QString &text : kTextsThatAreNoNumbers)
+            QTest::addRow("%s refuses \"%s\"", qPrintable(dialog), qPrintable(text)) << dialog << text << qQNaN();
+        for (const auto &taken : kTextsThatAreNumbers)
+            QTest::addRow("%s takes \"%s\"", qPrintable(dialog), qPrintable(taken.first))
+                << dialog << taken.first << taken.second;
+    }
+}
+
+// A dialog open in a test: the button that takes its entries (OK, or Save, Use, Next), the values
+// it stores, as text, and a field whose range holds 0.5 and 5.
+struct OpenDialog
+{
+    QWidget *window = nullptr;
+    QWidget *okButton = nullptr;
+    std::function<QByteArray()> stored;
+    QLineEdit *takingField = nullptr;
+};
+
+// Whether the name is one the user reads for the field: a label's text in its window (without
+// the colon), or the field's accessible name.
+inline bool isShownName(const QWidget *field, const QString &name)
+{
+    if (name.isEmpty() || name == field->objectName())
+        return false;
+    if (name == field->accessibleName())
+        return true;
+    for (const QLabel *label : field->window()->findChildren<QLabel *>()) {
+        if (fieldName(label, QString()) == name)
+            return true;
+    }
+    return false;
+}
+
+// Replaces the field's text with the keys of the text (an empty one by deleting), as a user types.
+inline void typeKeys(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+inline QString screenshotIn(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+// Types the text into each number field of the open dialog in turn and clicks its OK, which takes
+// the focus: each time the dialog stays open, one message "Errors detected:" names the field (by a
+// name the user reads) with the text, the field is marked and has the focus, and the stored values
+// are as before. The field then gets its text back and, left, is no longer marked. checked counts
+// the fields; the first refusal's picture is saved under the screenshot's name when one is given.
+inline void checkEveryNumberFieldRefuses(const OpenDialog &dialog, const QString &typed,
+                                         const ScriptedPrompts &prompts, int &checked,
+                                         const QString &screenshot = QString())
+{
+    QWidget *window = dialog.window;
+    QVERIFY(window && dialog.okButton && dialog.stored);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): \"%1\" is not a number [^\\n]*$")
+                                           .arg(QRegularExpression::escape(typed)));
+    for (QLineEdit *field : numberFields(window)) {
+        showField(field);
+        if (!field->isVisible())
+            continue;
+        const QString label = field->objectName();
+        const QString shown = field->text();
+        const QByteArray before = dialog.stored();
+        const int messagesBefore = prompts.texts("message").size();
+        typeKeys(field, typed);
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        QVERIFY2(window->isVisible(), qPrintable(label));
+        const QStringList messages = prompts.texts("message").mid(messagesBefore);
+        QVERIFY2(messages.size() == 1, qPrintable(label + ": " + messages.join(" | ")));
+        const QRegularExpressionMatch match = namedLine.match(messages.first());
+        QVERIFY2(match.hasMatch() && refusesText(messages.first(), typed), qPrintable(label + ": " + messages.first()));
+        QVERIFY2(isShownName(field, match.captured(1)), qPrintable(label + " named " + match.captured(1)));
+        QVERIFY2(isMarkedRefused(field), qPrintable(label));
+        QCOMPARE(field->text(), typed);
+        QVERIFY2(field->hasFocus(), qPrintable(label));
+        QVERIFY2(dialog.stored() == before, qPrintable(label));
+        if (checked == 0 && !screenshot.isEmpty())
+            QVERIFY(window->grab().save(screenshotIn(screenshot)));
+        typeKeys(field, shown);
+        field->clearFocus();
+        QVERIFY2(!isMarkedRefused(field), qPrintable(label));
+        ++checked;
+    }
 }

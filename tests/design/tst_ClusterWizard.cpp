@@ -165,18 +165,21 @@ private slots:
         QCOMPARE(f.host.refreshes, QList<int>{});
     }
 
-    // The custom ring refuses counts outside 2..128 and keeps its count.
+    // The custom ring keeps its count while the typed one lies outside 2..128 or is no number; the
+    // text stays as typed and Next refuses it, naming the field, on the same page.
     void customCountIsRefusedOutsideItsRange()
     {
         ClusterDesign f;
         CClusterWizardController *seen = nullptr;
         QList<int> counts;
+        QStringList refusals;
         runWizard(f, f.motorTube, [&](QWizard &wizard) {
             seen = dynamic_cast<CClusterWizardController *>(&wizard);
             QVERIFY(seen);
             wizard.next();
             press(wizard, "clusterNButton");
             wizard.next();
+            const int page = wizard.currentId();
             auto *edit = wizard.findChild<QLineEdit *>("tubeCountEdit");
             QVERIFY(edit->isEnabled());
             for (const char *typed : {"5", "0", "1", "129", "x"}) {
@@ -185,10 +188,27 @@ private slots:
                 counts << seen->server().count();
             }
             emit edit->editingFinished();
-            QCOMPARE(edit->text(), QStringLiteral("5"));
+            QCOMPARE(edit->text(), QStringLiteral("x"));
+            for (const char *typed : {"x", "129", "1"}) {
+                edit->setText(QString::fromLatin1(typed));
+                emit edit->textEdited(edit->text());
+                wizard.next();
+                QCOMPARE(wizard.currentId(), page);
+                refusals << f.prompts.texts("message").last();
+            }
+            edit->setText(QStringLiteral("5"));
+            emit edit->textEdited(edit->text());
+            wizard.next();
+            QVERIFY(wizard.currentId() != page);
             wizard.reject();
         });
         QCOMPARE(counts, QList<int>({5, 5, 5, 5, 5}));
+        QCOMPARE(refusals, QStringList({"Errors detected:\nThe number of tubes in the cluster: \"x\" is not a number "
+                                        "(numbers are written as 1250.5, with a point and without thousands separators).",
+                                        "Errors detected:\nThe number of tubes in the cluster: 129 is outside its range "
+                                        "(2 to 128).",
+                                        "Errors detected:\nThe number of tubes in the cluster: 1 is outside its range "
+                                        "(2 to 128)."}));
     }
 
     void warningsShowWhenTheClusterDoesNotFit()

@@ -2,11 +2,16 @@
 #include "ElementComparison.h"
 #include "PartEditorRows.h"
 #include "common/TestMain.h"
+#include "components/CExternalPod.h"
+#include "components/CSubAssembly.h"
+#include "design/CExternalPodController.h"
+#include "design/CSubAssemblyController.h"
 #include "foundation/widgets/NumberEntry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -56,6 +61,30 @@ class TestEditorTyping : public QObject
         return densityKgM3 * volumeMm3 * gramsPerKgM3PerMm3;
     }
 
+    // The part editors with a parts database, and those without one.
+    static QList<EditorRow> everyEditorRow()
+    {
+        return editorRows()
+            << EditorRow{"external pod", PartType::ExternalPod, OnTheAirframe,
+                         maker<CExternalPodController, CExternalPod>(), {}, {}, {}}
+            << EditorRow{"sub-assembly", PartType::SubAssembly, InTheSustainer,
+                         maker<CSubAssemblyController, CSubAssembly>(), {}, {}, {}}
+            << EditorRow{"fin set with an aerofoil", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=60", "TipChord=30", "SemiSpan=40", "Thickness=2",
+                          "TipShapeCode=2", "LocMaxThick=0.3", "Material=Balsa"}, {}, {}}
+            << EditorRow{"fin set with an odd thickness location", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=60", "TipChord=30", "SemiSpan=40", "Thickness=2.1234",
+                          "TipShapeCode=2", "LocMaxThick=0.3333", "Material=Balsa"}, {}, {}}
+            // As a file may hold it: a rounded sweep angle, no cant pivot point.
+            << EditorRow{"fin set as the starter design's", PartType::FinSet, OnTheAirframe,
+                         maker<CFinSetController, CFinSet>(),
+                         {"FinCount=3", "RootChord=55", "TipChord=25", "SemiSpan=40", "SweepDistance=30",
+                          "SweepMode=1", "SweepAngle=0.64", "Thickness=2.4", "CantPivotPoint=0", "LocMaxThick=0.25",
+                          "Material=Balsa"}, {}, {}};
+    }
+
 private slots:
     // Escape and the close button with a length typed and not yet taken leave the part as it was
     // after No: the question is asked as Cancel asks it, and the closing dialog takes nothing.
@@ -102,6 +131,55 @@ private slots:
             dialog->close();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(p.f.prompts.texts("question"), QStringList{"Save your changes?"});
+        QCOMPARE(elementDifference(*p.part, before), QString());
+    }
+
+    // An editor opened and left untouched asks nothing on Cancel, Escape or its close button, and the
+    // part is as it was, whatever the opening wrote into its fields (a fin set's thickness location).
+    void anUntouchedEditorAsksNothing_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("lengthUnit");
+        for (const EditorRow &row : everyEditorRow()) {
+            for (const char *how : {"Cancel", "Escape", "close button"}) {
+                QTest::addRow("%s %s mm", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
+                                                         << int(LengthUnit::Millimeter);
+                QTest::addRow("%s %s in", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
+                                                         << int(LengthUnit::Inch);
+            }
+        }
+    }
+    void anUntouchedEditorAsksNothing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, how);
+        QFETCH(int, lengthUnit);
+        EditorRow row{};
+        for (const EditorRow &each : everyEditorRow()) {
+            if (editor == QLatin1String(each.name))
+                row = each;
+        }
+        PartEditorFixture p(row);
+        p.f.global->lengthUnit = lengthUnit;
+        const QStringList before = elementTexts(*p.part);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QDialog *dialog = opened->dialog();
+        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
+        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        if (how == QLatin1String("Cancel"))
+            QTest::mouseClick(p.f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        // The Cancel button reaches the editor through a queued call.
+        QCoreApplication::processEvents();
+        QCOMPARE(p.f.prompts.texts("question"), QStringList());
+        QCOMPARE(discarded.count(), 1);
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(elementDifference(*p.part, before), QString());
     }
 

@@ -1,5 +1,7 @@
 #include "FormContract.h"
 #include "MotorFixture.h"
+#include "common/ModalDriver.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
 #include "model/CBodyTube.h"
@@ -348,28 +350,43 @@ private slots:
         QCOMPARE(loadout->ejectionDelay(), delay);
     }
 
+    // OK refuses an ignition delay that is no number, naming the field, and the chooser stays open;
+    // a negative one is not taken.
     void anIgnitionDelayThatIsNoNumberIsRefused_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("a number") << "1.5" << 1.5;
-        QTest::newRow("letters") << "1s" << 0.25;
-        QTest::newRow("negative") << "-2" << 0.25;
+        QTest::newRow("a number") << "1.5" << false << 1.5;
+        QTest::newRow("letters") << "1s" << true << 0.25;
+        QTest::newRow("thousands separator") << "1,5" << true << 0.25;
+        QTest::newRow("negative") << "-2" << false << 0.25;
     }
     void anIgnitionDelayThatIsNoNumberIsRefused()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, refused);
         QFETCH(double, seconds);
         QWidget parent;
         auto loadout = fixtureLoadout(7, 18, "Korvo", "C6R", 5);
         loadout->setIgnitionDelay(0.25);
         engineSelector chooser;
-        ModalDriver driver([&](QDialog &) {
+        ScriptedPrompts prompts;
+        bool stayed = false;
+        ModalDriver driver([&](QDialog &dialog) {
             chooser.dialog()->engselIDelayEdit->setText(typed);
             QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+            stayed = dialog.isVisible();
+            if (stayed)
+                dialog.reject();
         });
-        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QCOMPARE(chooser.chooseEngine(&parent, loadout.get(), false), !refused);
+        QCOMPARE(stayed, refused);
         QCOMPARE(loadout->ignitionDelay(), seconds);
+        if (refused)
+            QVERIFY2(prompts.texts("message").size() == 1 && refusesText(prompts.texts("message").first(), typed)
+                         && prompts.texts("message").first().contains("Ignition delay in seconds: "),
+                     qPrintable(prompts.texts("message").join(" | ")));
     }
 
     // A run for several mounts shows the copy boxes unchecked and keeps what the user ticks.

@@ -1,0 +1,177 @@
+#include "SimulationFixture.h"
+
+#include "common/ModalDriver.h"
+#include "common/NumberFields.h"
+#include "design/CGuideSettingsController.h"
+#include "design/CGuideSettingsDlg.h"
+#include "drawing/CExport2DImageController.h"
+#include "drawing/CExport2DImageDlg.h"
+#include "drawing/CExportSimulationDataController.h"
+#include "drawing/CExportSimulationDataDlg.h"
+#include "drawing/CPrintSelectionController.h"
+#include "drawing/CPrintSelectionDialog.h"
+#include "reports/CKMLSettingsController.h"
+#include "reports/CKMLSettingsDlg.h"
+#include "view3d/CameraController.h"
+#include "view3d/CameraDlg.h"
+#include "view3d/CameraViewState.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+QByteArray numbers(std::initializer_list<double> values)
+{
+    QByteArray text;
+    for (double value : values)
+        text += QByteArray::number(value, 'g', 17) + ' ';
+    return text;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Runs the named dialog as its command does, with the action inside it; the taken field's number
+// once the dialog closed.
+double runDialog(const QString &name, SimulationFixture &f, const std::function<void(const OpenDialog &)> &inside)
+{
+    COrvexGlobal &g = *f.global;
+    const auto modal = [&inside](std::function<OpenDialog(QDialog &)> open) {
+        return ModalDriver([&inside, open](QDialog &dialog) { inside(open(dialog)); });
+    };
+    if (name == QLatin1String("print selection")) {
+        CPrintSelectionController controller;
+        ModalDriver driver = modal([&g](QDialog &dialog) {
+            auto &d = static_cast<CPrintSelectionDialog &>(dialog);
+            return OpenDialog{&d, d.buttonOk, [&g] {
+                return numbers({g.templateRegistrationSize, g.marginSize, g.printRenderOptions.penWidth.doubleValue()});
+            }, d.marginSizeEdit};
+        });
+        controller.showDialog(&f.window(), &f.rocket());
+        return g.marginSize;
+    }
+    if (name == QLatin1String("Export simulation data")) {
+        CExportSimulationDataController controller;
+        g.exportSelectedColumnsOnly = 0;
+        ModalDriver driver = modal([&g](QDialog &dialog) {
+            auto &d = static_cast<CExportSimulationDataDlg &>(dialog);
+            return OpenDialog{&d, d.buttonOk, [&g] {
+                return numbers({double(g.exportSampleCount), g.exportStartAtValue, g.exportEndAtValue});
+            }, d.exportStartAtValueEdit};
+        });
+        controller.showDialog(&f.window(), &f.rocket(), ControllerFixture::design("single_stage_three_fins.rkt"),
+                              f.addSimulation(QStringLiteral("Export")));
+        return g.exportStartAtValue;
+    }
+    if (name == QLatin1String("KML settings")) {
+        const QString path = orvextest::scratchDir(QStringLiteral("kmltexts")) + QStringLiteral("/KMLSettings.dat");
+        QFile::remove(path);
+        CKMLSettingsController controller;
+        ModalDriver driver = modal([path](QDialog &dialog) {
+            auto &d = static_cast<CKMLSettingsDlg &>(dialog);
+            return OpenDialog{&d, d.buttonOk, [path] { return bytesOf(path); }, d.timeStepEdit};
+        });
+        controller.exec(&f.window(), path, 3);
+        return controller.settings().trajectoryTimeStep();
+    }
+    if (name == QLatin1String("guide settings")) {
+        CGuideSettingsController controller;
+        CRocket &rocket = f.rocket();
+        ModalDriver driver = modal([&rocket](QDialog &dialog) {
+            auto &d = static_cast<CGuideSettingsDlg &>(dialog);
+            QWidget *ok = d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            return OpenDialog{&d, ok, [&rocket] { return numbers({rocket.gridSpacing(), rocket.gridOpacity()}); },
+                              d.gridSpacingEdit};
+        });
+        controller.exec(&f.window(), &rocket);
+        // The spacing field shows inches.
+        return rocket.gridSpacing(LengthUnit::Inch);
+    }
+    if (name == QLatin1String("2-D image export")) {
+        CExport2DImageController controller;
+        const CRenderOptions &o = g.exportRenderOptions;
+        ModalDriver driver = modal([&o](QDialog &dialog) {
+            auto &d = static_cast<CExport2DImageDlg &>(dialog);
+            return OpenDialog{&d, d.buttonOk, [&o] {
+                return numbers({double(o.imageWidth), double(o.imageHeight), o.penWidth.doubleValue(),
+                                o.sGraphGridOpacity, o.sGraphOpacity});
+            }, d.roPenWidthEdit};
+        });
+        controller.showDialog(&f.window(), &f.rocket(), ControllerFixture::design("single_stage_three_fins.rkt"));
+        return o.penWidth.doubleValue();
+    }
+    // The camera dialog stays open: its advanced page's Set button reads the fields, as the 3-D view
+    // connects it.
+    CameraViewState state;
+    CameraController controller;
+    controller.bindValues(state);
+    controller.resetAdvancedMode();
+    controller.show();
+    controller.toggleAdvancedMode();
+    CameraDlg &d = *controller.dialog();
+    QObject::connect(d.setAbsolutePosition, &QPushButton::clicked, &controller, [&controller] { controller.readDialog(); });
+    inside({&d, d.setAbsolutePosition, [&state] {
+        return numbers({state.position[0], state.position[1], state.position[2], state.focalPoint[0],
+                        state.focalPoint[1], state.focalPoint[2], state.viewUp[0], state.viewUp[1], state.viewUp[2],
+                        state.roll, state.distance, state.dollyStep});
+    }, d.findChild<QLineEdit *>(QStringLiteral("relDollyEdit"))});
+    return state.dollyStep;
+}
+
+} // namespace
+
+// Every number field of the dialogs with number fields refuses a text that is not a number on OK,
+// naming the field, the dialog open and nothing stored; a number typed as a user may type it is taken.
+class TestDialogNumberTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numberFieldsRefuseTextsAndTakeNumbers_data()
+    {
+        addDialogTextRows({"print selection", "Export simulation data", "KML settings", "guide settings",
+                           "2-D image export", "camera"});
+    }
+    void numberFieldsRefuseTextsAndTakeNumbers()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(double, number);
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        f.global->lengthUnit = LengthUnit::Millimeter;
+        int checked = 0;
+        bool acted = false;
+        const double taken = runDialog(dialog, f, [&](const OpenDialog &open) {
+            acted = true;
+            if (qIsNaN(number)) {
+                checkEveryNumberFieldRefuses(open, typed, f.prompts, checked,
+                                             typed == QLatin1String("1,5") && dialog == QLatin1String("guide settings")
+                                                 ? QStringLiteral("GuideSettingsTextRefused")
+                                                 : QString());
+                return;
+            }
+            const int messages = f.prompts.texts("message").size();
+            QVERIFY(open.takingField);
+            typeKeys(open.takingField, typed);
+            QTest::mouseClick(open.okButton, Qt::LeftButton);
+            const QStringList said = f.prompts.texts("message").mid(messages);
+            QVERIFY2(said.isEmpty(), qPrintable(said.join(" | ")));
+        });
+        QVERIFY(acted);
+        if (qIsNaN(number))
+            QVERIFY2(checked >= 2, qPrintable(QString::number(checked)));
+        else
+            // A length goes through millimetres.
+            QVERIFY2(qAbs(taken - number) < 1e-6 * number, qPrintable(QString::number(taken, 'g', 17)));
+    }
+};
+
+ORVEX_TEST(TestDialogNumberTexts)
+#include "tst_DialogNumberTexts.moc"
