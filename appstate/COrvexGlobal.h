@@ -453,6 +453,7 @@ private:
     bool m_installerPending = false;
     bool m_oneShotFlag = false;
     bool m_designsFolderPrepared = false;
+    bool m_curveStylesRead = false; // the graph curve styles were read from the settings
 };
 
 extern COrvexGlobal *theOrvexGlobal;

@@ -558,6 +558,9 @@ void COrvexGlobal::readPlotOptions()
 void COrvexGlobal::writePlotOptions()
 {
     writeKeys(*this, kPlotKeys, plotOptions);
+    // Styles never read from this file would replace the user's with the defaults.
+    if (!m_curveStylesRead)
+        return;
     const int count = qMin(simulationVariableCount(), kGraphCurveStyleCount);
     for (int variable = 0; variable < count; ++variable)
         writeCurveStyle(latin1(kSimPlotSection), curveStyleKey(variable), graphCurveStyles()[variable]);
@@ -581,6 +584,7 @@ void COrvexGlobal::readCurveStyles()
         readCurveStyle(latin1(kSimPlotSection), curveStyleKey(variable), shown, xAxis, color, 0,
                        graphCurveStyles()[variable]);
     }
+    m_curveStylesRead = m_curveStylesRead || count > 0;
 }
 
 void COrvexGlobal::readFlightProfileOptions()

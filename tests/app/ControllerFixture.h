@@ -40,7 +40,7 @@ protected:
 };
 
 // The application-wide object with the test's folders, scripted prompts, recorded platform services
-// and an initialised controller; a fresh settings file for every fixture.
+// and an initialised controller; the fixtures of a test executable share its settings file.
 struct ControllerFixture
 {
     ControllerFixture() { startGlobal(); }

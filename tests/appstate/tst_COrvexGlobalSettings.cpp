@@ -600,6 +600,30 @@ private slots:
         f.global->readString("SimPlot", "PlotTime", QString(), text);
         QCOMPARE(text, QString("1,1,0,0,0,1,6,-1"));
     }
+    // Settings written before the curve styles were read (a quit during the start-up) keep the
+    // styles the file holds; once read, the styles are written.
+    void curveStylesNotReadAreKept()
+    {
+        Fixture f;
+        f.global->readSettings();
+        if (simulationVariableCount() == 0)
+            buildSimulationVariableTable();
+        const QString shownBodyAzimuth = QStringLiteral("1,0,0,0,0,1,6,-1");
+        f.global->writeString("SimPlot", "PlotBodyazimuth", shownBodyAzimuth);
+        for (GraphCurveStyle &style : graphCurveStyles())
+            style = GraphCurveStyle();
+        f.global->writePlotOptions();
+        QString text;
+        f.global->readString("SimPlot", "PlotBodyazimuth", QString(), text);
+        QCOMPARE(text, shownBodyAzimuth);
+
+        f.global->readCurveStyles();
+        QVERIFY(graphCurveStyles()[7].shown);
+        graphCurveStyles()[7].shown = false;
+        f.global->writePlotOptions();
+        f.global->readString("SimPlot", "PlotBodyazimuth", QString(), text);
+        QVERIFY2(text.startsWith(QLatin1String("0,")), qPrintable(text));
+    }
 };
 
 ORVEX_TEST(TestCOrvexGlobalSettings)
