@@ -192,7 +192,10 @@ void CClusterWizardController::updateCluster()
 
     if (m_drawing) {
         m_drawing->setRocket(m_server.previewRocket());
+        // Only the shown page's preview: the others are drawn when their page is shown.
         for (QzanView *view : previews()) {
+            if (!currentPage() || !currentPage()->isAncestorOf(view))
+                continue;
             if (m_server.previewRocket())
                 m_drawing->renderBaseView(false, view->document());
             view->redraw();

@@ -173,11 +173,7 @@ CBodyTube *CRocket::bodyTubeHoldingInList(const CRocketPartList &list, const CRo
 
 CBodyTube *CRocket::bodyTubeHolding(const CRocketPart *part) const
 {
-    for (const CRocketPartList *list : activeStageLists()) {
-        if (CBodyTube *found = bodyTubeHoldingInList(*list, part))
-            return found;
-    }
-    return nullptr;
+    return dynamic_cast<CBodyTube *>(parentOf(part, false));
 }
 
 CRocketPartList *CRocket::listContaining(const CRocketPart *part, CRocketPartList *list)
@@ -328,6 +324,11 @@ void CRocket::updateParts(int flags)
         for (const CRocketPartList *list : {&m_stage3Parts, &m_stage2Parts, &m_stage1Parts})
             updatePartList(*list, UpdateStep::AssignOwner);
         flags &= ~UpdateStep::AssignOwner;
+    }
+    // Stations in one walk, when no other step changes the lengths they add up.
+    if ((flags & UpdateStep::Stations) && !(flags & (UpdateStep::Scale | UpdateStep::Recalculate))) {
+        computeStations();
+        flags &= ~UpdateStep::Stations;
     }
     // Parts that size themselves from their neighbours read stations while they recalculate.
     std::optional<StationPass> stations;

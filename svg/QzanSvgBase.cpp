@@ -246,8 +246,10 @@ void QzanSvgBase::reset(bool)
 
 void QzanSvgBase::resetBase()
 {
-    for (int32_t i = 0; i < BaseAttributeCount; ++i)
-        QzanSvgValue::clear(QzanSvgBase::attributeValue(i));
+    // Every value from one table: attributeValue builds the table for each index.
+    const QzanSvgValueRef values[] = {QZAN_SVG_BASE_ATTRIBUTES(QZAN_SVG_VALUE)};
+    for (const QzanSvgValueRef &value : values)
+        QzanSvgValue::clear(value);
     m_id = kNoName;
 }
 

@@ -30,6 +30,8 @@ void buildDesign(CRocket &rocket, int parts)
 {
     addPart(rocket, rocket.stage3Parts(), PartType::NoseCone, "nose");
     CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), "airframe");
+    airframe->setOD(101);
+    airframe->setID(100); // a cluster of four of the motor tube fits
     addTube(rocket, airframe->attachedParts(), "mmt", true);
     addFins(rocket, airframe->attachedParts(), "fins", 3);
     for (int n = partCount(rocket); n < parts; ++n)
