@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Checks that the program's code goes through its gates.
+
+A gate file names the calls that go around one gate and the few places allowed to make them:
+
+    # what the gate is for
+    name: numbers
+    files: *.cpp *.h *.ui            (the default: *.cpp *.h)
+    match: QInputDialog::get(Double|Int)\\b
+    allow: foundation/widgets/NumberPrompts.cpp 2 the prompts read their text through parseNumberText
+
+Each `match` is a Python regular expression, applied to every program source (comments left out;
+a match may span lines). Each `allow` names a file relative to the tree, the number of matches the
+file may hold, and the reason. The check fails on a match in a file not allowed, on a file holding
+more or fewer matches than allowed, and on an allowed file that is gone, naming each with its line.
+
+    check_gates.py --root <tree> <gate file>...
+
+The program's sources are every file below the tree but the tests, fuzz targets, benchmarks, tools,
+build folders and hidden folders.
+"""
+
+import argparse
+import fnmatch
+import os
+import re
+import sys
+
+SKIPPED_FOLDERS = {"tests", "fuzz", "bench", "tools", "docs", "data", "cmake", "scripts"}
+
+
+class Gate:
+    def __init__(self, path):
+        self.path = path
+        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.files = ["*.cpp", "*.h"]
+        self.patterns = []
+        self.allowed = {}
+        self.faults = []
+        with open(path, encoding="utf-8") as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.strip()
+                if not line or line.startswith("#"):
+                    continue
+                key, _, value = line.partition(":")
+                value = value.strip()
+                if key == "name":
+                    self.name = value
+                elif key == "files":
+                    self.files = value.split()
+                elif key == "match":
+                    self.patterns.append(re.compile(value))
+                elif key == "allow":
+                    parts = value.split(None, 2)
+                    if len(parts) < 3 or not parts[1].isdigit():
+                        sys.exit(f"{path}:{number}: an allow line needs a file, a count and a reason")
+                    self.allowed[parts[0]] = int(parts[1])
+                else:
+                    sys.exit(f"{path}:{number}: unknown key '{key}'")
+        if not self.patterns:
+            sys.exit(f"{path}: the gate matches nothing")
+
+
+def program_sources(root):
+    for folder, subfolders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        if relative == ".":
+            subfolders[:] = [s for s in subfolders
+                             if s not in SKIPPED_FOLDERS and not s.startswith((".", "build"))]
+        subfolders.sort()
+        for name in sorted(files):
+            yield os.path.normpath(os.path.join(relative, name)), name
+
+
+def without_comments(text):
+    """The text with comments and the insides of string and character literals blanked, its line
+    breaks kept."""
+    def blank(match):
+        token = match.group(0)
+        if token.startswith("/"):
+            return re.sub(r"[^\n]", " ", token)
+        return token[0] + " " * (len(token) - 2) + token[-1]
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text,
+                  flags=re.S)
+
+
+def check(root, gate):
+    found = {}
+    for path, name in program_sources(root):
+        if not any(fnmatch.fnmatch(name, p) for p in gate.files):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        if not name.endswith(".ui"):
+            text = without_comments(text)
+        hits = []
+        for pattern in gate.patterns:
+            for m in pattern.finditer(text):
+                line = text.count("\n", 0, m.start()) + 1
+                hits.append((line, " ".join(m.group(0).split())))
+        if hits:
+            found[path] = sorted(hits)
+    for path, hits in sorted(found.items()):
+        allowed = gate.allowed.get(path, 0)
+        if len(hits) != allowed:
+            where = "; ".join(f"line {line}: {text}" for line, text in hits)
+            gate.faults.append(f"{path}: {len(hits)} calls around the gate where {allowed} "
+                               f"are allowed ({where})")
+    for path, allowed in sorted(gate.allowed.items()):
+        if path not in found and allowed > 0:
+            gate.faults.append(f"{path}: allowed {allowed} calls around the gate but holds none")
+    return gate.faults
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("gates", nargs="+")
+    args = parser.parse_args()
+    failed = False
+    for path in args.gates:
+        gate = Gate(path)
+        faults = check(args.root, gate)
+        if faults:
+            failed = True
+            print(f"gate '{gate.name}' ({os.path.basename(path)}): {len(faults)} faults")
+            for fault in faults:
+                print(f"  {fault}")
+        else:
+            print(f"gate '{gate.name}': every path goes through it")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
