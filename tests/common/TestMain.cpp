@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,18 @@ void isolateHome()
                                                               | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// With ORVEX_TEST_TIMES naming a folder, each class also writes Qt Test's XML log, which holds every
+// function's duration, into that folder (scripts/test lists the slowest); the text log still goes to
+// the standard output.
+std::vector<QByteArray> timedArguments(const QString &className)
+{
+    const QString folder = qEnvironmentVariable("ORVEX_TEST_TIMES");
+    if (folder.isEmpty())
+        return {};
+    const QString log = QStringLiteral("%1/%2.%3.xml").arg(folder, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), className);
+    return {"-o", QFile::encodeName(log) + ",xml", "-o", "-,txt"};
 }
 
 } // namespace
@@ -191,7 +204,11 @@ int main(int argc, char **argv)
         if (registered.probe ? !named : (!only.isEmpty() && !named) || without.contains(name))
             continue;
         std::unique_ptr<QObject> test(registered.factory());
-        failures += QTest::qExec(test.get(), static_cast<int>(passOn.size()), passOn.data());
+        std::vector<QByteArray> timed = registered.probe ? std::vector<QByteArray>{} : timedArguments(name);
+        std::vector<char *> arguments = passOn;
+        for (QByteArray &argument : timed)
+            arguments.push_back(argument.data());
+        failures += QTest::qExec(test.get(), static_cast<int>(arguments.size()), arguments.data());
     }
     delete home();
     if (failures)
