@@ -84,9 +84,23 @@ void isolateHome()
 // With ORVEX_TEST_TIMES naming a folder, each class also writes Qt Test's XML log, which holds every
 // function's duration, into that folder (scripts/test lists the slowest); the text log still goes to
 // the standard output.
+// Child processes of a test (a row run again as another user, a probe) write none: the variable is
+// taken out of the environment at the start.
+QString &timesFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void takeTimesFolder()
+{
+    timesFolder() = qEnvironmentVariable("ORVEX_TEST_TIMES");
+    qunsetenv("ORVEX_TEST_TIMES");
+}
+
 std::vector<QByteArray> timedArguments(const QString &className)
 {
-    const QString folder = qEnvironmentVariable("ORVEX_TEST_TIMES");
+    const QString &folder = timesFolder();
     if (folder.isEmpty())
         return {};
     const QString log = QStringLiteral("%1/%2.%3.xml").arg(folder, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), className);
@@ -165,6 +179,7 @@ int main(int argc, char **argv)
         return 2;
     }
     isolateHome();
+    takeTimesFolder();
 
     QStringList only;
     QStringList without;
