@@ -52,9 +52,16 @@ ModalDriver::~ModalDriver()
     stopWaiting(this);
 }
 
+int ModalDriver::waitMs()
+{
+    bool isNumber = false;
+    const int ms = qEnvironmentVariableIntValue("ORVEX_MODAL_WAIT_MS", &isNumber);
+    return isNumber && ms > 0 ? ms : kWaitMs;
+}
+
 bool ModalDriver::waitForDialog()
 {
-    return QTest::qWaitFor([this] { return m_acted; }, kWaitMs);
+    return QTest::qWaitFor([this] { return m_acted; }, waitMs());
 }
 
 void ModalDriver::poll()

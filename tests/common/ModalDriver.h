@@ -12,7 +12,7 @@
 // early) is rejected, so that exec() returns.
 //
 // A driver is made before the call that opens its dialog, in that call's scope (after any QSKIP).
-// When it goes out of scope before its dialog came, it waits for it, events running, at most kWaitMs,
+// When it goes out of scope before its dialog came, it waits for it, events running, at most waitMs(),
 // and fails the test if it never came; its timer ends with it. Drivers alive at once take the dialogs
 // in the order they were made, so a chain of dialogs gets one driver each, made before the first
 // opens; a dialog already open when a driver is made is not its own.
@@ -22,6 +22,9 @@ public:
     using Action = std::function<void(QDialog &)>;
     // Only ends a hang: a dialog opened from a queued event may take seconds on a loaded machine.
     static constexpr int kWaitMs = 30000;
+    // kWaitMs, or the milliseconds ORVEX_MODAL_WAIT_MS names: a test of the driver itself shortens the
+    // wait of a child process whose dialog never comes.
+    static int waitMs();
     // How often a driver looks for its dialog, in milliseconds.
     static constexpr int kPollMs = 10;
 
@@ -30,7 +33,7 @@ public:
     ModalDriver(const ModalDriver &) = delete;
     ModalDriver &operator=(const ModalDriver &) = delete;
 
-    // Waits, events running, until the action has run on its dialog, at most kWaitMs; true when it has.
+    // Waits, events running, until the action has run on its dialog, at most waitMs(); true when it has.
     bool waitForDialog();
 
     // A driver whose dialog must be a T: the action gets it as one, a dialog of another class fails

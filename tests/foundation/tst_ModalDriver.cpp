@@ -61,6 +61,10 @@ private slots:
         QFETCH(QString, verdict);
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
+        // A dialog that never comes is given up after half a second, not the usual wait.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEX_MODAL_WAIT_MS", "500");
+        probe.setProcessEnvironment(environment);
         probe.start(QCoreApplication::applicationFilePath(), {"--class", "ModalDriverProbe", function});
         QVERIFY(probe.waitForFinished(-1));
         const QString output = QString::fromLocal8Bit(probe.readAll());
