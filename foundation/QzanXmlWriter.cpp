@@ -5,6 +5,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <bitset>
 #include <iterator>
 
 namespace {
@@ -27,6 +28,18 @@ const Escape kAttributeEscapes[] = {
     {QLatin1Char('"'), "&quot;"},  {QLatin1Char('\t'), "&#9;"},  {QLatin1Char('\n'), "&#10;"},
     {QLatin1Char('\r'), "&#13;"},
 };
+
+// Whether the character is one of kAttributeEscapes.
+bool isEscaped(QChar c)
+{
+    static const std::bitset<128> escaped = [] {
+        std::bitset<128> characters;
+        for (const Escape &e : kAttributeEscapes)
+            characters.set(e.character.unicode());
+        return characters;
+    }();
+    return c.unicode() < escaped.size() && escaped.test(c.unicode());
+}
 
 bool holdsMarkup(const QString &value)
 {
@@ -58,17 +71,22 @@ QString QzanXmlWriter::textForm(const QString &value)
 
 QString QzanXmlWriter::escapeAttribute(const QString &value)
 {
-    QString escaped;
-    escaped.reserve(value.size());
-    for (const QChar c : value) {
+    // Most values (numbers, names) hold none of the characters and are written as they are.
+    const QChar *first = std::find_if(value.constBegin(), value.constEnd(), isEscaped);
+    if (first == value.constEnd())
+        return value;
+    QString text;
+    text.reserve(value.size() + 8);
+    text.append(value.constData(), int(first - value.constBegin()));
+    for (const QChar *c = first; c != value.constEnd(); ++c) {
         const Escape *escape = std::find_if(std::begin(kAttributeEscapes), std::end(kAttributeEscapes),
-                                            [c](const Escape &e) { return e.character == c; });
+                                            [c](const Escape &e) { return e.character == *c; });
         if (escape != std::end(kAttributeEscapes))
-            escaped += QLatin1String(escape->reference);
+            text += QLatin1String(escape->reference);
         else
-            escaped += c;
+            text += *c;
     }
-    return escaped;
+    return text;
 }
 
 int32_t QzanXmlWriter::writeText(const QString &value)

@@ -35,36 +35,43 @@ class TestMotorFileWriteBounds : public QObject
 {
     Q_OBJECT
 private slots:
-    void aFileIsWrittenOnlyWithinTheBounds_data()
+    // One function per format, each well within a test function's time on a slow machine.
+    void anXmlFileIsWrittenOnlyWithinTheBounds_data() { addRows(".oxe"); }
+    void anXmlFileIsWrittenOnlyWithinTheBounds() { checkTheRow(); }
+    void aRaspFileIsWrittenOnlyWithinTheBounds_data() { addRows(".eng"); }
+    void aRaspFileIsWrittenOnlyWithinTheBounds() { checkTheRow(); }
+
+private:
+    static void addRows(const char *extension)
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("motors");
         QTest::addColumn<int>("points"); // of each motor
         QTest::addColumn<int>("commentBytes");
         QTest::addColumn<QString>("refusal"); // empty: written
-        for (const char *extension : {".oxe", ".eng"}) {
-            const QByteArray format = QByteArray(extension).mid(1);
-            QTest::newRow(format + ": 10,000 motors") << extension << 10000 << 5 << 0 << QString();
-            QTest::newRow(format + ": 10,001 motors")
-                << extension << 10001 << 5 << 0 << QString("10001 engines, more than the 10000 a motor file may hold");
-            QTest::newRow(format + ": a curve of 20,000 points") << extension << 1 << 20000 << 0 << QString();
-            QTest::newRow(format + ": a curve of 20,001 points")
-                << extension << 1 << 20001 << 0
-                << QString("a thrust curve of 20001 points, more than the 20000 a curve may hold");
-            // A RASP file of 500,000 points takes some 10 MB; an XML one, its points some 70 bytes
-            // each with their masses and CGs, passes the 32 MB that every reader holds first.
-            QTest::newRow(format + ": 500,000 points")
-                << extension << 25 << 20000 << 0
-                << (format == "oxe" ? QString("more than the 32 MB a motor file may hold") : QString());
-            QTest::newRow(format + ": 500,006 points")
-                << extension << 26 << 19231 << 0
-                << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
-        }
+        const QByteArray format = QByteArray(extension).mid(1);
+        QTest::newRow(format + ": 10,000 motors") << extension << 10000 << 5 << 0 << QString();
+        QTest::newRow(format + ": 10,001 motors")
+            << extension << 10001 << 5 << 0 << QString("10001 engines, more than the 10000 a motor file may hold");
+        QTest::newRow(format + ": a curve of 20,000 points") << extension << 1 << 20000 << 0 << QString();
+        QTest::newRow(format + ": a curve of 20,001 points")
+            << extension << 1 << 20001 << 0
+            << QString("a thrust curve of 20001 points, more than the 20000 a curve may hold");
+        // A RASP file of 500,000 points takes some 10 MB; an XML one, its points some 70 bytes
+        // each with their masses and CGs, passes the 32 MB that every reader holds first.
+        QTest::newRow(format + ": 500,000 points")
+            << extension << 25 << 20000 << 0
+            << (format == "oxe" ? QString("more than the 32 MB a motor file may hold") : QString());
+        QTest::newRow(format + ": 500,006 points")
+            << extension << 26 << 19231 << 0
+            << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
         // Comments of 3.5 MB each: ten motors make more than 32 MB.
-        QTest::newRow("oxe: more than 32 MB") << ".oxe" << 10 << 5 << 3500000
-                                              << QString("more than the 32 MB a motor file may hold");
+        if (format == "oxe")
+            QTest::newRow("oxe: more than 32 MB") << extension << 10 << 5 << 3500000
+                                                  << QString("more than the 32 MB a motor file may hold");
     }
-    void aFileIsWrittenOnlyWithinTheBounds()
+
+    static void checkTheRow()
     {
         QFETCH(QString, extension);
         QFETCH(int, motors);
