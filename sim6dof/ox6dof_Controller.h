@@ -37,7 +37,7 @@ enum : int {
 // Results of one flight that its landing-point records carry.
 struct FlightResults
 {
-    double apogeeAltitudeM = 0; // of the sustainer track, above ground
+    double apogeeAltitudeM = 0; // of the body that carries the sustainer, above ground
     double timeToApogeeS = 0;   // of that apogee
     double maxAccelerationMs2 = 0;
     double maxVelocityMs = 0;
@@ -202,6 +202,10 @@ private:
     void dropPod(int k);
     void testBurnout(StageBody &stage);
     bool testApogee(StageBody &stage);
+    bool testTrackApogee(const StageBody &stage, double heightM, bool atTop);
+    void testFlightApogee(const StageBody &stage, double heightM, bool atTop);
+    // A top of the body within the step that the step is flown up to.
+    bool topCounts(const StageBody &stage, double altitudeM) const;
     void trackFlightMaxima(const StageBody &stage);
     void separate(int k);
     void deploy(StageBody &stage, RecoveryDevice &device);
@@ -261,6 +265,8 @@ private:
     int m_currentBody = 0;
     int m_deployedCount = 0;
     double m_trackAltitudeM[3] = {0, 0, 0};
+    // The last altitude of the body that carries the sustainer.
+    double m_apogeeBodyAltitudeM = 0;
     FlightResults m_results;
     LandingPoint m_landings[kMaxFlightBodies];
     FlightSummary m_summary;

@@ -221,31 +221,6 @@ struct PadFlight
     CSimulation *simulation = nullptr;
 };
 
-// A point mass flown straight up from the pad and back by fourth-order Runge-Kutta on a fine step:
-// thrust less the central attraction and, once it has risen 1 cm, the drag Cd·q·A in the standard
-// atmosphere; mass flowing at thrust / (Isp·g0). Its height, vertical speed and mass at a time.
-VerticalState flyStraightUp(const MotorCurve &motor, double massKg, double cd, double untilS)
-{
-    const double isp = motor.specificImpulseS();
-    const double area = circleArea(kDiameterM);
-    const auto rates = [&](double t, const VerticalState &x) {
-        const double drag = x.heightM >= 0.01
-                                ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs
-                                      * std::fabs(x.speedMs) * area
-                                : 0;
-        double a = (motor.thrustAt(t) - drag) / x.massKg - centralGravityMs2(x.heightM);
-        if (x.heightM <= 0 && x.speedMs <= 0)
-            a = std::max(a, 0.0);
-        return VerticalState{x.speedMs, a, -motor.thrustAt(t) / (isp * kStandardGravity)};
-    };
-    VerticalState x{0, 0, massKg};
-    const double dt = 1e-4;
-    const int steps = int(std::lround(untilS / dt));
-    for (int i = 0; i < steps; ++i)
-        x = rungeKuttaStep(rates, i * dt, x, dt);
-    return x;
-}
-
 } // namespace
 
 class TestFlightEnds : public QObject

@@ -123,15 +123,6 @@ QStringList textLines(const QString &path)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-// The records of a comma-separated database: line 0 the titles.
-QVector<QStringList> databaseLines(const QString &path)
-{
-    QVector<QStringList> lines;
-    for (const QString &line : textLines(path))
-        lines.append(line.split(QLatin1Char(',')));
-    return lines;
-}
-
 // Population standard deviation.
 double standardDeviation(const QVector<double> &values)
 {
