@@ -39,7 +39,7 @@ constexpr double kMinEventStepS = 1e-7;
 constexpr double kCrossingToleranceS = 1e-6;
 constexpr int kCrossingIterations = 40;
 // The step up to the end of the guide aims this far past it.
-constexpr double kGuideOvershootM = 1e-6;
+constexpr double kGuideOvershootM = kGuideToleranceM;
 // A series flies on another thread for each this many perturbed flights, up to one per core.
 constexpr int kFlightsPerThread = 4;
 // A body whose upward speed is no more than this at the end of a step flown up to its peak is at it.

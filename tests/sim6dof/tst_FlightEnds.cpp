@@ -184,11 +184,19 @@ void addBallast(CRocket &rocket, double massG)
     rocket.updateParts(UpdateStep::Recalculate);
 }
 
-// A rocket on the pad: hand-bound on a 1 ms step or the one-stage design, with a parachute whose
-// charge fires chargeS after the motor's burnout (before it, when negative).
+// A guide leaning fromVerticalDeg toward azimuthDeg.
+struct GuideLean
+{
+    double fromVerticalDeg = 0;
+    double azimuthDeg = 0;
+};
+
+// A rocket on the pad: hand-bound on a 1 ms step (stepS; 0 the adaptive step) or the one-stage
+// design, with a parachute whose charge fires chargeS after the motor's burnout (before it, when
+// negative).
 struct PadFlight
 {
-    PadFlight(const QString &kind, double massKg, double chargeS)
+    PadFlight(const QString &kind, double massKg, double chargeS, const GuideLean &lean = {}, double stepS = 0.001)
     {
         if (kind == QLatin1String("design")) {
             design = std::make_unique<DesignFlight>(QStringLiteral("single_stage_three_fins.rkt"),
@@ -197,9 +205,16 @@ struct PadFlight
             engine = design->engine;
             recorder = design->recorder;
             simulation = design->simulation.get();
+            if (simulation) {
+                simulation->definition().launchGuideElevationDeg = lean.fromVerticalDeg;
+                simulation->definition().launchGuideAzimuthDeg = lean.azimuthDeg;
+            }
             return;
         }
         FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.conditions.guideElevationDeg = lean.fromVerticalDeg;
+        binding.conditions.guideAzimuthDeg = lean.azimuthDeg;
         binding.bodies[0] = pointMassBody(massKg, 0.5, kind == QLatin1String("misfire") ? nullptr : &curve, motorE());
         binding.bodyCount = 1;
         addApogeeParachute(binding.bodies[0], 0, 0.3, 5);
@@ -312,6 +327,50 @@ private slots:
         }
         QVERIFY(flight.recorder->flights[0].landings[0].landed);
         QVERIFY(flight.recorder->flights[0].landings[0].distanceM < 1e-3);
+    }
+
+    // Whichever way its guide leans, a rocket too heavy for its motor rests on the pad once the motor
+    // has burnt out: the rounding of the guide's direction leaves no creep that keeps it flying.
+    void aRocketOnALeaningGuideEndsOnThePadAtBurnout_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("massKg");
+        QTest::addColumn<double>("fromVerticalDeg");
+        QTest::addColumn<double>("azimuthDeg");
+        const struct
+        {
+            double fromVerticalDeg;
+            double azimuthDeg;
+        } leans[] = {{0, 0},  {0, 100},  {0.5, 45}, {0.5, -170}, {2, 90},
+                     {2, -135}, {10, 140}, {10, -60}, {30, 90},    {30, -120}};
+        for (const auto &lean : leans) {
+            const QString name =
+                QStringLiteral("2.2 kg, %1 degrees toward %2").arg(lean.fromVerticalDeg).arg(lean.azimuthDeg);
+            QTest::newRow(qPrintable(name)) << "bound" << 2.2 << lean.fromVerticalDeg << lean.azimuthDeg;
+        }
+        QTest::newRow("the design with 1.6 kg of ballast, 2 degrees toward 90") << "design" << 1.6 << 2.0 << 90.0;
+        QTest::newRow("the design with 1.6 kg of ballast, 10 degrees toward 140") << "design" << 1.6 << 10.0 << 140.0;
+    }
+    void aRocketOnALeaningGuideEndsOnThePadAtBurnout()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, massKg);
+        QFETCH(double, fromVerticalDeg);
+        QFETCH(double, azimuthDeg);
+        PadFlight flight(kind, massKg, 0.75, {fromVerticalDeg, azimuthDeg}, 0);
+        QVERIFY(flight.ready());
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+        QCOMPARE(s.finalState(), int(FlightFinalState::NeverMoved));
+        QVERIFY(!s.offLaunchGuide());
+        QVERIFY(!s.reachedApogee());
+        // OX-E11 of the motor file burns as motor E does.
+        const double burnoutS = motorE().burnTimeS();
+        const RecordingRecorder::Flight &nominal = flight.recorder->flights[0];
+        QVERIFY2(nominal.endTimeS >= burnoutS && nominal.endTimeS <= burnoutS + 0.1,
+                 qPrintable(QString::number(nominal.endTimeS)));
+        QVERIFY(nominal.landings[0].landed);
+        QVERIFY(nominal.landings[0].distanceM < 1e-3);
     }
 
     // The highest acceleration of a flight is that of its highest sample, at the sample's time: at a
