@@ -152,15 +152,15 @@ QVector<FailedFlight> ox6dof_Controller::failedFlights() const
     return QVector<FailedFlight>(m_failedFlights, m_failedFlights + kept);
 }
 
-// The flight ends: a body has run out of mass.
-void ox6dof_Controller::failFlight(const StageBody &stage)
+// The flight ends: a body has run out of mass, or its step was far too long for the drag on it.
+void ox6dof_Controller::failFlight(const StageBody &stage, FailedFlight::Cause cause)
 {
     m_pass.keepFlying = false;
     noteResult(NumericFailure);
     if (m_pass.failed)
         return;
     m_pass.failed = true;
-    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated};
+    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated, cause};
 }
 
 void ox6dof_Controller::countFailedFlight(const FailedFlight &failure)
@@ -1184,28 +1184,39 @@ void ox6dof_Controller::flyStepAgain(double dtS, StepResult (&results)[kMaxFligh
     flyStep(results);
 }
 
+// A step that passes the top of a track, the end of the guide or the pad is flown again up to it; so
+// is one in which a state criterion of a trigger passes.
+void ox6dof_Controller::flyUpToEvents(StepResult (&results)[kMaxFlightBodies])
+{
+    const double fraction = eventFractionOfStep(m_stepStart);
+    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
+    if (shortened)
+        flyStepAgain(m_pass.dtS * fraction, results);
+    shortened = flyToTriggerCrossing(results) || shortened;
+    if (!shortened)
+        return;
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBodyState &s = m_bodies[k].body.state;
+        m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
+                             && m_stepStart[k].verticalSpeedMs > 0
+                             && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
+    }
+}
+
 void ox6dof_Controller::advanceBodies()
 {
     m_pass.landedAtS = -1;
     saveStepStart();
     StepResult results[kMaxFlightBodies];
     flyStep(results);
-    // A step that passes the top of a track, the end of the guide or the pad is flown again up to it.
-    const double fraction = eventFractionOfStep(m_stepStart);
-    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
-    if (shortened)
-        flyStepAgain(m_pass.dtS * fraction, results);
-    // So is one in which a state criterion of a trigger passes.
-    shortened = flyToTriggerCrossing(results) || shortened;
-    if (shortened) {
-        const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
-        for (int k = 0; k < m_bodyCount; ++k) {
-            const FlightBodyState &s = m_bodies[k].body.state;
-            m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
-                                 && m_stepStart[k].verticalSpeedMs > 0
-                                 && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
-        }
-    }
+    // A step that could not be flown ends the flight where the step began.
+    bool flown = true;
+    for (const StepResult &result : results)
+        flown = flown && result.outcome != StepOutcome::MassExhausted
+                && result.outcome != StepOutcome::DragOutpacesStep;
+    if (flown)
+        flyUpToEvents(results);
 
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
@@ -1227,7 +1238,9 @@ void ox6dof_Controller::advanceBodies()
             m_currentBody = k;
             land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
         } else if (results[k].outcome == StepOutcome::MassExhausted) {
-            failFlight(stage);
+            failFlight(stage, FailedFlight::RanOutOfMass);
+        } else if (results[k].outcome == StepOutcome::DragOutpacesStep) {
+            failFlight(stage, FailedFlight::StepTooLongForDrag);
         }
     }
 }

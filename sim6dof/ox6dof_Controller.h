@@ -75,8 +75,9 @@ public:
     // Keeps the simulation and binds every input from it and its rocket.
     void setSimulation(CSimulation *simulation) override;
     // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
-    // a body ran out of mass in a flight, which ends that flight (failedFlights names it) while the
-    // series flies on. A cancel ends the series after the current flight.
+    // a body ran out of mass in a flight or its time step was far too long for the drag on it, which
+    // ends that flight (failedFlights names it) while the series flies on. A cancel ends the series
+    // after the current flight.
     int run(int count) override;
     // Forgets the binding; the saved inputs of the last series stay until the next one.
     void reset() override;
@@ -184,7 +185,7 @@ private:
     void clearFlightState();
     void clearBinding();
     void noteResult(int code);
-    void failFlight(const StageBody &stage);
+    void failFlight(const StageBody &stage, FailedFlight::Cause cause);
     void countFailedFlight(const FailedFlight &failure);
     bool isNominal() const { return m_runIndex == 0; }
     bool isContinued() const { return m_binding.settings.continuedFlight; }
@@ -222,6 +223,7 @@ private:
     double guideChangeStepS();
     void advanceBodies();
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
+    void flyUpToEvents(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
     void saveStepStart();
     void flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies]);
