@@ -171,6 +171,30 @@ inline VerticalState flyStraightUp(const MotorCurve &motor, double massKg, doubl
     return x;
 }
 
+// Where and when a point mass flown straight up from the pad (StraightUp) tops out.
+struct Top
+{
+    double timeS = 0;
+    double heightM = 0;
+};
+
+inline Top straightUpTop(const MotorCurve &motor, double massKg, double cd)
+{
+    const StraightUp rates{motor, cd};
+    const double dt = 1e-4;
+    VerticalState x{0, 0, massKg};
+    for (int i = 0; i < 1000000; ++i) {
+        const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
+        if (x.speedMs > 0 && next.speedMs <= 0) {
+            // The cubic through both ends peaks where the speed, linear over the step, is zero.
+            const double f = x.speedMs / (x.speedMs - next.speedMs);
+            return {(i + f) * dt, x.heightM + x.speedMs * f * dt / 2};
+        }
+        x = next;
+    }
+    return {};
+}
+
 // A body of the rocket: mass (kg, motor loaded), a constant drag coefficient, its length and a
 // centre of gravity that stays put; no normal force, no fins.
 inline StageBody pointMassBody(double massKg, double cd, const ThrustCurve *curve, const MotorCurve &motor,
@@ -253,6 +277,42 @@ inline void addApogeeParachute(StageBody &stage, int slot, double diameterM, int
     device.diameterM = diameterM;
     setTrigger(device.trigger, "Z++", "   ", 0);
 }
+
+// A rocket on motor E whose canopy of 0.6 m (Cd 0.8) opens 11 s after lift-off, some 3 s after its
+// apogee: the canopy's drag meets the full speed of the fall. The flight ends at the opening.
+struct LateCanopy
+{
+    static constexpr double massKg = 0.116;
+    static constexpr double cd = 0.5;
+    static constexpr double openS = 11;
+    static constexpr double canopyM = 0.6;
+    static constexpr double canopyCd = 0.8;
+
+    // Flown at a fixed step of stepS (0 the adaptive step), every step sampled.
+    static FlightBinding binding(const ThrustCurve &curve, double stepS)
+    {
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags =
+            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
+        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motorE());
+        binding.bodyCount = 1;
+        addApogeeParachute(binding.bodies[0], 0, canopyM, 5);
+        binding.bodies[0].recoveryDevices[0].dragCoefficient = canopyCd;
+        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", openS);
+        return binding;
+    }
+
+    // The acceleration at the opening: the canopy's drag at the speed of the fall, less the weight.
+    static double openingAccelerationMs2()
+    {
+        const VerticalState falling = flyStraightUp(motorE(), massKg, cd, openS);
+        const double dragN = 0.5 * standardDensityKgM3(kSiteAltitudeM + falling.heightM) * falling.speedMs
+                             * falling.speedMs * canopyCd * circleArea(canopyM);
+        return dragN / falling.massKg - centralGravityMs2(falling.heightM);
+    }
+};
 
 // One sample per output step and the records of each flight, as the output files would see them.
 struct Step

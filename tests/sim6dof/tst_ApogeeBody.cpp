@@ -56,30 +56,6 @@ Step highestSample(const QVector<Step> &steps)
     return top;
 }
 
-// Where and when a point mass flown straight up from the pad (StraightUp) tops out.
-struct Top
-{
-    double timeS = 0;
-    double heightM = 0;
-};
-
-Top straightUpTop(const MotorCurve &motor, double massKg, double cd)
-{
-    const StraightUp rates{motor, cd};
-    const double dt = 1e-4;
-    VerticalState x{0, 0, massKg};
-    for (int i = 0; i < 1000000; ++i) {
-        const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
-        if (x.speedMs > 0 && next.speedMs <= 0) {
-            // The cubic through both ends peaks where the speed, linear over the step, is zero.
-            const double f = x.speedMs / (x.speedMs - next.speedMs);
-            return {(i + f) * dt, x.heightM + x.speedMs * f * dt / 2};
-        }
-        x = next;
-    }
-    return {};
-}
-
 enum class Staging { InTheClimb, Never, AfterTheTop };
 
 // Each lower body is the stack above it too: longer, its centre of gravity further back.

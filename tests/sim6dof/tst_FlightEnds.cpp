@@ -373,6 +373,35 @@ private slots:
         QVERIFY(nominal.landings[0].distanceM < 1e-3);
     }
 
+    // A two-stage stack too heavy for its booster's motor rests on the pad once the motor has burnt
+    // out, but its staging at 3 s is still to come: the flight waits for it, and the sustainer leaves
+    // the pad on its own motor and climbs as it would from the pad at that time.
+    void aStackOnThePadWaitsForItsStagingByTime()
+    {
+        constexpr double stagingS = 3;
+        constexpr double sustainerKg = 0.09;
+        constexpr double cd = 0.5;
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0;
+        binding.bodies[0] = pointMassBody(2.2, cd, &booster, motorE(), 1);
+        setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", stagingS);
+        binding.bodies[1] = pointMassBody(sustainerKg, cd, &sustainer, motorD(), kSustainerStage);
+        binding.bodyCount = 2;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+        QVERIFY(s.offLaunchGuide());
+        QVERIFY(s.reachedApogee());
+        QVERIFY_ABSOLUTE(s.timeToBurnout(), stagingS + motorD().burnTimeS(), 1e-6);
+        // Both bodies' centres of gravity lie 8 calibers back: the sustainer starts at the pad.
+        const Top top = straightUpTop(motorD(), sustainerKg, cd);
+        QVERIFY(top.heightM > 100);
+        QVERIFY_ABSOLUTE(s.timeToApogee(), stagingS + top.timeS, 0.001);
+        QVERIFY_RELATIVE(s.altitudeAtApogee(), top.heightM, 5e-4);
+    }
+
     // The highest acceleration of a flight is that of its highest sample, at the sample's time: at a
     // canopy opening on the way down, at the opening, where the canopy's drag meets the full speed of
     // the fall.
@@ -385,24 +414,8 @@ private slots:
     void thePeakAccelerationAtACanopysOpeningIsItsSamples()
     {
         QFETCH(double, stepS);
-        const MotorCurve motor = motorE();
-        const ThrustCurve curve = motor.curve();
-        constexpr double massKg = 0.116;
-        constexpr double cd = 0.5;
-        constexpr double openS = 11; // some 3 s after the apogee
-        constexpr double canopyM = 0.6;
-        constexpr double canopyCd = 0.8;
-        FlightBinding binding = stillDayBinding();
-        binding.settings.sampleIntervalS = stepS;
-        binding.settings.outputAtMaxRes = true;
-        binding.settings.calculationFlags =
-            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
-        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motor);
-        binding.bodyCount = 1;
-        addApogeeParachute(binding.bodies[0], 0, canopyM, 5);
-        binding.bodies[0].recoveryDevices[0].dragCoefficient = canopyCd;
-        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", openS);
-        Flight flight(binding);
+        const ThrustCurve curve = motorE().curve();
+        Flight flight(LateCanopy::binding(curve, stepS));
         QCOMPARE(flight.engine.run(1), 0);
 
         const Step *hardest = nullptr;
@@ -412,14 +425,11 @@ private slots:
         const CSimulation &s = flight.simulation;
         QVERIFY_RELATIVE(s.maxAcceleration(), hardest->accelerationMs2, 1e-9);
         QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), hardest->timeS, 1e-9);
-        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), openS, 1e-6);
+        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), LateCanopy::openS, 1e-6);
 
         // The canopy's drag at the speed of the fall, less the weight.
-        const VerticalState falling = flyStraightUp(motor, massKg, cd, openS);
-        QVERIFY(falling.speedMs < -20);
-        const double dragN = 0.5 * standardDensityKgM3(kSiteAltitudeM + falling.heightM) * falling.speedMs
-                             * falling.speedMs * canopyCd * circleArea(canopyM);
-        QVERIFY_RELATIVE(s.maxAcceleration(), dragN / falling.massKg - centralGravityMs2(falling.heightM), 0.002);
+        QVERIFY(flyStraightUp(motorE(), LateCanopy::massKg, LateCanopy::cd, LateCanopy::openS).speedMs < -20);
+        QVERIFY_RELATIVE(s.maxAcceleration(), LateCanopy::openingAccelerationMs2(), 0.002);
     }
 };
 

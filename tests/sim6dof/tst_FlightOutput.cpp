@@ -872,6 +872,20 @@ private slots:
         QVERIFY(wind[1].toDouble() != 0);
     }
 
+    // Each run's site record holds the flight's highest acceleration, taken at every step: where a
+    // canopy opens on the way down and the flight ends there, the canopy's drag at the speed of the
+    // fall, less the weight.
+    void theSiteRecordsHoldThePeakAccelerationAtACanopysOpening()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(LateCanopy::binding(curve, 0.005), 1);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        QCOMPARE(site.size(), 3);
+        for (int run = 1; run <= 2; ++run)
+            QVERIFY_RELATIVE(site[run][4].toDouble(), LateCanopy::openingAccelerationMs2(), 0.002);
+    }
+
     // A flight still in the air when its time runs out ends there, at 3600 s: it has no landing,
     // neither in the simulation nor in the landing-point records, and tells the rocket's altitude
     // then.
