@@ -34,8 +34,8 @@ double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM);
 // the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
-// How far along the guide (m), and how fast along it (m/s, per second), the rounding of the
-// earth-fixed coordinates may move a rocket at rest: the guide's tolerance.
+// How far along the guide (m), and how fast along it (m/s), the rounding of the earth-fixed
+// coordinates may move a rocket at rest: the guide's tolerance.
 constexpr double kGuideToleranceM = 1e-6;
 
 // The pad stops a rocket that has come back down the guide to its start: it rests there, moving

@@ -324,7 +324,8 @@ private slots:
             const double t = i * stepS;
             const double expectedMs = terminalMs / std::tanh(g * t / terminalMs + std::atanh(terminalMs / v0));
             const double fallingMs = -vectorDot(body.state.velocityMs, up);
-            const QString told = QStringLiteral("%1 m/s at %2 s, %3 m/s expected").arg(fallingMs).arg(t).arg(expectedMs);
+            const QString told =
+                QStringLiteral("%1 m/s at %2 s, %3 m/s expected").arg(fallingMs).arg(t).arg(expectedMs);
             QVERIFY2(std::fabs(fallingMs - expectedMs) < (i < steps ? 0.03 : 1e-3) * expectedMs, qPrintable(told));
         }
     }
