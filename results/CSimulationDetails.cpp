@@ -127,6 +127,17 @@ QString CSimulationDetails::minimumStableVelocityLine() const
     return text + QLatin1Char(' ') + velocityUnitName(unit, m_units.velocity, false);
 }
 
+// Where along the guide the rocket reached that velocity; a flight that never reached it (the
+// distance is then negative, as the run left it) says so.
+QString CSimulationDetails::stableVelocityReachedLine() const
+{
+    const double reachedAtM = m_simulation->minLaunchGuideLen(LengthUnit::Meter);
+    if (reachedAtM < 0)
+        return tr("Minimum velocity for stable flight not reached");
+    return lengthLine(tr("Minimum velocity for stable flight reached at"), reachedAtM, LengthUnit::Meter,
+                      m_units.length);
+}
+
 QString CSimulationDetails::valueLine(const QString &label, double value, const QString &unit)
 {
     QString text;
@@ -172,8 +183,7 @@ void CSimulationDetails::writeLaunchGuide()
                   QLatin1String("")),
         valueLine(tr("The launch guide was cleared at "), s.timeToFreeFlight(), tr("Seconds")),
         minimumStableVelocityLine(),
-        lengthLine(tr("Minimum velocity for stable flight reached at"), s.minLaunchGuideLen(LengthUnit::Meter),
-                   LengthUnit::Meter, m_units.length),
+        stableVelocityReachedLine(),
     };
     if (guideMm == 0 && s.velocityAtLaunchGuideEnd() == 0 && s.thrustToWeightRatioAtLaunchGuideEnd() == 0)
         items << tr("(Rerun the simulation to obtain correct launch guide data)");

@@ -62,6 +62,7 @@ private:
     QString lengthLine(const QString &label, double value, int from, int to) const;
     QString velocityLine(const QString &label, double valueMs) const;
     QString minimumStableVelocityLine() const;
+    QString stableVelocityReachedLine() const;
     static QString valueLine(const QString &label, double value, const QString &unit);
     QString weathercockingText() const;
     // The four landing velocities, " , " between them.

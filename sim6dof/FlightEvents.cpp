@@ -151,6 +151,11 @@ bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, co
     return true;
 }
 
+bool carriesSustainer(const StageBody &body)
+{
+    return !body.body.state.separated;
+}
+
 ApogeeTrack apogeeTrackOf(const StageBody &body)
 {
     if (body.stageIndex == 1)

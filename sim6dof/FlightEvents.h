@@ -34,8 +34,13 @@ bool waitsForTime(const EventTrigger &trigger);
 bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, const TriggerContext &context,
                           double &margin);
 
-// The three apogee tracks: the sustainer's (the unseparated stack of the first stage and the
-// sustainer), the separated first stage's and the second stage's (any body of stage index 1).
+// The body that carries the sustainer, whose top is the flight's apogee: the stack until the
+// sustainer leaves it, then the sustainer; any body that has not separated from the rocket.
+bool carriesSustainer(const StageBody &body);
+
+// The three apogee tracks that the apogee criterion of a trigger waits for: the sustainer's (the
+// unseparated stack of the first stage and the sustainer), the separated first stage's and the
+// second stage's (any body of stage index 1).
 enum class ApogeeTrack { Sustainer = 0, FirstStage = 1, SecondStage = 2 };
 constexpr int kApogeeTrackCount = 3;
 

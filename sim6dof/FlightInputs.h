@@ -20,6 +20,9 @@ enum : int {
     AllDeployed = 0x8,       // every body has deployed a recovery device
     FirstStageApogee = 0x10, // apogee of the separated first stage reached
     SecondStageApogee = 0x20,
+    // The flight's apogee: the body that carries the sustainer (the stack, then the sustainer) has
+    // passed its top.
+    Apogee = 0x40,
 };
 }
 

@@ -4,11 +4,16 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelLinearSolver.h"
 #include "sim6dof/KernelMoments.h"
+#include "sim6dof/KernelStepLength.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A step longer than the drag allows by no more than this fraction is flown whole: the rounding of
+// a step chosen at that very bound.
+constexpr double kPartMargin = 1e-9;
 
 double ceilToMillimetres(double metres)
 {
@@ -170,43 +175,68 @@ void burnPropellant(FlightBody &body, double durationS)
 }
 
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
-                   const MotionRates *givenStartRates)
+                   const MotionRates *givenStartRates, StepFailure *failure)
 {
+    StepFailure unused;
+    StepFailure &why = failure ? *failure : unused;
+    why = StepFailure::NoMass;
     if (!(dtS > 0) || !std::isfinite(dtS) || !hasMass(body.state))
         return false;
     const FlightBodyState start = body.state;
     double startPropellantKg[kMaxMotorsPerBody];
     for (int i = 0; i < body.motorCount; ++i)
         startPropellantKg[i] = body.motors[i].propellantMassKg;
-
-    StepFlows flows;
-    readFlows(body, flows.startKgS);
-    const MotionRates startRates =
-        givenStartRates ? *givenStartRates : motionRatesOf(body, airflowAt(body, conditions), 0);
-    const double rollDampingPerS = startRates.rollDampingPerS;
-    const auto evaluate = [&](const MotionState &stage, double offsetS) {
-        setMotion(body.state, stage);
-        const Airflow flow = forces.evaluate(body, conditions, offsetS);
-        readFlows(body, offsetS < dtS ? flows.middleKgS : flows.endKgS);
-        return motionRatesOf(body, flow, rollDampingPerS);
-    };
-    MotionRates endRates;
-    const MotionState end = rungeKuttaStep(motionOf(start), startRates, dtS, evaluate, &endRates);
-
-    FlightBodyState &s = body.state;
-    setMotion(s, end);
-    s.massKg = start.massKg - burnOverStep(body, flows, dtS);
-    if (!hasMass(s) || !isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS)) {
+    const auto fail = [&](StepFailure cause) {
         body.state = start;
         for (int i = 0; i < body.motorCount; ++i)
             body.motors[i].propellantMassKg = startPropellantKg[i];
+        why = cause;
         return false;
+    };
+
+    Airflow flow = airflowAt(body, conditions);
+    const MotionRates startRates = givenStartRates ? *givenStartRates : motionRatesOf(body, flow, 0);
+    const double rollDampingPerS = startRates.rollDampingPerS;
+    MotionRates partRates = startRates;
+    MotionRates endRates;
+    FlightBodyState &s = body.state;
+    // The step in parts no longer than the drag allows, each a Runge–Kutta step from the rates on
+    // the state it starts from: one part unless the drag takes out the speed faster than the step.
+    int partsFlown = 0;
+    for (double doneS = 0; doneS < dtS; ++partsFlown) {
+        if (partsFlown == kMostStepParts)
+            return fail(StepFailure::DragOutpacesStep);
+        const double leftS = dtS - doneS;
+        const double boundS = dragStepBoundS(body, flow);
+        const bool whole = !(leftS > boundS * (1 + kPartMargin));
+        const double hS = whole ? leftS : leftS / std::ceil(leftS / boundS);
+        const double partStartMassKg = s.massKg;
+        StepFlows flows;
+        readFlows(body, flows.startKgS);
+        const auto evaluate = [&](const MotionState &stage, double offsetS) {
+            setMotion(s, stage);
+            const Airflow stageFlow = forces.evaluate(body, conditions, doneS + offsetS);
+            readFlows(body, offsetS < hS ? flows.middleKgS : flows.endKgS);
+            return motionRatesOf(body, stageFlow, rollDampingPerS);
+        };
+        const MotionState end = rungeKuttaStep(motionOf(s), partRates, hS, evaluate, &endRates);
+        setMotion(s, end);
+        s.rollAngleDeg = end.rollAngleDeg;
+        s.massKg = partStartMassKg - burnOverStep(body, flows, hS);
+        if (!hasMass(s) || !isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS))
+            return fail(StepFailure::NoMass);
+        doneS = whole ? dtS : doneS + hS;
+        if (doneS < dtS) {
+            flow = forces.evaluate(body, conditions, doneS);
+            partRates = motionRatesOf(body, flow, rollDampingPerS);
+        }
     }
     s.accelerationMs2 = endRates.accelerationMs2;
     s.angularAccelerationRadS2 = endRates.angularAccelerationRadS2;
     s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / dtS;
     s.angularJerkRadS3 = (endRates.angularAccelerationRadS2 - startRates.angularAccelerationRadS2) / dtS;
-    s.rollAngleDeg = wrapRollAngle(end.rollAngleDeg);
+    s.rollAngleDeg = wrapRollAngle(s.rollAngleDeg);
+    why = StepFailure::None;
     return true;
 }
 
@@ -232,8 +262,11 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
     if (groundCounts && ceilToMillimetres(groundM) > ceilToMillimetres(startHeightM))
         return land(s.velocityMs, 0);
 
-    if (!integrateStep(body, conditions, dtS, forces, startRates)) {
-        if (dtS != 0)
+    StepFailure failure = StepFailure::None;
+    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure)) {
+        if (failure == StepFailure::DragOutpacesStep)
+            result.outcome = StepOutcome::DragOutpacesStep;
+        else if (dtS != 0)
             result.outcome = StepOutcome::MassExhausted;
         return result;
     }

@@ -52,18 +52,32 @@ MotionState motionOf(const FlightBodyState &state);
 // Removes propellant burnt over durationS at the motors' present flow; never more than a motor holds.
 void burnPropellant(FlightBody &body, double durationS);
 
+// Why a step could not be flown.
+enum class StepFailure {
+    None,
+    NoMass,           // the body has no mass to fly with, or ran out of it in the step (or of numbers)
+    DragOutpacesStep, // the drag would need the step in more than kMostStepParts parts
+};
+
+// A step is flown in no more parts than this.
+constexpr int kMostStepParts = 1000;
+
 // One step of dtS (> 0) without ground test, the forces at the start already written in the body:
-// the propellant burnt over it by Simpson's rule on the flows of the stages. False, and nothing
-// changed, when dtS is not positive, the mass is not above zero or the step ran out of mass.
+// the propellant burnt over it by Simpson's rule on the flows of the stages. A step longer than the
+// drag allows (dragStepBoundS) is flown in parts within it, each from the forces on the state it
+// starts from. False, and nothing changed, when dtS is not positive, the mass is not above zero,
+// the step ran out of mass or the drag needs more than kMostStepParts parts; failure then says why.
 // startRates: the rates on the start state when the caller has them (they carry the roll
 // damping λ of the step); else they are evaluated here, without roll damping.
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
-                   const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr);
+                   const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
+                   StepFailure *failure = nullptr);
 
 enum class StepOutcome {
     Flying,
-    Landed,        // reached the ground in this step: landed set, velocity and rates zeroed
-    MassExhausted, // the body has no mass left to fly with: the flight must end in error
+    Landed,           // reached the ground in this step: landed set, velocity and rates zeroed
+    MassExhausted,    // the body has no mass left to fly with: the flight must end in error
+    DragOutpacesStep, // the step is far too long for the drag on the body: the flight must end in error
 };
 
 struct StepResult

@@ -11,7 +11,8 @@
 namespace {
 
 // Steps in units of 1/ω of the weathercock oscillation, of 1/λ of the pitch damping and of 1/λ of
-// the drag under a recovery device: well inside the method's stability limits (2.8 for both).
+// the drag (the step under a recovery device, the parts of any step): well inside the method's
+// stability limits (2.8 for both).
 constexpr double kPitchOscillationStep = 1.2;
 constexpr double kPitchDampingStep = 1.5;
 constexpr double kDescentDampingStep = 2.0;
@@ -98,9 +99,7 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
     if (turningRadS > 0)
         boundS = kTurnPerStepRad / turningRadS;
     if (body.state.recoveryDeployed) {
-        const double dampingPerS = dragDampingPerS(body, flow);
-        if (dampingPerS > 0)
-            boundS = std::min(boundS, kDescentDampingStep / dampingPerS);
+        boundS = std::min(boundS, dragStepBoundS(body, flow));
     } else {
         if (rotation.pitchFrequencyRadS > 0)
             boundS = std::min(boundS, kPitchOscillationStep / rotation.pitchFrequencyRadS);
@@ -110,6 +109,12 @@ double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRat
     if (lastStepS > 0)
         boundS = std::min(boundS, errorBoundS(body.state, now, lastStepS, tolerance));
     return boundS;
+}
+
+double dragStepBoundS(const FlightBody &body, const Airflow &flow)
+{
+    const double dampingPerS = dragDampingPerS(body, flow);
+    return dampingPerS > 0 ? kDescentDampingStep / dampingPerS : std::numeric_limits<double>::infinity();
 }
 
 double adaptiveStepS(double sinceEventS, double boundS)

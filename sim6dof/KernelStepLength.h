@@ -52,5 +52,10 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
                   double lastStepS, const StepTolerance &tolerance);
 
+// The longest step the drag allows (s): a fraction of the time scale m/(ρ·Cd·A·|v_air|) in which it
+// takes out the body's speed through the air, from the drag force it has; +infinity at rest in the
+// air. A canopy opening at speed makes it far shorter than any fixed step.
+double dragStepBoundS(const FlightBody &body, const Airflow &flow);
+
 // The adaptive step sinceEventS after the last event: the ramp, within boundS and the bounds above.
 double adaptiveStepS(double sinceEventS, double boundS);

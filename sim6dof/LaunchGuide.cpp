@@ -72,7 +72,8 @@ bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditi
 {
     FlightBodyState &s = body.state;
     const Vector3 guideMs = guideVelocity(guide, conditions);
-    if (travelAlongGuideM(guide, s.positionM) > 0 || vectorDot(s.velocityMs - guideMs, guide.direction) > 0)
+    if (travelAlongGuideM(guide, s.positionM) > kGuideToleranceM
+        || vectorDot(s.velocityMs - guideMs, guide.direction) > kGuideToleranceM)
         return false;
     s.positionM = guide.baseM;
     s.velocityMs = guideMs;

@@ -34,8 +34,13 @@ double travelAlongGuideM(const GuideGeometry &guide, const Vector3 &positionM);
 // the pad.
 bool isHeldByGuide(double travelledM, double guideLengthM, double flightTimeS);
 
+// How far along the guide (m), and how fast along it (m/s), the rounding of the earth-fixed
+// coordinates may move a rocket at rest: the guide's tolerance.
+constexpr double kGuideToleranceM = 1e-6;
+
 // The pad stops a rocket that has come back down the guide to its start: it rests there, moving
-// only as the guide does. False, and nothing changed, for a rocket above the start or moving up.
+// only as the guide does. False, and nothing changed, for a rocket above the start or moving up,
+// each beyond the guide's tolerance.
 bool stopOnPad(FlightBody &body, const GuideGeometry &guide, const LaunchConditions &conditions);
 
 // The travel (m) at which the guide's hold next changes, for a rocket that has travelled

@@ -39,11 +39,14 @@ constexpr double kMinEventStepS = 1e-7;
 constexpr double kCrossingToleranceS = 1e-6;
 constexpr int kCrossingIterations = 40;
 // The step up to the end of the guide aims this far past it.
-constexpr double kGuideOvershootM = 1e-6;
+constexpr double kGuideOvershootM = kGuideToleranceM;
 // A series flies on another thread for each this many perturbed flights, up to one per core.
 constexpr int kFlightsPerThread = 4;
 // A body whose upward speed is no more than this at the end of a step flown up to its peak is at it.
 constexpr double kApogeeSpeedMs = 1e-3;
+// A later top of the body that carries the sustainer is flown up to when it rises this far (m) above
+// the apogee: beyond what is left of the climb at a top just flown up to.
+constexpr double kHigherTopM = 1e-6;
 // The weight of a kilogram in the thrust-to-weight ratio off the guide.
 constexpr double kGuideWeightPerKg = 9.80621;
 // 50 mph: a recovery device opening faster than this may be damaged.
@@ -77,6 +80,7 @@ void ox6dof_Controller::clearFlightState()
     m_deployedCount = 0;
     for (double &altitudeM : m_trackAltitudeM)
         altitudeM = 0;
+    m_apogeeBodyAltitudeM = 0;
     m_results = FlightResults();
     for (LandingPoint &landing : m_landings)
         landing = LandingPoint();
@@ -148,15 +152,15 @@ QVector<FailedFlight> ox6dof_Controller::failedFlights() const
     return QVector<FailedFlight>(m_failedFlights, m_failedFlights + kept);
 }
 
-// The flight ends: a body has run out of mass.
-void ox6dof_Controller::failFlight(const StageBody &stage)
+// The flight ends: a body has run out of mass, or its step was far too long for the drag on it.
+void ox6dof_Controller::failFlight(const StageBody &stage, FailedFlight::Cause cause)
 {
     m_pass.keepFlying = false;
     noteResult(NumericFailure);
     if (m_pass.failed)
         return;
     m_pass.failed = true;
-    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated};
+    m_pass.failure = {m_runIndex, stage.stageIndex, stage.body.state.separated, cause};
 }
 
 void ox6dof_Controller::countFailedFlight(const FailedFlight &failure)
@@ -216,7 +220,10 @@ void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
     for (int i = 0; i < parentBody.motorCount; ++i)
         m_continuationMotors[i] = {parentBody.motors[i].mountSerialNo, motorBurnoutTimeS(parentBody.motors[i])};
     m_continuationTimeS = engine->m_flightTimeS;
-    m_continuationAltitudeM = engine->m_trackAltitudeM[int(ApogeeTrack::Sustainer)];
+    // The last altitude the parent took of the body that lets this one go.
+    const StageBody &carrier = engine->m_bodies[k];
+    m_continuationAltitudeM = carriesSustainer(carrier) ? engine->m_apogeeBodyAltitudeM
+                                                        : engine->m_trackAltitudeM[int(apogeeTrackOf(carrier))];
     m_hasContinuation = true;
     if (isContinued())
         copyMotion(m_bodies[0].body.state, m_continuationState);
@@ -483,7 +490,7 @@ void ox6dof_Controller::flyFlight()
         for (int k = 0; k < m_bodyCount; ++k)
             allLanded = allLanded && m_bodies[k].body.state.landed;
         m_flightTimeS = m_pass.stepEndTimeS >= 0 ? m_pass.stepEndTimeS : m_flightTimeS + m_pass.dtS;
-        const bool apogeeStop = (m_flightState & FlightFlag::SustainerApogee)
+        const bool apogeeStop = (m_flightState & FlightFlag::Apogee)
                                 && (m_binding.settings.calculationFlags & FlightCalculation::EndAtApogee);
         m_pass.keepFlying = m_pass.keepFlying && !m_summary.haveLanded && !m_summary.havePrang && !allLanded
                             && !apogeeStop;
@@ -527,10 +534,13 @@ void ox6dof_Controller::startFlight()
     m_results = FlightResults();
     for (double &altitudeM : m_trackAltitudeM)
         altitudeM = 0;
+    m_apogeeBodyAltitudeM = 0;
     if (continued) {
         // The parent has flown the guide and passed its apogee.
-        m_flightState = FlightFlag::LiftedOff | FlightFlag::GuideCleared | FlightFlag::SustainerApogee;
+        m_flightState =
+            FlightFlag::LiftedOff | FlightFlag::GuideCleared | FlightFlag::SustainerApogee | FlightFlag::Apogee;
         m_trackAltitudeM[int(ApogeeTrack::Sustainer)] = m_continuationAltitudeM;
+        m_apogeeBodyAltitudeM = m_continuationAltitudeM;
     } else {
         m_flightState = 0;
     }
@@ -632,41 +642,62 @@ bool ox6dof_Controller::testApogee(StageBody &stage)
     const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     if ((m_flightState & guided) != guided)
         return false;
-    const LaunchConditions &conditions = m_pass.conditions;
-    const double heightM = altitudeOf(stage.body.state.positionM) - conditions.landingAltitudeM;
+    const double heightM = altitudeOf(stage.body.state.positionM) - m_pass.conditions.landingAltitudeM;
+    const int k = int(&stage - m_bodies);
+    const bool atTop = m_pass.atApogee[k];
+    m_pass.atApogee[k] = false;
+    if (carriesSustainer(stage))
+        testFlightApogee(stage, heightM, atTop);
+    return testTrackApogee(stage, heightM, atTop);
+}
+
+// The first top of the body's track, which the apogee criterion of a trigger waits for; a spent
+// stage's keeps its height. True for that first top.
+bool ox6dof_Controller::testTrackApogee(const StageBody &stage, double heightM, bool atTop)
+{
     const ApogeeTrack track = apogeeTrackOf(stage);
     const int bit = apogeeBit(track);
-    const bool first = !(m_flightState & bit);
     double &previousM = m_trackAltitudeM[int(track)];
-
-    bool apogee = false;
-    const int k = int(&stage - m_bodies);
-    if (previousM > heightM || m_pass.atApogee[k]) {
-        if (track == ApogeeTrack::Sustainer)
-            apogee = first || heightM >= m_results.apogeeAltitudeM;
-        else
-            apogee = first;
-    }
-    if (apogee) {
-        m_flightState |= bit;
-        if (isNominal())
-            m_summary.apogeeAltitudeM[int(track)] = heightM;
-        // The flight's apogee is the sustainer's: a spent stage's sets only its own altitude.
-        if (track == ApogeeTrack::Sustainer) {
-            m_results.apogeeAltitudeM = heightM;
-            m_results.timeToApogeeS = m_flightTimeS;
-            if (isNominal()) {
-                const double rangeM = m_geodesy.rangeFromSite(stage.body, conditions);
-                m_summary.reachedApogee = true;
-                m_summary.timeToApogeeS = m_flightTimeS;
-                // More than about 20 degrees off the vertical over the site.
-                m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
-            }
-        }
-    }
+    const bool first = !(m_flightState & bit) && (previousM > heightM || atTop);
     previousM = heightM;
-    m_pass.atApogee[k] = false;
-    return apogee && first;
+    if (!first)
+        return false;
+    m_flightState |= bit;
+    if (isNominal() && track != ApogeeTrack::Sustainer)
+        m_summary.apogeeAltitudeM[int(track)] = heightM;
+    return true;
+}
+
+// The flight's apogee is the top of the body that carries the sustainer, in every stage layout: a
+// later top replaces it when it is as high (a sustainer lit again as it falls), a lower one does not
+// (a sustainer that leaves the stack after the stack's top).
+void ox6dof_Controller::testFlightApogee(const StageBody &stage, double heightM, bool atTop)
+{
+    const bool top = (m_apogeeBodyAltitudeM > heightM || atTop)
+                     && (!(m_flightState & FlightFlag::Apogee) || heightM >= m_results.apogeeAltitudeM);
+    m_apogeeBodyAltitudeM = heightM;
+    if (!top)
+        return;
+    m_flightState |= FlightFlag::Apogee;
+    m_results.apogeeAltitudeM = heightM;
+    m_results.timeToApogeeS = m_flightTimeS;
+    if (!isNominal())
+        return;
+    const double rangeM = m_geodesy.rangeFromSite(stage.body, m_pass.conditions);
+    m_summary.apogeeAltitudeM[int(ApogeeTrack::Sustainer)] = heightM;
+    m_summary.reachedApogee = true;
+    m_summary.timeToApogeeS = m_flightTimeS;
+    // More than about 20 degrees off the vertical over the site.
+    m_summary.weatherCocking = rangeM * 2.7474 > heightM ? 2 : 1;
+}
+
+bool ox6dof_Controller::topCounts(const StageBody &stage, double altitudeM) const
+{
+    if (!(m_flightState & apogeeBit(apogeeTrackOf(stage))))
+        return true;
+    return carriesSustainer(stage)
+           && (!(m_flightState & FlightFlag::Apogee)
+               || altitudeM - m_pass.conditions.landingAltitudeM > m_results.apogeeAltitudeM + kHigherTopM);
 }
 
 void ox6dof_Controller::trackFlightMaxima(const StageBody &stage)
@@ -994,9 +1025,10 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
     }
 }
 
-// The first point of the step at which a body reaches the top of its track, the end of the guide, or
-// the top or foot of a climb up the guide that falls back (0 … 1), found on the cubic through the
-// start and end of the step; 1 when none does.
+// The first point of the step at which a body reaches a top that counts (the first of its track, or
+// one that may be the flight's apogee), the end of the guide, or the top or foot of a climb up the
+// guide that falls back (0 … 1), found on the cubic through the start and end of the step; 1 when
+// none does.
 double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies])
 {
     double fraction = 1;
@@ -1008,12 +1040,12 @@ double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMax
         const FlightBodyState &s1 = stage.body.state;
         if (!stage.active || s1.landed || s0.landed)
             continue;
-        if ((m_flightState & guided) == guided && !(m_flightState & apogeeBit(apogeeTrackOf(stage)))) {
+        if ((m_flightState & guided) == guided) {
             const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
             const HermiteSpan height{start[k].heightM, altitudeOf(s1.positionM), start[k].verticalSpeedMs,
                                      vectorDot(s1.velocityMs, up1), hS};
             const double peak = height.fractionOfPeak();
-            if (peak > 0 && peak < fraction)
+            if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
                 fraction = peak;
         }
         if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
@@ -1152,28 +1184,39 @@ void ox6dof_Controller::flyStepAgain(double dtS, StepResult (&results)[kMaxFligh
     flyStep(results);
 }
 
+// A step that passes the top of a track, the end of the guide or the pad is flown again up to it; so
+// is one in which a state criterion of a trigger passes.
+void ox6dof_Controller::flyUpToEvents(StepResult (&results)[kMaxFlightBodies])
+{
+    const double fraction = eventFractionOfStep(m_stepStart);
+    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
+    if (shortened)
+        flyStepAgain(m_pass.dtS * fraction, results);
+    shortened = flyToTriggerCrossing(results) || shortened;
+    if (!shortened)
+        return;
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    for (int k = 0; k < m_bodyCount; ++k) {
+        const FlightBodyState &s = m_bodies[k].body.state;
+        m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
+                             && m_stepStart[k].verticalSpeedMs > 0
+                             && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
+    }
+}
+
 void ox6dof_Controller::advanceBodies()
 {
     m_pass.landedAtS = -1;
     saveStepStart();
     StepResult results[kMaxFlightBodies];
     flyStep(results);
-    // A step that passes the top of a track, the end of the guide or the pad is flown again up to it.
-    const double fraction = eventFractionOfStep(m_stepStart);
-    bool shortened = fraction < 1 - kEventFractionMargin && fraction * m_pass.dtS > kMinEventStepS;
-    if (shortened)
-        flyStepAgain(m_pass.dtS * fraction, results);
-    // So is one in which a state criterion of a trigger passes.
-    shortened = flyToTriggerCrossing(results) || shortened;
-    if (shortened) {
-        const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
-        for (int k = 0; k < m_bodyCount; ++k) {
-            const FlightBodyState &s = m_bodies[k].body.state;
-            m_pass.atApogee[k] = (m_flightState & guided) == guided && m_bodies[k].active && !s.landed
-                                 && m_stepStart[k].verticalSpeedMs > 0
-                                 && vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM))) <= kApogeeSpeedMs;
-        }
-    }
+    // A step that could not be flown ends the flight where the step began.
+    bool flown = true;
+    for (const StepResult &result : results)
+        flown = flown && result.outcome != StepOutcome::MassExhausted
+                && result.outcome != StepOutcome::DragOutpacesStep;
+    if (flown)
+        flyUpToEvents(results);
 
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
@@ -1195,7 +1238,9 @@ void ox6dof_Controller::advanceBodies()
             m_currentBody = k;
             land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
         } else if (results[k].outcome == StepOutcome::MassExhausted) {
-            failFlight(stage);
+            failFlight(stage, FailedFlight::RanOutOfMass);
+        } else if (results[k].outcome == StepOutcome::DragOutpacesStep) {
+            failFlight(stage, FailedFlight::StepTooLongForDrag);
         }
     }
 }
@@ -1393,7 +1438,7 @@ void ox6dof_Controller::setFinalState(const StageBody &last)
     }
     if (!last.body.state.recoveryDeployed)
         return;
-    if (!(m_flightState & FlightFlag::SustainerApogee)) {
+    if (!(m_flightState & FlightFlag::Apogee)) {
         m.finalState = FlightFinalState::DeployedBeforeApogee;
         return;
     }

@@ -37,7 +37,7 @@ enum : int {
 // Results of one flight that its landing-point records carry.
 struct FlightResults
 {
-    double apogeeAltitudeM = 0; // of the sustainer track, above ground
+    double apogeeAltitudeM = 0; // of the body that carries the sustainer, above ground
     double timeToApogeeS = 0;   // of that apogee
     double maxAccelerationMs2 = 0;
     double maxVelocityMs = 0;
@@ -75,8 +75,9 @@ public:
     // Keeps the simulation and binds every input from it and its rocket.
     void setSimulation(CSimulation *simulation) override;
     // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
-    // a body ran out of mass in a flight, which ends that flight (failedFlights names it) while the
-    // series flies on. A cancel ends the series after the current flight.
+    // a body ran out of mass in a flight or its time step was far too long for the drag on it, which
+    // ends that flight (failedFlights names it) while the series flies on. A cancel ends the series
+    // after the current flight.
     int run(int count) override;
     // Forgets the binding; the saved inputs of the last series stay until the next one.
     void reset() override;
@@ -184,7 +185,7 @@ private:
     void clearFlightState();
     void clearBinding();
     void noteResult(int code);
-    void failFlight(const StageBody &stage);
+    void failFlight(const StageBody &stage, FailedFlight::Cause cause);
     void countFailedFlight(const FailedFlight &failure);
     bool isNominal() const { return m_runIndex == 0; }
     bool isContinued() const { return m_binding.settings.continuedFlight; }
@@ -202,6 +203,10 @@ private:
     void dropPod(int k);
     void testBurnout(StageBody &stage);
     bool testApogee(StageBody &stage);
+    bool testTrackApogee(const StageBody &stage, double heightM, bool atTop);
+    void testFlightApogee(const StageBody &stage, double heightM, bool atTop);
+    // A top of the body within the step that the step is flown up to.
+    bool topCounts(const StageBody &stage, double altitudeM) const;
     void trackFlightMaxima(const StageBody &stage);
     void separate(int k);
     void deploy(StageBody &stage, RecoveryDevice &device);
@@ -218,6 +223,7 @@ private:
     double guideChangeStepS();
     void advanceBodies();
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
+    void flyUpToEvents(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
     void saveStepStart();
     void flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies]);
@@ -261,6 +267,8 @@ private:
     int m_currentBody = 0;
     int m_deployedCount = 0;
     double m_trackAltitudeM[3] = {0, 0, 0};
+    // The last altitude of the body that carries the sustainer.
+    double m_apogeeBodyAltitudeM = 0;
     FlightResults m_results;
     LandingPoint m_landings[kMaxFlightBodies];
     FlightSummary m_summary;

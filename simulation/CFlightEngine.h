@@ -7,13 +7,17 @@
 
 class CSimulation;
 
-// A flight of a series that could not be flown to its end: one of its bodies ran out of mass. The
-// series flies on; the flight's landing points are those it reached.
+// A flight of a series that could not be flown to its end: one of its bodies ran out of mass, or the
+// time step was far too long for the drag on it. The series flies on; the flight's landing points
+// are those it reached.
 struct FailedFlight
 {
+    enum Cause { RanOutOfMass, StepTooLongForDrag };
+
     int runIndex = 0;       // 0 the nominal flight
     int stageIndex = 2;     // of the body: 0 the first stage, 1 the second, 2 the sustainer
     bool separated = false; // the body was a spent stage that had separated
+    Cause cause = RanOutOfMass;
 };
 
 // The flight engine as the simulation sees it: bound to one simulation, it flies a series of

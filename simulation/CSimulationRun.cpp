@@ -66,6 +66,12 @@ QString translated(const char *text)
     return QCoreApplication::translate("CSimulation", text);
 }
 
+// Why a flight failed, by FailedFlight::Cause: the run, then the body.
+const char *const kFailureCauses[] = {
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 ran out of mass."),
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 was slowed by its drag faster than the time step could follow."),
+};
+
 // The body of a failed flight as the user knows it.
 QString failedBodyName(const FailedFlight &failure, int stageCount)
 {
@@ -87,7 +93,7 @@ QString failedFlightsText(const CFlightEngine &engine, int flights, int stageCou
         const QString run = failure.runIndex == 0 ? translated("The nominal run")
                                                   : translated("Run %1").arg(failure.runIndex);
         text += QLatin1Char('\n')
-                + translated("%1: %2 ran out of mass.").arg(run, failedBodyName(failure, stageCount));
+                + translated(kFailureCauses[failure.cause]).arg(run, failedBodyName(failure, stageCount));
     }
     if (engine.failedFlightCount() > failed.size())
         text += QLatin1Char('\n') + translated("%1 more runs failed.").arg(engine.failedFlightCount() - failed.size());

@@ -258,6 +258,27 @@ private slots:
         QCOMPARE(reporttext::items(section(report(f), "Launch guide data:")), lines);
     }
 
+    // A rocket that never reached the user's minimum velocity for stable flight (the run leaves the
+    // distance at -1 mm) is said not to have reached it, not to have reached it a millimetre below
+    // the guide.
+    void aStableVelocityNeverReachedIsSaidSo()
+    {
+        ReportFixture f;
+        f.global.lengthUnit = LengthUnit::Inch;
+        f.global.velocityUnit = VelocityUnit::MilePerHour;
+        f.global.minStableVelocity = 30 * kMph;
+        f.simulation.setLaunchGuideLen(914.4, LengthUnit::Millimeter);
+        f.simulation.setVelocityAtLaunchGuideEnd(20 * kMph);
+        f.simulation.setTimeToFreeFlight(0.4);
+        f.simulation.setMinLaunchGuideLen(-1, LengthUnit::Millimeter);
+        f.simulation.setFinalState(0);
+        const QString html = report(f);
+        const QStringList items = reporttext::items(section(html, "Launch guide data:"));
+        QCOMPARE(items.size(), 6);
+        QCOMPARE(items.last(), QStringLiteral("Minimum velocity for stable flight not reached"));
+        saveScreenshot(html, QStringLiteral("simulation_details_stable_velocity_not_reached"));
+    }
+
     // The preferences show the minimum with two decimals: the report shows what they show.
     void theUsersMinimumVelocityAsThePreferencesShowIt_data()
     {

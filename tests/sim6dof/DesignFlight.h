@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/CExternalPod.h"
+#include "components/CNoseCone.h"
 #include "components/CParachute.h"
 #include "foundation/QzanErrors.h"
 #include "model/CBodyTube.h"
@@ -26,6 +28,12 @@ using namespace flightfixture;
 inline QString designFolder()
 {
     return QStringLiteral(ORVEX_TEST_DATA "/designs");
+}
+
+// The example designs the program ships.
+inline QString exampleDesign(const char *fileName)
+{
+    return QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/") + QLatin1String(fileName);
 }
 
 inline CBodyTube *tubeNamed(const CRocketPartList &parts, const QString &name)
@@ -67,6 +75,41 @@ inline void addMountInside(CRocket &rocket, const QString &tubeName, const QStri
     rocket.updateParts(UpdateStep::Recalculate);
 }
 
+// A detachable pod on the body tube of the one-stage reference design: a balsa nose and an 18 mm
+// paper tube that is a motor mount ("Pod tube").
+inline void addPod(CRocket &rocket)
+{
+    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
+    auto *pod = new CExternalPod;
+    pod->setName(QStringLiteral("Pod"));
+    pod->setDetachable(true);
+    pod->setXb(60);
+    body->attachedParts().append(pod);
+    rocket.assignSerialNumbers(pod);
+    auto *nose = static_cast<CNoseCone *>(rocket.createPart(PartType::NoseCone, true));
+    nose->setName(QStringLiteral("Pod nose"));
+    nose->setLen(40);
+    nose->setBaseDia(19.6);
+    nose->setMaterial(QStringLiteral("Balsa"));
+    nose->setDensity(160);
+    pod->attachedParts().append(nose);
+    auto *tube = static_cast<CBodyTube *>(rocket.createPart(PartType::BodyTube, true));
+    tube->setName(QStringLiteral("Pod tube"));
+    tube->setOD(19.6);
+    tube->setID(18.7);
+    tube->setLen(90);
+    tube->setMaterial(QStringLiteral("Paper"));
+    tube->setDensity(700);
+    tube->setIsMotorMount(true);
+    tube->setMotorDia(18);
+    tube->setLastKnownID(18.7);
+    tube->setEngineOverhang(10);
+    pod->attachedParts().append(tube);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+}
+
 // A constant drag coefficient, and a normal force and centre of pressure that keep the rocket
 // pointing into the wind, for every stage combination.
 inline void setCoefficientTables(CRocket &rocket)
@@ -98,8 +141,8 @@ inline void setCoefficientTables(CRocket &rocket)
     }
 }
 
-// A design of the reference folder with motors of reference_motors.eng, its simulation set for a
-// day with a light westerly breeze, flown by this library's engine.
+// A design of the reference folder (or at a path) with motors of reference_motors.eng, its
+// simulation set for a day with a light westerly breeze, flown by this library's engine.
 struct DesignFlight
 {
     // alter changes the design before its motors and canopies are set.
@@ -111,7 +154,9 @@ struct DesignFlight
         design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
         loaded = design.engineDatabase()->load(false);
         QString errorText;
-        loaded = loaded && document.openFile(designFolder() + QLatin1Char('/') + fileName, errorText) == QzanResult::Ok;
+        const QString path =
+            fileName.contains(QLatin1Char('/')) ? fileName : designFolder() + QLatin1Char('/') + fileName;
+        loaded = loaded && document.openFile(path, errorText) == QzanResult::Ok;
         if (!loaded)
             return;
         CRocket &rocket = document.rocket();

@@ -6,6 +6,8 @@
 #include "sim6dof/ox6dof_Controller.h"
 #include "simulation/CSimulation.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
@@ -133,6 +135,66 @@ inline MotorCurve motorD()
     return {{0.05, 0.25, 0.60, 1.80, 2.00}, {10.0, 14.8, 5.0, 4.6, 0.0}, 0.0108};
 }
 
+// A point mass flown straight up from the pad on a motor, by fourth-order Runge-Kutta on a fine
+// step: thrust less the central attraction and, once it has risen 1 cm, the drag Cd·q·A (A of
+// kDiameterM) in the standard atmosphere; mass flowing at thrust / (Isp·g0); the pad holds it until
+// the thrust lifts it. The rates of its height, vertical speed and mass at a time.
+struct StraightUp
+{
+    MotorCurve motor;
+    double cd = 0;
+
+    VerticalState operator()(double t, const VerticalState &x) const
+    {
+        const double drag = x.heightM >= 0.01 ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs
+                                                    * std::fabs(x.speedMs) * circleArea(kDiameterM)
+                                              : 0;
+        double a = (motor.thrustAt(t) - drag) / x.massKg - centralGravityMs2(x.heightM);
+        if (x.heightM <= 0 && x.speedMs <= 0)
+            a = std::max(a, 0.0);
+        const double flowKgS = x.massKg > 0 && motor.propellantKg > 0
+                                   ? motor.thrustAt(t) / (motor.specificImpulseS() * kStandardGravity)
+                                   : 0;
+        return VerticalState{x.speedMs, a, -flowKgS};
+    }
+};
+
+// The state of that flight at a time: its height, vertical speed and mass.
+inline VerticalState flyStraightUp(const MotorCurve &motor, double massKg, double cd, double untilS)
+{
+    const StraightUp rates{motor, cd};
+    VerticalState x{0, 0, massKg};
+    const double dt = 1e-4;
+    const int steps = int(std::lround(untilS / dt));
+    for (int i = 0; i < steps; ++i)
+        x = rungeKuttaStep(rates, i * dt, x, dt);
+    return x;
+}
+
+// Where and when a point mass flown straight up from the pad (StraightUp) tops out.
+struct Top
+{
+    double timeS = 0;
+    double heightM = 0;
+};
+
+inline Top straightUpTop(const MotorCurve &motor, double massKg, double cd)
+{
+    const StraightUp rates{motor, cd};
+    const double dt = 1e-4;
+    VerticalState x{0, 0, massKg};
+    for (int i = 0; i < 1000000; ++i) {
+        const VerticalState next = rungeKuttaStep(rates, i * dt, x, dt);
+        if (x.speedMs > 0 && next.speedMs <= 0) {
+            // The cubic through both ends peaks where the speed, linear over the step, is zero.
+            const double f = x.speedMs / (x.speedMs - next.speedMs);
+            return {(i + f) * dt, x.heightM + x.speedMs * f * dt / 2};
+        }
+        x = next;
+    }
+    return {};
+}
+
 // A body of the rocket: mass (kg, motor loaded), a constant drag coefficient, its length and a
 // centre of gravity that stays put; no normal force, no fins.
 inline StageBody pointMassBody(double massKg, double cd, const ThrustCurve *curve, const MotorCurve &motor,
@@ -216,6 +278,42 @@ inline void addApogeeParachute(StageBody &stage, int slot, double diameterM, int
     setTrigger(device.trigger, "Z++", "   ", 0);
 }
 
+// A rocket on motor E whose canopy of 0.6 m (Cd 0.8) opens 11 s after lift-off, some 3 s after its
+// apogee: the canopy's drag meets the full speed of the fall. The flight ends at the opening.
+struct LateCanopy
+{
+    static constexpr double massKg = 0.116;
+    static constexpr double cd = 0.5;
+    static constexpr double openS = 11;
+    static constexpr double canopyM = 0.6;
+    static constexpr double canopyCd = 0.8;
+
+    // Flown at a fixed step of stepS (0 the adaptive step), every step sampled.
+    static FlightBinding binding(const ThrustCurve &curve, double stepS)
+    {
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.settings.outputAtMaxRes = true;
+        binding.settings.calculationFlags =
+            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
+        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motorE());
+        binding.bodyCount = 1;
+        addApogeeParachute(binding.bodies[0], 0, canopyM, 5);
+        binding.bodies[0].recoveryDevices[0].dragCoefficient = canopyCd;
+        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", openS);
+        return binding;
+    }
+
+    // The acceleration at the opening: the canopy's drag at the speed of the fall, less the weight.
+    static double openingAccelerationMs2()
+    {
+        const VerticalState falling = flyStraightUp(motorE(), massKg, cd, openS);
+        const double dragN = 0.5 * standardDensityKgM3(kSiteAltitudeM + falling.heightM) * falling.speedMs
+                             * falling.speedMs * canopyCd * circleArea(canopyM);
+        return dragN / falling.massKg - centralGravityMs2(falling.heightM);
+    }
+};
+
 // One sample per output step and the records of each flight, as the output files would see them.
 struct Step
 {
@@ -229,6 +327,43 @@ struct Step
     int devicesDeployed;
     double accelerationMs2;
 };
+
+// The sample of the rocket itself, the first body in flight that is no spent stage (the stack, then
+// the stage that carries the sustainer on); false when there is none.
+inline bool rocketStep(const ox6dof_Controller &engine, const LaunchConditions &conditions, Step &step)
+{
+    for (int k = 0; k < engine.bodyCount(); ++k) {
+        const StageBody &stage = engine.body(k);
+        if (!stage.active || stage.body.state.separated)
+            continue;
+        const FlightBodyState &s = stage.body.state;
+        int deployed = 0;
+        for (const RecoveryDevice &device : stage.recoveryDevices)
+            deployed += device.deployed ? 1 : 0;
+        step = {engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
+                altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM, s.airPressurePa,
+                deployed, vectorLength(s.accelerationMs2)};
+        return true;
+    }
+    return false;
+}
+
+// The records of a comma-separated landing-point database: line 0 the titles.
+inline QVector<QStringList> databaseLines(const QString &path)
+{
+    QVector<QStringList> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines.append(line.split(QLatin1Char(',')));
+    return lines;
+}
 
 class RecordingRecorder : public FlightRecorder
 {
@@ -300,19 +435,9 @@ inline int RecordingRecorder::writeSamples(ox6dof_Controller &engine, const Laun
     }
     if (final)
         ++finalWrites;
-    for (int k = 0; k < engine.bodyCount(); ++k) {
-        const StageBody &stage = engine.body(k);
-        if (!stage.active || stage.body.state.separated)
-            continue;
-        const FlightBodyState &s = stage.body.state;
-        int deployed = 0;
-        for (const RecoveryDevice &device : stage.recoveryDevices)
-            deployed += device.deployed ? 1 : 0;
-        steps.append({engine.runIndex(), engine.flightTime(), vectorLength(s.velocityMs),
-                      altitudeOf(s.positionM) - conditions.landingAltitudeM, s.massKg, s.positionM, s.airPressurePa,
-                      deployed, vectorLength(s.accelerationMs2)});
-        break;
-    }
+    Step step;
+    if (rocketStep(engine, conditions, step))
+        steps.append(step);
     return sampleResult;
 }
 

@@ -184,11 +184,19 @@ void addBallast(CRocket &rocket, double massG)
     rocket.updateParts(UpdateStep::Recalculate);
 }
 
-// A rocket on the pad: hand-bound on a 1 ms step or the one-stage design, with a parachute whose
-// charge fires chargeS after the motor's burnout (before it, when negative).
+// A guide leaning fromVerticalDeg toward azimuthDeg.
+struct GuideLean
+{
+    double fromVerticalDeg = 0;
+    double azimuthDeg = 0;
+};
+
+// A rocket on the pad: hand-bound on a 1 ms step (stepS; 0 the adaptive step) or the one-stage
+// design, with a parachute whose charge fires chargeS after the motor's burnout (before it, when
+// negative).
 struct PadFlight
 {
-    PadFlight(const QString &kind, double massKg, double chargeS)
+    PadFlight(const QString &kind, double massKg, double chargeS, const GuideLean &lean = {}, double stepS = 0.001)
     {
         if (kind == QLatin1String("design")) {
             design = std::make_unique<DesignFlight>(QStringLiteral("single_stage_three_fins.rkt"),
@@ -197,9 +205,16 @@ struct PadFlight
             engine = design->engine;
             recorder = design->recorder;
             simulation = design->simulation.get();
+            if (simulation) {
+                simulation->definition().launchGuideElevationDeg = lean.fromVerticalDeg;
+                simulation->definition().launchGuideAzimuthDeg = lean.azimuthDeg;
+            }
             return;
         }
         FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = stepS;
+        binding.conditions.guideElevationDeg = lean.fromVerticalDeg;
+        binding.conditions.guideAzimuthDeg = lean.azimuthDeg;
         binding.bodies[0] = pointMassBody(massKg, 0.5, kind == QLatin1String("misfire") ? nullptr : &curve, motorE());
         binding.bodyCount = 1;
         addApogeeParachute(binding.bodies[0], 0, 0.3, 5);
@@ -220,31 +235,6 @@ struct PadFlight
     RecordingRecorder *recorder = nullptr;
     CSimulation *simulation = nullptr;
 };
-
-// A point mass flown straight up from the pad and back by fourth-order Runge-Kutta on a fine step:
-// thrust less the central attraction and, once it has risen 1 cm, the drag Cd·q·A in the standard
-// atmosphere; mass flowing at thrust / (Isp·g0). Its height, vertical speed and mass at a time.
-VerticalState flyStraightUp(const MotorCurve &motor, double massKg, double cd, double untilS)
-{
-    const double isp = motor.specificImpulseS();
-    const double area = circleArea(kDiameterM);
-    const auto rates = [&](double t, const VerticalState &x) {
-        const double drag = x.heightM >= 0.01
-                                ? cd * 0.5 * standardDensityKgM3(kSiteAltitudeM + x.heightM) * x.speedMs
-                                      * std::fabs(x.speedMs) * area
-                                : 0;
-        double a = (motor.thrustAt(t) - drag) / x.massKg - centralGravityMs2(x.heightM);
-        if (x.heightM <= 0 && x.speedMs <= 0)
-            a = std::max(a, 0.0);
-        return VerticalState{x.speedMs, a, -motor.thrustAt(t) / (isp * kStandardGravity)};
-    };
-    VerticalState x{0, 0, massKg};
-    const double dt = 1e-4;
-    const int steps = int(std::lround(untilS / dt));
-    for (int i = 0; i < steps; ++i)
-        x = rungeKuttaStep(rates, i * dt, x, dt);
-    return x;
-}
 
 } // namespace
 
@@ -339,6 +329,79 @@ private slots:
         QVERIFY(flight.recorder->flights[0].landings[0].distanceM < 1e-3);
     }
 
+    // Whichever way its guide leans, a rocket too heavy for its motor rests on the pad once the motor
+    // has burnt out: the rounding of the guide's direction leaves no creep that keeps it flying.
+    void aRocketOnALeaningGuideEndsOnThePadAtBurnout_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("massKg");
+        QTest::addColumn<double>("fromVerticalDeg");
+        QTest::addColumn<double>("azimuthDeg");
+        const struct
+        {
+            double fromVerticalDeg;
+            double azimuthDeg;
+        } leans[] = {{0, 0},  {0, 100},  {0.5, 45}, {0.5, -170}, {2, 90},
+                     {2, -135}, {10, 140}, {10, -60}, {30, 90},    {30, -120}};
+        for (const auto &lean : leans) {
+            const QString name =
+                QStringLiteral("2.2 kg, %1 degrees toward %2").arg(lean.fromVerticalDeg).arg(lean.azimuthDeg);
+            QTest::newRow(qPrintable(name)) << "bound" << 2.2 << lean.fromVerticalDeg << lean.azimuthDeg;
+        }
+        QTest::newRow("the design with 1.6 kg of ballast, 2 degrees toward 90") << "design" << 1.6 << 2.0 << 90.0;
+        QTest::newRow("the design with 1.6 kg of ballast, 10 degrees toward 140") << "design" << 1.6 << 10.0 << 140.0;
+    }
+    void aRocketOnALeaningGuideEndsOnThePadAtBurnout()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, massKg);
+        QFETCH(double, fromVerticalDeg);
+        QFETCH(double, azimuthDeg);
+        PadFlight flight(kind, massKg, 0.75, {fromVerticalDeg, azimuthDeg}, 0);
+        QVERIFY(flight.ready());
+        QCOMPARE(flight.run(), 0);
+        const CSimulation &s = *flight.simulation;
+        QCOMPARE(s.finalState(), int(FlightFinalState::NeverMoved));
+        QVERIFY(!s.offLaunchGuide());
+        QVERIFY(!s.reachedApogee());
+        // OX-E11 of the motor file burns as motor E does.
+        const double burnoutS = motorE().burnTimeS();
+        const RecordingRecorder::Flight &nominal = flight.recorder->flights[0];
+        QVERIFY2(nominal.endTimeS >= burnoutS && nominal.endTimeS <= burnoutS + 0.1,
+                 qPrintable(QString::number(nominal.endTimeS)));
+        QVERIFY(nominal.landings[0].landed);
+        QVERIFY(nominal.landings[0].distanceM < 1e-3);
+    }
+
+    // A two-stage stack too heavy for its booster's motor rests on the pad once the motor has burnt
+    // out, but its staging at 3 s is still to come: the flight waits for it, and the sustainer leaves
+    // the pad on its own motor and climbs as it would from the pad at that time.
+    void aStackOnThePadWaitsForItsStagingByTime()
+    {
+        constexpr double stagingS = 3;
+        constexpr double sustainerKg = 0.09;
+        constexpr double cd = 0.5;
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = motorD().curve();
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0;
+        binding.bodies[0] = pointMassBody(2.2, cd, &booster, motorE(), 1);
+        setTrigger(binding.bodies[0].stagingTrigger, "T++", ">  ", stagingS);
+        binding.bodies[1] = pointMassBody(sustainerKg, cd, &sustainer, motorD(), kSustainerStage);
+        binding.bodyCount = 2;
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+        const CSimulation &s = flight.simulation;
+        QVERIFY(s.offLaunchGuide());
+        QVERIFY(s.reachedApogee());
+        QVERIFY_ABSOLUTE(s.timeToBurnout(), stagingS + motorD().burnTimeS(), 1e-6);
+        // Both bodies' centres of gravity lie 8 calibers back: the sustainer starts at the pad.
+        const Top top = straightUpTop(motorD(), sustainerKg, cd);
+        QVERIFY(top.heightM > 100);
+        QVERIFY_ABSOLUTE(s.timeToApogee(), stagingS + top.timeS, 0.001);
+        QVERIFY_RELATIVE(s.altitudeAtApogee(), top.heightM, 5e-4);
+    }
+
     // The highest acceleration of a flight is that of its highest sample, at the sample's time: at a
     // canopy opening on the way down, at the opening, where the canopy's drag meets the full speed of
     // the fall.
@@ -351,24 +414,8 @@ private slots:
     void thePeakAccelerationAtACanopysOpeningIsItsSamples()
     {
         QFETCH(double, stepS);
-        const MotorCurve motor = motorE();
-        const ThrustCurve curve = motor.curve();
-        constexpr double massKg = 0.116;
-        constexpr double cd = 0.5;
-        constexpr double openS = 11; // some 3 s after the apogee
-        constexpr double canopyM = 0.6;
-        constexpr double canopyCd = 0.8;
-        FlightBinding binding = stillDayBinding();
-        binding.settings.sampleIntervalS = stepS;
-        binding.settings.outputAtMaxRes = true;
-        binding.settings.calculationFlags =
-            FlightCalculation::RecordSamples | FlightCalculation::EndAtSustainerDeployment;
-        binding.bodies[0] = pointMassBody(massKg, cd, &curve, motor);
-        binding.bodyCount = 1;
-        addApogeeParachute(binding.bodies[0], 0, canopyM, 5);
-        binding.bodies[0].recoveryDevices[0].dragCoefficient = canopyCd;
-        setTrigger(binding.bodies[0].recoveryDevices[0].trigger, "T++", ">  ", openS);
-        Flight flight(binding);
+        const ThrustCurve curve = motorE().curve();
+        Flight flight(LateCanopy::binding(curve, stepS));
         QCOMPARE(flight.engine.run(1), 0);
 
         const Step *hardest = nullptr;
@@ -378,14 +425,11 @@ private slots:
         const CSimulation &s = flight.simulation;
         QVERIFY_RELATIVE(s.maxAcceleration(), hardest->accelerationMs2, 1e-9);
         QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), hardest->timeS, 1e-9);
-        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), openS, 1e-6);
+        QVERIFY_ABSOLUTE(s.timeToMaxAcceleration(), LateCanopy::openS, 1e-6);
 
         // The canopy's drag at the speed of the fall, less the weight.
-        const VerticalState falling = flyStraightUp(motor, massKg, cd, openS);
-        QVERIFY(falling.speedMs < -20);
-        const double dragN = 0.5 * standardDensityKgM3(kSiteAltitudeM + falling.heightM) * falling.speedMs
-                             * falling.speedMs * canopyCd * circleArea(canopyM);
-        QVERIFY_RELATIVE(s.maxAcceleration(), dragN / falling.massKg - centralGravityMs2(falling.heightM), 0.002);
+        QVERIFY(flyStraightUp(motorE(), LateCanopy::massKg, LateCanopy::cd, LateCanopy::openS).speedMs < -20);
+        QVERIFY_RELATIVE(s.maxAcceleration(), LateCanopy::openingAccelerationMs2(), 0.002);
     }
 };
 

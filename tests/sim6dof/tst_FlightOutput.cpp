@@ -123,15 +123,6 @@ QStringList textLines(const QString &path)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-// The records of a comma-separated database: line 0 the titles.
-QVector<QStringList> databaseLines(const QString &path)
-{
-    QVector<QStringList> lines;
-    for (const QString &line : textLines(path))
-        lines.append(line.split(QLatin1Char(',')));
-    return lines;
-}
-
 // Population standard deviation.
 double standardDeviation(const QVector<double> &values)
 {
@@ -879,6 +870,20 @@ private slots:
         QCOMPARE(wind.size(), 2);
         QCOMPARE(wind[0], QStringLiteral("0"));
         QVERIFY(wind[1].toDouble() != 0);
+    }
+
+    // Each run's site record holds the flight's highest acceleration, taken at every step: where a
+    // canopy opens on the way down and the flight ends there, the canopy's drag at the speed of the
+    // fall, less the weight.
+    void theSiteRecordsHoldThePeakAccelerationAtACanopysOpening()
+    {
+        const ThrustCurve curve = motorE().curve();
+        OutputFlight flight(LateCanopy::binding(curve, 0.005), 1);
+        QCOMPARE(flight.run(), 0);
+        const QVector<QStringList> site = databaseLines(flight.siteFile());
+        QCOMPARE(site.size(), 3);
+        for (int run = 1; run <= 2; ++run)
+            QVERIFY_RELATIVE(site[run][4].toDouble(), LateCanopy::openingAccelerationMs2(), 0.002);
     }
 
     // A flight still in the air when its time runs out ends there, at 3600 s: it has no landing,

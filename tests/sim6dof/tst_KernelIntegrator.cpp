@@ -3,6 +3,7 @@
 #include "sim6dof/KernelGravity.h"
 #include "sim6dof/KernelIntegrator.h"
 #include "sim6dof/KernelLinearSolver.h"
+#include "sim6dof/KernelStepLength.h"
 #include "tests/sim6dof/KernelFixtures.h"
 
 #include <QTest>
@@ -29,6 +30,29 @@ bool isFinite(const Vector3 &v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+// A body hanging under a canopy of drag area cdAM2 in air of a constant density, pulled down by a
+// constant weight: the forces at each stage of a step follow its velocity.
+class CanopyForces : public StageForces
+{
+public:
+    CanopyForces(double cdAM2, double gravityMs2)
+        : m_cdAM2(cdAM2)
+        , m_gravityMs2(gravityMs2)
+    {
+    }
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        FlightBodyState &s = body.state;
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-m_gravityMs2 * s.massKg);
+        s.dragForceN = s.velocityMs * (-0.5 * s.airDensityKgM3 * m_cdAM2 * vectorLength(s.velocityMs));
+        return airflowAt(body, conditions);
+    }
+
+private:
+    double m_cdAM2;
+    double m_gravityMs2;
+};
 
 } // namespace
 
@@ -264,6 +288,66 @@ private slots:
         QCOMPARE(outcome, StepOutcome::MassExhausted);
         QVERIFY(isFinite(burning.state.positionM));
         QVERIFY(isFinite(burning.state.velocityMs));
+    }
+
+    // A canopy of 10 m² opening at 80 m/s on the way down takes the speed out in about a
+    // millisecond: a step of 10 ms or 1 ms is flown in parts that follow it, along the closed form
+    // v(t) = v_t·coth(g·t/v_t + arcoth(v0/v_t)) of the fall under quadratic drag.
+    void aStepLongerThanTheDragAllowsIsFlownInParts_data()
+    {
+        QTest::addColumn<double>("stepS");
+        QTest::newRow("10 ms") << 0.01;
+        QTest::newRow("1 ms") << 0.001;
+    }
+    void aStepLongerThanTheDragAllowsIsFlownInParts()
+    {
+        QFETCH(double, stepS);
+        constexpr double g = 9.8;
+        constexpr double cdAM2 = 10;
+        constexpr double v0 = 80;
+        FlightBody body = uprightBody();
+        body.state.massKg = 0.1;
+        body.state.recoveryDeployed = true;
+        const Vector3 up = vectorNormalised(localUp(body.state.positionM));
+        body.state.velocityMs = up * -v0;
+        const CanopyForces forces(cdAM2, g);
+        const LaunchConditions still;
+        forces.evaluate(body, still, 0);
+        const double terminalMs = std::sqrt(2 * body.state.massKg * g / (body.state.airDensityKgM3 * cdAM2));
+        QVERIFY(dragStepBoundS(body, airflowAt(body, still)) < stepS / 4);
+        // The parts are as long as the method's stability allows: a few per cent off in the
+        // first milliseconds, the terminal velocity once the speed has settled.
+        const int steps = int(std::lround(0.2 / stepS));
+        for (int i = 1; i <= steps; ++i) {
+            QVERIFY(integrateStep(body, still, stepS, forces));
+            forces.evaluate(body, still, 0);
+            const double t = i * stepS;
+            const double expectedMs = terminalMs / std::tanh(g * t / terminalMs + std::atanh(terminalMs / v0));
+            const double fallingMs = -vectorDot(body.state.velocityMs, up);
+            const QString told =
+                QStringLiteral("%1 m/s at %2 s, %3 m/s expected").arg(fallingMs).arg(t).arg(expectedMs);
+            QVERIFY2(std::fabs(fallingMs - expectedMs) < (i < steps ? 0.03 : 1e-3) * expectedMs, qPrintable(told));
+        }
+    }
+
+    // A body with next to no mass under a canopy would need the step in more parts than it is ever
+    // flown in: the step is not flown, and says why.
+    void aStepTheDragCannotBeFlownInFailsAndSaysWhy()
+    {
+        FlightBody body = uprightBody();
+        body.state.massKg = 1e-9;
+        body.state.recoveryDeployed = true;
+        body.state.velocityMs = vectorNormalised(localUp(body.state.positionM)) * -5.0;
+        const CanopyForces forces(10, 9.8);
+        const LaunchConditions still;
+        forces.evaluate(body, still, 0);
+        const FlightBodyState before = body.state;
+        StepFailure failure = StepFailure::None;
+        QVERIFY(!integrateStep(body, still, 0.01, forces, nullptr, &failure));
+        QCOMPARE(failure, StepFailure::DragOutpacesStep);
+        QVERIFY(vectorLength(body.state.positionM - before.positionM) == 0);
+        QVERIFY(vectorLength(body.state.velocityMs - before.velocityMs) == 0);
+        QCOMPARE(advanceBody(body, still, kFlying, 0.01, forces).outcome, StepOutcome::DragOutpacesStep);
     }
 
     void perturbationFactorsStayPositive()

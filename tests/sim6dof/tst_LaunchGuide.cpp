@@ -276,6 +276,10 @@ private slots:
         QTest::newRow("resting at the start") << 0.0 << 0.0 << true;
         QTest::newRow("leaving the start") << 0.0 << 2.0 << false;
         QTest::newRow("falling, still above the start") << 0.002 << -3.0 << false;
+        // What the rounding of the earth-fixed coordinates leaves of a rocket at rest.
+        QTest::newRow("resting, creeping up by a rounding") << 0.0 << 5.1e-16 << true;
+        QTest::newRow("resting a rounding above the start") << 1e-9 << 0.0 << true;
+        QTest::newRow("leaving the start slowly") << 0.0 << 1e-4 << false;
     }
     void thePadStopsARocketComingBackToItsStart()
     {

@@ -1,7 +1,5 @@
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
-#include "components/CExternalPod.h"
-#include "components/CNoseCone.h"
 #include "common/SampleFileBytes.h"
 #include "sim6dof/FlightOutputRecorder.h"
 #include "tests/sim6dof/DesignFlight.h"
@@ -13,45 +11,6 @@
 #include <cmath>
 
 using namespace designflight;
-
-namespace {
-
-// A detachable pod on the body tube of the one-stage reference design: a balsa nose and an 18 mm
-// paper tube that is a motor mount ("Pod tube").
-void addPod(CRocket &rocket)
-{
-    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
-    auto *pod = new CExternalPod;
-    pod->setName(QStringLiteral("Pod"));
-    pod->setDetachable(true);
-    pod->setXb(60);
-    body->attachedParts().append(pod);
-    rocket.assignSerialNumbers(pod);
-    auto *nose = static_cast<CNoseCone *>(rocket.createPart(PartType::NoseCone, true));
-    nose->setName(QStringLiteral("Pod nose"));
-    nose->setLen(40);
-    nose->setBaseDia(19.6);
-    nose->setMaterial(QStringLiteral("Balsa"));
-    nose->setDensity(160);
-    pod->attachedParts().append(nose);
-    auto *tube = static_cast<CBodyTube *>(rocket.createPart(PartType::BodyTube, true));
-    tube->setName(QStringLiteral("Pod tube"));
-    tube->setOD(19.6);
-    tube->setID(18.7);
-    tube->setLen(90);
-    tube->setMaterial(QStringLiteral("Paper"));
-    tube->setDensity(700);
-    tube->setIsMotorMount(true);
-    tube->setMotorDia(18);
-    tube->setLastKnownID(18.7);
-    tube->setEngineOverhang(10);
-    pod->attachedParts().append(tube);
-    rocket.updateParts(UpdateStep::AssignOwner);
-    rocket.updateParts(UpdateStep::InsideTubes);
-    rocket.updateParts(UpdateStep::Recalculate);
-}
-
-} // namespace
 
 class TestPodFlight : public QObject
 {

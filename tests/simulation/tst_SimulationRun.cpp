@@ -323,6 +323,16 @@ private slots:
                                             "The nominal run: the rocket ran out of mass.\n"
                                             "Please check you input data for errors."
                                          << false;
+        const FailedFlight::Cause drag = FailedFlight::StepTooLongForDrag;
+        QTest::newRow("a step too long for the drag")
+            << QVector<FailedFlight>{{0, 2, false, drag}, {3, 1, true, drag}} << 2
+            << "A numeric overflow was detected in 2 of the 21 runs of the series. The other runs were flown and "
+               "recorded.\n"
+               "The nominal run: Sustainer was slowed by its drag faster than the time step could follow.\n"
+               "Run 3: Booster, dropped at its separation, was slowed by its drag faster than the time step could "
+               "follow.\n"
+               "Please check you input data for errors."
+            << false;
     }
 
     void failedRunsAreNamedWithTheirCount()
