@@ -159,8 +159,14 @@ QString scratchDir(const QString &name)
 
 } // namespace orvextest
 
-// Sanitizer defaults, so a test run by hand behaves as under CTest.
-extern "C" const char *__asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
+// Sanitizer defaults, so a test run by hand behaves as under CTest. The runtime's record of dynamic
+// thread-local blocks misreads a block that the allocator put 16 bytes into a page as one of
+// gigabytes, and the leak check then crashes reading it; the blocks are heap blocks reached from each
+// thread's own storage, which the leak check reads anyway.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0";
+}
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 extern "C" const char *__lsan_default_suppressions()
