@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 // Texts of files and servers that begin with markup: a picture of a local file, bold text, a link, a
@@ -100,6 +103,31 @@ inline int redPixels(const QImage &shot)
             count += image.pixelColor(x, y) == QColor(Qt::red);
     }
     return count;
+}
+
+// The label of the tool tip the widget shows while the mouse rests at the point (in the widget's
+// coordinates; an item view's at the point of its viewport), or null when it shows none.
+inline QLabel *restingToolTip(QWidget &widget, const QPoint &point)
+{
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &rest);
+    for (QWidget *shown : QApplication::topLevelWidgets()) {
+        if (shown->inherits("QTipLabel") && shown->isVisible())
+            return qobject_cast<QLabel *>(shown);
+    }
+    return nullptr;
+}
+
+// Whether the label shows the text as written: it reads so, no pixel of the red picture is in it and
+// nothing opened the watched one since the last look.
+inline bool showsAsWritten(QLabel &label, const QString &text, QString &why)
+{
+    const QString shown = shownAs(label.text(), label.textFormat());
+    const int red = redPixels(label.grab().toImage());
+    const bool opened = watchedPictureOpened();
+    why = QStringLiteral("reads \"%1\", %2 red pixels%3").arg(shown).arg(red).arg(opened ? ", read the watched picture" : "");
+    return shown == text && red == 0 && !opened;
 }
 
 // Every message box the program's own prompts show while it lives, as shown: the prompts are the
