@@ -556,7 +556,7 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
     prompt.databaseNameEdit->setText(m_targetDatabase.fileName());
     prompt.newdatabaseNameEdit->setText(m_sourceDatabase.fileName());
     prompt.textLabel1->setText(
-        translated("Do you wish to replace the %1 entry in your %2 database with the newly installed entry?")
+        translated("Do you wish to replace the %1 entry in your %2 with the newly installed entry?")
             .arg(description, prompt.databaseDescEdit->text()));
     m_answerCode = QMessageBox::No; // Escape and the close box answer No
     prompt.exec();

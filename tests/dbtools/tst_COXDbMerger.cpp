@@ -330,8 +330,8 @@ private slots:
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions,
-                 QStringList{"Do you wish to replace the (Birch) entry in your Materials database database with the "
-                             "newly installed entry?"});
+                 QStringList{"Do you wish to replace the (Birch) entry in your Materials database with the newly "
+                             "installed entry?"});
         QCOMPARE(answers.fileNames, QStringList{f.path("MATERIAL.CSV")});
         QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kDenseBirch);
         QCOMPARE(merger.changedCounts().at(0), 1);
@@ -355,7 +355,7 @@ private slots:
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions, QStringList{"Do you wish to replace the (" + name + ") entry in your Materials "
-                                                "database database with the newly installed entry?"});
+                                                "database with the newly installed entry?"});
         QCOMPARE(answers.richTexts, QList<bool>{false});
         QCOMPARE(answers.redPixels, QList<int>{0});
     }
