@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
+#include "foundation/ShownText.h"
 #include "motors/CatalogueLock.h"
 #include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
@@ -615,7 +616,7 @@ void COXDbMerger::cancelClicked()
 void COXDbMerger::setProgressLabel(const QString &text)
 {
     if (m_progress)
-        m_progress->setLabelText(text);
+        m_progress->setLabelText(shownText(text));
 }
 
 bool COXDbMerger::progressCancelled() const
