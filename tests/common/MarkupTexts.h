@@ -107,16 +107,22 @@ inline int redPixels(const QImage &shot)
 
 // The label of the tool tip the widget shows while the mouse rests at the point (in the widget's
 // coordinates; an item view's at the point of its viewport), or null when it shows none.
-inline QLabel *restingToolTip(QWidget &widget, const QPoint &point)
+// The label of the tool tip shown now, or null.
+inline QLabel *shownToolTip()
 {
-    QToolTip::hideText();
-    QHelpEvent rest(QEvent::ToolTip, point, widget.mapToGlobal(point));
-    QApplication::sendEvent(&widget, &rest);
     for (QWidget *shown : QApplication::topLevelWidgets()) {
         if (shown->inherits("QTipLabel") && shown->isVisible())
             return qobject_cast<QLabel *>(shown);
     }
     return nullptr;
+}
+
+inline QLabel *restingToolTip(QWidget &widget, const QPoint &point)
+{
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &rest);
+    return shownToolTip();
 }
 
 // Whether the label shows the text as written: it reads so, no pixel of the red picture is in it and

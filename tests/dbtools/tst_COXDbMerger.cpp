@@ -790,6 +790,51 @@ private slots:
         QVERIFY(saveScreenshot(box, "merge-report-markup-in-a-name"));
     }
 
+    // The progress window names each file as written, whatever markup the name the settings give begins
+    // with; a picture it names, in the current folder, is not read.
+    void theProgressNamesTheFileAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a picture") << "<img src=secret.png>tubes.CSV";
+        QTest::newRow("bold text") << "<b>tubes &amp; rings.CSV";
+        QTest::newRow("a link") << "<a href=tubes.html>tubes.CSV";
+        QTest::newRow("a watched picture") << "<img src=watched.png>tubes.CSV";
+    }
+    void theProgressNamesTheFileAsWritten()
+    {
+        QFETCH(QString, name);
+        markuptexts::redPictureUrl();
+        markuptexts::watchedPictureUrl();
+        const QString folder = QDir::currentPath();
+        QDir::setCurrent(orvextest::scratchDir(QStringLiteral("markup-texts")));
+        MergeFixture f;
+        f.global.databaseNames["BodyTubeDatabase"] = name;
+        f.deliver(name, kTubeHeader + kTube);
+        QString shown;
+        bool asWritten = false;
+        QString why;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(widget);
+                auto *label = progress && progress->isVisible() ? progress->findChild<QLabel *>() : nullptr;
+                if (!label || !label->text().contains(QLatin1String("tubes")) || !shown.isEmpty())
+                    continue;
+                shown = markuptexts::shownAs(label->text(), label->textFormat());
+                asWritten = markuptexts::showsAsWritten(*label, shown, why);
+                saveScreenshot(*progress, QStringLiteral("merge-progress-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+            }
+        });
+        markuptexts::watchedPictureOpened();
+        watcher.start(0);
+        COXDbMerger merger;
+        const bool merged = merger.mergeImportFiles(false);
+        QDir::setCurrent(folder);
+        QVERIFY(merged);
+        QCOMPARE(shown, name + " - Started");
+        QVERIFY2(asWritten, qPrintable(why));
+    }
+
     // A delivered file is refused whole, named with the reason, when a record holds more or fewer
     // fields than its header, when its header names a column that records are matched by
     // (manufacturer, part number and units of a part; name of a material) otherwise than the user's
