@@ -39,7 +39,7 @@ constexpr int kHangBoundMs = 10 * 60 * 1000;
 // A head that never ends, in the time a test takes: far more than a client takes in that time.
 constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
 // A bound on the wait for a connection to be closed; it only ends a hang.
-constexpr int kCloseWaitMs = 20000;
+constexpr int kCloseWaitMs = 10000;
 // How long a test watches what an ended exchange still takes.
 constexpr int kAfterwardsMs = 1000;
 
