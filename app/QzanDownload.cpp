@@ -106,11 +106,11 @@ void QzanDownload::download()
     request.setSslConfiguration(ssl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_connections = std::make_unique<ExchangeConnections>();
-    m_ports = {portOf(request.url())};
+    m_addresses = {request.url()};
     QNetworkReply *reply = m_manager.get(request);
     reply->setReadBufferSize(ReadBufferBytes);
     m_reply = reply;
-    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) { m_ports << portOf(target); });
+    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) { m_addresses << target; });
     connect(reply, &QNetworkReply::metaDataChanged, this, &QzanDownload::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
     connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
@@ -281,15 +281,10 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
         emit done();
 }
 
-quint16 QzanDownload::portOf(const QUrl &url)
-{
-    return quint16(url.port(url.scheme() == QLatin1String("http") ? 80 : 443));
-}
-
 void QzanDownload::endConnections(bool givenUp)
 {
     if (givenUp && m_connections)
-        m_connections->shutDown(m_ports);
+        m_connections->shutDown(m_addresses);
     m_connections.reset();
     m_manager.clearConnectionCache();
 }

@@ -9,13 +9,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
 class ExchangeConnections;
 class QEventLoop;
 class QNetworkReply;
-class QUrl;
 class QzanCommitFile;
 
 // Fetches one file over HTTPS into a local file. downloadFile blocks its caller while the event
@@ -115,7 +115,6 @@ private:
     // The failure of a finished reply, or 0 when the body is complete and sound.
     int replyFailure(QNetworkReply *reply, QString &text) const;
     void complete(int result, const QString &text);
-    static quint16 portOf(const QUrl &url);
     // Closes the connections of the download: those of one given up are shut down first, in case the
     // network layer missed the abort.
     void endConnections(bool givenUp);
@@ -154,6 +153,6 @@ private:
     QString m_storeError;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<ExchangeConnections> m_connections; // the running download's
-    QList<quint16> m_ports; // of its addresses, redirections included
+    QList<QUrl> m_addresses; // redirections included
     QEventLoop *m_loop = nullptr;
 };

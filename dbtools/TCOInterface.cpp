@@ -41,7 +41,7 @@ TCOInterface::~TCOInterface()
     // Ends a running exchange; its caller returns at once without touching this object.
     if (m_reply) {
         m_reply->abort();
-        m_connections->shutDown(visitedPorts());
+        m_connections->shutDown(m_visited);
     }
     if (m_loop)
         m_loop->quit();
@@ -164,7 +164,7 @@ bool TCOInterface::sendRequest()
 
     if (const int failure = replyFailure(*reply, m_failureText)) {
         // Nothing of an exchange given up goes on, even where the network layer missed the abort.
-        connections.shutDown(visitedPorts());
+        connections.shutDown(m_visited);
         if (m_tooLarge)
             emit logError(tr("Error: %1; nothing of it was kept.").arg(m_failureText));
         else if (m_timedOut)
@@ -181,14 +181,6 @@ bool TCOInterface::sendRequest()
     manager.reset();
     m_pendingRequest.reset();
     return true;
-}
-
-QList<quint16> TCOInterface::visitedPorts() const
-{
-    QList<quint16> ports;
-    for (const QUrl &url : m_visited)
-        ports << quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : kDefaultPort));
-    return ports;
 }
 
 void TCOInterface::receive(QNetworkReply &reply)

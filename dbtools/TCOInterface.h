@@ -110,8 +110,6 @@ private:
     // The reason an ended reply failed, as the network layer numbers it, with its words; 0 for a
     // complete one.
     int replyFailure(QNetworkReply &reply, QString &words) const;
-    // The ports of the addresses of the exchange, redirections included.
-    QList<quint16> visitedPorts() const;
 
     QString m_copyFolder;
     QString m_server;

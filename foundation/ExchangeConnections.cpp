@@ -63,8 +63,11 @@ ExchangeConnections::ExchangeConnections()
         m_before.insert(it.key());
 }
 
-int ExchangeConnections::shutDown(const QList<quint16> &ports) const
+int ExchangeConnections::shutDown(const QList<QUrl> &addresses) const
 {
+    QList<quint16> ports;
+    for (const QUrl &address : addresses)
+        ports << quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80));
     const QSet<quint64> connections = connectionsTo(ports);
     const QHash<quint64, int> sockets = ownSockets();
     int count = 0;

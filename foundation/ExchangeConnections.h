@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QUrl>
 #include <QtGlobal>
 
 // The TCP connections an exchange over the network opens. Qt's network layer reads the head of a
@@ -17,9 +18,10 @@ public:
     // Notes the connections the process holds now.
     ExchangeConnections();
 
-    // Shuts down, for reading and writing, each connection to one of the ports that the process opened
-    // since it was made; the number shut down.
-    int shutDown(const QList<quint16> &ports) const;
+    // Shuts down, for reading and writing, each connection to the port of one of the addresses (80 for
+    // http, 443 for https unless they name one) that the process opened since it was made; the number
+    // shut down.
+    int shutDown(const QList<QUrl> &addresses) const;
 
 private:
     QSet<quint64> m_before; // the identities (inodes) of the process's sockets
