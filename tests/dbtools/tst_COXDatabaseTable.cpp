@@ -1051,6 +1051,7 @@ private slots:
         QVERIFY2(markuptexts::showsAsWritten(*tip, shown, why), qPrintable(why));
         orvextest::saveScreenshot(tip->grab().toImage(),
                                   QStringLiteral("grey-row-tip-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QToolTip::hideText();
     }
 };
 
