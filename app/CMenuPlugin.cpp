@@ -3,6 +3,7 @@
 #include "app/CPluginController.h"
 #include "appstate/OrvexConstants.h"
 #include "foundation/QzanElementSpecTable.h"
+#include "foundation/ShownText.h"
 
 #include <QAction>
 #include <QDebug>
@@ -125,8 +126,8 @@ QAction *CMenuPlugin::addToMenu(QMenu *menu)
         return nullptr;
     m_uuid = QUuid::createUuid().toString();
     QAction *action = menu->addAction(m_fields[MenuText]);
-    action->setToolTip(m_fields[ToolTip]);
-    action->setWhatsThis(m_fields[WhatsThis]);
+    action->setToolTip(shownText(m_fields[ToolTip]));
+    action->setWhatsThis(shownText(m_fields[WhatsThis]));
     action->setData(m_uuid);
     return action;
 }

@@ -5,6 +5,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "foundation/QzanNoResourceDocument.h"
+#include "foundation/ShownText.h"
 
 #include <QDebug>
 #include <QFile>
@@ -137,7 +138,7 @@ void COXUpdateController::checkForUpdates()
         text = tr("You have Orvex version %1\n This is the latest version.\n")
                    .arg(m_client->localStamp().versionText(true));
     }
-    m_dialog->statusText->setText(text);
+    m_dialog->statusText->setText(shownText(text));
     m_statusMessage = text;
     m_checking = false;
     enableButtons();
@@ -183,7 +184,7 @@ void COXUpdateController::runDownload(bool full)
         if (downloaded)
             m_dialog->downloadProgressText->setText(tr("Download complete."));
         else if (full)
-            m_dialog->downloadProgressText->setText(m_client->errorMessage());
+            m_dialog->downloadProgressText->setText(shownText(m_client->errorMessage()));
         else
             m_dialog->downloadProgressText->setText(tr("Unable to Download"));
         running = false;
@@ -195,17 +196,17 @@ void COXUpdateController::progressChanged(qlonglong bytesDone, qlonglong bytesTo
 {
     m_dialog->downloadProgressbar->setRange(0, static_cast<int>(bytesTotal));
     m_dialog->downloadProgressbar->setValue(static_cast<int>(bytesDone));
-    m_dialog->downloadProgressText->setText(tr("Download in progress: %1").arg(strProgress));
+    m_dialog->downloadProgressText->setText(shownText(tr("Download in progress: %1").arg(strProgress)));
 }
 
 void COXUpdateController::stateChanged(QString strState)
 {
-    m_dialog->downloadStateText->setText(strState);
+    m_dialog->downloadStateText->setText(shownText(strState));
 }
 
 void COXUpdateController::statusChanged(QString strStatus)
 {
-    m_dialog->downloadStatusText->setText(strStatus);
+    m_dialog->downloadStatusText->setText(shownText(strStatus));
 }
 
 void COXUpdateController::abortRunningTransfer()

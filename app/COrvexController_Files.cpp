@@ -358,7 +358,8 @@ void COrvexController::warnOfReplacedIdentities()
 {
     const auto stored = [](CSimulation &simulation) {
         const QString refused = simulation.refusedGuid();
-        return refused.isEmpty() ? refused : QStringLiteral(": ") + quotedText(refused);
+        // Quoted, so that a blank before or after it shows.
+        return refused.isEmpty() ? refused : QStringLiteral(": \"%1\"").arg(quotedText(refused));
     };
     warnAboutOpenedDesign(m_mainWindow.get(),
                           "Simulations of this design stored an identity that is no GUID; each was given a new one, "

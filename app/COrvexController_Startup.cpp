@@ -23,6 +23,7 @@
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
@@ -339,7 +340,9 @@ void COrvexController::showSplash()
     if (!m_splash) {
         const CVersionInfo version;
         m_splash = std::make_unique<QLabel>();
-        m_splash->setText(QStringLiteral("<h1>%1</h1><p>%2</p>").arg(version.fullName, version.versionText));
+        m_splash->setText(shownText(QStringLiteral("<h1>%1</h1><p>%2</p>")
+                                         .arg(version.fullName.toHtmlEscaped(), version.versionText.toHtmlEscaped()),
+                                     TextKind::Document));
         m_splash->installEventFilter(this);
     }
     m_splash->resize(kSplashSize);

@@ -1,5 +1,6 @@
 #include "app/QzanDownload.h"
 
+#include "foundation/ExchangeConnections.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 
@@ -28,6 +29,7 @@ QzanDownload::~QzanDownload()
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
+        endConnections(true);
     }
 }
 
@@ -103,9 +105,12 @@ void QzanDownload::download()
     ssl.setProtocol(QSsl::SecureProtocols);
     request.setSslConfiguration(ssl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_connections = std::make_unique<ExchangeConnections>();
+    m_addresses = {request.url()};
     QNetworkReply *reply = m_manager.get(request);
     reply->setReadBufferSize(ReadBufferBytes);
     m_reply = reply;
+    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) { m_addresses << target; });
     connect(reply, &QNetworkReply::metaDataChanged, this, &QzanDownload::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &QzanDownload::storeBody);
     connect(reply, &QNetworkReply::downloadProgress, this, &QzanDownload::downloadProgress);
@@ -270,9 +275,18 @@ void QzanDownload::downloadFinished(QNetworkReply *data)
     m_body.reset(); // an uncommitted body is discarded, the target stays as it was
     m_reply = nullptr;
     data->deleteLater();
+    endConnections(result != QzanResult::Ok);
     complete(result, text);
     if (result == QzanResult::Ok)
         emit done();
+}
+
+void QzanDownload::endConnections(bool givenUp)
+{
+    if (givenUp && m_connections)
+        m_connections->shutDown(m_addresses);
+    m_connections.reset();
+    m_manager.clearConnectionCache();
 }
 
 void QzanDownload::complete(int result, const QString &text)

@@ -3,14 +3,17 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
+class ExchangeConnections;
 class QEventLoop;
 class QNetworkReply;
 class QzanCommitFile;
@@ -27,7 +30,8 @@ class QzanCommitFile;
 // stops as a time-out when nothing arrives for the timeout, when less than the minimum rate arrives
 // over the rate window once the body began, and in any case at its deadline: the timeout plus the
 // time the announced size (or, unannounced, the size limit) takes at the minimum rate, or the
-// deadline set for it.
+// deadline set for it. A download that fails ends with its connection closed, also while the head of
+// the reply is still arriving, and no connection stays open for the next one.
 class QzanDownload : public QObject
 {
     Q_OBJECT
@@ -111,6 +115,9 @@ private:
     // The failure of a finished reply, or 0 when the body is complete and sound.
     int replyFailure(QNetworkReply *reply, QString &text) const;
     void complete(int result, const QString &text);
+    // Closes the connections of the download: those of one given up are shut down first, in case the
+    // network layer missed the abort.
+    void endConnections(bool givenUp);
 
     QNetworkAccessManager m_manager;
     QString m_url;
@@ -145,5 +152,7 @@ private:
     std::unique_ptr<QzanCommitFile> m_body;
     QString m_storeError;
     QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<ExchangeConnections> m_connections; // the running download's
+    QList<QUrl> m_addresses; // redirections included
     QEventLoop *m_loop = nullptr;
 };

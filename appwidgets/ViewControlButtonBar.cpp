@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
 
@@ -89,7 +90,7 @@ ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flag
     measureUnitComboBox->setVisible(false);
     measureHelplabel->setVisible(false);
     m_measureHelp = measureHelplabel->text();
-    measureHelplabel->setToolTip(m_measureHelp);
+    measureHelplabel->setToolTip(shownText(m_measureHelp));
     // Its text's width is no claim on the bar's room; the room left over is its.
     const auto leftOverRoom = QSizePolicy::Policy(QSizePolicy::Ignored | QSizePolicy::ExpandFlag);
     QSizePolicy helpPolicy(leftOverRoom, QSizePolicy::Preferred);
@@ -105,8 +106,8 @@ ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flag
 bool ViewControlButtonBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == measureHelplabel && event->type() == QEvent::Resize)
-        measureHelplabel->setText(
-            measureHelplabel->fontMetrics().elidedText(m_measureHelp, Qt::ElideRight, measureHelplabel->width()));
+        measureHelplabel->setText(shownText(
+            measureHelplabel->fontMetrics().elidedText(m_measureHelp, Qt::ElideRight, measureHelplabel->width())));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -205,7 +206,7 @@ void ViewControlButtonBar::showMeasuredDistance()
     const int item = measureUnitComboBox->currentIndex();
     const int unit = item >= 0 && item < int(std::size(kMeasureUnits)) ? kMeasureUnits[item] : LengthUnit::Millimeter;
     const double distance = convertLength(millimeters, LengthUnit::Millimeter, unit, 3);
-    measureLabel->setText(kMeasuredPrefix + QString::number(distance, 'g', 6));
+    measureLabel->setText(shownText(kMeasuredPrefix + QString::number(distance, 'g', 6)));
 }
 
 void ViewControlButtonBar::viewStage_Changed(int index)
@@ -235,14 +236,14 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
     if (const Choice *kind = viewIndex >= 0 ? findChoice(kViewKinds, type) : nullptr) {
         viewAs_Changed(viewIndex);
         viewComboBox->setCurrentIndex(viewIndex);
-        viewComboBox->setToolTip(tr("Change the rocket design display type.\n") + tr(kind->description));
+        viewComboBox->setToolTip(shownText(tr("Change the rocket design display type.\n") + tr(kind->description)));
         viewComboBox->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
 
     const int stageIndex = stageViewSelectionCombo->findData(count);
     if (const Choice *kind = stageIndex >= 0 ? findChoice(kStageKinds, count) : nullptr) {
         stageViewSelectionCombo->setCurrentIndex(stageIndex);
-        stageViewSelectionCombo->setToolTip(tr("Change the visible stage selection.\n") + tr(kind->description));
+        stageViewSelectionCombo->setToolTip(shownText(tr("Change the visible stage selection.\n") + tr(kind->description)));
         stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
 }

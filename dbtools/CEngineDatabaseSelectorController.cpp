@@ -6,6 +6,7 @@
 #include "appstate/ServiceAddress.h"
 #include "dbtools/CDownloadProgressController.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
@@ -105,7 +106,7 @@ void CEngineDatabaseSelectorController::showServiceAddress()
 {
     const bool set = ServiceAddress::isSet(m_client.server());
     m_dialog->tcoServiceAddressLabel->setVisible(!set);
-    m_dialog->tcoServiceAddressLabel->setText(set ? QString() : ServiceAddress::onlineMotorDatabaseUnsetText());
+    m_dialog->tcoServiceAddressLabel->setText(shownText(set ? QString() : ServiceAddress::onlineMotorDatabaseUnsetText()));
     m_dialog->tcoStartSearchButton->setEnabled(set);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/KeywordNames.h"
 #include "foundation/MessageText.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "motors/CGraphDatabase.h"
@@ -365,7 +366,7 @@ void COXDatabaseTable::fillRows(bool quiet)
             QTableWidgetItem *cell = plainCell(text, record - 1);
             if (!recordProblem.isEmpty()) {
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-                cell->setToolTip(recordProblem);
+                cell->setToolTip(shownText(recordProblem));
             }
             setItem(record - 1, column, cell);
         }

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
+#include "foundation/ShownText.h"
 #include "motors/CatalogueLock.h"
 #include "foundation/FileStamp.h"
 #include "dbtools/DatabaseFileCheck.h"
@@ -556,7 +557,7 @@ bool COXDbMerger::askReplace(bool material, bool exists, bool same)
     prompt.databaseNameEdit->setText(m_targetDatabase.fileName());
     prompt.newdatabaseNameEdit->setText(m_sourceDatabase.fileName());
     prompt.textLabel1->setText(
-        translated("Do you wish to replace the %1 entry in your %2 database with the newly installed entry?")
+        translated("Do you wish to replace the %1 entry in your %2 with the newly installed entry?")
             .arg(description, prompt.databaseDescEdit->text()));
     m_answerCode = QMessageBox::No; // Escape and the close box answer No
     prompt.exec();
@@ -615,7 +616,7 @@ void COXDbMerger::cancelClicked()
 void COXDbMerger::setProgressLabel(const QString &text)
 {
     if (m_progress)
-        m_progress->setLabelText(text);
+        m_progress->setLabelText(shownText(text));
 }
 
 bool COXDbMerger::progressCancelled() const

@@ -7,6 +7,7 @@
 #include "dbtools/TCOResponse_Stream.h"
 #include "dbtools/TCOSearchRequest.h"
 #include "dbtools/TCOSearchResponse.h"
+#include "foundation/ExchangeConnections.h"
 #include "foundation/FileCommit.h"
 
 #include <QDebug>
@@ -38,8 +39,10 @@ TCOInterface::TCOInterface(QObject *parent) : QObject(parent)
 TCOInterface::~TCOInterface()
 {
     // Ends a running exchange; its caller returns at once without touching this object.
-    if (m_reply)
+    if (m_reply) {
         m_reply->abort();
+        m_connections->shutDown(m_visited);
+    }
     if (m_loop)
         m_loop->quit();
 }
@@ -117,6 +120,7 @@ bool TCOInterface::sendRequest()
     emit logInformation(searching ? tr("Asking the online motor database for the motors that match the search")
                                   : tr("Asking the online motor database for the data of the chosen motors"));
 
+    const ExchangeConnections connections;
     QNetworkReply *reply = manager->post(request, *m_pendingRequest);
     // A post starts its transfer from the event loop, and a read buffer size set before then is not
     // passed on: it is set again once the transfer started.
@@ -146,6 +150,7 @@ bool TCOInterface::sendRequest()
     QPointer<TCOInterface> alive(this);
     m_loop = &loop;
     m_reply = reply;
+    m_connections = &connections;
     deadline.start(m_timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::AllEvents);
@@ -153,10 +158,13 @@ bool TCOInterface::sendRequest()
         return true;
     m_loop = nullptr;
     m_reply = nullptr;
+    m_connections = nullptr;
     deadline.stop();
     receive(*reply);
 
     if (const int failure = replyFailure(*reply, m_failureText)) {
+        // Nothing of an exchange given up goes on, even where the network layer missed the abort.
+        connections.shutDown(m_visited);
         if (m_tooLarge)
             emit logError(tr("Error: %1; nothing of it was kept.").arg(m_failureText));
         else if (m_timedOut)
@@ -177,7 +185,7 @@ bool TCOInterface::sendRequest()
 
 void TCOInterface::receive(QNetworkReply &reply)
 {
-    if (m_tooLarge || m_timedOut || m_redirectRefused != QNetworkReply::NoError)
+    if (m_tooLarge || m_timedOut || m_redirectRefused != QNetworkReply::NoError || !reply.isOpen())
         return;
     const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
     const qint64 available = reply.bytesAvailable();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ExchangeConnections;
 class QEventLoop;
 class QNetworkReply;
 class TCODownloadRequest;
@@ -24,7 +25,8 @@ class TCOSearchResponse;
 // One exchange at a time: a search or download asked for while one runs is refused. An exchange
 // that has not ended by its deadline (a time-out, "Error Code:4"), whose reply is larger than the
 // reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends as a failure;
-// a failure keeps nothing of the reply and never replaces the current responses. The network layer
+// a failure keeps nothing of the reply and never replaces the current responses, and its connection is
+// closed before it is reported, also while the head of the reply is still arriving. The network layer
 // holds ReadBufferBytes of a reply unread (twice that as the reply ends, when its own buffer is handed
 // on), and the reply stops being read one byte past the limit, so an exchange holds the limit and a
 // few megabytes at most.
@@ -130,4 +132,5 @@ private:
     QString m_failureText;
     QEventLoop *m_loop = nullptr;
     QNetworkReply *m_reply = nullptr;
+    const ExchangeConnections *m_connections = nullptr; // the running exchange's
 };

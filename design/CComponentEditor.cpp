@@ -10,6 +10,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
@@ -153,8 +154,8 @@ bool CComponentEditor::buildDialog(QWidget *)
     };
     for (const DatabaseButton &row : kDatabaseButtons) {
         if (auto *button = find<QPushButton>(row.name)) {
-            button->setWhatsThis(translated(row.whatsThis));
-            button->setToolTip(translated(row.toolTip));
+            button->setWhatsThis(shownText(translated(row.whatsThis), TextKind::Document));
+            button->setToolTip(shownText(translated(row.toolTip)));
             connect(button, &QPushButton::clicked, this, row.slot);
         }
     }

@@ -8,6 +8,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/QzanTexture.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitKind.h"
 #include "foundation/widgets/StyledButton.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -46,9 +47,10 @@ void giveHelp(QWidget *widget, const char *toolTip, const char *heading, const c
     if (!widget)
         return;
     if (toolTip)
-        widget->setToolTip(translated(toolTip));
+        widget->setToolTip(shownText(translated(toolTip)));
     if (heading)
-        widget->setWhatsThis(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)));
+        widget->setWhatsThis(
+            shownText(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)), TextKind::Document));
 }
 
 int userUnit(int32_t COrvexGlobal::*unit, int fallback)
@@ -584,7 +586,7 @@ void CComponentEditor::setUIFeedback()
     if (!m_part)
         return;
     if (auto *notice = find<QLabel>("massOverrideNotice"))
-        notice->setText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString());
+        notice->setText(shownText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString()));
     else
         reportWarning("setUIFeedback", "massOverrideNotice not found!");
     const bool simple = m_part->simpleColorModel();

@@ -8,6 +8,7 @@
 #include "editors/graphPaperChamfer.h"
 #include "editors/graphPaperFinSetStyle.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitFormat.h"
 #include "foundation/UnitNames.h"
@@ -822,5 +823,5 @@ void CCustomFinSetController::graphCursorChanged(double x, double y)
     QString yText;
     formatNumber(xText, x, 2, false);
     formatNumber(yText, y, 2, false);
-    editorForm->graphPointsCurrentXY->setText(QStringLiteral("(%1, %2)").arg(xText, yText));
+    editorForm->graphPointsCurrentXY->setText(shownText(QStringLiteral("(%1, %2)").arg(xText, yText)));
 }

@@ -5,6 +5,7 @@
 #include "editors/CRingEditor.h"
 #include "foundation/CReportGen.h"
 #include "foundation/QzanColor.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitFormat.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -113,7 +114,7 @@ void CRingController::adaptRingForm()
         return;
     const Usage *usage = edited->autoSize() ? usageOf(edited) : nullptr;
     const bool drilled = usage && usage->drilled && edited->holeCount() > 1;
-    m_form->ringLenLabel->setText(usage && usage->thickness ? translated("Thickness:") : translated("Length:"));
+    m_form->ringLenLabel->setText(shownText(usage && usage->thickness ? translated("Thickness:") : translated("Length:")));
     setRowEditable(m_form->ringODEdit, m_form->ringODSlider, !(usage && usage->sizesOD));
     setRowEditable(m_form->ringIDEdit, m_form->ringIDSlider, !(usage && usage->sizesID));
     setRowEditable(m_form->ringLenEdit, m_form->ringLenSlider, true);

@@ -10,6 +10,7 @@
 #include "design/CRocketPartTree.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "model/COrvexDoc.h"
@@ -121,7 +122,7 @@ void CRocketDesignController::addPartNodes(CRocketPartNode *parent, CRocketPartL
         if (!part->attachedParts().isEmpty())
             tip += translated("\nTotal mass of Assembly (including this part): ") + masses.text(assemblyGrams(*part))
                    + QLatin1Char(' ') + masses.unitText;
-        node->setToolTip(0, tip);
+        node->setToolTip(0, shownText(tip));
         node->setExpanded(part->displayFlags() & kExpandedPart);
         addPartNodes(node, part->attachedParts());
     }

@@ -6,6 +6,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/NumberEntry.h"
 #include "model/CBodyTube.h"
@@ -274,7 +275,7 @@ void cEjectionChargeCalculatorDlgController::setupSideView()
     connect(m_view, &QzanView::zoomLevelChanged, m_drawing.get(), &CRender::ejectCCzoomLevelChanged);
     connect(m_view, &QzanView::zoomLevelChanged, this, &Self::handle2DZoom);
     connect(m_view, &QzanView::lastSize, m_drawing.get(), &CRender::lastSize);
-    m_view->setToolTip(tr(kSelectTip));
+    m_view->setToolTip(shownText(tr(kSelectTip)));
 
     ViewControlButtonBar *bar = m_dialog->viewButtonBar;
     bar->setupCombos();
@@ -334,7 +335,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
     if (!tube) {
         m_blackPowderGrams = 0;
         m_view->setMouseTracking(false);
-        m_view->setToolTip(tr(kSelectTip));
+        m_view->setToolTip(shownText(tr(kSelectTip)));
         m_instruction = tr(kNoTubeText);
         showResults(none, none, none, none, none);
         return;
@@ -346,7 +347,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
         zone = candidate.handle == handle ? &candidate : zone;
     if (zone) {
         m_view->setCursor(zone->cursor);
-        m_view->setToolTip(tr(zone->tip));
+        m_view->setToolTip(shownText(tr(zone->tip)));
     } else {
         m_view->setToolTip(tr("Adjust the length to be pressurized by moving either ends of drawn rectangle"));
     }
@@ -402,8 +403,8 @@ double cEjectionChargeCalculatorDlgController::convertPressureWithRange(int from
         m_rangeMin = convertPressureWithRange(Psi, to, kLowestPsi, false);
         m_rangeMax = convertPressureWithRange(Psi, to, kHighestPsi, false);
         if (m_dialog) {
-            m_dialog->ejectCCminPSIValueLabel->setText(shown(m_rangeMin));
-            m_dialog->ejectCCmaxPSIValueLabel->setText(shown(m_rangeMax));
+            m_dialog->ejectCCminPSIValueLabel->setText(shownText(shown(m_rangeMin)));
+            m_dialog->ejectCCmaxPSIValueLabel->setText(shownText(shown(m_rangeMax)));
         }
     }
     return result;
@@ -416,8 +417,8 @@ void cEjectionChargeCalculatorDlgController::showPressureValid(bool valid)
     palette.setColor(QPalette::WindowText, valid ? Qt::black : Qt::red);
     label->setAutoFillBackground(true);
     label->setPalette(palette);
-    label->setText(valid ? tr("Desired Internal Pressure:")
-                         : tr("Desired Internal Pressure (Enter pressure within valid range):"));
+    label->setText(shownText(valid ? tr("Desired Internal Pressure:")
+                                   : tr("Desired Internal Pressure (Enter pressure within valid range):")));
 }
 
 void cEjectionChargeCalculatorDlgController::pressureUnitChanged(int index)
@@ -517,11 +518,11 @@ void cEjectionChargeCalculatorDlgController::convertResultLength(int index, int 
     if (index == unit)
         return;
     const int code = index == kCentimetreItem ? kCentimetreUnit : index;
-    auto *line = static_cast<QLineEdit *>(edit);
-    double value = number(line->text());
+    auto *lineEdit = static_cast<QLineEdit *>(edit);
+    double value = number(lineEdit->text());
     for (int i = 0; i < powers; ++i)
         value = convertComboLength(unit, code, value);
-    line->setText(shown(value));
+    lineEdit->setText(shown(value));
     unit = code;
 }
 
@@ -676,7 +677,7 @@ void cEjectionChargeCalculatorDlgController::updateStageSelector()
         return;
     const QSignalBlocker quiet(combo);
     combo->setCurrentIndex(item);
-    combo->setToolTip(tr("Change the visible stage selection.\n") + tr(kStagesShown[stages - 1]));
+    combo->setToolTip(shownText(tr("Change the visible stage selection.\n") + tr(kStagesShown[stages - 1])));
     combo->setStyleSheet(ViewControlButtonBar::pictureStyle(QStringLiteral("camera_stages_%1.png").arg(stages)));
 }
 

@@ -1,5 +1,7 @@
 #include "results/AmbrixPlot.h"
 
+#include "foundation/ShownText.h"
+
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_engine.h>
@@ -72,7 +74,7 @@ QwtScaleWidget *AmbrixPlot::leftAxisWidget(int index) const
 
 void AmbrixPlot::setLeftAxisTitle(int index, const QString &title, const QColor &color)
 {
-    QwtText text(title);
+    QwtText text(shownText(title));
     text.setColor(color);
     if (index == 0)
         setAxisTitle(yLeft, text);

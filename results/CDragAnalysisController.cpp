@@ -5,6 +5,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
@@ -180,8 +181,8 @@ void CDragAnalysisController::showDragTerm(double total, double term, QLabel *va
                                            QProgressBar *bar)
 {
     const double share = total != 0 ? term / total * 100 : 0;
-    value->setText(QStringLiteral("%1").arg(term, 5, 'g', 4));
-    percent->setText(QStringLiteral("%1%").arg(share, 5, 'g', 2));
+    value->setText(shownText(QStringLiteral("%1").arg(term, 5, 'g', 4)));
+    percent->setText(shownText(QStringLiteral("%1%").arg(share, 5, 'g', 2)));
     bar->setMaximum(100);
     bar->setValue(boundedInt(share));
     bar->setTextVisible(false);

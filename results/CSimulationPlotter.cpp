@@ -5,6 +5,7 @@
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "model/CRocket.h"
 #include "results/CSimulationPlotData.h"
 #include "results/CSimulationPlotDialog.h"
@@ -229,7 +230,7 @@ void CSimulationPlotter::addEventMarkers()
         if (!(options.*event.shown))
             continue;
         auto *marker = new PlotEventMarker;
-        marker->setLabel(QwtText(tr(event.label)));
+        marker->setLabel(QwtText(shownText(tr(event.label))));
         marker->setLabelAlignment(Qt::Alignment(event.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);
         marker->setValue((m_simulation->*event.time)(), 0.0);

@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/ShownText.h"
 #include "results/CSimulationDetails.h"
 #include "simulation/CSimListColumn.h"
 #include "simulation/CSimulation.h"
@@ -227,9 +228,9 @@ void CSimulationTable::showFinalState(QLabel &label, const CSimulation &simulati
         label.setPixmap(QPixmap(QLatin1String(kFinalStatePictures[code])));
     else
         label.clear();
-    label.setToolTip(code == CSimulation::EndedAtTimeLimit
-                         ? CSimulationDetails::timeLimitItems(simulation).join(QLatin1Char('\n'))
-                         : QString());
+    label.setToolTip(shownText(code == CSimulation::EndedAtTimeLimit
+                                   ? CSimulationDetails::timeLimitItems(simulation).join(QLatin1Char('\n'))
+                                   : QString()));
 }
 
 void CSimulationTable::fillRow(int row, int listIndex, CSimulation &simulation)

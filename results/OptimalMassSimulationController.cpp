@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -390,7 +391,7 @@ void OptimalMassSimulationController::plotGraph()
     }
     for (const auto &entry : markers) {
         auto *marker = new QwtPlotMarker;
-        marker->setLabel(QwtText(tr(entry.label)));
+        marker->setLabel(QwtText(shownText(tr(entry.label))));
         marker->setLabelAlignment(Qt::Alignment(entry.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);
         marker->setValue(convertMass(entry.massG, MassUnit::Gram, massUnit, -1), 0.0);

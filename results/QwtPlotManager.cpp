@@ -1,5 +1,6 @@
 #include "results/QwtPlotManager.h"
 
+#include "foundation/ShownText.h"
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "results/AmbrixPlot.h"
 #include "results/AmbrixPlotInteraction.h"
@@ -136,7 +137,7 @@ void QwtPlotManager::createCurve(int set, int curve, const SeriesData *data)
     PlotCurveSpec &entry = *spec(set, curve);
     if (entry.curve)
         return;
-    auto *plotCurve = new AmbrixPlotCurve(entry.title, set);
+    auto *plotCurve = new AmbrixPlotCurve(shownText(entry.title), set);
     plotCurve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     plotCurve->setSymbol(new QwtSymbol(QwtSymbol::Style(entry.symbol), QBrush(entry.color), QPen(entry.color),
                                        entry.symbolSize));
@@ -168,12 +169,12 @@ void QwtPlotManager::attachToPlot(AmbrixPlot *plot)
     disconnect(m_plotDestroyed);
     m_plotDestroyed = connect(plot, &QObject::destroyed, this, &QwtPlotManager::forgetPlot);
 
-    plot->setTitle(m_title);
+    plot->setTitle(shownText(m_title));
     if (m_legendPosition == -1)
         plot->insertLegend(nullptr);
     else
         plot->insertLegend(new QwtLegend, QwtPlot::LegendPosition(m_legendPosition));
-    plot->setAxisTitle(QwtPlot::xBottom, m_xAxisTitle);
+    plot->setAxisTitle(QwtPlot::xBottom, shownText(m_xAxisTitle));
 
     for (int index = 0; index < AmbrixPlot::LeftAxisCount; ++index)
         plot->setLeftAxisTitle(index, QString(), Qt::black);

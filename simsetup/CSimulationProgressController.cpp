@@ -1,5 +1,6 @@
 #include "simsetup/CSimulationProgressController.h"
 
+#include "foundation/ShownText.h"
 #include "simsetup/csimulationprogressdlg.h"
 
 #include <QKeyEvent>
@@ -31,17 +32,17 @@ CSimulationProgressController::~CSimulationProgressController() = default;
 
 void CSimulationProgressController::setVelocityUnits(const QString &text)
 {
-    m_dialog->velocityUnits->setText(text);
+    m_dialog->velocityUnits->setText(shownText(text));
 }
 
 void CSimulationProgressController::setAltitudeUnits(const QString &text)
 {
-    m_dialog->altitudeUnits->setText(text);
+    m_dialog->altitudeUnits->setText(shownText(text));
 }
 
 void CSimulationProgressController::setRangeUnits(const QString &text)
 {
-    m_dialog->rangeUnits->setText(text);
+    m_dialog->rangeUnits->setText(shownText(text));
 }
 
 void CSimulationProgressController::setSimCountMax(int n)
@@ -51,7 +52,7 @@ void CSimulationProgressController::setSimCountMax(int n)
 
 void CSimulationProgressController::setStatus(const QString &text)
 {
-    m_dialog->statusEdit->setText(text);
+    m_dialog->statusEdit->setPlainText(text);
 }
 
 void CSimulationProgressController::setUncertaintyRunMax(int n)

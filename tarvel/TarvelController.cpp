@@ -227,7 +227,7 @@ void TarvelController::helpAbout()
     if (!version.buildText.isEmpty())
         text += QStringLiteral("%1<br>").arg(version.buildText.toHtmlEscaped());
     text += QStringLiteral("</p></qt>");
-    dialog.aboutInfo->setText(text);
+    dialog.aboutInfo->setHtml(text);
     dialog.exec();
 }
 

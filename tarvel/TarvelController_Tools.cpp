@@ -1,5 +1,6 @@
 #include "tarvel/TarvelController.h"
 
+#include "foundation/ShownText.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
 #include "motors/MotorFileFormats.h"
@@ -152,7 +153,7 @@ bool TarvelController::writeSplitFiles()
         const QString name = unusedName(splitFileName(motor.manufacturer(), motor.code()), names);
         names.insert(name);
         const QString path = QStringLiteral("%1/%2").arg(folder, name);
-        progress.setLabelText(QStringLiteral("%1: %2").arg(tr("Writing"), name));
+        progress.setLabelText(shownText(QStringLiteral("%1: %2").arg(tr("Writing"), name)));
         if (progress.wasCanceled()) {
             outcome = Outcome::UserStop;
             break;

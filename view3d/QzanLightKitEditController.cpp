@@ -1,5 +1,6 @@
 #include "view3d/QzanLightKitEditController.h"
 
+#include "foundation/ShownText.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "view3d/QzanLightDialogs.h"
@@ -96,30 +97,38 @@ void QzanLightKitEditController::setHelpTexts()
         "back lights left and right behind the object. The fill, back and head intensities are ratios of the "
         "key intensity, so the key intensity sets the brightness of the whole set.</p>");
     Ui_QzanLightKitEditDlg_gui &form = *m_dialog;
-    m_dialog->setWhatsThis(overview);
+    m_dialog->setWhatsThis(shownText(overview, TextKind::Document));
     form.nameEdit->setWhatsThis(tr("<h1>Name</h1<p>This is the name of the studio light set. This name is displayed "
                                    "on the light manager screen.</p>"));
-    form.keyElevationEdit->setWhatsThis(tr("<h1>Key light elevation</h1>%1").arg(angle));
-    form.keyAzimuthEdit->setWhatsThis(tr("<h1>Key light azimuth</h1>%1").arg(angle));
     form.keyIntensityEdit->setWhatsThis(tr("<h1>Key light intensity</h1><p>This is the intensity setting of primary "
                                            "light in this set.<br>Values range from 0.0 (Off) to 1.0 (Full on)</p>"));
-    form.keyWarmthEdit->setWhatsThis(tr("<h1>Key light warmth</h1>%1").arg(warmth));
-    form.backWarmthEdit->setWhatsThis(tr("<h1>Back light warmth</h1>%1").arg(warmth));
-    form.backElevationEdit->setWhatsThis(
-        tr("<h1>Back light elevation</h1><p>This is the elevation angle for one of the back lights. A second light "
-           "is created on the opposite side of the model</p>%1")
-            .arg(angle));
-    form.backAzimuthEdit->setWhatsThis(
-        tr("<h1>Back light azimuth</h1><p>This is the azimuth angle for one of the back lights. A second light is "
-           "created on the opposite side of the model</p>%1")
-            .arg(angle));
-    form.keyToBackEdit->setWhatsThis(QString(ratio).replace(QLatin1String("%1"), tr("Back")));
-    form.fillAzimuthEdit->setWhatsThis(tr("<h1>Fill light azimuth</h1>%1").arg(angle));
-    form.fillElevationEdit->setWhatsThis(tr("<h1>Fill light elevation</h1>%1").arg(angle));
-    form.fillWarmthEdit->setWhatsThis(tr("<h1>Fill light warmth</h1>%1").arg(warmth));
-    form.keyToFillEdit->setWhatsThis(QString(ratio).replace(QLatin1String("%1"), tr("Fill")));
-    form.headWarmthEdit->setWhatsThis(tr("<h1>Head light warmth</h1>%1").arg(warmth));
-    form.keyToHeadEdit->setWhatsThis(QString(ratio).replace(QLatin1String("%1"), tr("Head")));
+    const struct
+    {
+        QLineEdit *edit;
+        QString page;
+    } pages[] = {
+        {form.keyElevationEdit, tr("<h1>Key light elevation</h1>%1").arg(angle)},
+        {form.keyAzimuthEdit, tr("<h1>Key light azimuth</h1>%1").arg(angle)},
+        {form.keyWarmthEdit, tr("<h1>Key light warmth</h1>%1").arg(warmth)},
+        {form.backWarmthEdit, tr("<h1>Back light warmth</h1>%1").arg(warmth)},
+        {form.backElevationEdit,
+         tr("<h1>Back light elevation</h1><p>This is the elevation angle for one of the back lights. A second light "
+            "is created on the opposite side of the model</p>%1")
+             .arg(angle)},
+        {form.backAzimuthEdit,
+         tr("<h1>Back light azimuth</h1><p>This is the azimuth angle for one of the back lights. A second light is "
+            "created on the opposite side of the model</p>%1")
+             .arg(angle)},
+        {form.keyToBackEdit, QString(ratio).replace(QLatin1String("%1"), tr("Back"))},
+        {form.fillAzimuthEdit, tr("<h1>Fill light azimuth</h1>%1").arg(angle)},
+        {form.fillElevationEdit, tr("<h1>Fill light elevation</h1>%1").arg(angle)},
+        {form.fillWarmthEdit, tr("<h1>Fill light warmth</h1>%1").arg(warmth)},
+        {form.keyToFillEdit, QString(ratio).replace(QLatin1String("%1"), tr("Fill"))},
+        {form.headWarmthEdit, tr("<h1>Head light warmth</h1>%1").arg(warmth)},
+        {form.keyToHeadEdit, QString(ratio).replace(QLatin1String("%1"), tr("Head"))},
+    };
+    for (const auto &entry : pages)
+        entry.edit->setWhatsThis(shownText(entry.page, TextKind::Document));
 }
 
 void QzanLightKitEditController::saveChanges()

@@ -2,6 +2,7 @@
 
 #include "foundation/QzanNumberText.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -164,7 +165,7 @@ void markRefusedField(QWidget *field, const QString &reason)
         field->setProperty(kRefusedProperty, true);
         field->setStyleSheet(QStringLiteral("background-color: #ffc8c8;"));
     }
-    field->setToolTip(reason);
+    field->setToolTip(shownText(reason));
 }
 
 bool isMarkedRefused(const QWidget *field)

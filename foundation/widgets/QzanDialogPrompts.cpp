@@ -1,5 +1,7 @@
 #include "foundation/widgets/QzanDialogPrompts.h"
 
+#include "foundation/ShownText.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -178,7 +180,8 @@ QString QzanDialogPrompts::existingDirectory(QObject *parent, const QString &tit
 bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
 {
     bool accepted = false;
-    const QString answer = QInputDialog::getText(widgetOf(parent), title, label, QLineEdit::Normal, text, &accepted);
+    const QString answer =
+        QInputDialog::getText(widgetOf(parent), title, shownText(label), QLineEdit::Normal, text, &accepted);
     if (accepted)
         text = answer;
     return accepted;
@@ -189,7 +192,7 @@ bool QzanDialogPrompts::numberInput(QObject *parent, const QString &title, const
 {
     bool accepted = false;
     const double answer =
-        QInputDialog::getDouble(widgetOf(parent), title, label, value, minimum, maximum, decimals, &accepted);
+        QInputDialog::getDouble(widgetOf(parent), title, shownText(label), value, minimum, maximum, decimals, &accepted);
     if (accepted)
         value = answer;
     return accepted;
@@ -199,7 +202,8 @@ bool QzanDialogPrompts::integerInput(QObject *parent, const QString &title, cons
                                      int minimum, int maximum)
 {
     bool accepted = false;
-    const int answer = QInputDialog::getInt(widgetOf(parent), title, label, value, minimum, maximum, 1, &accepted);
+    const int answer =
+        QInputDialog::getInt(widgetOf(parent), title, shownText(label), value, minimum, maximum, 1, &accepted);
     if (accepted)
         value = answer;
     return accepted;

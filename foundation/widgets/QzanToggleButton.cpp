@@ -1,5 +1,7 @@
 #include "foundation/widgets/QzanToggleButton.h"
 
+#include "foundation/ShownText.h"
+
 #include <QIcon>
 
 QzanToggleButton::QzanToggleButton(QWidget *parent)
@@ -35,7 +37,7 @@ void QzanToggleButton::setOffStateTooltip(const QString &text)
 
 void QzanToggleButton::showTooltip()
 {
-    setToolTip(isChecked() ? m_onTooltip : m_offTooltip);
+    setToolTip(shownText(isChecked() ? m_onTooltip : m_offTooltip));
 }
 
 void QzanToggleButton::wasToggled(bool on)

@@ -1,8 +1,11 @@
 #include "app/QzanDownload.h"
+#include "common/HeapPeak.h"
 #include "common/StreamingHttpServer.h"
 #include "common/TestMain.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +14,12 @@ namespace {
 // A bound for a wait that ends as soon as the server has sent enough; only a server that stopped waits
 // it out.
 constexpr int kOfferWaitMs = 30000;
+// A head that never ends, in the time a test takes: far more than a client takes in that time.
+constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
+// A bound on the wait for a connection to be closed; it only ends a hang.
+constexpr int kCloseWaitMs = 10000;
+// How long a test watches what an ended download still takes.
+constexpr int kAfterwardsMs = 1000;
 
 } // namespace
 
@@ -58,6 +67,38 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), size);
         QVERIFY2(download.peakBufferedBytes() > 0 && download.peakBufferedBytes() <= size / 4,
                  qPrintable(QString::number(download.peakBufferedBytes())));
+    }
+
+    // A download given up while the head of the reply never ends is over when it returns: its connection
+    // is closed, and while the server would go on sending, nothing more is taken and the heap does not
+    // grow. A second download then runs as the first.
+    void aDownloadGivenUpEndsItsConnection_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::newRow("one header line without end") << int(StreamingHttpServer::Head::EndlessLine);
+        QTest::newRow("header lines without end") << int(StreamingHttpServer::Head::EndlessLines);
+    }
+    void aDownloadGivenUpEndsItsConnection()
+    {
+        QFETCH(int, head);
+        QTemporaryDir folder(orvextest::scratchDir("download") + "/XXXXXX");
+        QzanDownload download;
+        download.setTimeout(500);
+        for (int turn = 0; turn < 2; ++turn) {
+            StreamingHttpServer server(StreamingHttpServer::Head(head), kEndlessHeadBytes);
+            QCOMPARE(download.downloadFile(server.url() + "/update.version", folder.filePath("update.version")),
+                     int(QNetworkReply::TimeoutError));
+            QCOMPARE(download.errorText(), QString("The server sent nothing for 0.5 seconds."));
+            QVERIFY2(server.waitUntilClosed(kCloseWaitMs), "the connection stays open");
+            const qint64 taken = server.sentBytes();
+            orvextest::heap::startCounting();
+            const bool tookMore = server.waitUntilSent(taken + 1, kAfterwardsMs);
+            orvextest::heap::stopCounting();
+            QVERIFY2(!tookMore, qPrintable(QString("%1 bytes more taken").arg(server.sentBytes() - taken)));
+            QVERIFY2(orvextest::heap::peakBytes() < 1024 * 1024,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+        }
+        QVERIFY(!QFile::exists(folder.filePath("update.version")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "SimulationFixture.h"
+#include "common/MarkupTexts.h"
 #include "common/ModalDriver.h"
 #include "common/TestMain.h"
 #include "results/AmbrixPlot.h"
@@ -35,6 +36,21 @@ double largestValue(const QwtPlot &plot)
             largest = std::max(largest, std::abs(curve->sample(int(i)).y()));
     }
     return largest;
+}
+
+// A copy of the one-stage reference design named as given, under a file name that begins with markup.
+QString designNamed(const QString &name)
+{
+    QFile reference(ControllerFixture::design(QStringLiteral("single_stage_three_fins.rkt")));
+    if (!reference.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray text = reference.readAll();
+    text.replace("<Name>Single stage, three fins</Name>", "<Name>" + name.toHtmlEscaped().toUtf8() + "</Name>");
+    const QString path = orvextest::scratchDir(QStringLiteral("design-names")) + QStringLiteral("/<b>Kestrel.rkt");
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(text) != text.size())
+        return QString();
+    return path;
 }
 
 } // namespace
@@ -84,6 +100,47 @@ private slots:
         });
         trigger(f.window(), "rocketCD_Action");
         QVERIFY2(shown, qPrintable(f.prompts.texts(QStringLiteral("message")).join(" | ")));
+    }
+
+    // A design read from a file whose name begins with markup: the window's title names the file as
+    // written, and both analyses show the design's name as written, reading no picture it names.
+    void aDesignsNameIsShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts())
+            QTest::addRow("%s", markup.name) << markup.text;
+    }
+    void aDesignsNameIsShownAsWritten()
+    {
+        QFETCH(QString, name);
+        SimulationFixture f;
+        const QString path = designNamed(name);
+        QVERIFY(!path.isEmpty());
+        markuptexts::watchedPictureOpened();
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QCOMPARE(f.rocket().name(), name);
+        QCOMPARE(f.window().windowTitle(), QString("Orvex Pro - %1").arg(path));
+        QStringList titles;
+        ModalDriver drag([&](QDialog &dialog) {
+            auto *window = qobject_cast<CDragAnalysisDlg *>(&dialog);
+            QVERIFY(window);
+            titles << markuptexts::shownAs(window->cdChart->title().text());
+            window->grab();
+            window->buttonOk->click();
+        });
+        ModalDriver stability([&](QDialog &dialog) {
+            auto *window = qobject_cast<CRocketStabilityDialog *>(&dialog);
+            QVERIFY(window);
+            window->plotTabWidget->setCurrentIndex(1);
+            titles << markuptexts::shownAs(window->stabilityChart->title().text());
+            window->grab();
+            window->buttonOk->click();
+        });
+        trigger(f.window(), "rocketCD_Action");
+        trigger(f.window(), "rocketStability_analysisAction");
+        QCOMPARE(titles, QStringList({name + " - Sustainer", name + "\nCN and CP Vs. Angle of attack"}));
+        QVERIFY(!markuptexts::watchedPictureOpened());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "common/MarkupTexts.h"
 
 #include "app/CMenuPlugin.h"
 #include "app/CPluginController.h"
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWhatsThis>
 
 namespace {
 
@@ -407,6 +410,42 @@ private slots:
         QVERIFY(m_f->controller->pluginController());
     }
 
+    // A plug-in's tool tip and What's This are shown as written, whatever markup they begin with.
+    void aPluginsHelpTextsAreShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts())
+            QTest::addRow("%s", markup.name) << markup.text;
+    }
+    void aPluginsHelpTextsAreShownAsWritten()
+    {
+        QFETCH(QString, text);
+        QString plugin = reportPlugin("menuRocket", "Marked report", "return 1;");
+        plugin.replace("\"tip\"", "\"" + text + "\"").replace("\"what\"", "\"" + text + "\"");
+        writePlugin(*m_f, "marked.js", plugin);
+        start();
+        QAction *action = entry(menu("menuRocket"), "Marked report");
+        QVERIFY(action);
+        QCOMPARE(markuptexts::shownAs(action->toolTip()), text);
+        QCOMPARE(markuptexts::shownAs(action->whatsThis()), text);
+        // As the menu shows them.
+        markuptexts::watchedPictureOpened();
+        QToolTip::showText(QPoint(100, 100), action->toolTip());
+        QLabel *tip = markuptexts::shownToolTip();
+        QVERIFY(tip);
+        QString why;
+        QVERIFY2(markuptexts::showsAsWritten(*tip, text, why), qPrintable(why));
+        QToolTip::hideText();
+        QWhatsThis::showText(QPoint(100, 100), action->whatsThis());
+        QWidget *page = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            page = widget->inherits("QWhatsThat") && widget->isVisible() ? widget : page;
+        QVERIFY(page);
+        QCOMPARE(markuptexts::redPixels(page->grab().toImage()), 0);
+        QVERIFY(!markuptexts::watchedPictureOpened());
+        QWhatsThis::hideText();
+    }
+
 private:
     QString finSetName()
     {
@@ -417,6 +456,7 @@ private:
             parts.at(0)->elementTextByName("Name", name);
         return name;
     }
+
 };
 
 ORVEX_TEST(TestScriptPlugins)

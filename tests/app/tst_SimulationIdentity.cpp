@@ -58,8 +58,8 @@ private slots:
         QCOMPARE(f.controller->lastFileResult(), 0);
         const QStringList warnings = f.prompts.messageTexts(QzanPromptService::Warning);
         QCOMPARE(warnings, QStringList("Simulations of this design stored an identity that is no GUID; each was given "
-                                       "a new one, which names its output files:\n\nSimulation 1 \"Borrowed\": "
-                                       + climbing));
+                                       "a new one, which names its output files:\n\nSimulation 1 \"Borrowed\": \""
+                                       + climbing + "\""));
         QMessageBox box(QMessageBox::Warning, "Orvex", warnings.first());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -76,6 +76,26 @@ private slots:
             if (!before.contains(file))
                 QCOMPARE(QFileInfo(file).absolutePath() + QLatin1Char('/'), output);
         }
+    }
+
+    // A stored identity refused for a blank after it is named quoted, so that the blank shows.
+    void aRefusedIdentityIsNamedQuoted()
+    {
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        CSimulation *stored = f.addSimulation(QStringLiteral("Borrowed"));
+        QVERIFY(stored);
+        const QString blankAfter = QStringLiteral("{1b4e28ba-2fa1-11d2-883f-0016d3cca427} ");
+        stored->setGuid(blankAfter);
+        const QString path = scratchFile(QStringLiteral("blank-after.rkt"));
+        QFile::remove(path);
+        f.prompts.answer(path);
+        f.controller->fileSaveAs();
+        f.controller->fileRead(path);
+        QCOMPARE(f.controller->lastFileResult(), 0);
+        QCOMPARE(f.prompts.messageTexts(QzanPromptService::Warning),
+                 QStringList("Simulations of this design stored an identity that is no GUID; each was given a new one, "
+                             "which names its output files:\n\nSimulation 1 \"Borrowed\": \"" + blankAfter + "\""));
     }
 };
 

@@ -2,12 +2,17 @@
 
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
+#include "common/WatchedPipe.h"
+#include "foundation/QzanNoResourceDocument.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QFile>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,11 +20,13 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
-// Texts of files and servers that begin with markup: a picture of a local file, bold text, a link
-// (no comma or double quote, so that a field of a CSV file holds them whole). Shown as written, each
-// shows its tags, and no pixel of the red picture.
+// Texts of files and servers that begin with markup: a picture of a local file, bold text, a link, a
+// picture of a watched file (no comma or double quote, so that a field of a CSV file holds them
+// whole). Shown as written, each shows its tags, no pixel of the red picture, and nothing opens the
+// watched file.
 namespace markuptexts {
 
 struct MarkupText
@@ -38,13 +45,53 @@ inline QString redPictureUrl()
     return QUrl::fromLocalFile(path).toString();
 }
 
+// A named pipe in a scratch folder that tells whether anything opened it (as rich text reads a picture
+// it names), for as long as the test program runs.
+inline QString watchedPicturePath()
+{
+    return orvextest::scratchDir(QStringLiteral("markup-texts")) + QStringLiteral("/watched.png");
+}
+
+inline orvextest::WatchedPipe &watchedPicture()
+{
+    static orvextest::WatchedPipe pipe((QFile::remove(watchedPicturePath()), watchedPicturePath()));
+    return pipe;
+}
+
+inline QString watchedPictureUrl()
+{
+    watchedPicture();
+    return QUrl::fromLocalFile(watchedPicturePath()).toString();
+}
+
+// Whether anything opened the watched picture since the last call.
+inline bool watchedPictureOpened()
+{
+    bool opened = false;
+    while (watchedPicture().wasOpened())
+        opened = true;
+    return opened;
+}
+
 inline QList<MarkupText> markupTexts()
 {
     return {
         {"a picture", QStringLiteral("<img src='%1'> Kestrel").arg(redPictureUrl())},
         {"bold text", QStringLiteral("<b>Kestrel</b> &amp; Co")},
         {"a link", QStringLiteral("<a href='http://service.invalid/'>Kestrel</a> motors")},
+        {"a watched picture", QStringLiteral("<img src='%1'>Kestrel").arg(watchedPictureUrl())},
     };
+}
+
+// What a widget that guesses rich text shows of a text in the format: the text itself where it is
+// taken as plain text, the text of its document (no picture loaded) where it is taken as markup.
+inline QString shownAs(const QString &text, Qt::TextFormat format = Qt::AutoText)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QzanNoResourceDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 inline int redPixels(const QImage &shot)
@@ -56,6 +103,37 @@ inline int redPixels(const QImage &shot)
             count += image.pixelColor(x, y) == QColor(Qt::red);
     }
     return count;
+}
+
+// The label of the tool tip the widget shows while the mouse rests at the point (in the widget's
+// coordinates; an item view's at the point of its viewport), or null when it shows none.
+// The label of the tool tip shown now, or null.
+inline QLabel *shownToolTip()
+{
+    for (QWidget *shown : QApplication::topLevelWidgets()) {
+        if (shown->inherits("QTipLabel") && shown->isVisible())
+            return qobject_cast<QLabel *>(shown);
+    }
+    return nullptr;
+}
+
+inline QLabel *restingToolTip(QWidget &widget, const QPoint &point)
+{
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &rest);
+    return shownToolTip();
+}
+
+// Whether the label shows the text as written: it reads so, no pixel of the red picture is in it and
+// nothing opened the watched one since the last look.
+inline bool showsAsWritten(QLabel &label, const QString &text, QString &why)
+{
+    const QString shown = shownAs(label.text(), label.textFormat());
+    const int red = redPixels(label.grab().toImage());
+    const bool opened = watchedPictureOpened();
+    why = QStringLiteral("reads \"%1\", %2 red pixels%3").arg(shown).arg(red).arg(opened ? ", read the watched picture" : "");
+    return shown == text && red == 0 && !opened;
 }
 
 // Every message box the program's own prompts show while it lives, as shown: the prompts are the

@@ -12,10 +12,23 @@ namespace {
 constexpr qint64 kChunkBytes = 64 * 1024;
 constexpr qint64 kLowWaterBytes = 256 * 1024;
 
+// A header line of 64 bytes, for the head without end.
+const QByteArray kHeaderLine = "X-Padding: " + QByteArray(51, 'a') + "\r\n";
+
 } // namespace
 
 StreamingHttpServer::StreamingHttpServer(const QByteArray &prefix, qint64 size, bool announced)
     : m_prefix(prefix), m_size(size), m_announced(announced)
+{
+    start();
+    m_listening.acquire();
+    if (m_port == 0)
+        qFatal("the streaming server cannot listen");
+}
+
+StreamingHttpServer::StreamingHttpServer(Head head, qint64 size)
+    : m_prefix(head == Head::EndlessLine ? QByteArray("X-Padding: ") : QByteArray()), m_size(size), m_announced(false),
+      m_head(head)
 {
     start();
     m_listening.acquire();
@@ -51,6 +64,38 @@ bool StreamingHttpServer::waitUntilSent(qint64 bytes, int timeoutMs) const
     return true;
 }
 
+bool StreamingHttpServer::waitUntilClosed(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_mutex);
+    while (m_connections == 0 || m_open > 0) {
+        if (!m_sentChanged.wait(&m_mutex, deadline))
+            return m_connections > 0 && m_open == 0;
+    }
+    return true;
+}
+
+void StreamingHttpServer::noteConnections(int change)
+{
+    QMutexLocker lock(&m_mutex);
+    m_open += change;
+    m_connections += qMax(change, 0);
+    m_sentChanged.wakeAll();
+}
+
+QByteArray StreamingHttpServer::chunkAt(qint64 offset) const
+{
+    QByteArray chunk(int(qMin(kChunkBytes, m_size - offset)), m_head == Head::EndlessLine ? 'a' : ' ');
+    if (m_head == Head::EndlessLines) {
+        for (int i = 0; i < chunk.size(); ++i)
+            chunk[i] = kHeaderLine.at(int((offset + i) % kHeaderLine.size()));
+    } else if (offset < m_prefix.size()) {
+        const QByteArray part = m_prefix.mid(int(offset), chunk.size());
+        chunk.replace(0, part.size(), part);
+    }
+    return chunk;
+}
+
 void StreamingHttpServer::countWritten(qint64 bytes, qint64 &headLeft)
 {
     const qint64 head = qMin(bytes, headLeft);
@@ -63,15 +108,12 @@ void StreamingHttpServer::countWritten(qint64 bytes, qint64 &headLeft)
 void StreamingHttpServer::pump(QTcpSocket *socket, qint64 &offset) const
 {
     while (offset < m_size && socket->bytesToWrite() < kLowWaterBytes) {
-        QByteArray chunk(int(qMin(kChunkBytes, m_size - offset)), ' ');
-        if (offset < m_prefix.size()) {
-            const QByteArray part = m_prefix.mid(int(offset), chunk.size());
-            chunk.replace(0, part.size(), part);
-        }
+        const QByteArray chunk = chunkAt(offset);
         offset += chunk.size();
         socket->write(chunk);
     }
-    if (offset == m_size && socket->bytesToWrite() == 0)
+    // A head without end leaves the connection open.
+    if (offset == m_size && socket->bytesToWrite() == 0 && m_head == Head::Complete)
         socket->disconnectFromHost();
 }
 
@@ -92,12 +134,16 @@ void StreamingHttpServer::run()
                     return;
                 const QByteArray length = m_announced ? "Content-Length: " + QByteArray::number(m_size) + "\r\n"
                                                       : QByteArray();
-                const QByteArray head = "HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n";
+                const QByteArray head = m_head != Head::Complete
+                    ? QByteArray("HTTP/1.1 200 OK\r\n")
+                    : "HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n";
                 *headLeft = head.size();
                 *offset = 0;
                 socket->write(head);
                 pump(socket, *offset);
             });
+            noteConnections(1);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { noteConnections(-1); });
             QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, offset, headLeft](qint64 bytes) {
                 countWritten(bytes, *headLeft);
                 pump(socket, *offset);

@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 #include "common/HeapPeak.h"
+#include "common/MarkupTexts.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
@@ -1007,6 +1008,50 @@ private slots:
         QVERIFY2(prompts.texts("message").first().contains(orvextest::systemReason(failure)),
                  qPrintable(prompts.texts("message").first()));
         QVERIFY(table.saveAll());
+    }
+
+    // A record that cannot be edited is shown in grey with the reason as its tool tip; resting the mouse
+    // on it shows the record's text as written, as the message naming it does, whatever markup the text
+    // begins with.
+    void aGreyRowsToolTipShowsTheRecordAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("field");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts()) {
+            QTest::addRow("%s in Units", markup.name) << markup.text << 3;
+            QTest::addRow("%s in ID", markup.name) << markup.text << 4;
+        }
+    }
+    void aGreyRowsToolTipShowsTheRecordAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, field);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray header = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass\n";
+        QList<QByteArray> fields = QByteArray("Skyward,ST-10,Tube ten,mm,24.1,25.4,457,Kraft paper,,g,12.5").split(',');
+        fields[field] = text.toUtf8();
+        f.write("BTDATA.CSV", header + fields.join(',') + '\n');
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        ScriptedPrompts prompts;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        const QStringList messages = prompts.messageTexts(QzanPromptService::Warning);
+        QCOMPARE(messages.size(), 1);
+        table.resize(900, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        markuptexts::watchedPictureOpened();
+        QLabel *tip = markuptexts::restingToolTip(*table.viewport(), table.visualItemRect(table.item(0, 0)).center());
+        QVERIFY(tip);
+        const QString shown = markuptexts::shownAs(tip->text());
+        QVERIFY2(messages.first().endsWith("record 1: " + shown), qPrintable(shown));
+        QString why;
+        QVERIFY2(markuptexts::showsAsWritten(*tip, shown, why), qPrintable(why));
+        orvextest::saveScreenshot(tip->grab().toImage(),
+                                  QStringLiteral("grey-row-tip-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QToolTip::hideText();
     }
 };
 

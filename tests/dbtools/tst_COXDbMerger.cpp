@@ -330,8 +330,8 @@ private slots:
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions,
-                 QStringList{"Do you wish to replace the (Birch) entry in your Materials database database with the "
-                             "newly installed entry?"});
+                 QStringList{"Do you wish to replace the (Birch) entry in your Materials database with the newly "
+                             "installed entry?"});
         QCOMPARE(answers.fileNames, QStringList{f.path("MATERIAL.CSV")});
         QCOMPARE(f.read("MATERIAL.CSV"), kMaterialHeader + kDenseBirch);
         QCOMPARE(merger.changedCounts().at(0), 1);
@@ -355,7 +355,7 @@ private slots:
         COXDbMerger merger;
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(answers.questions, QStringList{"Do you wish to replace the (" + name + ") entry in your Materials "
-                                                "database database with the newly installed entry?"});
+                                                "database with the newly installed entry?"});
         QCOMPARE(answers.richTexts, QList<bool>{false});
         QCOMPARE(answers.redPixels, QList<int>{0});
     }
@@ -788,6 +788,51 @@ private slots:
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(saveScreenshot(box, "merge-report-markup-in-a-name"));
+    }
+
+    // The progress window names each file as written, whatever markup the name the settings give begins
+    // with; a picture it names, in the current folder, is not read.
+    void theProgressNamesTheFileAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a picture") << "<img src=secret.png>tubes.CSV";
+        QTest::newRow("bold text") << "<b>tubes &amp; rings.CSV";
+        QTest::newRow("a link") << "<a href=tubes.html>tubes.CSV";
+        QTest::newRow("a watched picture") << "<img src=watched.png>tubes.CSV";
+    }
+    void theProgressNamesTheFileAsWritten()
+    {
+        QFETCH(QString, name);
+        markuptexts::redPictureUrl();
+        markuptexts::watchedPictureUrl();
+        const QString folder = QDir::currentPath();
+        QDir::setCurrent(orvextest::scratchDir(QStringLiteral("markup-texts")));
+        MergeFixture f;
+        f.global.databaseNames["BodyTubeDatabase"] = name;
+        f.deliver(name, kTubeHeader + kTube);
+        QString shown;
+        bool asWritten = false;
+        QString why;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(widget);
+                auto *label = progress && progress->isVisible() ? progress->findChild<QLabel *>() : nullptr;
+                if (!label || !label->text().contains(QLatin1String("tubes")) || !shown.isEmpty())
+                    continue;
+                shown = markuptexts::shownAs(label->text(), label->textFormat());
+                asWritten = markuptexts::showsAsWritten(*label, shown, why);
+                saveScreenshot(*progress, QStringLiteral("merge-progress-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+            }
+        });
+        markuptexts::watchedPictureOpened();
+        watcher.start(0);
+        COXDbMerger merger;
+        const bool merged = merger.mergeImportFiles(false);
+        QDir::setCurrent(folder);
+        QVERIFY(merged);
+        QCOMPARE(shown, name + " - Started");
+        QVERIFY2(asWritten, qPrintable(why));
     }
 
     // A delivered file is refused whole, named with the reason, when a record holds more or fewer

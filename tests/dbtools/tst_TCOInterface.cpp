@@ -1,5 +1,6 @@
 #include "common/TestMain.h"
 #include "common/LoopbackHttpServer.h"
+#include "common/HeapPeak.h"
 #include "common/StreamingHttpServer.h"
 
 #include "appstate/COrvexGlobal.h"
@@ -34,6 +35,13 @@ const QByteArray kDownloadReply = "<download-response><results><result><motor-id
 // A client's deadline where the test is not about the deadline: it only ends a hang, however slow the
 // machine.
 constexpr int kHangBoundMs = 10 * 60 * 1000;
+
+// A head that never ends, in the time a test takes: far more than a client takes in that time.
+constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
+// A bound on the wait for a connection to be closed; it only ends a hang.
+constexpr int kCloseWaitMs = 10000;
+// How long a test watches what an ended exchange still takes.
+constexpr int kAfterwardsMs = 1000;
 
 // Everything the client reports, in order: log lines as they are, signals by name.
 class Recorder : public QObject
@@ -332,6 +340,47 @@ private slots:
     }
 
     // The words of a failure are kept for the user.
+    // An exchange given up at its deadline while the head of the reply never ends is over when the failure
+    // is reported: its connection is closed, and while the server would go on sending, nothing more is
+    // taken and the heap does not grow.
+    void anExchangeGivenUpEndsItsConnection_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("one header line without end") << int(StreamingHttpServer::Head::EndlessLine) << false;
+        QTest::newRow("header lines without end") << int(StreamingHttpServer::Head::EndlessLines) << false;
+        QTest::newRow("cancelled") << int(StreamingHttpServer::Head::EndlessLine) << true;
+    }
+    void anExchangeGivenUpEndsItsConnection()
+    {
+        QFETCH(int, head);
+        QFETCH(bool, cancelled);
+        StreamingHttpServer server(StreamingHttpServer::Head(head), kEndlessHeadBytes);
+        COrvexGlobal global;
+        global.onlineMotorDatabaseURL = server.url();
+        TCOInterface client;
+        // Cancelled once megabytes of the head arrived, or given up at the deadline.
+        client.setTimeout(cancelled ? kHangBoundMs : 500);
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, &client, [&] {
+            if (server.sentBytes() > 4 * 1024 * 1024)
+                client.abort();
+        });
+        if (cancelled)
+            cancel.start(5);
+        TCOSearchRequest request;
+        QVERIFY(client.search(request));
+        QCOMPARE(client.failureText(),
+                 cancelled ? QString("Operation canceled") : QString("the reply did not end within 0.5 seconds"));
+        QVERIFY2(server.waitUntilClosed(kCloseWaitMs), "the connection stays open");
+        const qint64 taken = server.sentBytes();
+        orvextest::heap::startCounting();
+        const bool tookMore = server.waitUntilSent(taken + 1, kAfterwardsMs);
+        orvextest::heap::stopCounting();
+        QVERIFY2(!tookMore, qPrintable(QString("%1 bytes more taken").arg(server.sentBytes() - taken)));
+        QVERIFY2(orvextest::heap::peakBytes() < 1024 * 1024, qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
     void theFailureIsNamed_data()
     {
         QTest::addColumn<int>("status");

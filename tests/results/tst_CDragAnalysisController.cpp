@@ -4,6 +4,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
+#include "PlotTexts.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
 #include "results/CDragAnalysisController.h"
@@ -215,6 +216,20 @@ private slots:
         QVERIFY(!f.controller.dialog());
         QCOMPARE(f.prompts.texts(QStringLiteral("message")), QStringList{text});
         QCOMPARE(f.prompts.titles(), QStringList{"Orvex"});
+    }
+
+    // The design's name is shown in the chart's title as written, whatever markup it begins with.
+    void theDesignNameIsShownAsWritten_data() { plottexts::addNameRows(); }
+    void theDesignNameIsShownAsWritten()
+    {
+        QFETCH(QString, name);
+        DragFixture f;
+        f.rocket.setName(name);
+        markuptexts::watchedPictureOpened();
+        f.run([&](CDragAnalysisDlg &dialog) {
+            plottexts::checkShownAsWritten(dialog, *dialog.cdChart, name + " - Sustainer",
+                                           plottexts::screenshotName("CDragAnalysisDlg-name"));
+        });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "AnalyticAeroServer.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
+#include "PlotTexts.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
@@ -288,6 +289,22 @@ private slots:
         QString info;
         QVERIFY(orvextest::runTool(pdfinfo, {pdf}, info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
+    }
+
+    // The design's name is shown in the chart's title as written, whatever markup it begins with, and
+    // the title keeps its two lines.
+    void theDesignNameIsShownAsWritten_data() { plottexts::addNameRows(); }
+    void theDesignNameIsShownAsWritten()
+    {
+        QFETCH(QString, name);
+        StabilityFixture f;
+        f.rocket.setName(name);
+        markuptexts::watchedPictureOpened();
+        f.run([&](CRocketStabilityDialog &dialog) {
+            dialog.plotTabWidget->setCurrentIndex(1);
+            plottexts::checkShownAsWritten(dialog, *dialog.stabilityChart, name + "\nCN and CP Vs. Angle of attack",
+                                           plottexts::screenshotName("CRocketStabilityDialog-name"));
+        });
     }
 };
 

@@ -5,6 +5,7 @@
 #include "foundation/QzanConfigFile.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
+#include "PlotTexts.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
 #include "results/CSimulationPlotDialog.h"
@@ -354,6 +355,27 @@ private slots:
         QVERIFY(orvextest::runTool(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, text));
         QVERIFY2(text.contains(simulationVariable(20).longName), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Kestrel Nine")));
+    }
+
+    // The design's name is shown in the plot's title as written, whatever markup it begins with.
+    void theDesignNameIsShownAsWritten_data() { plottexts::addNameRows(); }
+    void theDesignNameIsShownAsWritten()
+    {
+        QFETCH(QString, name);
+        PlotFixture f;
+        FlownSimulation flown(f);
+        flown.rocket.setName(name);
+        PlotFixture::show(0, true);
+        PlotFixture::show(18);
+        markuptexts::watchedPictureOpened();
+        ModalDriver selection([&](QDialog &dialog) { static_cast<CSimulationPlotSelectDlg &>(dialog).plotGraph->click(); });
+        ModalDriver window([&](QDialog &dialog) {
+            auto &plotWindow = static_cast<CSimulationPlotDialog &>(dialog);
+            plottexts::checkShownAsWritten(plotWindow, *plotWindow.qwtPlot0, name,
+                                           plottexts::screenshotName("CSimulationPlotDialog-name"));
+            plotWindow.okButton->click();
+        });
+        runSimulationPlotCommand(f.host, nullptr, &flown.simulation);
     }
 };
 

@@ -1,11 +1,14 @@
 #include "common/ModalDriver.h"
+#include "common/SampleFileBytes.h"
 #include "common/TestMain.h"
 #include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
+#include "PlotTexts.h"
 #include "results/OptimalMassSimulationController.h"
 #include "results/OptimalMassSimulationDialog.h"
+#include "results/OptimalMassSimulationPlotDialog.h"
 #include "simulation/CSimulation.h"
 #include "simulation/OptimalMassSimulation.h"
 #include "simulation/SimulationRunContext.h"
@@ -426,6 +429,38 @@ private slots:
         PlotFixture f;
         QCOMPARE(f.global.optmassEnd_mass, 500.0);
         QCOMPARE(f.global.optmassStep_mass, 25.0);
+    }
+
+    // The design's and the simulation's names are shown in the plot's title as written, whatever markup
+    // they begin with.
+    void theNamesAreShownAsWritten_data() { plottexts::addNameRows(); }
+    void theNamesAreShownAsWritten()
+    {
+        QFETCH(QString, name);
+        OptimalMassFixture f;
+        f.rocket.setName(name);
+        f.simulation.setSimulationName(name);
+        // The sweep's samples, which the search's flights would write.
+        const QString samples = f.folder.path() + QStringLiteral("/sweep.tmp");
+        QVERIFY(samplefile::writeNumberedFile(samples, 4, 4));
+        f.controller.setUpSearch = [&](ParabolaSearch &search) {
+            search.outputFiles().nominalSamples.setNames(samples, f.folder.path() + QStringLiteral("/sweep.txt"));
+        };
+        markuptexts::watchedPictureOpened();
+        bool plotted = false;
+        f.run([&](OptimalMassSimulationDialog &d) {
+            f.manual(d, "100", "190", "25");
+            d.startSimulations->click();
+            ModalDriver window([&](QDialog &dialog) {
+                auto &plotWindow = static_cast<OptimalMassSimulationPlotDialog &>(dialog);
+                plotted = true;
+                plottexts::checkShownAsWritten(plotWindow, *plotWindow.qwtPlot, name + " ( " + name + " )",
+                                               plottexts::screenshotName("OptimalMassSimulationPlotDialog-name"));
+                plotWindow.buttonOk->click();
+            });
+            d.plotGraphBtn->click();
+        });
+        QVERIFY(plotted);
     }
 };
 

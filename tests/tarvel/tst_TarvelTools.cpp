@@ -1,5 +1,6 @@
 #include "TarvelTestSupport.h"
 #include "common/EventWaits.h"
+#include "common/MarkupTexts.h"
 #include "common/ScriptedPrompts.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -9,9 +10,12 @@
 #include "tarvel/CReplaceFilesDlg.h"
 #include "tarvel/CReplaceMfgName.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tarveltest;
 
@@ -64,6 +68,17 @@ public:
 private:
     QString m_folder;
 };
+
+// The text with the slashes of its file addresses written as %2F, as a file name may hold them.
+QString withoutSlashesInFileUrls(QString text)
+{
+    const int from = text.indexOf(QLatin1String("file://"));
+    if (from < 0)
+        return text;
+    const int to = text.indexOf(QLatin1Char('\''), from);
+    const QString path = text.mid(from + 7, to - from - 7);
+    return text.replace(from, to - from, QStringLiteral("file:") + QString(path).replace('/', QLatin1String("%2F")));
+}
 
 } // namespace
 
@@ -557,6 +572,59 @@ private slots:
         }
         ModalDriver next([](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
         QCOMPARE(question.exec(nullptr, QStringLiteral("a.oxe")), int(QMessageBox::Abort));
+    }
+
+    // The progress window of a split names each file as written, whatever markup the motor's code or
+    // maker begins with.
+    void theProgressWindowNamesTheFilesAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("maker");
+        for (const markuptexts::MarkupText &markup : markuptexts::markupTexts()) {
+            QTest::addRow("%s in the code", markup.name) << withoutSlashesInFileUrls(markup.text) << false;
+            QTest::addRow("%s in the maker", markup.name) << withoutSlashesInFileUrls(markup.text) << true;
+        }
+    }
+    void theProgressWindowNamesTheFilesAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, maker);
+        Fixture f({"A", "B", "C"});
+        CEngine &named = *f.editor->database()->engines().at(1);
+        if (maker) {
+            f.editor->splitIncludeManufacturer = true;
+            named.setManufacturer(text);
+        } else {
+            named.setCode(text);
+        }
+        ModalDriver splitDialog = acceptSplitDialog();
+        // The label as shown while the file of the second motor is written.
+        QString label;
+        bool asWritten = false;
+        QString why;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&]() {
+            auto *progress = f.editor.window->findChild<QProgressDialog *>();
+            auto *shown = progress ? progress->findChild<QLabel *>() : nullptr;
+            if (!shown || !label.isEmpty() || progress->value() != 2)
+                return;
+            label = markuptexts::shownAs(shown->text(), shown->textFormat());
+            asWritten = markuptexts::showsAsWritten(*shown, label, why);
+            orvextest::saveScreenshot(progress->grab().toImage(),
+                                      QStringLiteral("split-progress-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        });
+        markuptexts::watchedPictureOpened();
+        watcher.start(0);
+        QVERIFY(f.editor->FileSplit());
+        QStringList names = QDir(f.output).entryList(QDir::Files);
+        QCOMPARE(names.size(), 3);
+        // The files of the first and the third motor.
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [](const QString &name) { return name.endsWith("A.oxe") || name.endsWith("C.oxe"); }),
+                    names.end());
+        QCOMPARE(names.size(), 1);
+        QVERIFY2(asWritten, qPrintable(why));
+        QCOMPARE(label, "Writing: " + names.first());
     }
 };
 
