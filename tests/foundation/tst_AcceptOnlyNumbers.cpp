@@ -12,24 +12,33 @@
 
 namespace {
 
-// A dialog of one number field whose OK is connected to accept() by name, as a form's generated code
-// connects it: a push button's clicked(), or a button box's accepted().
+// How a dialog's OK reaches accept(): a push button's clicked() or a button box's accepted(),
+// connected by name (as a form's generated code connects them) or by the member function.
+enum class OkConnection { ButtonByName, ButtonBoxByName, ButtonByFunction, ButtonBoxByFunction };
+
+// A dialog of one number field whose OK is connected to accept() the given way.
 struct NumberDialog
 {
-    explicit NumberDialog(bool buttonBox, double &value)
+    explicit NumberDialog(OkConnection connection, double &value)
     {
         auto *layout = new QFormLayout(&dialog);
         field = new QLineEdit(&dialog);
         layout->addRow(QStringLiteral("Pen width:"), field);
-        if (buttonBox) {
+        if (connection == OkConnection::ButtonBoxByName || connection == OkConnection::ButtonBoxByFunction) {
             auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
             layout->addRow(box);
-            QObject::connect(box, SIGNAL(accepted()), &dialog, SLOT(accept()));
+            if (connection == OkConnection::ButtonBoxByName)
+                QObject::connect(box, SIGNAL(accepted()), &dialog, SLOT(accept()));
+            else
+                QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
             ok = box->button(QDialogButtonBox::Ok);
         } else {
             ok = new QPushButton(QStringLiteral("OK"), &dialog);
             layout->addRow(ok);
-            QObject::connect(ok, SIGNAL(clicked()), &dialog, SLOT(accept()));
+            if (connection == OkConnection::ButtonByName)
+                QObject::connect(ok, SIGNAL(clicked()), &dialog, SLOT(accept()));
+            else
+                QObject::connect(ok, &QAbstractButton::clicked, &dialog, &QDialog::accept);
         }
         binders << new UIEditValue(&dialog, QString(), field, &value);
         valueToGuiAll(binders);
@@ -44,32 +53,38 @@ struct NumberDialog
 
 } // namespace
 
-// A dialog's OK connected to accept() by name takes the typed numbers only: a text that is no number
-// is refused, naming its field, and the dialog stays open with the value as it was.
+Q_DECLARE_METATYPE(OkConnection)
+
+// A dialog's OK connected to accept(), by name or by function, takes the typed numbers only: a text
+// that is no number is refused, naming its field, and the dialog stays open with the value as it was.
 class TestAcceptOnlyNumbers : public QObject
 {
     Q_OBJECT
 private slots:
     void okTakesOnlyNumbers_data()
     {
-        QTest::addColumn<bool>("buttonBox");
+        QTest::addColumn<OkConnection>("connection");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        for (const bool box : {false, true}) {
-            const char *ok = box ? "a button box's accepted()" : "a button's clicked()";
-            QTest::addRow("%s, a number", ok) << box << "2.5" << true;
-            QTest::addRow("%s, letters", ok) << box << "abc" << false;
-            QTest::addRow("%s, a thousands separator", ok) << box << "1,5" << false;
+        const QList<QPair<OkConnection, const char *>> connections{
+            {OkConnection::ButtonByName, "a button's clicked() by name"},
+            {OkConnection::ButtonBoxByName, "a button box's accepted() by name"},
+            {OkConnection::ButtonByFunction, "a button's clicked() by function"},
+            {OkConnection::ButtonBoxByFunction, "a button box's accepted() by function"}};
+        for (const auto &ok : connections) {
+            QTest::addRow("%s, a number", ok.second) << ok.first << "2.5" << true;
+            QTest::addRow("%s, letters", ok.second) << ok.first << "abc" << false;
+            QTest::addRow("%s, a thousands separator", ok.second) << ok.first << "1,5" << false;
         }
     }
     void okTakesOnlyNumbers()
     {
-        QFETCH(bool, buttonBox);
+        QFETCH(OkConnection, connection);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         ScriptedPrompts prompts;
         double value = 0.5;
-        NumberDialog form(buttonBox, value);
+        NumberDialog form(connection, value);
         form.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form.dialog));
         typeKeys(form.field, typed);
