@@ -49,7 +49,6 @@ int QzanLightKitEditController::run(QWidget *parent, QzanLightKit *kit)
     createBinders();
     saveOriginalValuesAll(m_binders);
     valueToGuiAll(m_binders);
-    acceptOnlyNumbers(m_dialog, m_dialog->windowTitle(), m_binders);
     const int result = m_dialog->exec();
     if (result == QDialog::Accepted)
         guiToValueAll(m_binders);
@@ -134,6 +133,8 @@ void QzanLightKitEditController::setHelpTexts()
 void QzanLightKitEditController::saveChanges()
 {
     guiToValueAll(m_binders);
+    if (refusesTypedTexts(m_dialog, m_dialog ? m_dialog->windowTitle() : QString(), m_binders))
+        return;
     emit closeAccept();
 }
 

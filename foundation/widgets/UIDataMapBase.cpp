@@ -440,13 +440,17 @@ void acceptOnlyNumbers(QDialog *dialog, const QString &title, const UIDataMapLis
         if (!refusesTypedTexts(dialog, title, binders))
             dialog->accept();
     };
-    // The forms connect their OK by name.
+    // The forms connect their OK by name, the controllers by function; each way is undone on its own.
     for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
-        if (QObject::disconnect(box, SIGNAL(accepted()), dialog, SLOT(accept())))
+        const bool byName = QObject::disconnect(box, SIGNAL(accepted()), dialog, SLOT(accept()));
+        const bool byFunction = QObject::disconnect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        if (byName || byFunction)
             QObject::connect(box, &QDialogButtonBox::accepted, dialog, accept);
     }
     for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        if (QObject::disconnect(button, SIGNAL(clicked()), dialog, SLOT(accept())))
+        const bool byName = QObject::disconnect(button, SIGNAL(clicked()), dialog, SLOT(accept()));
+        const bool byFunction = QObject::disconnect(button, &QAbstractButton::clicked, dialog, &QDialog::accept);
+        if (byName || byFunction)
             QObject::connect(button, &QAbstractButton::clicked, dialog, accept);
     }
 }

@@ -1,30 +1,11 @@
 #include "LoopbackUpdateServer.h"
 
-#include <QFile>
 #include <QSslSocket>
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-QByteArray readTestFile(const QString &name)
+LoopbackUpdateServer::LoopbackUpdateServer() : m_certificate(QStringLiteral(ORVEX_TEST_DATA "/update"))
 {
-    QFile file(QStringLiteral(ORVEX_TEST_DATA "/update/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test file %s", qPrintable(file.fileName()));
-    return file.readAll();
-}
-
-} // namespace
-
-LoopbackUpdateServer::LoopbackUpdateServer()
-    : m_certificate(readTestFile(QStringLiteral("loopback.crt"))),
-      m_key(readTestFile(QStringLiteral("loopback.key")), QSsl::Rsa),
-      m_previousDefault(QSslConfiguration::defaultConfiguration())
-{
-    QSslConfiguration trusting = m_previousDefault;
-    trusting.addCaCertificate(m_certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
     if (!listen(QHostAddress::LocalHost))
         qFatal("the loopback server cannot listen: %s", qPrintable(errorString()));
 }
@@ -32,7 +13,6 @@ LoopbackUpdateServer::LoopbackUpdateServer()
 LoopbackUpdateServer::~LoopbackUpdateServer()
 {
     close();
-    QSslConfiguration::setDefaultConfiguration(m_previousDefault);
 }
 
 void LoopbackUpdateServer::serve(const QString &path, const QByteArray &body, int status, Behaviour behaviour)
@@ -57,15 +37,12 @@ void LoopbackUpdateServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    socket->setLocalCertificate(m_certificate);
-    socket->setPrivateKey(m_key);
-    socket->setProtocol(QSsl::SecureProtocols);
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { answer(socket); });
     connect(socket, &QSslSocket::disconnected, this, [this, socket] {
         m_pending.remove(socket);
         socket->deleteLater();
     });
-    socket->startServerEncryption();
+    m_certificate.startServerEncryption(*socket);
 }
 
 void LoopbackUpdateServer::answer(QSslSocket *socket)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "common/LoopbackCertificate.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -53,7 +52,5 @@ private:
     QHash<QString, Route> m_routes;
     QStringList m_requests;
     QHash<QSslSocket *, QByteArray> m_pending;
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-    QSslConfiguration m_previousDefault;
+    LoopbackCertificate m_certificate;
 };

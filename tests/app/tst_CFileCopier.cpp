@@ -62,8 +62,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         folder.fileHolding("motors.oxe", "old motors");
         writeFile(m_dir->path() + "/motors.oxe", "new motors");
         CFileCopier copier;

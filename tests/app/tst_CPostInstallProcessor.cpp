@@ -279,8 +279,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         folder.fileHolding("DS.oxa", "the bundle of the last install");
         QVERIFY(!folder.whileFailing([&folder] { return CDataBundle(folder.path() + "/").pack(); }));
         QCOMPARE(folder.changesToTheFile(), QString());

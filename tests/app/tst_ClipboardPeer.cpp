@@ -7,7 +7,7 @@
 
 // The second program of the clipboard test of TestProgramOnScreen: it opens a design, pastes what the
 // clipboard holds onto the sustainer through Edit > Paste and writes the names of the sustainer's
-// parts, one a line, into the file ORVEX_CLIPBOARD_PEER_OUT names. Skipped when that is not set.
+// parts, one a line, into the file ORVEX_CLIPBOARD_PEER_OUT names. Run only when --class names it.
 class TestClipboardPeer : public QObject
 {
     Q_OBJECT
@@ -15,8 +15,7 @@ private slots:
     void pasteWhatTheClipboardHolds()
     {
         const QString output = qEnvironmentVariable("ORVEX_CLIPBOARD_PEER_OUT");
-        if (output.isEmpty())
-            QSKIP("Run by TestProgramOnScreen as the second program.");
+        QVERIFY2(!output.isEmpty(), "ORVEX_CLIPBOARD_PEER_OUT names no file: TestProgramOnScreen runs this probe");
         ControllerFixture f;
         f.removeSettings();
         COrvexController &controller = f.start();
@@ -44,5 +43,5 @@ private slots:
     }
 };
 
-ORVEX_TEST(TestClipboardPeer)
+ORVEX_TEST_PROBE(TestClipboardPeer)
 #include "tst_ClipboardPeer.moc"

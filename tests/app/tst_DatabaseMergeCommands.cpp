@@ -139,8 +139,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         MergeCommandFixture f;
         QByteArray original = kTubeHeader;
         while (original.size() < 4096)

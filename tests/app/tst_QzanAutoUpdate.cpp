@@ -448,8 +448,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         // Larger than the file's write buffer, so that the body goes to the disk while it arrives.
         const QByteArray installer = QByteArray("#!/bin/sh\necho large 11.0.2f8\n").repeated(20000);
         m_server->serve(kUpdatePath, installer);

@@ -164,8 +164,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         SimulationFixture f;
         QVERIFY(flownSimulation(f));
         f.global->exportFilename = folder.fileHolding(QStringLiteral("flight.csv"), "earlier flight");

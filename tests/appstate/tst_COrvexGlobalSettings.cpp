@@ -305,8 +305,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         folder.fileHolding("OrvexSettings.dat", "not xml at all");
         COrvexGlobal global;
         global.userDataFolder = folder.path() + "/";

@@ -141,8 +141,9 @@ void FormContractTest::absentObjects_data()
 void FormContractTest::absentObjects()
 {
     QFETCH(QString, name);
+    // A form that lists no absent names has none to look for.
     if (name.isEmpty())
-        QSKIP("The form lists no absent names.");
+        return;
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
     QVERIFY(dialog->findChildren<QObject *>(name).isEmpty());
 }
@@ -176,9 +177,12 @@ void FormContractTest::sizeAndTitle()
 void FormContractTest::pagesInOrder()
 {
     const FormContract form = contract();
-    if (form.tabWidget.isEmpty())
-        QSKIP("The form has no pages.");
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
+    if (form.tabWidget.isEmpty()) {
+        // A form without pages has no tab widget.
+        QVERIFY(dialog->findChildren<QTabWidget *>().isEmpty());
+        return;
+    }
     auto *tabs = dialog->findChild<QTabWidget *>(form.tabWidget);
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), form.pages.size());
@@ -192,8 +196,9 @@ void FormContractTest::pagesInOrder()
 void FormContractTest::pageLayouts()
 {
     const FormContract form = contract();
+    // A form without pages (pagesInOrder checks it has none) has no page layouts.
     if (form.tabWidget.isEmpty())
-        QSKIP("The form has no pages.");
+        return;
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
     QCOMPARE(dialog->layout()->contentsMargins(), QMargins(11, 11, 11, 11));
     QCOMPARE(dialog->layout()->spacing(), 6);
@@ -208,8 +213,9 @@ void FormContractTest::pageLayouts()
 void FormContractTest::pageCurrentAfterBuilding()
 {
     const FormContract form = contract();
+    // A form without pages has no current page.
     if (form.tabWidget.isEmpty())
-        QSKIP("The form has no pages.");
+        return;
     std::unique_ptr<QDialog> dialog(createForm(nullptr));
     QCOMPARE(dialog->findChild<QTabWidget *>(form.tabWidget)->currentIndex(), form.currentPage);
 }

@@ -1,11 +1,15 @@
 #include "LoopbackHttpServer.h"
 
-#include <QTcpSocket>
+#include "LoopbackCertificate.h"
+
+#include <QSslSocket>
 #include <QTest>
 #include <QTimer>
 
-LoopbackHttpServer::LoopbackHttpServer()
+LoopbackHttpServer::LoopbackHttpServer(const QString &certificateFolder)
 {
+    if (!certificateFolder.isEmpty())
+        m_certificate = std::make_unique<LoopbackCertificate>(certificateFolder);
     if (!listen(QHostAddress::LocalHost))
         qFatal("the loopback server cannot listen: %s", qPrintable(errorString()));
 }
@@ -27,7 +31,7 @@ void LoopbackHttpServer::redirect(const QString &path, const QString &location, 
 
 QString LoopbackHttpServer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_certificate ? "https" : "http").arg(serverPort());
 }
 
 bool LoopbackHttpServer::waitForRequests(int count, int timeoutMs)
@@ -37,7 +41,7 @@ bool LoopbackHttpServer::waitForRequests(int count, int timeoutMs)
 
 void LoopbackHttpServer::incomingConnection(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket(this);
+    QTcpSocket *socket = m_certificate ? new QSslSocket(this) : new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
@@ -47,6 +51,8 @@ void LoopbackHttpServer::incomingConnection(qintptr descriptor)
         m_pending.remove(socket);
         socket->deleteLater();
     });
+    if (m_certificate)
+        m_certificate->startServerEncryption(*static_cast<QSslSocket *>(socket));
 }
 
 LoopbackHttpServer::Route LoopbackHttpServer::nextRoute(const QString &path)

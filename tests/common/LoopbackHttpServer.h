@@ -6,11 +6,15 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <memory>
+
+class LoopbackCertificate;
 class QTcpSocket;
 
 // A plain HTTP server on 127.0.0.1 for the clients of outside services: it answers each request path
 // with the replies it was given, in turn (the last one again once the others are used), 404 for a
-// path it was given nothing for, and records the method, path and body of every request.
+// path it was given nothing for, and records the method, path and body of every request. Made with a
+// certificate folder it is an HTTPS server, with the certificate of LoopbackCertificate.h.
 class LoopbackHttpServer : public QTcpServer
 {
     Q_OBJECT
@@ -29,14 +33,15 @@ public:
         QByteArray body;
     };
 
-    LoopbackHttpServer();
+    // With a certificate folder, an HTTPS server.
+    explicit LoopbackHttpServer(const QString &certificateFolder = QString());
     ~LoopbackHttpServer() override;
 
     void serve(const QString &path, const QByteArray &body, int status = 200, Behaviour behaviour = Complete);
     // Answers the path with a redirection of the status (301, 302, 303, 307, 308) to the location, an
     // address or a path.
     void redirect(const QString &path, const QString &location, int status = 302);
-    // "http://127.0.0.1:<port>", without a trailing "/".
+    // "http://127.0.0.1:<port>" ("https://" with a certificate), without a trailing "/".
     QString url() const;
     const QList<Request> &requests() const { return m_requests; }
     // Runs the event loop until that many requests arrived (at most timeoutMs).
@@ -60,4 +65,5 @@ private:
     QHash<QString, QList<Route>> m_routes;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    std::unique_ptr<LoopbackCertificate> m_certificate;
 };

@@ -51,8 +51,9 @@ inline const QList<QPair<QString, double>> kTextsThatAreNumbers = {
     {"5", 5}, {"5.", 5}, {".5", 0.5}, {"+5", 5}, {" 5 ", 5}};
 
 // One row for each dialog and each text, refused or taken: the columns "dialog", "typed" and
-// "number" (what a taken text stores; NaN for a refused one).
-inline void addDialogTextRows(const QStringList &dialogs)
+// "number" (what a taken text stores; NaN for a refused one). Without the taken texts for dialogs
+// whose fields take whole numbers only.
+inline void addDialogTextRows(const QStringList &dialogs, bool withTakenTexts = true)
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("typed");
@@ -60,6 +61,8 @@ inline void addDialogTextRows(const QStringList &dialogs)
     for (const QString &dialog : dialogs) {
         for (const QString &text : kTextsThatAreNoNumbers)
             QTest::addRow("%s refuses \"%s\"", qPrintable(dialog), qPrintable(text)) << dialog << text << qQNaN();
+        if (!withTakenTexts)
+            continue;
         for (const auto &taken : kTextsThatAreNumbers)
             QTest::addRow("%s takes \"%s\"", qPrintable(dialog), qPrintable(taken.first))
                 << dialog << taken.first << taken.second;

@@ -1,40 +1,41 @@
 #include "WriteFailure.h"
 
+#include "FullDisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace orvextest {
 namespace {
 
 // A new file may grow to this many bytes, fewer than any file the tests write.
 constexpr rlim_t kFileSizeLimitBytes = 1;
-const char kFillerName[] = ".filler";
 
-QString systemError(const char *what)
+// Empty when a write into a new file of the armed folder fails for want of space and leaves the file
+// empty; else what happened.
+QString fullDiskRefusal(const QString &folder)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// Moves the calling thread into a mount namespace of its own whose mounts never reach the system's;
-// an empty text once that is done.
-QString ownMountNamespace()
-{
-    static const QString failure = []() -> QString {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return systemError("no mount namespace of our own");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return systemError("mounts cannot be made private");
-        return QString();
-    }();
-    return failure;
+    const QString probePath = folder + QStringLiteral("/.full-disk-probe");
+    QFile probe(probePath);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("no file can be made in the folder: %1").arg(probe.errorString());
+    const qint64 written = probe.write("x", 1);
+    const QString reason = probe.errorString();
+    probe.close();
+    const qint64 kept = QFileInfo(probePath).size();
+    QFile::remove(probePath);
+    if (written >= 0 || kept != 0 || reason != QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return QStringLiteral("a write into the full folder was not refused (%1 bytes written, %2 kept, \"%3\"): the "
+                              "full-disk library of the tests does not stand between the program and the C library")
+            .arg(written)
+            .arg(kept)
+            .arg(reason);
+    return QString();
 }
 
 } // namespace
@@ -59,21 +60,15 @@ FailingFolder::FailingFolder(WriteFailure kind) : m_kind(kind)
     }
     if (kind != WriteFailure::FullFileSystem)
         return;
-    m_unavailable = ownMountNamespace();
-    if (!m_unavailable.isEmpty())
-        return;
-    if (::mount("orvex-test", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k,mode=0700") != 0) {
-        m_unavailable = systemError("no small file system can be mounted");
-        return;
-    }
-    m_mounted = true;
+    arm();
+    if (m_unavailable.isEmpty())
+        m_unavailable = fullDiskRefusal(m_dir.path());
+    disarm();
 }
 
 FailingFolder::~FailingFolder()
 {
     disarm();
-    if (m_mounted)
-        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
 }
 
 QString FailingFolder::filePath(const QString &name) const
@@ -87,19 +82,19 @@ void FailingFolder::arm()
         m_limit = std::make_unique<::FileSizeLimit>(kFileSizeLimitBytes);
         return;
     }
-    QFile filler(filePath(QLatin1String(kFillerName)));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) > 0) {
-    }
+    const int failure = orvex_full_disk_arm(QFile::encodeName(m_dir.path()).constData());
+    if (failure != 0)
+        m_unavailable = QStringLiteral("the folder cannot be made full: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(failure)));
+    m_armed = failure == 0;
 }
 
 void FailingFolder::disarm()
 {
     m_limit.reset();
-    if (m_kind == WriteFailure::FullFileSystem && m_mounted)
-        QFile::remove(filePath(QLatin1String(kFillerName)));
+    if (m_armed)
+        orvex_full_disk_disarm();
+    m_armed = false;
 }
 
 QStringList FailingFolder::fileNames() const

@@ -21,9 +21,8 @@ void addWriteFailureRows();
 QString systemReason(WriteFailure failure);
 
 // A folder where writes fail the chosen way between arm() and disarm(): the process may grow no file
-// beyond a few bytes, or the folder is a small file system that a filler file has made full. The file
-// system is mounted in a mount namespace of the test's own thread; where none can be made (a user
-// without the right to mount), the folder is unavailable and says why.
+// beyond a few bytes, or the folder's files are on a disk without a free block (FullDisk.h; no rights
+// needed). A folder whose writes cannot be made to fail is unavailable and says why: a row then fails.
 class FailingFolder
 {
 public:
@@ -48,7 +47,7 @@ public:
         disarm();
         return result;
     }
-    // Names of the files in the folder, sorted; the filler is not among them.
+    // Names of the files in the folder, sorted.
     QStringList fileNames() const;
 
     // Writes the bytes into the named file of the folder, before any write fails; its path.
@@ -63,7 +62,7 @@ private:
     QByteArray m_keptBytes;
     bool m_keptWritten = false;
     QString m_unavailable;
-    bool m_mounted = false;
+    bool m_armed = false;
     std::unique_ptr<::FileSizeLimit> m_limit;
 };
 

@@ -326,8 +326,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         CSubAssembly group;
         group.setName(QStringLiteral("Bay"));
         group.attachedParts() << numbered(new CMassObject, 4, QStringLiteral("Ballast"));

@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 #include "common/HeapPeak.h"
 #include "common/MarkupTexts.h"
+#include "common/HeldLock.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
@@ -21,14 +22,8 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <thread>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,24 +52,6 @@ QStringList rowsByRecord(const COXDatabaseTable &table)
     for (const auto &entry : rows)
         ordered << entry.second;
     return ordered;
-}
-
-// The processes and threads waiting for a lock (flock) on the file of the inode, as the kernel lists
-// them in /proc/locks.
-int lockWaiters(quint64 inode)
-{
-    QFile locks("/proc/locks");
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int waiters = 0;
-    const QByteArray ending = ':' + QByteArray::number(inode);
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // "1: -> FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
-        if (fields.size() > 6 && fields.at(1) == "->" && fields.at(2) == "FLOCK" && fields.at(6).endsWith(ending))
-            ++waiters;
-    }
-    return waiters;
 }
 
 const QByteArray kBodyTubes = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Note,MassUnits,Mass,Extra\n"
@@ -695,33 +672,11 @@ private slots:
         ScriptedPrompts prompts;
         prompts.answer(2); // go on editing
 
-        std::atomic<bool> locked{false};
-        std::atomic<bool> okEnded{false};
-        bool sawOkWaiting = false;
-        bool replaced = false;
-        std::thread writer([&] {
-            CatalogueLock lock(path);
-            struct stat held;
-            ::stat(QFile::encodeName(path).constData(), &held);
-            const quint64 inode = held.st_ino;
-            locked = true;
-            // Until OK waits for the lock, or ended without it; the deadline only bounds a hang.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-            while (!okEnded && !(sawOkWaiting = lockWaiters(inode) > 0) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const QString temp = path + ".merged";
-            QFile file(temp);
-            replaced = file.open(QIODevice::WriteOnly) && file.write(merged) == merged.size() && file.flush();
-            file.close();
-            replaced = replaced && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-        });
-        while (!locked)
-            std::this_thread::yield();
-        const bool saved = table.saveAll();
-        okEnded = true;
-        writer.join();
-        QVERIFY(replaced);
-        QVERIFY2(sawOkWaiting, "OK did not wait for the catalogue's lock");
+        bool saved = true;
+        const orvextest::HeldLockRun run = orvextest::whileAnotherWriterHoldsTheLock<CatalogueLock>(
+            path, [&] { return orvextest::replaceFile(path, merged); }, [&] { saved = table.saveAll(); });
+        QVERIFY(run.changed);
+        QVERIFY2(run.sawWaiting, "OK did not wait for the catalogue's lock");
         QVERIFY(!saved);
         QCOMPARE(prompts.texts("choice").size(), 1);
         QVERIFY2(prompts.texts("choice").first().contains("changed"), qPrintable(prompts.texts("choice").first()));
@@ -990,8 +945,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         QByteArray original = "Mfg,PartNo,Desc,Units\n";
         while (original.size() < 4096)
             original += "Skyward,P,Tube,mm\n";

@@ -901,8 +901,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         QByteArray original = kTubes;
         while (original.size() < 4096)
             original += "Echo Kits,EK-5,Echo body,mm,30,31,200,Kraft paper\n";

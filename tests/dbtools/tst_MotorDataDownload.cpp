@@ -190,8 +190,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         SelectorFixture f;
         f.global.engineFilePath = folder.path();
         const QString path = folder.fileHolding("Acme_F10N_by_4.oxe", QByteArray(64, 'o'));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,7 +81,9 @@ struct ClientFixture
     std::unique_ptr<TCOInterface> client;
     std::unique_ptr<Recorder> recorder;
 
-    ClientFixture()
+    // An https server where asked for.
+    explicit ClientFixture(bool https = false)
+        : server(https ? QStringLiteral(ORVEX_TEST_DATA "/update") : QString())
     {
         global.onlineMotorDatabaseURL = server.url();
         client = std::make_unique<TCOInterface>();
@@ -152,6 +155,8 @@ private slots:
     {
         ClientFixture f;
         QTemporaryDir folder;
+        // The tests find their data from the executable's folder.
+        const auto back = qScopeGuard([current = QDir::currentPath()] { QDir::setCurrent(current); });
         QVERIFY(QDir::setCurrent(folder.path()));
         f.server.serve("/servlets/search", kSearchReply);
         TCOSearchRequest request;
@@ -453,6 +458,37 @@ private slots:
         QCOMPARE(f.client->failureText(), QString());
         QVERIFY(f.client->searchResponse());
         QCOMPARE(f.server.requests().size(), 2);
+    }
+
+    // From an https address a redirect is followed to another https address only: one to http is
+    // refused as less safe, and the plain server is never asked.
+    void anHttpsExchangeFollowsRedirectsToHttpsOnly_data()
+    {
+        QTest::addColumn<bool>("toHttps");
+        QTest::newRow("to https") << true;
+        QTest::newRow("to http") << false;
+    }
+    void anHttpsExchangeFollowsRedirectsToHttpsOnly()
+    {
+        QFETCH(bool, toHttps);
+        ClientFixture f(true);
+        QVERIFY(f.server.url().startsWith("https://"));
+        LoopbackHttpServer plain;
+        plain.serve("/moved/search", kSearchReply);
+        f.server.serve("/moved/search", kSearchReply);
+        f.server.redirect("/servlets/search", (toHttps ? f.server.url() : plain.url()) + "/moved/search", 307);
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QVERIFY(plain.requests().isEmpty());
+        if (toHttps) {
+            QCOMPARE(f.client->failureText(), QString());
+            QVERIFY(f.client->searchResponse());
+            QCOMPARE(f.server.requests().size(), 2);
+            return;
+        }
+        QCOMPARE(f.client->failureText(), QString("a redirect to an address less safe than the one asked"));
+        QVERIFY(!f.client->searchResponse());
+        QCOMPARE(f.server.requests().size(), 1);
     }
 
     void errorStatusIsAFailure_data()

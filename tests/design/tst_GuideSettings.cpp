@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,18 +193,44 @@ private slots:
         compareValues(valuesOf(loaded.rocket()), chosen);
     }
 
+    // The picture shows the design's guides: a grid on the side view and none on the base view, the
+    // spacing in the unit chosen, the opacity, and the colour on its button; every label whole.
     void screenshot()
     {
         CRocket rocket;
-        rocket.setShowGridTypeSide(1);
+        const QColor red(200, 20, 40);
+        setValues(rocket, {1, 0, 25.4, red, 0.35});
         ScriptedGuideSettings settings;
-        settings.script = [](CGuideSettingsDlg &dlg) {
-            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-            QDir().mkpath(folder);
-            dlg.grab().save(folder + QStringLiteral("/CGuideSettingsDlg.png"));
+        bool shown = false;
+        settings.script = [&](CGuideSettingsDlg &dlg) {
+            shown = QTest::qWaitForWindowExposed(&dlg);
+            chooseUnit(dlg.gridSpacingUnits, QStringLiteral("mm"));
+            checkThePicture(dlg, red);
             return int(QDialog::Rejected);
         };
-        settings.exec(nullptr, &rocket);
+        QVERIFY(!settings.exec(nullptr, &rocket));
+        QVERIFY(shown);
+    }
+
+private:
+    static void checkThePicture(CGuideSettingsDlg &dlg, const QColor &colour)
+    {
+        QCOMPARE(dlg.guideTypeSideCombo->currentText(), QStringLiteral("Grid"));
+        QCOMPARE(dlg.guideTypeBaseCombo->currentText(), QStringLiteral("No guide"));
+        QCOMPARE(dlg.gridSpacingEdit->text(), QStringLiteral("25.40"));
+        QCOMPARE(dlg.gridOpacityEdit->text(), QStringLiteral("0.35"));
+        for (const QLabel *label : dlg.findChildren<QLabel *>())
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        const QImage picture = dlg.grab().toImage();
+        const QRect button(dlg.gridColorBtn->mapTo(&dlg, QPoint(0, 0)), dlg.gridColorBtn->size());
+        int coloured = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x)
+                coloured += picture.pixelColor(x, y) == colour;
+        QVERIFY2(coloured > button.width() * button.height() / 4, qPrintable(QString::number(coloured)));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(picture.save(folder + QStringLiteral("/CGuideSettingsDlg.png")));
     }
 };
 

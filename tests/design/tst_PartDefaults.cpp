@@ -258,8 +258,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding("RocketPartDefaults.dat", "<OrvexComponentDefaults/>\n");
         CRocketPartDefaults defaults;
         defaults.load(path);

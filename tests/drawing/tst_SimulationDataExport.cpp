@@ -311,8 +311,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         ExportFixture f;
         QVERIFY(f.numberedSamples(400));
         f.exporter.setOutputName(folder.fileHolding(QStringLiteral("flight.csv"), "old flight"));

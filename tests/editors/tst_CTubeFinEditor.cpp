@@ -70,7 +70,7 @@ private slots:
         dialog.show();
         dialog.activateWindow();
         if (!QTest::qWaitForWindowActive(&dialog) || QApplication::activeWindow() != &dialog)
-            QSKIP("The platform gives no active window.");
+            QSKIP("The platform gives no active window; the test runs on the X server (editors_onscreen).");
         QSignalSpy clicks(dialog.tubefinMaximizeTubeCount, &QToolButton::clicked);
         QTest::keySequence(&dialog, QKeySequence("Alt+M"));
         QVERIFY(dialog.tubefinMaximizeTubeCount->isDown());

@@ -41,8 +41,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding("table.csv", "old,header\n1,2\n");
         QString reason;
         QVERIFY(!folder.whileFailing([&] { return replaceWholeFile(path, QByteArray(300, 'v'), &reason); }));

@@ -237,8 +237,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         QzanConfigFile settings(folder.filePath("logsettings.cfg"), "LogSettings");
         settings.setString("config", "maxLogFileSize", "400");
         QVERIFY(settings.save());

@@ -321,8 +321,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         QzanXmlFile file(folder.fileHolding("small.xml", "old design"));
         // A few hundred bytes stay in the file's buffer until the commit.
         const int32_t result = folder.whileFailing(

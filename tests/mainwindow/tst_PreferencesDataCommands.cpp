@@ -157,8 +157,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         PreferencesFixture f;
         f.global->userDataFolder = folder.path() + "/";
         const QString data = f.global->userDataFolder + "Data";

@@ -546,8 +546,7 @@ private slots:
         QFETCH(orvextest::WriteFailure, failure);
         QFETCH(int, parts);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding(QStringLiteral("design.rkt"), "old design");
         COrvexDoc document;
         for (int part = 0; part < parts; ++part)

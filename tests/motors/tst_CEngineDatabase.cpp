@@ -78,8 +78,7 @@ private slots:
         QFETCH(orvextest::WriteFailure, failure);
         QFETCH(QString, name);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding(name, "old motors");
         CEngineDatabase collection;
         collection.addEngineCopy(motor("TW-C6R", "Tallowmere_Propulsion"));

@@ -374,8 +374,7 @@ private slots:
         QFETCH(bool, closingQuote);
         QFETCH(int, size);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QByteArray original = blockSizedDatabase(closingQuote, size);
         QCOMPARE(original.size(), size);
         ScriptedPrompts prompt;

@@ -1,4 +1,6 @@
 #include "DatabaseTestSupport.h"
+#include "common/HeldLock.h"
+#include "motors/CatalogueLock.h"
 #include "motors/CPartsDatabase.h"
 
 #include <QDateTime>
@@ -232,6 +234,30 @@ private slots:
                                  .arg(path)});
         QCOMPARE(prompt.calls().at(1).initial.toStringList(), (QStringList{"Reload", "Overwrite", "Cancel"}));
         QVERIFY(prompt.texts("message").isEmpty());
+    }
+
+    // Another writer holds the catalogue's lock while it replaces the file: Save to database waits
+    // for it, then finds the file changed and asks before it writes, so neither change is lost.
+    void aPartSavedWhileAnotherWriterHoldsTheCatalogueWaitsAndAsks()
+    {
+        const QString path = partsPath(kHeader + kEdited + kLonger);
+        ScriptedPrompts prompt;
+        prompt.answer(int(QzanPromptService::Yes));
+        prompt.answer(1); // overwrite
+        CPartsDatabase db(path);
+        const QStringList fields = QString::fromLatin1(kSaved).trimmed().split(',');
+        for (int i = 0; i < fields.size(); ++i)
+            db.setFieldText(i, fields.at(i));
+        bool saved = false;
+        const orvextest::HeldLockRun run = orvextest::whileAnotherWriterHoldsTheLock<CatalogueLock>(
+            path, [&path] { return orvextest::replaceFile(path, kHeader + kShorter + kEdited + kLonger); },
+            [&] { saved = db.savePart(); });
+        QVERIFY(run.changed);
+        QVERIFY2(run.sawWaiting, "Save to database did not wait for the catalogue's lock");
+        QVERIFY(saved);
+        QCOMPARE(prompt.texts("question").size(), 1);
+        QCOMPARE(prompt.texts("choice").size(), 1);
+        QCOMPARE(dbtest::readBytes(path), kHeader + kShorter + kSaved + kLonger);
     }
 
     // Nothing changed the file while the question was open: one question, no other.

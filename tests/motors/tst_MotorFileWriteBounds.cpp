@@ -65,10 +65,10 @@ private:
         QTest::newRow(format + ": 500,006 points")
             << extension << 26 << 19231 << 0
             << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
-        // Comments of 3.5 MB each: ten motors make more than 32 MB.
-        if (format == "oxe")
-            QTest::newRow("oxe: more than 32 MB") << extension << 10 << 5 << 3500000
-                                                  << QString("more than the 32 MB a motor file may hold");
+        // Comments of 3.5 MB each, in lines of 100 characters (a RASP file's comment lines): ten motors
+        // make more than 32 MB.
+        QTest::newRow(format + ": more than 32 MB")
+            << extension << 10 << 5 << 3500000 << QString("more than the 32 MB a motor file may hold");
     }
 
     static void checkTheRow()
@@ -81,7 +81,7 @@ private:
         const QString path = dbtest::freshDir("motorbounds") + "/motors" + extension;
         dbtest::writeBytes(path, "; kept\n");
         CEngineDatabase collection;
-        const QString comments(commentBytes, 'c');
+        const QString comments = (QString(99, 'c') + '\n').repeated(commentBytes / 100);
         for (int n = 0; n < motors; ++n)
             collection.addEngineCopy(*motorOfPoints(n, points, comments));
         collection.setFileName(path);

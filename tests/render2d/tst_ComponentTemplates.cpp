@@ -447,8 +447,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString path = folder.fileHolding(QStringLiteral("fins.csv"), "kept");
         auto set = fins(FinShape::Elliptical, 80, 0, 50, 0);
         QString error;

@@ -359,8 +359,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         FlownFixture fixture(3);
         CKMLSettings settings;
         fixture.writeSettings(settings);

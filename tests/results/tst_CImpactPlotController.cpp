@@ -1,4 +1,5 @@
 #include "common/ModalDriver.h"
+#include "common/NumberFields.h"
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "foundation/QzanConfigFile.h"
@@ -608,6 +609,28 @@ private slots:
         QCOMPARE(texts.at(0), QStringLiteral("Latitude and longitude points."));
         QCOMPARE(texts.at(1), QStringLiteral("Feet: relative to the launch point."));
         QCOMPARE(texts.at(8), QStringLiteral("Kilometers: relative to the nominal landing point."));
+    }
+
+    // The style dialog's OK refuses a marker size that is no number, naming the field; the dialog
+    // stays open and the style keeps its values. The size is a whole number: no taken rows.
+    void theStyleDialogRefusesTextsThatAreNoNumbers_data() { addDialogTextRows({"plot style"}, false); }
+    void theStyleDialogRefusesTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, typed);
+        LandingFixture f;
+        f.writeStandardPattern();
+        int checked = 0;
+        f.run([&](CImpactPlotDlg &dialog) {
+            ModalDriver styleDialog([&](QDialog &style) {
+                const OpenDialog open{&style, style.findChild<QPushButton *>(QStringLiteral("buttonOk")),
+                                      [&f] { return QByteArray::number(f.global.plotOptions.markerSize); }, nullptr};
+                checkEveryNumberFieldRefuses(open, typed, f.prompts, checked);
+                style.findChild<QPushButton *>(QStringLiteral("buttonCancel"))->click();
+            });
+            dialog.preferencesButton->click();
+        });
+        QCOMPARE(checked, 1);
+        QCOMPARE(f.global.plotOptions.markerSize, 10);
     }
 
     void cancelKeepsTheStyle()

@@ -1,4 +1,5 @@
 #include "common/ModalDriver.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 #include "PlotFixture.h"
 #include "PlotTestData.h"
@@ -202,6 +203,45 @@ private slots:
             form.plotGraph->click();
         });
         QCOMPARE(f.global.plotOptions.dataSource, expected);
+    }
+
+    // Plot graph refuses a text that is no number in any number field, naming it: the form stays
+    // open and nothing is stored. A time typed as a user may type it is taken.
+    void plotGraphRefusesTextsThatAreNoNumbers_data() { addDialogTextRows({"plot selection"}); }
+    void plotGraphRefusesTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, number);
+        PlotFixture f;
+        const PlotOptions &options = f.global.plotOptions;
+        const auto stored = [&options] {
+            return (tableState().join(' ') + QStringLiteral(" %1 %2").arg(options.graphStartAtValue).arg(
+                                                 options.graphEndAtValue))
+                .toUtf8();
+        };
+        CSimulationPlotSelectController controller(f.host);
+        int checked = 0;
+        const int result = runSelection(controller, [&](CSimulationPlotSelectDlg &form) {
+            choose(form.graphStartAtCodeCombo, QStringLiteral("At the following flight time:"));
+            choose(form.graphEndAtCodeCombo, QStringLiteral("At the following flight time:"));
+            if (qIsNaN(number)) {
+                checkEveryNumberFieldRefuses({&form, form.plotGraph, stored, form.graphStartAtValueEdit}, typed,
+                                             f.prompts, checked,
+                                             typed == "abc" ? "CSimulationPlotSelectDlg-refused" : QString());
+                return;
+            }
+            typeKeys(form.graphStartAtValueEdit, typed);
+            QTest::mouseClick(form.plotGraph, Qt::LeftButton);
+        });
+        if (qIsNaN(number)) {
+            QCOMPARE(result, 0);
+            // The symbol sizes of the four y axes and the two times.
+            QCOMPARE(checked, 6);
+            return;
+        }
+        QCOMPARE(result, 1);
+        QVERIFY2(f.prompts.texts("message").isEmpty(), qPrintable(f.prompts.texts("message").join(" | ")));
+        QCOMPARE(options.graphStartAtValue, number);
     }
 
     void theFlightTimeItemEnablesTheTimeEditAtOnce()

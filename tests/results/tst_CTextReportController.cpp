@@ -222,8 +222,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString file = folder.fileHolding("report.html", "earlier report");
         ViewerFixture f;
         f.prompts.answer(file);

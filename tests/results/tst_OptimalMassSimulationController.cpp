@@ -1,5 +1,6 @@
 #include "common/ModalDriver.h"
 #include "common/SampleFileBytes.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 #include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
@@ -394,6 +395,41 @@ private slots:
         QLineEdit *edit = controller.dialog()->massIncrementEdit;
         OptimalMassFixture::type(edit, typed);
         QCOMPARE(edit->text(), shown);
+    }
+
+    // Start refuses a mass that is no number in any field, naming it: nothing is flown and the
+    // settings keep their values. A mass typed as a user may type it is swept from.
+    void startRefusesTextsThatAreNoNumbers_data() { addDialogTextRows({"optimal-mass search"}); }
+    void startRefusesTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, number);
+        OptimalMassFixture f;
+        const auto stored = [&f] {
+            return QByteArray::number(f.allFlown().size()) + ' ' + QByteArray::number(f.global.optmassStart_mass)
+                + ' ' + QByteArray::number(f.global.optmassEnd_mass) + ' '
+                + QByteArray::number(f.global.optmassStep_mass);
+        };
+        int checked = 0;
+        f.run([&](OptimalMassSimulationDialog &d) {
+            f.manual(d, "100", "190", "25");
+            if (qIsNaN(number)) {
+                checkEveryNumberFieldRefuses({&d, d.startSimulations, stored, d.startingMassEdit}, typed, f.prompts,
+                                             checked);
+            } else {
+                typeKeys(d.startingMassEdit, typed);
+                QTest::mouseClick(d.startSimulations, Qt::LeftButton);
+                QVERIFY2(f.prompts.texts("message").isEmpty(), qPrintable(f.prompts.texts("message").join(" | ")));
+            }
+            d.buttonCancel->click();
+        });
+        if (qIsNaN(number)) {
+            QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
+            QVERIFY(f.allFlown().isEmpty());
+            return;
+        }
+        QCOMPARE(f.allSweeps().size(), 1);
+        compareMasses(f.allSweeps().first(), {number, 190, 25});
     }
 
     void cancelWithoutARunKeepsTheSettings()

@@ -398,30 +398,31 @@ private slots:
     }
 
     // A series on every processor flies on those the process may run on, not on every core of the
-    // machine: here two.
+    // machine: here fewer than it may use, two where it may use three or more, else one.
     void aSeriesOnEveryProcessorKeepsToTheAllowedOnes()
     {
         cpu_set_t before;
         QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
-        if (CPU_COUNT(&before) < 3)
-            QSKIP("fewer than three processors to choose two from");
-        cpu_set_t two;
-        CPU_ZERO(&two);
-        for (int cpu = 0, chosen = 0; cpu < CPU_SETSIZE && chosen < 2; ++cpu)
+        const int allowed = std::min(2, CPU_COUNT(&before) - 1);
+        if (allowed < 1)
+            QSKIP("a single processor: none to leave out");
+        cpu_set_t chosen;
+        CPU_ZERO(&chosen);
+        for (int cpu = 0, count = 0; cpu < CPU_SETSIZE && count < allowed; ++cpu)
             if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &two);
-                ++chosen;
+                CPU_SET(cpu, &chosen);
+                ++count;
             }
         const ThrustCurve curve = motorE().curve();
         FlightBinding binding = singleStage(curve, true);
         binding.uncertainties.massPercent = 5;
         OutputFlight flight(binding, 40);
         flight.engine.setFlightThreads(0);
-        QCOMPARE(sched_setaffinity(0, sizeof(two), &two), 0);
+        QCOMPARE(sched_setaffinity(0, sizeof(chosen), &chosen), 0);
         const int result = flight.run();
         sched_setaffinity(0, sizeof(before), &before);
         QCOMPARE(result, 0);
-        QCOMPARE(flight.engine.seriesThreads(), 2);
+        QCOMPARE(flight.engine.seriesThreads(), allowed);
         QCOMPARE(databaseLines(flight.patternFile(0)).size(), 42);
     }
 

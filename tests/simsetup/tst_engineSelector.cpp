@@ -350,21 +350,25 @@ private slots:
         QCOMPARE(loadout->ejectionDelay(), delay);
     }
 
-    // OK refuses an ignition delay that is no number, naming the field, and the chooser stays open;
-    // a negative one is not taken.
+    // OK, or a double click on another motor, refuses an ignition delay that is no number, naming the
+    // field, and the chooser stays open; a negative one is not taken.
     void anIgnitionDelayThatIsNoNumberIsRefused_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("a number") << "1.5" << false << 1.5;
-        QTest::newRow("letters") << "1s" << true << 0.25;
-        QTest::newRow("thousands separator") << "1,5" << true << 0.25;
-        QTest::newRow("negative") << "-2" << false << 0.25;
+        QTest::newRow("a number") << "1.5" << false << false << 1.5;
+        QTest::newRow("letters") << "1s" << false << true << 0.25;
+        QTest::newRow("thousands separator") << "1,5" << false << true << 0.25;
+        QTest::newRow("negative") << "-2" << false << false << 0.25;
+        QTest::newRow("a number, double click") << "1.5" << true << false << 1.5;
+        QTest::newRow("letters, double click") << "1s" << true << true << 0.25;
     }
     void anIgnitionDelayThatIsNoNumberIsRefused()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, doubleClick);
         QFETCH(bool, refused);
         QFETCH(double, seconds);
         QWidget parent;
@@ -375,7 +379,10 @@ private slots:
         bool stayed = false;
         ModalDriver driver([&](QDialog &dialog) {
             chooser.dialog()->engselIDelayEdit->setText(typed);
-            QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
+            if (doubleClick)
+                clickRow(chooser.dialog()->table, "A10R", true);
+            else
+                QTest::mouseClick(chooser.dialog()->okButton, Qt::LeftButton);
             stayed = dialog.isVisible();
             if (stayed)
                 dialog.reject();
@@ -383,6 +390,7 @@ private slots:
         QCOMPARE(chooser.chooseEngine(&parent, loadout.get(), false), !refused);
         QCOMPARE(stayed, refused);
         QCOMPARE(loadout->ignitionDelay(), seconds);
+        QCOMPARE(loadout->engineCode(), QString(doubleClick && !refused ? "A10R" : "C6R"));
         if (refused)
             QVERIFY2(prompts.texts("message").size() == 1 && refusesText(prompts.texts("message").first(), typed)
                          && prompts.texts("message").first().contains("Ignition delay in seconds: "),

@@ -55,18 +55,39 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// A simulation kept as its element, holding the events.
-CSimulationXml *keptSimulation(int events)
+// A list element of the simulation of that many children of the name.
+CSimulationXml::Node listOf(const QString &name, const QString &childName, int count)
+{
+    CSimulationXml::Node list;
+    list.name = name;
+    list.children.resize(size_t(count));
+    for (CSimulationXml::Node &child : list.children)
+        child.name = childName;
+    return list;
+}
+
+// A simulation kept as its element, holding the events, the motor loadouts (spread over the three
+// stages' lists) and the dropped pods.
+CSimulationXml *keptSimulation(int events, int loadouts = 0, int pods = 0)
 {
     auto *simulation = new CSimulationXml;
     simulation->element().name = QStringLiteral("SimulationResults");
-    CSimulationXml::Node list;
-    list.name = QStringLiteral("SimulationEvents");
-    list.children.resize(size_t(events));
-    for (CSimulationXml::Node &event : list.children)
-        event.name = QStringLiteral("SimulationEvent");
-    simulation->element().children.push_back(list);
+    std::vector<CSimulationXml::Node> &lists = simulation->element().children;
+    lists.push_back(listOf(QStringLiteral("SimulationEvents"), QStringLiteral("SimulationEvent"), events));
+    for (int stage = 1; stage <= 3; ++stage)
+        lists.push_back(listOf(QStringLiteral("Stage%1Engines").arg(stage), QStringLiteral("EngineSet"),
+                               loadouts / 3 + (stage <= loadouts % 3 ? 1 : 0)));
+    lists.push_back(listOf(QStringLiteral("DropItems"), QStringLiteral("CSimulationDroppedItem"), pods));
     return simulation;
+}
+
+// Simulations kept as their elements, as many loadouts and pods in all, spread evenly (the first
+// ones take what is left over).
+void addKeptSimulations(COrvexDoc &document, int simulations, int loadouts, int pods)
+{
+    for (int n = 0; n < simulations; ++n)
+        document.addSimulation(keptSimulation(0, loadouts / simulations + (n < loadouts % simulations ? 1 : 0),
+                                              pods / simulations + (n < pods % simulations ? 1 : 0)));
 }
 
 // A design of the parts: body tubes, and the parachutes on the first tube (parts counts them), with
@@ -192,6 +213,65 @@ private slots:
         COrvexDoc read;
         QCOMPARE(read.loadFile(path, errorText), QzanResult::Ok);
         QCOMPARE(DesignBounds::held(read).of, DesignBounds::held(document).of);
+    }
+
+    // The motor loadouts and dropped pods of simulations kept as their elements count against their
+    // bounds, Save's and an add's: at each bound the design is written and reads back whole (one
+    // simulation added to 999 brings it there); one past it is neither written nor added.
+    void keptSimulationsHoldTheLoadoutAndPodBounds_data()
+    {
+        QTest::addColumn<int>("loadouts");
+        QTest::addColumn<int>("pods");
+        QTest::addColumn<bool>("added"); // the last simulation is added to the others
+        QTest::addColumn<QString>("refusal"); // empty: written, or added
+        const QString tooManyLoadouts = "48001 motor loadouts in its simulations, more than the 48000 a design file "
+                                        "may hold";
+        const QString tooManyPods = "48001 dropped pods in its simulations, more than the 48000 a design file may "
+                                    "hold";
+        for (const bool added : {false, true}) {
+            const char *how = added ? "added" : "saved";
+            QTest::addRow("48,000 loadouts, %s", how) << 48000 << 0 << added << QString();
+            QTest::addRow("48,001 loadouts, %s", how) << 48001 << 0 << added << tooManyLoadouts;
+            QTest::addRow("48,000 dropped pods, %s", how) << 0 << 48000 << added << QString();
+            QTest::addRow("48,001 dropped pods, %s", how) << 0 << 48001 << added << tooManyPods;
+        }
+    }
+    void keptSimulationsHoldTheLoadoutAndPodBounds()
+    {
+        QFETCH(int, loadouts);
+        QFETCH(int, pods);
+        QFETCH(bool, added);
+        QFETCH(QString, refusal);
+        QCOMPARE(DesignBounds::most(DesignBounds::Loadouts), 48000);
+        QCOMPARE(DesignBounds::most(DesignBounds::DroppedItems), 48000);
+        COrvexDoc document;
+        if (added) {
+            // 48 of each in every simulation before: the added one takes the rest.
+            addKeptSimulations(document, kSimulations - 1, loadouts ? 48 * (kSimulations - 1) : 0,
+                               pods ? 48 * (kSimulations - 1) : 0);
+            const std::unique_ptr<CSimulationXml> last(
+                keptSimulation(0, loadouts ? loadouts - 48 * (kSimulations - 1) : 0,
+                               pods ? pods - 48 * (kSimulations - 1) : 0));
+            QCOMPARE(DesignBounds::simulationsProblem(document, {last.get()}), refusal);
+            return;
+        }
+        addKeptSimulations(document, kSimulations, loadouts, pods);
+        QTemporaryDir folder;
+        const QByteArray before = "<OrvexDocument/>\n";
+        const QString path = writeFile(folder, "design.rkt", before);
+        QString errorText;
+        const int32_t result = document.saveFile(path, errorText);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(result, QzanResult::OutOfRange);
+            QCOMPARE(errorText, "The design is not saved: it holds " + refusal + ". The file stays as it was.");
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QVERIFY2(result == QzanResult::Ok, qPrintable(errorText));
+        COrvexDoc read;
+        QVERIFY2(read.loadFile(path, errorText) == QzanResult::Ok, qPrintable(errorText));
+        QCOMPARE(DesignBounds::held(read)[DesignBounds::Loadouts], loadouts);
+        QCOMPARE(DesignBounds::held(read)[DesignBounds::DroppedItems], pods);
     }
 
     // An add that would take the design past a bound is refused, naming the bound: parts, a

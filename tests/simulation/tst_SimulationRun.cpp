@@ -2,6 +2,7 @@
 #include "common/BarrowmanReference.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
 #include "model/COrvexDoc.h"
 #include "motors/CEngineSet.h"
 #include "simulation/LocationDataServer.h"
@@ -77,6 +78,10 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(int, result);
         QFETCH(bool, flown);
+        // Root writes into a folder whatever its permissions.
+        if (scenario == "read-only") {
+            RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        }
         FlightFixture flight(2);
         CSimulation &simulation = *flight.simulation;
         if (scenario == "empty Cd32") {
@@ -96,11 +101,8 @@ private slots:
             const QString readOnly = flight.folder.filePath("read-only");
             QVERIFY(QDir().mkpath(readOnly));
             QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-            QFile probe(readOnly + "/probe");
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QSKIP("Folder permissions do not bind this user; the blocked folder stands in.");
-            }
+            QVERIFY2(!QFile(readOnly + "/probe").open(QIODevice::WriteOnly),
+                     "Folder permissions do not bind the user the tests run as");
             flight.defaults.settings.outputFolder = readOnly + QLatin1Char('/');
         } else if (scenario == "cancelled") {
             flight.engine().flights = [](CSimulation &flown) { flown.cancelSimulation(); };

@@ -156,8 +156,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         const QString file = folder.fileHolding("kept.png", "old");
         QzanSvg root;
         drawSquare(root);

@@ -460,8 +460,7 @@ private slots:
     {
         QFETCH(orvextest::WriteFailure, failure);
         orvextest::FailingFolder folder(failure);
-        if (!folder.isAvailable())
-            QSKIP(qPrintable(folder.whyUnavailable()));
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
         folder.fileHolding("model.obj", "old model\n");
         auto exporter = vtkSmartPointer<vtkCustomOBJExporter>::New();
         exporter->SetFilePrefix(folder.filePath("model.obj").toLatin1().constData());

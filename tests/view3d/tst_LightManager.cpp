@@ -1,6 +1,9 @@
 #include "LightFixtures.h"
 #include "common/ModalDriver.h"
+#include "common/NumberFields.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "foundation/UnitConversion.h"
 
 #include "view3d/QzanLightDialogs.h"
 #include "view3d/QzanLightEditController.h"
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -493,6 +497,60 @@ private slots:
         QCOMPARE(kit.keyToFillRatio(), -2.0);
         QCOMPARE(kit.keyAzimuth(), 270.0);
         QCOMPARE(kit.headWarmth(), 0.25);
+    }
+
+    // OK of both light editors refuses a text that is no number in any of their number fields,
+    // naming the field: the editor stays open and the light keeps its values. A number typed as a
+    // user may type it is taken.
+    void editorsRefuseTextsThatAreNoNumbers_data() { addDialogTextRows({"light editor", "studio light editor"}); }
+    void editorsRefuseTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(double, number);
+        const bool studio = dialog == "studio light editor";
+        ScriptedPrompts prompts;
+        QzanLightSet set;
+        QzanLight *light = editedSubLight(set);
+        const std::unique_ptr<QzanLight> lightBefore(light->clone());
+        QzanLightKit kit;
+        QzanLightKit kitBefore;
+        kit.clone(&kitBefore);
+        const auto stored = [&] {
+            return QByteArray(studio ? (kit.isEqual(kitBefore) ? "kit as before" : "kit changed")
+                                     : (light->isEqual(*lightBefore) ? "light as before" : "light changed"));
+        };
+        int checked = 0;
+        int fields = 0;
+        ModalDriver driver([&](QDialog &editor) {
+            fields = numberFields(&editor).size();
+            QLineEdit *taking = child<QLineEdit>(editor, studio ? "keyAzimuthEdit" : "fxEdit");
+            const OpenDialog open{&editor, child<QPushButton>(editor, "buttonOk"), stored, taking};
+            if (qIsNaN(number)) {
+                const QString picture = studio ? "studio-light-editor-refused" : "light-editor-refused";
+                checkEveryNumberFieldRefuses(open, typed, prompts, checked, typed == "abc" ? picture : QString());
+                click(editor, "buttonCancel");
+                return;
+            }
+            typeKeys(taking, typed);
+            click(editor, "buttonOk");
+        });
+        QzanLightEditController lightEditor;
+        QzanLightKitEditController studioEditor;
+        const int result = studio ? studioEditor.run(nullptr, &kit) : lightEditor.run(nullptr, light);
+        if (qIsNaN(number)) {
+            QCOMPARE(result, 0);
+            // Every field but the sub-light's that follows its parent (fy), every field of a studio light.
+            QCOMPARE(fields, studio ? 14 : 7);
+            QCOMPARE(checked, fields);
+            QCOMPARE(stored(), QByteArray(studio ? "kit as before" : "light as before"));
+            return;
+        }
+        QCOMPARE(result, 1);
+        QVERIFY2(prompts.texts("message").isEmpty(), qPrintable(prompts.texts("message").join(" | ")));
+        // The position shows inches.
+        const double taken = studio ? kit.keyAzimuth() : light->fx(LengthUnit::Inch);
+        QVERIFY2(qAbs(taken - number) < 1e-6 * number, qPrintable(QString::number(taken, 'g', 17)));
     }
 
     void ratioHelpTextsNameTheirLight_data()
