@@ -46,8 +46,6 @@ bool runUnprivileged(const QStringList &arguments, const QProcessEnvironment &va
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variables);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The child's log of durations would replace the class's own, in a folder the user may not write.
-    environment.remove(QStringLiteral("ORVEX_TEST_TIMES"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     // The test executable's folder may be out of nobody's reach as a working folder; the child's
