@@ -1,6 +1,8 @@
 #include "drawing/CExport3DBase.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/FileCommit.h"
+#include "foundation/RegularFile.h"
 #include "view3d/RktRender3D.h"
 #include "view3d/vtkCustomOBJExporter.h"
 
@@ -39,14 +41,17 @@ QString writerExtension(const QString &outputName, const QString &defaultExtensi
 const QStringList kImageExtensions{".png", ".jpg", ".bmp"};
 const QStringList kModelExtensions{".obj", ".mtl", ".wrl", ".rib", ".iv", ".oogl", ".x3d", ".pov"};
 
-template<class Exporter> bool exportScene(vtkRenderWindow *window, const QString &file)
+// The exporters that write the file of the name they are given.
+template<class Exporter> void exportScene(vtkRenderWindow *window, const QByteArray &file)
 {
     auto exporter = vtkSmartPointer<Exporter>::New();
-    exporter->SetFileName(QFile::encodeName(file).constData());
+    exporter->SetFileName(file.constData());
     exporter->SetRenderWindow(window);
     exporter->Write();
-    return true;
 }
+
+// The RenderMan exporter adds this to the prefix it is given, which it also names its picture after.
+const QString kRibEnding = QStringLiteral(".rib");
 
 } // namespace
 
@@ -97,14 +102,48 @@ bool CExport3DBase::writeFile(RktRender3D *view)
         setErrorText(tr("The 3-D model %1 is not written: %2").arg(file, view->partsLeftOutText()));
         return false;
     }
-    window->Render();
-    const bool written = m_mode == Image ? writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions))
-                                         : writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
-    if (!written && !errorText().isEmpty())
+    if (!mayBeWritten())
         return false;
-    if (QFileInfo(file).size() > 0)
+    window->Render();
+    if (m_mode == Image)
+        return writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions));
+    return writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
+}
+
+bool CExport3DBase::mayBeWritten()
+{
+    const QString file = exportFileName(false);
+    QString refusal;
+    if (mayWriteFile(replacedFilePath(file), &refusal))
         return true;
-    setErrorText(tr("The file %1 could not be written.").arg(file));
+    setErrorText(tr("The file %1 is not written: %2").arg(file, refusal));
+    return false;
+}
+
+bool CExport3DBase::writeThroughCommit(const QString &ending, const std::function<void(const QByteArray &)> &write,
+                                       const std::function<QByteArray(const QByteArray &)> &mended)
+{
+    const QString file = exportFileName(false);
+    QzanCommitPath output(file, ending);
+    if (!output.open()) {
+        setErrorText(tr("The file %1 is not written: %2").arg(file, output.errorString()));
+        return false;
+    }
+    write(QFile::encodeName(output.writerPrefix()));
+    QString reason;
+    if (mended) {
+        // The writer named its own file in it: the bytes go to the file under the file's name.
+        QFile written(output.writerFileName());
+        const bool saved = openRegularFile(written, reason) && written.size() > 0
+            && saveWholeFile(file, mended(written.readAll()), &reason);
+        if (saved)
+            return true;
+    } else if (output.commit()) {
+        return true;
+    } else {
+        reason = output.errorString();
+    }
+    setErrorText(tr("The file %1 could not be written: %2").arg(file, reason));
     return false;
 }
 
@@ -129,11 +168,11 @@ bool CExport3DBase::writeImage(RktRender3D *view, const QString &extension)
     } else {
         return false;
     }
-    const QByteArray name = QFile::encodeName(exportFileName(false));
-    writer->SetFileName(name.constData());
     writer->SetInputConnection(grab->GetOutputPort());
-    writer->Write();
-    return true;
+    return writeThroughCommit(QString(), [&writer](const QByteArray &name) {
+        writer->SetFileName(name.constData());
+        writer->Write();
+    });
 }
 
 bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
@@ -150,28 +189,59 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
         setErrorText(exporter->errorText());
         return false;
     }
-    if (extension == QLatin1String(".rib")) {
-        // The RenderMan exporter adds ".rib" to its prefix.
-        auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
-        const QFileInfo info(file);
-        exporter->SetFilePrefix(
-            QFile::encodeName(info.path() + QLatin1Char('/') + info.completeBaseName()).constData());
-        exporter->SetRenderWindow(window);
-        exporter->Write();
-        return true;
-    }
-    using Writer = bool (*)(vtkRenderWindow *, const QString &);
+    if (extension == QLatin1String(".x3d"))
+        return writeX3D(window);
+    if (extension == QLatin1String(".rib"))
+        return writeRenderMan(window);
+    using Writer = void (*)(vtkRenderWindow *, const QByteArray &);
     const struct
     {
         const char *extension;
         Writer write;
     } writers[] = {{".wrl", &exportScene<vtkVRMLExporter>}, {".iv", &exportScene<vtkIVExporter>},
-                   {".oogl", &exportScene<vtkOOGLExporter>}, {".x3d", &exportScene<vtkX3DExporter>},
-                   {".pov", &exportScene<vtkPOVExporter>}};
-    for (const auto &writer : writers)
+                   {".oogl", &exportScene<vtkOOGLExporter>}, {".pov", &exportScene<vtkPOVExporter>}};
+    for (const auto &writer : writers) {
         if (extension == QLatin1String(writer.extension))
-            return writer.write(window, file);
+            return writeThroughCommit(QString(), [&](const QByteArray &name) { writer.write(window, name); });
+    }
     return false;
+}
+
+bool CExport3DBase::writeX3D(vtkRenderWindow *window)
+{
+    // The exporter names the file in the model; it writes into memory.
+    const QString file = exportFileName(false);
+    auto exporter = vtkSmartPointer<vtkX3DExporter>::New();
+    exporter->SetFileName(QFile::encodeName(file).constData());
+    exporter->SetRenderWindow(window);
+    exporter->WriteToOutputStringOn();
+    exporter->Write();
+    const QByteArray model(exporter->GetOutputString(), int(exporter->GetOutputStringLength()));
+    QString reason = tr("Nothing was written");
+    if (!model.isEmpty() && saveWholeFile(file, model, &reason))
+        return true;
+    setErrorText(tr("The file %1 could not be written: %2").arg(file, reason));
+    return false;
+}
+
+bool CExport3DBase::writeRenderMan(vtkRenderWindow *window)
+{
+    // The exporter adds ".rib" to its prefix and names the picture it renders after the prefix.
+    const QFileInfo info(exportFileName(false));
+    const QByteArray prefix = QFile::encodeName(info.path() + QLatin1Char('/') + info.completeBaseName());
+    QByteArray writerPrefix;
+    return writeThroughCommit(
+        kRibEnding,
+        [&](const QByteArray &name) {
+            writerPrefix = name;
+            auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
+            exporter->SetFilePrefix(name.constData());
+            exporter->SetRenderWindow(window);
+            exporter->Write();
+        },
+        [&](QByteArray model) {
+            return model.replace("\"" + writerPrefix + ".tif\"", "\"" + prefix + ".tif\"");
+        });
 }
 
 bool CExport3DBase::DoConversion()
@@ -181,6 +251,9 @@ bool CExport3DBase::DoConversion()
         setErrorText(tr("There is no design to export."));
         return false;
     }
+    // Nothing is drawn for a file that may not be written.
+    if (!mayBeWritten())
+        return false;
     RktRender3D view;
     view.setUsesDesignCamera(false);
     if (theOrvexGlobal)
