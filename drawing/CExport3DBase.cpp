@@ -112,11 +112,12 @@ bool CExport3DBase::writeFile(RktRender3D *view)
 
 bool CExport3DBase::mayBeWritten()
 {
+    // The temporary file the write will need is made and dropped: what refuses it refuses the export.
     const QString file = exportFileName(false);
-    QString refusal;
-    if (mayWriteFile(replacedFilePath(file), &refusal))
+    QzanCommitPath probe(file);
+    if (probe.open())
         return true;
-    setErrorText(tr("The file %1 is not written: %2").arg(file, refusal));
+    setErrorText(tr("The file %1 is not written: %2").arg(file, probe.errorString()));
     return false;
 }
 

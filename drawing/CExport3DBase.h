@@ -36,7 +36,7 @@ public:
     void setMode(Mode mode) { m_mode = mode; }
 
 private:
-    // False, with the error, for a file the user may not write.
+    // False, with the error, for a file the user may not write or that cannot be replaced in its folder.
     bool mayBeWritten();
     // Lets the write put the file under a temporary name of the program's own (the name given without
     // the ending the writer adds to it), then commits it; or, with mended, saves its bytes as mended.

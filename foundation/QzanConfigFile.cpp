@@ -364,7 +364,8 @@ bool QzanConfigFile::save()
     m_errorText.clear();
     QzanCommitFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName);
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName)
+                      + QLatin1Char('\n') + file.errorString();
         logTrace(m_errorText);
         return false;
     }

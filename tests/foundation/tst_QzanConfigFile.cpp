@@ -355,7 +355,7 @@ private slots:
         QzanConfigFile config(unreachable);
         config.setString("S", "K", "v");
         QVERIFY(!config.save());
-        QCOMPARE(config.errorString(), "Unable to open file: " + unreachable);
+        QCOMPARE(config.errorString(), "Unable to open file: " + unreachable + "\nNo such file or directory");
     }
 
     void failedWriteKeepsTheOldFile()
