@@ -66,6 +66,8 @@ bool CPrintContext::setOutput(const QString &documentName)
     const QString path = outputPath(documentName);
     if (path.isEmpty())
         return true;
+    // An earlier file not printed gives the printer its name back first.
+    output.reset();
     if (toPdfFiles)
         printer->setOutputFormat(QPrinter::PdfFormat);
     output = std::make_shared<QzanPrintedFile>(*printer, path);

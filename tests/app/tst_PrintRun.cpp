@@ -580,11 +580,12 @@ private slots:
         context.printer = &printer;
         context.toPdfFiles = true;
         context.pdfFolder = dir.path();
-        context.setOutput(QStringLiteral("../up/and away"));
-        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("__up_and away.pdf")));
-        context.setOutput(QStringLiteral("nose"));
-        context.setOutput(QStringLiteral("nose"));
-        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("nose-2.pdf")));
+        // The printer writes a temporary name of the program's own beside the document's file.
+        QVERIFY(context.setOutput(QStringLiteral("../up/and away")));
+        QVERIFY(printer.outputFileName().startsWith(dir.filePath(QStringLiteral("__up_and away.pdf.orvex-tmp-"))));
+        QVERIFY(context.setOutput(QStringLiteral("nose")));
+        QVERIFY(context.setOutput(QStringLiteral("nose")));
+        QVERIFY(printer.outputFileName().startsWith(dir.filePath(QStringLiteral("nose-2.pdf.orvex-tmp-"))));
     }
 
     // A file of the run that is in the folder already is named in one question: replaced, kept with
