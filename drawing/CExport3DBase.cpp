@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <vtkBMPWriter.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkIVExporter.h>
 #include <vtkImageWriter.h>
 #include <vtkJPEGWriter.h>
@@ -41,13 +43,27 @@ QString writerExtension(const QString &outputName, const QString &defaultExtensi
 const QStringList kImageExtensions{".png", ".jpg", ".bmp"};
 const QStringList kModelExtensions{".obj", ".mtl", ".wrl", ".rib", ".iv", ".oogl", ".x3d", ".pov"};
 
+// Runs a toolkit object's write; false when the object reported an error meanwhile (a write that
+// failed part-way, the disk full).
+bool writtenWithoutError(vtkObject *writer, const std::function<void()> &write)
+{
+    bool failed = false;
+    auto observer = vtkSmartPointer<vtkCallbackCommand>::New();
+    observer->SetClientData(&failed);
+    observer->SetCallback([](vtkObject *, unsigned long, void *failedFlag, void *) { *static_cast<bool *>(failedFlag) = true; });
+    const unsigned long tag = writer->AddObserver(vtkCommand::ErrorEvent, observer);
+    write();
+    writer->RemoveObserver(tag);
+    return !failed;
+}
+
 // The exporters that write the file of the name they are given.
-template<class Exporter> void exportScene(vtkRenderWindow *window, const QByteArray &file)
+template<class Exporter> bool exportScene(vtkRenderWindow *window, const QByteArray &file)
 {
     auto exporter = vtkSmartPointer<Exporter>::New();
     exporter->SetFileName(file.constData());
     exporter->SetRenderWindow(window);
-    exporter->Write();
+    return writtenWithoutError(exporter, [&] { exporter->Write(); });
 }
 
 // The RenderMan exporter adds this to the prefix it is given, which it also names its picture after.
@@ -121,7 +137,7 @@ bool CExport3DBase::mayBeWritten()
     return false;
 }
 
-bool CExport3DBase::writeThroughCommit(const QString &ending, const std::function<void(const QByteArray &)> &write,
+bool CExport3DBase::writeThroughCommit(const QString &ending, const std::function<bool(const QByteArray &)> &write,
                                        const std::function<QByteArray(const QByteArray &)> &mended)
 {
     const QString file = exportFileName(false);
@@ -130,14 +146,17 @@ bool CExport3DBase::writeThroughCommit(const QString &ending, const std::functio
         setErrorText(tr("The file %1 is not written: %2").arg(file, output.errorString()));
         return false;
     }
-    write(QFile::encodeName(output.writerPrefix()));
     QString reason;
-    if (mended) {
+    if (!write(QFile::encodeName(output.writerPrefix()))) {
+        reason = tr("The writer failed");
+    } else if (mended) {
         // The writer named its own file in it: the bytes go to the file under the file's name.
         QFile written(output.writerFileName());
-        const bool saved = openRegularFile(written, reason) && written.size() > 0
-            && saveWholeFile(file, mended(written.readAll()), &reason);
-        if (saved)
+        QByteArray bytes;
+        if (openRegularFile(written, reason))
+            bytes = mended(written.readAll());
+        reason = bytes.isEmpty() && reason.isEmpty() ? tr("Nothing was written") : reason;
+        if (!bytes.isEmpty() && saveWholeFile(file, bytes, &reason))
             return true;
     } else if (output.commit()) {
         return true;
@@ -172,7 +191,7 @@ bool CExport3DBase::writeImage(RktRender3D *view, const QString &extension)
     writer->SetInputConnection(grab->GetOutputPort());
     return writeThroughCommit(QString(), [&writer](const QByteArray &name) {
         writer->SetFileName(name.constData());
-        writer->Write();
+        return writtenWithoutError(writer, [&] { writer->Write(); }) && writer->GetErrorCode() == 0;
     });
 }
 
@@ -194,7 +213,7 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
         return writeX3D(window);
     if (extension == QLatin1String(".rib"))
         return writeRenderMan(window);
-    using Writer = void (*)(vtkRenderWindow *, const QByteArray &);
+    using Writer = bool (*)(vtkRenderWindow *, const QByteArray &);
     const struct
     {
         const char *extension;
@@ -203,7 +222,7 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
                    {".oogl", &exportScene<vtkOOGLExporter>}, {".pov", &exportScene<vtkPOVExporter>}};
     for (const auto &writer : writers) {
         if (extension == QLatin1String(writer.extension))
-            return writeThroughCommit(QString(), [&](const QByteArray &name) { writer.write(window, name); });
+            return writeThroughCommit(QString(), [&](const QByteArray &name) { return writer.write(window, name); });
     }
     return false;
 }
@@ -216,10 +235,10 @@ bool CExport3DBase::writeX3D(vtkRenderWindow *window)
     exporter->SetFileName(QFile::encodeName(file).constData());
     exporter->SetRenderWindow(window);
     exporter->WriteToOutputStringOn();
-    exporter->Write();
+    const bool written = writtenWithoutError(exporter, [&] { exporter->Write(); });
     const QByteArray model(exporter->GetOutputString(), int(exporter->GetOutputStringLength()));
     QString reason = tr("Nothing was written");
-    if (!model.isEmpty() && saveWholeFile(file, model, &reason))
+    if (written && !model.isEmpty() && saveWholeFile(file, model, &reason))
         return true;
     setErrorText(tr("The file %1 could not be written: %2").arg(file, reason));
     return false;
@@ -238,9 +257,12 @@ bool CExport3DBase::writeRenderMan(vtkRenderWindow *window)
             auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
             exporter->SetFilePrefix(name.constData());
             exporter->SetRenderWindow(window);
-            exporter->Write();
+            return writtenWithoutError(exporter, [&] { exporter->Write(); });
         },
         [&](QByteArray model) {
+            // It writes on its disk file unchecked: one that did not reach its end is none.
+            if (!model.endsWith("FrameEnd\n"))
+                return QByteArray();
             return model.replace("\"" + writerPrefix + ".tif\"", "\"" + prefix + ".tif\"");
         });
 }

@@ -38,9 +38,10 @@ public:
 private:
     // False, with the error, for a file the user may not write or that cannot be replaced in its folder.
     bool mayBeWritten();
-    // Lets the write put the file under a temporary name of the program's own (the name given without
-    // the ending the writer adds to it), then commits it; or, with mended, saves its bytes as mended.
-    bool writeThroughCommit(const QString &ending, const std::function<void(const QByteArray &name)> &write,
+    // Lets the write put the file where QzanCommitPath tells it (the name given without the ending the
+    // writer adds to it), then, when it says it succeeded, commits it; or, with mended, saves its
+    // bytes as mended (none: nothing is saved).
+    bool writeThroughCommit(const QString &ending, const std::function<bool(const QByteArray &name)> &write,
                             const std::function<QByteArray(const QByteArray &)> &mended = {});
     bool writeImage(RktRender3D *view, const QString &extension);
     bool writeModel(RktRender3D *view, const QString &extension);

@@ -16,6 +16,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -260,6 +262,15 @@ private:
     std::vector<AccessEntry> m_list;
     bool m_maskWrites = true;
 };
+
+// Whether a file of the size reached the size the process may give a file: the writers that do not
+// check their writes stop there without a word, so such a file is taken as cut short.
+bool reachedSizeLimit(qint64 size)
+{
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(size) >= limit.rlim_cur;
+}
 
 // Why a temporary file could not be made beside the path: a folder whose permissions let this user
 // make no file in it is named as the cause.
@@ -543,9 +554,31 @@ QzanCommitPath::QzanCommitPath(const QString &path, const QString &writerEnding)
     m_file.setTemporaryEnding(writerEnding);
 }
 
+QzanCommitPath::~QzanCommitPath()
+{
+    if (m_memory >= 0)
+        ::close(m_memory);
+}
+
 bool QzanCommitPath::open()
 {
-    return m_file.open(QIODevice::WriteOnly);
+    if (!m_file.open(QIODevice::WriteOnly))
+        return false;
+    if (!m_writerEnding.isEmpty())
+        return true;
+    m_memory = ::memfd_create("orvex-writer", MFD_CLOEXEC);
+    if (m_memory >= 0)
+        return true;
+    const QString reason = systemText(errno);
+    m_file.removeTemporary();
+    return m_file.fail(reason);
+}
+
+QString QzanCommitPath::writerFileName() const
+{
+    if (m_memory >= 0)
+        return QStringLiteral("/proc/self/fd/%1").arg(m_memory);
+    return m_file.fileName();
 }
 
 QString QzanCommitPath::writerPrefix() const
@@ -558,14 +591,37 @@ bool QzanCommitPath::commit()
 {
     if (!m_file.isOpen())
         return false;
-    struct stat opened;
-    struct stat named;
+    struct stat written;
+    if (m_memory >= 0) {
+        // Every byte the writer wrote into memory goes into the temporary file, checked.
+        if (::fstat(m_memory, &written) != 0 || written.st_size == 0 || ::lseek(m_memory, 0, SEEK_SET) != 0) {
+            m_file.removeTemporary();
+            return m_file.fail(translated("Nothing was written"));
+        }
+        if (reachedSizeLimit(written.st_size)) {
+            m_file.removeTemporary();
+            return m_file.fail(systemText(EFBIG));
+        }
+        QFile memory;
+        QString reason;
+        if (!memory.open(m_memory, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            || !writeWhole(m_file, memory.readAll(), &reason)) {
+            m_file.removeTemporary();
+            return m_file.fail(reason.isEmpty() ? memory.errorString() : reason);
+        }
+        return m_file.commit();
+    }
     // The writer wrote into the file made for it, and wrote something.
-    const bool same = ::fstat(m_file.handle(), &opened) == 0 && statOf(m_file.fileName(), named)
-        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-    if (!same || opened.st_size == 0) {
+    struct stat named;
+    const bool same = ::fstat(m_file.handle(), &written) == 0 && statOf(m_file.fileName(), named)
+        && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
+    if (!same || written.st_size == 0) {
         m_file.removeTemporary();
         return m_file.fail(translated("Nothing was written"));
+    }
+    if (reachedSizeLimit(written.st_size)) {
+        m_file.removeTemporary();
+        return m_file.fail(systemText(EFBIG));
     }
     return m_file.commit();
 }

@@ -87,20 +87,26 @@ private:
     bool m_forcedToDisk = true;
 };
 
-// A file that a writer of another library writes by its name (a 3-D toolkit's writer, a printer): the
-// writer is given writerFileName(), the temporary name of a commit file that open() makes as
-// QzanCommitFile::open does, and commit() puts what it wrote in place of the file once it wrote
-// something. A writer that failed, left nothing or put another file under the name leaves the old file
-// as it was; so does a commit file destroyed before its commit.
+// A file that a writer of another library writes by its name (a 3-D toolkit's writer, a printer), most
+// of which neither check nor report a write that failed part-way. open() makes the commit file as
+// QzanCommitFile::open does (refusing as it does) and gives the writer a file in memory to write
+// (writerFileName()); commit() writes what the writer wrote into the commit file, every write
+// checked, and puts it in place once it wrote something. A writer that adds an ending to the name it
+// is given writes the commit file's temporary name, with that ending, itself. A writer that left
+// nothing, or put another file under the name, leaves the old file as it was; so does a commit
+// destroyed before its commit.
 class QzanCommitPath
 {
 public:
     // The ending is one the writer adds to the name it is given (".rib"); writerFileName() has it.
     explicit QzanCommitPath(const QString &path, const QString &writerEnding = QString());
+    ~QzanCommitPath();
+    QzanCommitPath(const QzanCommitPath &) = delete;
+    QzanCommitPath &operator=(const QzanCommitPath &) = delete;
 
     bool open();
     // The name the writer writes; empty until open() succeeded.
-    QString writerFileName() const { return m_file.fileName(); }
+    QString writerFileName() const;
     // The same without the ending the writer adds.
     QString writerPrefix() const;
     QString targetName() const { return m_file.targetName(); }
@@ -110,6 +116,8 @@ public:
 private:
     QzanCommitFile m_file;
     QString m_writerEnding;
+    // The file in memory the writer writes, a handle; -1 for none.
+    int m_memory = -1;
 };
 
 // Writes every byte; false with the device's reason when a write fails. A short write sets no reason,

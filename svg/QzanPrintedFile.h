@@ -9,8 +9,8 @@
 class QzanCommitPath;
 
 // What a printer writes into a file (a PDF file of its own, or the file the print dialog chose) goes
-// through the file commit: while this lives the printer prints into a temporary name of the program's
-// own beside the file, and commit() puts the file in place once the printing ended. A file the user may
+// through the file commit (QzanCommitPath): while this lives the printer prints into a file the
+// commit gives it, and commit() puts the file in place once the printing ended. A file the user may
 // not write is refused before anything is printed. On a printer (no file) nothing changes. The printer
 // gets its file name and format back when this goes; a file not committed leaves the old one as it was.
 class QzanPrintedFile
@@ -27,6 +27,8 @@ public:
     // Puts the printed file in place; false, with the error, when that failed.
     bool commit();
     QString errorText() const { return m_errorText; }
+    // The file printed into; empty on a printer.
+    QString fileName() const { return m_path; }
 
 private:
     QPrinter &m_printer;

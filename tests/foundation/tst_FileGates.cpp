@@ -105,64 +105,89 @@ private slots:
         QCOMPARE(fresh.write("a"), 1);
     }
 
-    // A writer that writes by name (a 3-D toolkit's writer, a printer) writes a temporary name of the
-    // program's own beside the file; the file is replaced once it wrote something, and otherwise stays.
+    // A writer that writes by name (a 3-D toolkit's writer, a printer) writes a file in memory, which
+    // replaces the file through a temporary name of the program's own beside it once it holds
+    // something; else the file stays. A writer that adds an ending to the name it is given writes the
+    // temporary name with that ending, which must be the file it was given.
     void aWriterThatWritesByNameReplacesTheFileOnlyOnceItWrote_data()
     {
+        QTest::addColumn<QString>("ending");
         QTest::addColumn<FileWriter>("write");
-        QTest::addColumn<bool>("committed");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("writes the file") << FileWriter([](const QString &name) {
-            orvextest::putFileBytes(name, "new\n");
-        }) << true << QByteArray("new\n");
-        QTest::newRow("writes nothing") << FileWriter([](const QString &) {}) << false << QByteArray("old\n");
-        QTest::newRow("removes the file it failed to write") << FileWriter([](const QString &name) {
-            orvextest::putFileBytes(name, "half");
-            QFile::remove(name);
-        }) << false << QByteArray("old\n");
-        QTest::newRow("puts another file under the name") << FileWriter([](const QString &name) {
-            QFile::remove(name);
-            orvextest::putFileBytes(name, "another\n");
-        }) << false << QByteArray("old\n");
+        QTest::addColumn<QString>("failure");
+        for (const QString &ending : {QString(), QStringLiteral(".rib")}) {
+            const QByteArray kind = ending.isEmpty() ? "in memory" : "with its ending";
+            QTest::addRow("%s: writes the file", kind.constData()) << ending << FileWriter([](const QString &name) {
+                orvextest::putFileBytes(name, "new\n");
+            }) << QByteArray("new\n") << QString();
+            QTest::addRow("%s: writes nothing", kind.constData())
+                << ending << FileWriter([](const QString &) {}) << QByteArray("old\n") << "Nothing was written";
+        }
+        QTest::newRow("with its ending: removes the file it failed to write")
+            << ".rib" << FileWriter([](const QString &name) {
+                   orvextest::putFileBytes(name, "half");
+                   QFile::remove(name);
+               }) << QByteArray("old\n") << "Nothing was written";
+        QTest::newRow("with its ending: puts another file under the name")
+            << ".rib" << FileWriter([](const QString &name) {
+                   QFile::remove(name);
+                   orvextest::putFileBytes(name, "another\n");
+               }) << QByteArray("old\n") << "Nothing was written";
     }
     void aWriterThatWritesByNameReplacesTheFileOnlyOnceItWrote()
     {
+        QFETCH(QString, ending);
         QFETCH(FileWriter, write);
-        QFETCH(bool, committed);
         QFETCH(QByteArray, after);
+        QFETCH(QString, failure);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("model.wrl"));
+        const QString path = dir.filePath(QStringLiteral("model.rib"));
         QVERIFY(orvextest::putFileBytes(path, "old\n"));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QzanCommitPath output(path);
+        QzanCommitPath output(path, ending);
         QVERIFY(output.open());
-        const QString written = output.writerFileName();
-        QCOMPARE(QFileInfo(written).path(), dir.path());
-        QVERIFY2(OwnTemporaryFiles::isTemporaryName(QFileInfo(written).fileName()), qPrintable(written));
-        write(written);
-        QCOMPARE(output.commit(), committed);
-        if (!committed)
-            QCOMPARE(output.errorString(), QStringLiteral("Nothing was written"));
+        // While it writes, the folder holds the file and a temporary file of the program's own.
+        const QStringList beside = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(beside.size(), 2);
+        for (const QString &name : beside)
+            QVERIFY2(name == "model.rib" || OwnTemporaryFiles::isTemporaryName(name), qPrintable(name));
+        QCOMPARE(output.writerPrefix() + ending, output.writerFileName());
+        write(output.writerFileName());
+        QCOMPARE(output.commit(), failure.isEmpty());
+        if (!failure.isEmpty())
+            QCOMPARE(output.errorString(), failure);
         QCOMPARE(orvextest::fileBytes(path), after);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"model.wrl"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"model.rib"});
         const QFile::Permissions kept(0x7077);
         QCOMPARE(QFile::permissions(path) & kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
-    // A writer that adds an ending to the name it is given writes a name that is still the program's
-    // own, and the file takes its bytes.
-    void aWriterThatAddsAnEndingWritesAnOwnName()
+    // A writer that cannot check its writes stops at the size a file may have without a word: what
+    // it wrote up to there is taken as cut short, and the old file stays.
+    void aWriteCutAtTheSizeLimitIsNotCommitted_data()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("scene.rib"));
-        QzanCommitPath output(path, QStringLiteral(".rib"));
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("in memory") << QString();
+        QTest::newRow("with its ending") << ".rib";
+    }
+    void aWriteCutAtTheSizeLimitIsNotCommitted()
+    {
+        QFETCH(QString, ending);
+        orvextest::FailingFolder folder(orvextest::WriteFailure::FileSizeLimit);
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(QStringLiteral("model.rib"), "old\n");
+        QzanCommitPath output(path, ending);
         QVERIFY(output.open());
-        QCOMPARE(output.writerPrefix() + QStringLiteral(".rib"), output.writerFileName());
-        QVERIFY(OwnTemporaryFiles::isTemporaryName(QFileInfo(output.writerFileName()).fileName()));
-        QVERIFY(orvextest::putFileBytes(output.writerPrefix() + QStringLiteral(".rib"), "scene\n"));
-        QVERIFY(output.commit());
-        QCOMPARE(orvextest::fileBytes(path), QByteArray("scene\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"scene.rib"});
+        QVERIFY(!folder.whileFailing([&] {
+            // As the toolkit's writers: the bytes past the limit are lost, unnoticed.
+            QFile file(output.writerFileName());
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(4096, 'v'));
+            file.close();
+            return output.commit();
+        }));
+        QCOMPARE(output.errorString(), orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     // A file the user may write in a folder the user may not write cannot be replaced: the refusal
