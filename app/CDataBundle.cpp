@@ -2,6 +2,7 @@
 
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
+#include "foundation/RegularFile.h"
 #include "motors/MotorFileFormats.h"
 
 #include <QDir>
@@ -31,8 +32,9 @@ int packFolder(QzanCommitFile &bundle, const QString &root, const QString &folde
     for (const QString &name : folder.entryList(packed, QDir::Files, QDir::Name)) {
         const QByteArray nameBytes = name.toUtf8();
         QFile file(folder.filePath(name));
+        QString reason;
         if (nameBytes.size() > CDataBundle::NameFieldLength || file.size() > CDataBundle::MaxEntrySize
-            || !file.open(QIODevice::ReadOnly))
+            || !openRegularFile(file, reason))
             continue;
         const QByteArray content = file.readAll();
         if (file.error() != QFileDevice::NoError)
@@ -134,7 +136,8 @@ bool CDataBundle::unpack() const
     QFile::setPermissions(path(), kPermissions);
     QFile bundle(path());
     QByteArray countBytes;
-    if (!bundle.open(QIODevice::ReadOnly) || !readExactly(bundle, 4, countBytes))
+    QString reason;
+    if (!openRegularFile(bundle, reason) || !readExactly(bundle, 4, countBytes))
         return false;
     const int32_t count = qFromLittleEndian<int32_t>(countBytes.constData());
     const QString importFolder = m_root + OrvexFolder::DataImport + QLatin1Char('/');

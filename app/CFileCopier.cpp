@@ -2,6 +2,7 @@
 
 #include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,9 @@ CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString 
         return AlreadyInPlace;
 
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QzanResult::FileIO, source, in.errorString());
+    QString refusal;
+    if (!openRegularFile(in, refusal))
+        return fail(QzanResult::FileIO, source, refusal);
     QzanCommitFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QzanResult::FileCreation, destination, out.errorString());

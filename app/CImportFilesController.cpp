@@ -4,6 +4,7 @@
 #include "app/ResolvedPaths.h"
 #include "dbtools/MotorFileNames.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "motors/MotorFileFormats.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,8 @@ bool sameBytes(const QString &a, const QString &b)
     const qint64 chunkSize = 1 << 20;
     QFile first(a);
     QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    QString reason;
+    if (first.size() != second.size() || !openRegularFile(first, reason) || !openRegularFile(second, reason))
         return false;
     while (!first.atEnd()) {
         if (first.read(chunkSize) != second.read(chunkSize))

@@ -3,6 +3,7 @@
 #include "app/CPluginController.h"
 #include "appstate/OrvexConstants.h"
 #include "foundation/QzanElementSpecTable.h"
+#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
 
 #include <QAction>
@@ -33,11 +34,17 @@ const QzanElementSpec kElements[] = {
 };
 static_assert(std::size(kElements) == CMenuPlugin::FieldCount, "one element per field");
 
-// The text of a plug-in file; an unreadable file gives an empty script.
-QString scriptText(const QString &path)
+// The text of a plug-in file; false, with the error naming the file, for a file that cannot be read.
+bool readScript(const QString &path, QString &text, QString &error)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QString reason;
+    if (!openRegularFile(file, reason)) {
+        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+        return false;
+    }
+    text = QString::fromUtf8(file.readAll());
+    return true;
 }
 
 // The error of a script that does not parse, with its file name and line; empty for a script that does.
@@ -93,10 +100,13 @@ bool CMenuPlugin::isEqual(const CMenuPlugin &other) const
 
 bool CMenuPlugin::loadScript(CPluginController *host)
 {
-    const QString text = scriptText(scriptFile());
-    const QString error = syntaxError(text, scriptFile());
+    QString text;
+    QString error;
+    if (readScript(scriptFile(), text, error))
+        error = syntaxError(text, scriptFile());
     if (!error.isEmpty()) {
-        // A file that does not parse names no menu: it gets a Rocket menu entry that reports the error.
+        // A file that cannot be read or does not parse names no menu: it gets a Rocket menu entry that
+        // reports the error.
         const QString path = scriptFile();
         resetToDefaults();
         m_fields[ScriptFile] = path;
@@ -145,7 +155,9 @@ bool CMenuPlugin::runReport(CPluginController *host, QString &output)
         host->setValuesForHtml(m_fields[ReportFormat] == OrvexText::FormatHTML);
     }
     qDebug().noquote() << QStringLiteral("Loading script: ") + scriptFile();
-    const QString text = scriptText(scriptFile());
+    QString text;
+    if (!readScript(scriptFile(), text, output))
+        return true;
     const QScriptValue loaded = engine.evaluate(text, scriptFile(), 1);
     QScriptValue createReport = engine.globalObject().property(QStringLiteral("createReport"));
     output.clear();

@@ -5,6 +5,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "foundation/QzanNoResourceDocument.h"
+#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
 
 #include <QDebug>
@@ -150,7 +151,8 @@ void COXUpdateController::showChangeList()
     if (!m_client->changesPage(path))
         return;
     QFile page(path);
-    if (page.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString reason;
+    if (openRegularFile(page, reason))
         m_dialog->changeListText->setHtml(QString::fromUtf8(page.readAll()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/QzanVersionStamp_File.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,10 +179,10 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         return result;
     }
     QFile saved(m_remoteStampSavePath);
-    if (!saved.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(saved, reason)) {
         fail(QzanResult::FileIO,
              tr("The remote version stamp file cannot be opened.\nExpected file: %1\nError: (%2) %3")
-                 .arg(m_remoteStampSavePath, QString::number(QzanResult::FileIO), saved.errorString()));
+                 .arg(m_remoteStampSavePath, QString::number(QzanResult::FileIO), reason));
         return m_errorCode;
     }
     saved.close();
@@ -235,10 +236,8 @@ int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, 
         return result;
     }
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+    if (!openRegularFile(file, reason))
         return QzanResult::FileIO;
-    }
     digest = digestOf(file.read(4096));
     if (digest.isEmpty()) {
         reason = tr("The published checksum %1 holds no SHA-256 digest.").arg(url);

@@ -3,6 +3,7 @@
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/RegularFile.h"
 #include "motors/CEngineDatabase.h"
 #include "simulation/CSimulationPresets.h"
 
@@ -109,7 +110,8 @@ void COrvexGlobal::keepDamagedSettingsFile() const
 {
     QFile damaged(m_settingsPath);
     const QString backupPath = m_settingsPath + kBackupSuffix;
-    const bool kept = damaged.open(QIODevice::ReadOnly) && saveWholeFile(backupPath, damaged.readAll());
+    QString reason;
+    const bool kept = openRegularFile(damaged, reason) && saveWholeFile(backupPath, damaged.readAll());
     if (kept)
         qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backupPath);
     else

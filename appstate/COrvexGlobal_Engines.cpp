@@ -4,6 +4,7 @@
 #include "foundation/MessageText.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/TextDecoding.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -209,8 +210,9 @@ void COrvexGlobal::loadVendorAliases()
 {
     const QString fileName = engineDatabase() ? engineDatabase()->manufacturers().fileName() : QString();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("Error: Unable to open file ") + fileName;
+    QString reason;
+    if (!openRegularFile(file, reason)) {
+        qDebug().noquote() << QStringLiteral("Error: Unable to open file %1: %2").arg(fileName, reason);
         return;
     }
     const QString text = decodeUtf8OrLatin1(file.readAll());

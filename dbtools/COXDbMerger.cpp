@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "dbtools/COXDBmerger_dlg.h"
+#include "foundation/FileCommit.h"
 #include "foundation/ShownText.h"
 #include "motors/CatalogueLock.h"
 #include "foundation/FileStamp.h"
@@ -73,6 +74,7 @@ QString fieldOf(const COXDatabase &database, int field)
     database.fieldText(field, text);
     return text;
 }
+
 
 } // namespace
 
@@ -403,12 +405,15 @@ QString COXDbMerger::deliveredFileProblem(bool material, bool hasTarget)
 
 bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
 {
-    const bool placed = removeSource ? QFile::rename(sourcePath, targetPath) : QFile::copy(sourcePath, targetPath);
-    if (placed)
+    QString reason;
+    if (removeSource ? QFile::rename(sourcePath, targetPath) : copyWholeFile(sourcePath, targetPath, &reason))
         return true;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
-    target.showMessage(translated("Unable to place the database file %1 as %2").arg(sourcePath, targetPath));
+    QString text = translated("Unable to place the database file %1 as %2").arg(sourcePath, targetPath);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    target.showMessage(text);
     return failFile();
 }
 

@@ -1,6 +1,7 @@
 #include "dbtools/MotorDownloadRecord.h"
 
 #include "foundation/FileCommit.h"
+#include "foundation/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,7 +42,8 @@ MotorDownloadRecord::MotorDownloadRecord(const QString &folder) : m_folder(folde
 void MotorDownloadRecord::read()
 {
     QFile file(QDir(m_folder).filePath(QLatin1String(FileName)));
-    if (file.size() > MaxRecordBytes || !file.open(QIODevice::ReadOnly))
+    QString reason;
+    if (file.size() > MaxRecordBytes || !openRegularFile(file, reason))
         return;
     const QByteArray text = file.read(MaxRecordBytes);
     for (const QByteArray &line : text.split('\n')) {
@@ -63,7 +65,8 @@ void MotorDownloadRecord::read()
 bool MotorDownloadRecord::isAsWritten(const Entry &entry) const
 {
     QFile file(QDir(m_folder).filePath(entry.fileName));
-    if (!QFileInfo(file).isFile() || file.size() != entry.size || !file.open(QIODevice::ReadOnly))
+    QString reason;
+    if (file.size() != entry.size || !openRegularFile(file, reason))
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     return hash.addData(&file) && hash.result().toHex() == entry.sha256;

@@ -300,12 +300,9 @@ bool CComponentEditor::writeStlTemplate(QString &file, QString &message)
         message = translated("This component has no template.");
         return false;
     }
-    const bool existed = QFileInfo::exists(file);
     QString error;
     if (writers->writeStl(m_dialog, *m_part, file, error))
         return true;
-    if (!existed)
-        QFile::remove(file);
     message = translated("Failed to create STL file: %1").arg(file);
     if (!error.isEmpty())
         message += QLatin1Char('\n') + error;

@@ -51,8 +51,11 @@ bool CPartTemplateWriters::writeStl(QWidget *parent, CRocketPart &part, const QS
     CRender3DOptions options;
     bool binary = false;
     CExportSTLDlg::askResolution(parent, options, binary);
-    if (exportPartSTL(&part, fileName, options, binary))
+    QString reason;
+    if (exportPartSTL(&part, fileName, options, binary, &reason))
         return true;
     error = translated("The part's model could not be written.");
+    if (!reason.isEmpty())
+        error += QLatin1Char('\n') + reason;
     return false;
 }

@@ -1,6 +1,8 @@
 #include "drawing/CExport3DBase.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/FileCommit.h"
+#include "foundation/RegularFile.h"
 #include "view3d/RktRender3D.h"
 #include "view3d/vtkCustomOBJExporter.h"
 
@@ -9,6 +11,8 @@
 #include <QWidget>
 
 #include <vtkBMPWriter.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkIVExporter.h>
 #include <vtkImageWriter.h>
 #include <vtkJPEGWriter.h>
@@ -39,14 +43,31 @@ QString writerExtension(const QString &outputName, const QString &defaultExtensi
 const QStringList kImageExtensions{".png", ".jpg", ".bmp"};
 const QStringList kModelExtensions{".obj", ".mtl", ".wrl", ".rib", ".iv", ".oogl", ".x3d", ".pov"};
 
-template<class Exporter> bool exportScene(vtkRenderWindow *window, const QString &file)
+// Runs a toolkit object's write; false when the object reported an error meanwhile (a write that
+// failed part-way, the disk full).
+bool writtenWithoutError(vtkObject *writer, const std::function<void()> &write)
+{
+    bool failed = false;
+    auto observer = vtkSmartPointer<vtkCallbackCommand>::New();
+    observer->SetClientData(&failed);
+    observer->SetCallback([](vtkObject *, unsigned long, void *failedFlag, void *) { *static_cast<bool *>(failedFlag) = true; });
+    const unsigned long tag = writer->AddObserver(vtkCommand::ErrorEvent, observer);
+    write();
+    writer->RemoveObserver(tag);
+    return !failed;
+}
+
+// The exporters that write the file of the name they are given.
+template<class Exporter> bool exportScene(vtkRenderWindow *window, const QByteArray &file)
 {
     auto exporter = vtkSmartPointer<Exporter>::New();
-    exporter->SetFileName(QFile::encodeName(file).constData());
+    exporter->SetFileName(file.constData());
     exporter->SetRenderWindow(window);
-    exporter->Write();
-    return true;
+    return writtenWithoutError(exporter, [&] { exporter->Write(); });
 }
+
+// The RenderMan exporter adds this to the prefix it is given, which it also names its picture after.
+const QString kRibEnding = QStringLiteral(".rib");
 
 } // namespace
 
@@ -97,14 +118,52 @@ bool CExport3DBase::writeFile(RktRender3D *view)
         setErrorText(tr("The 3-D model %1 is not written: %2").arg(file, view->partsLeftOutText()));
         return false;
     }
-    window->Render();
-    const bool written = m_mode == Image ? writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions))
-                                         : writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
-    if (!written && !errorText().isEmpty())
+    if (!mayBeWritten())
         return false;
-    if (QFileInfo(file).size() > 0)
+    window->Render();
+    if (m_mode == Image)
+        return writeImage(view, writerExtension(file, defaultExtension(), kImageExtensions));
+    return writeModel(view, writerExtension(file, defaultExtension(), kModelExtensions));
+}
+
+bool CExport3DBase::mayBeWritten()
+{
+    // The temporary file the write will need is made and dropped: what refuses it refuses the export.
+    const QString file = exportFileName(false);
+    QzanCommitPath probe(file);
+    if (probe.open())
         return true;
-    setErrorText(tr("The file %1 could not be written.").arg(file));
+    setErrorText(tr("The file %1 is not written: %2").arg(file, probe.errorString()));
+    return false;
+}
+
+bool CExport3DBase::writeThroughCommit(const QString &ending, const std::function<bool(const QByteArray &)> &write,
+                                       const std::function<QByteArray(const QByteArray &)> &mended)
+{
+    const QString file = exportFileName(false);
+    QzanCommitPath output(file, ending);
+    if (!output.open()) {
+        setErrorText(tr("The file %1 is not written: %2").arg(file, output.errorString()));
+        return false;
+    }
+    QString reason;
+    if (!write(QFile::encodeName(output.writerPrefix()))) {
+        reason = tr("The writer failed");
+    } else if (mended) {
+        // The writer named its own file in it: the bytes go to the file under the file's name.
+        QFile written(output.writerFileName());
+        QByteArray bytes;
+        if (openRegularFile(written, reason))
+            bytes = mended(written.readAll());
+        reason = bytes.isEmpty() && reason.isEmpty() ? tr("Nothing was written") : reason;
+        if (!bytes.isEmpty() && saveWholeFile(file, bytes, &reason))
+            return true;
+    } else if (output.commit()) {
+        return true;
+    } else {
+        reason = output.errorString();
+    }
+    setErrorText(tr("The file %1 could not be written: %2").arg(file, reason));
     return false;
 }
 
@@ -129,11 +188,11 @@ bool CExport3DBase::writeImage(RktRender3D *view, const QString &extension)
     } else {
         return false;
     }
-    const QByteArray name = QFile::encodeName(exportFileName(false));
-    writer->SetFileName(name.constData());
     writer->SetInputConnection(grab->GetOutputPort());
-    writer->Write();
-    return true;
+    return writeThroughCommit(QString(), [&writer](const QByteArray &name) {
+        writer->SetFileName(name.constData());
+        return writtenWithoutError(writer, [&] { writer->Write(); }) && writer->GetErrorCode() == 0;
+    });
 }
 
 bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
@@ -150,28 +209,62 @@ bool CExport3DBase::writeModel(RktRender3D *view, const QString &extension)
         setErrorText(exporter->errorText());
         return false;
     }
-    if (extension == QLatin1String(".rib")) {
-        // The RenderMan exporter adds ".rib" to its prefix.
-        auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
-        const QFileInfo info(file);
-        exporter->SetFilePrefix(
-            QFile::encodeName(info.path() + QLatin1Char('/') + info.completeBaseName()).constData());
-        exporter->SetRenderWindow(window);
-        exporter->Write();
-        return true;
-    }
-    using Writer = bool (*)(vtkRenderWindow *, const QString &);
+    if (extension == QLatin1String(".x3d"))
+        return writeX3D(window);
+    if (extension == QLatin1String(".rib"))
+        return writeRenderMan(window);
+    using Writer = bool (*)(vtkRenderWindow *, const QByteArray &);
     const struct
     {
         const char *extension;
         Writer write;
     } writers[] = {{".wrl", &exportScene<vtkVRMLExporter>}, {".iv", &exportScene<vtkIVExporter>},
-                   {".oogl", &exportScene<vtkOOGLExporter>}, {".x3d", &exportScene<vtkX3DExporter>},
-                   {".pov", &exportScene<vtkPOVExporter>}};
-    for (const auto &writer : writers)
+                   {".oogl", &exportScene<vtkOOGLExporter>}, {".pov", &exportScene<vtkPOVExporter>}};
+    for (const auto &writer : writers) {
         if (extension == QLatin1String(writer.extension))
-            return writer.write(window, file);
+            return writeThroughCommit(QString(), [&](const QByteArray &name) { return writer.write(window, name); });
+    }
     return false;
+}
+
+bool CExport3DBase::writeX3D(vtkRenderWindow *window)
+{
+    // The exporter names the file in the model; it writes into memory.
+    const QString file = exportFileName(false);
+    auto exporter = vtkSmartPointer<vtkX3DExporter>::New();
+    exporter->SetFileName(QFile::encodeName(file).constData());
+    exporter->SetRenderWindow(window);
+    exporter->WriteToOutputStringOn();
+    const bool written = writtenWithoutError(exporter, [&] { exporter->Write(); });
+    const QByteArray model(exporter->GetOutputString(), int(exporter->GetOutputStringLength()));
+    QString reason = tr("Nothing was written");
+    if (written && !model.isEmpty() && saveWholeFile(file, model, &reason))
+        return true;
+    setErrorText(tr("The file %1 could not be written: %2").arg(file, reason));
+    return false;
+}
+
+bool CExport3DBase::writeRenderMan(vtkRenderWindow *window)
+{
+    // The exporter adds ".rib" to its prefix and names the picture it renders after the prefix.
+    const QFileInfo info(exportFileName(false));
+    const QByteArray prefix = QFile::encodeName(info.path() + QLatin1Char('/') + info.completeBaseName());
+    QByteArray writerPrefix;
+    return writeThroughCommit(
+        kRibEnding,
+        [&](const QByteArray &name) {
+            writerPrefix = name;
+            auto exporter = vtkSmartPointer<vtkRIBExporter>::New();
+            exporter->SetFilePrefix(name.constData());
+            exporter->SetRenderWindow(window);
+            return writtenWithoutError(exporter, [&] { exporter->Write(); });
+        },
+        [&](QByteArray model) {
+            // It writes on its disk file unchecked: one that did not reach its end is none.
+            if (!model.endsWith("FrameEnd\n"))
+                return QByteArray();
+            return model.replace("\"" + writerPrefix + ".tif\"", "\"" + prefix + ".tif\"");
+        });
 }
 
 bool CExport3DBase::DoConversion()
@@ -181,6 +274,9 @@ bool CExport3DBase::DoConversion()
         setErrorText(tr("There is no design to export."));
         return false;
     }
+    // Nothing is drawn for a file that may not be written.
+    if (!mayBeWritten())
+        return false;
     RktRender3D view;
     view.setUsesDesignCamera(false);
     if (theOrvexGlobal)

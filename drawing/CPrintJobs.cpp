@@ -90,10 +90,11 @@ bool CPrintJob_Drawing::print(CPrintContext &context) const
     const double dotsPerInch = context.printer->logicalDpiY();
     render.setViewSize(QzanPainterPlayer::printArea(*context.printer, printMarginMm()).toSize(), dotsPerInch);
     render.setViewInset(kDrawingInsetMm / 25.4 * dotsPerInch);
+    if (!context.setOutput(documentName(context)))
+        return false;
     const int32_t stagesBefore = rocket.viewStageCount();
     rocket.setViewStageCount(m_stageCount);
     auto document = std::make_unique<QzanSvg>();
-    context.setOutput(documentName(context));
     if (m_view == 0)
         render.renderSideView(false, document.get());
     else if (m_view == 1)
@@ -126,7 +127,8 @@ bool CPrintJob_Template::print(CPrintContext &context) const
         return false;
     if (theOrvexGlobal && !theOrvexGlobal->printRenderOptions.useDefaultPen)
         document->setStrokeWidth(theOrvexGlobal->printRenderOptions.penWidth);
-    context.setOutput(documentName(context));
+    if (!context.setOutput(documentName(context)))
+        return false;
     QzanPainterPlayer player;
     return player.print(context.printer, document.get(), printMarginMm()) > 0;
 }
@@ -190,7 +192,8 @@ bool CPrintJob_PartsList::print(CPrintContext &context) const
 {
     if (!context.rocket)
         return false;
-    context.setOutput(documentName(context));
+    if (!context.setOutput(documentName(context)))
+        return false;
     CRocketPartsList report;
     report.setRocket(context.rocket);
     QString html;
@@ -211,7 +214,8 @@ bool CPrintJob_SimDetails::print(CPrintContext &context) const
     report.setSimulation(m_simulation);
     QString html;
     report.generateReport(context.rocket, &html);
-    context.setOutput(documentName(context));
+    if (!context.setOutput(documentName(context)))
+        return false;
     return printHtml(context, html);
 }
 
@@ -224,7 +228,8 @@ bool CPrintJob_SimSummary::print(CPrintContext &context) const
 {
     if (!m_table)
         return false;
-    context.setOutput(documentName(context));
+    if (!context.setOutput(documentName(context)))
+        return false;
     context.printer->setPageOrientation(QPageLayout::Landscape);
     QString html;
     m_table->summaryHtml(html);
@@ -244,7 +249,8 @@ bool CPrintJob_SimGraph::print(CPrintContext &context) const
         return false;
     if (context.ensureSimulationData && !context.ensureSimulationData(m_simulation))
         return false;
-    context.setOutput(documentName(context));
+    if (!context.setOutput(documentName(context)))
+        return false;
     CSimulationPlotter plotter(nullptr);
     if (!plotter.preparePlot(m_simulation))
         return false;

@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanPromptService.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,12 +24,6 @@ QString safeName(QString name)
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
     return name.isEmpty() ? QStringLiteral("_") : name;
-}
-
-// The file holds a printed document.
-bool documentWritten(const QString &path)
-{
-    return QFileInfo(path).size() > 0;
 }
 
 // The path, or the first numbered one beside it ("name-2.pdf") that names no file on disk.
@@ -66,14 +61,17 @@ QString CPrintContext::outputPath(const QString &documentName)
     return keepExistingFiles && !isChosenFile() && !path.isEmpty() ? freePath(path) : path;
 }
 
-void CPrintContext::setOutput(const QString &documentName)
+bool CPrintContext::setOutput(const QString &documentName)
 {
     const QString path = outputPath(documentName);
     if (path.isEmpty())
-        return;
+        return true;
+    // An earlier file not printed gives the printer its name back first.
+    output.reset();
     if (toPdfFiles)
         printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
+    output = std::make_shared<QzanPrintedFile>(*printer, path);
+    return output->isReady();
 }
 
 CPrintQueue::CPrintQueue(QPrinter *printer)
@@ -130,7 +128,6 @@ bool CPrintQueue::print(QWidget *parent)
     }
     progress.setValue(jobCount());
     m_printer->setOutputFormat(chosenFile.isEmpty() ? chosenFormat : QPrinter::PdfFormat);
-    m_printer->setOutputFileName(chosenFile);
     return true;
 }
 
@@ -167,10 +164,13 @@ bool CPrintQueue::printJob(const CPrintJob &job, CPrintContext &context, QWidget
 {
     m_printer->setPageOrientation(QPageLayout::Portrait);
     const bool printed = job.print(context);
-    const QString file = m_printer->outputFileName();
-    if (printed && (file.isEmpty() || documentWritten(file)))
+    // The job's file, written under a temporary name, takes its place only once it was printed whole.
+    const std::shared_ptr<QzanPrintedFile> output = std::move(context.output);
+    if (printed && (!output || output->commit()))
         return true;
-    QzanPromptService::current()->message(parent, QzanPromptService::Warning, translated("Orvex printing"),
-                                          translated("Could not print %1.").arg(job.documentName(context)));
+    QString text = translated("Could not print %1.").arg(job.documentName(context));
+    if (output && !output->errorText().isEmpty())
+        text += QLatin1Char('\n') + output->errorText();
+    QzanPromptService::current()->message(parent, QzanPromptService::Warning, translated("Orvex printing"), text);
     return false;
 }

@@ -13,6 +13,7 @@ class CSimulation;
 class CSimulationTable;
 class QPrinter;
 class QWidget;
+class QzanPrintedFile;
 
 // What the jobs of one print run share: the printer, the design, the PDF files' folder and the
 // names already given, and the step that makes a simulation's samples exist.
@@ -36,8 +37,11 @@ struct CPrintContext
     QString outputPath(const QString &documentName);
     // The job's file is the one the print dialog chose (the user's choice, replaced as asked there).
     bool isChosenFile() const { return !toPdfFiles && jobIndex == 0; }
-    // Points the printer at the job's file (outputPath); on a printer nothing changes.
-    void setOutput(const QString &documentName);
+    // Points the printer at the job's file (outputPath) through the file commit (output); false,
+    // printing nothing, when the file is refused. On a printer nothing changes.
+    bool setOutput(const QString &documentName);
+    // The job's file while the job prints it, committed by the queue.
+    std::shared_ptr<QzanPrintedFile> output;
 };
 
 // One piece of a print run: a drawing, a template, a report or a graph.

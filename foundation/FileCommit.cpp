@@ -1,20 +1,26 @@
 #include "foundation/FileCommit.h"
 
 #include "foundation/OwnTemporaryFiles.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +136,156 @@ gid_t newFileGroup(const QString &path)
     return ::getegid();
 }
 
+
+// The extended attribute that holds a file's access control list, and the room one attribute or the
+// list of a file's attribute names takes at most.
+const char kAccessList[] = "system.posix_acl_access";
+const size_t kMostAttributeBytes = 65536;
+
+// The value of a file's extended attribute; false when it has none of that name.
+bool attributeOf(const QByteArray &path, const char *name, QByteArray &value)
+{
+    value.resize(int(kMostAttributeBytes));
+    const ssize_t size = ::getxattr(path.constData(), name, value.data(), kMostAttributeBytes);
+    if (size < 0)
+        return false;
+    value.resize(int(size));
+    return true;
+}
+
+// The names of a file's extended attributes.
+QList<QByteArray> attributeNames(const QByteArray &path)
+{
+    QByteArray names(int(kMostAttributeBytes), '\0');
+    const ssize_t size = ::listxattr(path.constData(), names.data(), kMostAttributeBytes);
+    if (size <= 0)
+        return {};
+    names.resize(int(size));
+    QList<QByteArray> list = names.split('\0');
+    list.removeAll(QByteArray());
+    return list;
+}
+
+// Gives the new file the old one's extended attributes as far as the process may set them, and its
+// access control list or none; false when the list could not be given.
+bool copyAttributes(int handle, const QString &replacedPath)
+{
+    const QByteArray path = QFile::encodeName(replacedPath);
+    bool listKept = true;
+    bool hadList = false;
+    for (const QByteArray &name : attributeNames(path)) {
+        QByteArray value;
+        if (!attributeOf(path, name.constData(), value))
+            continue;
+        const bool isList = name == kAccessList;
+        hadList = hadList || isList;
+        if (::fsetxattr(handle, name.constData(), value.constData(), size_t(value.size()), 0) != 0 && isList)
+            listKept = false;
+    }
+    // A list the folder gives its new files is not the old file's.
+    if (!hadList && ::fremovexattr(handle, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP)
+        listKept = false;
+    return listKept;
+}
+
+// One entry of an access control list as the system stores it (little-endian): the kind of entry, the
+// rights (4 read, 2 write, 1 execute) and the user or group it names.
+struct AccessEntry
+{
+    enum Kind : quint16 { Owner = 0x01, User = 0x02, OwningGroup = 0x04, Group = 0x08, Mask = 0x10, Others = 0x20 };
+    quint16 kind;
+    quint16 rights;
+    quint32 id;
+};
+const quint16 kWriteRight = 0x02;
+const int kAccessListHeaderBytes = 4;
+const int kAccessEntryBytes = 8;
+
+// The entries of a file's access control list; empty when it has none.
+std::vector<AccessEntry> accessListOf(const QString &path)
+{
+    QByteArray bytes;
+    std::vector<AccessEntry> entries;
+    if (!attributeOf(QFile::encodeName(path), kAccessList, bytes) || bytes.size() < kAccessListHeaderBytes)
+        return entries;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    for (int at = kAccessListHeaderBytes; at + kAccessEntryBytes <= bytes.size(); at += kAccessEntryBytes) {
+        entries.push_back({quint16(data[at] | data[at + 1] << 8), quint16(data[at + 2] | data[at + 3] << 8),
+                           quint32(data[at + 4] | data[at + 5] << 8 | data[at + 6] << 16 | quint32(data[at + 7]) << 24)});
+    }
+    return entries;
+}
+
+// Who may write a file by its access control list, or by its mode where it has none.
+class FileWriters
+{
+public:
+    FileWriters(const QString &path, const struct stat &info) : m_mode(info.st_mode), m_list(accessListOf(path))
+    {
+        for (const AccessEntry &entry : m_list) {
+            if (entry.kind == AccessEntry::Mask)
+                m_maskWrites = entry.rights & kWriteRight;
+        }
+    }
+    bool ownerWrites() const { return m_mode & S_IWUSR; }
+    bool othersWrite() const { return m_mode & S_IWOTH; }
+    // The file's own group (whichever group owns it).
+    bool owningGroupWrites() const
+    {
+        if (m_list.empty())
+            return m_mode & S_IWGRP;
+        return std::any_of(m_list.begin(), m_list.end(), [this](const AccessEntry &entry) {
+            return entry.kind == AccessEntry::OwningGroup && (entry.rights & kWriteRight) && m_maskWrites;
+        });
+    }
+    // A group or user the list names itself, which the new file's list names too.
+    bool namedGroupWrites(gid_t group) const { return named(AccessEntry::Group, group); }
+    bool namedUserWrites(uid_t user) const { return named(AccessEntry::User, user); }
+    // Whether the user may write through a group the list names.
+    bool userWritesThroughANamedGroup(uid_t user) const
+    {
+        return std::any_of(m_list.begin(), m_list.end(), [this, user](const AccessEntry &entry) {
+            return entry.kind == AccessEntry::Group && (entry.rights & kWriteRight) && m_maskWrites
+                && userInGroup(user, entry.id);
+        });
+    }
+
+private:
+    bool named(quint16 kind, quint32 id) const
+    {
+        return std::any_of(m_list.begin(), m_list.end(), [this, kind, id](const AccessEntry &entry) {
+            return entry.kind == kind && entry.id == id && (entry.rights & kWriteRight) && m_maskWrites;
+        });
+    }
+
+    mode_t m_mode;
+    std::vector<AccessEntry> m_list;
+    bool m_maskWrites = true;
+};
+
+// Whether a file of the size reached the size the process may give a file: the writers that do not
+// check their writes stop there without a word, so such a file is taken as cut short.
+bool reachedSizeLimit(qint64 size)
+{
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(size) >= limit.rlim_cur;
+}
+
+// Why a temporary file could not be made beside the path: a folder whose permissions let this user
+// make no file in it is named as the cause.
+QString folderRefusal(const QString &path, const QString &systemReason)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const bool denied = folder.isDir() && ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0
+        && (errno == EACCES || errno == EPERM);
+    if (!denied)
+        return systemReason;
+    return translated("Permission denied: the folder %1 does not let this user make files in it, and the file is "
+                      "saved through a new file beside it")
+        .arg(folder.filePath());
+}
+
 } // namespace
 
 bool mayWriteFile(const QString &path, QString *reason)
@@ -149,7 +305,7 @@ bool mayWriteFile(const QString &path, QString *reason)
     return true;
 }
 
-bool takeOwnershipOf(int handle, const QString &replacedPath)
+bool takeOwnershipOf(int handle, const QString &replacedPath, QString *listRefusal)
 {
     struct stat old;
     struct stat now;
@@ -159,9 +315,14 @@ bool takeOwnershipOf(int handle, const QString &replacedPath)
     const uid_t owner = ::geteuid() == 0 ? old.st_uid : now.st_uid;
     const bool taken =
         (owner == now.st_uid && old.st_gid == now.st_gid) || ::fchown(handle, owner, old.st_gid) == 0;
-    // A change of owner or group clears the set-ID bits, so the mode is set last.
+    const bool listKept = copyAttributes(handle, replacedPath);
+    if (!listKept)
+        setReason(listRefusal, translated("The file's access control list, which names who may write it, cannot be "
+                                          "given to the new file"));
+    // A change of owner or group clears the set-ID bits, so the mode is set last (its group bits are the
+    // list's mask).
     ::fchmod(handle, old.st_mode & 07777);
-    return taken;
+    return taken && listKept;
 }
 
 QString writersLostByReplacing(const QString &path)
@@ -171,11 +332,16 @@ QString writersLostByReplacing(const QString &path)
     if (::geteuid() == 0 || !statOf(target, old) || !S_ISREG(old.st_mode))
         return QString();
     const gid_t group = actsInGroup(old.st_gid) ? old.st_gid : newFileGroup(target);
+    // The new file takes the old one's list, whose entries for the owner and the owning group then
+    // stand for this user and the new file's group.
+    const FileWriters writers(target, old);
     QStringList lost;
-    if ((old.st_mode & S_IWGRP) && group != old.st_gid)
+    if (writers.owningGroupWrites() && group != old.st_gid && !writers.namedGroupWrites(old.st_gid))
         lost << translated("the group %1").arg(groupName(old.st_gid));
-    const bool ownerStillWrites = (old.st_mode & S_IWOTH) || ((old.st_mode & S_IWGRP) && userInGroup(old.st_uid, group));
-    if ((old.st_mode & S_IWUSR) && old.st_uid != ::geteuid() && !ownerStillWrites)
+    const bool ownerStillWrites = writers.othersWrite()
+        || (writers.owningGroupWrites() && userInGroup(old.st_uid, group)) || writers.namedUserWrites(old.st_uid)
+        || writers.userWritesThroughANamedGroup(old.st_uid);
+    if (writers.ownerWrites() && old.st_uid != ::geteuid() && !ownerStillWrites)
         lost << translated("its owner %1").arg(userName(old.st_uid));
     return lost.join(translated(" and "));
 }
@@ -224,17 +390,21 @@ bool QzanCommitFile::open(OpenMode mode)
     m_cancelled = false;
     m_completed = false;
     for (int tries = 0; tries < kNameTries; ++tries) {
-        setFileName(OwnTemporaryFiles::temporaryName(m_target));
+        setFileName(OwnTemporaryFiles::temporaryName(m_target) + m_temporaryEnding);
         if (QFile::open((mode & ~Truncate) | NewOnly)) {
             m_inUse.mark(handle());
-            takeOwnershipOf(handle(), m_target);
-            return true;
+            QString listRefusal;
+            takeOwnershipOf(handle(), m_target, &listRefusal);
+            if (listRefusal.isEmpty())
+                return true;
+            removeTemporary();
+            return fail(listRefusal);
         }
         if (QFileInfo::exists(fileName()) && !QFileInfo(fileName()).isSymLink() && tries + 1 < kNameTries)
             continue;
         break;
     }
-    const QString reason = errorString();
+    const QString reason = folderRefusal(m_target, errorString());
     setFileName(QString());
     return fail(reason);
 }
@@ -361,7 +531,127 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
     return writeAndCommit(fileName, bytes, true, reason);
 }
 
+bool copyWholeFile(const QString &from, const QString &to, QString *reason)
+{
+    QFile source(from);
+    QString refusal;
+    if (!openRegularFile(source, refusal))
+        return refuse(reason, refusal);
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return refuse(reason, source.errorString());
+    return saveWholeFile(to, bytes, reason);
+}
+
 bool replaceWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
     return writeAndCommit(fileName, bytes, false, reason);
+}
+
+QzanCommitPath::QzanCommitPath(const QString &path, const QString &writerEnding)
+    : m_file(path), m_writerEnding(writerEnding)
+{
+    m_file.setTemporaryEnding(writerEnding);
+}
+
+QzanCommitPath::~QzanCommitPath()
+{
+    if (m_memory >= 0)
+        ::close(m_memory);
+}
+
+bool QzanCommitPath::open()
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        return false;
+    if (!m_writerEnding.isEmpty())
+        return true;
+    m_memory = ::memfd_create("orvex-writer", MFD_CLOEXEC);
+    if (m_memory >= 0)
+        return true;
+    const QString reason = systemText(errno);
+    m_file.removeTemporary();
+    return m_file.fail(reason);
+}
+
+QString QzanCommitPath::writerFileName() const
+{
+    if (m_memory >= 0)
+        return QStringLiteral("/proc/self/fd/%1").arg(m_memory);
+    return m_file.fileName();
+}
+
+QString QzanCommitPath::writerPrefix() const
+{
+    const QString name = writerFileName();
+    return name.left(name.size() - m_writerEnding.size());
+}
+
+bool QzanCommitPath::commit()
+{
+    if (!m_file.isOpen())
+        return false;
+    struct stat written;
+    if (m_memory >= 0) {
+        // Every byte the writer wrote into memory goes into the temporary file, checked.
+        if (::fstat(m_memory, &written) != 0 || written.st_size == 0 || ::lseek(m_memory, 0, SEEK_SET) != 0) {
+            m_file.removeTemporary();
+            return m_file.fail(translated("Nothing was written"));
+        }
+        if (reachedSizeLimit(written.st_size)) {
+            m_file.removeTemporary();
+            return m_file.fail(systemText(EFBIG));
+        }
+        QFile memory;
+        QString reason;
+        if (!memory.open(m_memory, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            || !writeWhole(m_file, memory.readAll(), &reason)) {
+            m_file.removeTemporary();
+            return m_file.fail(reason.isEmpty() ? memory.errorString() : reason);
+        }
+        return m_file.commit();
+    }
+    // The writer wrote into the file made for it, and wrote something.
+    struct stat named;
+    const bool same = ::fstat(m_file.handle(), &written) == 0 && statOf(m_file.fileName(), named)
+        && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
+    if (!same || written.st_size == 0) {
+        m_file.removeTemporary();
+        return m_file.fail(translated("Nothing was written"));
+    }
+    if (reachedSizeLimit(written.st_size)) {
+        m_file.removeTemporary();
+        return m_file.fail(systemText(EFBIG));
+    }
+    return m_file.commit();
+}
+
+bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason)
+{
+    const QString path = replacedFilePath(file.fileName());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return refuse(reason, translated("It is not a regular file"));
+    QString refusal;
+    if (!mayWriteFile(path, &refusal))
+        return refuse(reason, refusal);
+    int flags = O_CREAT | O_NONBLOCK | O_CLOEXEC | ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY);
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    if (mode & QIODevice::Truncate)
+        flags |= O_TRUNC;
+    const int handle = ::open(name.constData(), flags, 0666);
+    if (handle < 0)
+        return refuse(reason, systemText(errno));
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(handle);
+        return refuse(reason, translated("It is not a regular file"));
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(handle, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return refuse(reason, file.errorString());
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 
 class QFileDevice;
 class QIODevice;
+class QzanCommitPath;
 
 // The file a write of the path replaces: the path itself, or, for a link, the file the link names
 // (links followed), so that a link stays a link and its file takes the new bytes.
@@ -20,14 +21,24 @@ QString replacedFilePath(const QString &path);
 bool mayWriteFile(const QString &path, QString *reason = nullptr);
 
 // Gives a new file (open on the handle) the mode, group and owner of the file it is to replace, as far
-// as the process may set them: the group when the user belongs to it, the owner only as root. False
-// when the file to replace is not there or the group or owner could not be given.
-bool takeOwnershipOf(int handle, const QString &replacedPath);
+// as the process may set them (the group when the user belongs to it, the owner only as root), its
+// access control list (none when it had none) and the other extended attributes the process may set.
+// False when the file to replace is not there or its group, owner or access control list could not be
+// given; listRefusal (when given) then says so for the list, which the new file must not go without.
+bool takeOwnershipOf(int handle, const QString &replacedPath, QString *listRefusal = nullptr);
 
 // Who can no longer write the named file once this process replaced it by a new file of its own (the
-// group or the owner that takeOwnershipOf cannot give the new file): a text such as "the group crew"
+// group or the owner that takeOwnershipOf cannot give the new file; the list of users and groups the
+// file's access control list lets write it is given to the new file): a text such as "the group crew"
 // or "its owner ann", empty when everybody who may write it now still may.
 QString writersLostByReplacing(const QString &path);
+
+// Opens a file that is written where it lies, added to or rewritten in place (a record database's
+// appends, the log, a run's sample files), with the mode (WriteOnly or ReadWrite, with Append, Truncate
+// or Unbuffered): a file that is not there is made; one that is no regular file, or that mayWriteFile
+// refuses, is not opened, so no pipe makes the program wait. False with the reason. As with
+// openRegularFile, the file's fileName() is empty once it was opened.
+bool openFileInPlace(QFile &file, QIODevice::OpenMode mode, QString *reason = nullptr);
 
 // A file written under a temporary name of the program's own (OwnTemporaryFiles::temporaryName)
 // beside the file it replaces, and put in that file's place by one rename once every byte reached
@@ -44,8 +55,12 @@ public:
     ~QzanCommitFile() override;
 
     // Makes the temporary file and opens it for writing (WriteOnly, with Text or Unbuffered); a
-    // folder, a file that is not a regular one or one the user may not write (mayWriteFile) is refused.
+    // folder, a file that is not a regular one or one the user may not write (mayWriteFile) is refused,
+    // and a folder that takes no new file is named as the cause.
     bool open(OpenMode mode) override;
+    // The temporary file's name ends so, for a writer that adds the ending to the name it is given
+    // (one of OwnTemporaryFiles::writerEndings()).
+    void setTemporaryEnding(const QString &ending) { m_temporaryEnding = ending; }
     // The file the commit replaces.
     QString targetName() const { return m_target; }
     // The commit then fails and removes the temporary file.
@@ -60,14 +75,49 @@ public:
     void setForcedToDisk(bool forced) { m_forcedToDisk = forced; }
 
 private:
+    friend class QzanCommitPath;
     bool fail(const QString &reason);
     void removeTemporary();
 
     QString m_target;
+    QString m_temporaryEnding;
     OwnTemporaryFiles::InUse m_inUse;
     bool m_cancelled = false;
     bool m_completed = false;
     bool m_forcedToDisk = true;
+};
+
+// A file that a writer of another library writes by its name (a 3-D toolkit's writer, a printer), most
+// of which neither check nor report a write that failed part-way. open() makes the commit file as
+// QzanCommitFile::open does (refusing as it does) and gives the writer a file in memory to write
+// (writerFileName()); commit() writes what the writer wrote into the commit file, every write
+// checked, and puts it in place once it wrote something. A writer that adds an ending to the name it
+// is given writes the commit file's temporary name, with that ending, itself. A writer that left
+// nothing, or put another file under the name, leaves the old file as it was; so does a commit
+// destroyed before its commit.
+class QzanCommitPath
+{
+public:
+    // The ending is one the writer adds to the name it is given (".rib"); writerFileName() has it.
+    explicit QzanCommitPath(const QString &path, const QString &writerEnding = QString());
+    ~QzanCommitPath();
+    QzanCommitPath(const QzanCommitPath &) = delete;
+    QzanCommitPath &operator=(const QzanCommitPath &) = delete;
+
+    bool open();
+    // The name the writer writes; empty until open() succeeded.
+    QString writerFileName() const;
+    // The same without the ending the writer adds.
+    QString writerPrefix() const;
+    QString targetName() const { return m_file.targetName(); }
+    bool commit();
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    QzanCommitFile m_file;
+    QString m_writerEnding;
+    // The file in memory the writer writes, a handle; -1 for none.
+    int m_memory = -1;
 };
 
 // Writes every byte; false with the device's reason when a write fails. A short write sets no reason,
@@ -87,6 +137,10 @@ bool completeSaveFile(QzanCommitFile &file, QString *reason = nullptr);
 // reason (when given) holds the operating system's text. The file is forced to the disk once,
 // before the rename.
 bool commitSaveFile(QzanCommitFile &file, QString *reason = nullptr);
+
+// A copy of a plain file (openRegularFile) in place of the other named file, through saveWholeFile:
+// what that name held is replaced only once the copy is whole.
+bool copyWholeFile(const QString &from, const QString &to, QString *reason = nullptr);
 
 // Writes the bytes in place of the named file through writeWhole and commitSaveFile.
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);

@@ -111,14 +111,21 @@ void InUse::release()
 
 bool isTemporaryName(const QString &fileName)
 {
-    const int mark = fileName.size() - kRandomLength - kMark.size();
-    if (mark <= 0 || fileName.midRef(mark, kMark.size()) != kMark)
+    const int mark = fileName.lastIndexOf(kMark);
+    const int random = mark + kMark.size();
+    if (mark <= 0 || random + kRandomLength > fileName.size())
         return false;
-    for (int i = mark + kMark.size(); i < fileName.size(); ++i) {
+    for (int i = random; i < random + kRandomLength; ++i) {
         if (!isRandomCharacter(fileName.at(i)))
             return false;
     }
-    return true;
+    const QStringRef ending = fileName.midRef(random + kRandomLength);
+    return ending.isEmpty() || writerEndings().contains(ending.toString());
+}
+
+QStringList writerEndings()
+{
+    return {QStringLiteral(".rib")};
 }
 
 void databaseRewriteNames(const QString &path, QString &backupName, QString &tempName)

@@ -13,8 +13,12 @@ namespace OwnTemporaryFiles {
 
 // A new temporary name beside the named file.
 QString temporaryName(const QString &path);
-// Whether a file name (without its folder) has the form of a temporary name.
+// Whether a file name (without its folder) has the form of a temporary name, also with one of the
+// writerEndings().
 bool isTemporaryName(const QString &fileName);
+// The endings that writers of other libraries add to the name they are given, which a temporary name
+// may end with: ".rib" (the RenderMan exporter).
+QStringList writerEndings();
 // A new name beside the named file for an old file that the program keeps for the user when it could
 // not put it back: the file's own name, ".orvex-kept-" and eight random letters and digits. No sweep
 // takes it.

@@ -5,6 +5,7 @@
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,8 +36,8 @@ QString withoutSpaces(const QString &name)
 
 // Section and key names become element names of the file, so they must be XML names its reader
 // takes: letters of any script of the Basic Multilingual Plane (a launch site may be called
-// "Rénac"), digits, "_", "." and "-", not starting with a digit, "." or "-". Every key written
-// passes here, so the check is a loop, not a pattern.
+// "Rénac"), digits, "_", ".", "-" and ":", not starting with a digit, ".", "-" or ":". Every key
+// written passes here, so the check is a loop, not a pattern.
 bool isElementName(const QString &name)
 {
     if (name.isEmpty())
@@ -48,7 +49,7 @@ bool isElementName(const QString &name)
         const bool ascii = c < 0x80;
         const bool letter = ascii ? (c | 0x20) >= 'a' && (c | 0x20) <= 'z' : !at->isSurrogate() && at->isLetter();
         const bool number = ascii ? c >= '0' && c <= '9' : !at->isSurrogate() && at->isNumber();
-        if (!letter && c != '_' && (at == begin || (!number && c != '.' && c != '-')))
+        if (!letter && c != '_' && (at == begin || (!number && c != '.' && c != '-' && c != ':')))
             return false;
     }
     return true;
@@ -127,6 +128,11 @@ QStringList QzanConfigFile::keys(const QString &sectionName) const
 {
     const QzanConfigFileSection *found = findSection(sectionName);
     return found ? found->keys().keys() : QStringList();
+}
+
+bool QzanConfigFile::isName(const QString &name)
+{
+    return isElementName(name);
 }
 
 QzanConfigFileSection *QzanConfigFile::addSection(const QString &name)
@@ -358,7 +364,8 @@ bool QzanConfigFile::save()
     m_errorText.clear();
     QzanCommitFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName);
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "Unable to open file: %1")).arg(m_fileName)
+                      + QLatin1Char('\n') + file.errorString();
         logTrace(m_errorText);
         return false;
     }
@@ -390,17 +397,22 @@ bool QzanConfigFile::load()
 
     QzanConfigFile loaded(m_fileName, m_rootElementName);
     QFile file(m_fileName);
-    QzanConfigFileDocHandler handler(&loaded);
-    bool parsed = file.open(QIODevice::ReadOnly);
-    if (parsed) {
-        QXmlInputSource source(&file);
-        QXmlSimpleReader reader;
-        QzanErrorHandler errorHandler(QzanLog::instance());
-        handler.attachTo(reader);
-        reader.setErrorHandler(&errorHandler);
-        parsed = reader.parse(&source, false);
+    QString refusal;
+    if (!openRegularFile(file, refusal)) {
+        m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Unable to read %1: %2")).arg(m_fileName, refusal);
+        logTrace(m_errorText);
+        return false;
     }
-    if (!parsed) {
+    QzanConfigFileDocHandler handler(&loaded);
+    QXmlInputSource source(&file);
+    QXmlSimpleReader reader;
+    // Names are read whole, prefixes included, as they are written.
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    QzanErrorHandler errorHandler(QzanLog::instance());
+    handler.attachTo(reader);
+    reader.setErrorHandler(&errorHandler);
+    if (!reader.parse(&source, false)) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
         if (handler.tooDeep())
             m_errorText += QLatin1Char('\n') + QzanXml_ParseManager_Base::tooDeepMessage();
@@ -409,6 +421,10 @@ bool QzanConfigFile::load()
         logTrace(m_errorText);
         return false;
     }
+    for (const QString &name : handler.namesLeftOut())
+        logTrace(translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - The element %1 is not read: no settings "
+                                                          "section or key has that name."))
+                     .arg(name));
     m_sections.swap(loaded.m_sections);
     return true;
 }

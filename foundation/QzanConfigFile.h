@@ -91,6 +91,10 @@ public:
 
     void setDesktopSizeSource(DesktopSizeSource source) { m_desktopSize = std::move(source); }
 
+    // Whether the name can be a section's or a key's: the XML element names the file's reader takes,
+    // written and read whole (a prefix with its colon is part of the name).
+    static bool isName(const QString &name);
+
     // The rectangle x, y, w, h fitted to a desktop of the given size (at least 320 by 200, inside it).
     static void fitToDesktop(int x, int y, int w, int h, const QSize &desktop, QPoint &position, QSize &size);
 

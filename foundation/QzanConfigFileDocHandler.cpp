@@ -9,7 +9,7 @@ QzanConfigFileDocHandler::QzanConfigFileDocHandler(QzanConfigFile *file) : m_fil
 
 QzanConfigFileDocHandler::~QzanConfigFileDocHandler() = default;
 
-bool QzanConfigFileDocHandler::startElement(const QString &, const QString &localName, const QString &,
+bool QzanConfigFileDocHandler::startElement(const QString &, const QString &, const QString &name,
                                             const QXmlAttributes &)
 {
     if (m_depth >= QzanXml_ParseManager_Base::MaxElementDepth) {
@@ -18,11 +18,16 @@ bool QzanConfigFileDocHandler::startElement(const QString &, const QString &loca
     }
     ++m_depth;
     m_inKey = false;
-    if (m_depth == Section) {
-        m_sectionName = localName;
-        m_file->addSection(localName);
-    } else if (m_depth == Key) {
-        m_keyName = localName;
+    if (m_leftOutDepth > 0 || (m_depth != Section && m_depth != Key))
+        return true;
+    if (!QzanConfigFile::isName(name)) {
+        m_leftOutDepth = m_depth;
+        m_namesLeftOut << name;
+    } else if (m_depth == Section) {
+        m_sectionName = name;
+        m_file->addSection(name);
+    } else {
+        m_keyName = name;
         m_keyText = QStringLiteral("");
         m_inKey = true;
     }
@@ -41,6 +46,8 @@ bool QzanConfigFileDocHandler::endElement(const QString &, const QString &, cons
     if (m_inKey && m_depth == Key)
         m_file->setString(m_sectionName, m_keyName, m_keyText);
     m_inKey = false;
+    if (m_depth == m_leftOutDepth)
+        m_leftOutDepth = 0;
     --m_depth;
     return true;
 }

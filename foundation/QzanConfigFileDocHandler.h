@@ -3,12 +3,15 @@
 #include "foundation/QzanEntityRefusingHandler.h"
 
 #include <QString>
+#include <QStringList>
 
 class QzanConfigFile;
 
 // Content handler that reads a settings file: depth 1 is the root (any name), depth 2 a
-// section, depth 3 a key whose whole text, empty included, becomes its value. A file that declares
-// an entity is refused.
+// section, depth 3 a key whose whole text, empty included, becomes its value. Names are taken whole,
+// as the reader gives them with namespace processing off. A section or key whose name the settings
+// cannot hold is left out with what it holds (namesLeftOut), so that what is read is written back the
+// same. A file that declares an entity is refused.
 class QzanConfigFileDocHandler : public QzanEntityRefusingHandler
 {
 public:
@@ -22,6 +25,8 @@ public:
 
     // True when the file nests elements deeper than the readers accept; the parse stopped there.
     bool tooDeep() const { return m_tooDeep; }
+    // The names of the sections and keys left out, in the order read.
+    QStringList namesLeftOut() const { return m_namesLeftOut; }
 
 private:
     enum Depth { Root = 1, Section = 2, Key = 3 };
@@ -32,5 +37,8 @@ private:
     QString m_keyText;
     bool m_inKey = false;
     int m_depth = 0;
+    // The depth of the element being left out; 0 when none is.
+    int m_leftOutDepth = 0;
+    QStringList m_namesLeftOut;
     bool m_tooDeep = false;
 };

@@ -76,6 +76,16 @@ bool QzanFileSet::commit(QString *failedPath, QString *reason)
             return false;
         }
     }
+    // A file to go is one the user may write, as a file replaced is.
+    for (const QString &path : qAsConst(m_removals)) {
+        QString refusal;
+        if (!writes(path) && !mayWriteFile(replacedFilePath(path), &refusal)) {
+            setText(failedPath, path);
+            setText(reason, refusal);
+            discard();
+            return false;
+        }
+    }
     if (!keepOldFiles(failedPath, reason)) {
         discard();
         return false;

@@ -2,6 +2,7 @@
 
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -229,11 +230,7 @@ bool QzanLog::openLogFile(qint64 lineLength)
     else if (info.size() > 0 && info.size() + lineLength > m_maxLogFileSize)
         rotateBackups();
     m_file.setFileName(logFilePath());
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        m_openFailure = m_file.errorString();
-        return false;
-    }
-    return true;
+    return openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
 }
 
 void QzanLog::rotateBackups()
@@ -265,7 +262,8 @@ void QzanLog::shortenLogFile(qint64 lineLength)
 {
     m_file.flush();
     QFile reader(logFilePath());
-    if (!reader.open(QIODevice::ReadOnly))
+    QString reason;
+    if (!openRegularFile(reader, reason))
         return;
     const QByteArray content = reader.readAll();
     reader.close();
@@ -276,6 +274,6 @@ void QzanLog::shortenLogFile(qint64 lineLength)
     if (!saveWholeFile(logFilePath(), kept))
         return;
     m_file.close();
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append))
-        m_openFailure = m_file.errorString();
+    m_file.setFileName(logFilePath());
+    openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
 }

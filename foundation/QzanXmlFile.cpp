@@ -3,6 +3,7 @@
 #include "foundation/FileCommit.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QTextCodec>
@@ -37,15 +38,23 @@ bool QzanXmlFile::open(QIODevice::OpenMode mode)
 {
     if (isOpen())
         return false;
-    m_commitFailure.clear();
+    m_failure.clear();
     QTextCodec *const chosenCodec = codec();
     setDevice(nullptr);
-    if (replacesFile(mode))
+    if (replacesFile(mode)) {
         m_file = std::make_unique<QzanCommitFile>(m_fileName);
-    else
-        m_file = std::make_unique<QFile>(m_fileName);
-    if (!m_file->open(mode))
+        if (!m_file->open(mode))
+            return false;
+    } else if (mode != QIODevice::ReadOnly && mode != (QIODevice::ReadOnly | QIODevice::Text)) {
+        // Only the whole file is written or read.
         return false;
+    } else {
+        auto file = std::make_unique<QFile>(m_fileName);
+        const bool opened = openRegularFile(*file, m_failure);
+        m_file = std::move(file);
+        if (!opened)
+            return false;
+    }
     setDevice(m_file.get());
     setCodec(chosenCodec);
     return true;
@@ -59,8 +68,8 @@ bool QzanXmlFile::close()
     const bool written = status() == QTextStream::Ok;
     if (auto *saveFile = qobject_cast<QzanCommitFile *>(m_file.get())) {
         if (written)
-            return commitSaveFile(*saveFile, &m_commitFailure);
-        m_commitFailure = failedWriteReason(*saveFile);
+            return commitSaveFile(*saveFile, &m_failure);
+        m_failure = failedWriteReason(*saveFile);
         saveFile->cancelWriting();
         saveFile->commit(); // removes the temporary file
         return false;
@@ -76,8 +85,8 @@ bool QzanXmlFile::isOpen() const
 
 QString QzanXmlFile::deviceErrorString() const
 {
-    if (!m_commitFailure.isEmpty())
-        return m_commitFailure;
+    if (!m_failure.isEmpty())
+        return m_failure;
     return m_file ? m_file->errorString() : QString();
 }
 
@@ -102,7 +111,7 @@ void QzanXmlFile::discardWrite()
 
 QString QzanXmlFile::failureText(int32_t code) const
 {
-    if (!m_commitFailure.isEmpty() || (m_file && m_file->error() != QFileDevice::NoError))
+    if (!m_failure.isEmpty() || (m_file && m_file->error() != QFileDevice::NoError))
         return deviceErrorString();
     // A write that reached the disk only in part sets no reason of its own.
     if (m_file && m_file->isOpen() && outputFailed())

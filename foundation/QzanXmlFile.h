@@ -13,7 +13,8 @@ class QzanXml_ParseManager_Base;
 // XML file on disk: the writer operations over a file, and the base of every file class.
 // A write-only open writes into a temporary file that replaces the named file only when
 // close() finds that all output succeeded; the old file stays intact until then, and an
-// object destroyed without close() leaves it untouched.
+// object destroyed without close() leaves it untouched. A read-only open opens only a plain file
+// (openRegularFile).
 class QzanXmlFile : public QzanXmlWriter
 {
 public:
@@ -52,6 +53,7 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QFileDevice> m_file;
-    // Why the last write could not be committed; the cancelled file's own text no longer says it.
-    QString m_commitFailure;
+    // Why the last read could not open the file or the last write could not be committed; the
+    // cancelled file's own text no longer says it.
+    QString m_failure;
 };

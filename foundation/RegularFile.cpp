@@ -1,12 +1,20 @@
 #include "foundation/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+QString notAPlainFileText()
+{
+    return QCoreApplication::translate("RegularFile", "It is not a plain file.");
+}
 
 bool openRegularFile(QFile &file, const QString &notRegular, QString &reason)
 {
@@ -33,4 +41,28 @@ bool openRegularFile(QFile &file, const QString &notRegular, QString &reason)
         return false;
     }
     return true;
+}
+
+bool openRegularFile(QFile &file, QString &reason)
+{
+    return openRegularFile(file, notAPlainFileText(), reason);
+}
+
+QImage readPictureFile(const QString &path, QString *reason)
+{
+    // The program's own pictures lie in its resources, in memory.
+    if (path.startsWith(QLatin1Char(':')))
+        return QImage(path);
+    QFile file(path);
+    QString refusal;
+    if (!openRegularFile(file, refusal)) {
+        if (reason)
+            *reason = refusal;
+        return QImage();
+    }
+    QImageReader reader(&file);
+    const QImage picture = reader.read();
+    if (picture.isNull() && reason)
+        *reason = reader.errorString();
+    return picture;
 }

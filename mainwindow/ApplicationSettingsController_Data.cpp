@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appstate/OrvexPaths.h"
 #include "foundation/FileCommit.h"
+#include "foundation/RegularFile.h"
 #include "motors/MotorFileFormats.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsHost.h"
@@ -22,10 +23,8 @@ constexpr qint64 kCopyChunk = 1 << 16;
 bool copyReplacing(const QString &from, const QString &to, QString &error)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        error = source.errorString();
+    if (!openRegularFile(source, error))
         return false;
-    }
     QzanCommitFile target(to);
     if (!target.open(QIODevice::WriteOnly)) {
         error = target.errorString();

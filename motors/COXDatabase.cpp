@@ -6,6 +6,7 @@
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/RegularFile.h"
 #include "foundation/TextDecoding.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/QzanTextLists.h"
@@ -199,8 +200,9 @@ bool endsWithoutLineFeed(const QString &path)
 {
     QFile file(path);
     char last = '\n';
-    return file.open(QIODevice::ReadOnly) && !file.isSequential() && file.size() > 0
-        && file.seek(file.size() - 1) && file.getChar(&last) && last != '\n';
+    QString reason;
+    return openRegularFile(file, reason) && file.size() > 0 && file.seek(file.size() - 1) && file.getChar(&last)
+        && last != '\n';
 }
 
 bool writeAll(QFile &file, const QByteArray &bytes, QString &error)
@@ -231,22 +233,6 @@ void discardTemp(QFile &file)
 {
     file.close();
     QFile::remove(file.fileName());
-}
-
-// A copy of the file under the other name, replacing what that name held only once the copy is whole.
-bool copyWhole(const QString &from, const QString &to, QString &reason)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        reason = source.errorString();
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        reason = source.errorString();
-        return false;
-    }
-    return saveWholeFile(to, bytes, &reason);
 }
 
 } // namespace
@@ -548,19 +534,14 @@ bool COXDatabase::open(bool forReading)
     if (!forReading)
         repairClosingQuotes();
     m_file.setFileName(m_fileName);
-    // Appends go straight to the file: a failed one leaves nothing in a buffer that a later close would write.
-    const QIODevice::OpenMode mode =
-        forReading ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     m_currentRecord = 0;
-    // A pipe, a device or a folder is not read: its reading may never end.
+    // A pipe, a device or a folder is neither read nor written: its reading may never end. Appends go
+    // straight to the file: a failed one leaves nothing in a buffer that a later close would write.
     QString refusal;
-    if (forReading && !QFileInfo(m_fileName).isFile())
-        refusal = tr(kNotRegularFile);
-    else if (!forReading)
-        mayWriteFile(m_fileName, &refusal);
-    if (refusal.isEmpty() && !m_file.open(mode))
-        refusal = m_file.errorString();
-    if (!refusal.isEmpty()) {
+    const bool opened = forReading
+        ? openRegularFile(m_file, tr(kNotRegularFile), refusal)
+        : openFileInPlace(m_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, &refusal);
+    if (!opened) {
         showMessage(tr(kOpenFailure).arg(m_fileName, refusal));
         ++m_openFailures;
         return false;
@@ -903,6 +884,12 @@ bool COXDatabase::backUp()
     QString tempName;
     tempAndBackupNames(backupName, tempName);
     close();
+    // A file that may not be rewritten keeps its backup as it was.
+    QString refusal;
+    if (!mayWriteFile(replacedFilePath(m_fileName), &refusal)) {
+        showMessage(tr(kWriteFailure).arg(m_fileName, refusal));
+        return false;
+    }
     QString error;
     if (copyToBackup(backupName, kRewriteReplaceTexts, error))
         return true;
@@ -953,7 +940,8 @@ bool COXDatabase::appendRecord()
 bool COXDatabase::cutPartialRecord()
 {
     QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    if (!openRegularFile(file, reason))
         return false;
     const QByteArray content = file.readAll();
     const int wholeEnd = content.lastIndexOf('\n') + 1;
@@ -982,8 +970,14 @@ bool COXDatabase::openTempFile(QString &backupName, QString &tempName, QFile &fi
     file.setFileName(tempName);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         m_tempInUse.mark(file.handle());
-        takeOwnershipOf(file.handle(), replacedFilePath(m_fileName));
-        return true;
+        QString listRefusal;
+        takeOwnershipOf(file.handle(), replacedFilePath(m_fileName), &listRefusal);
+        if (listRefusal.isEmpty())
+            return true;
+        discardTemp(file);
+        m_tempInUse.release();
+        showMessage(tr(kWriteFailure).arg(m_fileName, listRefusal));
+        return false;
     }
     showMessage(tr(kWriteFailure).arg(m_fileName, tr(kTempOpenFailure).arg(tempName, file.errorString())));
     return false;
@@ -1158,17 +1152,15 @@ bool COXDatabase::seekLine(int n)
 // written through a temporary file so that a failure leaves the file as it was.
 void COXDatabase::repairClosingQuotes() const
 {
-    if (!QFileInfo(m_fileName).isFile())
-        return;
     QFile in(m_fileName);
-    if (!in.open(QIODevice::ReadOnly))
+    QString reason;
+    if (!openRegularFile(in, reason))
         return;
     QByteArray content = in.readAll();
     in.close();
     if (!content.contains(kClosingQuote))
         return;
     content.replace(kClosingQuote, "\"");
-    QString reason;
     if (!saveWholeFile(m_fileName, content, &reason))
         qWarning().noquote() << "Cannot replace curly quotes in" << m_fileName << ":" << reason;
 }
@@ -1221,7 +1213,7 @@ bool COXDatabase::copyToBackup(const QString &backupName, const char *const text
     QString reason;
     if (QFileInfo::exists(backupName) && !QFile::remove(backupName))
         error = tr(texts[0]).arg(backupName);
-    else if (QFileInfo::exists(m_fileName) && !copyWhole(m_fileName, backupName, reason))
+    else if (QFileInfo::exists(m_fileName) && !copyWholeFile(m_fileName, backupName, &reason))
         error = tr(texts[1]).arg(m_fileName, backupName, reason);
     return error.isEmpty();
 }

@@ -182,7 +182,8 @@ public:
     virtual bool openTempFile(QString &backupName, QString &tempName, QFile &file);
     // Replaces the file by the temporary file, keeping a copy of its content under the backup name.
     virtual bool replaceWithTemp(const QString &backupName, const QString &tempName);
-    // Copies the file to its backup name, replacing an older backup, for a rewrite that keeps none.
+    // Copies the file to its backup name, replacing an older backup, for a rewrite that keeps none. A
+    // file the user may not write (mayWriteFile) is refused, and said why, before its backup is touched.
     virtual bool backUp();
     // Replaces the file's content by the bytes through the temporary file and one rename; the backup
     // stays as it is. A failure is shown and leaves the file as it was.

@@ -31,7 +31,7 @@ CatalogueLock::CatalogueLock(const QString &path)
         struct stat named;
         if (!statOf(path, named) || !S_ISREG(named.st_mode))
             return;
-        const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             return;
         int locked = -1;

@@ -15,6 +15,7 @@
 #include "results/CImpactPlotSelectDlg.h"
 #include "results/CTextReportController.h"
 #include "simulation/CSimulation.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <qwt_plot_curve.h>
 
@@ -346,8 +347,13 @@ void CImpactPlotController::print()
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setCreator(QStringLiteral("Orvex"));
     printer.setDocName(m_documentTitle);
-    if (QzanPromptService::current()->printSetup(m_dialog, &printer, tr("Print")))
-        print(&printer);
+    QzanPromptService *prompts = QzanPromptService::current();
+    if (!prompts->printSetup(m_dialog, &printer, tr("Print")))
+        return;
+    QString error;
+    if (!printThroughCommit(printer, [&] { return m_manager.printTo(&printer); }, &error))
+        prompts->message(m_dialog, QzanPromptService::Warning, tr("Orvex"),
+                         printFailureText(tr("The landing-point plot could not be printed."), error));
 }
 
 void CImpactPlotController::print(QPrinter *printer)

@@ -17,6 +17,7 @@
 #include "results/CStabilityAnalysisData.h"
 #include "simulation/CSimulationAeroServer.h"
 #include "svg/QzanPainterPlayer.h"
+#include "svg/QzanPrintedFile.h"
 #include "svg/widgets/QzanView.h"
 
 #include <qwt_scale_engine.h>
@@ -355,15 +356,17 @@ void CRocketStabilityPlotter::print()
     QzanPromptService *prompts = QzanPromptService::current();
     if (!prompts->printSetup(m_dialog, &printer, tr("Print")))
         return;
-    bool printed = false;
-    if (m_dialog->plotTabWidget->currentIndex() == 1) {
-        printed = m_manager.printTo(&printer);
-    } else if (QzanSvg *document = m_dialog->baseView->document()) {
+    const auto paint = [&] {
+        if (m_dialog->plotTabWidget->currentIndex() == 1)
+            return m_manager.printTo(&printer);
+        QzanSvg *document = m_dialog->baseView->document();
         QzanPainterPlayer player;
-        printed = player.print(&printer, document, 0) > 0;
-    }
-    if (!printed)
-        prompts->message(m_dialog, QzanPromptService::Warning, tr("Orvex"), tr("The stability plot could not be printed."));
+        return document && player.print(&printer, document, 0) > 0;
+    };
+    QString error;
+    if (!printThroughCommit(printer, paint, &error))
+        prompts->message(m_dialog, QzanPromptService::Warning, tr("Orvex"),
+                         printFailureText(tr("The stability plot could not be printed."), error));
 }
 
 void CRocketStabilityPlotter::fillLineStyleItems(UIComboBoxValue *binder)

@@ -12,6 +12,7 @@
 #include "results/PlotEventMarker.h"
 #include "simulation/CSimulation.h"
 #include "simulation/SimulationVariables.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <qwt_plot_marker.h>
 #include <qwt_text.h>
@@ -245,7 +246,10 @@ void CSimulationPlotter::print()
     QzanPromptService *prompts = QzanPromptService::current();
     if (!prompts->printSetup(m_window, &printer, tr("Print")))
         return;
-    print(&printer);
+    QString error;
+    if (!printThroughCommit(printer, [&] { return m_manager.printTo(&printer); }, &error))
+        prompts->message(m_window, QzanPromptService::Warning, tr("Orvex"),
+                         printFailureText(tr("The plot could not be printed."), error));
 }
 
 void CSimulationPlotter::print(QPrinter *printer)

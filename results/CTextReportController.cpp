@@ -5,6 +5,7 @@
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -118,8 +119,10 @@ void CTextReportController::print()
     QzanPromptService *prompts = QzanPromptService::current();
     if (!prompts->printSetup(dialog, &printer, tr("Print")))
         return;
-    if (!printDocument(*dialog->reportText->document(), printer))
-        prompts->message(dialog, QzanPromptService::Warning, tr("Orvex"), tr("The report could not be printed."));
+    QString error;
+    if (!printThroughCommit(printer, [&] { return printDocument(*dialog->reportText->document(), printer); }, &error))
+        prompts->message(dialog, QzanPromptService::Warning, tr("Orvex"),
+                         printFailureText(tr("The report could not be printed."), error));
 }
 
 void CTextReportController::saveReport()

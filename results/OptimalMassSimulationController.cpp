@@ -17,6 +17,7 @@
 #include "results/QwtPlotManager.h"
 #include "simulation/OptimalMassSimulation.h"
 #include "simulation/SimulationRunContext.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <qwt_plot_marker.h>
 
@@ -425,7 +426,9 @@ void OptimalMassSimulationController::printGraph()
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setCreator(QStringLiteral("Orvex"));
     QzanPromptService *prompts = QzanPromptService::current();
-    if (prompts->printSetup(m_plotDialog, &printer, tr("Print")) && !m_plotManager->printTo(&printer))
+    QString error;
+    if (prompts->printSetup(m_plotDialog, &printer, tr("Print"))
+        && !printThroughCommit(printer, [&] { return m_plotManager->printTo(&printer); }, &error))
         prompts->message(m_plotDialog, QzanPromptService::Warning, tr("Orvex"),
-                         tr("The optimal mass plot could not be printed."));
+                         printFailureText(tr("The optimal mass plot could not be printed."), error));
 }

@@ -1,6 +1,7 @@
 #include "simulation/CKMLReader.h"
 
 #include "foundation/QzanEntityRefusingHandler.h"
+#include "foundation/RegularFile.h"
 #include "simulation/LaunchConditionRanges.h"
 
 #include <QCoreApplication>
@@ -171,8 +172,9 @@ int CKMLReader::readPlacemarks(const QString &path)
     hasAltitude = false;
     altitudeMode = kDefaultAltitudeMode;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText = tr("Unable to open KML file: %1\nError: %2").arg(path, file.errorString());
+    QString reason;
+    if (!openRegularFile(file, reason)) {
+        errorText = tr("Unable to open KML file: %1\nError: %2").arg(path, reason);
         return -1;
     }
     if (file.size() > kMaxFileBytes) {

@@ -1,3 +1,4 @@
+#include "foundation/RegularFile.h"
 // CSimulation: the release of a detachable pod and its flight on its own.
 
 #include "simulation/CSimulation.h"
@@ -38,11 +39,12 @@ using Samples = std::vector<SimulationSample>;
 int32_t countedRecords(const QString &path, qint64 minimumSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!openRegularFile(file, reason)) {
         qDebug().noquote() << QStringLiteral("Cannot open simulation data file: %1").arg(path);
         QzanPromptService::current()->message(
             nullptr, QzanPromptService::Critical, QCoreApplication::translate("CSimulation", kTitle),
-            QCoreApplication::translate("CSimulation", kCannotOpen).arg(path, file.errorString()));
+            QCoreApplication::translate("CSimulation", kCannotOpen).arg(path, reason));
         return 0;
     }
     char header[kSampleFileHeaderSize];

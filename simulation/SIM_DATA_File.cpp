@@ -1,6 +1,7 @@
 #include "simulation/SIM_DATA_File.h"
 
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "simulation/SimulationVariables.h"
 
 #include <QCoreApplication>
@@ -39,11 +40,12 @@ void showCritical(const QString &text)
     QzanPromptService::current()->message(nullptr, QzanPromptService::Critical, tr(kTitle), text);
 }
 
-void showShortRead(const QFile &file, qint64 expected, qint64 read)
+// The file is open on its handle (openRegularFile), so its name comes apart.
+void showShortRead(const QFile &file, const QString &fileName, qint64 expected, qint64 read)
 {
     const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr(kTruncated);
     showCritical(tr(kShortRead)
-                     .arg(file.fileName(), 0, QLatin1Char(' '))
+                     .arg(fileName, 0, QLatin1Char(' '))
                      .arg(expected)
                      .arg(std::max<qint64>(read, 0))
                      .arg(reason, 0, QLatin1Char(' ')));
@@ -99,10 +101,11 @@ bool SIM_DATA_File::openForReading(QFile &file, int32_t &records)
 {
     records = 0;
     file.setFileName(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!openRegularFile(file, reason)) {
         showCritical(tr(kCannotOpen)
                          .arg(m_fileName, 0, QLatin1Char(' '))
-                         .arg(file.errorString(), 0, QLatin1Char(' ')));
+                         .arg(reason, 0, QLatin1Char(' ')));
         m_fileName.clear();
         m_named = false;
         return false;
@@ -110,13 +113,13 @@ bool SIM_DATA_File::openForReading(QFile &file, int32_t &records)
     char header[kSampleFileHeaderSize];
     const qint64 read = file.read(header, sizeof header);
     if (read != sizeof header) {
-        showShortRead(file, sizeof header, read);
+        showShortRead(file, m_fileName, sizeof header, read);
         return false;
     }
     const int32_t counted = std::max<int32_t>(qFromLittleEndian<qint32>(header), 0);
     const qint64 available = file.size() - kSampleFileHeaderSize;
     if (counted > available / kRecordSize) {
-        showShortRead(file, counted * kRecordSize, available);
+        showShortRead(file, m_fileName, counted * kRecordSize, available);
         records = static_cast<int32_t>(available / kRecordSize);
     } else {
         records = counted;
@@ -144,7 +147,7 @@ int32_t SIM_DATA_File::readRecords(QFile &file, int32_t first, int32_t records, 
             file.seek(recordOffset(first)) ? file.read(reinterpret_cast<char *>(m_records.get()), expected) : -1;
         read = static_cast<int32_t>(std::max<qint64>(bytes, 0) / kRecordSize);
         if (bytes != expected)
-            showShortRead(file, expected, bytes);
+            showShortRead(file, m_fileName, expected, bytes);
     } else {
         for (; read < records; ++read) {
             const int32_t index = first + read * step;
@@ -152,7 +155,7 @@ int32_t SIM_DATA_File::readRecords(QFile &file, int32_t first, int32_t records, 
                                      ? file.read(reinterpret_cast<char *>(&m_records[read]), kRecordSize)
                                      : -1;
             if (bytes != kRecordSize) {
-                showShortRead(file, kRecordSize, bytes);
+                showShortRead(file, m_fileName, kRecordSize, bytes);
                 break;
             }
         }
@@ -191,7 +194,7 @@ bool SIM_DATA_File::readTimeIndex(QFile &file, int32_t records)
         return false;
     }
     if (!file.seek(kSampleFileHeaderSize)) {
-        showShortRead(file, kRecordSize, -1);
+        showShortRead(file, m_fileName, kRecordSize, -1);
         return true;
     }
     std::vector<SimulationSample> chunk(static_cast<size_t>(std::min(records, kIndexChunkRecords)));
@@ -205,7 +208,7 @@ bool SIM_DATA_File::readTimeIndex(QFile &file, int32_t records)
             m_timeIndex[m_timeIndexLength + k] = chunk[k].slot[0];
         m_timeIndexLength += whole;
         if (bytes != expected) {
-            showShortRead(file, expected, bytes);
+            showShortRead(file, m_fileName, expected, bytes);
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "simulation/SimulationFileWriter.h"
 
+#include "foundation/FileCommit.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -22,11 +24,13 @@ bool SimulationFileWriter::openFile(const QString &path, QIODevice::OpenMode mod
     m_buffered = 0;
     m_bytesWritten = 0;
     m_file.setFileName(path);
-    if (m_file.open(mode | QIODevice::Unbuffered))
+    m_path = path;
+    QString reason;
+    if (openFileInPlace(m_file, mode | QIODevice::Unbuffered, &reason))
         return true;
     m_error = QCoreApplication::translate(m_messages.context, m_messages.cannotOpen)
                   .arg(path, 0, QLatin1Char(' '))
-                  .arg(m_file.errorString(), 0, QLatin1Char(' '));
+                  .arg(reason, 0, QLatin1Char(' '));
     return false;
 }
 
@@ -75,7 +79,7 @@ bool SimulationFileWriter::fail(const QString &reason)
 {
     if (m_error.isEmpty()) {
         m_error = QCoreApplication::translate(m_messages.context, m_messages.cannotWrite)
-                      .arg(m_file.fileName(), 0, QLatin1Char(' '))
+                      .arg(m_path, 0, QLatin1Char(' '))
                       .arg(reason, 0, QLatin1Char(' '));
     }
     return false;

@@ -15,7 +15,7 @@ public:
     SimulationFileWriter &operator=(const SimulationFileWriter &) = delete;
 
     bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
 
@@ -50,6 +50,8 @@ protected:
 private:
     Messages m_messages;
     QFile m_file;
+    // The file's name, which the file opened on its handle does not keep.
+    QString m_path;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferCapacity;
     qint64 m_buffered = 0;

@@ -1,5 +1,6 @@
 #include "svg/QzanImage.h"
 
+#include "foundation/RegularFile.h"
 #include "svg/QzanSvgValue.h"
 
 #include <iterator>
@@ -40,7 +41,10 @@ bool QzanImage::loadPicture(double width, double height)
     m_intrinsicBox = QzanQuadBase();
     m_placement.reset();
     m_loaded = false;
-    if (width <= 0 || height <= 0 || m_xlinkHref.isEmpty() || !m_picture.load(m_xlinkHref))
+    if (width <= 0 || height <= 0 || m_xlinkHref.isEmpty())
+        return false;
+    m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref));
+    if (m_picture.isNull())
         return false;
     m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());
     return true;

@@ -97,7 +97,7 @@ int32_t QzanSvgExportPixmap::exportFile()
 
     QzanCommitFile target(file);
     if (!target.open(QIODevice::WriteOnly))
-        return writeFailure();
+        return writeFailure(target.errorString());
     if (!image.save(&target, writerFormat(format).constData(), m_quality)) {
         const QString reason = target.error() != QFileDevice::NoError ? target.errorString() : QString();
         target.cancelWriting();

@@ -1,5 +1,6 @@
 #include "view3d/RktExtrusionActor.h"
 
+#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
 #include "view3d/MeshResolution.h"
 #include "view3d/PartTexture.h"
@@ -81,10 +82,11 @@ struct RktExtrusionActor::Pipeline
         QString path;
         if (!part.findTextureFile(path))
             return false;
-        const QImage image(path);
+        QString reason;
+        const QImage image = readPictureFile(path, &reason);
         if (image.isNull()) {
-            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read; the part is shown without it.")
-                                                 .arg(path, part.name());
+            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
+                                                 .arg(path, part.name(), reason);
             return false;
         }
         double redF, greenF, blueF;

@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CRender3DOptions.h"
+#include "foundation/RegularFile.h"
 #include "model/CRocketPart.h"
 #include "view3d/PartTexture.h"
 #include "view3d/RktPartActor.h"
@@ -392,10 +393,11 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
     }
     p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
     if (textured) {
-        const QImage image(texturePath);
+        QString reason;
+        const QImage image = readPictureFile(texturePath, &reason);
         if (image.isNull()) {
-            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read; the fins are shown without it.")
-                                                 .arg(texturePath, partName(owner));
+            qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the fins are shown without it.")
+                                                 .arg(texturePath, partName(owner), reason);
             p.cant->SetInputConnection(p.triangles->GetOutputPort());
         } else {
             double red, green, blue;

@@ -8,6 +8,7 @@
 #include "foundation/QzanRandom.h"
 #include "foundation/UnitFormat.h"
 #include "simsetup/CSimulationEventTable.h"
+#include "svg/QzanPrintedFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -580,11 +581,12 @@ private slots:
         context.printer = &printer;
         context.toPdfFiles = true;
         context.pdfFolder = dir.path();
-        context.setOutput(QStringLiteral("../up/and away"));
-        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("__up_and away.pdf")));
-        context.setOutput(QStringLiteral("nose"));
-        context.setOutput(QStringLiteral("nose"));
-        QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("nose-2.pdf")));
+        // The printer writes the document's file through the file commit.
+        QVERIFY(context.setOutput(QStringLiteral("../up/and away")));
+        QCOMPARE(context.output->fileName(), dir.filePath(QStringLiteral("__up_and away.pdf")));
+        QVERIFY(context.setOutput(QStringLiteral("nose")));
+        QVERIFY(context.setOutput(QStringLiteral("nose")));
+        QCOMPARE(context.output->fileName(), dir.filePath(QStringLiteral("nose-2.pdf")));
     }
 
     // A file of the run that is in the folder already is named in one question: replaced, kept with

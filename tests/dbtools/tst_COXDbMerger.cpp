@@ -14,6 +14,8 @@
 #include <memory>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kTubeHeader = "Mfg,PartNo,Desc,Units,ID,OD,Length,Material,Unused,MassUnits,Mass\n";
@@ -516,6 +518,28 @@ private slots:
         QVERIFY(merger.mergeImportFiles(false));
         QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kLongerTube + secondTube + kOtherTube + thirdTube);
         QCOMPARE(f.read("BTDATA.BAK"), before);
+        QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
+                 QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
+    }
+
+    // A user's file made read-only is not merged into, also as root: it and its backup stay as they
+    // were, and the message names the file and says why.
+    void aReadOnlyFileKeepsItsBackup()
+    {
+        MergeFixture f;
+        const QByteArray before = kTubeHeader + kTube;
+        f.write("BTDATA.CSV", before);
+        f.write("BTDATA.BAK", "An older backup\n");
+        QCOMPARE(::chmod(QFile::encodeName(f.path("BTDATA.CSV")).constData(), 0444), 0);
+        f.deliver("BTDATA.CSV", kTubeHeader + kTube + kOtherTube);
+        ScriptedPrompts prompts;
+        COXDbMerger merger;
+        merger.mergeImportFiles(false);
+        QCOMPARE(f.read("BTDATA.CSV"), before);
+        QCOMPARE(f.read("BTDATA.BAK"), QByteArray("An older backup\n"));
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{QStringLiteral("Database write failure on: %1\nPermission denied: the file is read-only")
+                                 .arg(f.path("BTDATA.CSV"))});
         QCOMPARE(QDir(f.home.path() + "/Data").entryList({"BTDATA.*"}, QDir::Files),
                  QStringList({"BTDATA.BAK", "BTDATA.CSV"}));
     }

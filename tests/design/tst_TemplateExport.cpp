@@ -58,12 +58,15 @@ public:
     }
     bool writeStl(QWidget *, CRocketPart &, const QString &fileName, QString &error) override
     {
+        // As the program's writer: a failed write leaves nothing under the name.
+        if (fail) {
+            error = QStringLiteral("The disk is full.");
+            return false;
+        }
         QFile file(fileName);
         file.open(QIODevice::WriteOnly);
         file.write("solid part\n");
-        if (fail)
-            error = QStringLiteral("The disk is full.");
-        return !fail;
+        return true;
     }
 
     bool csv = true;

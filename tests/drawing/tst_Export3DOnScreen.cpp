@@ -6,6 +6,7 @@
 #include "common/OutsideTools.h"
 #include "common/ScriptedPrompts.h"
 #include "common/TestMain.h"
+#include "common/WriteFailure.h"
 #include "components/CNoseCone.h"
 #include "drawing/CExport3DBase.h"
 #include "drawing/CExport3DImageController.h"
@@ -281,6 +282,45 @@ private slots:
         const QString report = exporter.reportCompleted();
         QVERIFY2(report.contains(f.path(failed)), qPrintable(report));
         QVERIFY2(!report.startsWith(QStringLiteral("Export completed.")), qPrintable(report));
+    }
+
+    // A picture or model whose bytes do not all reach the disk is not put in place: the old file stays
+    // whole, nothing is left beside it, and the file is named.
+    void aWriteThatFailsKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<orvextest::WriteFailure>("failure");
+        const struct
+        {
+            const char *name;
+            orvextest::WriteFailure failure;
+        } failures[] = {{"file-size limit", orvextest::WriteFailure::FileSizeLimit},
+                        {"full file system", orvextest::WriteFailure::FullFileSystem}};
+        for (const auto &failure : failures) {
+            for (const char *name : {"view.png", "view.jpg", "view.bmp"})
+                QTest::addRow("%s, %s", name, failure.name) << name << int(CExport3DBase::Image) << failure.failure;
+            for (const char *name : {"model.wrl", "model.rib", "model.iv", "model.oogl", "model.x3d", "model.pov"})
+                QTest::addRow("%s, %s", name, failure.name) << name << int(CExport3DBase::Model) << failure.failure;
+        }
+    }
+    void aWriteThatFailsKeepsTheOldFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(orvextest::WriteFailure, failure);
+        Export3DFixture f;
+        orvextest::FailingFolder folder(failure);
+        if (!folder.isAvailable())
+            QSKIP(qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(name, "an older file\n");
+        CExport3DBase exporter;
+        exporter.setRocket(&f.rocket);
+        exporter.setMode(CExport3DBase::Mode(mode));
+        QVERIFY(exporter.Setup(&f.rocket, f.path(QStringLiteral("kestrel.rkt")), path));
+        QVERIFY(!folder.whileFailing([&] { return exporter.DoConversion(); }));
+        QVERIFY2(exporter.errorText().contains(path), qPrintable(exporter.errorText()));
+        QCOMPARE(folder.changesToTheFile(), QString());
     }
 
     // The image dialog, the temporary display and its save write the picture at the chosen size.

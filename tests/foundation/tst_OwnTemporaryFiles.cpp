@@ -105,6 +105,12 @@ private slots:
             names = othersThan(folder, "model.obj");
             return written && set.commit();
         });
+        QTest::newRow("a file a writer names with its ending") << OwnWrite([](const QString &folder, QStringList &names) {
+            QzanCommitPath output(folder + "/scene.rib", ".rib");
+            const bool written = output.open() && orvextest::putFileBytes(output.writerFileName(), "scene\n");
+            names = othersThan(folder, "scene.rib");
+            return written && output.commit();
+        });
         QTest::newRow("a database rewrite") << OwnWrite([](const QString &folder, QStringList &names) {
             QString backup;
             QString temp;

@@ -293,6 +293,57 @@ private slots:
         QCOMPARE(text, QString("key"));
     }
 
+    // A name is read whole, its prefix included, and written back the same, at every save; a name the
+    // settings cannot hold is left out when read, so the file saved reads back to the same text.
+    void namesReadAreWrittenBackTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("a section with two colons")
+            << QByteArray("<OrvexSettings><a:b:c><k>1</k></a:b:c></OrvexSettings>") << "a:b:c" << "k"
+            << QStringList{"a:b:c"};
+        QTest::newRow("a key with a prefix")
+            << QByteArray("<OrvexSettings><UI><x:Last>1</x:Last></UI></OrvexSettings>") << "UI" << "x:Last"
+            << QStringList{"UI"};
+        QTest::newRow("a prefix declared")
+            << QByteArray("<OrvexSettings xmlns:x=\"urn:x\"><x:UI xmlns:y=\"urn:y\"><y:k>1</y:k></x:UI></OrvexSettings>")
+            << "x:UI" << "y:k" << QStringList{"x:UI"};
+        QTest::newRow("a root with a prefix")
+            << QByteArray("<p:OrvexSettings xmlns:p=\"urn:p\"><UI><k>1</k></UI></p:OrvexSettings>") << "UI" << "k"
+            << QStringList{"UI"};
+        QTest::newRow("a section whose name the settings cannot hold")
+            << QByteArray("<OrvexSettings><:odd><k>2</k></:odd><UI><k>1</k></UI></OrvexSettings>") << "UI" << "k"
+            << QStringList{"UI"};
+        QTest::newRow("a key whose name the settings cannot hold")
+            << QByteArray("<OrvexSettings><UI><a\xcc\x81><x>2</x></a\xcc\x81><k>1</k></UI></OrvexSettings>") << "UI"
+            << "k" << QStringList{"UI"};
+    }
+    void namesReadAreWrittenBackTheSame()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QStringList, sections);
+        const QString path = scratchFile("prefixed.dat");
+        writeFile(path, file);
+        QzanConfigFile first(path);
+        QVERIFY2(first.load(), qPrintable(first.errorString()));
+        QCOMPARE(first.sectionNames(), sections);
+        QString value;
+        QVERIFY(first.getString(section, key, QString(), value));
+        QCOMPARE(value, QString("1"));
+        QVERIFY(first.save());
+        const QByteArray saved = readFile(path);
+        QzanConfigFile second(path);
+        QVERIFY(second.load());
+        QVERIFY(second.getString(section, key, QString(), value));
+        QCOMPARE(value, QString("1"));
+        QVERIFY(second.save());
+        QCOMPARE(readFile(path), saved);
+    }
+
     void saveFailures()
     {
         QzanConfigFile tiny("x");
@@ -304,7 +355,7 @@ private slots:
         QzanConfigFile config(unreachable);
         config.setString("S", "K", "v");
         QVERIFY(!config.save());
-        QCOMPARE(config.errorString(), "Unable to open file: " + unreachable);
+        QCOMPARE(config.errorString(), "Unable to open file: " + unreachable + "\nNo such file or directory");
     }
 
     void failedWriteKeepsTheOldFile()

@@ -641,11 +641,30 @@ private slots:
     void aFailedAppendIsReported()
     {
         ScriptedPrompts prompt;
+        orvextest::FailingFolder failing(orvextest::WriteFailure::FileSizeLimit);
+        if (!failing.isAvailable())
+            QSKIP(qPrintable(failing.whyUnavailable()));
+        const QString path = failing.fileHolding("DATA.CSV", kOriginal);
+        COXDatabase db(path);
+        db.setFieldText(0, "x");
+        QVERIFY(!failing.whileFailing([&] { return db.appendRecord(); }));
+        db.close();
+        QCOMPARE(prompt.texts("message").size(), 1);
+        const QString expected = QString("Unable to write database file: \"%1\"\n%2.\n")
+                                     .arg(path, orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit));
+        QVERIFY2(prompt.texts("message").at(0).startsWith(expected), qPrintable(prompt.texts("message").at(0)));
+        QCOMPARE(failing.changesToTheFile(), QString());
+    }
+
+    // A device is no database: an append to one is refused before anything is written.
+    void anAppendToADeviceIsRefused()
+    {
+        ScriptedPrompts prompt;
         COXDatabase db("/dev/full");
         db.setFieldText(0, "x");
         QVERIFY(!db.appendRecord());
-        QCOMPARE(prompt.texts("message").size(), 1);
-        QVERIFY(prompt.texts("message").at(0).startsWith("Unable to write database file: \"/dev/full\"\nNo space left on device.\n"));
+        QCOMPARE(prompt.texts("message"),
+                 QStringList{"Unable to open database file: \"/dev/full\"\nIt is not a regular file.\n"});
     }
 
     void removesItsFile()

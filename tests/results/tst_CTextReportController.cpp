@@ -292,7 +292,9 @@ private slots:
         ViewerFixture f;
         f.prompts.answer(f.path("missing/folder/printed.pdf"));
         f.viewer.print();
-        QCOMPARE(f.prompts.texts("message"), QStringList{"The report could not be printed."});
+        QCOMPARE(f.prompts.texts("message"),
+                 QStringList{"The report could not be printed.\nThe file " + f.path("missing/folder/printed.pdf")
+                             + " is not written: No such file or directory"});
     }
 };
 

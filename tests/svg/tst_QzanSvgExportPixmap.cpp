@@ -113,7 +113,7 @@ private slots:
                                                   + "/a.gif\nUnknown image type.";
         QTest::newRow("missing folder") << folder + "/missing/a.png" << true << int(QzanResult::FileIO)
                                         << "The image file cannot be written.\nFile: " + folder
-                                               + "/missing/a.png\nError: " + QzanErrors::message(1006);
+                                               + "/missing/a.png\nError: No such file or directory";
         QTest::newRow("no document") << folder + "/none.png" << false << int(QzanResult::NullPointer)
                                      << "The svg graphics cannot be created.\nFile: " + folder
                                             + "/none.png\nError: " + QzanErrors::message(1047);

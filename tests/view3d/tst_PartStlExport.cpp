@@ -468,8 +468,9 @@ private slots:
                             : kind == 1 ? static_cast<CRocketPart *>(ring(RingUsage::Bulkhead, 39, 0, 10))
                                         : static_cast<CRocketPart *>(trapezoidFins(3));
         StlScene scene({part});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
-        QVERIFY(!exportPartSTL(part, QStringLiteral("/nonexistent-folder/part.stl"), CRender3DOptions(), false));
+        QString reason;
+        QVERIFY(!exportPartSTL(part, QStringLiteral("/nonexistent-folder/part.stl"), CRender3DOptions(), false, &reason));
+        QCOMPARE(reason, QStringLiteral("No such file or directory"));
     }
 
     void partWithoutActorWritesNothing()

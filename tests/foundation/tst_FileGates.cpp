@@ -1,0 +1,216 @@
+#include "common/TestMain.h"
+#include "common/UnprivilegedUser.h"
+#include "common/WatchedPipe.h"
+#include "common/WriteFailure.h"
+#include "foundation/FileCommit.h"
+#include "foundation/OwnTemporaryFiles.h"
+#include "foundation/RegularFile.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Puts a name in the folder that leads to no plain file: a named pipe, a folder or a link to an
+// endless device.
+enum class NotPlain { Pipe, Folder, Device };
+
+void addNotPlainRows()
+{
+    QTest::addColumn<NotPlain>("kind");
+    QTest::newRow("a named pipe") << NotPlain::Pipe;
+    QTest::newRow("a folder") << NotPlain::Folder;
+    QTest::newRow("a link to /dev/zero") << NotPlain::Device;
+}
+
+// The thing itself; a pipe lives as long as the returned object.
+std::unique_ptr<orvextest::WatchedPipe> makeNotPlain(NotPlain kind, const QString &path)
+{
+    switch (kind) {
+    case NotPlain::Pipe:
+        return std::make_unique<orvextest::WatchedPipe>(path);
+    case NotPlain::Folder:
+        QDir().mkpath(path);
+        break;
+    case NotPlain::Device:
+        QFile::link(QStringLiteral("/dev/zero"), path);
+        break;
+    }
+    return nullptr;
+}
+
+using FileWriter = std::function<void(const QString &name)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(NotPlain)
+Q_DECLARE_METATYPE(FileWriter)
+
+// The gates every file goes through: a reader opens only a plain file, a writer that writes in place
+// only a plain file it may write, and a writer of another library writes a temporary name of the
+// program's own that replaces the file once it wrote something.
+class TestFileGates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void whatIsNotAPlainFileIsNeitherReadNorWrittenInPlace_data() { addNotPlainRows(); }
+    void whatIsNotAPlainFileIsNeitherReadNorWrittenInPlace()
+    {
+        QFETCH(NotPlain, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("odd.dat"));
+        const auto pipe = makeNotPlain(kind, path);
+        QVERIFY(!pipe || pipe->isReady());
+        QFile reading(path);
+        QString reason;
+        QVERIFY(!openRegularFile(reading, reason));
+        QCOMPARE(reason, QStringLiteral("It is not a plain file."));
+        QString pictureReason;
+        QVERIFY(readPictureFile(path, &pictureReason).isNull());
+        QCOMPARE(pictureReason, QStringLiteral("It is not a plain file."));
+        QFile writing(path);
+        QVERIFY(!openFileInPlace(writing, QIODevice::WriteOnly | QIODevice::Append, &reason));
+        QCOMPARE(reason, QStringLiteral("It is not a regular file"));
+        QVERIFY(!pipe || !pipe->wasOpened());
+    }
+
+    // A file written in place (appended to) is one the user may write: root too is refused a file
+    // made read-only, whose bytes stay.
+    void aReadOnlyFileIsNotWrittenInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(orvextest::putFileBytes(path, "old\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile file(path);
+        QString reason;
+        QVERIFY(!openFileInPlace(file, QIODevice::WriteOnly | QIODevice::Append, &reason));
+        QCOMPARE(reason, QStringLiteral("Permission denied: the file is read-only"));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old\n"));
+        // One the user may write takes the bytes at its end; a missing one is made.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(openFileInPlace(file, QIODevice::WriteOnly | QIODevice::Append, &reason));
+        QCOMPARE(file.write("new\n"), 4);
+        file.close();
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old\nnew\n"));
+        QFile fresh(dir.filePath(QStringLiteral("fresh.txt")));
+        QVERIFY(openFileInPlace(fresh, QIODevice::ReadWrite | QIODevice::Truncate, &reason));
+        QCOMPARE(fresh.write("a"), 1);
+    }
+
+    // A writer that writes by name (a 3-D toolkit's writer, a printer) writes a file in memory, which
+    // replaces the file through a temporary name of the program's own beside it once it holds
+    // something; else the file stays. A writer that adds an ending to the name it is given writes the
+    // temporary name with that ending, which must be the file it was given.
+    void aWriterThatWritesByNameReplacesTheFileOnlyOnceItWrote_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<FileWriter>("write");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("failure");
+        for (const QString &ending : {QString(), QStringLiteral(".rib")}) {
+            const QByteArray kind = ending.isEmpty() ? "in memory" : "with its ending";
+            QTest::addRow("%s: writes the file", kind.constData()) << ending << FileWriter([](const QString &name) {
+                orvextest::putFileBytes(name, "new\n");
+            }) << QByteArray("new\n") << QString();
+            QTest::addRow("%s: writes nothing", kind.constData())
+                << ending << FileWriter([](const QString &) {}) << QByteArray("old\n") << "Nothing was written";
+        }
+        QTest::newRow("with its ending: removes the file it failed to write")
+            << ".rib" << FileWriter([](const QString &name) {
+                   orvextest::putFileBytes(name, "half");
+                   QFile::remove(name);
+               }) << QByteArray("old\n") << "Nothing was written";
+        QTest::newRow("with its ending: puts another file under the name")
+            << ".rib" << FileWriter([](const QString &name) {
+                   QFile::remove(name);
+                   orvextest::putFileBytes(name, "another\n");
+               }) << QByteArray("old\n") << "Nothing was written";
+    }
+    void aWriterThatWritesByNameReplacesTheFileOnlyOnceItWrote()
+    {
+        QFETCH(QString, ending);
+        QFETCH(FileWriter, write);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("model.rib"));
+        QVERIFY(orvextest::putFileBytes(path, "old\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QzanCommitPath output(path, ending);
+        QVERIFY(output.open());
+        // While it writes, the folder holds the file and a temporary file of the program's own.
+        const QStringList beside = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(beside.size(), 2);
+        for (const QString &name : beside)
+            QVERIFY2(name == "model.rib" || OwnTemporaryFiles::isTemporaryName(name), qPrintable(name));
+        QCOMPARE(output.writerPrefix() + ending, output.writerFileName());
+        write(output.writerFileName());
+        QCOMPARE(output.commit(), failure.isEmpty());
+        if (!failure.isEmpty())
+            QCOMPARE(output.errorString(), failure);
+        QCOMPARE(orvextest::fileBytes(path), after);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"model.rib"});
+        const QFile::Permissions kept(0x7077);
+        QCOMPARE(QFile::permissions(path) & kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+
+    // A writer that cannot check its writes stops at the size a file may have without a word: what
+    // it wrote up to there is taken as cut short, and the old file stays.
+    void aWriteCutAtTheSizeLimitIsNotCommitted_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("in memory") << QString();
+        QTest::newRow("with its ending") << ".rib";
+    }
+    void aWriteCutAtTheSizeLimitIsNotCommitted()
+    {
+        QFETCH(QString, ending);
+        orvextest::FailingFolder folder(orvextest::WriteFailure::FileSizeLimit);
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
+        const QString path = folder.fileHolding(QStringLiteral("model.rib"), "old\n");
+        QzanCommitPath output(path, ending);
+        QVERIFY(output.open());
+        QVERIFY(!folder.whileFailing([&] {
+            // As the toolkit's writers: the bytes past the limit are lost, unnoticed.
+            QFile file(output.writerFileName());
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(4096, 'v'));
+            file.close();
+            return output.commit();
+        }));
+        QCOMPARE(output.errorString(), orvextest::systemReason(orvextest::WriteFailure::FileSizeLimit));
+        QCOMPARE(folder.changesToTheFile(), QString());
+    }
+
+    // A file the user may write in a folder the user may not write cannot be replaced: the refusal
+    // names the folder as the cause.
+    void aFolderThatTakesNoNewFileIsNamed()
+    {
+        RUN_AS_UNPRIVILEGED_USER_WHEN_ROOT();
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/design.rkt");
+        QVERIFY(orvextest::putFileBytes(path, "old\n"));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        QString reason;
+        const bool saved = saveWholeFile(path, "new\n", &reason);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QVERIFY(!saved);
+        QCOMPARE(reason, QStringLiteral("Permission denied: the folder %1 does not let this user make files in it, "
+                                        "and the file is saved through a new file beside it")
+                             .arg(folder));
+        QCOMPARE(orvextest::fileBytes(path), QByteArray("old\n"));
+    }
+};
+
+ORVEX_TEST(TestFileGates)
+#include "tst_FileGates.moc"
