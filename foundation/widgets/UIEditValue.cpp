@@ -114,7 +114,8 @@ void UIEditValue::takeUntakenText()
 
 void UIEditValue::editLostFocus()
 {
-    if (!m_edit || !checkText())
+    // A text left as it was shown is no entry: nothing follows from it.
+    if (!m_edit || !checkText() || m_syncedText == m_edit->text())
         return;
     m_lastText = m_edit->text();
     takeText(m_lastText);

@@ -390,7 +390,11 @@ void UIValueWithUnits::fieldLeft()
 
 bool UIValueWithUnits::holdsUntakenText() const
 {
-    return m_edit && m_syncedText != m_edit->text();
+    if (!m_edit || m_syncedText == m_edit->text())
+        return false;
+    // The number shown, written another way (by another binder of the same field): nothing to take.
+    double shown = 0;
+    return !parseNumberText(m_edit->text(), shown) || !nearlyEqual(shown, m_displayValue, kSameValueTolerance);
 }
 
 void UIValueWithUnits::takeUntakenText()

@@ -733,9 +733,13 @@ private slots:
         QFETCH(QList<int>, masks);
         QFETCH(int, nameRefreshes);
         EditorFixture f;
+        // The intensities take text in the full colour model.
+        f.airframe->setSimpleColorModel(false);
+        f.mount->setSimpleColorModel(false);
         CComponentEditor *editor = inside ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(f.mount))
                                           : f.open<CBodyTubeController>(f.airframe);
         QSignalSpy names(editor, &CComponentEditor::refreshName);
+        QVERIFY(f.widget<QLineEdit>(qPrintable(edit))->isEnabled());
         type(f.widget<QLineEdit>(qPrintable(edit)), text);
         QCOMPARE(f.host.refreshes, masks);
         QCOMPARE(names.count(), nameRefreshes);
