@@ -464,6 +464,7 @@ void CComponentEditor::handleRefresh(int nMask)
         m_pendingMask |= nMask;
         return;
     }
+    const Operation refreshing(*this);
     m_refreshing = true;
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
     for (int mask = nMask; mask != 0 && rocket && m_viewStack; mask = std::exchange(m_pendingMask, 0)) {
@@ -505,21 +506,74 @@ void CComponentEditor::handleRefresh(int nMask)
     }
     m_pendingMask = 0;
     m_refreshing = false;
-    const PendingEnd end = std::exchange(m_pendingEnd, PendingEnd::None);
-    if (end == PendingEnd::Ok)
-        okButtonClicked();
-    else if (end == PendingEnd::Cancel)
-        cancelButtonClicked();
 }
 
 // --- OK, Cancel, Help
 
+CComponentEditor::Operation::Operation(CComponentEditor &editor)
+    : m_editor(&editor)
+{
+    ++editor.m_operations;
+}
+
+CComponentEditor::Operation::~Operation()
+{
+    CComponentEditor *editor = m_editor;
+    if (!editor || --editor->m_operations > 0 || editor->m_pendingEnd == PendingEnd::None || editor->m_ended)
+        return;
+    // Taken once whatever called the operation has returned too.
+    QMetaObject::invokeMethod(editor, [editor] { editor->takePendingEnd(); }, Qt::QueuedConnection);
+}
+
+bool CComponentEditor::mayEndNow(PendingEnd end)
+{
+    if (m_ended)
+        return false;
+    if (m_operations > 0) {
+        if (m_pendingEnd == PendingEnd::None)
+            m_pendingEnd = end;
+        return false;
+    }
+    if (m_pendingEnd == PendingEnd::None)
+        return true;
+    // An end that came earlier goes first; this one comes after it.
+    takePendingEnd();
+    return false;
+}
+
+void CComponentEditor::takePendingEnd()
+{
+    if (m_operations > 0 || m_ended)
+        return;
+    const PendingEnd pending = std::exchange(m_pendingEnd, PendingEnd::None);
+    if (pending == PendingEnd::Ok)
+        okButtonClicked();
+    else if (pending == PendingEnd::Cancel)
+        cancelButtonClicked();
+}
+
+void CComponentEditor::end(bool saved)
+{
+    m_ended = true;
+    m_pendingEnd = PendingEnd::None;
+    disconnectViews();
+    emit editorClosing();
+    if (saved)
+        emit changesSaved();
+    else
+        emit changesDiscarded();
+}
+
 void CComponentEditor::okButtonClicked()
 {
-    if (m_refreshing) {
-        m_pendingEnd = PendingEnd::Ok;
+    if (!mayEndNow(PendingEnd::Ok))
         return;
-    }
+    const Operation ending(*this);
+    saveChanges();
+}
+
+void CComponentEditor::saveChanges()
+{
     auto *ok = find<QPushButton>("okButton");
     if (ok)
         ok->setEnabled(false);
@@ -541,9 +595,7 @@ void CComponentEditor::okButtonClicked()
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {
             saveScreenMetrics();
-            disconnectViews();
-            emit editorClosing();
-            emit changesSaved();
+            end(true);
             return;
         }
         if (m_part)
@@ -557,10 +609,9 @@ void CComponentEditor::okButtonClicked()
 
 void CComponentEditor::cancelButtonClicked()
 {
-    if (m_refreshing) {
-        m_pendingEnd = PendingEnd::Cancel;
+    if (!mayEndNow(PendingEnd::Cancel))
         return;
-    }
+    const Operation ending(*this);
     qDebug() << "CComponentEditor::cancelButtonClicked";
     // Escape and the window's close button end here with the focus still in a field: as with the
     // Cancel button, what was typed is taken first and the focus leaves the fields, so that nothing
@@ -574,7 +625,7 @@ void CComponentEditor::cancelButtonClicked()
             m_dialog, translated("Orvex - Editor"), translated("Save your changes?"),
             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
         if (answer == QzanPromptService::Yes) {
-            okButtonClicked();
+            saveChanges();
             return;
         }
         if (answer != QzanPromptService::No)
@@ -582,9 +633,7 @@ void CComponentEditor::cancelButtonClicked()
     }
     // Also undoes what the opening itself wrote.
     restoreOriginalValues();
-    disconnectViews();
-    emit editorClosing();
-    emit changesDiscarded();
+    end(false);
 }
 
 void CComponentEditor::helpButtonClicked()

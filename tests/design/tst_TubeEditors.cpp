@@ -745,7 +745,8 @@ private slots:
         QCOMPARE(names.count(), nameRefreshes);
     }
 
-    // OK and Cancel that arrive while a refresh processes events are handled after it.
+    // OK and Cancel that arrive while a refresh processes events are handled after it, from the event
+    // loop.
     void okAndCancelWaitForTheRefresh_data()
     {
         QTest::addColumn<QString>("slot");
@@ -762,7 +763,8 @@ private slots:
             connect(editor, signal, [&] { refreshingAtTheEnd << editor->isRefreshing(); });
         QMetaObject::invokeMethod(editor, qPrintable(slot), Qt::QueuedConnection);
         editor->handleRefresh(1);
-        QCOMPARE(refreshingAtTheEnd, QList<bool>{false});
+        QVERIFY(refreshingAtTheEnd.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(refreshingAtTheEnd, QList<bool>{false}, 5000);
     }
 
     // A booster's part raises the editor's stage count to its stage when it opens.
