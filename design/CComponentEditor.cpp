@@ -174,9 +174,12 @@ bool CComponentEditor::buildDialog(QWidget *)
 void CComponentEditor::showEditedStage()
 {
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
-    if (!rocket || listHolds(*rocket, rocket->stage3Parts(), m_part))
+    if (!rocket)
         return;
     const int count = rocket->viewStageCountEdit();
+    m_openingStageCountEdit = count;
+    if (listHolds(*rocket, rocket->stage3Parts(), m_part))
+        return;
     if (rocket->stageCount() >= 2 && listHolds(*rocket, rocket->stage2Parts(), m_part)) {
         if (count < 2)
             rocket->setViewStageCountEdit(2);
@@ -328,6 +331,9 @@ void CComponentEditor::restoreOriginalValues()
     if (!m_part)
         return;
     m_part->setLocationMode(m_openingLocationMode);
+    // The stages the editor's views showed, raised to a booster part's stage as it opened.
+    if (CRocket *rocket = m_part->rocket(); rocket && m_openingStageCountEdit > 0)
+        rocket->setViewStageCountEdit(m_openingStageCountEdit);
     // The material's look-up wrote these next to the bound Material.
     m_part->setDensity(m_originalMaterial.density);
     m_part->setDensityType(m_originalMaterial.densityType);

@@ -236,6 +236,7 @@ private:
     QPointer<QStackedWidget> m_viewStack;
     QPointer<ViewControlButtonBar> m_viewBar;
     std::unique_ptr<CPartsDatabase> m_classDatabase;
+    int m_openingStageCountEdit = 0; // the rocket's ViewStageCountEdit as the editor opened
     int m_boundLocationMode = 0;
     int m_openingLocationMode = 0;
     UIDataMapBase *m_calcMassBinder = nullptr;
