@@ -2,6 +2,7 @@
 
 #include "app/COrvexController.h"
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/FieldNames.h"
 
 #include <QFileOpenEvent>
 
@@ -10,6 +11,7 @@ COrvexApplication::COrvexApplication(int &argc, char **argv, COrvexController *c
     , m_controller(controller)
 {
     useCNumbersInTheCLibrary();
+    nameFieldsOfEveryWindow();
 }
 
 COrvexApplication::~COrvexApplication() = default;

@@ -45,12 +45,11 @@ public:
 
     void showHelpPage(const QString &page) override { m_controller.showHelpPage(page); }
 
-    void restartProgram(const QStringList &arguments) override
+    void restartProgram() override
     {
-        QzanPlatformServices *platform = QzanPlatformServices::current();
-        platform->exitEventLoop(0);
-        const QString program = arguments.value(0);
-        if (!platform->startDetached(program, arguments))
+        QzanPlatformServices::current()->exitEventLoop(0);
+        const QString program = QCoreApplication::arguments().value(0);
+        if (!startThisProgramAgain())
             QzanPromptService::current()->message(
                 nullptr, QzanPromptService::Warning, QCoreApplication::translate("COrvexController", "Orvex"),
                 QCoreApplication::translate("COrvexController", "Orvex could not be started again (%1). "

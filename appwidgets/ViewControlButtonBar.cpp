@@ -85,6 +85,10 @@ ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flag
 {
     initOrvexImages();
     setupUi(this);
+    // The choices of the bar have no label beside them.
+    viewComboBox->setAccessibleName(tr("View"));
+    stageViewSelectionCombo->setAccessibleName(tr("Stages shown"));
+    measureUnitComboBox->setAccessibleName(tr("Measuring unit"));
     // The measuring unit and help show only while a distance is measured. The help takes the room
     // the bar has left, cut short with "..." on a narrow window, and is whole in its tool tip.
     measureUnitComboBox->setVisible(false);

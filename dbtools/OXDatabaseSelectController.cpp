@@ -7,6 +7,9 @@ OXDatabaseSelectController::OXDatabaseSelectController(QWidget *parent, const ch
 {
     connect(m_dialog->table, &QTableWidget::itemDoubleClicked, this, &OXDatabaseSelectController::recordSelected);
     connect(m_dialog->table, &QTableWidget::itemClicked, this, &OXDatabaseSelectController::recordClicked);
+    // A row reached by the keys is chosen as a click chooses it; Return then takes it through OK.
+    connect(m_dialog->table, &QzanTable::rowReachedByKeys, this,
+            [this](int row) { recordClicked(m_dialog->table->item(row, 0)); });
     connect(this, &OXDatabaseSelectController::selectionMade, m_dialog, &QDialog::accept);
     connect(m_dialog->cancelButton, &QPushButton::clicked, m_dialog, &QDialog::reject);
     connect(m_dialog->okButton, &QPushButton::clicked, this, &OXDatabaseSelectController::okClicked);

@@ -19,13 +19,14 @@ public:
     explicit OXDatabaseSelectController(QWidget *parent = nullptr, const char *name = nullptr, bool modal = true);
     ~OXDatabaseSelectController() override;
 
-    // 1 when a record was chosen (double click, or OK after a click), otherwise 0.
+    // 1 when a record was chosen (double click, or OK or Return after a click or the keys reached its
+    // row), otherwise 0.
     virtual int execDialog();
     // Hides the check box "DBSelectOnNewCheck".
     virtual void hideOption();
 
     OXDatabaseSelect *dialog() const { return m_dialog; }
-    // The record number minus 1 of the row last clicked; -1 when none.
+    // The record number minus 1 of the row last clicked or reached by the keys; -1 when none.
     int selection() const { return m_selection; }
 
 signals:

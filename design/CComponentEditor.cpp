@@ -175,9 +175,12 @@ bool CComponentEditor::buildDialog(QWidget *)
 void CComponentEditor::showEditedStage()
 {
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
-    if (!rocket || listHolds(*rocket, rocket->stage3Parts(), m_part))
+    if (!rocket)
         return;
     const int count = rocket->viewStageCountEdit();
+    m_openingStageCountEdit = count;
+    if (listHolds(*rocket, rocket->stage3Parts(), m_part))
+        return;
     if (rocket->stageCount() >= 2 && listHolds(*rocket, rocket->stage2Parts(), m_part)) {
         if (count < 2)
             rocket->setViewStageCountEdit(2);
@@ -329,6 +332,9 @@ void CComponentEditor::restoreOriginalValues()
     if (!m_part)
         return;
     m_part->setLocationMode(m_openingLocationMode);
+    // The stages the editor's views showed, raised to a booster part's stage as it opened.
+    if (CRocket *rocket = m_part->rocket(); rocket && m_openingStageCountEdit > 0)
+        rocket->setViewStageCountEdit(m_openingStageCountEdit);
     // The material's look-up wrote these next to the bound Material.
     m_part->setDensity(m_originalMaterial.density);
     m_part->setDensityType(m_originalMaterial.densityType);
@@ -465,6 +471,7 @@ void CComponentEditor::handleRefresh(int nMask)
         m_pendingMask |= nMask;
         return;
     }
+    const Operation refreshing(*this);
     m_refreshing = true;
     CRocket *rocket = m_part ? m_part->rocket() : nullptr;
     for (int mask = nMask; mask != 0 && rocket && m_viewStack; mask = std::exchange(m_pendingMask, 0)) {
@@ -506,21 +513,74 @@ void CComponentEditor::handleRefresh(int nMask)
     }
     m_pendingMask = 0;
     m_refreshing = false;
-    const PendingEnd end = std::exchange(m_pendingEnd, PendingEnd::None);
-    if (end == PendingEnd::Ok)
-        okButtonClicked();
-    else if (end == PendingEnd::Cancel)
-        cancelButtonClicked();
 }
 
 // --- OK, Cancel, Help
 
+CComponentEditor::Operation::Operation(CComponentEditor &editor)
+    : m_editor(&editor)
+{
+    ++editor.m_operations;
+}
+
+CComponentEditor::Operation::~Operation()
+{
+    CComponentEditor *editor = m_editor;
+    if (!editor || --editor->m_operations > 0 || editor->m_pendingEnd == PendingEnd::None || editor->m_ended)
+        return;
+    // Taken once whatever called the operation has returned too.
+    QMetaObject::invokeMethod(editor, [editor] { editor->takePendingEnd(); }, Qt::QueuedConnection);
+}
+
+bool CComponentEditor::mayEndNow(PendingEnd end)
+{
+    if (m_ended)
+        return false;
+    if (m_operations > 0) {
+        if (m_pendingEnd == PendingEnd::None)
+            m_pendingEnd = end;
+        return false;
+    }
+    if (m_pendingEnd == PendingEnd::None)
+        return true;
+    // An end that came earlier goes first; this one comes after it.
+    takePendingEnd();
+    return false;
+}
+
+void CComponentEditor::takePendingEnd()
+{
+    if (m_operations > 0 || m_ended)
+        return;
+    const PendingEnd pending = std::exchange(m_pendingEnd, PendingEnd::None);
+    if (pending == PendingEnd::Ok)
+        okButtonClicked();
+    else if (pending == PendingEnd::Cancel)
+        cancelButtonClicked();
+}
+
+void CComponentEditor::end(bool saved)
+{
+    m_ended = true;
+    m_pendingEnd = PendingEnd::None;
+    disconnectViews();
+    emit editorClosing();
+    if (saved)
+        emit changesSaved();
+    else
+        emit changesDiscarded();
+}
+
 void CComponentEditor::okButtonClicked()
 {
-    if (m_refreshing) {
-        m_pendingEnd = PendingEnd::Ok;
+    if (!mayEndNow(PendingEnd::Ok))
         return;
-    }
+    const Operation ending(*this);
+    saveChanges();
+}
+
+void CComponentEditor::saveChanges()
+{
     auto *ok = find<QPushButton>("okButton");
     if (ok)
         ok->setEnabled(false);
@@ -542,9 +602,7 @@ void CComponentEditor::okButtonClicked()
         forceRefresh(kFullRefresh);
         if (m_part && m_part->validate()) {
             saveScreenMetrics();
-            disconnectViews();
-            emit editorClosing();
-            emit changesSaved();
+            end(true);
             return;
         }
         if (m_part)
@@ -558,10 +616,9 @@ void CComponentEditor::okButtonClicked()
 
 void CComponentEditor::cancelButtonClicked()
 {
-    if (m_refreshing) {
-        m_pendingEnd = PendingEnd::Cancel;
+    if (!mayEndNow(PendingEnd::Cancel))
         return;
-    }
+    const Operation ending(*this);
     qDebug() << "CComponentEditor::cancelButtonClicked";
     // Escape and the window's close button end here with the focus still in a field: as with the
     // Cancel button, what was typed is taken first and the focus leaves the fields, so that nothing
@@ -575,7 +632,7 @@ void CComponentEditor::cancelButtonClicked()
             m_dialog, translated("Orvex - Editor"), translated("Save your changes?"),
             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel, QzanPromptService::Yes);
         if (answer == QzanPromptService::Yes) {
-            okButtonClicked();
+            saveChanges();
             return;
         }
         if (answer != QzanPromptService::No)
@@ -583,9 +640,7 @@ void CComponentEditor::cancelButtonClicked()
     }
     // Also undoes what the opening itself wrote.
     restoreOriginalValues();
-    disconnectViews();
-    emit editorClosing();
-    emit changesDiscarded();
+    end(false);
 }
 
 void CComponentEditor::helpButtonClicked()

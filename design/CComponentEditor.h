@@ -60,8 +60,26 @@ public:
     int page3D() const { return m_page3D; }
     QzanView *view2D() const { return m_view2D; }
     RktRender3D *view3D() const { return m_view3D.get(); }
-    // True while handleRefresh runs; OK and Cancel then wait for its end.
+    // True while handleRefresh runs.
     bool isRefreshing() const { return m_refreshing; }
+
+    // While an operation on the editor runs (its opening, a refresh, a database choice, OK or
+    // Cancel), an OK or Cancel that arrives (a refresh lets queued keys and clicks through) waits:
+    // the first of them is taken from the event loop once the last operation has ended, unless the
+    // editor has ended by then. An ended editor takes neither again.
+    class Operation
+    {
+    public:
+        explicit Operation(CComponentEditor &editor);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        QPointer<CComponentEditor> m_editor;
+    };
+    // The editor has signalled changesSaved or changesDiscarded.
+    bool hasEnded() const { return m_ended; }
 
     // The steps the design window runs, in this order, to open the editor.
     virtual void releaseViews();
@@ -171,6 +189,17 @@ protected:
 private:
     enum class PendingEnd { None, Ok, Cancel };
 
+    // Whether the end may run now: false when the editor has ended; while an operation runs, false,
+    // the end kept for later unless an earlier one is; false too when an earlier end waits, which
+    // is then taken in its place.
+    bool mayEndNow(PendingEnd end);
+    // Takes the end kept for later, unless an operation runs again or the editor has ended.
+    void takePendingEnd();
+    // Signals the end of the editor, once.
+    void end(bool saved);
+    // OK's work: the values taken and checked, and the editor ended when they pass.
+    void saveChanges();
+
     void showEditedStage();
     void setEditorViewType(int type);
     void setEditorStageCount(int count);
@@ -207,6 +236,7 @@ private:
     QPointer<QStackedWidget> m_viewStack;
     QPointer<ViewControlButtonBar> m_viewBar;
     std::unique_ptr<CPartsDatabase> m_classDatabase;
+    int m_openingStageCountEdit = 0; // the rocket's ViewStageCountEdit as the editor opened
     int m_boundLocationMode = 0;
     int m_openingLocationMode = 0;
     UIDataMapBase *m_calcMassBinder = nullptr;
@@ -231,5 +261,7 @@ private:
     bool m_refreshing = false;
     int m_pendingMask = 0;
     PendingEnd m_pendingEnd = PendingEnd::None;
+    int m_operations = 0;
+    bool m_ended = false;
     bool m_cameraWasShowing = false;
 };

@@ -88,6 +88,7 @@ void CComponentEditor::chooseFromDatabase()
 {
     if (!m_part)
         return;
+    const Operation choosing(*this);
     CPartsDatabase database(classDatabasePath(m_part));
     OXDatabaseSelectController select(m_dialog, "DBSelector", true);
     select.dialog()->DBSelectOnNewCheck->setChecked(m_part->dbSelectOnNew());
@@ -135,6 +136,7 @@ void CComponentEditor::saveToDatabase()
 {
     if (!m_part)
         return;
+    const Operation saving(*this);
     CPartsDatabase database(classDatabasePath(m_part));
     OXDatabaseSaveController save(m_dialog, "SaveToDatabase", true);
     save.dialog()->table->setPartsDatabase(&database);
@@ -169,6 +171,7 @@ void CComponentEditor::markAsCustom()
 bool CComponentEditor::chooseBodyTube(double *outerDiameter, double *innerDiameter, double *shoulderLength,
                                       QString *material)
 {
+    const Operation choosing(*this);
     const QString name = theOrvexGlobal ? theOrvexGlobal->databaseName(QStringLiteral("BodyTubeDatabase")) : QString();
     CPartsDatabase database(name.isEmpty() ? QString() : theOrvexGlobal->dataFilePath(name));
     OXDatabaseSelectController select(m_dialog, "ChooseBodyTube", true);

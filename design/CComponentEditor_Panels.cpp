@@ -398,7 +398,9 @@ bool CComponentEditor::mapColorData()
         levels->bindPlainValue(opacity);
         addBinder(levels, &CComponentEditor::decorationChanged);
     }
-    addBinder(new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity), &CComponentEditor::decorationChanged);
+    auto *typed = new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity);
+    typed->acceptOpacities();
+    addBinder(typed, &CComponentEditor::decorationChanged);
     return true;
 }
 

@@ -11,7 +11,6 @@
 
 #include <QScopedValueRollback>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,7 +45,6 @@ bool CGuideSettingsController::exec(QWidget *parent, CRocket *rocket)
     const bool accepted = runDialog() == QDialog::Accepted;
     if (accepted) {
         checkSpacing();
-        checkOpacity();
         guiToValueAll(m_binders);
     } else {
         restoreOriginalValuesAll(m_binders);
@@ -75,7 +73,6 @@ void CGuideSettingsController::bindValues(CRocket *rocket)
 
     // Checked before the binder sees the finished text.
     connect(m_dialog->gridSpacingEdit, &QLineEdit::editingFinished, this, &CGuideSettingsController::checkSpacing);
-    connect(m_dialog->gridOpacityEdit, &QLineEdit::editingFinished, this, &CGuideSettingsController::checkOpacity);
 
     m_spacingBinder = new UIValueWithUnits(this, QStringLiteral("GridSize"));
     m_spacingBinder->setWidgets(m_dialog->gridSpacingLabel, m_dialog->gridSpacingEdit, m_dialog->gridSpacingUnits,
@@ -85,8 +82,10 @@ void CGuideSettingsController::bindValues(CRocket *rocket)
     m_binders.append(m_spacingBinder);
     m_binders.append(new UIStyleButton(this, QString(), m_dialog->gridColorBtn,
                                        static_cast<QzanColor *>(rocket->elementAddress(RocketElement::GridColor))));
-    m_binders.append(new UIEditValue(this, QString(), m_dialog->gridOpacityEdit,
-                                     static_cast<double *>(rocket->elementAddress(RocketElement::GridOpacity))));
+    auto *opacity = new UIEditValue(this, QString(), m_dialog->gridOpacityEdit,
+                                    static_cast<double *>(rocket->elementAddress(RocketElement::GridOpacity)));
+    opacity->acceptOpacities();
+    m_binders.append(opacity);
 }
 
 void CGuideSettingsController::checkSpacing()
@@ -100,15 +99,4 @@ void CGuideSettingsController::checkSpacing()
     m_spacingBinder->Value_to_GUI();
     QzanPromptService::current()->message(m_dialog, QzanPromptService::Warning, tr("Guide settings"),
                                           tr("The grid spacing must be greater than 0."));
-}
-
-void CGuideSettingsController::checkOpacity()
-{
-    QLineEdit *edit = m_dialog ? m_dialog->gridOpacityEdit : nullptr;
-    double opacity = 0;
-    if (!edit || !parseNumberText(edit->text(), opacity))
-        return;
-    const double held = std::clamp(opacity, 0.0, 1.0);
-    if (held != opacity)
-        edit->setText(QString::number(held));
 }

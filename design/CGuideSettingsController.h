@@ -30,8 +30,6 @@ protected:
 private slots:
     // Refuses a spacing of 0 or less: says so and shows the previous value again.
     void checkSpacing();
-    // Holds the typed opacity within 0..1.
-    void checkOpacity();
 
 private:
     void bindValues(CRocket *rocket);

@@ -205,6 +205,9 @@ private:
     bool admitsParts(const CRocketPartList &parts) const;
     // True for no problem; else the message names the bound the add would pass.
     bool admitted(const QString &boundProblem) const;
+    // Whether the parts pass the checks of an open (simulation/DesignChecks); when they do not, a
+    // message names what is refused and nothing is pasted.
+    bool pasteAdmitsValues(const CRocketPartList &parts) const;
     // An add slot: a copy of the selection at the tree's current node, with the insert mode.
     void addPartFromSelection(int type, int code, int insertMode);
     void connectButtons();

@@ -4,8 +4,12 @@
 
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketStageParts.h"
+#include "foundation/QzanPromptService.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
+#include "simulation/DesignChecks.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -51,7 +55,9 @@ bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
     // new to this one.
     if (!canInsertParts(SelInfo, parts->parts()))
         return false;
-    if ((copies || !parts->fromLocalInstance()) && !admitsParts(parts->parts()))
+    // Parts new to the design pass the checks of an open, and the design's bounds.
+    if ((copies || !parts->fromLocalInstance())
+        && (!pasteAdmitsValues(parts->parts()) || !admitsParts(parts->parts())))
         return false;
     if (!parts->fromLocalInstance()) {
         design->updatePartList(parts->parts(), UpdateStep::AssignOwner);
@@ -69,6 +75,19 @@ bool CRocketDesignController::pasteRecord(CRocketStageParts *parts, bool copies)
             m_host->forceRefresh(0x0FFFFFFF);
     }
     return placed;
+}
+
+bool CRocketDesignController::pasteAdmitsValues(const CRocketPartList &parts) const
+{
+    const QString refused = refusedIncomingPartsText(parts);
+    if (refused.isEmpty())
+        return true;
+    QzanPromptService::current()->message(
+        m_host ? m_host->mainWindow() : m_mainWindow, QzanPromptService::Warning,
+        QCoreApplication::translate("CRocketDesignController", "Orvex"),
+        QCoreApplication::translate("CRocketDesignController", "The parts of the clipboard are not pasted.\n%1")
+            .arg(refused));
+    return false;
 }
 
 bool CRocketDesignController::insertPart(SelectionInfo &info, CRocketPart *part)

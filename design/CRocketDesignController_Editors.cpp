@@ -144,6 +144,8 @@ void CRocketDesignController::startEditor()
         return;
     if (m_host)
         m_host->leave3DViewForEditor();
+    // OK and Cancel that arrive while the editor opens wait for the opening.
+    const CComponentEditor::Operation opening(*editor);
     editor->findOwningPod();
     if (!editor->buildDialog(m_mainWindow) || !editor->dialog()) {
         // Nothing to show: the editor ends as if discarded.

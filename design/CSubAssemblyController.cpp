@@ -8,6 +8,7 @@
 #include "foundation/widgets/UIEditValue.h"
 #include "model/CRocket.h"
 #include "model/DesignBounds.h"
+#include "simulation/DesignChecks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -159,8 +160,12 @@ void CSubAssemblyController::loadFileFromDisk()
     rememberFolder(kOpenPathKey, path);
     const QString previousName = m_subAssembly->diskFileName();
     m_subAssembly->setDiskFileName(path);
-    // The file's parts replace the sub-assembly's within the design file's bounds.
+    // The file's parts replace the sub-assembly's when they pass the checks of an open, within the
+    // design file's bounds.
     const auto bounds = [this](const CRocketPartList &parts) {
+        const QString refused = refusedIncomingPartsText(parts);
+        if (!refused.isEmpty())
+            return translated("Its parts are not taken.\n%1").arg(refused);
         const QString problem =
             document() ? DesignBounds::partsProblem(*document(), parts, m_subAssembly->attachedParts()) : QString();
         return problem.isEmpty() ? problem : translated("With its parts the design would hold %1.").arg(problem);

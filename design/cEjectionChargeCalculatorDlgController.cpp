@@ -15,7 +15,6 @@
 #include "svg/widgets/QzanView.h"
 
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -205,8 +204,8 @@ void cEjectionChargeCalculatorDlgController::buildDialog()
     m_desiredPressure = kLowestPsi;
     m_pressureShown = shown(kLowestPsi);
     d.ejectCCdesiredIntPressureLineEdit->setText(*m_pressureShown);
-    m_valueValidator = new QDoubleValidator(0, HUGE_VAL, kResultDecimals, &d);
-    m_valueValidator->setNotation(QDoubleValidator::StandardNotation);
+    m_valueValidator = new NumberTextValidator(&d);
+    m_valueValidator->setBottom(0);
     for (QLineEdit *edit : {d.ejectCCBPreqEdit, d.ejectCCforceOnBHEdit, d.ejectCCBodyTubeDiameterLineEdit,
                             d.ejectCCBodyTubeLenLineEdit, d.ejectCCBodyTubeVolLineEdit}) {
         edit->setReadOnly(true);
@@ -247,7 +246,7 @@ void cEjectionChargeCalculatorDlgController::connectControls()
     connect(d.ejectCCBodyTubeVolUnit, indexChanged, this, &Self::volumeUnitChanged);
     connect(d.ejectCCcheckBox, &QCheckBox::clicked, this, &Self::showHideTextToggle);
     connect(d.ejectCCShearPinsDiameterComboBox, indexChanged, this, &Self::shearPinDiameterChanged);
-    connect(d.ejectCCNoOfShearPinsSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+    connect(d.ejectCCNoOfShearPinsSpinBox, QOverload<int>::of(&WholeNumberSpinBox::valueChanged), this,
             &Self::numberOfShearPinsChanged);
     connect(d.ejectCCPANZOOMcheckBox, &QCheckBox::clicked, this, &Self::enablePANZOOM);
 }

@@ -14,7 +14,6 @@ class CRocket;
 class CRocketPart;
 class cEjectionChargeCalculatorDlg;
 class NumberTextValidator;
-class QDoubleValidator;
 class QzanView;
 
 // The ejection charge calculator: sizes the black-powder charge that brings a section of a body tube
@@ -114,7 +113,7 @@ private:
     QzanView *m_view = nullptr; // the dialog's
     CRocket *m_rocket = nullptr; // not owned
     NumberTextValidator *m_pressureValidator = nullptr; // owned by the dialog
-    QDoubleValidator *m_valueValidator = nullptr;    // owned by the dialog
+    NumberTextValidator *m_valueValidator = nullptr; // owned by the dialog
 
     int m_pressureUnit = Psi;
     int m_lengthUnit = 0;

@@ -145,8 +145,12 @@ void CExport2DImageController::createBinders()
     for (const auto &row : kFonts)
         m_binders << new UIStyleButton(this, QString(), d.findChild<StyledButton *>(QLatin1String(row.widget)),
                                        &(options.*row.font));
-    m_binders << new UIEditValue(this, QString(), d.roSGraphGridOpacityEdit, &options.sGraphGridOpacity);
-    m_binders << new UIEditValue(this, QString(), d.roSGraphOpacityEdit, &options.sGraphOpacity);
+    for (const auto &[edit, opacity] : {std::pair(d.roSGraphGridOpacityEdit, &options.sGraphGridOpacity),
+                                         std::pair(d.roSGraphOpacityEdit, &options.sGraphOpacity)}) {
+        auto *binder = new UIEditValue(this, QString(), edit, opacity);
+        binder->acceptOpacities();
+        m_binders << binder;
+    }
 }
 
 void CExport2DImageController::showSizeChoice()

@@ -29,6 +29,12 @@ QzanPlatformServices *QzanPlatformServices::install(QzanPlatformServices *servic
     return previous;
 }
 
+bool startThisProgramAgain()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    return !arguments.isEmpty() && QzanPlatformServices::current()->startDetached(arguments.first(), arguments.mid(1));
+}
+
 bool QzanDesktopServices::startDetached(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);

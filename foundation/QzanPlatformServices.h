@@ -26,6 +26,11 @@ public:
     static QzanPlatformServices *install(QzanPlatformServices *service);
 };
 
+// Starts this program again through the current service, detached, with the files it was given: its
+// arguments after its own path (the restarted program would read its own path as a file). False when
+// it could not be started.
+bool startThisProgramAgain();
+
 // The running program's services: QProcess, QDesktopServices and the application's event loop.
 class QzanDesktopServices : public QzanPlatformServices
 {

@@ -36,6 +36,7 @@ enum class Binding {
     StyleColor,
     StyleFont,
     EditDouble,
+    EditOpacity,     // edit of a double from 0 to 1
     EditInt,
     EditText,
     Frequency,       // combo whose entry index is the value
@@ -146,8 +147,8 @@ static const SettingsBinderRow kBinderRows[] = {
     {Binding::StyleColor, "rorgbSGraphGridBtn", "", VALUE(&render(v).rgbSGraphGrid)},
     {Binding::StyleColor, "rorgbSGraphXNStableBtn", "", VALUE(&render(v).rgbSGraphXNStable)},
     {Binding::StyleColor, "rorgbSGraphXNUnstableBtn", "", VALUE(&render(v).rgbSGraphXNUnstable)},
-    {Binding::EditDouble, "roSGraphGridOpacityEdit", "", VALUE(&render(v).sGraphGridOpacity)},
-    {Binding::EditDouble, "roSGraphOpacityEdit", "", VALUE(&render(v).sGraphOpacity)},
+    {Binding::EditOpacity, "roSGraphGridOpacityEdit", "", VALUE(&render(v).sGraphGridOpacity)},
+    {Binding::EditOpacity, "roSGraphOpacityEdit", "", VALUE(&render(v).sGraphOpacity)},
     {Binding::CheckBool, "vtkfRenderInternals", "", VALUE(&render3D(v).renderInternals)},
     {Binding::EditInt, "vtknExtrusionCurveResolutionEdit", "", VALUE(&render3D(v).extrusionCurveResolution)},
     {Binding::EditInt, "vtknExtrusionFilterResolutionEdit", "", VALUE(&render3D(v).extrusionFilterResolution)},
@@ -275,9 +276,14 @@ UIDataMapBase *ApplicationSettingsController::createBinder(const SettingsBinderR
                                    static_cast<QzanFontSpec *>(value));
         break;
     case Binding::EditDouble:
+    case Binding::EditOpacity: {
         edit = widgetNamed<QLineEdit>(dialog, widget);
-        binder = new UIEditValue(this, name, edit, static_cast<double *>(value));
+        auto *number = new UIEditValue(this, name, edit, static_cast<double *>(value));
+        if (row.binding == Binding::EditOpacity)
+            number->acceptOpacities();
+        binder = number;
         break;
+    }
     case Binding::EditInt:
         edit = widgetNamed<QLineEdit>(dialog, widget);
         binder = new UIEditValue(this, name, edit, static_cast<int *>(value));

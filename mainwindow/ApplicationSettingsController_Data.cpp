@@ -69,7 +69,7 @@ void ApplicationSettingsController::factoryReset()
     m_factoryResetDone = true;
     prompts->message(nullptr, QzanPromptService::Information, tr("Factory Reset"),
                      tr("Orvex settings have been reset to default factory settings. Orvex will now restart."));
-    m_host.restartProgram(QCoreApplication::arguments());
+    m_host.restartProgram();
     if (m_dialog)
         m_dialog->reject();
 }

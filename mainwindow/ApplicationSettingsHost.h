@@ -43,7 +43,6 @@ public:
     // The column set of the simulation table that last had the focus; null when there is none.
     virtual SimulationColumnSet *simulationColumns() = 0;
     virtual void showHelpPage(const QString &page) = 0;
-    // Leaves the event loop and starts the program anew with the arguments, the first being the
-    // program itself.
-    virtual void restartProgram(const QStringList &arguments) = 0;
+    // Leaves the event loop and starts the program anew with the files it was given.
+    virtual void restartProgram() = 0;
 };

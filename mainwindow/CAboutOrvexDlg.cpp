@@ -4,4 +4,6 @@ CAboutOrvexDlg::CAboutOrvexDlg(QWidget *parent, const char *, bool, Qt::WindowFl
     : QDialog(parent, flags)
 {
     setupUi(this);
+    // The text is shown, not edited.
+    aboutInfo->setReadOnly(true);
 }

@@ -89,8 +89,9 @@ void CKMLSettingsController::bindControls()
 void CKMLSettingsController::bindLine(CKMLTrajectory &line, StyledButton *color, QLineEdit *opacity, QLineEdit *width,
                                       QCheckBox *extrude)
 {
-    m_binders << new UIStyleButton(this, QString(), color, member<QzanColor>(line.color(), RgbElement))
-              << new UIEditValue(this, QString(), opacity, member<double>(line.color(), AlphaElement))
+    auto *alpha = new UIEditValue(this, QString(), opacity, member<double>(line.color(), AlphaElement));
+    alpha->acceptOpacities();
+    m_binders << new UIStyleButton(this, QString(), color, member<QzanColor>(line.color(), RgbElement)) << alpha
               << new UIEditValue(this, QString(), width, member<int>(line, LineWidthElement))
               << new UICheckBoxValue(this, QString(), extrude, member<bool>(line, LineExtrudeElement));
 }
@@ -98,8 +99,9 @@ void CKMLSettingsController::bindLine(CKMLTrajectory &line, StyledButton *color,
 void CKMLSettingsController::bindIcon(CKMLIcon &icon, QLineEdit *scale, QLineEdit *opacity, StyledButton *color,
                                       QLineEdit *file)
 {
-    m_binders << new UIEditValue(this, QString(), scale, member<double>(icon, IconScaleElement))
-              << new UIEditValue(this, QString(), opacity, member<double>(icon.color(), AlphaElement))
+    auto *alpha = new UIEditValue(this, QString(), opacity, member<double>(icon.color(), AlphaElement));
+    alpha->acceptOpacities();
+    m_binders << new UIEditValue(this, QString(), scale, member<double>(icon, IconScaleElement)) << alpha
               << new UIStyleButton(this, QString(), color, member<QzanColor>(icon.color(), RgbElement))
               << new UIEditValue(this, QString(), file, member<QString>(icon, IconFileElement));
 }

@@ -9,6 +9,8 @@
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "results/CRocketStabilityDialog.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kStabilityGraphGrid = 0x800;
@@ -59,8 +61,12 @@ void CRocketStabilityPlotter::changeStyle()
     binders << new UIStyleButton(&dialog, QString(), dialog.rorgbSGraphGridBtn, &radial.rgbSGraphGrid);
     binders << new UIStyleButton(&dialog, QString(), dialog.rorgbSGraphXNStableBtn, &radial.rgbSGraphXNStable);
     binders << new UIStyleButton(&dialog, QString(), dialog.rorgbSGraphXNUnstableBtn, &radial.rgbSGraphXNUnstable);
-    binders << new UIEditValue(&dialog, QString(), dialog.roSGraphGridOpacityEdit, &radial.sGraphGridOpacity);
-    binders << new UIEditValue(&dialog, QString(), dialog.roSGraphOpacityEdit, &radial.sGraphOpacity);
+    for (const auto &[edit, opacity] : {std::pair(dialog.roSGraphGridOpacityEdit, &radial.sGraphGridOpacity),
+                                         std::pair(dialog.roSGraphOpacityEdit, &radial.sGraphOpacity)}) {
+        auto *binder = new UIEditValue(&dialog, QString(), edit, opacity);
+        binder->acceptOpacities();
+        binders << binder;
+    }
     auto *angle = new UIValueWithUnits(&dialog, QString());
     angle->setWidgets(dialog.roSGraphDeltaAngleLabel, dialog.roSGraphDeltaAngleEdit, dialog.roSGraphDeltaAngleUnits,
                       nullptr);

@@ -44,6 +44,8 @@ CEngineTable::CEngineTable(QWidget *parent, const char *name)
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     connect(this, &QTableWidget::cellClicked, this, &CEngineTable::engineClicked);
+    // A motor reached by the keys is taken as a click takes it.
+    connect(this, &QzanTable::rowReachedByKeys, this, [this](int row) { engineClicked(row, CodeColumn); });
     refresh();
     if (theOrvexGlobal)
         restoreSettings(theOrvexGlobal->settings());

@@ -20,6 +20,8 @@ CSimulationDelayDlg::CSimulationDelayDlg(QWidget *parent, const char *, bool, Qt
     : QDialog(parent, flags)
 {
     setupUi(this);
+    // The heading names the delay typed under it.
+    label->setBuddy(doubleSpinBox);
     fitToTexts();
 }
 

@@ -161,6 +161,9 @@ void engineSelector::connectDialog()
     connect(d->table, &CEngineTable::engineSelected, this, &engineSelector::newEngineSelected);
     connect(d->table, &CEngineTable::tableContentChanged, this, &engineSelector::updateMfgFilter);
     connect(d->table, &QTableWidget::itemSelectionChanged, this, &engineSelector::refreshOkButton);
+    // A motor reached by the keys is chosen as a click chooses it; Return then takes it through OK.
+    connect(d->table, &QzanTable::rowReachedByKeys, this,
+            [this](int row) { recordClicked(m_dialog->table->item(row, CEngineTable::CodeColumn)); });
     connect(d->engselDelayCombo, QOverload<int>::of(&QComboBox::activated), this, &engineSelector::delayActivated);
     d->engselDelayCombo->setInsertPolicy(QComboBox::NoInsert);
     connect(d->engselDelayCombo->lineEdit(), &QLineEdit::returnPressed, this,

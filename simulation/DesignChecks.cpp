@@ -42,8 +42,10 @@ void forEachEventList(COrvexDoc &document, const std::function<void(CSimulationE
     }
 }
 
+using PartVisit = std::function<void(CRocketPart &)>;
+
 // Every part of every stage of the design.
-void forEachPart(CRocket &rocket, const std::function<void(CRocketPart &)> &visit)
+void forEachPart(CRocket &rocket, const PartVisit &visit)
 {
     for (int stage = 1; stage <= rocket.stageCount(); ++stage) {
         CRocketPartList parts;
@@ -53,18 +55,28 @@ void forEachPart(CRocket &rocket, const std::function<void(CRocketPart &)> &visi
     }
 }
 
+// Every part of the trees of the list.
+void forEachPart(const CRocketPartList &parts, const PartVisit &visit)
+{
+    for (CRocketPart *part : parts) {
+        visit(*part);
+        forEachPart(part->attachedParts(), visit);
+    }
+}
+
+using PartWalk = std::function<void(const PartVisit &)>;
+
 // The lines of a list, each ended by a line break; empty for none.
 QString listLines(const NamedList &list)
 {
     return list.isEmpty() ? QString() : list.text() + QLatin1Char('\n');
 }
 
-} // namespace
-
-QString refusedPartsText(CRocket &rocket)
+// One line per refusal of the parts walked (refusedPartsText).
+QString refusedPartsOf(const PartWalk &walk)
 {
     NamedList refused(kNamedItems);
-    forEachPart(rocket, [&refused](CRocketPart &part) {
+    walk([&refused](CRocketPart &part) {
         if ((part.partType() & kLeftOut) || part.validate())
             return;
         for (const CDataChecker::Entry &entry : part.validationErrors().entries()) {
@@ -79,10 +91,11 @@ QString refusedPartsText(CRocket &rocket)
     return listLines(refused);
 }
 
-QString boundedCountsText(CRocket &rocket)
+// One line per count the parts walked held at their bound (boundedCountsText).
+QString boundedCountsOf(const PartWalk &walk)
 {
     NamedList bounded(kNamedItems);
-    forEachPart(rocket, [&bounded](CRocketPart &part) {
+    walk([&bounded](CRocketPart &part) {
         for (const QString &line : part.boundedCounts()) {
             if (bounded.namesNext())
                 bounded.add(quotedText(line, kLineLength));
@@ -91,6 +104,32 @@ QString boundedCountsText(CRocket &rocket)
         }
     });
     return listLines(bounded);
+}
+
+} // namespace
+
+QString refusedPartsText(CRocket &rocket)
+{
+    return refusedPartsOf([&rocket](const PartVisit &visit) { forEachPart(rocket, visit); });
+}
+
+QString boundedCountsText(CRocket &rocket)
+{
+    return boundedCountsOf([&rocket](const PartVisit &visit) { forEachPart(rocket, visit); });
+}
+
+QString refusedIncomingPartsText(const CRocketPartList &parts)
+{
+    const PartWalk walk = [&parts](const PartVisit &visit) { forEachPart(parts, visit); };
+    QStringList problems;
+    const QString refused = refusedPartsOf(walk);
+    if (!refused.isEmpty())
+        problems << QCoreApplication::translate("DesignChecks", "They hold values that their editors refuse:\n%1")
+                        .arg(refused);
+    const QString bounded = boundedCountsOf(walk);
+    if (!bounded.isEmpty())
+        problems << QCoreApplication::translate("DesignChecks", "They hold more than a part can:\n%1").arg(bounded);
+    return problems.join(QLatin1Char('\n'));
 }
 
 QString eventsWithoutDeviceText(COrvexDoc &document)

@@ -1,6 +1,7 @@
 #include "tarvel/TarvelApp.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/FieldNames.h"
 #include "tarvel/TarvelController.h"
 
 #include <QFileOpenEvent>
@@ -9,6 +10,7 @@ TarvelApp::TarvelApp(int &argc, char **argv, TarvelController *controller)
     : QApplication(argc, argv), m_controller(controller)
 {
     useCNumbersInTheCLibrary();
+    nameFieldsOfEveryWindow();
 }
 
 bool TarvelApp::event(QEvent *event)

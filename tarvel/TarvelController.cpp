@@ -194,9 +194,7 @@ void TarvelController::ResetToDefaults()
         return;
     QFile::remove(m_settings->fileName());
     QzanPlatformServices::current()->exitEventLoop(0);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.isEmpty())
-        QzanPlatformServices::current()->startDetached(arguments.first(), arguments);
+    startThisProgramAgain();
 }
 
 void TarvelController::helpContents()

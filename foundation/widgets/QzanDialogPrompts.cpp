@@ -1,6 +1,7 @@
 #include "foundation/widgets/QzanDialogPrompts.h"
 
 #include "foundation/ShownText.h"
+#include "foundation/widgets/NumberPromptDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -190,23 +191,21 @@ bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const Q
 bool QzanDialogPrompts::numberInput(QObject *parent, const QString &title, const QString &label, double &value,
                                     double minimum, double maximum, int decimals)
 {
-    bool accepted = false;
-    const double answer =
-        QInputDialog::getDouble(widgetOf(parent), title, shownText(label), value, minimum, maximum, decimals, &accepted);
-    if (accepted)
-        value = answer;
-    return accepted;
+    NumberPromptDialog dialog(widgetOf(parent), title, label, value, minimum, maximum, decimals, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.value();
+    return true;
 }
 
 bool QzanDialogPrompts::integerInput(QObject *parent, const QString &title, const QString &label, int &value,
                                      int minimum, int maximum)
 {
-    bool accepted = false;
-    const int answer =
-        QInputDialog::getInt(widgetOf(parent), title, shownText(label), value, minimum, maximum, 1, &accepted);
-    if (accepted)
-        value = answer;
-    return accepted;
+    NumberPromptDialog dialog(widgetOf(parent), title, label, value, minimum, maximum, 0, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = static_cast<int>(dialog.value());
+    return true;
 }
 
 QColor QzanDialogPrompts::chooseColor(QObject *parent, const QColor &initial, const QString &title)

@@ -22,6 +22,7 @@ public:
                                   QString &selectedFilter) override;
     QString existingDirectory(QObject *parent, const QString &title, const QString &directory) override;
     bool textInput(QObject *parent, const QString &title, const QString &label, QString &text) override;
+    // The number inputs read their text as every number field does (NumberPromptDialog).
     bool numberInput(QObject *parent, const QString &title, const QString &label, double &value, double minimum,
                      double maximum, int decimals) override;
     bool integerInput(QObject *parent, const QString &title, const QString &label, int &value, int minimum,

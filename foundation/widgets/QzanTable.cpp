@@ -110,7 +110,10 @@ void QzanTable::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete)
         emit deleteRequested();
+    const int before = currentRow();
     QTableWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0)
+        emit rowReachedByKeys(currentRow());
 }
 
 void QzanTable::paintEvent(QPaintEvent *event)

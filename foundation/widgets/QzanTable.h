@@ -9,7 +9,8 @@ class QzanConfigFile;
 
 // Base of the program's list tables: sorts by a click on a column header (a second click on the
 // same column reverses the order), keeps its sort and column widths in a section of a settings
-// file, asks for deletion on the Delete key and selects a row at the next paint.
+// file, asks for deletion on the Delete key, tells of a row reached by the keys and selects a row at
+// the next paint.
 class QzanTable : public QTableWidget
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
 
 signals:
     void deleteRequested();
+    // The keys (arrows, Page Up and Down, Home, End) made another row current: a list of choices
+    // counts it as chosen, as a click on it.
+    void rowReachedByKeys(int row);
 
 public slots:
     // Sorts by the column, reversing the order on a second click; nothing while sorting is disabled.

@@ -1,5 +1,6 @@
 #include "foundation/widgets/UIEditValue.h"
 
+#include "foundation/QzanNumberText.h"
 #include "foundation/widgets/NumberEntry.h"
 
 #include <QDebug>
@@ -75,7 +76,25 @@ bool UIEditValue::acceptsText(const QString &text) const
 {
     if (text.trimmed().isEmpty())
         return isBlankWhenZero();
-    return isNumberText(text, type() != TypeDouble);
+    if (!isNumberText(text, type() != TypeDouble))
+        return false;
+    double number = 0;
+    return !m_acceptedRange || (parseNumberText(text, number) && number >= m_acceptedRange->first
+                                && number <= m_acceptedRange->second);
+}
+
+void UIEditValue::setAcceptedRange(double lowest, double highest)
+{
+    m_acceptedRange = std::make_pair(lowest, highest);
+}
+
+QString UIEditValue::refusalOf(const QString &field, const QString &text) const
+{
+    double number = 0;
+    if (!m_acceptedRange || !isNumberText(text, type() != TypeDouble) || !parseNumberText(text, number))
+        return UIDataMapBase::refusalOf(field, text);
+    return outsideRangeRefusal(field, text.trimmed(), formatNumberText(m_acceptedRange->first),
+                               formatNumberText(m_acceptedRange->second));
 }
 
 bool UIEditValue::checkText()
@@ -114,7 +133,8 @@ void UIEditValue::takeUntakenText()
 
 void UIEditValue::editLostFocus()
 {
-    if (!m_edit || !checkText())
+    // A text left as it was shown is no entry: nothing follows from it.
+    if (!m_edit || !checkText() || m_syncedText == m_edit->text())
         return;
     m_lastText = m_edit->text();
     takeText(m_lastText);

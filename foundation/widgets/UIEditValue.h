@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 // Binds a line edit to an int, a double or a string. The unit kind is recorded for the form; this
 // binder shows and reads the value as stored.
@@ -27,6 +28,13 @@ public:
     bool GUI_to_Value() override;
     bool holdsUntakenText() const override;
     void takeUntakenText() override;
+
+    // A number outside [lowest, highest] is refused as a text that is not a number is: it stays in
+    // the field, marked, and OK names it with the range.
+    void setAcceptedRange(double lowest, double highest);
+    // The range of every opacity a user types: 0 (clear) to 1 (opaque).
+    void acceptOpacities() { setAcceptedRange(0, 1); }
+    QString refusalOf(const QString &field, const QString &text) const override;
 
     virtual void setUnitKind(int kind, int storedUnit, int displayUnit);
     const UIUnitKindBinding &units() const { return m_units; }
@@ -59,4 +67,5 @@ private:
     UIUnitKindBinding m_units;
     // The edit text that shows the variable's current value.
     std::optional<QString> m_syncedText;
+    std::optional<std::pair<double, double>> m_acceptedRange;
 };

@@ -338,11 +338,11 @@ void UIValueWithUnits::setSliderPosition()
             m_maximum = toStored(m_displayValue);
             setSliderRange();
         }
-    } else if (wrapsAngle()) {
-        m_displayValue = keptInRange(m_displayValue);
     }
+    // The dial shows an angle typed beyond a turn at its wrapped place; the value stays as typed.
+    const double shown = wrapsAngle() ? keptInRange(m_displayValue) : m_displayValue;
     const double step = sliderStep();
-    const int position = step != 0 ? toPosition((m_displayValue - sliderOrigin()) / step) : 0;
+    const int position = step != 0 ? toPosition((shown - sliderOrigin()) / step) : 0;
     // Set inside the range, so that the echo of valueChanged is recognised as the binder's own.
     m_lastSliderPosition = std::clamp(position, control->minimum(), control->maximum());
     control->setValue(m_lastSliderPosition);
@@ -390,7 +390,11 @@ void UIValueWithUnits::fieldLeft()
 
 bool UIValueWithUnits::holdsUntakenText() const
 {
-    return m_edit && m_syncedText != m_edit->text();
+    if (!m_edit || m_syncedText == m_edit->text())
+        return false;
+    // The number shown, written another way (by another binder of the same field): nothing to take.
+    double shown = 0;
+    return !parseNumberText(m_edit->text(), shown) || !nearlyEqual(shown, m_displayValue, kSameValueTolerance);
 }
 
 void UIValueWithUnits::takeUntakenText()
@@ -425,7 +429,10 @@ void UIValueWithUnits::editLostFocus()
     parseNumberText(m_edit->text(), shown);
     if (m_keepInRange) {
         const double kept = keptInRange(shown);
-        if (kept != shown) {
+        // An angle that one turn of the dial does not bring into its range stays as typed, for OK
+        // to refuse.
+        const bool beyondATurn = wrapsAngle() && (kept < m_displayMinimum || kept > m_displayMaximum);
+        if (kept != shown && !beyondATurn) {
             shown = kept;
             m_edit->setText(QString::number(shown, 'f', displayDecimals()));
         }

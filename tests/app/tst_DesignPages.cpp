@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -199,6 +200,59 @@ private slots:
         f.prompts.answer(QzanPromptService::No);
         editor->cancelButtonClicked();
         QVERIFY(!controller.designController()->isEditingComponent());
+        // The editor goes while its dialog's window is still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f.removeSettings();
+    }
+
+    // The starter design's parachute, a field clicked into and nothing typed: Escape or one click of
+    // Cancel ends the editor without a question, the parachute as it was.
+    void anUntouchedParachuteAsksNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("escape");
+        for (const char *field : {"chuteChuteCountEdit", "chuteDragCoefficientEdit", "chuteShroudLineCountEdit"}) {
+            QTest::addRow("%s Escape", field) << field << true;
+            QTest::addRow("%s Cancel", field) << field << false;
+        }
+    }
+    void anUntouchedParachuteAsksNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, escape);
+        ControllerFixture f;
+        f.removeSettings();
+        COrvexController &controller = f.start();
+        controller.fileRead(QStringLiteral(ORVEX_TEST_SOURCE "/../../data/examples/starter_single_stage.rkt"));
+        CRocketDesignController *design = controller.designController();
+        design->refreshComponentTree();
+        CRocketPart *chute = nullptr;
+        for (CRocketPart *tube : f.rocket().stage3Parts()) {
+            for (CRocketPart *part : tube->attachedParts()) {
+                if (part->partType() == PartType::Parachute)
+                    chute = part;
+            }
+        }
+        QVERIFY(chute);
+        const std::unique_ptr<CRocketPart> before(chute->clone());
+        QVERIFY(design->partTree()->selectNode(0, chute));
+        design->editSelected();
+        CComponentEditor *editor = design->editor();
+        QVERIFY(editor && editor->part() == chute);
+        QDialog *dialog = editor->dialog();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *edit = dialog->findChild<QLineEdit *>(field);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        if (escape)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>("cancelButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!design->isEditingComponent(), 5000);
+        QCOMPARE(f.prompts.texts("question"), QStringList());
+        // Also what the opening wrote (the descent recalculated) is undone.
+        QVERIFY(chute->isEqual(*before));
         // The editor goes while its dialog's window is still there.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.removeSettings();

@@ -171,6 +171,42 @@ private slots:
             // A length goes through millimetres.
             QVERIFY2(qAbs(taken - number) < 1e-6 * number, qPrintable(QString::number(taken, 'g', 17)));
     }
+
+    // Every opacity field takes only 0 to 1: a number outside is refused on OK, naming the field and
+    // the range, the dialog open and nothing stored (the guide settings held it at 1 at Tab, the 2-D
+    // export stored 5 or 1000).
+    void opacityFieldsTakeZeroToOne_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        for (const char *dialog : {"guide settings", "2-D image export", "KML settings"}) {
+            for (const QString &text : kOpacitiesOutsideTheRange)
+                QTest::addRow("%s %s", dialog, qPrintable(text)) << QString::fromLatin1(dialog) << text;
+        }
+    }
+    void opacityFieldsTakeZeroToOne()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        const QStringList opacities = {"gridOpacityEdit", "roSGraphGridOpacityEdit", "roSGraphOpacityEdit",
+                                       "sustainerOpacityEdit", "booster1OpacityEdit", "booster2OpacityEdit",
+                                       "lnOedit", "lhOedit", "nnOedit", "nhOedit", "unOedit", "uhOedit"};
+        int checked = 0;
+        runDialog(dialog, f, [&](const OpenDialog &open) {
+            QList<QLineEdit *> fields;
+            for (const QString &name : opacities) {
+                auto *field = open.window->findChild<QLineEdit *>(name);
+                if (field && field->isEnabled())
+                    fields.append(field);
+            }
+            QVERIFY(!fields.isEmpty());
+            QApplication::setActiveWindow(open.window);
+            checkOpacitiesAreRefused(open, fields, typed, f.prompts, checked);
+        });
+        QVERIFY(checked >= 1);
+    }
 };
 
 ORVEX_TEST(TestDialogNumberTexts)

@@ -13,7 +13,8 @@ class TestOrvexApplication : public QObject
 {
     Q_OBJECT
 private slots:
-    // The 3-D toolkit's writers print with the C library's numbers: in C, whatever the language.
+    // The 3-D toolkit's writers print with the C library's numbers: in C, whatever the language; and
+    // every window shown names its fields by their labels.
     void theCLibraryWritesNumbersInC() { orvextest::verifyApplicationObject("COrvexApplication"); }
 };
 

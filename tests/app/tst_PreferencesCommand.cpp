@@ -131,8 +131,11 @@ private slots:
         choosePreferences(f, [](applicationSettingsDlg &d) { d.factoryReset->click(); });
         QVERIFY(!QFile::exists(f.settingsPath()));
         QCOMPARE(f.platform.exitCodes, QList<int>{0});
+        // The restarted program gets the files it was given, not its own path, which it would read as a
+        // design.
         const QStringList arguments = QCoreApplication::arguments();
-        QCOMPARE(f.platform.started, QList<QStringList>{QStringList{arguments.first()} + arguments});
+        QCOMPARE(f.platform.started, QList<QStringList>{QStringList{arguments.first()} + arguments.mid(1)});
+        QVERIFY(!f.platform.started.first().mid(1).contains(arguments.first()));
     }
 
     void aRestartThatCannotStartSaysSo()

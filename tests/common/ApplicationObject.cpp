@@ -1,7 +1,11 @@
 #include "ApplicationObject.h"
 #include "LanguageSetting.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -22,6 +26,22 @@ void ApplicationObjectProbe::theCLibraryWritesNumbersInC()
     char written[32];
     std::snprintf(written, sizeof written, "%.2f", 1.5);
     QCOMPARE(QByteArray(written), QByteArray("1.50"));
+}
+
+void ApplicationObjectProbe::aShownWindowNamesItsFields()
+{
+    QWidget window;
+    auto *grid = new QGridLayout(&window);
+    auto *label = new QLabel(QStringLiteral("Height:"), &window);
+    auto *field = new QLineEdit(&window);
+    auto *units = new QComboBox(&window);
+    units->setObjectName(QStringLiteral("heightUnits"));
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(field, 0, 1);
+    grid->addWidget(units, 0, 2);
+    window.show();
+    QCOMPARE(label->buddy(), static_cast<QWidget *>(field));
+    QCOMPARE(units->accessibleName(), QStringLiteral("Height unit"));
 }
 
 namespace orvextest {
@@ -50,7 +70,8 @@ void verifyApplicationObject(const char *application, const char *file, int line
     const bool finished = child.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
-        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::theCLibraryWritesNumbersInC()")))
+        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::theCLibraryWritesNumbersInC()"))
+        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::aShownWindowNamesItsFields()")))
         QTest::qFail(qPrintable(QStringLiteral("Under %1:\n%2").arg(QString::fromLatin1(application), output)), file,
                      line);
 }

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// What a program's application object sets up, seen from inside it: a probe that runs in a child
+// What a program's application object sets up (the C library's numbers, the names of the fields of
+// every window shown), seen from inside it: a probe that runs in a child
 // process of the test executable, which makes the program's application object in place of its own
 // (ORVEX_TEST_APPLICATION), under a German language setting.
 class ApplicationObjectProbe : public QObject
@@ -11,6 +12,8 @@ class ApplicationObjectProbe : public QObject
 private slots:
     // The C library writes numbers in C, and keeps the rest of the language setting.
     void theCLibraryWritesNumbersInC();
+    // A window shown names its fields by the labels beside them.
+    void aShownWindowNamesItsFields();
 };
 
 namespace orvextest {

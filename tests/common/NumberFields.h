@@ -155,3 +155,42 @@ inline void checkEveryNumberFieldRefuses(const OpenDialog &dialog, const QString
         ++checked;
     }
 }
+
+// Opacities outside 0 to 1, as a user may type them: OK refuses each, naming the field and the range.
+inline const QStringList kOpacitiesOutsideTheRange = {"5", "1000", "-0.5", "1.01"};
+
+// Types the opacity into each of the fields in turn and clicks the dialog's OK: each time the dialog
+// stays open, one message "Errors detected:" names the field (by a name the user reads) with the
+// number as typed and the range 0 to 1, the field is marked, and the stored values are as before.
+// The field then gets its text back. checked counts the fields.
+inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLineEdit *> &fields, const QString &typed,
+                                     const ScriptedPrompts &prompts, int &checked)
+{
+    QWidget *window = dialog.window;
+    QVERIFY(window && dialog.okButton && dialog.stored);
+    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): %1 is outside its range "
+                                                      "\\(0 to 1\\)\\.$")
+                                           .arg(QRegularExpression::escape(typed)));
+    for (QLineEdit *field : fields) {
+        QVERIFY(field);
+        showField(field);
+        const QString label = field->objectName();
+        const QString shown = field->text();
+        const QByteArray before = dialog.stored();
+        const int messagesBefore = prompts.texts("message").size();
+        typeKeys(field, typed);
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        QVERIFY2(window->isVisible(), qPrintable(label));
+        const QStringList messages = prompts.texts("message").mid(messagesBefore);
+        QVERIFY2(messages.size() == 1, qPrintable(label + ": " + messages.join(" | ")));
+        const QRegularExpressionMatch match = namedLine.match(messages.first());
+        QVERIFY2(match.hasMatch(), qPrintable(label + ": " + messages.first()));
+        QVERIFY2(isShownName(field, match.captured(1)), qPrintable(label + " named " + match.captured(1)));
+        QVERIFY2(isMarkedRefused(field), qPrintable(label));
+        QCOMPARE(field->text(), typed);
+        QVERIFY2(dialog.stored() == before, qPrintable(label));
+        typeKeys(field, shown);
+        field->clearFocus();
+        ++checked;
+    }
+}

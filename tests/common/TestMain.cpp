@@ -2,6 +2,7 @@
 #include "UnprivilegedUser.h"
 
 #include "foundation/QzanNumberText.h"
+#include "foundation/widgets/FieldNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,10 +210,13 @@ int main(int argc, char **argv)
 
     QStandardPaths::setTestModeEnabled(true);
     std::unique_ptr<QApplication> app(factory ? factory(argc, argv) : new QApplication(argc, argv));
-    // As in both programs: the language setting of the environment, numbers of the C library in C. A
-    // program's application object does that itself.
-    if (!factory)
+    // As in both programs: the language setting of the environment, numbers of the C library in C,
+    // the fields of every window named by their labels. A program's application object does that
+    // itself.
+    if (!factory) {
         useCNumbersInTheCLibrary();
+        nameFieldsOfEveryWindow();
+    }
     // The test data paths are relative to the test program's folder, where CTest starts it too.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     for (void (*setUp)() : setUps())

@@ -174,6 +174,38 @@ private slots:
         QCOMPARE(manufacturerOf(parts, select.selection() + 1), manufacturer);
     }
 
+    // A row reached by the arrow keys is chosen as a click chooses it: OK is enabled, and Return in
+    // the list takes the record. Without a choice, Return takes nothing.
+    void selectTakesTheRecordOfTheRowReachedByTheKeys()
+    {
+        DatabaseFixture f;
+        f.write("BTDATA.CSV", kTubes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        OXDatabaseSelectController select;
+        select.dialog()->table->setPartsDatabase(&parts);
+        select.dialog()->table->buildColumns();
+        QString secondRow;
+        ModalDriver driver([&](QDialog &dialog) {
+            COXDatabaseTable &table = *select.dialog()->table;
+            table.sortItems(0, Qt::DescendingOrder);
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            table.setFocus();
+            QTest::keyClick(&table, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(!select.dialog()->okButton->isEnabled());
+            QTest::keyClick(&table, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(&table, Qt::Key_Down);
+            QCOMPARE(table.currentRow(), 1);
+            secondRow = table.item(1, 0)->text();
+            QVERIFY(select.dialog()->okButton->isEnabled());
+            QTest::keyClick(&table, Qt::Key_Return);
+        });
+        QCOMPARE(select.execDialog(), 1);
+        QCOMPARE(manufacturerOf(parts, select.selection() + 1), secondRow);
+        QCOMPARE(secondRow, QStringLiteral("Charlie Parts"));
+    }
+
     void cancelGivesZero()
     {
         DatabaseFixture f;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/CRocket.h"
 #include "model/CRocketPart.h"
+
+#include <functional>
 
 #include <QString>
 #include <QStringList>
@@ -36,4 +39,26 @@ inline QString elementDifference(CRocketPart &part, const QStringList &before)
                    QStringLiteral(" instead of ") + before[index];
     }
     return QString();
+}
+
+// Every part of the design, each as the texts of the elements a design file holds joined by "|",
+// in tree order.
+inline QStringList designTexts(CRocket &rocket)
+{
+    QStringList texts;
+    std::function<void(const CRocketPartList &)> add = [&](const CRocketPartList &list) {
+        for (CRocketPart *part : list) {
+            QStringList saved;
+            for (int index = 0; index < part->elementCount(); ++index) {
+                QString text;
+                if (part->elementKind(index) != QzanElementKind::RuntimeOnly && part->elementTextAt(index, text))
+                    saved << text;
+            }
+            texts << saved.join(QLatin1Char('|'));
+            add(part->attachedParts());
+        }
+    };
+    for (int stage = 1; stage <= 3; ++stage)
+        add(rocket.stagePartsByNumber(stage));
+    return texts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorActions.h"
 #include "EditorFixture.h"
 #include "components/CCustomFinSet.h"
 #include "components/CLaunchLug.h"
@@ -24,10 +25,12 @@
 #include "design/CStreamerController.h"
 #include "design/CTransitionController.h"
 #include "design/CTubeFinSetController.h"
+#include "motors/CPartsDatabase.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // Every component editor that has a parts database, each on a part of the editor fixture's design.
 
@@ -208,4 +211,28 @@ struct PartEditorFixture
 
     EditorFixture f;
     CRocketPart *part = nullptr;
+};
+
+// The part editor's fixture with the part's record in its class database: the part with the row's
+// record values, as saved there.
+struct ChoiceFixture : PartEditorFixture
+{
+    explicit ChoiceFixture(const EditorRow &row, const QString &material = QString())
+        : PartEditorFixture(row)
+    {
+        std::unique_ptr<CRocketPart> picked(part->clone());
+        picked->setRocket(&f.document.rocket());
+        setElements(*picked, row.record);
+        if (!material.isEmpty())
+            picked->changeMaterial(material, false);
+        picked->setPartMfg(QStringLiteral("Kelderwick"));
+        picked->setPartNo(QStringLiteral("KW-1"));
+        QString name;
+        part->databaseFileName(name);
+        const QString path = f.global->dataFilePath(name);
+        writeFile(path, "Mfg,PartNo,Desc\n");
+        CPartsDatabase database(path);
+        picked->writeDatabaseRecord(database);
+        database.close();
+    }
 };

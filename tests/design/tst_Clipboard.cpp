@@ -1,6 +1,7 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
 #include "common/TestMain.h"
+#include "components/CTransition.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketStageParts.h"
 #include "foundation/QzanErrors.h"
@@ -77,6 +78,7 @@ std::unique_ptr<CRocketPart> computedSnapshot(CRocket &rocket, CRocketPart &part
 }
 
 // A sustainer of a nose cone and an airframe holding a motor tube and fins with a pod; a booster tube.
+// A paste takes only parts of values their editors take.
 void buildDesign(CRocket &rocket)
 {
     rocket.setStageCount(2);
@@ -84,6 +86,9 @@ void buildDesign(CRocket &rocket)
     CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), "airframe");
     addTube(rocket, airframe->attachedParts(), "mmt", true);
     CFinSet *fins = addFins(rocket, airframe->attachedParts(), "fins", 3);
+    fins->setRootChord(60);
+    fins->setSemiSpan(40);
+    fins->setThickness(2);
     addPart(rocket, fins->attachedParts(), PartType::ExternalPod, "pod");
     addTube(rocket, rocket.stage2Parts(), "booster tube");
 }
@@ -207,7 +212,10 @@ private slots:
         buildDesign(rocket);
         CRocketPart *first = rocket.stage3Parts().takeFirst(); // no nose cone in the copy
         delete first;
-        addPart(rocket, rocket.stage3Parts(), PartType::Transition, "boat tail");
+        auto *boatTail = static_cast<CTransition *>(addPart(rocket, rocket.stage3Parts(), PartType::Transition, "boat tail"));
+        boatTail->setFrontDia(41.6);
+        boatTail->setRearDia(30);
+        boatTail->setLen(40);
         f.select(nullptr, 1);
         f.tree().copy();
         f.select(nullptr, 2);

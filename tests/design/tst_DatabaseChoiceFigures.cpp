@@ -39,30 +39,6 @@ double massOfParts(const CRocketPartList &list)
     return grams;
 }
 
-// The part editor's fixture with the part's record in its class database: the part with the row's
-// record values, as saved there.
-struct ChoiceFixture : PartEditorFixture
-{
-    explicit ChoiceFixture(const EditorRow &row, const QString &material = QString())
-        : PartEditorFixture(row)
-    {
-        std::unique_ptr<CRocketPart> picked(part->clone());
-        picked->setRocket(&f.document.rocket());
-        setElements(*picked, row.record);
-        if (!material.isEmpty())
-            picked->changeMaterial(material, false);
-        picked->setPartMfg(QStringLiteral("Kelderwick"));
-        picked->setPartNo(QStringLiteral("KW-1"));
-        QString name;
-        part->databaseFileName(name);
-        const QString path = f.global->dataFilePath(name);
-        writeFile(path, "Mfg,PartNo,Desc\n");
-        CPartsDatabase database(path);
-        picked->writeDatabaseRecord(database);
-        database.close();
-    }
-};
-
 } // namespace
 
 // "Select from database" fills an editor as typing the record's values would: every figure it

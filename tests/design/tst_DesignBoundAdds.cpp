@@ -33,7 +33,10 @@ void buildDesign(CRocket &rocket, int parts)
     airframe->setOD(101);
     airframe->setID(100); // a cluster of four of the motor tube fits
     addTube(rocket, airframe->attachedParts(), "mmt", true);
-    addFins(rocket, airframe->attachedParts(), "fins", 3);
+    CFinSet *fins = addFins(rocket, airframe->attachedParts(), "fins", 3);
+    fins->setRootChord(60);
+    fins->setSemiSpan(40);
+    fins->setThickness(2);
     for (int n = partCount(rocket); n < parts; ++n)
         addTube(rocket, rocket.stage3Parts(), "tube");
     rocket.updateParts(UpdateStep::AssignOwner);

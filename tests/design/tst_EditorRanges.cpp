@@ -2,6 +2,7 @@
 #include "ElementComparison.h"
 #include "PartEditorRows.h"
 #include "common/LanguageSetting.h"
+#include "common/NumberFields.h"
 #include "common/TestMain.h"
 
 #include <QLineEdit>
@@ -100,6 +101,32 @@ private slots:
         opened->okButtonClicked();
         QCOMPARE(p.f.prompts.texts("message"), QStringList{"Errors detected:\n" + refusal});
         QCOMPARE(saved.count(), 1);
+    }
+
+    // A part's opacity takes 0 to 1 as every opacity does: a number outside is refused on OK, naming
+    // the field and the range, and the editor stays open.
+    void okRefusesAnOpacityOutsideZeroToOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kOpacitiesOutsideTheRange)
+            QTest::addRow("%s", qPrintable(text)) << text;
+    }
+    void okRefusesAnOpacityOutsideZeroToOne()
+    {
+        QFETCH(QString, typed);
+        const EditorRow row = editorRow("body tube");
+        PartEditorFixture p(row);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QSignalSpy saved(opened, &CComponentEditor::changesSaved);
+        type(p.f.widget<QLineEdit>("compOpacityEdit"), typed);
+        opened->okButtonClicked();
+        QCOMPARE(p.f.prompts.texts("message"),
+                 QStringList{"Errors detected:\nOpacity: " + typed + " is outside its range (0 to 1)."});
+        QCOMPARE(saved.count(), 0);
+        type(p.f.widget<QLineEdit>("compOpacityEdit"), QStringLiteral("0.5"));
+        opened->okButtonClicked();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(p.part->opacity(), 0.5);
     }
 
     // Under every language setting a field takes a number only in the form 1250.5: any other text is

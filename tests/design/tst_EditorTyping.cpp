@@ -43,6 +43,43 @@ class TestEditorTyping : public QObject
         QCOMPARE(edit->text(), text);
     }
 
+    // Focuses every field of the dialog that takes text, in turn, bringing its page into sight, and
+    // then again in the opposite order: each is left with the text it shows after every other was,
+    // and the first of the form has the focus at the end.
+    static void focusEveryField(QDialog *dialog)
+    {
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QList<QLineEdit *> fields;
+        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+            if (field->isEnabled() && !field->isReadOnly() && !field->objectName().startsWith(QLatin1String("qt_")))
+                fields.append(field);
+        }
+        QList<QLineEdit *> there(fields.crbegin(), fields.crend());
+        int focused = 0;
+        for (QLineEdit *field : fields + there) {
+            showField(field);
+            if (!field->hasFocus())
+                continue;
+            ++focused;
+            QVERIFY2(dialog->isVisible(), qPrintable(field->objectName()));
+        }
+        QVERIFY(focused >= 4);
+    }
+
+    // Leaves the editor with one click of Cancel, Escape in the focused field or the close button.
+    static void leave(QDialog *dialog, const QString &how)
+    {
+        if (how == QLatin1String("Cancel"))
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            dialog->close();
+        // The Cancel button reaches the editor through a queued call; nothing else is clicked.
+        QCoreApplication::processEvents();
+    }
+
     // The mass (g) of a part of the material's density (kg/m3) as its sizes (mm) give it: a solid
     // cone for a nose, a tube for a body tube.
     static double independentMassG(const CRocketPart &part, double densityKgM3)
@@ -177,6 +214,101 @@ private slots:
             dialog->close();
         // The Cancel button reaches the editor through a queued call.
         QCoreApplication::processEvents();
+        QCOMPARE(p.f.prompts.texts("question"), QStringList());
+        QCOMPARE(discarded.count(), 1);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(elementDifference(*p.part, before), QString());
+    }
+
+    // Every field focused and left with its text as shown changes nothing: the editor then asks
+    // nothing on Cancel, Escape or its close button, one click of Cancel ends it, and the part is as
+    // it was (a parachute's count taken unchanged recomputed and stored its descent rate).
+    void fieldsLeftUnchangedChangeNothing_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("how");
+        for (const EditorRow &row : everyEditorRow()) {
+            for (const char *how : {"Cancel", "Escape", "close button"})
+                QTest::addRow("%s %s", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how);
+        }
+    }
+    void fieldsLeftUnchangedChangeNothing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, how);
+        EditorRow row{};
+        for (const EditorRow &each : everyEditorRow()) {
+            if (editor == QLatin1String(each.name))
+                row = each;
+        }
+        PartEditorFixture p(row);
+        const QStringList before = elementTexts(*p.part);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QDialog *dialog = opened->dialog();
+        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
+        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
+        focusEveryField(dialog);
+        QCOMPARE(p.f.prompts.texts("question"), QStringList());
+        leave(dialog, how);
+        QCOMPARE(p.f.prompts.texts("question"), QStringList());
+        QCOMPARE(discarded.count(), 1);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(elementDifference(*p.part, before), QString());
+    }
+
+    // Each field of a part's own values focused as the editor is left, with the text it shows:
+    // nothing is asked, and the part is as it was (Escape in a parachute's untouched count asked
+    // "Save your changes?"; its Cancel button took two clicks). The three ways to leave take turns.
+    void aFieldFocusedAsTheEditorIsLeftChangesNothing_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        const char *const hows[] = {"Cancel", "Escape", "close button"};
+        int turn = 0;
+        for (const EditorRow &row : everyEditorRow()) {
+            PartEditorFixture p(row);
+            CComponentEditor *opened = openEditor(p.f, row, p.part);
+            QApplication::setActiveWindow(opened->dialog());
+            QVERIFY(QTest::qWaitForWindowActive(opened->dialog()));
+            for (QLineEdit *field : opened->dialog()->findChildren<QLineEdit *>()) {
+                const QString name = field->objectName();
+                if (!field->isEnabled() || field->isReadOnly() || name.startsWith(QLatin1String("comp"))
+                    || name.startsWith(QLatin1String("qt_")))
+                    continue;
+                // A field the part's kind hides (an aerofoil's thickness location) is not left.
+                showField(field);
+                if (!field->hasFocus())
+                    continue;
+                const char *how = hows[turn++ % 3];
+                QTest::addRow("%s %s %s", row.name, qPrintable(name), how)
+                    << QString::fromLatin1(row.name) << name << QString::fromLatin1(how);
+            }
+        }
+    }
+    void aFieldFocusedAsTheEditorIsLeftChangesNothing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        EditorRow row{};
+        for (const EditorRow &each : everyEditorRow()) {
+            if (editor == QLatin1String(each.name))
+                row = each;
+        }
+        PartEditorFixture p(row);
+        const QStringList before = elementTexts(*p.part);
+        CComponentEditor *opened = openEditor(p.f, row, p.part);
+        QDialog *dialog = opened->dialog();
+        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
+        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *focused = dialog->findChild<QLineEdit *>(field);
+        QVERIFY(focused);
+        showField(focused);
+        QVERIFY(focused->hasFocus());
+        leave(dialog, how);
         QCOMPARE(p.f.prompts.texts("question"), QStringList());
         QCOMPARE(discarded.count(), 1);
         QVERIFY(!dialog->isVisible());

@@ -1,6 +1,7 @@
 #include "common/ScriptedPrompts.h"
 #include "design/CGuideSettingsController.h"
 #include "design/CGuideSettingsDlg.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/UnitConversion.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
@@ -167,16 +168,35 @@ private slots:
         QVERIFY(qAbs(rocket.gridSpacing() - 15) < 1e-9);
     }
 
-    void opacityIsHeldWithinZeroAndOne()
+    // An opacity outside 0 to 1 stays in its field as typed, marked, and out of the design (OK
+    // refuses it); one inside is taken.
+    void anOpacityOutsideZeroToOneIsKeptOut_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("3") << "3" << 0.35;
+        QTest::newRow("-1") << "-1" << 0.35;
+        QTest::newRow("0.8") << "0.8" << 0.8;
+    }
+    void anOpacityOutsideZeroToOneIsKeptOut()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
         CRocket rocket;
+        rocket.setGridOpacity(0.35);
         ScriptedGuideSettings settings;
-        settings.script = [](CGuideSettingsDlg &dlg) {
-            typeText(dlg.gridOpacityEdit, QStringLiteral("3"));
+        bool marked = false;
+        QString shown;
+        settings.script = [&](CGuideSettingsDlg &dlg) {
+            typeText(dlg.gridOpacityEdit, typed);
+            shown = dlg.gridOpacityEdit->text();
+            marked = isMarkedRefused(dlg.gridOpacityEdit);
             return int(QDialog::Accepted);
         };
         QVERIFY(settings.exec(nullptr, &rocket));
-        QCOMPARE(rocket.gridOpacity(), 1.0);
+        QCOMPARE(shown, typed);
+        QCOMPARE(marked, stored != typed.toDouble());
+        QCOMPARE(rocket.gridOpacity(), stored);
     }
 
     void valuesTravelWithTheDesignFile()

@@ -178,7 +178,7 @@ private slots:
         group->setDiskFileName(QStringLiteral("kept.oxa"));
         CSubAssembly other;
         for (int n = 0; n < fileParts; ++n)
-            addPart(rocket, other.attachedParts(), PartType::MassObject, "Weight");
+            addPart(rocket, other.attachedParts(), PartType::MassObject, "Weight")->setKnownMass(5);
         other.setDiskFileName(file);
         QString errorText;
         QVERIFY(other.saveToFile(errorText));

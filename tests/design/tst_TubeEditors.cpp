@@ -733,15 +733,20 @@ private slots:
         QFETCH(QList<int>, masks);
         QFETCH(int, nameRefreshes);
         EditorFixture f;
+        // The intensities take text in the full colour model.
+        f.airframe->setSimpleColorModel(false);
+        f.mount->setSimpleColorModel(false);
         CComponentEditor *editor = inside ? static_cast<CComponentEditor *>(f.open<CInsideTubeController>(f.mount))
                                           : f.open<CBodyTubeController>(f.airframe);
         QSignalSpy names(editor, &CComponentEditor::refreshName);
+        QVERIFY(f.widget<QLineEdit>(qPrintable(edit))->isEnabled());
         type(f.widget<QLineEdit>(qPrintable(edit)), text);
         QCOMPARE(f.host.refreshes, masks);
         QCOMPARE(names.count(), nameRefreshes);
     }
 
-    // OK and Cancel that arrive while a refresh processes events are handled after it.
+    // OK and Cancel that arrive while a refresh processes events are handled after it, from the event
+    // loop.
     void okAndCancelWaitForTheRefresh_data()
     {
         QTest::addColumn<QString>("slot");
@@ -758,20 +763,38 @@ private slots:
             connect(editor, signal, [&] { refreshingAtTheEnd << editor->isRefreshing(); });
         QMetaObject::invokeMethod(editor, qPrintable(slot), Qt::QueuedConnection);
         editor->handleRefresh(1);
-        QCOMPARE(refreshingAtTheEnd, QList<bool>{false});
+        QVERIFY(refreshingAtTheEnd.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(refreshingAtTheEnd, QList<bool>{false}, 5000);
     }
 
-    // A booster's part raises the editor's stage count to its stage when it opens.
+    // A booster's part raises the editor's stage count to its stage when it opens; Cancel puts the
+    // design's count back with the part, OK keeps it.
+    void boosterPartShowsItsStage_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
     void boosterPartShowsItsStage()
     {
+        QFETCH(bool, ok);
         EditorFixture f;
         CRocket &rocket = f.document.rocket();
         rocket.setStageCount(2);
         rocket.setViewStageCountEdit(1);
         CBodyTube *booster = addTube(rocket, rocket.stage2Parts(), "Booster");
         booster->setID(40);
-        f.open<CBodyTubeController>(booster);
+        booster->changeMaterial(QStringLiteral("Kraft paper"), true);
+        CComponentEditor *editor = f.open<CBodyTubeController>(booster);
         QCOMPARE(rocket.viewStageCountEdit(), 2);
+        QSignalSpy ended(editor, ok ? &CComponentEditor::changesSaved : &CComponentEditor::changesDiscarded);
+        if (ok)
+            editor->okButtonClicked();
+        else
+            editor->cancelButtonClicked();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(f.prompts.texts("question"), QStringList());
+        QCOMPARE(rocket.viewStageCountEdit(), ok ? 2 : 1);
     }
 
     // A new location reference keeps the tube where it is: Xb is measured anew.

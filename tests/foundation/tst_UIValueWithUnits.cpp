@@ -269,6 +269,34 @@ private slots:
         QVERIFY_RELATIVE(radians, kPi, 1e-6);
     }
 
+    // An angle that one turn of the dial does not bring into its range stays as typed, the value as
+    // typed: OK refuses it, naming the number, never a wrapped one.
+    void typedAngleBeyondATurnStaysAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("1e3") << "1e3" << 1000.0;
+        QTest::newRow("-600") << "-600" << -600.0;
+    }
+    void typedAngleBeyondATurnStaysAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, degrees);
+        double radians = 0;
+        int displayUnit = AngleUnit::Degree;
+        UnitsRow row("sweepDial");
+        row.binder->setWrapAround(true);
+        row.binder->setRefusesOutsideRange(true);
+        row.binder->bindAngle(&radians, -kPi, kPi, &displayUnit);
+        typeInto(row.edit, typed);
+        QCOMPARE(row.edit->text(), typed);
+        QVERIFY_RELATIVE(radians, degrees * kPi / 180, 1e-6);
+        QVERIFY(row.binder->enteredOutsideRange());
+        QVERIFY2(row.binder->rangeRefusal().contains(QString::number(degrees, 'f', 3)),
+                 qPrintable(row.binder->rangeRefusal()));
+        QVERIFY(!row.binder->holdsUntakenText());
+    }
+
     void sliderStepsInDisplayUnits()
     {
         double mm = 0;

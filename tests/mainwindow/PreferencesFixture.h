@@ -33,12 +33,12 @@ public:
     CRocket *rocket() override { return &design; }
     SimulationColumnSet *simulationColumns() override { return columns.get(); }
     void showHelpPage(const QString &page) override { helpPages.append(page); }
-    void restartProgram(const QStringList &arguments) override { restarts.append(arguments); }
+    void restartProgram() override { ++restarts; }
 
     CRocket design;
     std::unique_ptr<DisplayListColumns> columns;
     QStringList helpPages;
-    QList<QStringList> restarts;
+    int restarts = 0;
 };
 
 // Columns "Column 0" ... "Column 28", second names "C0" ... "C28".

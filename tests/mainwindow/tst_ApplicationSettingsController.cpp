@@ -105,7 +105,9 @@ void edit(applicationSettingsDlg &dialog, ScriptedPrompts &prompts, const QStrin
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
     } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
-        typeInto(line, line->text() == "42" ? "43" : "42");
+        // An opacity takes 0 to 1.
+        const QString number = line->objectName().contains("Opacity") ? "0.4" : "42";
+        typeInto(line, line->text() == number ? number + "1" : number);
     }
 }
 
@@ -326,6 +328,33 @@ private slots:
             QVERIFY(!dialog.isVisible());
         });
         QVERIFY(checked >= 8);
+        QCOMPARE(snapshot(*f.global, f.host.design), before);
+    }
+
+    // The grid and graph opacities take only 0 to 1: a number outside is refused on OK, naming the
+    // field and the range (5 or 1000 were stored).
+    void opacitiesTakeZeroToOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kOpacitiesOutsideTheRange)
+            QTest::addRow("%s", qPrintable(text)) << text;
+    }
+    void opacitiesTakeZeroToOne()
+    {
+        QFETCH(QString, typed);
+        PreferencesFixture f;
+        const QStringList before = snapshot(*f.global, f.host.design);
+        int checked = 0;
+        f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+            dialog.show();
+            const OpenDialog open{&dialog, dialog.buttonOk,
+                                  [&f] { return snapshot(*f.global, f.host.design).join('\n').toUtf8(); }, nullptr};
+            checkOpacitiesAreRefused(open, {dialog.roSGraphGridOpacityEdit, dialog.roSGraphOpacityEdit}, typed,
+                                     f.prompts, checked);
+            dialog.buttonOk->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(checked, 2);
         QCOMPARE(snapshot(*f.global, f.host.design), before);
     }
 

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!QFileInfo::exists(f.settingsPath()));
         QCOMPARE(f.global->mruLimit, 10); // the default
-        QCOMPARE(f.host.restarts, QList<QStringList>{QCoreApplication::arguments()});
+        QCOMPARE(f.host.restarts, 1);
         QCOMPARE(f.prompts.titles(), QStringList({"Factory Reset", "Factory Reset"}));
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{"Orvex settings have been reset to default factory settings. Orvex will now restart."});
@@ -226,7 +226,7 @@ private slots:
         f.prompts.answer(QzanPromptService::Cancel);
         f.run([](ApplicationSettingsController &, applicationSettingsDlg &dialog) { dialog.factoryReset->click(); });
         QCOMPARE(fileBytes(f.settingsPath()), file);
-        QVERIFY(f.host.restarts.isEmpty());
+        QCOMPARE(f.host.restarts, 0);
         QCOMPARE(f.prompts.calls().size(), 1);
     }
 };

@@ -92,6 +92,35 @@ private slots:
         QVERIFY(chooser.copiesEngine() && chooser.copiesDelay() && chooser.copiesAxis2());
     }
 
+    // A motor reached by the arrow keys is chosen as a click chooses it, and Return in the list takes
+    // it: the loadout gets that motor, never none.
+    void theKeysChooseAMotor()
+    {
+        QWidget parent;
+        auto loadout = fixtureLoadout(8, 18, "Nowhere", "Z1", 5);
+        engineSelector chooser;
+        QString reached;
+        bool okEnabled = true;
+        ModalDriver driver([&](QDialog &dialog) {
+            engineSelectionDlg *d = chooser.dialog();
+            okEnabled = d->okButton->isEnabled();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            d->table->setFocus();
+            QTest::keyClick(d->table, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(d->table, Qt::Key_Down);
+            QVERIFY(d->table->currentRow() >= 0);
+            reached = d->table->codeAt(d->table->currentRow());
+            QVERIFY(d->okButton->isEnabled());
+            QTest::keyClick(d->table, Qt::Key_Return);
+        });
+        QVERIFY(chooser.chooseEngine(&parent, loadout.get(), false));
+        QVERIFY(!okEnabled);
+        QVERIFY(!reached.isEmpty());
+        QCOMPARE(loadout->engineCode(), reached);
+        QVERIFY(loadout->engineManufacturer() != QStringLiteral("Nowhere"));
+    }
+
     // The list follows the search field as the code is typed, before Enter.
     void theSearchFiltersAsTyped()
     {

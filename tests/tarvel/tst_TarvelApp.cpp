@@ -13,7 +13,8 @@ class TestTarvelApp : public QObject
 {
     Q_OBJECT
 private slots:
-    // The C library's numbers are C, as in orvex, whatever the language.
+    // The C library's numbers are C, as in orvex, whatever the language; every window shown names its
+    // fields by their labels.
     void theCLibraryWritesNumbersInC() { orvextest::verifyApplicationObject("TarvelApp"); }
 };
 

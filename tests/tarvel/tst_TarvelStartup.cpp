@@ -270,8 +270,11 @@ private slots:
         QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Factory Reset")});
         QVERIFY(!QFile::exists(settingsPath()));
         QCOMPARE(platform.exitCodes, QList<int>{0});
+        // The restarted program gets the files it was given, not its own path, which it would read as a
+        // motor file.
         const QStringList arguments = QCoreApplication::arguments();
-        QCOMPARE(platform.started, QList<QStringList>{QStringList{arguments.first()} + arguments});
+        QCOMPARE(platform.started, QList<QStringList>{QStringList{arguments.first()} + arguments.mid(1)});
+        QVERIFY(!platform.started.first().mid(1).contains(arguments.first()));
     }
 
     void factoryResetAsksAboutUnsavedMotors()
