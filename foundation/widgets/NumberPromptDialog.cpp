@@ -26,7 +26,7 @@ NumberPromptDialog::NumberPromptDialog(QWidget *parent, const QString &title, co
                                        double minimum, double maximum, int decimals, bool whole)
     : QDialog(parent)
     , m_label(new QLabel(shownText(label), this))
-    , m_field(new QLineEdit(this))
+    , m_numberEdit(new QLineEdit(this))
     , m_value(value)
     , m_minimum(minimum)
     , m_maximum(maximum)
@@ -35,41 +35,41 @@ NumberPromptDialog::NumberPromptDialog(QWidget *parent, const QString &title, co
 {
     setWindowTitle(title);
     m_label->setObjectName(QStringLiteral("numberPromptLabel"));
-    m_label->setBuddy(m_field);
-    m_field->setObjectName(QStringLiteral("numberPromptEdit"));
-    m_field->setAccessibleName(nameFromLabel(label));
-    QValidator *validator = whole ? static_cast<QValidator *>(new WholeNumberTextValidator(m_field))
-                                  : static_cast<QValidator *>(new NumberTextValidator(m_field));
+    m_label->setBuddy(m_numberEdit);
+    m_numberEdit->setObjectName(QStringLiteral("numberPromptEdit"));
+    m_numberEdit->setAccessibleName(nameFromLabel(label));
+    QValidator *validator = whole ? static_cast<QValidator *>(new WholeNumberTextValidator(m_numberEdit))
+                                  : static_cast<QValidator *>(new NumberTextValidator(m_numberEdit));
     if (minimum >= 0) {
         if (auto *decimal = qobject_cast<QDoubleValidator *>(validator))
             decimal->setBottom(0);
         else if (auto *integer = qobject_cast<QIntValidator *>(validator))
             integer->setBottom(0);
     }
-    m_field->setValidator(validator);
-    m_field->setText(QString::number(value, 'f', m_decimals));
-    m_field->selectAll();
+    m_numberEdit->setValidator(validator);
+    m_numberEdit->setText(QString::number(value, 'f', m_decimals));
+    m_numberEdit->selectAll();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
-    layout->addWidget(m_field);
+    layout->addWidget(m_numberEdit);
     layout->addWidget(buttons);
 }
 
 void NumberPromptDialog::accept()
 {
     const QString refused = refusal();
-    markRefusedField(m_field, refused);
-    if (!refuseEntries(this, windowTitle(), refused.isEmpty() ? QStringList() : QStringList{refused}, m_field))
+    markRefusedField(m_numberEdit, refused);
+    if (!refuseEntries(this, windowTitle(), refused.isEmpty() ? QStringList() : QStringList{refused}, m_numberEdit))
         QDialog::accept();
 }
 
 QString NumberPromptDialog::refusal()
 {
-    const QString text = m_field->text();
-    const QString name = m_field->accessibleName();
+    const QString text = m_numberEdit->text();
+    const QString name = m_numberEdit->accessibleName();
     double number = 0;
     if (!isNumberText(text, m_whole) || !parseNumberText(text, number))
         return notANumberRefusal(name, text);

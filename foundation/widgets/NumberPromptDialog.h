@@ -20,7 +20,7 @@ public:
 
     // The number taken by OK.
     double value() const { return m_value; }
-    QLineEdit *field() const { return m_field; }
+    QLineEdit *field() const { return m_numberEdit; }
 
     void accept() override;
 
@@ -29,7 +29,7 @@ private:
     QString refusal();
 
     QLabel *m_label;
-    QLineEdit *m_field;
+    QLineEdit *m_numberEdit;
     double m_value;
     double m_minimum;
     double m_maximum;
