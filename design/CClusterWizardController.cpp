@@ -197,14 +197,19 @@ void CClusterWizardController::updateCluster()
 
     if (m_drawing && !m_ended) {
         m_drawing->setRocket(m_server.previewRocket());
-        // The cluster is what the preview shows, whatever else it leaves out.
-        m_drawing->setKeptParts(m_server.previewTubes());
+        // The cluster in the part holding it is what the preview shows, whatever else it leaves out.
+        CRocketPartList kept = m_server.previewTubes();
+        if (CRocketPart *holder = m_server.previewHolder())
+            kept.prepend(holder);
+        m_drawing->setKeptParts(kept);
         // Only the shown page's preview: the others are drawn when their page is shown.
         for (QzanView *view : previews()) {
             if (!currentPage() || !currentPage()->isAncestorOf(view))
                 continue;
-            if (m_server.previewRocket())
+            if (m_server.previewRocket()) {
+                m_drawing->fitToView(view);
                 m_drawing->renderBaseView(false, view->document());
+            }
             view->redraw();
         }
     }

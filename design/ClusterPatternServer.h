@@ -62,8 +62,10 @@ public:
     // The cluster fits into the part around the tube (0.01 mm allowed over).
     bool fits() const;
     CRocket *previewRocket() const { return m_previewRocket; }
-    // The tube and its clones in the preview rocket; empty without a preview.
+    // The tube and its clones in the preview rocket, and the part holding them; empty and null
+    // without a preview.
     const QList<CRocketPart *> &previewTubes() const { return m_previewTubes; }
+    CRocketPart *previewHolder() const { return m_previewHolder; }
     CRocketPart *tube() const { return m_tube; }
     QString prefix() const { return m_prefix; }
     void setPrefix(const QString &prefix) { m_prefix = prefix; }

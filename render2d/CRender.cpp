@@ -473,7 +473,8 @@ QRectF CRender::composeHeading()
 {
     const uint32_t items = viewItems();
     QRectF textBox;
-    if ((items & CRenderOptions::TextBlock) || !partsLeftOutText().isEmpty()) {
+    // A text block without a line takes no room.
+    if (!headerText().isEmpty()) {
         m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
         drawHeader();
         textBox = fitHeaderToView();

@@ -418,6 +418,8 @@ private:
     void drawSideMeasurement(CRocketPart *part);
     void drawBaseMeasurement(CRocketPart *part);
     QString titleLine() const;
+    // The lines of the text block as the view's items ask for them, and the preview's note.
+    QString headerText();
     QString dimensionLine() const;
     QString massLine() const;
     QString loadoutLine() const;

@@ -134,10 +134,8 @@ void CRender::composeTextBlock(QString &text)
     }
 }
 
-void CRender::drawHeader()
+QString CRender::headerText()
 {
-    if (!m_currentSvg)
-        return;
     QString text;
     if (viewItems() & CRenderOptions::TextBlock)
         composeTextBlock(text);
@@ -145,6 +143,15 @@ void CRender::drawHeader()
     const QString leftOut = partsLeftOutText();
     if (!leftOut.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + leftOut;
+    return text;
+}
+
+void CRender::drawHeader()
+{
+    if (!m_currentSvg)
+        return;
+    const QString text = headerText();
+    const QString leftOut = partsLeftOutText();
     m_headerText = text;
     m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("header"));
     m_partGroup->setFont(m_options.renderTextFont);
