@@ -1,5 +1,6 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
+#include "EditorActions.h"
 #include "common/TestMain.h"
 #include "design/CRocketPartNode.h"
 #include "model/PartTreeWalk.h"
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -488,6 +490,12 @@ private slots:
         addPart(rocket, rocket.stage1Parts(), PartType::BodyTube, "lower booster");
         addPart(rocket, partNamed(rocket, "airframe 2")->attachedParts(), PartType::MassObject, "payload");
         f.controller->refreshBoundValues();
+        // The window shows the tree on its page, tall enough for every node.
+        auto *tabs = f.form->findChild<QTabWidget *>("mainTabForm");
+        tabs->setCurrentWidget(f.form->findChild<QWidget *>("components"));
+        f.tree().setHeaderLabel(QStringLiteral("Components"));
+        f.form->resize(1280, 1400);
+        f.form->show();
         f.select(partNamed(rocket, "airframe 2"));
         if (change == "a tube added") {
             f.controller->addBodyTube();
@@ -533,12 +541,21 @@ private slots:
         const int mask = f.controller->selection().actionMask;
         CRocketPart *selected = f.controller->selection().part;
         QVERIFY(!changed.isEmpty());
+        // The tree lays its nodes out in an event of its own.
+        QCoreApplication::processEvents();
+        const QImage changedPicture = f.tree().grab().toImage();
+        const QString name = QStringLiteral("component-tree-%1").arg(change).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY(changedPicture.save(screenshotPath(name)));
 
         f.tree().clear();
         f.controller->refreshComponentTree();
         QCOMPARE(changed, treeAsSeen(f.tree()));
         QCOMPARE(f.controller->selection().actionMask, mask);
         QCOMPARE(f.controller->selection().part, selected);
+        QCoreApplication::processEvents();
+        const QImage builtPicture = f.tree().grab().toImage();
+        QVERIFY(builtPicture.save(screenshotPath(name + QStringLiteral("-built-anew"))));
+        QVERIFY(changedPicture == builtPicture);
     }
 
     // A part picked in a drawing becomes current; with the editor flag its editor opens.
