@@ -24,7 +24,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -68,7 +70,9 @@ CRocket *COrvexController::rocket() const
 
 void COrvexController::forceRefresh(int nMask)
 {
+    ++m_broadcasts;
     emit refresh(nMask);
+    --m_broadcasts;
 }
 
 CSimulationTable *COrvexController::currentSimulationTable()
@@ -207,6 +211,9 @@ void COrvexController::handleRefresh(int nMask)
     }
     if (!m_mainWindow || !m_document)
         return;
+    // Every view redraws with this broadcast.
+    if (nMask & OX::Refresh_Redraw)
+        m_selectionRedrawDue = false;
     m_refreshing = true;
     CRocket &rocket = m_document->rocket();
     const int viewType = rocket.viewType();
@@ -393,9 +400,33 @@ void COrvexController::partSelected(CRocketPart *pPart, bool fEditWindow)
     if (!theOrvexGlobal->option(OrvexOption::Enable2DSelect) && !theOrvexGlobal->option(OrvexOption::Enable3DSelect))
         return;
     setSelectionStates(m_document->rocket(), pPart);
-    emit refresh(OX::Refresh_Redraw);
+    // The views show the selection at their next redraw: the one the command in hand sends when it
+    // changed the design too (a delete, an add), else one of their own once it is done. A large
+    // design is so drawn once per command, not once more per selection it makes on its way.
+    if (!m_selectionRedrawDue) {
+        m_selectionRedrawDue = true;
+        QTimer::singleShot(0, this, &COrvexController::redrawForSelection);
+    }
     if (m_mainWindow)
         m_mainWindow->rocket_comp_tree->renderPartSelected(pPart, fEditWindow);
+}
+
+void COrvexController::redrawForSelection()
+{
+    if (!m_selectionRedrawDue)
+        return;
+    // A receiver of a broadcast processed events, or a command of the design pages did: the
+    // broadcast, or the command's refresh, may redraw yet.
+    if (m_broadcasts > 0 || m_heldRedraws > 0) {
+        QTimer::singleShot(0, this, &COrvexController::redrawForSelection);
+        return;
+    }
+    emit refresh(OX::Refresh_Redraw);
+}
+
+void COrvexController::holdSelectionRedraws(bool hold)
+{
+    m_heldRedraws = std::max(0, m_heldRedraws + (hold ? 1 : -1));
 }
 
 void COrvexController::partLostFocus()

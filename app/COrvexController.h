@@ -104,6 +104,9 @@ public:
     void restore3DViewAfterEditor();
     // A part has left the design: the recovery events that named it go too.
     void dropEventsOfDeletedParts();
+    // While held (holds nest), the redraw a selection asks for waits: a command of the design pages
+    // that selects parts on its way sends a refresh at its end.
+    void holdSelectionRedraws(bool hold);
 
     // The update check (Help menu and start-up): shows the update dialog when an update exists and
     // keeps the installer the user chose for the end of the program. True when an installer is
@@ -186,6 +189,7 @@ public slots:
     void updateMainform();
     void restoreViewWindow();
     void setActiveWindow();
+    // The parts' selection states follow the part; the views show it at their next redraw.
     void partSelected(CRocketPart *pPart, bool fEditWindow);
     void partLostFocus();
 
@@ -445,6 +449,15 @@ private:
     QIcon m_opacityButtonIcon;
     std::unique_ptr<QLabel> m_splash;
     bool m_refreshing = false;
+    // A redraw of the views is due for a selection: the next broadcast redraw shows it, or one of its
+    // own once the events in hand are done.
+    bool m_selectionRedrawDue = false;
+    // forceRefresh broadcasts being delivered (a receiver may process events meanwhile), and
+    // commands of the design pages running: a selection's redraw waits for them.
+    int m_broadcasts = 0;
+    int m_heldRedraws = 0;
+    // Sends the redraw a selection asked for, after the broadcasts being delivered.
+    void redrawForSelection();
     QString m_busyWith; // what the long operation in progress is; empty when none
     CSimulationProgressController *m_progress = nullptr; // owned by runSimulations while it runs
     CSimulation *m_runningSimulation = nullptr;

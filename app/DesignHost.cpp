@@ -47,3 +47,13 @@ void DesignHost::partDeleted()
 {
     m_controller.dropEventsOfDeletedParts();
 }
+
+void DesignHost::designCommandStarted()
+{
+    m_controller.holdSelectionRedraws(true);
+}
+
+void DesignHost::designCommandEnded()
+{
+    m_controller.holdSelectionRedraws(false);
+}

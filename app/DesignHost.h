@@ -18,6 +18,8 @@ public:
     QObject *refreshSource() override;
     void editLighting() override;
     void partDeleted() override;
+    void designCommandStarted() override;
+    void designCommandEnded() override;
 
 private:
     COrvexController &m_controller;

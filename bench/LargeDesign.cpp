@@ -6,12 +6,19 @@
 #include "model/CRocketPartClasses.h"
 #include "model/PartTreeWalk.h"
 
+#include <QTemporaryDir>
+
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace largedesign {
 namespace {
 
 constexpr int kSectionParts = 12;
+// DisplayFlags of an expanded part node, and of the three expanded stage nodes.
+constexpr int32_t kExpandedPart = 0x1;
+constexpr int32_t kExpandedStages = 0x7;
 
 CRocketPart *newPart(CRocket &rocket, int32_t type, const QString &name, CRocketPartList &list)
 {
@@ -77,7 +84,7 @@ int partCount(const COrvexDoc &document)
     return count;
 }
 
-bool build(COrvexDoc &document, int wanted, QString &errorText)
+bool build(COrvexDoc &document, int wanted, QString &errorText, Tree tree)
 {
     const QString example = QStringLiteral(ORVEX_EXAMPLE_DESIGNS "/dual_deploy_high_power.rkt");
     if (document.openFile(example, errorText) != QzanResult::Ok)
@@ -101,6 +108,11 @@ bool build(COrvexDoc &document, int wanted, QString &errorText)
         copyInto(rocket, plain, rocket.stage3Parts());
     rocket.updateParts(UpdateStep::AssignOwner);
     rocket.updateParts(UpdateStep::Recalculate);
+    if (tree == Tree::Expanded) {
+        rocket.setDisplayFlags(rocket.displayFlags() | kExpandedStages);
+        for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+            parttree::forEach(*list, [](CRocketPart *part) { part->setDisplayFlag(kExpandedPart, true); });
+    }
     if (partCount(document) != wanted) {
         errorText = QStringLiteral("The design holds %1 parts, not %2.").arg(partCount(document)).arg(wanted);
         return false;
@@ -108,10 +120,29 @@ bool build(COrvexDoc &document, int wanted, QString &errorText)
     return true;
 }
 
-bool save(const QString &path, int wanted, QString &errorText)
+bool save(const QString &path, int wanted, QString &errorText, Tree tree)
 {
     COrvexDoc document;
-    return build(document, wanted, errorText) && document.saveFile(path, errorText) == QzanResult::Ok;
+    return build(document, wanted, errorText, tree) && document.saveFile(path, errorText) == QzanResult::Ok;
+}
+
+QString file(int wanted, QString &errorText, Tree tree)
+{
+    static QTemporaryDir folder;
+    static std::map<std::pair<int, Tree>, QString> paths;
+    const auto key = std::make_pair(wanted, tree);
+    const auto found = paths.find(key);
+    if (found != paths.end())
+        return found->second;
+    const QString path = folder.filePath(
+        QStringLiteral("parts-%1%2.rkt").arg(wanted).arg(tree == Tree::Expanded ? "-expanded" : ""));
+    if (!folder.isValid()) {
+        errorText = QStringLiteral("No temporary folder for the designs.");
+        return QString();
+    }
+    if (!save(path, wanted, errorText, tree))
+        return QString();
+    return paths[key] = path;
 }
 
 } // namespace largedesign

@@ -11,10 +11,17 @@ class COrvexDoc;
 // sub-assembly holding a tube; plain tubes make up the rest of the count.
 namespace largedesign {
 
+// How the design shows in the component tree.
+enum class Tree { Collapsed, Expanded };
+
 // Builds the design of partCount parts into the document; false, with the reason, when it cannot.
-bool build(COrvexDoc &document, int partCount, QString &errorText);
+// Expanded: every node of the component tree shows its parts, as for a user who looks at all of them.
+bool build(COrvexDoc &document, int partCount, QString &errorText, Tree tree = Tree::Collapsed);
 // Builds it and saves it to the path.
-bool save(const QString &path, int partCount, QString &errorText);
+bool save(const QString &path, int partCount, QString &errorText, Tree tree = Tree::Collapsed);
+// The file of the design, written once into a temporary folder for the whole run; empty, with the
+// reason, when it cannot be made.
+QString file(int partCount, QString &errorText, Tree tree = Tree::Collapsed);
 // The parts of the document's three stage lists.
 int partCount(const COrvexDoc &document);
 

@@ -14,47 +14,18 @@
 #include "model/COrvexDoc.h"
 #include "view3d/RktRender3D.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-
 namespace {
-
-// The designs, each written once into a temporary folder for every benchmark of this file.
-struct DesignFiles
-{
-    QTemporaryDir folder;
-    std::map<int, QString> paths;
-    QString errorText;
-
-    // The file of a design of the parts; empty, with the reason in errorText, when it cannot be made.
-    QString path(int parts)
-    {
-        auto found = paths.find(parts);
-        if (found != paths.end())
-            return found->second;
-        const QString path = folder.filePath(QStringLiteral("parts-%1.rkt").arg(parts));
-        if (!folder.isValid() || !largedesign::save(path, parts, errorText))
-            return QString();
-        return paths[parts] = path;
-    }
-};
-
-DesignFiles &designFiles()
-{
-    static DesignFiles files;
-    return files;
-}
 
 // Opens the design of the benchmark's part count into the document; false, with the run marked
 // failed, when it cannot.
 bool openDesign(benchmark::State &state, COrvexDoc &document)
 {
-    const QString path = designFiles().path(int(state.range(0)));
-    QString errorText = designFiles().errorText;
+    QString errorText;
+    const QString path = largedesign::file(int(state.range(0)), errorText);
     if (path.isEmpty() || document.openFile(path, errorText) != QzanResult::Ok) {
         state.SkipWithError(qPrintable(QStringLiteral("The design does not open: ") + errorText));
         return false;
@@ -64,15 +35,17 @@ bool openDesign(benchmark::State &state, COrvexDoc &document)
 
 void openLargeDesign(benchmark::State &state)
 {
-    if (designFiles().path(int(state.range(0))).isEmpty()) {
-        state.SkipWithError(qPrintable(designFiles().errorText));
+    QString errorText;
+    const QString path = largedesign::file(int(state.range(0)), errorText);
+    if (path.isEmpty()) {
+        state.SkipWithError(qPrintable(errorText));
         return;
     }
     int parts = 0;
     BenchMemory::measurePeak(state, [&] {
         COrvexDoc document;
         QString errorText;
-        if (document.openFile(designFiles().path(int(state.range(0))), errorText) != QzanResult::Ok)
+        if (document.openFile(path, errorText) != QzanResult::Ok)
             return errorText;
         benchmark::DoNotOptimize(document.rocket().calculatedMass(1));
         parts = largedesign::partCount(document);

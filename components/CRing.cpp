@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -475,12 +476,14 @@ void CRing::collectHoles()
     CRocket *owner = rocket();
     if (!owner)
         return;
-    for (const CRocket::TubePlace &place : owner->tubePlaces()) {
-        const auto *tube = static_cast<const CBodyTube *>(place.tube);
+    std::vector<const CRocket::TubePlace *> near;
+    owner->tubePlacesNear(m_searchFront, m_searchBack, near);
+    for (const CRocket::TubePlace *place : near) {
+        const auto *tube = static_cast<const CBodyTube *>(place->tube);
         // Touching ends overlap.
-        const bool overlaps = !(m_searchFront > place.back || place.front > m_searchBack);
-        if (m_od > tube->od() && overlaps && std::hypot(place.x - m_offsetX, place.y - m_offsetY) < m_searchRadius)
-            addHole(place.x, place.y, tube->od());
+        const bool overlaps = !(m_searchFront > place->back || place->front > m_searchBack);
+        if (m_od > tube->od() && overlaps && std::hypot(place->x - m_offsetX, place->y - m_offsetY) < m_searchRadius)
+            addHole(place->x, place->y, tube->od());
     }
 }
 

@@ -80,7 +80,9 @@ int CClusterWizardController::run(CRocketPart *part)
     options.baseViewItems = kPreviewBaseItems;
     m_drawing = std::make_unique<CRender>(nullptr, options, userLengthUnit(),
                                           theOrvexGlobal ? theOrvexGlobal->massUnit : MassUnit::Gram);
+    m_drawing->setPreview(true);
     int result = 0;
+    m_ended = false;
     if (part && part->partType() == PartType::BodyTube) {
         m_server.setTube(part);
         result = runDialog();
@@ -88,6 +90,8 @@ int CClusterWizardController::run(CRocketPart *part)
     m_binders.clear();
     m_countBinder = nullptr;
     m_radiusBinder = nullptr;
+    // The last values taken; no preview is built for a wizard no longer shown.
+    m_ended = true;
     updateCluster();
     return result;
 }
@@ -188,16 +192,24 @@ void CClusterWizardController::updateCluster()
     m_server.computePositions();
     if (!custom)
         showPatternSize();
-    m_server.buildPreview();
+    if (!m_ended)
+        m_server.buildPreview();
 
-    if (m_drawing) {
+    if (m_drawing && !m_ended) {
         m_drawing->setRocket(m_server.previewRocket());
+        // The cluster in the part holding it is what the preview shows, whatever else it leaves out.
+        CRocketPartList kept = m_server.previewTubes();
+        if (CRocketPart *holder = m_server.previewHolder())
+            kept.prepend(holder);
+        m_drawing->setKeptParts(kept);
         // Only the shown page's preview: the others are drawn when their page is shown.
         for (QzanView *view : previews()) {
             if (!currentPage() || !currentPage()->isAncestorOf(view))
                 continue;
-            if (m_server.previewRocket())
+            if (m_server.previewRocket()) {
+                m_drawing->fitToView(view);
                 m_drawing->renderBaseView(false, view->document());
+            }
             view->redraw();
         }
     }

@@ -70,4 +70,5 @@ private:
     double m_rotationDeg = 0;
     std::unique_ptr<CRender> m_drawing;
     bool m_editsConnected = false;
+    bool m_ended = false; // the wizard's dialog has ended
 };

@@ -232,6 +232,7 @@ int CComponentEditor::connectViews()
     m_render2D = std::make_unique<CRender>(rocket, options, theOrvexGlobal ? theOrvexGlobal->lengthUnit : 0,
                                            theOrvexGlobal ? theOrvexGlobal->massUnit : 2);
     m_render2D->setObjectName(QStringLiteral("compEditor"));
+    m_render2D->setPreview(true);
     if (m_part && m_part->partType() == PartType::SubAssembly)
         m_render2D->addPartsToSelection(m_part->attachedParts(), false);
     else

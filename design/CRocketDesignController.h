@@ -118,7 +118,8 @@ public slots:
     void rocketDesignChanged();
     // The tree's selection changed.
     void stateChanged();
-    // Rebuilds the tree from the design, keeping the selected part and the expanded nodes.
+    // Brings the tree in line with the design, keeping the selected part and the expanded nodes:
+    // only the nodes the design changed are made, moved, deleted or shown anew.
     void refreshComponentTree();
     void refreshComponentName();
     void nodeExpanded(QTreeWidgetItem *pItem);
@@ -213,8 +214,9 @@ private:
     void connectButtons();
     // The stage list the selection's stage flags name.
     CRocketPartList &stageListOf(const SelectionInfo &info);
-    // Part nodes of the list and everything attached, under the parent.
-    void addPartNodes(CRocketPartNode *parent, CRocketPartList &list);
+    // The stage nodes of the design's stage count, each with the nodes of its list's parts (see
+    // PartTreeSync); true when nodes were made, moved or deleted.
+    bool syncStageNodes(CRocketPartTree &tree, CRocket &design);
     // The rocket's DisplayFlags bit of a stage node's value.
     static int32_t stageExpansionBit(int stageValue);
     // Restores the stage count after a refusal.

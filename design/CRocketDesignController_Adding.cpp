@@ -237,6 +237,7 @@ bool CRocketDesignController::createEditor(int type, int code, SelectionInfo &in
         return false;
     }
     m_editor->setNewComponent(true);
+    const DesignCommand adding(m_host);
     insertNewPart(part, info);
     expandInsertTarget(info);
     if (m_host)

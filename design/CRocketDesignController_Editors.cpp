@@ -79,6 +79,24 @@ bool offersDatabaseOnOpening(const CComponentEditor *editor)
     return !name.isEmpty() && theOrvexGlobal && QFileInfo::exists(theOrvexGlobal->dataFilePath(name));
 }
 
+// The tree's current node leaves the node and the nodes below it, as the tree moves it when they go
+// (to the next node beside it, else the one before, else the node above), but before they go: no
+// selection is analysed while a node is half deleted.
+void moveCurrentOff(QTreeWidget &tree, QTreeWidgetItem *node)
+{
+    QTreeWidgetItem *current = tree.currentItem();
+    while (current && current != node)
+        current = current->parent();
+    QTreeWidgetItem *holder = node->parent();
+    if (!current || !holder)
+        return;
+    const int index = holder->indexOfChild(node);
+    QTreeWidgetItem *next = index + 1 < holder->childCount() ? holder->child(index + 1)
+        : index > 0                                          ? holder->child(index - 1)
+                                                             : holder;
+    tree.setCurrentItem(next);
+}
+
 } // namespace
 
 CComponentEditor *CRocketDesignController::makeEditor(CRocketPart *part)
@@ -197,6 +215,7 @@ void CRocketDesignController::forgetPart(CRocketPart *part)
         tree->forgetCurrentNode();
         tree->clear();
     } else if (CRocketPartNode *node = tree->findPartItem(part)) {
+        moveCurrentOff(*tree, node);
         delete node;
     }
 }

@@ -8,11 +8,8 @@
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartNode.h"
 #include "design/CRocketPartTree.h"
-#include "foundation/NumericHelpers.h"
+#include "design/PartTreeSync.h"
 #include "foundation/QzanPromptService.h"
-#include "foundation/ShownText.h"
-#include "foundation/UnitConversion.h"
-#include "foundation/UnitNames.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 
@@ -42,48 +39,18 @@ const char *const kStageTexts[3][3] = {
 constexpr int32_t kExpandedPart = 0x1;
 constexpr double kTwoPi = 6.2831853071796;
 
-// How the tree shows masses: in the preferred unit, 2 decimals for ounces and grams, 3 for pounds
-// and kilograms.
-struct MassDisplay
+// The last node in display order below the node whose part has the serial number; null when none.
+CRocketPartNode *nodeOfSerialNo(QTreeWidgetItem *node, int32_t serialNo)
 {
-    bool shown = false;
-    int unit = MassUnit::Gram;
-    int decimals = 2;
-    QString unitText;
-
-    MassDisplay()
-    {
-        if (theOrvexGlobal) {
-            shown = theOrvexGlobal->showMassesInCompTree;
-            unit = theOrvexGlobal->massUnit;
-        }
-        decimals = unit == MassUnit::Ounce || unit == MassUnit::Gram ? 2 : 3;
-        massUnitName(unitText, unit, true);
-    }
-
-    QString text(double grams) const
-    {
-        return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, unit, -1), decimals), 'g', 6);
-    }
-};
-
-double assemblyGrams(const CRocketPart &part)
-{
-    double grams = part.mass(MassUnit::Gram);
-    for (const CRocketPart *attached : part.attachedParts())
-        grams += assemblyGrams(*attached);
-    return grams;
-}
-
-// Every node under the node whose part has the serial number becomes current in turn.
-void selectNodesBySerialNo(QTreeWidget &tree, QTreeWidgetItem *node, int32_t serialNo)
-{
+    CRocketPartNode *found = nullptr;
     for (int child = 0; child < node->childCount(); ++child) {
         auto *partNode = static_cast<CRocketPartNode *>(node->child(child));
         if (partNode->part() && partNode->part()->serialNo() == serialNo)
-            tree.setCurrentItem(partNode);
-        selectNodesBySerialNo(tree, partNode, serialNo);
+            found = partNode;
+        if (CRocketPartNode *below = nodeOfSerialNo(partNode, serialNo))
+            found = below;
     }
+    return found;
 }
 
 bool isFinSet(const CRocketPart *part)
@@ -108,24 +75,31 @@ CRocketPartList &CRocketDesignController::stageListOf(const SelectionInfo &info)
     return design->stage1Parts();
 }
 
-void CRocketDesignController::addPartNodes(CRocketPartNode *parent, CRocketPartList &list)
+bool CRocketDesignController::syncStageNodes(CRocketPartTree &tree, CRocket &design)
 {
-    if (parent->isStageNode())
-        parent->setStageList(&list);
-    const MassDisplay masses;
-    for (CRocketPart *part : list) {
-        QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
-        QString text = part->name();
-        if (masses.shown)
-            text += QStringLiteral(" [%1 %2]").arg(masses.text(part->mass(MassUnit::Gram)), masses.unitText);
-        auto *node = new CRocketPartNode(parent, part, text);
-        if (!part->attachedParts().isEmpty())
-            tip += translated("\nTotal mass of Assembly (including this part): ") + masses.text(assemblyGrams(*part))
-                   + QLatin1Char(' ') + masses.unitText;
-        node->setToolTip(0, shownText(tip));
-        node->setExpanded(part->displayFlags() & kExpandedPart);
-        addPartNodes(node, part->attachedParts());
+    const int stages = qBound(1, int(design.stageCount()), 3);
+    bool shapeChanged = false;
+    while (tree.topLevelItemCount() > stages) {
+        delete tree.topLevelItem(tree.topLevelItemCount() - 1);
+        shapeChanged = true;
     }
+    PartTreeSync sync(tree);
+    for (int stage = 1; stage <= stages; ++stage) {
+        const QString text = translated(kStageTexts[stages - 1][stage - 1]);
+        auto *node = static_cast<CRocketPartNode *>(tree.topLevelItem(stage - 1));
+        if (!node) {
+            node = new CRocketPartNode(&tree, stage, text);
+            shapeChanged = true;
+        }
+        node->setText(0, text);
+        CRocketPartList &list = design.stagePartsByNumber(stage);
+        node->setStageList(&list);
+        sync.syncList(node, list);
+        const bool expanded = design.displayFlags() & stageExpansionBit(stage);
+        if (node->isExpanded() != expanded)
+            node->setExpanded(expanded);
+    }
+    return shapeChanged || sync.shapeChanged();
 }
 
 void CRocketDesignController::refreshComponentTree()
@@ -138,25 +112,33 @@ void CRocketDesignController::refreshComponentTree()
     refreshUIFeedback();
     if (!tree || !design)
         return;
+    QTreeWidgetItem *currentBefore = tree->currentItem();
+    bool shapeChanged = false;
     {
-        // The old nodes may point at parts that are gone: no selection signal reports them.
+        // Nodes of parts that are gone go unseen: no selection signal reports them.
         const QSignalBlocker quiet(tree);
-        tree->forgetCurrentNode();
-        tree->clear();
-        const int stages = qBound(1, int(design->stageCount()), 3);
-        for (int stage = 1; stage <= stages; ++stage) {
-            auto *node = new CRocketPartNode(tree, stage, translated(kStageTexts[stages - 1][stage - 1]));
-            node->setExpanded(design->displayFlags() & stageExpansionBit(stage));
-            addPartNodes(node, design->stagePartsByNumber(stage));
-        }
+        shapeChanged = syncStageNodes(*tree, *design);
+        if (shapeChanged)
+            tree->forgetCurrentNode();
     }
     emit componentTreeChanged();
-    for (int top = 0; top < tree->topLevelItemCount(); ++top)
-        selectNodesBySerialNo(*tree, tree->topLevelItem(top), SelInfo.m_nSelectedSerialNo);
     const bool empty =
         design->stage3Parts().isEmpty() && design->stage2Parts().isEmpty() && design->stage1Parts().isEmpty();
-    if (empty || !tree->currentItem())
-        tree->selectNode(1);
+    QTreeWidgetItem *target = nullptr;
+    for (int top = 0; top < tree->topLevelItemCount() && !empty; ++top) {
+        if (CRocketPartNode *node = nodeOfSerialNo(tree->topLevelItem(top), SelInfo.m_nSelectedSerialNo))
+            target = node;
+    }
+    if (!target)
+        target = tree->topLevelItem(0);
+    if (target != tree->currentItem())
+        tree->setCurrentItem(target);
+    // Nothing reported the selection since the tree changed: a tree of another shape reports it as
+    // a new one, the same tree lets only the buttons follow what the edit changed.
+    if (!SelInfo.node && (shapeChanged || target != currentBefore))
+        tree->trackSelectionChange();
+    else if (!SelInfo.node)
+        stateChanged();
 }
 
 void CRocketDesignController::refreshComponentName()

@@ -27,4 +27,31 @@ public:
     virtual void editLighting() {}
     // A part was deleted from the design: what named it goes too.
     virtual void partDeleted() {}
+    // A command of the design pages began or ended (DesignCommand); commands nest.
+    virtual void designCommandStarted() {}
+    virtual void designCommandEnded() {}
+};
+
+// While it lives, the program knows that a command of the design pages runs: a redraw the selections
+// the command makes ask for waits for the refresh the command sends at its end, so that a large
+// design is drawn once per command.
+class DesignCommand
+{
+public:
+    explicit DesignCommand(CRocketDesignHost *host)
+        : m_host(host)
+    {
+        if (m_host)
+            m_host->designCommandStarted();
+    }
+    ~DesignCommand()
+    {
+        if (m_host)
+            m_host->designCommandEnded();
+    }
+    DesignCommand(const DesignCommand &) = delete;
+    DesignCommand &operator=(const DesignCommand &) = delete;
+
+private:
+    CRocketDesignHost *m_host;
 };

@@ -1,5 +1,7 @@
 #include "design/CRocketPartNode.h"
 
+#include "design/CRocketPartTree.h"
+
 #include <QBrush>
 #include <QIcon>
 #include <QTreeWidget>
@@ -70,6 +72,13 @@ CRocketPartNode::CRocketPartNode(QTreeWidgetItem *parent, CRocketPart *part, con
     , m_pCRocketPart(part)
 {
     updateIcon();
+    if (auto *tree = qobject_cast<CRocketPartTree *>(treeWidget()))
+        tree->indexNode(this);
+}
+
+CRocketPartNode::CRocketPartNode(CRocketPart *part)
+    : m_pCRocketPart(part)
+{
 }
 
 CRocketPartNode::CRocketPartNode(QTreeWidget *tree, int stageValue, const QString &text)
@@ -79,22 +88,36 @@ CRocketPartNode::CRocketPartNode(QTreeWidget *tree, int stageValue, const QStrin
     updateIcon();
 }
 
+CRocketPartNode::~CRocketPartNode()
+{
+    if (m_indexedIn)
+        m_indexedIn->forgetNode(this);
+}
+
 void CRocketPartNode::clearNode()
 {
 }
 
+void CRocketPartNode::setPartText(const QString &text)
+{
+    setText(0, nodeText(m_pCRocketPart, text));
+}
+
 void CRocketPartNode::updateIcon()
 {
-    if (m_stageValue >= 1 && m_stageValue <= 3) {
-        setIcon(0, QIcon(QString::fromLatin1(kStageIcons[m_stageValue - 1])));
-        return;
-    }
-    if (!m_pCRocketPart)
-        return;
-    if (const char *image = partImage(*m_pCRocketPart))
-        setIcon(0, QIcon(QString::fromLatin1(image)));
-    if (m_pCRocketPart->partType() == PartType::MassObject && m_pCRocketPart->removed())
-        setForeground(0, QBrush(Qt::gray, Qt::SolidPattern));
+    const char *image = nullptr;
+    if (m_stageValue >= 1 && m_stageValue <= 3)
+        image = kStageIcons[m_stageValue - 1];
+    else if (m_pCRocketPart)
+        image = partImage(*m_pCRocketPart);
+    if (image != m_image)
+        setIcon(0, image ? QIcon(QString::fromLatin1(image)) : QIcon());
+    m_image = image;
+    const bool grey =
+        m_pCRocketPart && m_pCRocketPart->partType() == PartType::MassObject && m_pCRocketPart->removed();
+    if (grey != m_grey)
+        setData(0, Qt::ForegroundRole, grey ? QVariant(QBrush(Qt::gray, Qt::SolidPattern)) : QVariant());
+    m_grey = grey;
 }
 
 CRocketPartNode *CRocketPartNode::stageNode()

@@ -4,22 +4,32 @@
 
 #include <QTreeWidgetItem>
 
+class CRocketPartTree;
 class QTreeWidget;
 
 // A node of the component tree: a stage node (stage value 1 the sustainer's list Stage3Parts,
 // 2 Stage2Parts, 3 Stage1Parts) or a part node (stage value 0) of one part of the design. The node
-// points at the part and the stage list without owning them.
+// points at the part and the stage list without owning them. In a CRocketPartTree a part node is
+// found by its part (CRocketPartTree::findPartItem); it leaves that index when deleted.
 class CRocketPartNode : public QTreeWidgetItem
 {
 public:
     // A part node, appended as the last child of parent; a hidden part's text ends in "(Hidden)".
     CRocketPartNode(QTreeWidgetItem *parent, CRocketPart *part, const QString &text);
+    // A part node outside any tree, for the tree to place (and index) itself.
+    explicit CRocketPartNode(CRocketPart *part);
     // A stage node, appended as the last top-level node of the tree.
     CRocketPartNode(QTreeWidget *tree, int stageValue, const QString &text);
+    ~CRocketPartNode() override;
+
+    CRocketPartNode(const CRocketPartNode &) = delete;
+    CRocketPartNode &operator=(const CRocketPartNode &) = delete;
 
     virtual void clearNode();
-    // The node's picture by stage value or by the kind of its part.
+    // The node's picture by stage value or by the kind of its part; set again only when it changes.
     virtual void updateIcon();
+    // The part's text, ending in "(Hidden)" for a hidden part.
+    void setPartText(const QString &text);
 
     int stageValue() const { return m_stageValue; }
     bool isStageNode() const { return m_stageValue != 0; }
@@ -35,6 +45,13 @@ public:
     CRocketPart *m_pCRocketPart = nullptr;
 
 private:
+    friend class CRocketPartTree;
+
     int m_stageValue = 0;
     CRocketPartList *m_stageList = nullptr;
+    const char *m_image = nullptr; // the picture shown
+    bool m_grey = false;           // shown in grey
+    // The tree whose index holds the node, under the part it was indexed by.
+    CRocketPartTree *m_indexedIn = nullptr;
+    const CRocketPart *m_indexedPart = nullptr;
 };

@@ -23,6 +23,11 @@ CRocketPartTree::CRocketPartTree(QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this, &CRocketPartTree::contextMenuRequested);
 }
 
+CRocketPartTree::~CRocketPartTree()
+{
+    clear();
+}
+
 void CRocketPartTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A double click on a part opens its editor and leaves the tree as it is: the expansion is
@@ -45,16 +50,26 @@ void CRocketPartTree::forgetCurrentNode()
 
 CRocketPartNode *CRocketPartTree::findPartItem(const CRocketPart *part) const
 {
-    if (!part)
-        return nullptr;
-    const QList<QTreeWidgetItem *> nodes =
-        findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive, 0);
-    for (QTreeWidgetItem *item : nodes) {
-        auto *node = static_cast<CRocketPartNode *>(item);
-        if (node->part() == part)
-            return node;
-    }
-    return nullptr;
+    return part ? m_partNodes.value(part) : nullptr;
+}
+
+void CRocketPartTree::indexNode(CRocketPartNode *node)
+{
+    if (!node || !node->part() || node->m_indexedIn || m_partNodes.contains(node->part()))
+        return;
+    m_partNodes.insert(node->part(), node);
+    node->m_indexedIn = this;
+    node->m_indexedPart = node->part();
+}
+
+void CRocketPartTree::forgetNode(CRocketPartNode *node)
+{
+    const auto found = m_partNodes.find(node->m_indexedPart);
+    if (found != m_partNodes.end() && found.value() == node)
+        m_partNodes.erase(found);
+    node->m_indexedIn = nullptr;
+    if (m_currentNode == node)
+        m_currentNode = nullptr;
 }
 
 bool CRocketPartTree::selectNode(int which, const CRocketPart *part)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPoint>
 #include <QTreeWidget>
 
@@ -9,12 +10,15 @@ class CRocketPartNode;
 
 // The component tree of the design window: one node per stage and per part of the open design.
 // The design window controller fills it and carries out its commands; the tree reports what the
-// user selects.
+// user selects. It keeps an index of its part nodes by part, so that a node is found by its part
+// without a walk of the tree.
 class CRocketPartTree : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit CRocketPartTree(QWidget *parent = nullptr);
+    // The nodes go first, while the index they leave exists.
+    ~CRocketPartTree() override;
 
     // The controller that carries out the tree's commands; not owned.
     void setDesignController(CRocketDesignController *controller) { m_controller = controller; }
@@ -23,8 +27,11 @@ public:
     CRocketPartNode *currentNode() const { return m_currentNode; }
     // Forgets the current node and the context-menu position (before the tree is cleared).
     void forgetCurrentNode();
-    // The first node, in display order, of the part; null when none.
+    // The node of the part; null when none.
     CRocketPartNode *findPartItem(const CRocketPart *part) const;
+    // Files a part node of this tree under its part (a node made outside the tree, once placed in
+    // it); a part keeps the first node filed for it.
+    void indexNode(CRocketPartNode *node);
     // which 0: the part's node becomes current (false without a part or node); 1, 2, 3: that
     // top-level node (false when there is none).
     bool selectNode(int which, const CRocketPart *part = nullptr);
@@ -62,6 +69,11 @@ public slots:
     void renderPartSelected(CRocketPart *pPart, bool fEditWindow);
 
 private:
+    friend class CRocketPartNode;
+    // A node leaves the index as it is deleted.
+    void forgetNode(CRocketPartNode *node);
+
+    QHash<const CRocketPart *, CRocketPartNode *> m_partNodes;
     CRocketPartNode *m_currentNode = nullptr;
     QPoint m_contextPosition;
     int m_contextColumn = 0;

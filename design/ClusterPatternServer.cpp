@@ -67,11 +67,12 @@ ClusterPatternServer::ClusterPatternServer() = default;
 
 ClusterPatternServer::~ClusterPatternServer()
 {
-    delete m_previewRocket;
+    dropPreview();
 }
 
 void ClusterPatternServer::setTube(CRocketPart *tube)
 {
+    dropPreview();
     m_tube = tube;
     m_tubeDiameter = tube ? tube->od() : 0;
     m_prefix = tube ? tube->name() : QString();
@@ -180,18 +181,38 @@ bool ClusterPatternServer::fits() const
     return m_clusterWidth <= m_limitDiameter + kFitToleranceMm;
 }
 
-bool ClusterPatternServer::buildPreview()
+void ClusterPatternServer::dropPreview()
 {
     delete m_previewRocket;
     m_previewRocket = nullptr;
+    m_previewHolder = nullptr;
+    m_previewTubes.clear();
+}
+
+bool ClusterPatternServer::buildPreview()
+{
     CRocket *design = m_tube ? m_tube->rocket() : nullptr;
-    if (!design)
+    if (!design) {
+        dropPreview();
         return false;
-    m_previewRocket = design->cloneAndUpdate(UpdateStep::AssignOwner);
-    CRocketPart *copy = m_previewRocket->findBySerialNo(m_tube->serialNo());
-    CRocketPart *holder = copy ? m_previewRocket->parentOf(copy, false) : nullptr;
-    if (!holder)
+    }
+    if (!m_previewRocket) {
+        m_previewRocket = design->cloneAndUpdate(UpdateStep::AssignOwner);
+        CRocketPart *copy = m_previewRocket->findBySerialNo(m_tube->serialNo());
+        m_previewHolder = copy ? m_previewRocket->parentOf(copy, false) : nullptr;
+        if (m_previewHolder)
+            m_previewTubes.append(copy);
+    }
+    if (!m_previewHolder)
         return false;
+    // The clones of the last preview go; the copy of the tube takes the first position.
+    CRocketPartList &attached = m_previewHolder->attachedParts();
+    while (m_previewTubes.size() > 1) {
+        CRocketPart *clone = m_previewTubes.takeLast();
+        attached.removeAt(attached.lastIndexOf(clone));
+        delete clone;
+    }
+    CRocketPart *copy = m_previewTubes.first();
     QzanColor marked;
     marked.setRgbF(0, 0.25, 1.0);
     copy->setColor(marked);
@@ -202,7 +223,8 @@ bool ClusterPatternServer::buildPreview()
         clone->setRadialAngle(m_radialAngle[i]);
         clone->setRadialLoc(m_radialLoc[i]);
         clone->setRocket(m_previewRocket);
-        holder->attachedParts().append(clone);
+        attached.append(clone);
+        m_previewTubes.append(clone);
     }
     m_previewRocket->updateParts(UpdateStep::AssignOwner);
     m_previewRocket->updateParts(UpdateStep::Recalculate);

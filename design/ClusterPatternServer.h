@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -32,8 +33,9 @@ public:
     // 2..MaxTubes.
     bool setCustomRing(int count, double radiusMm);
     void computePositions();
-    // Replaces the preview rocket by a copy of the tube's rocket with the cluster in place; false
-    // when there is no tube, or it or its holder is missing from the copy.
+    // The preview rocket: a copy of the tube's rocket with the cluster in place; false when there is
+    // no tube, or it or its holder is missing from the copy. The design is copied once per tube: a
+    // preview after that lays the cluster anew in the copy.
     bool buildPreview();
     // Moves the part to the first position, then each call to the next; false past the last.
     bool applyFirstPosition(CRocketPart *part);
@@ -60,6 +62,10 @@ public:
     // The cluster fits into the part around the tube (0.01 mm allowed over).
     bool fits() const;
     CRocket *previewRocket() const { return m_previewRocket; }
+    // The tube and its clones in the preview rocket, and the part holding them; empty and null
+    // without a preview.
+    const QList<CRocketPart *> &previewTubes() const { return m_previewTubes; }
+    CRocketPart *previewHolder() const { return m_previewHolder; }
     CRocketPart *tube() const { return m_tube; }
     QString prefix() const { return m_prefix; }
     void setPrefix(const QString &prefix) { m_prefix = prefix; }
@@ -92,7 +98,12 @@ private:
     double m_maxRadius = 0;
     double m_rotationDeg = 0;
     CRocketPart *m_tube = nullptr; // not owned
+    // Forgets the preview rocket.
+    void dropPreview();
+
     CRocket *m_previewRocket = nullptr; // owned
+    CRocketPart *m_previewHolder = nullptr; // the part of the preview rocket holding the cluster
+    QList<CRocketPart *> m_previewTubes; // parts of the preview rocket
     bool m_numberNames = false;
     QString m_prefix;
 };

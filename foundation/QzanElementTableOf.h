@@ -7,7 +7,9 @@
 
 #include <QLatin1String>
 
+#include <array>
 #include <cstddef>
+#include <utility>
 #include <type_traits>
 
 // The element-table operations of a class, written once from what the class declares: its static
@@ -23,6 +25,10 @@
 //     private:
 //         friend ElementTable; // reaches the private ownMember
 //         QzanElementMember ownMember(int index) const; // ownEntry(members, index) of its members
+//
+// A class of many elements may also declare ownMembers(), all its own members at once in table
+// order (a std::array), and name itself as OwnMembersClass: copies and comparisons then ask for each
+// member once, not for the whole table per element.
 //
 // A class overrides an operation only for elements that are no plain member (a list, an array) and
 // calls ElementTable's operation for the rest.
@@ -106,22 +112,57 @@ protected:
     // Copies the values of the own elements into target; child lists and references are not copied.
     void copyOwnElements(Derived &target) const
     {
-        for (int i = baseCount(); i < Derived::specTable().count(); ++i)
-            QzanElementText::assign(target.ownMember(i), derived().ownMember(i));
+        if constexpr (DeclaresOwnMembers<Derived>::value) {
+            const auto from = derived().ownMembers();
+            const auto to = target.ownMembers();
+            for (std::size_t i = 0; i < from.size(); ++i)
+                QzanElementText::assign(to[i], from[i]);
+        } else {
+            for (int i = baseCount(); i < Derived::specTable().count(); ++i)
+                QzanElementText::assign(target.ownMember(i), derived().ownMember(i));
+        }
     }
 
     // Every own element equal in both, as QzanElementText::equal compares them.
     bool ownElementsEqual(const Derived &other) const
     {
-        for (int i = baseCount(); i < Derived::specTable().count(); ++i) {
-            if (!QzanElementText::equal(derived().ownMember(i), other.ownMember(i)))
-                return false;
+        if constexpr (DeclaresOwnMembers<Derived>::value) {
+            const auto mine = derived().ownMembers();
+            const auto others = other.ownMembers();
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                if (!QzanElementText::equal(mine[i], others[i]))
+                    return false;
+            }
+            return true;
+        } else {
+            for (int i = baseCount(); i < Derived::specTable().count(); ++i) {
+                if (!QzanElementText::equal(derived().ownMember(i), other.ownMember(i)))
+                    return false;
+            }
+            return true;
         }
-        return true;
+    }
+
+    // The same for the array of ownMembers.
+    template <std::size_t N>
+    static QzanElementMember ownEntry(const std::array<QzanElementMember, N> &members, int index)
+    {
+        const int own = index - baseCount();
+        return own >= 0 && own < static_cast<int>(N) ? members[std::size_t(own)] : QzanElementMember();
     }
 
 private:
     static constexpr bool kContinuesBase = !std::is_same_v<Base, QzanElementTable>;
+
+    // Whether T itself declares ownMembers, not a base it continues: it names itself as OwnMembersClass.
+    template <class T, class = void> struct DeclaresOwnMembers : std::false_type
+    {
+    };
+    template <class T>
+    struct DeclaresOwnMembers<T, std::void_t<typename T::OwnMembersClass>>
+        : std::is_same<typename T::OwnMembersClass, T>
+    {
+    };
 
     static int baseCount() { return Derived::specTable().baseCount(); }
     const Derived &derived() const { return static_cast<const Derived &>(*this); }

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -863,8 +865,14 @@ void CRocket::keepStationsFresh(const CRocketPart &holder)
         return;
     parttree::forEach(holder.attachedParts(), [this](const CRocketPart *part) {
         const auto found = m_tubePlaceIndex.constFind(part);
-        if (found != m_tubePlaceIndex.constEnd())
-            m_tubePlaces[size_t(found.value())] = tubePlaceOf(part);
+        if (found == m_tubePlaceIndex.constEnd())
+            return;
+        TubePlace &kept = m_tubePlaces[size_t(found.value())];
+        const TubePlace place = tubePlaceOf(part);
+        // The order by fronts holds while no front or back moved.
+        if (!(place.front == kept.front && place.back == kept.back))
+            m_tubeOrderFresh = false;
+        kept = place;
     });
 }
 
@@ -894,7 +902,44 @@ const std::vector<CRocket::TubePlace> &CRocket::tubePlaces()
         });
     }
     m_tubePlacesFound = stationsFresh();
+    m_tubeOrderFresh = false;
     return m_tubePlaces;
+}
+
+void CRocket::tubePlacesNear(double frontMm, double backMm, std::vector<const TubePlace *> &found)
+{
+    found.clear();
+    const std::vector<TubePlace> &places = tubePlaces();
+    if (!m_tubeOrderFresh) {
+        m_tubesByFront.clear();
+        m_tubesWithoutExtent.clear();
+        m_longestTubeMm = 0;
+        for (int i = 0; i < int(places.size()); ++i) {
+            const TubePlace &place = places[size_t(i)];
+            const bool finite = std::isfinite(place.front) && std::isfinite(place.back);
+            (finite ? m_tubesByFront : m_tubesWithoutExtent).push_back(i);
+            if (finite)
+                m_longestTubeMm = std::max(m_longestTubeMm, place.back - place.front);
+        }
+        std::stable_sort(m_tubesByFront.begin(), m_tubesByFront.end(),
+                         [&places](int a, int b) { return places[size_t(a)].front < places[size_t(b)].front; });
+        m_tubeOrderFresh = true;
+    }
+    std::vector<int> near = m_tubesWithoutExtent;
+    if (!std::isfinite(frontMm) || !std::isfinite(backMm)) {
+        near = m_tubesByFront;
+        near.insert(near.end(), m_tubesWithoutExtent.begin(), m_tubesWithoutExtent.end());
+    } else {
+        // A place that meets the range ends after its front, so it starts at most the longest
+        // extent before it.
+        const auto byFront = [&places](int index, double value) { return places[size_t(index)].front < value; };
+        auto from = std::lower_bound(m_tubesByFront.begin(), m_tubesByFront.end(), frontMm - m_longestTubeMm, byFront);
+        for (; from != m_tubesByFront.end() && places[size_t(*from)].front <= backMm; ++from)
+            near.push_back(*from);
+    }
+    std::sort(near.begin(), near.end());
+    for (int index : near)
+        found.push_back(&places[size_t(index)]);
 }
 
 CRocketPart *CRocket::parentOf(const CRocketPart *part, bool skipSubAssemblies) const

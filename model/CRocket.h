@@ -563,6 +563,10 @@ public:
     // The body tubes of the upper stage's list, then of the second and third as the stage count has
     // them, each list depth first, with their places: found once in a station pass.
     const std::vector<TubePlace> &tubePlaces();
+    // The places of tubePlaces whose extent may meet front..back (mm), in their order there: every
+    // one that meets it (touching ends meet), and few others. Found from the places ordered by
+    // their fronts, so that a ring looks at the tubes near it, not at every tube of the design.
+    void tubePlacesNear(double frontMm, double backMm, std::vector<const TubePlace *> &found);
 
     // The density kind (DensityType) and density of a material of the application's material
     // database, its name compared ignoring case; false for an empty or unknown name.
@@ -734,7 +738,8 @@ public:
     // Geometry. Stations are measured from the nose tip in every stage (mm).
 
     // The part's Station from its LocationMode and Xb and the parts in front of its tree's root.
-    // Top-level parts stand end to end: their own Xb moves neither them nor their trees.
+    // Top-level parts stand end to end: their own Xb moves neither them nor their trees. During a
+    // station pass the part keeps the station the pass gave it.
     void computeStation(CRocketPart *part);
     // Adds the lengths of the nose cones, body tubes and transitions in front of the part
     // (looking into sub-assemblies); true when the part was found.
@@ -927,6 +932,12 @@ private:
     std::vector<TubePlace> m_tubePlaces;
     QHash<const CRocketPart *, int> m_tubePlaceIndex;
     bool m_tubePlacesFound = false;
+    // The tube places of finite extent by their fronts, the longest of them, and the others; made
+    // again when the places change.
+    std::vector<int> m_tubesByFront;
+    double m_longestTubeMm = 0;
+    std::vector<int> m_tubesWithoutExtent;
+    bool m_tubeOrderFresh = false;
     // The station of every part of the list's trees, whose parts stand in parent (parts of a
     // sub-assembly in the part holding it); without a parent, end to end from position on.
     void computeListStations(const CRocketPartList &list, const CRocketPart *parent, double &position);

@@ -29,6 +29,10 @@ double offsetInParent(const CRocketPart *part, const CRocketPart *parent)
 
 void CRocket::computeStation(CRocketPart *part)
 {
+    // A station pass computed every part's station already; a search here would cost a walk of the
+    // stage list for each part.
+    if (stationsFresh())
+        return;
     const CRocketPart *parent = parentOf(part, true);
     if (parent && part->locationMode() == LocationMode::FromNoseTip) {
         part->setStation(part->xb());

@@ -160,6 +160,11 @@ void CRocketPart::deleteAttachedParts()
 
 QzanElementMember CRocketPart::ownMember(int index) const
 {
+    return ownEntry(ownMembers(), index);
+}
+
+std::array<QzanElementMember, 51> CRocketPart::ownMembers() const
+{
     // The table hands out writable addresses; the const operations only read through them.
     auto *self = const_cast<CRocketPart *>(this);
     const QzanElementMember members[] = {
@@ -216,7 +221,9 @@ QzanElementMember CRocketPart::ownMember(int index) const
         &self->m_dbSelectOnNew,
     };
     static_assert(std::size(members) == std::size(kElements), "one member per common element");
-    return ownEntry(members, index);
+    std::array<QzanElementMember, std::size(kElements)> all;
+    std::copy(std::begin(members), std::end(members), all.begin());
+    return all;
 }
 
 void CRocketPart::nameSuffix(QString &text) const

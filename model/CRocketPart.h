@@ -10,6 +10,8 @@
 
 #include <QList>
 #include <QString>
+
+#include <array>
 #include <QStringList>
 
 #include <cstdint>
@@ -400,9 +402,13 @@ protected:
     // view box. Returns a new group with the id on the page, in the template outline and fill colours.
     QzanGroup *fitTemplatePage(QzanSvg &page, std::vector<double> &points, const QString &groupId) const;
 
+    // The class whose ownMembers gives its elements' members at once (QzanElementTableOf).
+    using OwnMembersClass = CRocketPart;
+
 private:
     friend ElementTable;
-    // The member behind each of the 51 common elements.
+    // The members of the 51 common elements, in table order, and the one behind an index.
+    std::array<QzanElementMember, 51> ownMembers() const;
     QzanElementMember ownMember(int index) const;
     void deleteAttachedParts();
 

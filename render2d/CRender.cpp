@@ -10,6 +10,9 @@
 #include "svg/QzanRect.h"
 #include "svg/QzanSvg.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // The share of the view box around the rocket: 5 % more than its length and its diameter.
@@ -22,6 +25,9 @@ const char *const kFixedIds[] = {"CG",         "barrowmanCP",  "orvexCP",       
                                  "StabilityPlot"};
 
 } // namespace
+
+const char *const CRender::PartsLeftOutText =
+    QT_TRANSLATE_NOOP("CRender", "The preview shows %1 of the %2 parts of the design: it draws at most %3.");
 
 CRender::CRender()
 {
@@ -53,6 +59,7 @@ void CRender::reset()
     m_baseView = m_topView = m_editWindow = false;
     m_stageSelection = -1;
     m_selectedParts.clear();
+    m_selectedSet.clear();
     m_deferredParts.clear();
     m_partOutlines.clear();
     m_partCircles.clear();
@@ -137,7 +144,7 @@ uint32_t CRender::viewItems() const
 
 bool CRender::isPartSelected(const CRocketPart *part) const
 {
-    return m_selectedParts.contains(const_cast<CRocketPart *>(part));
+    return m_selectedSet.contains(part);
 }
 
 bool CRender::hasSelection() const
@@ -148,26 +155,37 @@ bool CRender::hasSelection() const
 void CRender::clearSelection()
 {
     m_selectedParts.clear();
+    m_selectedSet.clear();
 }
 
 void CRender::selectPart(CRocketPart *part)
 {
-    m_selectedParts.clear();
+    clearSelection();
     if (!part)
         return;
-    if (part->partType() == PartType::SubAssembly)
+    if (part->partType() == PartType::SubAssembly) {
         addPartsToSelection(part->attachedParts(), true);
-    else
+    } else {
         m_selectedParts.append(part);
+        m_selectedSet.insert(part);
+    }
 }
 
 void CRender::addPartsToSelection(const CRocketPartList &parts, bool recursive)
 {
     for (CRocketPart *part : parts) {
         m_selectedParts.append(part);
+        m_selectedSet.insert(part);
         if (recursive)
             addPartsToSelection(part->attachedParts(), true);
     }
+}
+
+QString CRender::partsLeftOutText() const
+{
+    if (m_drawnParts >= m_shownParts)
+        return QString();
+    return tr(PartsLeftOutText).arg(m_drawnParts).arg(m_shownParts).arg(MostPreviewParts);
 }
 
 // --- Coordinates
@@ -287,10 +305,14 @@ void CRender::compose()
 
     computeExtents();
     m_deferredParts.clear();
+    m_shownParts = m_drawnParts = 0;
+    m_boundReached = false;
+    m_partsToDraw.clear();
     if (m_noRocket) {
         drawNoRocket();
         return;
     }
+    choosePartsToDraw();
     collectStabilityData();
     QzanPainterPlayer::setAntialiasing(m_options.enableAntiAlias);
     const CRocket::ParentIndexScope parents(*m_rocket);
@@ -338,6 +360,49 @@ QList<const CRocketPartList *> CRender::stageListsToDraw() const
     return lists;
 }
 
+QList<const CRocketPartList *> CRender::listsOfView() const
+{
+    if (!m_baseView || !(viewItems() & CRenderOptions::LowestStageOnly))
+        return stageListsToDraw();
+    const int shown = stagesToDraw();
+    const int stages = m_rocket->stageCount();
+    if (shown == 1)
+        return {&m_rocket->stage3Parts()};
+    if (shown == 2 && stages >= 2)
+        return {&m_rocket->stage2Parts()};
+    if (shown == 3 && stages >= 3)
+        return {&m_rocket->stage1Parts()};
+    return {};
+}
+
+void CRender::choosePartsToDraw()
+{
+    std::vector<const CRocketPart *> shown;
+    const std::function<void(const CRocketPartList &)> walk = [&](const CRocketPartList &parts) {
+        for (const CRocketPart *part : parts) {
+            shown.push_back(part);
+            walk(part->attachedParts());
+        }
+    };
+    for (const CRocketPartList *parts : listsOfView())
+        walk(*parts);
+    m_shownParts = m_drawnParts = int(shown.size());
+    if (!m_preview || m_shownParts <= MostPreviewParts)
+        return;
+    m_boundReached = true;
+    m_partsToDraw.reserve(MostPreviewParts);
+    const QSet<const CRocketPart *> kept(m_keptParts.begin(), m_keptParts.end());
+    for (const QSet<const CRocketPart *> *first : {&std::as_const(m_selectedSet), &kept}) {
+        for (const CRocketPart *part : shown) {
+            if (m_partsToDraw.size() < MostPreviewParts && first->contains(part))
+                m_partsToDraw.insert(part);
+        }
+    }
+    for (auto part = shown.begin(); part != shown.end() && m_partsToDraw.size() < MostPreviewParts; ++part)
+        m_partsToDraw.insert(*part);
+    m_drawnParts = int(m_partsToDraw.size());
+}
+
 void CRender::composeSideOrTopView()
 {
     const uint32_t items = viewItems();
@@ -357,7 +422,7 @@ void CRender::composeSideOrTopView()
     m_drawingGroup->getTransform().appendTranslate(toDrawingLength(LeftMarginMm), 0);
 
     drawGuideGrid();
-    for (const CRocketPartList *parts : stageListsToDraw())
+    for (const CRocketPartList *parts : listsOfView())
         drawPartList(*parts);
     for (CRocketPart *part : std::as_const(m_deferredParts)) {
         createPartGroup(part, true);
@@ -393,19 +458,8 @@ void CRender::composeBaseView()
     if (items & CRenderOptions::StabilityGraph)
         drawStabilityGraph();
     drawGuideGrid();
-    if (items & CRenderOptions::LowestStageOnly) {
-        const int shown = stagesToDraw();
-        const int stages = m_rocket->stageCount();
-        if (shown == 1)
-            drawPartList(m_rocket->stage3Parts());
-        else if (shown == 2 && stages >= 2)
-            drawPartList(m_rocket->stage2Parts());
-        else if (shown == 3 && stages >= 3)
-            drawPartList(m_rocket->stage1Parts());
-    } else {
-        for (const CRocketPartList *parts : stageListsToDraw())
-            drawPartList(*parts);
-    }
+    for (const CRocketPartList *parts : listsOfView())
+        drawPartList(*parts);
     for (CRocketPart *part : std::as_const(m_deferredParts)) {
         createPartGroup(part, true);
         drawPartBase(part);
@@ -419,7 +473,8 @@ QRectF CRender::composeHeading()
 {
     const uint32_t items = viewItems();
     QRectF textBox;
-    if (items & CRenderOptions::TextBlock) {
+    // A text block without a line takes no room.
+    if (!headerText().isEmpty()) {
         m_currentSvg = m_document->createNamedSvg(QStringLiteral("textBlock1"));
         drawHeader();
         textBox = fitHeaderToView();

@@ -38,6 +38,13 @@ class CRender : public QObject
 public:
     // Model millimetres per drawing unit: 1/100.
     static constexpr double Scale = 100;
+    // The parts a preview (an editor's, the cluster wizard's) draws at most, so that composing and
+    // painting it stay quick whatever the design's size: the selected parts and the kept ones first,
+    // then the others in the order the drawing walks them (the upper stage first, each part before
+    // its attached parts); the rest are left out, and the text block says so in red
+    // (PartsLeftOutText). Other drawings draw every part.
+    static constexpr int MostPreviewParts = 500;
+    static const char *const PartsLeftOutText; // "The preview shows %1 of the %2 parts of the design: ..."
     // The drawing group's left margin (mm).
     static constexpr double LeftMarginMm = 2;
 
@@ -100,6 +107,17 @@ public:
     virtual void stabilityText(QString &text);
     // Appends the CG, the CP and, with a reference length, the margin in calibres and its verdict.
     virtual void stabilityMarginText(QString &text, double cg, double cp, double cna, int flag);
+
+    // A preview draws at most MostPreviewParts parts.
+    void setPreview(bool on) { m_preview = on; }
+    bool isPreview() const { return m_preview; }
+    // Parts a preview draws before the others, after the selected ones; not owned.
+    void setKeptParts(const CRocketPartList &parts) { m_keptParts = parts; }
+    // The parts of the shown stages the last composition met, and those of them it drew.
+    int shownPartCount() const { return m_shownParts; }
+    int drawnPartCount() const { return m_drawnParts; }
+    // The text naming the bound when a preview left parts out; empty when every part is drawn.
+    QString partsLeftOutText() const;
 
     // Selection: parts drawn in their own colour while the others take the highlight colour.
     virtual bool isPartSelected(const CRocketPart *part) const;
@@ -307,7 +325,15 @@ protected:
     int m_stageSelection = -1;
 
     CRocketPartList m_selectedParts; // not owned
+    QSet<const CRocketPart *> m_selectedSet; // the same, to look them up
     CRocketPartList m_deferredParts; // not owned
+    bool m_preview = false;
+    CRocketPartList m_keptParts; // not owned
+    // The last composition: the parts shown and drawn, and the parts a preview past its bound draws.
+    int m_shownParts = 0;
+    int m_drawnParts = 0;
+    bool m_boundReached = false;
+    QSet<const CRocketPart *> m_partsToDraw;
 
     // Valid during a composition only; the elements belong to the document.
     QzanSvg *m_document = nullptr;
@@ -358,6 +384,12 @@ private:
     QzanSvg *render(bool editWindow, QzanSvg *document);
     // The first stage lists to draw, from the top.
     QList<const CRocketPartList *> stageListsToDraw() const;
+    // The lists the view draws: in the base view with LowestStageOnly the lowest shown stage's.
+    QList<const CRocketPartList *> listsOfView() const;
+    // Counts the parts the view shows and, for a preview past its bound, chooses those it draws.
+    void choosePartsToDraw();
+    // The part is drawn: always, but for the parts a preview leaves out.
+    bool drawsPart(const CRocketPart *part) const { return !m_boundReached || m_partsToDraw.contains(part); }
     // An id no element of the document carries yet: the text with white space as "_", else that
     // followed by "_" and the serial number.
     QString uniqueId(const QString &text, int32_t serialNo);
@@ -386,6 +418,8 @@ private:
     void drawSideMeasurement(CRocketPart *part);
     void drawBaseMeasurement(CRocketPart *part);
     QString titleLine() const;
+    // The lines of the text block as the view's items ask for them, and the preview's note.
+    QString headerText();
     QString dimensionLine() const;
     QString massLine() const;
     QString loadoutLine() const;

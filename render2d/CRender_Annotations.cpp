@@ -134,18 +134,38 @@ void CRender::composeTextBlock(QString &text)
     }
 }
 
+QString CRender::headerText()
+{
+    QString text;
+    if (viewItems() & CRenderOptions::TextBlock)
+        composeTextBlock(text);
+    // A preview that left parts out says so in red, as the last line.
+    const QString leftOut = partsLeftOutText();
+    if (!leftOut.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + leftOut;
+    return text;
+}
+
 void CRender::drawHeader()
 {
     if (!m_currentSvg)
         return;
-    QString text;
-    composeTextBlock(text);
+    const QString text = headerText();
+    const QString leftOut = partsLeftOutText();
     m_headerText = text;
     m_partGroup = m_currentSvg->createNamedGroup(QStringLiteral("header"));
     m_partGroup->setFont(m_options.renderTextFont);
     m_partGroup->setStroke(m_options.rgbNormalText);
     m_partGroup->setFill(m_options.rgbNormalText);
     addTextLines(*m_partGroup, text);
+    if (!leftOut.isEmpty() && !m_partGroup->getChildren().empty()) {
+        auto &spans = m_partGroup->getChildren().back()->getChildren();
+        if (!spans.empty()) {
+            const QzanColor red(QStringLiteral("red"));
+            spans.back()->setFill(red);
+            spans.back()->setStroke(red);
+        }
+    }
     m_partGroup->getTransform().appendTranslate(3, 0);
 }
 

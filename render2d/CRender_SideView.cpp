@@ -42,7 +42,9 @@ void CRender::drawPartList(const CRocketPartList &parts)
 {
     const CRocketPartList walk = parts;
     for (CRocketPart *part : walk) {
-        if (isPartSelected(part)) {
+        if (!drawsPart(part)) {
+            // A preview past its bound leaves the part out, not those it holds.
+        } else if (isPartSelected(part)) {
             m_deferredParts.append(part);
         } else {
             createPartGroup(part, true);

@@ -3,10 +3,15 @@
 #include "common/ModalDriver.h"
 
 #include "appstate/OrvexRefresh.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
 
+#include <QAbstractButton>
 #include <QDockWidget>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -176,6 +181,52 @@ private slots:
         QVERIFY(!controller.hasUnsavedChanges());
         controller.partLostFocus();
         QCOMPARE(part->highlight(), 0);
+    }
+
+    // A part picked in the tree redraws the views once the pick is done; a delete, which selects on
+    // its way the node beside the part and then the part that held it, redraws them once, with the
+    // refresh of the delete.
+    void aSelectionRedrawsTheViewsOncePerCommand()
+    {
+        ControllerFixture f;
+        COrvexController &controller = f.start();
+        f.global->setOption(OrvexOption::Enable2DSelect, true);
+        f.global->setOption(OrvexOption::PromptOnDelete, false);
+        controller.fileRead(designPath("tube_fins.rkt"));
+        QVERIFY(orvextest::runEventsPast(0));
+        CRocketPart *tube = f.rocket().stagePartsByIndex(2).at(1);
+        CRocketPart *mount = tube->attachedParts().at(1);
+        QCOMPARE(mount->name(), QStringLiteral("Motor mount"));
+        QSignalSpy refreshes(&controller, &COrvexController::refresh);
+        CRocketPartTree *tree = f.window().rocket_comp_tree;
+        QVERIFY(tree->selectNode(0, mount));
+        QCOMPARE(mount->highlight(), 1);
+        QVERIFY(orvextest::runEventsPast(0));
+        QCOMPARE(refreshes.size(), 1);
+        QCOMPARE(refreshes.at(0).at(0).toInt(), int(OX::Refresh_Redraw));
+
+        refreshes.clear();
+        f.window().findChild<QAbstractButton *>("comp_delete")->click();
+        QVERIFY(orvextest::runEventsPast(0));
+        QCOMPARE(tube->attachedParts().size(), 2);
+        QCOMPARE(tube->highlight(), 1);
+        QCOMPARE(refreshes.size(), 1);
+        QCOMPARE(refreshes.at(0).at(0).toInt(), -1);
+
+        // A new part is selected as its editor opens: the add's own refreshes draw it.
+        refreshes.clear();
+        f.window().findChild<QAbstractButton *>("comp_parachute")->click();
+        QVERIFY(orvextest::runEventsPast(0));
+        CComponentEditor *editor = controller.designController()->editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->part()->highlight(), 1);
+        QList<int> masks;
+        for (const QList<QVariant> &arguments : refreshes)
+            masks << arguments.at(0).toInt();
+        QCOMPARE(masks, (QList<int>{0x80, 0x41}));
+        editor->cancelButtonClicked();
+        QVERIFY(orvextest::runEventsPast(0));
+        QVERIFY(!controller.designController()->isEditingComponent());
     }
 
     void escapeShowsTheWindowAtOnce()

@@ -243,6 +243,11 @@ private slots:
                                                     << QVector<Hole>{{0, 0, 18}};
         QTest::newRow("begins behind the ring") << QVector<InnerTube>{{18, 103.1, 50, 0, 0, false}}
                                                 << QVector<Hole>{};
+        // The holes come in the design's order, whatever the tubes' places along the rocket.
+        QTest::newRow("a short tube before a long one")
+            << QVector<InnerTube>{{10, 90, 20, 12, 0, false}, {13, 0, 50, 12, kPi / 2, false},
+                                  {12, 0, 200, 12, kPi, false}, {11, 150, 40, 12, 3 * kPi / 2, false}}
+            << QVector<Hole>{holeAt(12, 0, 10), holeAt(12, kPi, 12)};
         QTest::newRow("nested in a tube too wide for a hole")
             << QVector<InnerTube>{{40.5, 0, 200, 0, 0, false}, {24.1, 50, 120, 5, kPi, true}}
             << QVector<Hole>{holeAt(5, kPi, 24.1)};

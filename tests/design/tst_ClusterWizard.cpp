@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QtTest>
 
@@ -311,6 +312,71 @@ private slots:
         CRocketPart *fins = f.airframe->attachedParts().last();
         QCOMPARE(wizard.run(fins), 0);
         QVERIFY(!wizard.isVisible());
+    }
+
+    // A design past what a preview draws: the preview draws the bound, the cluster first, and says
+    // so in red.
+    void aLargeDesignsPreviewShowsTheClusterAndTheBound()
+    {
+        ClusterDesign f;
+        const int fillers = CRender::MostPreviewParts + 20;
+        for (int n = 1; n <= fillers; ++n)
+            f.rocket().stage3Parts().insert(1, f.rocket().createPart(PartType::BodyTube, true));
+        f.rocket().updateParts(UpdateStep::AssignOwner);
+        const int parts = fillers + 5;
+        runWizard(f, f.motorTube, [&](QWizard &wizard) {
+            auto *controller = dynamic_cast<CClusterWizardController *>(&wizard);
+            QVERIFY(controller);
+            wizard.next();
+            press(wizard, "cluster4Button");
+            const CRender &drawing = *controller->drawing();
+            // The copy of the design holds the three more tubes of the cluster, each with its part.
+            QCOMPARE(drawing.shownPartCount(), parts + 3 * 2);
+            QCOMPARE(drawing.drawnPartCount(), CRender::MostPreviewParts);
+            QCOMPARE(drawing.partsLeftOutText(),
+                     QStringLiteral("The preview shows %1 of the %2 parts of the design: it draws at most %1.")
+                         .arg(CRender::MostPreviewParts)
+                         .arg(parts + 6));
+            QzanView *shown = nullptr;
+            for (QzanView *view : wizard.findChildren<QzanView *>())
+                shown = view->isVisible() ? view : shown;
+            QVERIFY(shown);
+            const QImage image = shown->grab().toImage();
+            QVERIFY(image.save(screenshotPath(QStringLiteral("CClusterWizardDlg-past-the-preview-bound"))));
+            using namespace pixelboxes;
+            QVERIFY2(!boxOf(image, bluish).isEmpty(), "no cluster");
+            QVERIFY2(!boxOf(image, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }).isEmpty(),
+                     "no red note");
+            wizard.reject();
+        });
+    }
+
+    // Finish adds the cluster without building another preview: no copy of the design is
+    // recalculated once the wizard is done.
+    void finishingBuildsNoPreview()
+    {
+        ClusterDesign f;
+        static int recalculations = 0;
+        recalculations = 0;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvex.model.recalculation.debug=true"));
+        static QtMessageHandler previous = nullptr;
+        runWizard(f, f.motorTube, [](QWizard &wizard) {
+            wizard.next();
+            press(wizard, "cluster4Button");
+            while (wizard.currentId() < 4)
+                wizard.next();
+            previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (text.startsWith(QLatin1String("CRocket::RecalculateData()")))
+                    ++recalculations;
+                else if (previous)
+                    previous(type, context, text);
+            });
+            wizard.button(QWizard::FinishButton)->click();
+        });
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(f.airframe->attachedParts().size(), 5);
+        QCOMPARE(recalculations, 0);
     }
 
     void screenshotsOfEveryPage()

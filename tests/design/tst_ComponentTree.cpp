@@ -1,14 +1,25 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
+#include "EditorActions.h"
 #include "common/TestMain.h"
 #include "design/CRocketPartNode.h"
+#include "model/PartTreeWalk.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -28,6 +39,64 @@ QStringList menuEntries(QMenu &menu)
     for (QAction *action : menu.actions())
         entries << (action->isSeparator() ? QString("-") : action->text());
     return entries;
+}
+
+// Sections in the sustainer, each an airframe holding fins of three, a motor tube with a ring and
+// a parachute; each airframe and motor tube shows its parts, and so does the sustainer. Masses shown
+// in grams; every part's mass is set.
+void buildSections(CRocket &rocket, int sections)
+{
+    addPart(rocket, rocket.stage3Parts(), PartType::NoseCone, "nose");
+    for (int n = 1; n <= sections; ++n) {
+        CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), QStringLiteral("airframe %1").arg(n));
+        addFins(rocket, airframe->attachedParts(), QStringLiteral("fins %1").arg(n), 3);
+        CBodyTube *mount = addTube(rocket, airframe->attachedParts(), QStringLiteral("mmt %1").arg(n), true);
+        addPart(rocket, mount->attachedParts(), PartType::Ring, QStringLiteral("ring %1").arg(n));
+        addPart(rocket, airframe->attachedParts(), PartType::Parachute, QStringLiteral("chute %1").arg(n));
+        for (CRocketPart *part : {static_cast<CRocketPart *>(airframe), static_cast<CRocketPart *>(mount)})
+            part->setDisplayFlag(0x1, true);
+    }
+    rocket.setDisplayFlags(0x1);
+    double grams = 10;
+    for (int stage = 1; stage <= 3; ++stage) {
+        parttree::forEach(rocket.stagePartsByNumber(stage), [&grams](CRocketPart *part) {
+            part->setUseKnownCG(true);
+            part->setKnownMass(grams += 1.25);
+        });
+    }
+    rocket.updateParts(UpdateStep::AssignOwner);
+}
+
+// Each node in display order as the user sees it: its depth, text, tool tip, picture, colour,
+// expansion, and whether it is current.
+QStringList treeAsSeen(QTreeWidget &tree)
+{
+    QStringList seen;
+    const std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *node, int depth) {
+        const QImage picture = node->icon(0).pixmap(16, 16).toImage();
+        const uint pictureKey = picture.isNull() ? 0 : qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
+        seen << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                    .arg(depth)
+                    .arg(node->text(0), node->toolTip(0))
+                    .arg(pictureKey)
+                    .arg(node->data(0, Qt::ForegroundRole).isValid() ? node->foreground(0).color().name() : "-")
+                    .arg(node->isExpanded())
+                    .arg(node == tree.currentItem());
+        for (int child = 0; child < node->childCount(); ++child)
+            add(node->child(child), depth + 1);
+    };
+    for (int top = 0; top < tree.topLevelItemCount(); ++top)
+        add(tree.topLevelItem(top), 0);
+    return seen;
+}
+
+// The rows a signal of the tree's model named, from its first to its last.
+int rowsOf(const QSignalSpy &spy)
+{
+    int rows = 0;
+    for (const QList<QVariant> &arguments : spy)
+        rows += arguments.at(2).toInt() - arguments.at(1).toInt() + 1;
+    return rows;
 }
 
 } // namespace
@@ -345,6 +414,148 @@ private slots:
             QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Cut));
             QCOMPARE(menu->actions()[4]->shortcut(), QKeySequence(Qt::Key_Delete));
         }
+    }
+
+    // An edit's OK shows what the edit changed and nothing else: no node is made or deleted, and
+    // only the nodes of the edited part and of the part holding it (its assembly's total) change.
+    // The selection and the buttons stay. A tree rebuilt per edit would make every node anew.
+    void anEditChangesOnlyItsNodes()
+    {
+        DesignFixture f;
+        f.global->massUnit = MassUnit::Gram;
+        f.global->showMassesInCompTree = true;
+        CRocket &rocket = f.rocket();
+        buildSections(rocket, 6);
+        CRocketPart *mount = partNamed(rocket, "mmt 3");
+        f.select(mount);
+        f.controller->editSelected();
+        QVERIFY(f.controller->isEditingComponent());
+        const QStringList before = treeAsSeen(f.tree());
+        QAbstractItemModel *model = f.tree().model();
+        QSignalSpy made(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy deleted(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        mount->setKnownMass(100);
+        f.controller->editor()->okButtonClicked();
+
+        QCOMPARE(rowsOf(made), 0);
+        QCOMPARE(rowsOf(deleted), 0);
+        QCOMPARE(reset.count(), 0);
+        QSet<QString> changedNodes;
+        for (const QList<QVariant> &arguments : changed) {
+            const QModelIndex first = arguments.at(0).toModelIndex();
+            const QModelIndex last = arguments.at(1).toModelIndex();
+            QCOMPARE(first, last);
+            changedNodes << first.data().toString().section(QLatin1Char(' '), 0, 1);
+        }
+        QCOMPARE(changedNodes, (QSet<QString>{"mmt 3", "airframe 3"}));
+        const QStringList after = treeAsSeen(f.tree());
+        QCOMPARE(after.size(), before.size());
+        int differing = 0;
+        for (int row = 0; row < after.size(); ++row)
+            differing += after[row] != before[row];
+        QCOMPARE(differing, 2);
+        QVERIFY(f.tree().findPartItem(mount)->text(0).startsWith("mmt 3 [100 Grams]"));
+        QCOMPARE(f.controller->selection().part, mount);
+        QVERIFY(f.form->findChild<QAbstractButton *>("comp_clusterwizard")->isEnabled());
+        QCOMPARE(f.tree().currentItem(), f.tree().findPartItem(mount));
+    }
+
+    // After any change the tree looks as a tree built anew from the design: the same nodes, texts,
+    // tips, pictures, colours, expansion and current node.
+    void theTreeAfterAChangeIsTheTreeBuiltAnew_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"a tube added", "a part deleted", "a section deleted", "a part moved up",
+                                   "a part moved down", "a section pasted", "fins split", "a part hidden",
+                                   "a part renamed", "three stages made two", "masses in kilograms",
+                                   "a part moved to another part"})
+            QTest::newRow(change) << QString(change);
+    }
+    void theTreeAfterAChangeIsTheTreeBuiltAnew()
+    {
+        QFETCH(QString, change);
+        DesignFixture f;
+        f.global->setOption(OrvexOption::PromptOnDelete, false);
+        f.global->massUnit = MassUnit::Gram;
+        f.global->showMassesInCompTree = true;
+        CRocket &rocket = f.rocket();
+        rocket.setStageCount(3);
+        rocket.setViewStageCount(3);
+        rocket.setViewStageCountEdit(3);
+        buildSections(rocket, 4);
+        addPart(rocket, rocket.stage2Parts(), PartType::BodyTube, "upper booster");
+        addPart(rocket, rocket.stage1Parts(), PartType::BodyTube, "lower booster");
+        addPart(rocket, partNamed(rocket, "airframe 2")->attachedParts(), PartType::MassObject, "payload");
+        f.controller->refreshBoundValues();
+        // The window shows the tree on its page, tall enough for every node.
+        auto *tabs = f.form->findChild<QTabWidget *>("mainTabForm");
+        tabs->setCurrentWidget(f.form->findChild<QWidget *>("components"));
+        f.tree().setHeaderLabel(QStringLiteral("Components"));
+        f.form->resize(1280, 1400);
+        f.form->show();
+        f.select(partNamed(rocket, "airframe 2"));
+        if (change == "a tube added") {
+            f.controller->addBodyTube();
+            f.saveEditor();
+        } else if (change == "a part deleted") {
+            f.select(partNamed(rocket, "fins 2"));
+            f.controller->delSelected();
+        } else if (change == "a section deleted") {
+            f.controller->delSelected();
+        } else if (change == "a part moved up") {
+            f.controller->moveUp();
+        } else if (change == "a part moved down") {
+            f.controller->moveDown();
+        } else if (change == "a section pasted") {
+            f.tree().copy();
+            f.select(partNamed(rocket, "airframe 3"));
+            f.tree().paste();
+        } else if (change == "fins split") {
+            f.select(partNamed(rocket, "fins 2"));
+            f.prompts.answer(QzanPromptService::Yes);
+            f.controller->splitComponent();
+        } else if (change == "a part hidden") {
+            f.select(partNamed(rocket, "payload"));
+            f.controller->showhideComponent();
+        } else if (change == "a part renamed") {
+            f.controller->editSelected();
+            partNamed(rocket, "airframe 2")->setName("renamed");
+            f.controller->editor()->okButtonClicked();
+        } else if (change == "three stages made two") {
+            f.prompts.answer(QzanPromptService::Yes);
+            f.controller->stageCountChanged(1);
+        } else if (change == "masses in kilograms") {
+            f.global->massUnit = MassUnit::Kilogram;
+            f.controller->refreshComponentTree();
+        } else {
+            // Cut from one airframe, pasted into another.
+            f.select(partNamed(rocket, "chute 1"));
+            f.tree().cut();
+            f.select(partNamed(rocket, "airframe 4"));
+            f.tree().paste();
+        }
+        const QStringList changed = treeAsSeen(f.tree());
+        const int mask = f.controller->selection().actionMask;
+        CRocketPart *selected = f.controller->selection().part;
+        QVERIFY(!changed.isEmpty());
+        // The tree lays its nodes out in an event of its own.
+        QCoreApplication::processEvents();
+        const QImage changedPicture = f.tree().grab().toImage();
+        const QString name = QStringLiteral("component-tree-%1").arg(change).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY(changedPicture.save(screenshotPath(name)));
+
+        f.tree().clear();
+        f.controller->refreshComponentTree();
+        QCOMPARE(changed, treeAsSeen(f.tree()));
+        QCOMPARE(f.controller->selection().actionMask, mask);
+        QCOMPARE(f.controller->selection().part, selected);
+        QCoreApplication::processEvents();
+        const QImage builtPicture = f.tree().grab().toImage();
+        QVERIFY(builtPicture.save(screenshotPath(name + QStringLiteral("-built-anew"))));
+        QVERIFY(changedPicture == builtPicture);
     }
 
     // A part picked in a drawing becomes current; with the editor flag its editor opens.

@@ -5,8 +5,16 @@
 #include "design/CSubAssemblyController.h"
 #include "editors/CSubAssemblyEditor.h"
 
+#include "render2d/CRender.h"
+#include "svg/QzanSvg.h"
+#include "svg/QzanTspan.h"
+#include "svg/widgets/QzanView.h"
+
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
 
 #include <memory>
 
@@ -205,6 +213,55 @@ private slots:
         QCOMPARE(f.prompts.texts("message"),
                  QStringList{"Failed to read sub assembly.\nWith its parts the design would hold 10001 parts, more "
                              "than the 10000 a design file may hold."});
+    }
+
+    // In a design past what a preview draws, the editor's preview draws the group's parts first,
+    // the bound, and says so in red.
+    void aLargeDesignsPreviewShowsTheGroupAndTheBound()
+    {
+        EditorFixture f;
+        CRocket &rocket = f.document.rocket();
+        CSubAssembly *group = addGroup(f, f.airframe->attachedParts());
+        // Weights between the nose and the airframe: the group comes last in the drawing's walk.
+        const int fillers = CRender::MostPreviewParts + 10;
+        for (int n = 0; n < fillers; ++n) {
+            CRocketPart *weight = addPart(rocket, rocket.stage3Parts(), PartType::MassObject, "Filler");
+            rocket.stage3Parts().move(rocket.stage3Parts().size() - 1, 1);
+            weight->setUseKnownCG(true);
+            weight->setKnownMass(1);
+        }
+        rocket.setRecalculate(true);
+        rocket.RecalculateData();
+        auto *editor = f.open<CSubAssemblyController>(group);
+        editor->dialog()->resize(900, 700);
+        QTest::qWait(50);
+        QzanSvg *drawing = editor->view2D()->document();
+        QStringList ids;
+        const std::function<void(QzanSvgBase *)> collect = [&](QzanSvgBase *element) {
+            ids << element->getId();
+            for (const auto &child : element->getChildren())
+                collect(child.get());
+        };
+        collect(drawing);
+        QVERIFY(ids.contains("Payload"));
+        QVERIFY(ids.contains("Weight"));
+        // The group's two parts, the nose before the weights, then the weights up to the bound.
+        QCOMPARE(ids.filter(QRegularExpression("^Filler")).size(), CRender::MostPreviewParts - 3);
+        const QString note = QStringLiteral("The preview shows %1 of the %2 parts of the design: it draws at most %1.")
+                                 .arg(CRender::MostPreviewParts)
+                                 .arg(fillers + 6);
+        QzanSvgBase *header = nullptr;
+        const std::function<void(QzanSvgBase *)> find = [&](QzanSvgBase *element) {
+            header = element->getId() == QLatin1String("header") ? element : header;
+            for (const auto &child : element->getChildren())
+                find(child.get());
+        };
+        find(drawing);
+        QVERIFY(header && !header->getChildren().empty());
+        const auto &spans = header->getChildren().front()->getChildren();
+        QVERIFY(!spans.empty());
+        QCOMPARE(static_cast<QzanTspan *>(spans.back().get())->getContent(), note);
+        QVERIFY(editor->dialog()->grab().save(screenshotPath("CSubAssemblyEditor_gui-past-the-preview-bound")));
     }
 
     // A file that cannot be read keeps the name and parts and says why.

@@ -1,0 +1,487 @@
+// What a user waits for in the main window with a large design open (LargeDesign.h, every node of
+// the component tree expanded), the windows off screen and drawn: opening the design; in the body
+// tube editor of its "Payload tube" one length change (typed, then Tab), and OK after it; adding a
+// body tube through the design window (the click that opens its editor, and OK after its sizes);
+// the cluster wizard on the last section's motor mount (opening it, choosing the pattern of two,
+// Finish); pasting a part; and deleting one; at 1,000, 2,000 and 10,000 parts (the design file's
+// bound: the adds start one part short of the count). Goals at the bound: opening under 5 s CPU,
+// every other step under 0.5 s CPU. "peakAboveStartMB" is the largest rise of the peak resident
+// size over a timed step; "parts" the design's parts after it; "previewDrawn" the parts the
+// wizard's preview draws.
+
+#include "BenchMemory.h"
+#include "LargeDesign.h"
+
+#include "app/COrvexController.h"
+#include "appstate/COrvexGlobal.h"
+#include "design/CClusterWizardController.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
+#include "foundation/QzanPromptService.h"
+#include "mainwindow/OrvexMainWindow.h"
+#include "model/CBodyTube.h"
+#include "model/COrvexDoc.h"
+#include "model/CRocket.h"
+#include "model/PartTreeWalk.h"
+#include "render2d/CRender.h"
+#include "tests/common/ModalDriver.h"
+#include "view3d/View3DWidgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWizard>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Unsaved changes are not kept: each run starts from the design's file. Every other question gets
+// its default answer.
+class BenchPrompts : public QzanDefaultPrompts
+{
+public:
+    BenchPrompts() { QzanPromptService::install(this); }
+    ~BenchPrompts() override { QzanPromptService::install(nullptr); }
+    BenchPrompts(const BenchPrompts &) = delete;
+    BenchPrompts &operator=(const BenchPrompts &) = delete;
+
+    Button question(QObject *, const QString &, const QString &, Buttons buttons, Button defaultButton) override
+    {
+        return buttons.testFlag(No) ? No : defaultButton;
+    }
+};
+
+// Runs what is waiting: posted events, deferred deletes, timers due and the paints they ask for.
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The first part of the design's stage lists with the name, walking depth first; the last with
+// fromEnd.
+CRocketPart *partNamed(CRocket &rocket, const QString &name, bool fromEnd = false)
+{
+    CRocketPart *found = nullptr;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()}) {
+        parttree::forEach(*list, [&](CRocketPart *part) {
+            if (part->name() == name && (!found || fromEnd))
+                found = part;
+        });
+    }
+    return found;
+}
+
+// The program with its main window shown off screen, its user data in a folder of its own.
+class Program
+{
+public:
+    Program()
+    {
+        // Off screen there is no OpenGL: a plain widget stands in for the 3-D view.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            qputenv(View3DWidgets::DisableVariable, "1");
+        m_global = std::make_unique<COrvexGlobal>();
+        m_global->resolvePaths();
+        m_global->userDataFolder = m_home.path() + QLatin1Char('/');
+        // The shipped material database, as the first start puts it into the user's data; no parts
+        // database, so that a new part offers no database choice.
+        QDir().mkpath(m_home.filePath(QStringLiteral("Data")));
+        QFile::copy(QStringLiteral(ORVEX_DATA_FILES "/MATERIAL.CSV"), m_home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
+        COrvexController::setDelayedStartup(false);
+        m_controller = std::make_unique<COrvexController>();
+        m_controller->initialise();
+        m_global->setOption(OrvexOption::PromptOnDelete, false);
+        m_global->reopenMaterialsDatabase();
+        OrvexMainWindow &window = *m_controller->mainWindow();
+        window.resize(1280, 900);
+        for (int page = 0; page < window.mainTabForm->count(); ++page) {
+            if (window.mainTabForm->widget(page)->isAncestorOf(window.rocket_comp_tree))
+                window.mainTabForm->setCurrentIndex(page);
+        }
+        window.show();
+        settle();
+    }
+
+    ~Program()
+    {
+        m_controller.reset();
+        settle();
+        m_global.reset();
+    }
+
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // Reads the design of the benchmark's part count less short parts; false, with the run marked
+    // failed, when it cannot.
+    bool open(benchmark::State &state, int shortParts = 0)
+    {
+        QString errorText;
+        const QString path =
+            largedesign::file(int(state.range(0)) - shortParts, errorText, largedesign::Tree::Expanded);
+        if (!path.isEmpty()) {
+            m_controller->fileRead(path);
+            settle();
+            if (m_controller->lastFileResult() != 0)
+                errorText = QStringLiteral("The design does not open.");
+        }
+        if (!errorText.isEmpty())
+            state.SkipWithError(qPrintable(errorText));
+        return errorText.isEmpty();
+    }
+
+    COrvexController &controller() { return *m_controller; }
+    CRocket &rocket() { return *m_controller->rocket(); }
+    CRocketDesignController &design() { return *m_controller->designController(); }
+    CRocketPartTree &tree() { return *m_controller->mainWindow()->rocket_comp_tree; }
+    int parts() { return largedesign::partCount(*m_controller->document()); }
+
+    // The part's node becomes current, as a click on it makes it.
+    bool select(CRocketPart *part) { return part && tree().selectNode(0, part); }
+    void click(const char *button)
+    {
+        if (auto *found = m_controller->mainWindow()->findChild<QAbstractButton *>(QLatin1String(button)))
+            found->click();
+        settle();
+    }
+    // The open editor's field of that name; null without an editor or field.
+    template <class T> T *editorWidget(const char *name)
+    {
+        CComponentEditor *editor = design().editor();
+        return editor && editor->dialog() ? editor->dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
+    }
+    // Types the text into the open editor's field and leaves it with Tab.
+    bool type(const char *field, const QString &text)
+    {
+        auto *edit = editorWidget<QLineEdit>(field);
+        if (!edit)
+            return false;
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+        emit edit->editingFinished();
+        settle();
+        return true;
+    }
+    // Chooses the entry of the open editor's combo box as a click does.
+    bool choose(const char *comboBox, int entry)
+    {
+        auto *combo = editorWidget<QComboBox>(comboBox);
+        if (!combo || entry >= combo->count())
+            return false;
+        combo->setCurrentIndex(entry);
+        emit combo->activated(entry);
+        settle();
+        return true;
+    }
+    // OK of the open editor; false when it stays open.
+    bool okEditor()
+    {
+        if (auto *ok = editorWidget<QPushButton>("okButton"))
+            ok->click();
+        settle();
+        return !design().isEditingComponent();
+    }
+
+private:
+    QTemporaryDir m_home;
+    BenchPrompts m_prompts;
+    std::unique_ptr<COrvexGlobal> m_global;
+    std::unique_ptr<COrvexController> m_controller;
+};
+
+// The timed step of an iteration and the rise of the peak resident size over it; the rest of the
+// iteration is not timed.
+class TimedSteps
+{
+public:
+    explicit TimedSteps(benchmark::State &state) : m_state(state) {}
+    ~TimedSteps() { m_state.counters["peakAboveStartMB"] = m_peakAboveStartMb; }
+
+    // Called while the timing is paused.
+    void start()
+    {
+        BenchMemory::resetPeak();
+        m_start = BenchMemory::residentKilobytes();
+        m_state.ResumeTiming();
+    }
+    void stop()
+    {
+        m_state.PauseTiming();
+        m_peakAboveStartMb = qMax(m_peakAboveStartMb, (BenchMemory::peakResidentKilobytes() - m_start) / 1024.0);
+    }
+
+private:
+    benchmark::State &m_state;
+    qint64 m_start = 0;
+    double m_peakAboveStartMb = 0;
+};
+
+// The controller reads the design and every window shows it.
+void openDesignInWindow(benchmark::State &state)
+{
+    Program program;
+    TimedSteps timed(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            // Written before the timing, read in it.
+            QString errorText;
+            if (largedesign::file(int(state.range(0)), errorText, largedesign::Tree::Expanded).isEmpty()) {
+                state.SkipWithError(qPrintable(errorText));
+                break;
+            }
+        }
+        timed.start();
+        const bool opened = program.open(state);
+        timed.stop();
+        state.ResumeTiming();
+        if (!opened)
+            break;
+    }
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(openDesignInWindow)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const QString kEditedTube = QStringLiteral("Payload tube");
+
+// The length typed in inches, one of two in turn, so that every step changes the tube.
+QString nextLength(int &turn)
+{
+    return (++turn % 2) ? QStringLiteral("25") : QStringLiteral("26");
+}
+
+// The length of the payload tube typed and Tab pressed, its editor open.
+void editorLengthChange(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state))
+        return;
+    program.select(partNamed(program.rocket(), kEditedTube));
+    program.click("comp_edit");
+    TimedSteps timed(state);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString length = nextLength(turn);
+        timed.start();
+        const bool typed = program.type("bodyLenEdit", length);
+        timed.stop();
+        state.ResumeTiming();
+        if (!typed) {
+            state.SkipWithError("The body tube editor has no length field.");
+            break;
+        }
+    }
+    program.okEditor();
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(editorLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// OK of the payload tube's editor after one length change.
+void editorOkAfterLengthChange(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state))
+        return;
+    TimedSteps timed(state);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.select(partNamed(program.rocket(), kEditedTube));
+        program.click("comp_edit");
+        const bool typed = program.type("bodyLenEdit", nextLength(turn));
+        timed.start();
+        const bool closed = program.okEditor();
+        timed.stop();
+        state.ResumeTiming();
+        if (!typed || !closed) {
+            state.SkipWithError("The body tube editor did not take the length or close.");
+            break;
+        }
+    }
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(editorOkAfterLengthChange)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The step of adding a body tube timed: the click that adds it and opens its editor, or OK of that
+// editor.
+enum class AddStep { Click, Ok };
+
+// A body tube added after the payload tube with the design window's button: its editor opens, and
+// after its sizes and material were chosen (not timed) OK closes it. The tube is deleted again
+// between the iterations.
+void addBodyTube(benchmark::State &state, AddStep timedStep)
+{
+    Program program;
+    if (!program.open(state, 1))
+        return;
+    TimedSteps timed(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.select(partNamed(program.rocket(), kEditedTube));
+        if (timedStep == AddStep::Click)
+            timed.start();
+        program.click("comp_bodytube");
+        if (timedStep == AddStep::Click)
+            timed.stop();
+        const bool typed = program.type("bodyODEdit", QStringLiteral("1.64"))
+                           && program.type("bodyIDEdit", QStringLiteral("1.6"))
+                           && program.type("bodyLenEdit", QStringLiteral("12")) && program.choose("compMaterialCombo", 1);
+        if (timedStep == AddStep::Ok)
+            timed.start();
+        const bool closed = program.okEditor();
+        if (timedStep == AddStep::Ok)
+            timed.stop();
+        state.counters["parts"] = program.parts();
+        if (!typed || !closed) {
+            state.SkipWithError("The new tube's editor did not open or close.");
+            break;
+        }
+        program.select(partNamed(program.rocket(), QStringLiteral("Body tube")));
+        program.click("comp_delete");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(addBodyTube, click, AddStep::Click)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(addBodyTube, ok, AddStep::Ok)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The step of the cluster wizard timed.
+enum class WizardStep { Open, PatternChoice, Finish };
+
+// The cluster wizard on the motor mount of the design's last section, made a 38 mm tube first so
+// that two fit into its airframe: the pattern of two tubes, then Finish, which adds one tube. Each
+// iteration starts from the design's file.
+void clusterWizard(benchmark::State &state, WizardStep timedStep)
+{
+    Program program;
+    TimedSteps timed(state);
+    int previewDrawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!program.open(state, 1))
+            break;
+        auto *mount = static_cast<CBodyTube *>(partNamed(program.rocket(), QStringLiteral("Motor mount"), true));
+        mount->setOD(40);
+        mount->setID(38.4);
+        program.controller().forceRefresh(0x41);
+        program.select(mount);
+        const int before = program.parts();
+        ModalDriver driver([&](QDialog &dialog) {
+            auto *wizard = dynamic_cast<CClusterWizardController *>(&dialog);
+            if (timedStep == WizardStep::Open)
+                timed.stop();
+            if (!wizard)
+                return;
+            wizard->next();
+            settle();
+            if (timedStep == WizardStep::PatternChoice)
+                timed.start();
+            emit wizard->findChild<QPushButton *>(QStringLiteral("cluster2Button"))->pressed();
+            settle();
+            if (timedStep == WizardStep::PatternChoice)
+                timed.stop();
+            previewDrawn = wizard->drawing() ? wizard->drawing()->drawnPartCount() : -1;
+            while (wizard->currentId() < wizard->pageIds().last())
+                wizard->next();
+            settle();
+            if (timedStep == WizardStep::Finish)
+                timed.start();
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        if (timedStep == WizardStep::Open)
+            timed.start();
+        program.click("comp_clusterwizard");
+        if (timedStep == WizardStep::Finish)
+            timed.stop();
+        state.counters["parts"] = program.parts();
+        state.ResumeTiming();
+        if (program.parts() != before + 1) {
+            state.SkipWithError("The cluster wizard did not add the tube.");
+            break;
+        }
+    }
+    state.counters["previewDrawn"] = previewDrawn;
+}
+BENCHMARK_CAPTURE(clusterWizard, open, WizardStep::Open)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(clusterWizard, patternChoice, WizardStep::PatternChoice)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(clusterWizard, finish, WizardStep::Finish)
+    ->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The payload tube's main parachute copied, then pasted with the tube selected (the copy is attached
+// to it); the copy is deleted again between the iterations.
+void pastePart(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state, 1))
+        return;
+    const QString copied = QStringLiteral("Main parachute");
+    CRocketPart *parachute = partNamed(program.rocket(), copied);
+    program.select(parachute);
+    program.tree().copy();
+    TimedSteps timed(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.select(partNamed(program.rocket(), kEditedTube));
+        timed.start();
+        program.tree().paste();
+        settle();
+        timed.stop();
+        state.counters["parts"] = program.parts();
+        CRocketPart *copy = partNamed(program.rocket(), copied, true);
+        if (copy == parachute) {
+            state.SkipWithError("Nothing was pasted.");
+            break;
+        }
+        program.select(copy);
+        program.click("comp_delete");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(pastePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A section's drogue parachute deleted with the design window's button, the first one left each time.
+void deletePart(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state))
+        return;
+    TimedSteps timed(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CRocketPart *parachute = partNamed(program.rocket(), QStringLiteral("Drogue parachute"));
+        const int before = program.parts();
+        program.select(parachute);
+        timed.start();
+        program.click("comp_delete");
+        timed.stop();
+        state.counters["parts"] = program.parts();
+        state.ResumeTiming();
+        if (program.parts() != before - 1) {
+            state.SkipWithError("The parachute was not deleted.");
+            break;
+        }
+    }
+}
+BENCHMARK(deletePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "design/PartTreeSync.h"
+
+#include "appstate/COrvexGlobal.h"
+#include "design/CRocketPartNode.h"
+#include "design/CRocketPartTree.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/ShownText.h"
+#include "foundation/UnitConversion.h"
+#include "foundation/UnitNames.h"
+#include "model/CRocketPart.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+namespace {
+
+constexpr int32_t kExpandedPart = 0x1;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CRocketDesignController", text);
+}
+
+CRocketPart *partOf(QTreeWidgetItem *item)
+{
+    return item ? static_cast<CRocketPartNode *>(item)->part() : nullptr;
+}
+
+} // namespace
+
+PartTreeSync::PartTreeSync(CRocketPartTree &tree)
+    : m_tree(tree)
+{
+    // Masses in the preferred unit, 2 decimals for ounces and grams, 3 for pounds and kilograms.
+    m_massUnit = MassUnit::Gram;
+    if (theOrvexGlobal) {
+        m_massesShown = theOrvexGlobal->showMassesInCompTree;
+        m_massUnit = theOrvexGlobal->massUnit;
+    }
+    m_decimals = m_massUnit == MassUnit::Ounce || m_massUnit == MassUnit::Gram ? 2 : 3;
+    massUnitName(m_unitText, m_massUnit, true);
+}
+
+double PartTreeSync::syncList(CRocketPartNode *parent, const CRocketPartList &list)
+{
+    placeNodes(parent, list);
+    double grams = 0;
+    for (int i = 0; i < list.size(); ++i)
+        grams += showPart(static_cast<CRocketPartNode *>(parent->child(i)), list.at(i));
+    return grams;
+}
+
+void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &list)
+{
+    // The nodes before and after what changed stay where they are: an add, a delete or a move
+    // touches only the nodes between.
+    const int oldCount = parent->childCount();
+    const int newCount = list.size();
+    int front = 0;
+    while (front < oldCount && front < newCount && partOf(parent->child(front)) == list.at(front))
+        ++front;
+    int back = 0;
+    while (back < oldCount - front && back < newCount - front
+           && partOf(parent->child(oldCount - 1 - back)) == list.at(newCount - 1 - back))
+        ++back;
+    if (front + back == oldCount && front + back == newCount)
+        return;
+    m_shapeChanged = true;
+    QList<QTreeWidgetItem *> taken;
+    for (int i = oldCount - back - 1; i >= front; --i)
+        taken.prepend(parent->takeChild(i));
+    QSet<QTreeWidgetItem *> unused(taken.begin(), taken.end());
+    QList<QTreeWidgetItem *> placed;
+    for (int i = front; i < newCount - back; ++i) {
+        CRocketPart *part = list.at(i);
+        CRocketPartNode *node = m_tree.findPartItem(part);
+        // A node not among those taken here moves here from the part that held the part before.
+        if (node && !unused.remove(node) && node->parent())
+            node->parent()->removeChild(node);
+        placed.append(node ? node : new CRocketPartNode(part));
+    }
+    parent->insertChildren(front, placed);
+    for (QTreeWidgetItem *node : qAsConst(placed))
+        m_tree.indexNode(static_cast<CRocketPartNode *>(node));
+    // The nodes of parts that left the list go with the nodes below them.
+    qDeleteAll(unused);
+}
+
+double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
+{
+    const auto massText = [this](double grams) {
+        return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, m_massUnit, -1), m_decimals), 'g', 6);
+    };
+    const double ownGrams = part->mass(MassUnit::Gram);
+    QString text = part->name();
+    if (m_massesShown)
+        text += QStringLiteral(" [%1 %2]").arg(massText(ownGrams), m_unitText);
+    node->setPartText(text);
+    node->updateIcon();
+    const double grams = ownGrams + syncList(node, part->attachedParts());
+    QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
+    if (!part->attachedParts().isEmpty())
+        tip += translated("\nTotal mass of Assembly (including this part): ") + massText(grams) + QLatin1Char(' ')
+               + m_unitText;
+    node->setToolTip(0, shownText(tip));
+    const bool expanded = part->displayFlags() & kExpandedPart;
+    if (node->isExpanded() != expanded)
+        node->setExpanded(expanded);
+    return grams;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CRocketPart;
+class CRocketPartNode;
+class CRocketPartTree;
+
+using CRocketPartList = QList<CRocketPart *>;
+
+// Brings the part nodes of a component tree in line with the design: a node is found by its part
+// (the tree's index), kept where it still belongs, moved or made where the design changed, and
+// deleted with a part that is gone; a node's text, tool tip, picture and expansion are set only
+// where they differ. An edit so costs one walk of the design and the nodes it changed, not a new
+// node for every part. Texts and tips as the component tree shows them: the part's name with its
+// mass in the user's unit when masses are shown, the mass override state, and the total mass of a
+// part's assembly.
+class PartTreeSync
+{
+public:
+    explicit PartTreeSync(CRocketPartTree &tree);
+
+    // The part nodes under the node, one per part of the list and of its parts' trees, in order;
+    // the grams of all of them.
+    double syncList(CRocketPartNode *parent, const CRocketPartList &list);
+    // Nodes were made, moved or deleted: the tree's shape changed.
+    bool shapeChanged() const { return m_shapeChanged; }
+
+private:
+    // The children of the node are the nodes of the list's parts, in its order.
+    void placeNodes(CRocketPartNode *parent, const CRocketPartList &list);
+    // The node shows its part and the part's attached parts; the grams of the part's assembly.
+    double showPart(CRocketPartNode *node, CRocketPart *part);
+
+    CRocketPartTree &m_tree;
+    bool m_massesShown = false;
+    int m_massUnit = 0;
+    int m_decimals = 2;
+    QString m_unitText;
+    bool m_shapeChanged = false;
+};
