@@ -112,68 +112,24 @@ inline QString screenshotIn(const QString &name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
-// Types the text into each number field of the open dialog in turn and clicks its OK, which takes
-// the focus: each time the dialog stays open, one message "Errors detected:" names the field (by a
-// name the user reads) with the text, the field is marked and has the focus, and the stored values
-// are as before. The field then gets its text back and, left, is no longer marked. checked counts
-// the fields; the first refusal's picture is saved under the screenshot's name when one is given.
-inline void checkEveryNumberFieldRefuses(const OpenDialog &dialog, const QString &typed,
-                                         const ScriptedPrompts &prompts, int &checked,
-                                         const QString &screenshot = QString())
+// Types the text into each field in turn and clicks the dialog's OK, which takes the focus: each time
+// the dialog stays open, one message matches namedLine, whose first group names the field as the user
+// reads it, the field is marked, keeps the text as typed and has the focus, and the stored values are
+// as before. The field then gets its text back and, left, is no longer marked. checked counts the
+// fields; the first refusal's picture is saved under the screenshot's name when one is given.
+inline void checkFieldsRefuse(const OpenDialog &dialog, const QList<QLineEdit *> &fields, const QString &typed,
+                              const QRegularExpression &namedLine, const ScriptedPrompts &prompts, int &checked,
+                              const QString &screenshot = QString())
 {
     QWidget *window = dialog.window;
     QVERIFY(window && dialog.okButton && dialog.stored);
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
-    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): \"%1\" is not a number [^\\n]*$")
-                                           .arg(QRegularExpression::escape(typed)));
-    for (QLineEdit *field : numberFields(window)) {
-        showField(field);
-        if (!field->isVisible())
-            continue;
-        const QString label = field->objectName();
-        const QString shown = field->text();
-        const QByteArray before = dialog.stored();
-        const int messagesBefore = prompts.texts("message").size();
-        typeKeys(field, typed);
-        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
-        QVERIFY2(window->isVisible(), qPrintable(label));
-        const QStringList messages = prompts.texts("message").mid(messagesBefore);
-        QVERIFY2(messages.size() == 1, qPrintable(label + ": " + messages.join(" | ")));
-        const QRegularExpressionMatch match = namedLine.match(messages.first());
-        QVERIFY2(match.hasMatch() && refusesText(messages.first(), typed), qPrintable(label + ": " + messages.first()));
-        QVERIFY2(isShownName(field, match.captured(1)), qPrintable(label + " named " + match.captured(1)));
-        QVERIFY2(isMarkedRefused(field), qPrintable(label));
-        QCOMPARE(field->text(), typed);
-        QVERIFY2(field->hasFocus(), qPrintable(label));
-        QVERIFY2(dialog.stored() == before, qPrintable(label));
-        if (checked == 0 && !screenshot.isEmpty())
-            QVERIFY(window->grab().save(screenshotIn(screenshot)));
-        typeKeys(field, shown);
-        field->clearFocus();
-        QVERIFY2(!isMarkedRefused(field), qPrintable(label));
-        ++checked;
-    }
-}
-
-// Opacities outside 0 to 1, as a user may type them: OK refuses each, naming the field and the range.
-inline const QStringList kOpacitiesOutsideTheRange = {"5", "1000", "-0.5", "1.01"};
-
-// Types the opacity into each of the fields in turn and clicks the dialog's OK: each time the dialog
-// stays open, one message "Errors detected:" names the field (by a name the user reads) with the
-// number as typed and the range 0 to 1, the field is marked, and the stored values are as before.
-// The field then gets its text back. checked counts the fields.
-inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLineEdit *> &fields, const QString &typed,
-                                     const ScriptedPrompts &prompts, int &checked)
-{
-    QWidget *window = dialog.window;
-    QVERIFY(window && dialog.okButton && dialog.stored);
-    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): %1 is outside its range "
-                                                      "\\(0 to 1\\)\\.$")
-                                           .arg(QRegularExpression::escape(typed)));
     for (QLineEdit *field : fields) {
         QVERIFY(field);
         showField(field);
+        if (!field->isVisible())
+            continue;
         const QString label = field->objectName();
         const QString shown = field->text();
         const QByteArray before = dialog.stored();
@@ -188,9 +144,41 @@ inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLine
         QVERIFY2(isShownName(field, match.captured(1)), qPrintable(label + " named " + match.captured(1)));
         QVERIFY2(isMarkedRefused(field), qPrintable(label));
         QCOMPARE(field->text(), typed);
+        QVERIFY2(field->hasFocus(), qPrintable(label));
         QVERIFY2(dialog.stored() == before, qPrintable(label));
+        if (checked == 0 && !screenshot.isEmpty())
+            QVERIFY(window->grab().save(screenshotIn(screenshot)));
         typeKeys(field, shown);
         field->clearFocus();
+        QVERIFY2(!isMarkedRefused(field), qPrintable(label));
         ++checked;
     }
+}
+
+// checkFieldsRefuse over every number field of the open dialog, with a text that is no number: the
+// message "Errors detected:" names the field with the text as typed.
+inline void checkEveryNumberFieldRefuses(const OpenDialog &dialog, const QString &typed,
+                                         const ScriptedPrompts &prompts, int &checked,
+                                         const QString &screenshot = QString())
+{
+    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): \"%1\" is not a number \\(numbers are "
+                                                      "written as 1250\\.5, with a point and without thousands "
+                                                      "separators\\)\\.$")
+                                           .arg(QRegularExpression::escape(typed)));
+    QVERIFY(dialog.window);
+    checkFieldsRefuse(dialog, numberFields(dialog.window), typed, namedLine, prompts, checked, screenshot);
+}
+
+// Opacities outside 0 to 1, as a user may type them: OK refuses each, naming the field and the range.
+inline const QStringList kOpacitiesOutsideTheRange = {"5", "1000", "-0.5", "1.01"};
+
+// checkFieldsRefuse over the opacity fields, with a number outside 0 to 1: the message "Errors
+// detected:" names the field with the number as typed and the range.
+inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLineEdit *> &fields, const QString &typed,
+                                     const ScriptedPrompts &prompts, int &checked)
+{
+    const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): %1 is outside its range "
+                                                      "\\(0 to 1\\)\\.$")
+                                           .arg(QRegularExpression::escape(typed)));
+    checkFieldsRefuse(dialog, fields, typed, namedLine, prompts, checked);
 }

@@ -98,6 +98,16 @@ class TestEditorTyping : public QObject
         return densityKgM3 * volumeMm3 * gramsPerKgM3PerMm3;
     }
 
+    // The row of everyEditorRow() of that name.
+    static EditorRow editorRowNamed(const QString &name)
+    {
+        for (const EditorRow &each : everyEditorRow()) {
+            if (name == QLatin1String(each.name))
+                return each;
+        }
+        return EditorRow{};
+    }
+
     // The part editors with a parts database, and those without one.
     static QList<EditorRow> everyEditorRow()
     {
@@ -192,11 +202,7 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, how);
         QFETCH(int, lengthUnit);
-        EditorRow row{};
-        for (const EditorRow &each : everyEditorRow()) {
-            if (editor == QLatin1String(each.name))
-                row = each;
-        }
+        const EditorRow row = editorRowNamed(editor);
         PartEditorFixture p(row);
         p.f.global->lengthUnit = lengthUnit;
         const QStringList before = elementTexts(*p.part);
@@ -236,11 +242,7 @@ private slots:
     {
         QFETCH(QString, editor);
         QFETCH(QString, how);
-        EditorRow row{};
-        for (const EditorRow &each : everyEditorRow()) {
-            if (editor == QLatin1String(each.name))
-                row = each;
-        }
+        const EditorRow row = editorRowNamed(editor);
         PartEditorFixture p(row);
         const QStringList before = elementTexts(*p.part);
         CComponentEditor *opened = openEditor(p.f, row, p.part);
@@ -291,11 +293,7 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, field);
         QFETCH(QString, how);
-        EditorRow row{};
-        for (const EditorRow &each : everyEditorRow()) {
-            if (editor == QLatin1String(each.name))
-                row = each;
-        }
+        const EditorRow row = editorRowNamed(editor);
         PartEditorFixture p(row);
         const QStringList before = elementTexts(*p.part);
         CComponentEditor *opened = openEditor(p.f, row, p.part);
