@@ -3,6 +3,7 @@
 #include "common/LanguageSetting.h"
 #include "common/ModalDriver.h"
 #include "common/NumberFields.h"
+#include "common/PartSearch.h"
 #include "components/CCustomFinSet.h"
 #include "components/CNoseCone.h"
 #include "design/CComponentEditor.h"
@@ -69,17 +70,6 @@ public:
 private:
     CTemplateWriters *m_previous = nullptr;
 };
-
-CRocketPart *firstOfKind(const CRocketPartList &list, int32_t kind)
-{
-    for (CRocketPart *part : list) {
-        if (part->partType() == kind)
-            return part;
-        if (CRocketPart *found = firstOfKind(part->attachedParts(), kind))
-            return found;
-    }
-    return nullptr;
-}
 
 // Opens the editor of the design's first part of the kind, as a double-click in the tree does.
 CComponentEditor *openEditorOf(ControllerFixture &f, int32_t kind)

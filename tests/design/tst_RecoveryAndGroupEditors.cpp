@@ -2,6 +2,7 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
 #include "common/EventWaits.h"
+#include "common/PartSearch.h"
 #include "common/TestMain.h"
 #include "model/CBodyTube.h"
 #include "model/CRocketPart.h"
@@ -20,17 +21,6 @@ CBodyTube *firstBodyTube(CRocket &rocket)
     for (CRocketPart *part : rocket.stage3Parts()) {
         if (auto *tube = dynamic_cast<CBodyTube *>(part))
             return tube;
-    }
-    return nullptr;
-}
-
-CRocketPart *firstOfKind(const CRocketPartList &list, int32_t kind)
-{
-    for (CRocketPart *part : list) {
-        if (part->partType() == kind)
-            return part;
-        if (CRocketPart *found = firstOfKind(part->attachedParts(), kind))
-            return found;
     }
     return nullptr;
 }

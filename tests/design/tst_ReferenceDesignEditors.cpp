@@ -1,6 +1,7 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
 #include "common/EventWaits.h"
+#include "common/PartSearch.h"
 #include "common/TestMain.h"
 #include "design/CCustomFinSetController.h"
 #include "editors/CCustomFinSetEditor.h"
@@ -19,18 +20,6 @@
 namespace {
 
 using AddCommand = void (CRocketDesignController::*)();
-
-// The first part of the kind in the design, at any depth; null when none.
-CRocketPart *firstOfKind(const CRocketPartList &list, int32_t kind)
-{
-    for (CRocketPart *part : list) {
-        if (part->partType() == kind)
-            return part;
-        if (CRocketPart *found = firstOfKind(part->attachedParts(), kind))
-            return found;
-    }
-    return nullptr;
-}
 
 CRocketPart *firstOfKind(CRocket &rocket, int32_t kind)
 {
