@@ -1,5 +1,4 @@
 #include "app/QzanDownload.h"
-#include "common/HeapPeak.h"
 #include "common/StreamingHttpServer.h"
 #include "common/TestMain.h"
 
@@ -14,12 +13,6 @@ namespace {
 // A bound for a wait that ends as soon as the server has sent enough; only a server that stopped waits
 // it out.
 constexpr int kOfferWaitMs = 30000;
-// A head that never ends, in the time a test takes: far more than a client takes in that time.
-constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
-// A bound on the wait for a connection to be closed; it only ends a hang.
-constexpr int kCloseWaitMs = 10000;
-// How long a test watches what an ended download still takes.
-constexpr int kAfterwardsMs = 1000;
 
 } // namespace
 
@@ -89,14 +82,8 @@ private slots:
             QCOMPARE(download.downloadFile(server.url() + "/update.version", folder.filePath("update.version")),
                      int(QNetworkReply::TimeoutError));
             QCOMPARE(download.errorText(), QString("The server sent nothing for 0.5 seconds."));
-            QVERIFY2(server.waitUntilClosed(kCloseWaitMs), "the connection stays open");
-            const qint64 taken = server.sentBytes();
-            orvextest::heap::startCounting();
-            const bool tookMore = server.waitUntilSent(taken + 1, kAfterwardsMs);
-            orvextest::heap::stopCounting();
-            QVERIFY2(!tookMore, qPrintable(QString("%1 bytes more taken").arg(server.sentBytes() - taken)));
-            QVERIFY2(orvextest::heap::peakBytes() < 1024 * 1024,
-                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+            const QString goesOn = whatGoesOnAfterGivingUp(server);
+            QVERIFY2(goesOn.isEmpty(), qPrintable(goesOn));
         }
         QVERIFY(!QFile::exists(folder.filePath("update.version")));
     }

@@ -1,4 +1,5 @@
 #include "StreamingHttpServer.h"
+#include "HeapPeak.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -152,3 +153,21 @@ void StreamingHttpServer::run()
     });
     exec();
 }
+
+QString whatGoesOnAfterGivingUp(const StreamingHttpServer &server)
+{
+    constexpr int kCloseWaitMs = 10000;
+    constexpr int kAfterwardsMs = 1000;
+    if (!server.waitUntilClosed(kCloseWaitMs))
+        return QStringLiteral("the connection stays open");
+    const qint64 taken = server.sentBytes();
+    orvextest::heap::startCounting();
+    const bool tookMore = server.waitUntilSent(taken + 1, kAfterwardsMs);
+    orvextest::heap::stopCounting();
+    if (tookMore)
+        return QStringLiteral("%1 bytes more taken").arg(server.sentBytes() - taken);
+    if (orvextest::heap::peakBytes() >= 1024 * 1024)
+        return QStringLiteral("the heap grew by %1 bytes").arg(orvextest::heap::peakBytes());
+    return QString();
+}
+

@@ -62,3 +62,12 @@ private:
     int m_connections = 0; // made so far
     int m_open = 0;
 };
+
+// A head that never ends, in the time a test takes: far more than a client takes in that time.
+constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
+
+// Checks that a client that gave up an exchange with the server ended it: the connection is closed
+// (a wait that only ends a hang), and for a second after that the server hands out no byte more and
+// the heap grows by less than 1 MB. Empty when so, else what went on.
+QString whatGoesOnAfterGivingUp(const StreamingHttpServer &server);
+

@@ -1,6 +1,5 @@
 #include "common/TestMain.h"
 #include "common/LoopbackHttpServer.h"
-#include "common/HeapPeak.h"
 #include "common/StreamingHttpServer.h"
 
 #include "appstate/COrvexGlobal.h"
@@ -37,12 +36,6 @@ const QByteArray kDownloadReply = "<download-response><results><result><motor-id
 // machine.
 constexpr int kHangBoundMs = 10 * 60 * 1000;
 
-// A head that never ends, in the time a test takes: far more than a client takes in that time.
-constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
-// A bound on the wait for a connection to be closed; it only ends a hang.
-constexpr int kCloseWaitMs = 10000;
-// How long a test watches what an ended exchange still takes.
-constexpr int kAfterwardsMs = 1000;
 
 // Everything the client reports, in order: log lines as they are, signals by name.
 class Recorder : public QObject
@@ -377,13 +370,8 @@ private slots:
         QVERIFY(client.search(request));
         QCOMPARE(client.failureText(),
                  cancelled ? QString("Operation canceled") : QString("the reply did not end within 0.5 seconds"));
-        QVERIFY2(server.waitUntilClosed(kCloseWaitMs), "the connection stays open");
-        const qint64 taken = server.sentBytes();
-        orvextest::heap::startCounting();
-        const bool tookMore = server.waitUntilSent(taken + 1, kAfterwardsMs);
-        orvextest::heap::stopCounting();
-        QVERIFY2(!tookMore, qPrintable(QString("%1 bytes more taken").arg(server.sentBytes() - taken)));
-        QVERIFY2(orvextest::heap::peakBytes() < 1024 * 1024, qPrintable(QString::number(orvextest::heap::peakBytes())));
+        const QString goesOn = whatGoesOnAfterGivingUp(server);
+        QVERIFY2(goesOn.isEmpty(), qPrintable(goesOn));
     }
 
     void theFailureIsNamed_data()
