@@ -15,6 +15,40 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <memory>
+#include <optional>
+
+// The row's part in its editor, opened (in the length unit when one is given), with the part's texts
+// before; a discard ends the editor's dialog.
+struct UntouchedEditor
+{
+    explicit UntouchedEditor(const EditorRow &row, std::optional<int> lengthUnit = std::nullopt)
+        : p(row)
+    {
+        if (lengthUnit)
+            p.f.global->lengthUnit = *lengthUnit;
+        before = elementTexts(*p.part);
+        editor = openEditor(p.f, row, p.part);
+        dialog = editor->dialog();
+        discarded = std::make_unique<QSignalSpy>(editor, &CComponentEditor::changesDiscarded);
+        QObject::connect(editor, &CComponentEditor::changesDiscarded, dialog, [this] { dialog->done(0); });
+    }
+
+    // The editor, left, asked nothing, discarded once and closed; the part is as it was.
+    void checkLeftUnchanged() const
+    {
+        QCOMPARE(p.f.prompts.texts("question"), QStringList());
+        QCOMPARE(discarded->count(), 1);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(elementDifference(*p.part, before), QString());
+    }
+
+    PartEditorFixture p;
+    QStringList before;
+    CComponentEditor *editor = nullptr;
+    QDialog *dialog = nullptr;
+    std::unique_ptr<QSignalSpy> discarded;
+};
 
 // What is typed into a part editor is taken or refused whichever way the user leaves the field or
 // the editor: Escape and the window's close button are Cancel, a unit switch and an undo in the field
@@ -73,7 +107,7 @@ class TestEditorTyping : public QObject
         if (how == QLatin1String("Cancel"))
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
         else if (how == QLatin1String("Escape"))
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
         else
             dialog->close();
         // The Cancel button reaches the editor through a queued call; nothing else is clicked.
@@ -202,28 +236,11 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, how);
         QFETCH(int, lengthUnit);
-        const EditorRow row = editorRowNamed(editor);
-        PartEditorFixture p(row);
-        p.f.global->lengthUnit = lengthUnit;
-        const QStringList before = elementTexts(*p.part);
-        CComponentEditor *opened = openEditor(p.f, row, p.part);
-        QDialog *dialog = opened->dialog();
-        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
-        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
-        QApplication::setActiveWindow(dialog);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        if (how == QLatin1String("Cancel"))
-            QTest::mouseClick(p.f.widget<QPushButton>("cancelButton"), Qt::LeftButton);
-        else if (how == QLatin1String("Escape"))
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
-        else
-            dialog->close();
-        // The Cancel button reaches the editor through a queued call.
-        QCoreApplication::processEvents();
-        QCOMPARE(p.f.prompts.texts("question"), QStringList());
-        QCOMPARE(discarded.count(), 1);
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(elementDifference(*p.part, before), QString());
+        UntouchedEditor opened(editorRowNamed(editor), lengthUnit);
+        QApplication::setActiveWindow(opened.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
     }
 
     // Every field focused and left with its text as shown changes nothing: the editor then asks
@@ -242,20 +259,11 @@ private slots:
     {
         QFETCH(QString, editor);
         QFETCH(QString, how);
-        const EditorRow row = editorRowNamed(editor);
-        PartEditorFixture p(row);
-        const QStringList before = elementTexts(*p.part);
-        CComponentEditor *opened = openEditor(p.f, row, p.part);
-        QDialog *dialog = opened->dialog();
-        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
-        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
-        focusEveryField(dialog);
-        QCOMPARE(p.f.prompts.texts("question"), QStringList());
-        leave(dialog, how);
-        QCOMPARE(p.f.prompts.texts("question"), QStringList());
-        QCOMPARE(discarded.count(), 1);
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(elementDifference(*p.part, before), QString());
+        UntouchedEditor opened(editorRowNamed(editor));
+        focusEveryField(opened.dialog);
+        QCOMPARE(opened.p.f.prompts.texts("question"), QStringList());
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
     }
 
     // Each field of a part's own values focused as the editor is left, with the text it shows:
@@ -293,24 +301,15 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, field);
         QFETCH(QString, how);
-        const EditorRow row = editorRowNamed(editor);
-        PartEditorFixture p(row);
-        const QStringList before = elementTexts(*p.part);
-        CComponentEditor *opened = openEditor(p.f, row, p.part);
-        QDialog *dialog = opened->dialog();
-        QSignalSpy discarded(opened, &CComponentEditor::changesDiscarded);
-        connect(opened, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
-        QApplication::setActiveWindow(dialog);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        auto *focused = dialog->findChild<QLineEdit *>(field);
+        UntouchedEditor opened(editorRowNamed(editor));
+        QApplication::setActiveWindow(opened.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
+        auto *focused = opened.dialog->findChild<QLineEdit *>(field);
         QVERIFY(focused);
         showField(focused);
         QVERIFY(focused->hasFocus());
-        leave(dialog, how);
-        QCOMPARE(p.f.prompts.texts("question"), QStringList());
-        QCOMPARE(discarded.count(), 1);
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(elementDifference(*p.part, before), QString());
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
     }
 
     // Escape answered Cancel keeps the editor open with the typed text; Yes takes it as OK does.
