@@ -1208,13 +1208,22 @@ bool COXDatabase::replaceFile(const QString &backupName, const QString &tempName
     return false;
 }
 
+// The copy replaces the old backup through the file commit, which keeps a link a link; a backup that
+// may not be replaced stays as it was, and nothing is written.
 bool COXDatabase::copyToBackup(const QString &backupName, const char *const texts[3], QString &error) const
 {
     QString reason;
-    if (QFileInfo::exists(backupName) && !QFile::remove(backupName))
+    const QFileInfo backup(replacedFilePath(backupName));
+    if (backup.exists() && (!backup.isFile() || !mayWriteFile(backup.filePath(), &reason))) {
         error = tr(texts[0]).arg(backupName);
-    else if (QFileInfo::exists(m_fileName) && !copyWholeFile(m_fileName, backupName, &reason))
-        error = tr(texts[1]).arg(m_fileName, backupName, reason);
+        if (!reason.isEmpty())
+            error += (error.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + reason;
+    } else if (QFileInfo::exists(m_fileName)) {
+        if (!copyWholeFile(m_fileName, backupName, &reason))
+            error = tr(texts[1]).arg(m_fileName, backupName, reason);
+    } else if (backup.exists() && !QFile::remove(backupName)) {
+        error = tr(texts[0]).arg(backupName);
+    }
     return error.isEmpty();
 }
 

@@ -258,6 +258,39 @@ private slots:
         QVERIFY(prompt.texts("message").isEmpty());
     }
 
+    // A backup the user may not write stays as it was, and so does the catalogue, with a message
+    // naming the backup; a backup that is a link stays a link, its file taking the previous content.
+    void aReadOnlyBackupIsKeptWithTheCatalogue()
+    {
+        ScriptedPrompts prompt;
+        const QString path = databaseWith(kOriginal);
+        const QString backup = QFileInfo(path).path() + "/DATA.BAK";
+        dbtest::writeBytes(backup, "kept backup\n");
+        QVERIFY(QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "new");
+        QVERIFY(!db.WriteRecord(1, true));
+        QCOMPARE(dbtest::readBytes(backup), QByteArray("kept backup\n"));
+        QCOMPARE(dbtest::readBytes(path), kOriginal);
+        const QStringList said = prompt.texts("message");
+        QVERIFY2(said.size() == 1 && said.first().contains(backup) && said.first().contains("read-only"),
+                 qPrintable(said.join(" | ")));
+    }
+    void aBackupThatIsALinkStaysALink()
+    {
+        const QString path = databaseWith(kOriginal);
+        const QString folder = QFileInfo(path).path();
+        dbtest::writeBytes(folder + "/elsewhere.txt", "old backup\n");
+        QVERIFY(QFile::link("elsewhere.txt", folder + "/DATA.BAK"));
+        COXDatabase db(path);
+        QVERIFY(db.open(true));
+        db.setFieldText(0, "new");
+        QVERIFY(db.WriteRecord(1, true));
+        QVERIFY(QFileInfo(folder + "/DATA.BAK").isSymLink());
+        QCOMPARE(dbtest::readBytes(folder + "/elsewhere.txt"), kOriginal);
+    }
+
     void backupHoldsThePreviousContent()
     {
         const QString path = databaseWith(kOriginal);
