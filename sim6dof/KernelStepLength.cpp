@@ -62,26 +62,38 @@ double errorBoundS(const FlightBodyState &s, const MotionRates &now, double last
     return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
 }
 
+// The damping (1/s) of a slow rotation about each of the first count of the body's axes (roll,
+// lateral, normal): the damping moment of a probing rotation about the axis over the moment of
+// inertia. False, and nothing written, at rest in the air, under a recovery device or for a body
+// without length.
+bool probedDampingPerS(const FlightBody &body, const Airflow &flow, int count, double (&perS)[3])
+{
+    const FlightBodyState &s = body.state;
+    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
+    const double airspeedMs = flow.airspeedMs;
+    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
+        return false;
+    const double inertiaKgM2[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
+    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
+    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
+    Vector3 probes[3];
+    for (int i = 0; i < count; ++i)
+        probes[i] = axes[i] * probeRadS;
+    Vector3 moments[3];
+    dampingMomentsAt(body, flow, probes, moments, count);
+    for (int i = 0; i < count; ++i)
+        perS[i] = inertiaKgM2[i] > 0 ? std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS) : 0;
+    return true;
+}
+
 } // namespace
 
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState)
 {
     RotationRates rates;
-    const FlightBodyState &s = body.state;
-    const double leverM = body.bodyLengthCal * body.referenceDiameterM;
-    const double airspeedMs = flow.airspeedMs;
-    if (s.recoveryDeployed || !(leverM > 0) || !(airspeedMs > 0))
-        return rates;
-    const double inertiaKgM2[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
-    const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
-    const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
-    Vector3 moments[3];
-    dampingMomentsAt(body, flow, probes, moments, 3);
     double perS[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i)
-        if (inertiaKgM2[i] > 0)
-            perS[i] = std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS);
+    if (!probedDampingPerS(body, flow, 3, perS))
+        return rates;
     rates.rollDampingPerS = perS[0];
     rates.pitchDampingPerS = std::max(perS[1], perS[2]);
     const double pitchInertiaKgM2 = std::min(body.inertiaYYKgM2, body.inertiaZZKgM2);
@@ -89,6 +101,13 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
         rates.pitchFrequencyRadS =
             std::sqrt(std::fabs(restoringMomentPerRad(body, flow, flightState)) / pitchInertiaKgM2);
     return rates;
+}
+
+double rollDampingPerS(const FlightBody &body, const Airflow &flow)
+{
+    double perS[3] = {0, 0, 0};
+    probedDampingPerS(body, flow, 1, perS);
+    return perS[0];
 }
 
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,

@@ -35,6 +35,8 @@ struct RotationRates
 
 // All zero at rest in the air and under a recovery device. flow: the air's flow over the body.
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState);
+// Its roll damping alone, the same value for a fraction of the work: all a fixed step needs.
+double rollDampingPerS(const FlightBody &body, const Airflow &flow);
 
 // The longest step the body allows now (s), +infinity when nothing bounds it:
 // - a fraction of a radian of turning per step whatever the moments: the turning of its axis, and

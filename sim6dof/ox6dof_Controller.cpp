@@ -784,13 +784,19 @@ void ox6dof_Controller::computeForces(int k)
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
-    const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
-    const MotionRates rates = motionRatesOf(body, flow, rotation.rollDampingPerS);
-    // A step right after an event changed the forces gives no error estimate.
-    const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
-    m_pass.stepBoundS = std::min(m_pass.stepBoundS, stepBoundS(body, flow, rotation, rates, estimated ? m_pass.dtS : 0,
-                                                               m_binding.settings.stepTolerance));
-    m_pass.startRates[k] = rates;
+    // A fixed step reads only the roll damping; the adaptive one is chosen from every rate.
+    if (m_binding.settings.sampleIntervalS > 0) {
+        m_pass.startRates[k] = motionRatesOf(body, flow, rollDampingPerS(body, flow));
+    } else {
+        const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
+        m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
+        // A step right after an event changed the forces gives no error estimate.
+        const bool estimated = m_pass.advancedLastStep[k] && m_pass.lastEventTimeS < m_flightTimeS;
+        m_pass.stepBoundS =
+            std::min(m_pass.stepBoundS, stepBoundS(body, flow, rotation, m_pass.startRates[k],
+                                                   estimated ? m_pass.dtS : 0, m_binding.settings.stepTolerance));
+    }
+    const MotionRates &rates = m_pass.startRates[k];
     body.state.accelerationMs2 = rates.accelerationMs2;
     body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
 }

@@ -56,9 +56,11 @@ private slots:
         QVERIFY(flight.loaded);
         constexpr double kTolerance = 0.001;
         flight.defaults.settings.optmassTolerance = kTolerance;
-        // A fixed step of 1 ms: with the adaptive step the apogee in the breeze jumps by several per
-        // cent between neighbouring masses, more than any search can resolve.
+        // A fixed step of 2.5 ms: with the adaptive step the apogee in the breeze jumps by several per
+        // cent between neighbouring masses, more than any search can resolve. The fixed step's apogees
+        // lie within a millimetre of those of a 1 ms step, at less than half the cost.
         flight.simulation->definition().calcResolution = false;
+        flight.simulation->definition().samplesPerSecond = 400;
         const auto context = [&flight](CSimulation &simulation) {
             return SimulationRunContext{&simulation, &flight.document.rocket(), flight.design.engineDatabase()};
         };
