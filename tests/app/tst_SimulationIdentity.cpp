@@ -26,6 +26,22 @@ QStringList filesBelow(const QString &folder)
     return files;
 }
 
+// Saves the single-stage design with a simulation "Borrowed" storing the identity into the scratch
+// file; false when the design or the simulation could not be made.
+bool saveWithStoredIdentity(SimulationFixture &f, const QString &identity, const QString &path)
+{
+    if (!f.openSingleStage())
+        return false;
+    CSimulation *stored = f.addSimulation(QStringLiteral("Borrowed"));
+    if (!stored)
+        return false;
+    stored->setGuid(identity);
+    QFile::remove(path);
+    f.prompts.answer(path);
+    f.controller->fileSaveAs();
+    return true;
+}
+
 } // namespace
 
 // A design whose simulation stores an identity that is no GUID opens with a new identity, named in a
@@ -37,15 +53,9 @@ private slots:
     void aStoredIdentityThatIsNoGuidIsNamedAndReplaced()
     {
         SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        CSimulation *stored = f.addSimulation(QStringLiteral("Borrowed"));
-        QVERIFY(stored);
         const QString climbing = QStringLiteral("x/../../PLANTED");
-        stored->setGuid(climbing);
         const QString path = scratchFile(QStringLiteral("borrowed.rkt"));
-        QFile::remove(path);
-        f.prompts.answer(path);
-        f.controller->fileSaveAs();
+        QVERIFY(saveWithStoredIdentity(f, climbing, path));
         QVERIFY(QFile(path).size() > 0);
 
         // The folders the stored name climbs through exist, so that its files could be made.
@@ -82,15 +92,9 @@ private slots:
     void aRefusedIdentityIsNamedQuoted()
     {
         SimulationFixture f;
-        QVERIFY(f.openSingleStage());
-        CSimulation *stored = f.addSimulation(QStringLiteral("Borrowed"));
-        QVERIFY(stored);
         const QString blankAfter = QStringLiteral("{1b4e28ba-2fa1-11d2-883f-0016d3cca427} ");
-        stored->setGuid(blankAfter);
         const QString path = scratchFile(QStringLiteral("blank-after.rkt"));
-        QFile::remove(path);
-        f.prompts.answer(path);
-        f.controller->fileSaveAs();
+        QVERIFY(saveWithStoredIdentity(f, blankAfter, path));
         f.controller->fileRead(path);
         QCOMPARE(f.controller->lastFileResult(), 0);
         QCOMPARE(f.prompts.messageTexts(QzanPromptService::Warning),

@@ -40,11 +40,14 @@ QString fullDiskRefusal(const QString &folder)
 
 } // namespace
 
+const NamedWriteFailure kWriteFailures[2] = {{"file-size limit", WriteFailure::FileSizeLimit},
+                                              {"full file system", WriteFailure::FullFileSystem}};
+
 void addWriteFailureRows()
 {
     QTest::addColumn<WriteFailure>("failure");
-    QTest::newRow("file-size limit") << WriteFailure::FileSizeLimit;
-    QTest::newRow("full file system") << WriteFailure::FullFileSystem;
+    for (const NamedWriteFailure &failure : kWriteFailures)
+        QTest::newRow(failure.name) << failure.failure;
 }
 
 QString systemReason(WriteFailure failure)

@@ -14,6 +14,13 @@ namespace orvextest {
 
 // Two ways a write fails only when its bytes reach the disk.
 enum class WriteFailure { FileSizeLimit, FullFileSystem };
+// Each with the name its test rows carry.
+struct NamedWriteFailure
+{
+    const char *name;
+    WriteFailure failure;
+};
+extern const NamedWriteFailure kWriteFailures[2];
 
 // Adds the column "failure" with one row per way a write can fail.
 void addWriteFailureRows();

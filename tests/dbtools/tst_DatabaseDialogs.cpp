@@ -129,6 +129,20 @@ void fillRow(QTableWidget &table, int row, const QStringList &cells)
     }
 }
 
+// The select dialog over a tube catalogue of four makers, its columns built.
+struct TubeSelection
+{
+    DatabaseFixture f;
+    CPartsDatabase parts{f.write("BTDATA.CSV", kTubes)};
+    OXDatabaseSelectController select;
+
+    TubeSelection()
+    {
+        select.dialog()->table->setPartsDatabase(&parts);
+        select.dialog()->table->buildColumns();
+    }
+};
+
 } // namespace
 
 // The select, save and editor dialogs of the databases.
@@ -151,12 +165,9 @@ private slots:
         QFETCH(QList<int>, clicks);
         QFETCH(bool, doubleClick);
         QFETCH(QString, manufacturer);
-        DatabaseFixture f;
-        f.write("BTDATA.CSV", kTubes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        OXDatabaseSelectController select;
-        select.dialog()->table->setPartsDatabase(&parts);
-        select.dialog()->table->buildColumns();
+        TubeSelection tubes;
+        CPartsDatabase &parts = tubes.parts;
+        OXDatabaseSelectController &select = tubes.select;
         bool okEnabledAtStart = true;
         ModalDriver driver([&](QDialog &) {
             COXDatabaseTable &table = *select.dialog()->table;
@@ -178,12 +189,9 @@ private slots:
     // the list takes the record. Without a choice, Return takes nothing.
     void selectTakesTheRecordOfTheRowReachedByTheKeys()
     {
-        DatabaseFixture f;
-        f.write("BTDATA.CSV", kTubes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        OXDatabaseSelectController select;
-        select.dialog()->table->setPartsDatabase(&parts);
-        select.dialog()->table->buildColumns();
+        TubeSelection tubes;
+        CPartsDatabase &parts = tubes.parts;
+        OXDatabaseSelectController &select = tubes.select;
         QString secondRow;
         ModalDriver driver([&](QDialog &dialog) {
             COXDatabaseTable &table = *select.dialog()->table;
@@ -208,12 +216,8 @@ private slots:
 
     void cancelGivesZero()
     {
-        DatabaseFixture f;
-        f.write("BTDATA.CSV", kTubes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        OXDatabaseSelectController select;
-        select.dialog()->table->setPartsDatabase(&parts);
-        select.dialog()->table->buildColumns();
+        TubeSelection tubes;
+        OXDatabaseSelectController &select = tubes.select;
         ModalDriver driver([&](QDialog &) {
             clickRow(*select.dialog()->table, 1);
             QTest::mouseClick(select.dialog()->cancelButton, Qt::LeftButton);
@@ -223,13 +227,9 @@ private slots:
 
     void selectDialogScreenshot()
     {
-        DatabaseFixture f;
-        f.write("BTDATA.CSV", kTubes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        OXDatabaseSelectController select;
+        TubeSelection tubes;
+        OXDatabaseSelectController &select = tubes.select;
         QCOMPARE(select.dialog()->windowTitle(), QString("Orvex - Select from database"));
-        select.dialog()->table->setPartsDatabase(&parts);
-        select.dialog()->table->buildColumns();
         select.dialog()->DBSelectOnNewCheck->setChecked(true);
         ModalDriver driver([&](QDialog &dialog) {
             select.dialog()->table->sortItems(0, Qt::AscendingOrder);

@@ -291,13 +291,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mode");
         QTest::addColumn<orvextest::WriteFailure>("failure");
-        const struct
-        {
-            const char *name;
-            orvextest::WriteFailure failure;
-        } failures[] = {{"file-size limit", orvextest::WriteFailure::FileSizeLimit},
-                        {"full file system", orvextest::WriteFailure::FullFileSystem}};
-        for (const auto &failure : failures) {
+        for (const auto &failure : orvextest::kWriteFailures) {
             for (const char *name : {"view.png", "view.jpg", "view.bmp"})
                 QTest::addRow("%s, %s", name, failure.name) << name << int(CExport3DBase::Image) << failure.failure;
             for (const char *name : {"model.wrl", "model.rib", "model.iv", "model.oogl", "model.x3d", "model.pov"})

@@ -533,10 +533,7 @@ private slots:
     {
         QTest::addColumn<orvextest::WriteFailure>("failure");
         QTest::addColumn<int>("parts");
-        const std::pair<const char *, orvextest::WriteFailure> failures[] = {
-            {"file-size limit", orvextest::WriteFailure::FileSizeLimit},
-            {"full file system", orvextest::WriteFailure::FullFileSystem}};
-        for (const auto &[name, failure] : failures) {
+        for (const auto &[name, failure] : orvextest::kWriteFailures) {
             QTest::addRow("small design, %s", name) << failure << 1;
             QTest::addRow("large design, %s", name) << failure << 2000;
         }

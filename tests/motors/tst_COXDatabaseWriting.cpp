@@ -387,13 +387,7 @@ private slots:
                           {"append after the quote repair", 4, true, 4096},
                           {"replace in a file larger than the write buffer", 1, false, 40 * 4096},
                           {"delete in a file larger than the write buffer", 3, false, 40 * 4096}};
-        const struct
-        {
-            const char *name;
-            orvextest::WriteFailure failure;
-        } failures[] = {{"file-size limit", orvextest::WriteFailure::FileSizeLimit},
-                        {"full file system", orvextest::WriteFailure::FullFileSystem}};
-        for (const auto &failure : failures) {
+        for (const auto &failure : orvextest::kWriteFailures) {
             for (const auto &operation : operations) {
                 QTest::addRow("%s, %s", operation.name, failure.name)
                     << failure.failure << operation.operation << operation.closingQuote << operation.size;
