@@ -91,6 +91,11 @@ bool toBool(const QString &text)
 
 bool format(const QzanElementMember &member, QString &text)
 {
+    // Numbers first: most elements of a file are numbers, and a visit costs more than the test.
+    if (double *const *number = std::get_if<double *>(&member)) {
+        text = fromDouble(**number);
+        return true;
+    }
     return std::visit(Overloaded{
                           [](std::monostate) { return false; },
                           [&text](double *value) {
