@@ -224,39 +224,47 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        // A motor of the points (time in tenths of a millisecond, the last of thrust 0) in each format.
-        const auto rasp = [](int n, int points) {
-            QByteArray text = "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n";
+        // A motor in each format: its head of the motor's number, then its curve of the points (time in
+        // tenths of a millisecond, the last of thrust 0). A curve is made once for all its motors.
+        const auto raspHead = [](int n) { return "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n"; };
+        const auto raspCurve = [](int points) {
+            QByteArray text;
             for (int i = 1; i < points; ++i)
                 text += QByteArray::number(i * 0.0001, 'f', 4) + " 5\n";
             return text + QByteArray::number(points * 0.0001, 'f', 4) + " 0\n";
         };
-        const auto alt4 = [](int n, int points) {
-            const auto line = [](int tag, const QByteArray &value) {
-                return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QString(), -14).toLatin1() + value + "\r\n";
-            };
-            QByteArray text = line(1, "OX-" + QByteArray::number(n)) + line(3, "OX") + line(7, "0.708661")
-                + line(11, "10") + line(12, "20");
+        const auto alt4Line = [](int tag, const QByteArray &value) {
+            return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QString(), -14).toLatin1() + value + "\r\n";
+        };
+        const auto alt4Head = [alt4Line](int n) {
+            return alt4Line(1, "OX-" + QByteArray::number(n)) + alt4Line(3, "OX") + alt4Line(7, "0.708661")
+                + alt4Line(11, "10") + alt4Line(12, "20");
+        };
+        const auto alt4Curve = [alt4Line](int points) {
+            QByteArray text;
             for (int i = 1; i < points; ++i)
-                text += line(20, QByteArray::number(i * 0.0001, 'f', 4) + " 5");
+                text += alt4Line(20, QByteArray::number(i * 0.0001, 'f', 4) + " 5");
             // A short line ends the motor.
-            return text + line(20, QByteArray::number(points * 0.0001, 'f', 4) + " 0") + "--\r\n";
+            return text + alt4Line(20, QByteArray::number(points * 0.0001, 'f', 4) + " 0") + "--\r\n";
         };
         const struct
         {
             const char *format;
             const char *name;
-            std::function<QByteArray(int, int)> motor;
-        } formats[] = {{"RASP", "refused.eng", rasp}, {"ALT4", "refused.edx", alt4}};
+            std::function<QByteArray(int)> head;
+            std::function<QByteArray(int)> curve;
+        } formats[] = {{"RASP", "refused.eng", raspHead, raspCurve}, {"ALT4", "refused.edx", alt4Head, alt4Curve}};
         for (const auto &format : formats) {
+            const QByteArray shortCurve = format.curve(2);
             QByteArray motors;
             for (int n = 1; n <= 10001; ++n)
-                motors += format.motor(n, 2);
+                motors += format.head(n) + shortCurve;
             // 26 curves of 19,500 points: each within its bound, together past the file's.
+            const QByteArray longCurve = format.curve(19500);
             QByteArray points;
             for (int n = 1; n <= 26; ++n)
-                points += format.motor(n, 19500);
-            const QByteArray curve = format.motor(1, 10) + format.motor(2, 20001);
+                points += format.head(n) + longCurve;
+            const QByteArray curve = format.head(1) + format.curve(10) + format.head(2) + format.curve(20001);
             QTest::addRow("%s, more than 10000 motors", format.format)
                 << format.name << motors << "The file holds more than 10000 engines.";
             QTest::addRow("%s, more than 500000 points", format.format)
@@ -265,7 +273,7 @@ private slots:
                 << format.name << curve << "The thrust curve holds more than 20000 points.";
         }
         QTest::newRow("RASP, a broken motor after a good one")
-            << "refused.eng" << rasp(1, 10) + "OX-2 18 70 3 0.01 0.02 OX\n0.1 5\n0.2 abc\n" << "";
+            << "refused.eng" << raspHead(1) + raspCurve(10) + "OX-2 18 70 3 0.01 0.02 OX\n0.1 5\n0.2 abc\n" << "";
     }
     void aRefusedFileGivesTheCollectionNoMotor()
     {
