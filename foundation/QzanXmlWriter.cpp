@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -30,8 +29,9 @@ const Escape kAttributeEscapes[] = {
     {QLatin1Char('\r'), "&#13;"},
 };
 
-// The reference of a character that an attribute value cannot hold; null for any other character.
-const char *attributeEscape(ushort c)
+// The reference of each character that an attribute value cannot hold, by its code; null for any
+// other character below 128.
+const char *const *attributeEscapes()
 {
     struct References
     {
@@ -43,22 +43,24 @@ const char *attributeEscape(ushort c)
             table.of[e.character.unicode()] = e.reference;
         return table;
     }();
-    return c < std::size(references.of) ? references.of[c] : nullptr;
+    return references.of;
 }
 
+// The value's characters compared as numbers: a call per character would take most of the time.
 void appendEscaped(QString &text, const QString &value)
 {
-    const QChar *const end = value.constData() + value.size();
-    const QChar *plain = value.constData();
-    for (const QChar *c = plain; c != end; ++c) {
-        const char *reference = attributeEscape(c->unicode());
-        if (!reference)
+    const char *const *const escapes = attributeEscapes();
+    const ushort *const begin = reinterpret_cast<const ushort *>(value.constData());
+    const ushort *const end = begin + value.size();
+    const ushort *plain = begin;
+    for (const ushort *c = begin; c != end; ++c) {
+        if (*c >= 128 || !escapes[*c])
             continue;
-        text.append(plain, int(c - plain));
-        text += QLatin1String(reference);
+        text.append(reinterpret_cast<const QChar *>(plain), int(c - plain));
+        text += QLatin1String(escapes[*c]);
         plain = c + 1;
     }
-    text.append(plain, int(end - plain));
+    text.append(reinterpret_cast<const QChar *>(plain), int(end - plain));
 }
 
 bool holdsMarkup(const QString &value)
@@ -103,9 +105,6 @@ QString QzanXmlWriter::textForm(const QString &value)
 
 QString QzanXmlWriter::escapeAttribute(const QString &value)
 {
-    // Most values (numbers, names) hold none of the characters and are written as they are.
-    if (std::none_of(value.constBegin(), value.constEnd(), [](QChar c) { return attributeEscape(c.unicode()); }))
-        return value;
     QString text;
     appendEscaped(text, value);
     return text;
