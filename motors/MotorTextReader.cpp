@@ -23,10 +23,13 @@ QString tr(const char *text)
 // feed, carriage return and the end-of-file mark (26) that old text files end with.
 bool holdsText(const char *bytes, qint64 size)
 {
-    return std::none_of(bytes, bytes + size, [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26;
-    });
+    // A plain loop: a call per byte would take most of the time a large file takes to open.
+    for (qint64 i = 0; i < size; ++i) {
+        const auto code = static_cast<unsigned char>(bytes[i]);
+        if (code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26)
+            return false;
+    }
+    return true;
 }
 
 bool isAscii(const char *bytes, int size)
