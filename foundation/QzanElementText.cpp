@@ -193,6 +193,9 @@ bool equal(const QzanElementMember &a, const QzanElementMember &b)
 {
     if (a.index() != b.index())
         return false;
+    // Numbers first, as in format.
+    if (double *const *number = std::get_if<double *>(&a))
+        return sameValue(*number, *std::get_if<double *>(&b));
     return std::visit(Overloaded{
                           [](std::monostate) { return true; },
                           [](QzanChildListMember) { return true; },
