@@ -1,5 +1,6 @@
 // Speed of the motor files: reading a file of 500 motors, in the RASP text format and in the XML
 // format. The file is written once, before the timing, through the motor collection's own writer.
+// Writing the same 500 motors in each format, the motors made once before the timing.
 // Memory of the motor files at their size limit (32 MB): a RASP and an XML file of distinct motors just
 // under the limit, which hold more motors than a file may (10,000) and are refused once past that
 // count, and a sparse file of 1 GB, refused by its size. The counter "peakAboveStartMB" is the
@@ -109,6 +110,34 @@ void readXmlFileOf500Motors(benchmark::State &state)
     readMotorFile(state, &MotorFiles::xmlPath);
 }
 BENCHMARK(readXmlFileOf500Motors)->Unit(benchmark::kMillisecond);
+
+void writeMotorFile(benchmark::State &state, const QString &name)
+{
+    QTemporaryDir folder;
+    CEngineDatabase collection(folder.filePath(name));
+    QList<CEngine *> motors;
+    for (int i = 0; i < kMotorCount; ++i)
+        motors.append(inventMotor(i));
+    collection.setEngines(motors);
+    for (auto _ : state) {
+        if (!collection.save()) {
+            state.SkipWithError(qPrintable(collection.lastError()));
+            return;
+        }
+    }
+}
+
+void writeRaspFileOf500Motors(benchmark::State &state)
+{
+    writeMotorFile(state, QStringLiteral("five-hundred.eng"));
+}
+BENCHMARK(writeRaspFileOf500Motors)->Unit(benchmark::kMillisecond);
+
+void writeXmlFileOf500Motors(benchmark::State &state)
+{
+    writeMotorFile(state, QStringLiteral("five-hundred.oxe"));
+}
+BENCHMARK(writeXmlFileOf500Motors)->Unit(benchmark::kMillisecond);
 
 // A file of the format's motors, batch after batch of distinct ones, as large as it can be within the
 // size limit. XML batches give their "engine" elements, the last batch its closing tags too.

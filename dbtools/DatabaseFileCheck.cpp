@@ -10,6 +10,7 @@
 #include "motors/PartRecordLayouts.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QVector>
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void addColumns(const Layout &layout, KindRules &rules)
 }
 
 // The rules of the database that the setting key names.
-KindRules rulesOf(const QString &settingKey)
+KindRules makeRules(const QString &settingKey)
 {
     KindRules rules;
     if (settingKey == QLatin1String(materialLayout().settingKey)) {
@@ -196,6 +197,28 @@ KindRules rulesOf(const QString &settingKey)
         }
     }
     return rules;
+}
+
+// The rules of the database that the setting key names, made once for every database that has
+// any: a grid checks each record it shows by them. A key of no database has none.
+const KindRules &rulesOf(const QString &settingKey)
+{
+    static const QHash<QString, KindRules> madeRules = [] {
+        QStringList keys{QLatin1String(materialLayout().settingKey), QLatin1String(graphLayout().settingKey)};
+        std::size_t count = 0;
+        const Layout *parts = partsLayouts(count);
+        for (std::size_t i = 0; i < count; ++i)
+            keys << QLatin1String(parts[i].settingKey);
+        for (const Dimensions &dimensions : kDimensions)
+            keys << QLatin1String(dimensions.settingKey);
+        QHash<QString, KindRules> rules;
+        for (const QString &key : qAsConst(keys))
+            rules.insert(key, makeRules(key));
+        return rules;
+    }();
+    static const KindRules none;
+    const auto found = madeRules.constFind(settingKey);
+    return found == madeRules.constEnd() ? none : *found;
 }
 
 // A column as the messages name it: by its name, or by its number when it has none.
@@ -430,7 +453,7 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
     const QStringList header = delivered.recordFields();
     if (userHeader)
         problem = headerProblem(header, *userHeader, material);
-    const KindRules rules = rulesOf(settingKey);
+    const KindRules &rules = rulesOf(settingKey);
     for (int record = 1; record < delivered.recordCount() && problem.isEmpty(); ++record) {
         // A blank line is no record.
         if (!delivered.ReadRecord(record, true))
@@ -443,7 +466,7 @@ QString deliveredFileProblem(COXDatabase &delivered, const QStringList *userHead
 
 QString recordProblem(const QStringList &fields, const QString &settingKey, const RecordPlace &place, bool whole)
 {
-    const KindRules rules = rulesOf(settingKey);
+    const KindRules &rules = rulesOf(settingKey);
     for (const auto &check : {keyProblem, valueProblem, dimensionProblem}) {
         const QString problem = check(fields, rules, place);
         if (!problem.isEmpty())

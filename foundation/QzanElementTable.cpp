@@ -76,14 +76,20 @@ int32_t QzanElementTable::writeSequence(QzanXmlWriter &writer, const QString &xm
     const int count = elementCount();
     QString text;
     int32_t result = QzanResult::Ok;
-    if (hasAttributes()) {
-        result = writer.writeStartTagOpen(xmlName, 1);
-        for (int i = 0; i < count && result == QzanResult::Ok; ++i) {
-            if (elementKind(i) == QzanElementKind::Attribute && elementTextAt(i, text))
-                result = writer.writeAttribute(QString::fromLatin1(elementName(i)), text);
-        }
-        if (result != QzanResult::Ok)
-            return result;
+    // The start tag opens at the first attribute that gives a text, each text made once.
+    bool opened = false;
+    for (int i = 0; i < count && result == QzanResult::Ok; ++i) {
+        if (elementKind(i) != QzanElementKind::Attribute || !elementTextAt(i, text))
+            continue;
+        if (!opened)
+            result = writer.writeStartTagOpen(xmlName, 1);
+        opened = true;
+        if (result == QzanResult::Ok)
+            result = writer.writeAttribute(QLatin1String(elementName(i)), text);
+    }
+    if (result != QzanResult::Ok)
+        return result;
+    if (opened) {
         if (!content)
             return writer.closeEmptyTag(xmlName, 1);
         // The content stays one level deeper than the tag, as after writeStartTag.

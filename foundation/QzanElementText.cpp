@@ -44,15 +44,25 @@ bool hasExponent(const QString &text)
     return text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E'));
 }
 
+// fromDouble's text put into the text's own room, which then serves the next number: a text given
+// again takes no new memory for the point of a whole number.
+void setDoubleText(double value, QString &text)
+{
+    const QString shortest = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    text.truncate(0);
+    text += shortest;
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !hasExponent(text))
+        text += QLatin1Char('.');
+}
+
 } // namespace
 
 namespace QzanElementText {
 
 QString fromDouble(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !hasExponent(text))
-        text += QLatin1Char('.');
+    QString text;
+    setDoubleText(value, text);
     return text;
 }
 
@@ -91,6 +101,11 @@ bool toBool(const QString &text)
 
 bool format(const QzanElementMember &member, QString &text)
 {
+    // Numbers first: most elements of a file are numbers, and a visit costs more than the test.
+    if (double *const *number = std::get_if<double *>(&member)) {
+        setDoubleText(**number, text);
+        return true;
+    }
     return std::visit(Overloaded{
                           [](std::monostate) { return false; },
                           [&text](double *value) {
@@ -127,6 +142,11 @@ bool format(const QzanElementMember &member, QString &text)
 
 int32_t parse(const QzanElementMember &member, const QString &text)
 {
+    // Numbers first, as in format.
+    if (double *const *number = std::get_if<double *>(&member)) {
+        toDouble(text, **number);
+        return QzanResult::Ok;
+    }
     return std::visit(Overloaded{
                           [](std::monostate) { return int32_t(QzanResult::Ok); },
                           [&text](double *value) {
@@ -173,6 +193,9 @@ bool equal(const QzanElementMember &a, const QzanElementMember &b)
 {
     if (a.index() != b.index())
         return false;
+    // Numbers first, as in format.
+    if (double *const *number = std::get_if<double *>(&a))
+        return sameValue(*number, *std::get_if<double *>(&b));
     return std::visit(Overloaded{
                           [](std::monostate) { return true; },
                           [](QzanChildListMember) { return true; },

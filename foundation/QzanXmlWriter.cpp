@@ -5,8 +5,8 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <bitset>
-#include <iterator>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -29,16 +29,38 @@ const Escape kAttributeEscapes[] = {
     {QLatin1Char('\r'), "&#13;"},
 };
 
-// Whether the character is one of kAttributeEscapes.
-bool isEscaped(QChar c)
+// The reference of each character that an attribute value cannot hold, by its code; null for any
+// other character below 128.
+const char *const *attributeEscapes()
 {
-    static const std::bitset<128> escaped = [] {
-        std::bitset<128> characters;
+    struct References
+    {
+        const char *of[128] = {};
+    };
+    static const References references = [] {
+        References table;
         for (const Escape &e : kAttributeEscapes)
-            characters.set(e.character.unicode());
-        return characters;
+            table.of[e.character.unicode()] = e.reference;
+        return table;
     }();
-    return c.unicode() < escaped.size() && escaped.test(c.unicode());
+    return references.of;
+}
+
+// The value's characters compared as numbers: a call per character would take most of the time.
+void appendEscaped(QString &text, const QString &value)
+{
+    const char *const *const escapes = attributeEscapes();
+    const ushort *const begin = reinterpret_cast<const ushort *>(value.constData());
+    const ushort *const end = begin + value.size();
+    const ushort *plain = begin;
+    for (const ushort *c = begin; c != end; ++c) {
+        if (*c >= 128 || !escapes[*c])
+            continue;
+        text.append(reinterpret_cast<const QChar *>(plain), int(c - plain));
+        text += QLatin1String(escapes[*c]);
+        plain = c + 1;
+    }
+    text.append(reinterpret_cast<const QChar *>(plain), int(end - plain));
 }
 
 bool holdsMarkup(const QString &value)
@@ -48,6 +70,18 @@ bool holdsMarkup(const QString &value)
             return true;
     }
     return false;
+}
+
+// The indent of each depth, made once: two blanks a level.
+const QString &indentOf(int levels)
+{
+    static const std::array<QString, QzanXmlWriter::MaxIndentLevels + 1> indents = [] {
+        std::array<QString, QzanXmlWriter::MaxIndentLevels + 1> texts;
+        for (std::size_t level = 0; level < texts.size(); ++level)
+            texts[level] = QString(int(2 * level), QLatin1Char(' '));
+        return texts;
+    }();
+    return indents[std::size_t(levels)];
 }
 
 } // namespace
@@ -71,21 +105,8 @@ QString QzanXmlWriter::textForm(const QString &value)
 
 QString QzanXmlWriter::escapeAttribute(const QString &value)
 {
-    // Most values (numbers, names) hold none of the characters and are written as they are.
-    const QChar *first = std::find_if(value.constBegin(), value.constEnd(), isEscaped);
-    if (first == value.constEnd())
-        return value;
     QString text;
-    text.reserve(value.size() + 8);
-    text.append(value.constData(), int(first - value.constBegin()));
-    for (const QChar *c = first; c != value.constEnd(); ++c) {
-        const Escape *escape = std::find_if(std::begin(kAttributeEscapes), std::end(kAttributeEscapes),
-                                            [c](const Escape &e) { return e.character == *c; });
-        if (escape != std::end(kAttributeEscapes))
-            text += QLatin1String(escape->reference);
-        else
-            text += *c;
-    }
+    appendEscaped(text, value);
     return text;
 }
 
@@ -96,13 +117,25 @@ int32_t QzanXmlWriter::writeText(const QString &value)
     return writeRaw(textForm(value)) < 0 ? QzanResult::FileIO : QzanResult::Ok;
 }
 
+const QString &QzanXmlWriter::tagText(QLatin1String open, const QString &name, QLatin1String close, bool endsLine)
+{
+    // Made in place: the room stays for the next tag.
+    m_tag.truncate(0);
+    m_tag += open;
+    m_tag += name;
+    m_tag += close;
+    if (endsLine && !m_inline)
+        m_tag += QLatin1Char('\n');
+    return m_tag;
+}
+
 int32_t QzanXmlWriter::writeStartTagOpen(const QString &name, int32_t depthStep)
 {
     if (name.isEmpty())
         return QzanResult::MissingElementName;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("<%1 ").arg(name)) < 0)
+    if (writeRaw(tagText(QLatin1String("<"), name, QLatin1String(" "))) < 0)
         return QzanResult::FileIO;
     m_depth += depthStep;
     return QzanResult::Ok;
@@ -110,26 +143,27 @@ int32_t QzanXmlWriter::writeStartTagOpen(const QString &name, int32_t depthStep)
 
 int32_t QzanXmlWriter::closeStartTag(const QString &name, int32_t depthStep)
 {
-    return closeTag(name, depthStep, QLatin1Char('>') + lineEnd());
+    return closeTag(name, depthStep, QLatin1String(">"));
 }
 
 int32_t QzanXmlWriter::closeEmptyTag(const QString &name, int32_t depthStep)
 {
-    return closeTag(name, depthStep, QStringLiteral("/>") + lineEnd());
+    return closeTag(name, depthStep, QLatin1String("/>"));
 }
 
-int32_t QzanXmlWriter::closeTag(const QString &name, int32_t depthStep, const QString &ending)
+int32_t QzanXmlWriter::closeTag(const QString &name, int32_t depthStep, QLatin1String ending)
 {
     if (name.isEmpty()) {
-        m_pendingStartTag.clear();
+        m_pendingStartTag.truncate(0);
         return QzanResult::MissingElementName;
     }
     m_depth -= depthStep;
     m_pendingStartTag += ending;
-    if (writeRaw(m_pendingStartTag) < 0)
-        return QzanResult::FileIO;
-    m_pendingStartTag.clear();
-    return QzanResult::Ok;
+    if (!m_inline)
+        m_pendingStartTag += QLatin1Char('\n');
+    const bool written = writeRaw(m_pendingStartTag) >= 0;
+    m_pendingStartTag.truncate(0);
+    return written ? QzanResult::Ok : QzanResult::FileIO;
 }
 
 int32_t QzanXmlWriter::writeStartTag(const QString &name, int32_t depthStep)
@@ -138,7 +172,7 @@ int32_t QzanXmlWriter::writeStartTag(const QString &name, int32_t depthStep)
         return QzanResult::MissingElementName;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("<%1>").arg(name) + lineEnd()) < 0)
+    if (writeRaw(tagText(QLatin1String("<"), name, QLatin1String(">"), true)) < 0)
         return QzanResult::FileIO;
     m_depth += depthStep;
     return QzanResult::Ok;
@@ -151,7 +185,7 @@ int32_t QzanXmlWriter::writeEndTag(const QString &name, int32_t depthStep)
     m_depth -= depthStep;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("</%1>").arg(name) + lineEnd()) < 0)
+    if (writeRaw(tagText(QLatin1String("</"), name, QLatin1String(">"), true)) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
 }
@@ -164,11 +198,11 @@ int32_t QzanXmlWriter::writeTextElement(const QString &name, const QString &valu
         return QzanResult::Ok;
     if (const int32_t result = writeIndent())
         return result;
-    if (writeRaw(QStringLiteral("<%1>").arg(name)) < 0)
+    if (writeRaw(tagText(QLatin1String("<"), name, QLatin1String(">"))) < 0)
         return QzanResult::FileIO;
     if (const int32_t result = writeText(value))
         return result;
-    if (writeRaw(QStringLiteral("</%1>").arg(name) + lineEnd()) < 0)
+    if (writeRaw(tagText(QLatin1String("</"), name, QLatin1String(">"), true)) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
 }
@@ -177,27 +211,41 @@ int32_t QzanXmlWriter::writeAttribute(const QString &name, const QString &value)
 {
     if (name.isEmpty())
         return QzanResult::MissingElementName;
-    const QString attribute = name + QStringLiteral("=\"") + escapeAttribute(value) + QLatin1Char('"');
-    if (m_pendingStartTag.size() + attribute.size() <= kAttributeLineLength) {
-        m_pendingStartTag += QLatin1Char(' ') + attribute;
+    return appendAttribute(name, value);
+}
+
+int32_t QzanXmlWriter::writeAttribute(QLatin1String name, const QString &value)
+{
+    if (name.isEmpty())
+        return QzanResult::MissingElementName;
+    return appendAttribute(name, value);
+}
+
+template <typename Name> int32_t QzanXmlWriter::appendAttribute(Name name, const QString &value)
+{
+    // name="value", put in place after a blank on the pending start tag.
+    const int start = m_pendingStartTag.size();
+    m_pendingStartTag += QLatin1Char(' ');
+    m_pendingStartTag += name;
+    m_pendingStartTag += QLatin1String("=\"");
+    appendEscaped(m_pendingStartTag, value);
+    m_pendingStartTag += QLatin1Char('"');
+    if (m_pendingStartTag.size() - 1 <= kAttributeLineLength)
         return QzanResult::Ok;
-    }
+    // Past the line: the line so far is written, and the attribute, without its blank, starts the next.
+    m_tag = m_pendingStartTag.mid(start + 1);
+    m_pendingStartTag.truncate(start);
     m_pendingStartTag += QLatin1Char('\n');
     const int32_t written = writeRaw(m_pendingStartTag);
-    m_pendingStartTag = attribute;
+    std::swap(m_pendingStartTag, m_tag);
     return written < 0 ? QzanResult::FileIO : QzanResult::Ok;
 }
 
 int32_t QzanXmlWriter::writeIndent()
 {
-    if (m_depth > 0 && !m_inline && writeRaw(m_indentUnit.repeated(std::min(m_depth, MaxIndentLevels))) < 0)
+    if (m_depth > 0 && !m_inline && writeRaw(indentOf(std::min(m_depth, MaxIndentLevels))) < 0)
         return QzanResult::FileIO;
     return QzanResult::Ok;
-}
-
-QString QzanXmlWriter::lineEnd() const
-{
-    return m_inline ? QString() : QStringLiteral("\n");
 }
 
 int32_t QzanXmlWriter::writeXmlDeclaration()

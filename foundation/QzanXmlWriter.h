@@ -28,6 +28,8 @@ public:
     virtual int32_t writeEndTag(const QString &name, int32_t depthStep);
     virtual int32_t writeTextElement(const QString &name, const QString &value);
     virtual int32_t writeAttribute(const QString &name, const QString &value);
+    // The same for a name of Latin-1 text, such as an element table's.
+    int32_t writeAttribute(QLatin1String name, const QString &value);
     virtual int32_t writeIndent();
     // Appends the text unchanged; negative when the output has failed.
     virtual int32_t writeRaw(const QString &text) = 0;
@@ -58,12 +60,17 @@ protected:
     bool outputFailed() const { return status() == QTextStream::WriteFailed; }
 
 private:
-    int32_t closeTag(const QString &name, int32_t depthStep, const QString &ending);
-    QString lineEnd() const;
+    int32_t closeTag(const QString &name, int32_t depthStep, QLatin1String ending);
+    // open, name and close, with a line end when endsLine outside inline mode.
+    const QString &tagText(QLatin1String open, const QString &name, QLatin1String close, bool endsLine = false);
+    // Puts the attribute on the pending start tag, first writing out a line the attribute would take
+    // past the line length.
+    template <typename Name> int32_t appendAttribute(Name name, const QString &value);
 
     int32_t m_depth = 0;
-    QString m_indentUnit = QStringLiteral("  ");
+    // The start tag's attributes not yet written, and the text of the last tag written.
     QString m_pendingStartTag;
+    QString m_tag;
     QString m_errorText;
     bool m_inline = false;
 };

@@ -14,9 +14,15 @@ QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &
 {
 }
 
+int QzanXml_ElementTable_ParseState::elementIndexOf(const QString &name) const
+{
+    // The names of a table are ASCII.
+    return m_object->elementIndex(name.toLatin1());
+}
+
 bool QzanXml_ElementTable_ParseState::isValueElement(const QString &name)
 {
-    const int index = m_object->elementIndex(name.toLocal8Bit());
+    const int index = elementIndexOf(name);
     return index >= 0 && m_object->elementKind(index) != QzanElementKind::ChildList;
 }
 
@@ -27,21 +33,22 @@ std::unique_ptr<QzanXml_ParseState_Base> QzanXml_ElementTable_ParseState::create
 
 bool QzanXml_ElementTable_ParseState::setValue(const QString &name, const QString &text)
 {
-    int index = -1;
+    return setValueAt(name == m_xmlName ? -1 : elementIndexOf(name), name, text);
+}
+
+bool QzanXml_ElementTable_ParseState::setValueAt(int index, const QString &name, const QString &text)
+{
     if (name == m_xmlName) {
         if (m_rawTextIndex == -2)
             m_rawTextIndex = m_object->rawTextElementIndex();
         index = m_rawTextIndex;
         if (index < 0)
             return true;
-    } else {
-        index = m_object->elementIndex(name.toLocal8Bit());
-        if (index < 0) {
-            manager()->addError(
-                QCoreApplication::translate("QObject", "Unknown element %1 for class %2.").arg(name, m_className),
-                QzanResult::UnknownElement);
-            return false;
-        }
+    } else if (index < 0) {
+        manager()->addError(
+            QCoreApplication::translate("QObject", "Unknown element %1 for class %2.").arg(name, m_className),
+            QzanResult::UnknownElement);
+        return false;
     }
     if (m_object->setElementTextAt(index, text) != QzanResult::Ok) {
         manager()->addElementError(name, text, QzanResult::ElementParse);

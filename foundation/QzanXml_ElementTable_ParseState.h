@@ -27,6 +27,12 @@ public:
     bool setValue(const QString &name, const QString &text) override;
     bool endElement(const QString &name) override;
 
+protected:
+    // The index of the name in the object's table, or -1.
+    int elementIndexOf(const QString &name) const;
+    // setValue for a name whose index elementIndexOf has given.
+    bool setValueAt(int index, const QString &name, const QString &text);
+
 private:
     QzanElementTable *m_object;
     QString m_xmlName;

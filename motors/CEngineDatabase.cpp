@@ -42,15 +42,19 @@ QString tr(const char *text)
 // A character that an XML 1.0 document cannot hold.
 bool outsideXml(const QString &text)
 {
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
+    // Compared as numbers: a call per character would take most of the time a long comment takes.
+    const ushort *const begin = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = begin + text.size();
+    for (const ushort *c = begin; c != end; ++c) {
+        const ushort u = *c;
+        if (u >= 0x20 && u < 0xD800)
+            continue;
+        if (QChar::isHighSurrogate(u) && c + 1 != end && QChar::isLowSurrogate(c[1])) {
+            ++c;
             continue;
         }
-        const ushort u = c.unicode();
         const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\r';
-        if (control || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+        if (control || QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF)
             return true;
     }
     return false;

@@ -251,6 +251,8 @@ private:
     MotorTextReader m_reader;
     int m_readPosition = 0;
     int m_lineLength = 0;
+    // The line last read, and the data line being read.
+    QString m_line;
     QString m_lineBuffer;
     int m_currentIndex = 0;
     QStringList m_pendingComments;

@@ -49,6 +49,45 @@ enum Alt4Tag : int {
     PointTag = 20,
 };
 
+// The index of the first blank (" " or tab) of the text from the position on, or -1. The characters
+// are compared as numbers: a call per character would take most of the time a file takes to read.
+int blankIndex(const QString &text, int from)
+{
+    const ushort *const characters = reinterpret_cast<const ushort *>(text.constData());
+    for (int i = from; i < text.size(); ++i) {
+        if (characters[i] == ' ' || characters[i] == '\t')
+            return i;
+    }
+    return -1;
+}
+
+// Sets the text to the part in the text's own room, which then serves the next part: reading a line
+// takes no new memory. A null part gives a null text.
+void assignPart(QString &text, const QStringRef &part)
+{
+    if (part.isNull()) {
+        text = QString();
+        return;
+    }
+    text.resize(part.size());
+    std::copy(part.begin(), part.end(), text.begin());
+}
+
+// The first two parts of the text split at each blank, an empty part between two blanks included;
+// the second is null for a text without a blank.
+void firstTwoParts(const QString &text, QString &first, QString &second)
+{
+    const int firstEnd = blankIndex(text, 0);
+    assignPart(first, QStringRef(&text, 0, firstEnd < 0 ? text.size() : firstEnd));
+    if (firstEnd < 0) {
+        second = QString();
+        return;
+    }
+    const int secondEnd = blankIndex(text, firstEnd + 1);
+    const int secondStart = firstEnd + 1;
+    assignPart(second, QStringRef(&text, secondStart, (secondEnd < 0 ? text.size() : secondEnd) - secondStart));
+}
+
 const char *const kUnnamedCode = "X?";
 const char *const kUnnamedManufacturer = "MFG?";
 
@@ -91,15 +130,16 @@ int firstWrittenPoint(const CEngine &engine)
     return first;
 }
 
-QStringList commentLines(const CEngine &engine)
+// The comment lines a RASP file holds of the comments, each without its ";": a line of the comments
+// without a carriage return at its end. They refer to the comments, which must outlive them.
+QVector<QStringRef> commentParts(const QString &comments)
 {
-    QStringList lines;
-    for (QString part : engine.comments().split(QLatin1Char('\n'), Qt::KeepEmptyParts)) {
+    QVector<QStringRef> parts = comments.splitRef(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    for (QStringRef &part : parts) {
         if (part.endsWith(QLatin1Char('\r')))
             part.chop(1);
-        lines.append(QLatin1Char(';') + part);
     }
-    return lines;
+    return parts;
 }
 
 // The text of a comment line as the reader takes it: after the ";", without white space at its ends.
@@ -120,9 +160,10 @@ void collectComment(QStringList &comments, const QString &comment)
 // The comments of the motor as a RASP file written of it gives them back.
 QString commentsReadBack(const CEngine &engine)
 {
+    const QString written = engine.comments();
     QStringList comments;
-    for (const QString &line : commentLines(engine))
-        collectComment(comments, commentText(line));
+    for (const QStringRef &part : commentParts(written))
+        collectComment(comments, commentText(QLatin1Char(';') + part.toString()));
     return comments.join(QLatin1Char('\n'));
 }
 
@@ -190,10 +231,12 @@ QString headerProblem(const CEngine &engine)
                               engine.initialMassIn()};
     if (std::any_of(std::begin(numbers), std::end(numbers), [](double value) { return !std::isfinite(value); }))
         return tr("its dimensions or masses hold a value that is not a number.");
-    QStringList lines = commentLines(engine);
-    lines.append(raspHeader(engine));
-    if (std::any_of(lines.begin(), lines.end(),
-                    [](const QString &line) { return line.size() > CEngineDatabase::kMaxLineLength; }))
+    // A comment line holds its ";" too.
+    const QString comments = engine.comments();
+    const QVector<QStringRef> parts = commentParts(comments);
+    if (raspHeader(engine).size() > CEngineDatabase::kMaxLineLength
+        || std::any_of(parts.begin(), parts.end(),
+                       [](const QStringRef &part) { return part.size() + 1 > CEngineDatabase::kMaxLineLength; }))
         return tr("a line of it would be longer than %1 characters.").arg(CEngineDatabase::kMaxLineLength);
     return QString();
 }
@@ -228,13 +271,15 @@ bool CEngineDatabase::readLine(QString &line)
 
 bool CEngineDatabase::readDataLine()
 {
-    QString line;
-    while (readLine(line)) {
-        if (line.startsWith(QLatin1Char(';'))) {
-            collectComment(m_pendingComments, commentText(line));
+    while (readLine(m_line)) {
+        if (m_line.startsWith(QLatin1Char(';'))) {
+            collectComment(m_pendingComments, commentText(m_line));
             continue;
         }
-        m_lineBuffer = line + QLatin1Char(' ');
+        // Copied into the buffer's own room, which serves the next line.
+        m_lineBuffer.truncate(0);
+        m_lineBuffer += m_line;
+        m_lineBuffer += QLatin1Char(' ');
         m_lineLength = m_lineBuffer.size();
         if (m_lineLength > 2) {
             m_readPosition = 0;
@@ -270,25 +315,25 @@ bool CEngineDatabase::readChar(QChar &c)
 
 bool CEngineDatabase::readToken(QString &text)
 {
-    text.clear();
+    text.truncate(0);
     QChar c;
     do {
         if (!readChar(c))
             return false;
     } while (isBlank(c));
-    while (!isBlank(c)) {
-        text += c;
-        if (!readChar(c))
-            return false;
-    }
+    // The token ends at the next blank of its line (the line ends with one), which it takes too.
+    const int start = m_readPosition - 1;
+    const int end = blankIndex(m_lineBuffer, m_readPosition);
+    assignPart(text, QStringRef(&m_lineBuffer, start, end - start));
+    m_readPosition = end + 1;
     return true;
 }
 
 bool CEngineDatabase::readDouble(double &value)
 {
-    m_lastToken.clear();
+    m_lastToken.truncate(0);
     if (!readToken(m_lastToken)) {
-        m_lastToken.clear();
+        m_lastToken.truncate(0);
         return false;
     }
     bool ok = false;
@@ -321,12 +366,14 @@ bool CEngineDatabase::readCurvePoints(CEngine &engine, QString &problem)
 {
     problem.clear();
     engine.appendPoint(0, 0);
+    QString timeText;
     for (;;) {
         double t = 0;
         double f = 0;
         if (!readDouble(t))
             return false;
-        const QString timeText = m_lastToken;
+        // The time's text stays for a message; the room it leaves serves the next token.
+        timeText.swap(m_lastToken);
         if (!readDouble(f))
             return false;
         problem = MotorBounds::problem(MotorBounds::Quantity::PointTime, t, timeText);
@@ -448,9 +495,6 @@ bool CEngineDatabase::readRaspEngine(CEngine &engine)
         setRaspFieldError(Curve, engine, problem);
         return false;
     }
-
-    engine.recompute();
-    engine.setEmptyMass(engine.initialMassIn() - engine.propellantMassIn());
     return true;
 }
 
@@ -458,14 +502,15 @@ int CEngineDatabase::readAlt4Line(QString &tag, QString &label, QString &value)
 {
     if (!readDataLine())
         return -1;
-    const QString line = currentLineText();
+    // The line without the blank the buffer adds.
+    const QStringRef line(&m_lineBuffer, 0, m_lineLength - 1);
     if (line.size() < kAlt4MinimumLength)
         return -1;
-    tag = line.left(kAlt4TagWidth);
-    label = line.mid(kAlt4LabelStart, kAlt4LabelWidth);
-    value = line.mid(kAlt4ValueStart);
+    assignPart(tag, line.left(kAlt4TagWidth));
+    assignPart(label, line.mid(kAlt4LabelStart, kAlt4LabelWidth));
+    assignPart(value, line.mid(kAlt4ValueStart));
     bool whole = false;
-    const int number = tag.trimmed().toInt(&whole, 10);
+    const int number = line.left(kAlt4TagWidth).trimmed().toInt(&whole, 10);
     return whole ? number : -1;
 }
 
@@ -493,6 +538,8 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
     };
     QString unitName;
     QVector<QPointF> curve;
+    QString timeText;
+    QString thrustText;
     for (int number; (number = readAlt4Line(tag, label, value)) != -1;) {
         ++lineCount;
         const auto readNumber = [&]() {
@@ -540,13 +587,12 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
             comments += value;
             break;
         case PointTag: {
-            static const QRegularExpression blank(QStringLiteral("[ \t]"));
-            const QStringList parts = value.split(blank, Qt::KeepEmptyParts);
-            const double t = parts.value(0).toDouble();
-            const double f = parts.value(1).toDouble();
+            firstTwoParts(value, timeText, thrustText);
+            const double t = timeText.toDouble();
+            const double f = thrustText.toDouble();
             // The points are put in time order.
-            if (outOfBounds(MotorBounds::Quantity::PointTime, t, parts.value(0), QString())
-                || outOfBounds(MotorBounds::Quantity::PointThrust, f, parts.value(1), QString()))
+            if (outOfBounds(MotorBounds::Quantity::PointTime, t, timeText, QString())
+                || outOfBounds(MotorBounds::Quantity::PointThrust, f, thrustText, QString()))
                 return false;
             if (++m_pointsRead > kMaxPointsPerFile || curve.size() + 1 >= kMaxPointsPerCurve) {
                 m_readError = tr("Error reading the engine database.\nLine %1 \"%2\" of the engine %3:\n%4\n")
@@ -570,7 +616,6 @@ bool CEngineDatabase::readAlt4Engine(CEngine &engine)
         engine.appendPoint(0, 0);
         for (const QPointF &point : qAsConst(curve))
             engine.appendPoint(point.x(), point.y());
-        engine.recompute();
     }
     if (lineCount > 0)
         engine.setComments(comments);
@@ -594,14 +639,25 @@ bool CEngineDatabase::writeRaspEngine(const CEngine &engine)
         return false;
     }
     bool written = true;
-    for (const QString &line : commentLines(engine))
-        written = writeText(line + QStringLiteral("\r\n")) && written;
+    // Each line is put together in the room of the one before.
+    QString line;
+    const QString comments = engine.comments();
+    for (const QStringRef &part : commentParts(comments)) {
+        line.truncate(0);
+        line += QLatin1Char(';');
+        line += part;
+        line += QLatin1String("\r\n");
+        written = writeText(line) && written;
+    }
     written = writeText(raspHeader(engine) + QStringLiteral("\r\n")) && written;
     const CEngineDataPointList &points = engine.points();
     for (int i = firstWrittenPoint(engine); i < points.size(); ++i) {
-        const QString line =
-            formatNumberText(points.at(i)->time()) + QLatin1Char(' ') + formatNumberText(points.at(i)->thrust());
-        written = writeText(line + QStringLiteral("\r\n")) && written;
+        line.truncate(0);
+        line += formatNumberText(points.at(i)->time());
+        line += QLatin1Char(' ');
+        line += formatNumberText(points.at(i)->thrust());
+        line += QLatin1String("\r\n");
+        written = writeText(line) && written;
     }
     return writeText(QStringLiteral(";\r\n")) && written;
 }

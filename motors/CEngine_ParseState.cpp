@@ -44,12 +44,12 @@ std::unique_ptr<QzanXml_ParseState_Base> CEngine_ParseState::createChildState(co
 
 bool CEngine_ParseState::setValue(const QString &name, const QString &text)
 {
-    const int element = m_engine->elementIndex(name.toLatin1());
+    const int element = elementIndexOf(name);
     MotorBounds::Quantity quantity;
     if (MotorBounds::engineElementQuantity(element, quantity))
         motorManager(manager())->noteOutOfBounds(
             m_engine, -1, element == CEngine::Delays ? delaysProblem(text) : MotorBounds::textProblem(quantity, text));
-    return QzanXml_ElementTable_ParseState::setValue(name, text);
+    return setValueAt(element, name, text);
 }
 
 CEngine_Data_ParseState::CEngine_Data_ParseState(const QString &elementName, QzanXml_ParseManager_Base *manager,
@@ -83,9 +83,9 @@ CEngineDataPoint_ParseState::CEngineDataPoint_ParseState(const QString &elementN
 
 bool CEngineDataPoint_ParseState::setValue(const QString &name, const QString &text)
 {
-    const int element = m_engine->pointAt(m_index)->elementIndex(name.toLatin1());
+    const int element = elementIndexOf(name);
     if (element >= 0)
         motorManager(manager())->noteOutOfBounds(
             m_engine, m_index, MotorBounds::textProblem(MotorBounds::pointElementQuantity(element), text));
-    return QzanXml_ElementTable_ParseState::setValue(name, text);
+    return setValueAt(element, name, text);
 }

@@ -23,10 +23,22 @@ QString tr(const char *text)
 // feed, carriage return and the end-of-file mark (26) that old text files end with.
 bool holdsText(const char *bytes, qint64 size)
 {
-    return std::none_of(bytes, bytes + size, [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26;
-    });
+    // A plain loop: a call per byte would take most of the time a large file takes to open.
+    for (qint64 i = 0; i < size; ++i) {
+        const auto code = static_cast<unsigned char>(bytes[i]);
+        if (code < 32 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 26)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const char *bytes, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -92,18 +104,37 @@ bool MotorTextReader::readLine(QString &line, int maxCharacters, bool &tooLong)
     const qint64 perCharacter = m_utf8 ? kMaxBytesPerCharacter : 1;
     // Room for the line end: a line that fills it without one is too long whatever its text.
     const qint64 lineBytes = std::min<qint64>(maxCharacters * perCharacter + 2, m_size - m_bytesRead);
-    // readLine keeps room for a terminating zero.
-    QByteArray bytes = m_file.readLine(lineBytes + 1);
-    m_bytesRead += bytes.size();
-    const bool ended = bytes.endsWith('\n') || atEnd();
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = m_utf8 ? QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), m_decoding.get())
-                  : QString::fromLatin1(bytes);
+    // readLine keeps room for a terminating zero. The buffer is kept from line to line.
+    if (m_lineBytes.size() < lineBytes + 1)
+        m_lineBytes.resize(int(lineBytes + 1));
+    char *const bytes = m_lineBytes.data();
+    int size = int(std::max<qint64>(0, m_file.readLine(bytes, lineBytes + 1)));
+    m_bytesRead += size;
+    const bool newLine = size > 0 && bytes[size - 1] == '\n';
+    const bool ended = newLine || atEnd();
+    if (newLine)
+        --size;
+    if (size > 0 && bytes[size - 1] == '\r')
+        --size;
+    decode(bytes, size, line);
     tooLong = !ended || line.size() > maxCharacters;
     return !tooLong;
+}
+
+void MotorTextReader::decode(const char *bytes, int size, QString &line)
+{
+    // Once the decoder has passed the start of the text (its byte order mark), a line of ASCII is
+    // its bytes as they are; it goes into the line's own room, which serves the next line.
+    const bool started = m_decoding && m_decoding->flags.testFlag(QTextCodec::IgnoreHeader)
+        && m_decoding->remainingChars == 0;
+    if (m_utf8 && !(started && isAscii(bytes, size))) {
+        line = QTextCodec::codecForMib(106)->toUnicode(bytes, size, m_decoding.get());
+        return;
+    }
+    line.resize(size);
+    ushort *const characters = reinterpret_cast<ushort *>(line.data());
+    for (int i = 0; i < size; ++i)
+        characters[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 void MotorTextReader::close()

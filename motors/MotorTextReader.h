@@ -39,12 +39,17 @@ public:
     void close();
 
 private:
+    // The line's text of its bytes, UTF-8 or Latin-1.
+    void decode(const char *bytes, int size, QString &line);
+
     QFile m_file;
     bool m_utf8 = true;
     std::unique_ptr<QTextCodec::ConverterState> m_decoding;
     // The bytes the opening read, and those read since as lines.
     qint64 m_size = 0;
     qint64 m_bytesRead = 0;
+    // The bytes of the line being read.
+    QByteArray m_lineBytes;
     Failure m_failure = Failure::None;
     QString m_reason;
 };

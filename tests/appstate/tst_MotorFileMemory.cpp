@@ -42,8 +42,24 @@ class TestMotorFileMemory : public QObject
 {
     Q_OBJECT
 private slots:
-    void loadingStaysWithinFourTimesTheSizeLimit_data() { orvextest::addMotorFileRows(); }
-    void loadingStaysWithinFourTimesTheSizeLimit()
+    void loadingAFileFullOfPointsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::PointsAtTheLimit);
+    }
+    void loadingAFileFullOfPointsStaysWithinFourTimesTheSizeLimit() { verifyLoading(); }
+    void loadingAFileFullOfMotorsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::MotorsAtTheLimit);
+    }
+    void loadingAFileFullOfMotorsStaysWithinFourTimesTheSizeLimit() { verifyLoading(); }
+    void loadingTheLargestCountsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::MostWithinTheCounts);
+    }
+    void loadingTheLargestCountsStaysWithinFourTimesTheSizeLimit() { verifyLoading(); }
+
+private:
+    static void verifyLoading()
     {
         orvextest::verifyMotorFilePeak(orvextest::scratchDir(QStringLiteral("motor-memory/") + QTest::currentDataTag()),
                                        QStringLiteral("MotorFileMemoryProbe"), QStringLiteral("loadTheMotorFile"),

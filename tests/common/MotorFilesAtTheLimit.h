@@ -131,17 +131,30 @@ inline qint64 writeMotorFile(const QString &path, MotorFileKind kind)
     return file.write(text) == text.size() ? text.size() : -1;
 }
 
-// The rows of a memory test: "kind" and "name", one for each kind of file.
-inline void addMotorFileRows()
+// The groups of rows of a memory test, each taken by a test function of its own so that each stays
+// short: the files that fill the size limit with points, those that fill it with motors, and the
+// largest files within the counts.
+enum class MotorFileRows { PointsAtTheLimit, MotorsAtTheLimit, MostWithinTheCounts };
+
+// The rows of the group: "kind" and "name", one for each kind of file.
+inline void addMotorFileRows(MotorFileRows rows)
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("dense points") << int(MotorFileKind::DensePointsAtTheLimit) << "points.eng";
-    QTest::newRow("small motors") << int(MotorFileKind::SmallMotorsAtTheLimit) << "motors.eng";
-    QTest::newRow("XML points") << int(MotorFileKind::XmlPointsAtTheLimit) << "points.oxe";
-    QTest::newRow("XML motors") << int(MotorFileKind::XmlMotorsAtTheLimit) << "motors.oxe";
-    QTest::newRow("most points") << int(MotorFileKind::MostPoints) << "most-points.eng";
-    QTest::newRow("most motors") << int(MotorFileKind::MostMotors) << "most-motors.eng";
+    switch (rows) {
+    case MotorFileRows::PointsAtTheLimit:
+        QTest::newRow("dense points") << int(MotorFileKind::DensePointsAtTheLimit) << "points.eng";
+        QTest::newRow("XML points") << int(MotorFileKind::XmlPointsAtTheLimit) << "points.oxe";
+        break;
+    case MotorFileRows::MotorsAtTheLimit:
+        QTest::newRow("small motors") << int(MotorFileKind::SmallMotorsAtTheLimit) << "motors.eng";
+        QTest::newRow("XML motors") << int(MotorFileKind::XmlMotorsAtTheLimit) << "motors.oxe";
+        break;
+    case MotorFileRows::MostWithinTheCounts:
+        QTest::newRow("most points") << int(MotorFileKind::MostPoints) << "most-points.eng";
+        QTest::newRow("most motors") << int(MotorFileKind::MostMotors) << "most-motors.eng";
+        break;
+    }
 }
 
 // Writes the row's file into the folder and has the probe's function read it in a child process, the

@@ -853,88 +853,14 @@ private slots:
 
     // OK writes no catalogue that the grid would then refuse: the file as it would be written, its
     // records and its bytes, is held to the bounds it is read by. A save past one names it and leaves
-    // the file as it was; one at the bound is written.
-    void okWritesNoCatalogueBeyondItsBounds_data()
-    {
-        QTest::addColumn<int>("records");
-        QTest::addColumn<int>("size");        // of the file; 0: as its records make it
-        QTest::addColumn<QString>("edit");    // a row added, the first row's description edited
-        QTest::addColumn<int>("description"); // letters of the description added or edited
-        QTest::addColumn<int>("written");     // bytes of the file written; 0: refused
-        QTest::addColumn<QString>("problem");
-        const QString tooMany = "it holds 10001 records, more than the 10000 a catalogue may hold";
-        const QString tooLarge = "it is larger than 4 MB, the most a catalogue may be";
-        // 4 MB, and the size of the catalogue as it was reported: a description edited by 229 more
-        // letters than "Tube" has makes the file 4 MB exactly.
-        const int bound = 4 * 1024 * 1024;
-        const int nearBound = 4194075;
-        const int tubes = bodyTubes(10000).size();
-        QTest::newRow("add to 10,000 records") << 9999 << 0 << "add" << 8 << -1 << QString();
-        QTest::newRow("add past 10,000 records") << 10000 << 0 << "add" << 8 << 0 << tooMany;
-        QTest::newRow("edit at 10,000 records") << 10000 << 0 << "edit" << 8 << tubes + 4 << QString();
-        QTest::newRow("delete and add at 10,000 records") << 10000 << 0 << "delete add" << 8 << -1 << QString();
-        QTest::newRow("edit to 4 MB") << 1000 << nearBound << "edit" << 4 + bound - nearBound << bound << QString();
-        QTest::newRow("edit past 4 MB by a byte") << 1000 << nearBound << "edit" << 5 + bound - nearBound << 0
-                                                  << tooLarge;
-        QTest::newRow("edit to 60,000 letters") << 1000 << nearBound << "edit" << 60000 << 0 << tooLarge;
-        QTest::newRow("add past 4 MB") << 1000 << nearBound << "add" << 300 << 0 << tooLarge;
-    }
-    void okWritesNoCatalogueBeyondItsBounds()
-    {
-        QFETCH(int, records);
-        QFETCH(int, size);
-        QFETCH(QString, edit);
-        QFETCH(int, description);
-        QFETCH(int, written);
-        QFETCH(QString, problem);
-        DatabaseFixture f;
-        f.write("MATERIAL.CSV", kMaterialFile);
-        const QByteArray bytes = bodyTubes(records, size);
-        QCOMPARE(size == 0 || bytes.size() == size, true);
-        f.write("BTDATA.CSV", bytes);
-        CPartsDatabase parts(f.path("BTDATA.CSV"));
-        COXDatabaseTable table;
-        table.setPartsDatabase(&parts);
-        table.buildEditableColumns();
-        QCOMPARE(table.rowCount(), records);
-        ScriptedPrompts prompts;
-        const QString text(description, 'd');
-        if (edit.startsWith("delete")) {
-            prompts.answer(QzanPromptService::Yes);
-            table.selectRow(0);
-            QVERIFY(table.deleteSelectedRows());
-        }
-        if (edit.endsWith("add")) {
-            QVERIFY(table.addRow());
-            fillNewTube(table, table.rowCount() - 1, text);
-        } else {
-            table.selectRow(0);
-            QVERIFY(table.editSelectedRows());
-            qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->setText(text);
-        }
-        QCOMPARE(table.saveAll(), problem.isEmpty());
-        if (problem.isEmpty()) {
-            QVERIFY(f.read("BTDATA.CSV") != bytes);
-            if (written > 0)
-                QCOMPARE(f.read("BTDATA.CSV").size(), written);
-            QCOMPARE(f.read("BTDATA.CSV").count('\n'), table.rowCount() + 1);
-            QCOMPARE(prompts.texts("message"), QStringList());
-            return;
-        }
-        QCOMPARE(prompts.texts("message"),
-                 QStringList{"The table is not saved: written, the database file would be too large: " + problem
-                             + ".\nDelete rows, or shorten their texts, and press OK again."});
-        QCOMPARE(f.read("BTDATA.CSV"), bytes);
-        QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
-        // The edits stay for the user to correct.
-        QVERIFY(table.hasEdits());
-        if (QTest::currentDataTag() == QByteArray("add past 10,000 records")) {
-            QMessageBox box(QMessageBox::Warning, prompts.titles().last(), prompts.texts("message").first());
-            box.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&box));
-            QVERIFY(saveScreenshot(box, "database-too-large-to-save"));
-        }
-    }
+    // the file as it was; one at the bound is written. A function for each group of rows keeps each
+    // short: adds at the record count, edits at it, and the size.
+    void okWritesNoCatalogueBeyondItsRecordCountByAnAdd_data() { addBoundRows(BoundRows::RecordsByAdding); }
+    void okWritesNoCatalogueBeyondItsRecordCountByAnAdd() { checkTheBoundRow(); }
+    void okWritesACatalogueAtItsRecordCountAfterAnEdit_data() { addBoundRows(BoundRows::RecordsByEditing); }
+    void okWritesACatalogueAtItsRecordCountAfterAnEdit() { checkTheBoundRow(); }
+    void okWritesNoCatalogueBeyondItsSize_data() { addBoundRows(BoundRows::Bytes); }
+    void okWritesNoCatalogueBeyondItsSize() { checkTheBoundRow(); }
 
     void failingSaveKeepsTheFile_data()
     {
@@ -1006,6 +932,101 @@ private slots:
         orvextest::saveScreenshot(tip->grab().toImage(),
                                   QStringLiteral("grey-row-tip-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
         QToolTip::hideText();
+    }
+
+private:
+    enum class BoundRows { RecordsByAdding, RecordsByEditing, Bytes };
+
+    static void addBoundRows(BoundRows rows)
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("size");        // of the file; 0: as its records make it
+        QTest::addColumn<QString>("edit");    // a row added, the first row's description edited
+        QTest::addColumn<int>("description"); // letters of the description added or edited
+        QTest::addColumn<int>("written");     // bytes of the file written; 0: refused
+        QTest::addColumn<QString>("problem");
+        const QString tooMany = "it holds 10001 records, more than the 10000 a catalogue may hold";
+        const QString tooLarge = "it is larger than 4 MB, the most a catalogue may be";
+        // 4 MB, and the size of the catalogue as it was reported: a description edited by 229 more
+        // letters than "Tube" has makes the file 4 MB exactly.
+        const int bound = 4 * 1024 * 1024;
+        const int nearBound = 4194075;
+        switch (rows) {
+        case BoundRows::RecordsByAdding:
+            QTest::newRow("add to 10,000 records") << 9999 << 0 << "add" << 8 << -1 << QString();
+            QTest::newRow("add past 10,000 records") << 10000 << 0 << "add" << 8 << 0 << tooMany;
+            break;
+        case BoundRows::RecordsByEditing:
+            QTest::newRow("edit at 10,000 records")
+                << 10000 << 0 << "edit" << 8 << bodyTubes(10000).size() + 4 << QString();
+            QTest::newRow("delete and add at 10,000 records") << 10000 << 0 << "delete add" << 8 << -1 << QString();
+            break;
+        case BoundRows::Bytes:
+            QTest::newRow("edit to 4 MB") << 1000 << nearBound << "edit" << 4 + bound - nearBound << bound << QString();
+            QTest::newRow("edit past 4 MB by a byte") << 1000 << nearBound << "edit" << 5 + bound - nearBound << 0
+                                                      << tooLarge;
+            QTest::newRow("edit to 60,000 letters") << 1000 << nearBound << "edit" << 60000 << 0 << tooLarge;
+            QTest::newRow("add past 4 MB") << 1000 << nearBound << "add" << 300 << 0 << tooLarge;
+            break;
+        }
+    }
+
+    // A row of the bound functions.
+    void checkTheBoundRow()
+    {
+        QFETCH(int, records);
+        QFETCH(int, size);
+        QFETCH(QString, edit);
+        QFETCH(int, description);
+        QFETCH(int, written);
+        QFETCH(QString, problem);
+        DatabaseFixture f;
+        f.write("MATERIAL.CSV", kMaterialFile);
+        const QByteArray bytes = bodyTubes(records, size);
+        QCOMPARE(size == 0 || bytes.size() == size, true);
+        f.write("BTDATA.CSV", bytes);
+        CPartsDatabase parts(f.path("BTDATA.CSV"));
+        COXDatabaseTable table;
+        table.setPartsDatabase(&parts);
+        table.buildEditableColumns();
+        QCOMPARE(table.rowCount(), records);
+        ScriptedPrompts prompts;
+        const QString text(description, 'd');
+        if (edit.startsWith("delete")) {
+            prompts.answer(QzanPromptService::Yes);
+            table.selectRow(0);
+            QVERIFY(table.deleteSelectedRows());
+        }
+        if (edit.endsWith("add")) {
+            QVERIFY(table.addRow());
+            fillNewTube(table, table.rowCount() - 1, text);
+        } else {
+            table.selectRow(0);
+            QVERIFY(table.editSelectedRows());
+            qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->setText(text);
+        }
+        QCOMPARE(table.saveAll(), problem.isEmpty());
+        if (problem.isEmpty()) {
+            QVERIFY(f.read("BTDATA.CSV") != bytes);
+            if (written > 0)
+                QCOMPARE(f.read("BTDATA.CSV").size(), written);
+            QCOMPARE(f.read("BTDATA.CSV").count('\n'), table.rowCount() + 1);
+            QCOMPARE(prompts.texts("message"), QStringList());
+            return;
+        }
+        QCOMPARE(prompts.texts("message"),
+                 QStringList{"The table is not saved: written, the database file would be too large: " + problem
+                             + ".\nDelete rows, or shorten their texts, and press OK again."});
+        QCOMPARE(f.read("BTDATA.CSV"), bytes);
+        QVERIFY(!QFile::exists(f.path("BTDATA.BAK")));
+        // The edits stay for the user to correct.
+        QVERIFY(table.hasEdits());
+        if (QTest::currentDataTag() == QByteArray("add past 10,000 records")) {
+            QMessageBox box(QMessageBox::Warning, prompts.titles().last(), prompts.texts("message").first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(saveScreenshot(box, "database-too-large-to-save"));
+        }
     }
 };
 

@@ -218,72 +218,12 @@ private slots:
     }
 
     // The motor collection made of a good file and a file refused at a bound of its counts, or at a
-    // broken motor after good ones, in each text format: the refused file gives it no motor.
-    void aRefusedFileGivesTheCollectionNoMotor_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("reason");
-        // A motor of the points (time in tenths of a millisecond, the last of thrust 0) in each format.
-        const auto rasp = [](int n, int points) {
-            QByteArray text = "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n";
-            for (int i = 1; i < points; ++i)
-                text += QByteArray::number(i * 0.0001, 'f', 4) + " 5\n";
-            return text + QByteArray::number(points * 0.0001, 'f', 4) + " 0\n";
-        };
-        const auto alt4 = [](int n, int points) {
-            const auto line = [](int tag, const QByteArray &value) {
-                return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QString(), -14).toLatin1() + value + "\r\n";
-            };
-            QByteArray text = line(1, "OX-" + QByteArray::number(n)) + line(3, "OX") + line(7, "0.708661")
-                + line(11, "10") + line(12, "20");
-            for (int i = 1; i < points; ++i)
-                text += line(20, QByteArray::number(i * 0.0001, 'f', 4) + " 5");
-            // A short line ends the motor.
-            return text + line(20, QByteArray::number(points * 0.0001, 'f', 4) + " 0") + "--\r\n";
-        };
-        const struct
-        {
-            const char *format;
-            const char *name;
-            std::function<QByteArray(int, int)> motor;
-        } formats[] = {{"RASP", "refused.eng", rasp}, {"ALT4", "refused.edx", alt4}};
-        for (const auto &format : formats) {
-            QByteArray motors;
-            for (int n = 1; n <= 10001; ++n)
-                motors += format.motor(n, 2);
-            // 26 curves of 19,500 points: each within its bound, together past the file's.
-            QByteArray points;
-            for (int n = 1; n <= 26; ++n)
-                points += format.motor(n, 19500);
-            const QByteArray curve = format.motor(1, 10) + format.motor(2, 20001);
-            QTest::addRow("%s, more than 10000 motors", format.format)
-                << format.name << motors << "The file holds more than 10000 engines.";
-            QTest::addRow("%s, more than 500000 points", format.format)
-                << format.name << points << "The file holds more than 500000 thrust curve points.";
-            QTest::addRow("%s, a curve of more than 20000 points", format.format)
-                << format.name << curve << "The thrust curve holds more than 20000 points.";
-        }
-        QTest::newRow("RASP, a broken motor after a good one")
-            << "refused.eng" << rasp(1, 10) + "OX-2 18 70 3 0.01 0.02 OX\n0.1 5\n0.2 abc\n" << "";
-    }
-    void aRefusedFileGivesTheCollectionNoMotor()
-    {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, content);
-        QFETCH(QString, reason);
-        const QString folder = dbtest::freshDir("refused");
-        dbtest::writeBytes(folder + "/good.eng", kRaspFile);
-        dbtest::writeBytes(folder + QLatin1Char('/') + name, content);
-        CEngineDatabase collection;
-        QVERIFY(collection.loadFiles({folder + "/good.eng", folder + QLatin1Char('/') + name}));
-        QCOMPARE(collection.failedFiles(), QStringList{folder + QLatin1Char('/') + name});
-        QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
-        QStringList codes;
-        for (const CEngine *engine : collection.engines())
-            codes << engine->code();
-        QCOMPARE(codes, (QStringList{"TW-A8R", "TW-B4R"}));
-    }
+    // broken motor after good ones, in each text format: the refused file gives it no motor. A function
+    // for each format keeps each short.
+    void aRefusedRaspFileGivesTheCollectionNoMotor_data() { addRefusedFileRows(TextFormat::Rasp); }
+    void aRefusedRaspFileGivesTheCollectionNoMotor() { checkTheRefusedFile(); }
+    void aRefusedAlt4FileGivesTheCollectionNoMotor_data() { addRefusedFileRows(TextFormat::Alt4); }
+    void aRefusedAlt4FileGivesTheCollectionNoMotor() { checkTheRefusedFile(); }
 
     // Not a plain file: a motor file name that leads to an endless device is refused before reading.
     void aDeviceIsNoMotorFile()
@@ -457,6 +397,85 @@ private slots:
         CEngineDatabase collection;
         collection.setFileName(name);
         QCOMPARE(collection.hasExtension(".eng"), rasp);
+    }
+
+private:
+    enum class TextFormat { Rasp, Alt4 };
+
+    // The rows of the refused files of the format.
+    static void addRefusedFileRows(TextFormat textFormat)
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        // A motor in each format: its head of the motor's number, then its curve of the points (time in
+        // tenths of a millisecond, the last of thrust 0). A curve is made once for all its motors.
+        const auto raspHead = [](int n) { return "OX-" + QByteArray::number(n) + " 18 70 3 0.01 0.02 OX\n"; };
+        const auto raspCurve = [](int points) {
+            QByteArray text;
+            for (int i = 1; i < points; ++i)
+                text += QByteArray::number(i * 0.0001, 'f', 4) + " 5\n";
+            return text + QByteArray::number(points * 0.0001, 'f', 4) + " 0\n";
+        };
+        const auto alt4Line = [](int tag, const QByteArray &value) {
+            return QStringLiteral("%1  %2 ").arg(tag, 2).arg(QString(), -14).toLatin1() + value + "\r\n";
+        };
+        const auto alt4Head = [alt4Line](int n) {
+            return alt4Line(1, "OX-" + QByteArray::number(n)) + alt4Line(3, "OX") + alt4Line(7, "0.708661")
+                + alt4Line(11, "10") + alt4Line(12, "20");
+        };
+        const auto alt4Curve = [alt4Line](int points) {
+            QByteArray text;
+            for (int i = 1; i < points; ++i)
+                text += alt4Line(20, QByteArray::number(i * 0.0001, 'f', 4) + " 5");
+            // A short line ends the motor.
+            return text + alt4Line(20, QByteArray::number(points * 0.0001, 'f', 4) + " 0") + "--\r\n";
+        };
+        const struct
+        {
+            const char *format;
+            const char *name;
+            std::function<QByteArray(int)> head;
+            std::function<QByteArray(int)> curve;
+        } formats[] = {{"RASP", "refused.eng", raspHead, raspCurve}, {"ALT4", "refused.edx", alt4Head, alt4Curve}};
+        const auto &format = formats[int(textFormat)];
+        const QByteArray shortCurve = format.curve(2);
+        QByteArray motors;
+        for (int n = 1; n <= 10001; ++n)
+            motors += format.head(n) + shortCurve;
+        // 26 curves of 19,500 points: each within its bound, together past the file's.
+        const QByteArray longCurve = format.curve(19500);
+        QByteArray points;
+        for (int n = 1; n <= 26; ++n)
+            points += format.head(n) + longCurve;
+        const QByteArray curve = format.head(1) + format.curve(10) + format.head(2) + format.curve(20001);
+        QTest::addRow("%s, more than 10000 motors", format.format)
+            << format.name << motors << "The file holds more than 10000 engines.";
+        QTest::addRow("%s, more than 500000 points", format.format)
+            << format.name << points << "The file holds more than 500000 thrust curve points.";
+        QTest::addRow("%s, a curve of more than 20000 points", format.format)
+            << format.name << curve << "The thrust curve holds more than 20000 points.";
+        if (textFormat == TextFormat::Rasp)
+            QTest::newRow("RASP, a broken motor after a good one")
+                << "refused.eng" << raspHead(1) + raspCurve(10) + "OX-2 18 70 3 0.01 0.02 OX\n0.1 5\n0.2 abc\n" << "";
+    }
+    // A row of the refused-file functions.
+    static void checkTheRefusedFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString folder = dbtest::freshDir("refused");
+        dbtest::writeBytes(folder + "/good.eng", kRaspFile);
+        dbtest::writeBytes(folder + QLatin1Char('/') + name, content);
+        CEngineDatabase collection;
+        QVERIFY(collection.loadFiles({folder + "/good.eng", folder + QLatin1Char('/') + name}));
+        QCOMPARE(collection.failedFiles(), QStringList{folder + QLatin1Char('/') + name});
+        QVERIFY2(collection.lastError().contains(reason), qPrintable(collection.lastError().left(400)));
+        QStringList codes;
+        for (const CEngine *engine : collection.engines())
+            codes << engine->code();
+        QCOMPARE(codes, (QStringList{"TW-A8R", "TW-B4R"}));
     }
 };
 

@@ -35,14 +35,29 @@ class TestMotorFileWriteBounds : public QObject
 {
     Q_OBJECT
 private slots:
-    // One function per format, each well within a test function's time on a slow machine.
-    void anXmlFileIsWrittenOnlyWithinTheBounds_data() { addRows(".oxe"); }
-    void anXmlFileIsWrittenOnlyWithinTheBounds() { checkTheRow(); }
-    void aRaspFileIsWrittenOnlyWithinTheBounds_data() { addRows(".eng"); }
-    void aRaspFileIsWrittenOnlyWithinTheBounds() { checkTheRow(); }
+    // One function per format and bound, each well within a test function's time on a slow machine.
+    void anXmlFileIsWrittenOnlyWithinTheMotorCount_data() { addRows(".oxe", Bound::Motors); }
+    void anXmlFileIsWrittenOnlyWithinTheMotorCount() { checkTheRow(); }
+    void anXmlFileIsWrittenOnlyWithinTheCurveLength_data() { addRows(".oxe", Bound::CurvePoints); }
+    void anXmlFileIsWrittenOnlyWithinTheCurveLength() { checkTheRow(); }
+    void anXmlFileIsWrittenOnlyWithinThePointCount_data() { addRows(".oxe", Bound::FilePoints); }
+    void anXmlFileIsWrittenOnlyWithinThePointCount() { checkTheRow(); }
+    void anXmlFileIsWrittenOnlyWithinTheSizeLimit_data() { addRows(".oxe", Bound::Bytes); }
+    void anXmlFileIsWrittenOnlyWithinTheSizeLimit() { checkTheRow(); }
+    void aRaspFileIsWrittenOnlyWithinTheMotorCount_data() { addRows(".eng", Bound::Motors); }
+    void aRaspFileIsWrittenOnlyWithinTheMotorCount() { checkTheRow(); }
+    void aRaspFileIsWrittenOnlyWithinTheCurveLength_data() { addRows(".eng", Bound::CurvePoints); }
+    void aRaspFileIsWrittenOnlyWithinTheCurveLength() { checkTheRow(); }
+    void aRaspFileIsWrittenOnlyWithinThePointCount_data() { addRows(".eng", Bound::FilePoints); }
+    void aRaspFileIsWrittenOnlyWithinThePointCount() { checkTheRow(); }
+    void aRaspFileIsWrittenOnlyWithinTheSizeLimit_data() { addRows(".eng", Bound::Bytes); }
+    void aRaspFileIsWrittenOnlyWithinTheSizeLimit() { checkTheRow(); }
 
 private:
-    static void addRows(const char *extension)
+    enum class Bound { Motors, CurvePoints, FilePoints, Bytes };
+
+    // The rows of the bound in the format: at the bound, and past it.
+    static void addRows(const char *extension, Bound bound)
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("motors");
@@ -50,25 +65,35 @@ private:
         QTest::addColumn<int>("commentBytes");
         QTest::addColumn<QString>("refusal"); // empty: written
         const QByteArray format = QByteArray(extension).mid(1);
-        QTest::newRow(format + ": 10,000 motors") << extension << 10000 << 5 << 0 << QString();
-        QTest::newRow(format + ": 10,001 motors")
-            << extension << 10001 << 5 << 0 << QString("10001 engines, more than the 10000 a motor file may hold");
-        QTest::newRow(format + ": a curve of 20,000 points") << extension << 1 << 20000 << 0 << QString();
-        QTest::newRow(format + ": a curve of 20,001 points")
-            << extension << 1 << 20001 << 0
-            << QString("a thrust curve of 20001 points, more than the 20000 a curve may hold");
-        // A RASP file of 500,000 points takes some 10 MB; an XML one, its points some 70 bytes
-        // each with their masses and CGs, passes the 32 MB that every reader holds first.
-        QTest::newRow(format + ": 500,000 points")
-            << extension << 25 << 20000 << 0
-            << (format == "oxe" ? QString("more than the 32 MB a motor file may hold") : QString());
-        QTest::newRow(format + ": 500,006 points")
-            << extension << 26 << 19231 << 0
-            << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
-        // Comments of 3.5 MB each, in lines of 100 characters (a RASP file's comment lines): ten motors
-        // make more than 32 MB.
-        QTest::newRow(format + ": more than 32 MB")
-            << extension << 10 << 5 << 3500000 << QString("more than the 32 MB a motor file may hold");
+        switch (bound) {
+        case Bound::Motors:
+            QTest::newRow(format + ": 10,000 motors") << extension << 10000 << 5 << 0 << QString();
+            QTest::newRow(format + ": 10,001 motors")
+                << extension << 10001 << 5 << 0 << QString("10001 engines, more than the 10000 a motor file may hold");
+            break;
+        case Bound::CurvePoints:
+            QTest::newRow(format + ": a curve of 20,000 points") << extension << 1 << 20000 << 0 << QString();
+            QTest::newRow(format + ": a curve of 20,001 points")
+                << extension << 1 << 20001 << 0
+                << QString("a thrust curve of 20001 points, more than the 20000 a curve may hold");
+            break;
+        case Bound::FilePoints:
+            // A RASP file of 500,000 points takes some 10 MB; an XML one, its points some 70 bytes
+            // each with their masses and CGs, passes the 32 MB that every reader holds first.
+            QTest::newRow(format + ": 500,000 points")
+                << extension << 25 << 20000 << 0
+                << (format == "oxe" ? QString("more than the 32 MB a motor file may hold") : QString());
+            QTest::newRow(format + ": 500,006 points")
+                << extension << 26 << 19231 << 0
+                << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
+            break;
+        case Bound::Bytes:
+            // Comments of 3.5 MB each, in lines of 100 characters (a RASP file's comment lines): ten
+            // motors make more than 32 MB.
+            QTest::newRow(format + ": more than 32 MB")
+                << extension << 10 << 5 << 3500000 << QString("more than the 32 MB a motor file may hold");
+            break;
+        }
     }
 
     static void checkTheRow()
@@ -82,8 +107,11 @@ private:
         dbtest::writeBytes(path, "; kept\n");
         CEngineDatabase collection;
         const QString comments = (QString(99, 'c') + '\n').repeated(commentBytes / 100);
+        // The collection takes the motors made, not copies of them.
+        QList<CEngine *> made;
         for (int n = 0; n < motors; ++n)
-            collection.addEngineCopy(*motorOfPoints(n, points, comments));
+            made.append(motorOfPoints(n, points, comments).release());
+        collection.setEngines(made);
         collection.setFileName(path);
         const bool written = collection.save();
         if (!refusal.isEmpty()) {

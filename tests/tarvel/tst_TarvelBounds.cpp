@@ -12,12 +12,13 @@ namespace {
 // A RASP text of motors each of a curve of the given points (the first at 0 s is the reader's own).
 QByteArray raspCurves(int motors, int points)
 {
+    // The curve is the same for every motor: made once.
+    QByteArray curve;
+    for (int i = 1; i < points; ++i)
+        curve += QByteArray::number(double(i) / (points - 1), 'f', 6) + (i == points - 1 ? " 0\r\n" : " 10\r\n");
     QByteArray text = "; Made-up motors for the editor's tests.\r\n";
-    for (int n = 1; n <= motors; ++n) {
-        text += QStringLiteral("TB-%1 18 70 3 0.010 0.024 Orvex_Test\r\n").arg(n).toLatin1();
-        for (int i = 1; i < points; ++i)
-            text += QByteArray::number(double(i) / (points - 1), 'f', 6) + (i == points - 1 ? " 0\r\n" : " 10\r\n");
-    }
+    for (int n = 1; n <= motors; ++n)
+        text += QStringLiteral("TB-%1 18 70 3 0.010 0.024 Orvex_Test\r\n").arg(n).toLatin1() + curve;
     return text;
 }
 
@@ -30,22 +31,36 @@ class TestTarvelBounds : public QObject
 {
     Q_OBJECT
 private slots:
-    void everyAddHoldsTheMotorFileBounds_data()
+    // A function for the motors' bound and one for the points' bounds, each well within a test
+    // function's time on a slow machine.
+    void everyAddHoldsTheMotorCount_data() { addRows(Bound::Motors); }
+    void everyAddHoldsTheMotorCount() { checkTheRow(); }
+    void everyAddHoldsThePointCounts_data() { addRows(Bound::Points); }
+    void everyAddHoldsThePointCounts() { checkTheRow(); }
+
+private:
+    enum class Bound { Motors, Points };
+
+    static void addRows(Bound bound)
     {
         QTest::addColumn<int>("motors");
         QTest::addColumn<int>("points"); // of each motor's curve
         QTest::addColumn<QString>("add");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("a motor past 10,000") << 10000 << 2 << "motor"
-                                             << "10001 engines, more than the 10000 a motor file may hold";
-        QTest::newRow("a file of two motors appended past 10,000")
-            << 9999 << 2 << "append" << "10001 engines, more than the 10000 a motor file may hold";
+        if (bound == Bound::Motors) {
+            QTest::newRow("a motor past 10,000") << 10000 << 2 << "motor"
+                                                 << "10001 engines, more than the 10000 a motor file may hold";
+            QTest::newRow("a file of two motors appended past 10,000")
+                << 9999 << 2 << "append" << "10001 engines, more than the 10000 a motor file may hold";
+            return;
+        }
         QTest::newRow("a point past a curve of 20,000")
             << 1 << 20000 << "point" << "a thrust curve of 20001 points, more than the 20000 a curve may hold";
         QTest::newRow("a point past 500,000 in the file")
             << 26 << 19231 << "point" << "500007 thrust curve points, more than the 500000 a motor file may hold";
     }
-    void everyAddHoldsTheMotorFileBounds()
+
+    static void checkTheRow()
     {
         QFETCH(int, motors);
         QFETCH(int, points);

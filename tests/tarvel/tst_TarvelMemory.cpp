@@ -37,8 +37,24 @@ class TestTarvelMemory : public QObject
 {
     Q_OBJECT
 private slots:
-    void openingStaysWithinFourTimesTheSizeLimit_data() { orvextest::addMotorFileRows(); }
-    void openingStaysWithinFourTimesTheSizeLimit()
+    void openingAFileFullOfPointsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::PointsAtTheLimit);
+    }
+    void openingAFileFullOfPointsStaysWithinFourTimesTheSizeLimit() { verifyOpening(); }
+    void openingAFileFullOfMotorsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::MotorsAtTheLimit);
+    }
+    void openingAFileFullOfMotorsStaysWithinFourTimesTheSizeLimit() { verifyOpening(); }
+    void openingTheLargestCountsStaysWithinFourTimesTheSizeLimit_data()
+    {
+        orvextest::addMotorFileRows(orvextest::MotorFileRows::MostWithinTheCounts);
+    }
+    void openingTheLargestCountsStaysWithinFourTimesTheSizeLimit() { verifyOpening(); }
+
+private:
+    static void verifyOpening()
     {
         orvextest::verifyMotorFilePeak(freshDir(QStringLiteral("memory")), QStringLiteral("TarvelMemoryProbe"),
                                        QStringLiteral("openTheMotorFile"), kFileVariable);
