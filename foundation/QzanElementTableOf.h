@@ -28,7 +28,8 @@
 //
 // A class of many elements may also declare ownMembers(), all its own members at once in table
 // order (a std::array), and name itself as OwnMembersClass: copies and comparisons then ask for each
-// member once, not for the whole table per element.
+// member once, not for the whole table per element. Or its ownMember may pick from a static table
+// of accessors (ownEntry over MemberAccessor), which builds no other member at all.
 //
 // A class overrides an operation only for elements that are no plain member (a list, an array) and
 // calls ElementTable's operation for the rest.
@@ -107,6 +108,19 @@ protected:
     {
         const int own = index - baseCount();
         return own >= 0 && own < static_cast<int>(N) ? members[own] : QzanElementMember();
+    }
+
+    // An own element's member, got from the object; null for an element without a plain member.
+    using MemberAccessor = QzanElementMember (*)(Derived *);
+
+    // For ownMember: the member the accessor of an index counted over the whole table gives (one
+    // accessor per own element, in table order); none outside the own elements.
+    template <std::size_t N>
+    static QzanElementMember ownEntry(const MemberAccessor (&accessors)[N], Derived *object, int index)
+    {
+        const int own = index - baseCount();
+        return own >= 0 && own < static_cast<int>(N) && accessors[own] ? accessors[own](object)
+                                                                         : QzanElementMember();
     }
 
     // Copies the values of the own elements into target; child lists and references are not copied.

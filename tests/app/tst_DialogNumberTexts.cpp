@@ -129,16 +129,13 @@ double runDialog(const QString &name, SimulationFixture &f, const std::function<
 
 // Every number field of the dialogs with number fields refuses a text that is not a number on OK,
 // naming the field, the dialog open and nothing stored; a number typed as a user may type it is taken.
+// A function per dialog, each over the same rows.
 class TestDialogNumberTexts : public QObject
 {
     Q_OBJECT
-private slots:
-    void numberFieldsRefuseTextsAndTakeNumbers_data()
-    {
-        addDialogTextRows({"print selection", "Export simulation data", "KML settings", "guide settings",
-                           "2-D image export", "camera"});
-    }
-    void numberFieldsRefuseTextsAndTakeNumbers()
+
+    // The row's text typed into the row's dialog.
+    static void checkTexts()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, typed);
@@ -171,6 +168,25 @@ private slots:
             // A length goes through millimetres.
             QVERIFY2(qAbs(taken - number) < 1e-6 * number, qPrintable(QString::number(taken, 'g', 17)));
     }
+
+private slots:
+    void printSelectionRefusesTextsAndTakesNumbers_data() { addDialogTextRows({"print selection"}); }
+    void printSelectionRefusesTextsAndTakesNumbers() { checkTexts(); }
+
+    void simulationDataExportRefusesTextsAndTakesNumbers_data() { addDialogTextRows({"Export simulation data"}); }
+    void simulationDataExportRefusesTextsAndTakesNumbers() { checkTexts(); }
+
+    void kmlSettingsRefuseTextsAndTakeNumbers_data() { addDialogTextRows({"KML settings"}); }
+    void kmlSettingsRefuseTextsAndTakeNumbers() { checkTexts(); }
+
+    void guideSettingsRefuseTextsAndTakeNumbers_data() { addDialogTextRows({"guide settings"}); }
+    void guideSettingsRefuseTextsAndTakeNumbers() { checkTexts(); }
+
+    void imageExportRefusesTextsAndTakesNumbers_data() { addDialogTextRows({"2-D image export"}); }
+    void imageExportRefusesTextsAndTakesNumbers() { checkTexts(); }
+
+    void cameraRefusesTextsAndTakesNumbers_data() { addDialogTextRows({"camera"}); }
+    void cameraRefusesTextsAndTakesNumbers() { checkTexts(); }
 
     // Every opacity field takes only 0 to 1: a number outside is refused on OK, naming the field and
     // the range, the dialog open and nothing stored (the guide settings held it at 1 at Tab, the 2-D

@@ -177,32 +177,34 @@ Q_DECLARE_METATYPE(Caller)
 class TestNumberPrompts : public QObject
 {
     Q_OBJECT
-private slots:
-    void numberBoxesReadTextsAsNumberFieldsDo_data()
+
+    // The rows of the caller, kCallers[which]: texts refused and taken, under the C and German settings.
+    static void addCallerRows(int which)
     {
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("language");
         QTest::addColumn<double>("number"); // NaN: refused
-        for (const CallerRow &caller : kCallers) {
-            const auto row = [&caller](const char *typed, const char *language, double number) {
-                QTest::addRow("%s \"%s\" %s", caller.name, typed, language)
-                    << caller.run << QString::fromLatin1(typed) << QString::fromLatin1(language) << number;
-            };
-            row("1,5", "C", qQNaN());
-            row("1 000", "C", qQNaN());
-            row("abc", "C", qQNaN());
-            row("1,5", "de_DE.UTF-8", qQNaN());
-            if (caller.whole) {
-                row("2.5", "de_DE.UTF-8", qQNaN());
-                row("30", "de_DE.UTF-8", 30);
-            } else {
-                row("2.5", "de_DE.UTF-8", 2.5);
-                row("2.5", "C", 2.5);
-            }
+        const CallerRow &caller = kCallers[which];
+        const auto row = [&caller](const char *typed, const char *language, double number) {
+            QTest::addRow("%s \"%s\" %s", caller.name, typed, language)
+                << caller.run << QString::fromLatin1(typed) << QString::fromLatin1(language) << number;
+        };
+        row("1,5", "C", qQNaN());
+        row("1 000", "C", qQNaN());
+        row("abc", "C", qQNaN());
+        row("1,5", "de_DE.UTF-8", qQNaN());
+        if (caller.whole) {
+            row("2.5", "de_DE.UTF-8", qQNaN());
+            row("30", "de_DE.UTF-8", 30);
+        } else {
+            row("2.5", "de_DE.UTF-8", 2.5);
+            row("2.5", "C", 2.5);
         }
     }
-    void numberBoxesReadTextsAsNumberFieldsDo()
+
+    // The row's caller run with the row's text typed into its box.
+    static void checkNumberBox()
     {
         QFETCH(Caller, caller);
         QFETCH(QString, typed);
@@ -262,6 +264,19 @@ private slots:
         }
         f.removeSettings();
     }
+
+private slots:
+    void scaleByFactorReadsTextsAsNumberFieldsDo_data() { addCallerRows(0); }
+    void scaleByFactorReadsTextsAsNumberFieldsDo() { checkNumberBox(); }
+
+    void finEditorScaleReadsTextsAsNumberFieldsDo_data() { addCallerRows(1); }
+    void finEditorScaleReadsTextsAsNumberFieldsDo() { checkNumberBox(); }
+
+    void templateResolutionReadsTextsAsNumberFieldsDo_data() { addCallerRows(2); }
+    void templateResolutionReadsTextsAsNumberFieldsDo() { checkNumberBox(); }
+
+    void updateCheckIntervalReadsTextsAsNumberFieldsDo_data() { addCallerRows(3); }
+    void updateCheckIntervalReadsTextsAsNumberFieldsDo() { checkNumberBox(); }
 
     // A number outside the box's range is refused with the range, the box open; a number inside it is
     // then taken as typed.

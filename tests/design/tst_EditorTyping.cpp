@@ -166,6 +166,107 @@ class TestEditorTyping : public QObject
                           "Material=Balsa"}, {}, {}};
     }
 
+    // The rows of every editor left in each of the three ways, in the length unit.
+    static void addUntouchedEditorRows(const char *unitName, int lengthUnit)
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("lengthUnit");
+        for (const EditorRow &row : everyEditorRow()) {
+            for (const char *how : {"Cancel", "Escape", "close button"})
+                QTest::addRow("%s %s %s", row.name, how, unitName)
+                    << QString::fromLatin1(row.name) << QString::fromLatin1(how) << lengthUnit;
+        }
+    }
+
+    static void checkUntouchedEditorAsksNothing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, how);
+        QFETCH(int, lengthUnit);
+        UntouchedEditor opened(editorRowNamed(editor), lengthUnit);
+        QApplication::setActiveWindow(opened.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
+    }
+
+    // A field of a part's own values and the way the editor is left with it focused.
+    struct FocusedField
+    {
+        QString editor;
+        QString field;
+        QString how;
+    };
+
+    // Each field of a part's own values that an editor shows, the ways to leave taking turns over
+    // them, or why they could not be found: the editors are opened once, for the first function
+    // that asks.
+    struct FocusedFields
+    {
+        QList<FocusedField> fields;
+        QString failure;
+    };
+    static const FocusedFields &focusedFields()
+    {
+        static const FocusedFields found = [] {
+            FocusedFields all;
+            const char *const hows[] = {"Cancel", "Escape", "close button"};
+            int turn = 0;
+            for (const EditorRow &row : everyEditorRow()) {
+                PartEditorFixture p(row);
+                CComponentEditor *opened = openEditor(p.f, row, p.part);
+                QApplication::setActiveWindow(opened->dialog());
+                if (!QTest::qWaitForWindowActive(opened->dialog()))
+                    all.failure += QStringLiteral("The editor of a %1 did not become active. ").arg(row.name);
+                for (QLineEdit *field : opened->dialog()->findChildren<QLineEdit *>()) {
+                    const QString name = field->objectName();
+                    if (!field->isEnabled() || field->isReadOnly() || name.startsWith(QLatin1String("comp"))
+                        || name.startsWith(QLatin1String("qt_")))
+                        continue;
+                    // A field the part's kind hides (an aerofoil's thickness location) is not left.
+                    showField(field);
+                    if (!field->hasFocus())
+                        continue;
+                    all.fields.append({QString::fromLatin1(row.name), name, QString::fromLatin1(hows[turn++ % 3])});
+                }
+            }
+            return all;
+        }();
+        return found;
+    }
+
+    // The rows of the fields left in that way.
+    static void addFocusedFieldRows(const char *how)
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        const FocusedFields &found = focusedFields();
+        QVERIFY2(found.failure.isEmpty(), qPrintable(found.failure));
+        for (const FocusedField &each : found.fields) {
+            if (each.how == QLatin1String(how))
+                QTest::addRow("%s %s %s", qPrintable(each.editor), qPrintable(each.field), how)
+                    << each.editor << each.field << each.how;
+        }
+    }
+
+    static void checkFocusedFieldChangesNothing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        UntouchedEditor opened(editorRowNamed(editor));
+        QApplication::setActiveWindow(opened.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
+        auto *focused = opened.dialog->findChild<QLineEdit *>(field);
+        QVERIFY(focused);
+        showField(focused);
+        QVERIFY(focused->hasFocus());
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
+    }
+
 private slots:
     // Escape and the close button with a length typed and not yet taken leave the part as it was
     // after No: the question is asked as Cancel asks it, and the closing dialog takes nothing.
@@ -217,31 +318,12 @@ private slots:
 
     // An editor opened and left untouched asks nothing on Cancel, Escape or its close button, and the
     // part is as it was, whatever the opening wrote into its fields (a fin set's thickness location).
-    void anUntouchedEditorAsksNothing_data()
-    {
-        QTest::addColumn<QString>("editor");
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("lengthUnit");
-        for (const EditorRow &row : everyEditorRow()) {
-            for (const char *how : {"Cancel", "Escape", "close button"}) {
-                QTest::addRow("%s %s mm", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
-                                                         << int(LengthUnit::Millimeter);
-                QTest::addRow("%s %s in", row.name, how) << QString::fromLatin1(row.name) << QString::fromLatin1(how)
-                                                         << int(LengthUnit::Inch);
-            }
-        }
-    }
-    void anUntouchedEditorAsksNothing()
-    {
-        QFETCH(QString, editor);
-        QFETCH(QString, how);
-        QFETCH(int, lengthUnit);
-        UntouchedEditor opened(editorRowNamed(editor), lengthUnit);
-        QApplication::setActiveWindow(opened.dialog);
-        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
-        leave(opened.dialog, how);
-        opened.checkLeftUnchanged();
-    }
+    // A function per length unit.
+    void anUntouchedEditorInMillimetresAsksNothing_data() { addUntouchedEditorRows("mm", LengthUnit::Millimeter); }
+    void anUntouchedEditorInMillimetresAsksNothing() { checkUntouchedEditorAsksNothing(); }
+
+    void anUntouchedEditorInInchesAsksNothing_data() { addUntouchedEditorRows("in", LengthUnit::Inch); }
+    void anUntouchedEditorInInchesAsksNothing() { checkUntouchedEditorAsksNothing(); }
 
     // Every field focused and left with its text as shown changes nothing: the editor then asks
     // nothing on Cancel, Escape or its close button, one click of Cancel ends it, and the part is as
@@ -268,49 +350,16 @@ private slots:
 
     // Each field of a part's own values focused as the editor is left, with the text it shows:
     // nothing is asked, and the part is as it was (Escape in a parachute's untouched count asked
-    // "Save your changes?"; its Cancel button took two clicks). The three ways to leave take turns.
-    void aFieldFocusedAsTheEditorIsLeftChangesNothing_data()
-    {
-        QTest::addColumn<QString>("editor");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("how");
-        const char *const hows[] = {"Cancel", "Escape", "close button"};
-        int turn = 0;
-        for (const EditorRow &row : everyEditorRow()) {
-            PartEditorFixture p(row);
-            CComponentEditor *opened = openEditor(p.f, row, p.part);
-            QApplication::setActiveWindow(opened->dialog());
-            QVERIFY(QTest::qWaitForWindowActive(opened->dialog()));
-            for (QLineEdit *field : opened->dialog()->findChildren<QLineEdit *>()) {
-                const QString name = field->objectName();
-                if (!field->isEnabled() || field->isReadOnly() || name.startsWith(QLatin1String("comp"))
-                    || name.startsWith(QLatin1String("qt_")))
-                    continue;
-                // A field the part's kind hides (an aerofoil's thickness location) is not left.
-                showField(field);
-                if (!field->hasFocus())
-                    continue;
-                const char *how = hows[turn++ % 3];
-                QTest::addRow("%s %s %s", row.name, qPrintable(name), how)
-                    << QString::fromLatin1(row.name) << name << QString::fromLatin1(how);
-            }
-        }
-    }
-    void aFieldFocusedAsTheEditorIsLeftChangesNothing()
-    {
-        QFETCH(QString, editor);
-        QFETCH(QString, field);
-        QFETCH(QString, how);
-        UntouchedEditor opened(editorRowNamed(editor));
-        QApplication::setActiveWindow(opened.dialog);
-        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
-        auto *focused = opened.dialog->findChild<QLineEdit *>(field);
-        QVERIFY(focused);
-        showField(focused);
-        QVERIFY(focused->hasFocus());
-        leave(opened.dialog, how);
-        opened.checkLeftUnchanged();
-    }
+    // "Save your changes?"; its Cancel button took two clicks). The three ways to leave take turns
+    // over the fields; a function per way.
+    void aFieldFocusedAsCancelIsClickedChangesNothing_data() { addFocusedFieldRows("Cancel"); }
+    void aFieldFocusedAsCancelIsClickedChangesNothing() { checkFocusedFieldChangesNothing(); }
+
+    void aFieldFocusedAsEscapeIsPressedChangesNothing_data() { addFocusedFieldRows("Escape"); }
+    void aFieldFocusedAsEscapeIsPressedChangesNothing() { checkFocusedFieldChangesNothing(); }
+
+    void aFieldFocusedAsTheWindowIsClosedChangesNothing_data() { addFocusedFieldRows("close button"); }
+    void aFieldFocusedAsTheWindowIsClosedChangesNothing() { checkFocusedFieldChangesNothing(); }
 
     // Escape answered Cancel keeps the editor open with the typed text; Yes takes it as OK does.
     void escapeAnsweredCancelOrYes()

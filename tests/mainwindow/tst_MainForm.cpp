@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
@@ -40,25 +41,30 @@ QStringList entriesOf(const QMenu *menu)
 class TestMainForm : public QObject
 {
     Q_OBJECT
-private slots:
-    void init()
+
+    // The form's objects in three groups, a test function each: actions and menus, buttons, the rest.
+    enum class Group { Actions, Buttons, Others };
+    static Group groupOf(const FormObject &object)
     {
-        m_global = std::make_unique<COrvexGlobal>();
-        m_form = std::make_unique<MainForm>();
-    }
-    void cleanup()
-    {
-        m_form.reset();
-        m_global.reset();
+        static const QHash<QString, Group> groups = {
+            {"QAction", Group::Actions},    {"QMenu", Group::Actions},      {"QToolButton", Group::Buttons},
+            {"QPushButton", Group::Buttons}, {"QCheckBox", Group::Buttons},
+        };
+        return groups.value(QString::fromLatin1(object.className), Group::Others);
     }
 
-    void everyObjectOfTheForm_data()
+    // A row per object of the group.
+    static void addFormObjectRows(Group group)
     {
         QTest::addColumn<int>("row");
-        for (int row = 0; row < int(std::size(kFormObjects)); ++row)
-            QTest::newRow(kFormObjects[row].name) << row;
+        for (int row = 0; row < int(std::size(kFormObjects)); ++row) {
+            if (groupOf(kFormObjects[row]) == group)
+                QTest::newRow(kFormObjects[row].name) << row;
+        }
     }
-    void everyObjectOfTheForm()
+
+    // The row's object, found in the form by its name, as the table describes it.
+    void checkFormObject()
     {
         QFETCH(int, row);
         const FormObject &expected = kFormObjects[row];
@@ -100,6 +106,27 @@ private slots:
                 QVERIFY(QFile::exists(expected.icon));
         }
     }
+
+private slots:
+    void init()
+    {
+        m_global = std::make_unique<COrvexGlobal>();
+        m_form = std::make_unique<MainForm>();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_global.reset();
+    }
+
+    void everyActionOfTheForm_data() { addFormObjectRows(Group::Actions); }
+    void everyActionOfTheForm() { checkFormObject(); }
+
+    void everyButtonOfTheForm_data() { addFormObjectRows(Group::Buttons); }
+    void everyButtonOfTheForm() { checkFormObject(); }
+
+    void everyOtherObjectOfTheForm_data() { addFormObjectRows(Group::Others); }
+    void everyOtherObjectOfTheForm() { checkFormObject(); }
 
     void everyLayoutOfTheForm()
     {

@@ -34,17 +34,6 @@ class TestSetUpTexts : public QObject
         controller.exec(&design.simulation.definition(), design.simulation.comments());
     }
 
-    // Replaces the field's text with the keys of the text (an empty one by deleting).
-    static void typeText(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-    }
-
     static QAbstractButton *exitButton(C6DOFPrepDlg &dialog, const QString &name)
     {
         if (name == QLatin1String("launch"))
@@ -54,16 +43,17 @@ class TestSetUpTexts : public QObject
         return dialog.okButton;
     }
 
-private slots:
-    void everyNumberFieldRefusesText_data()
+    // Each text that is no number, clicked away with the button.
+    static void addTextRows(const char *button)
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("button");
         for (const QString &text : kTextsThatAreNoNumbers)
-            for (const char *button : {"ok", "launch", "profile"})
-                QTest::addRow("\"%s\" %s", qPrintable(text), button) << text << QString::fromLatin1(button);
+            QTest::addRow("\"%s\" %s", qPrintable(text), button) << text << QString::fromLatin1(button);
     }
-    void everyNumberFieldRefusesText()
+
+    // The row's text typed into every number field in turn, each time followed by the row's button.
+    static void checkEveryNumberFieldRefusesText()
     {
         QFETCH(QString, typed);
         QFETCH(QString, button);
@@ -94,7 +84,7 @@ private slots:
                 for (QWidget *parent = field->parentWidget(); name.isEmpty() && parent; parent = parent->parentWidget())
                     if (qobject_cast<QTableWidget *>(parent))
                         name = parent->objectName() + ", " + nameOfField(field, nullptr, QString());
-                typeText(field, typed);
+                typeKeys(field, typed);
                 QTest::mouseClick(exitButton(dialog, button), Qt::LeftButton);
                 QVERIFY2(dialog.isVisible() && controller.setUpDialog(), qPrintable(name));
                 const QStringList messages = design.prompts.texts("message").mid(checked);
@@ -111,7 +101,7 @@ private slots:
                     if (button == QLatin1String("ok"))
                         QVERIFY(dialog.grab().save(screenshotFolder() + "/SetUpTextRefused.png"));
                 }
-                typeText(field, shown);
+                typeKeys(field, shown);
                 // The field is left (a delay box holds the focus for its edit).
                 QApplication::focusWidget()->clearFocus();
                 QVERIFY2(!isMarkedRefused(field), qPrintable(name));
@@ -122,6 +112,16 @@ private slots:
         QVERIFY(!controller.launchRequested);
         QVERIFY(!controller.flightProfileRequested);
     }
+
+private slots:
+    void everyNumberFieldRefusesTextOnOk_data() { addTextRows("ok"); }
+    void everyNumberFieldRefusesTextOnOk() { checkEveryNumberFieldRefusesText(); }
+
+    void everyNumberFieldRefusesTextOnLaunch_data() { addTextRows("launch"); }
+    void everyNumberFieldRefusesTextOnLaunch() { checkEveryNumberFieldRefusesText(); }
+
+    void everyNumberFieldRefusesTextOnFlightProfile_data() { addTextRows("profile"); }
+    void everyNumberFieldRefusesTextOnFlightProfile() { checkEveryNumberFieldRefusesText(); }
 
     // "1,5" in the number of runs stays as typed when the field is left; it is never 15.
     void theNumberOfRunsKeepsWhatIsTyped()
