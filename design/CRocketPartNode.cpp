@@ -4,6 +4,8 @@
 
 #include <QBrush>
 #include <QIcon>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTreeWidget>
 
 #include <iterator>
@@ -60,6 +62,19 @@ const char *partImage(const CRocketPart &part)
     }
 }
 
+// The picture as an icon, read from the resources once: a design of many parts shows a few pictures
+// many times.
+QIcon treeIcon(const char *image)
+{
+    const QString path = QString::fromLatin1(image);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap.load(path);
+        QPixmapCache::insert(path, pixmap);
+    }
+    return QIcon(pixmap);
+}
+
 QString nodeText(const CRocketPart *part, const QString &text)
 {
     return part && part->removed() ? text + QStringLiteral("(Hidden)") : text;
@@ -111,7 +126,7 @@ void CRocketPartNode::updateIcon()
     else if (m_pCRocketPart)
         image = partImage(*m_pCRocketPart);
     if (image != m_image)
-        setIcon(0, image ? QIcon(QString::fromLatin1(image)) : QIcon());
+        setIcon(0, image ? treeIcon(image) : QIcon());
     m_image = image;
     const bool grey =
         m_pCRocketPart && m_pCRocketPart->partType() == PartType::MassObject && m_pCRocketPart->removed();

@@ -28,8 +28,11 @@
 //
 // A class of many elements may also declare ownMembers(), all its own members at once in table
 // order (a std::array), and name itself as OwnMembersClass: copies and comparisons then ask for each
-// member once, not for the whole table per element. Or its ownMember may pick from a static table
-// of accessors (ownEntry over MemberAccessor), which builds no other member at all.
+// member once, not for the whole table per element. A class of many elements keeps its members in a
+// QzanMemberTable instead of an array formed per call: ownEntry(table, index) then forms only the
+// member asked for, as a file's reader and writer ask for one element at a time. A class whose
+// members are not all its own data members (members of members, counts behind a call) picks from a
+// static table of accessors instead (ownEntry over MemberAccessor).
 //
 // A class overrides an operation only for elements that are no plain member (a list, an array) and
 // calls ElementTable's operation for the rest.
@@ -121,6 +124,14 @@ protected:
         const int own = index - baseCount();
         return own >= 0 && own < static_cast<int>(N) && accessors[own] ? accessors[own](object)
                                                                          : QzanElementMember();
+    }
+
+    // The same for the QzanMemberTable of the own members. The table hands out writable addresses;
+    // the const operations only read through them.
+    template <class Table>
+    QzanElementMember ownEntry(const Table &table, int index) const
+    {
+        return table.at(const_cast<Derived &>(derived()), index - baseCount());
     }
 
     // Copies the values of the own elements into target; child lists and references are not copied.

@@ -1,6 +1,7 @@
 #include "model/CBodyTube.h"
 
 #include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanMemberTable.h"
 #include "foundation/SolidGeometry.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
@@ -80,32 +81,35 @@ void CBodyTube::initBodyTube()
     m_emptyEngineMass = 0;
 }
 
+// The members of the body tube's own elements, in table order.
+struct CBodyTube::Members
+{
+    static constexpr auto table = qzanMemberTable<CBodyTube>(
+        &CBodyTube::m_od,
+        &CBodyTube::m_id,
+        &CBodyTube::m_len,
+        &CBodyTube::m_finishCode,
+        &CBodyTube::m_isMotorMount,
+        &CBodyTube::m_motorDia,
+        &CBodyTube::m_engineOverhang,
+        &CBodyTube::m_frontExtension,
+        &CBodyTube::m_rearExtension,
+        &CBodyTube::m_isInsideTube,
+        &CBodyTube::m_isStrapOnTube,
+        &CBodyTube::m_engineCG,
+        &CBodyTube::m_engineMass,
+        &CBodyTube::m_emptyEngineCG,
+        &CBodyTube::m_emptyEngineMass,
+        &CBodyTube::m_loadout,
+        QzanReferencePointer{&CBodyTube::m_engineSet},
+        QzanReferencePointer{&CBodyTube::m_cachedEngineSet},
+        &CBodyTube::m_lastKnownID);
+    static_assert(table.kSize == std::size(kElements), "one member per body tube element");
+};
+
 QzanElementMember CBodyTube::ownMember(int index) const
 {
-    auto *self = const_cast<CBodyTube *>(this);
-    const QzanElementMember members[] = {
-        &self->m_od,
-        &self->m_id,
-        &self->m_len,
-        &self->m_finishCode,
-        &self->m_isMotorMount,
-        &self->m_motorDia,
-        &self->m_engineOverhang,
-        &self->m_frontExtension,
-        &self->m_rearExtension,
-        &self->m_isInsideTube,
-        &self->m_isStrapOnTube,
-        &self->m_engineCG,
-        &self->m_engineMass,
-        &self->m_emptyEngineCG,
-        &self->m_emptyEngineMass,
-        &self->m_loadout,
-        QzanReferenceMember{&self->m_engineSet},
-        QzanReferenceMember{&self->m_cachedEngineSet},
-        &self->m_lastKnownID,
-    };
-    static_assert(std::size(members) == std::size(kElements), "one member per body tube element");
-    return ownEntry(members, index);
+    return ownEntry(Members::table, index);
 }
 
 void CBodyTube::nameSuffix(QString &text) const

@@ -139,6 +139,7 @@ public:
 
 private:
     friend ElementTable;
+    struct Members;
     // The member behind one of the class's own elements.
     QzanElementMember ownMember(int index) const;
     // Mass and CG of the loaded and burnt-out motor, and the loadout text, of a mount with a motor.

@@ -3,6 +3,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/PolygonGeometry.h"
 #include "foundation/QzanElementSpecTable.h"
+#include "foundation/QzanMemberTable.h"
 #include "foundation/UnitFormat.h"
 #include "model/CDesignSettings.h"
 #include "model/CRocket.h"
@@ -158,72 +159,73 @@ void CRocketPart::deleteAttachedParts()
     }
 }
 
+// The members of the common elements, in table order.
+struct CRocketPart::Members
+{
+    static constexpr auto table = qzanMemberTable<CRocketPart>(
+        &CRocketPart::m_partMfg,
+        &CRocketPart::m_knownMass,
+        &CRocketPart::m_density,
+        &CRocketPart::m_material,
+        &CRocketPart::m_name,
+        &CRocketPart::m_group,
+        &CRocketPart::m_knownCG,
+        &CRocketPart::m_useKnownCG,
+        &CRocketPart::m_xb,
+        &CRocketPart::m_calcMass,
+        &CRocketPart::m_calcCG,
+        &CRocketPart::m_wettedSurface,
+        &CRocketPart::m_paintedSurface,
+        &CRocketPart::m_glueJointLength,
+        &CRocketPart::m_densityType,
+        &CRocketPart::m_partNo,
+        &CRocketPart::m_partDesc,
+        &CRocketPart::m_radialLoc,
+        &CRocketPart::m_radialAngle,
+        &CRocketPart::m_texture,
+        &CRocketPart::m_opacity,
+        &CRocketPart::m_specular,
+        &CRocketPart::m_specularPower,
+        &CRocketPart::m_ambient,
+        &CRocketPart::m_diffuse,
+        &CRocketPart::m_ambientColor,
+        &CRocketPart::m_diffuseColor,
+        &CRocketPart::m_specularColor,
+        &CRocketPart::m_useSingleColor,
+        &CRocketPart::m_serialNo,
+        &CRocketPart::m_displayFlags,
+        &CRocketPart::m_metricsFlags,
+        &CRocketPart::m_locationMode,
+        &CRocketPart::m_color,
+        &CRocketPart::m_barrowmanCNa,
+        &CRocketPart::m_barrowmanXN,
+        &CRocketPart::m_orvexCNa,
+        &CRocketPart::m_orvexXN,
+        QzanChildListPointer{&CRocketPart::m_attachedParts},
+        &CRocketPart::m_simpleColorModel,
+        &CRocketPart::m_produceTemplate,
+        &CRocketPart::m_templateUnits,
+        &CRocketPart::m_removed,
+        &CRocketPart::m_station,
+        QzanReferencePointer{&CRocketPart::m_rocket},
+        &CRocketPart::m_recalculate,
+        &CRocketPart::m_templateUnitMultiplier,
+        &CRocketPart::m_oxTemplateUnits,
+        &CRocketPart::m_knownDimType,
+        &CRocketPart::m_knownDim,
+        &CRocketPart::m_dbSelectOnNew);
+    static_assert(table.kSize == std::size(kElements), "one member per common element");
+};
+
 QzanElementMember CRocketPart::ownMember(int index) const
 {
-    return ownEntry(ownMembers(), index);
+    return ownEntry(Members::table, index);
 }
 
 std::array<QzanElementMember, 51> CRocketPart::ownMembers() const
 {
-    // The table hands out writable addresses; the const operations only read through them.
-    auto *self = const_cast<CRocketPart *>(this);
-    const QzanElementMember members[] = {
-        &self->m_partMfg,
-        &self->m_knownMass,
-        &self->m_density,
-        &self->m_material,
-        &self->m_name,
-        &self->m_group,
-        &self->m_knownCG,
-        &self->m_useKnownCG,
-        &self->m_xb,
-        &self->m_calcMass,
-        &self->m_calcCG,
-        &self->m_wettedSurface,
-        &self->m_paintedSurface,
-        &self->m_glueJointLength,
-        &self->m_densityType,
-        &self->m_partNo,
-        &self->m_partDesc,
-        &self->m_radialLoc,
-        &self->m_radialAngle,
-        &self->m_texture,
-        &self->m_opacity,
-        &self->m_specular,
-        &self->m_specularPower,
-        &self->m_ambient,
-        &self->m_diffuse,
-        &self->m_ambientColor,
-        &self->m_diffuseColor,
-        &self->m_specularColor,
-        &self->m_useSingleColor,
-        &self->m_serialNo,
-        &self->m_displayFlags,
-        &self->m_metricsFlags,
-        &self->m_locationMode,
-        &self->m_color,
-        &self->m_barrowmanCNa,
-        &self->m_barrowmanXN,
-        &self->m_orvexCNa,
-        &self->m_orvexXN,
-        QzanChildListMember{&self->m_attachedParts},
-        &self->m_simpleColorModel,
-        &self->m_produceTemplate,
-        &self->m_templateUnits,
-        &self->m_removed,
-        &self->m_station,
-        QzanReferenceMember{&self->m_rocket},
-        &self->m_recalculate,
-        &self->m_templateUnitMultiplier,
-        &self->m_oxTemplateUnits,
-        &self->m_knownDimType,
-        &self->m_knownDim,
-        &self->m_dbSelectOnNew,
-    };
-    static_assert(std::size(members) == std::size(kElements), "one member per common element");
-    std::array<QzanElementMember, std::size(kElements)> all;
-    std::copy(std::begin(members), std::end(members), all.begin());
-    return all;
+    // Writable addresses, as ownEntry gives them.
+    return Members::table.all(const_cast<CRocketPart &>(*this));
 }
 
 void CRocketPart::nameSuffix(QString &text) const

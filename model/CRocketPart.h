@@ -407,6 +407,7 @@ protected:
 
 private:
     friend ElementTable;
+    struct Members;
     // The members of the 51 common elements, in table order, and the one behind an index.
     std::array<QzanElementMember, 51> ownMembers() const;
     QzanElementMember ownMember(int index) const;

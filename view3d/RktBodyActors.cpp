@@ -13,7 +13,6 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 namespace {
 
@@ -188,7 +187,6 @@ void RktTransitionActor::build(vtkAssembly *assembly, const CRender3DOptions &op
 
 struct RktMassObjectActor::Sphere
 {
-    vtkSmartPointer<vtkSphereSource> source;
     vtkSmartPointer<vtkPolyDataMapper> mapper;
     vtkSmartPointer<vtkActor> actor;
 };
@@ -214,19 +212,13 @@ double RktMassObjectActor::sphereRadius() const
 void RktMassObjectActor::build(vtkAssembly *assembly, const CRender3DOptions &options)
 {
     if (!isBuilt()) {
-        if (!part())
+        if (!part() || !scene())
             return;
         double y, z;
         radialPosition(y, z);
         Sphere &s = *m_sphere;
-        s.source = vtkSmartPointer<vtkSphereSource>::New();
-        s.source->SetCenter(0, 0, 0);
-        s.source->SetRadius(sphereRadius());
-        s.source->SetThetaResolution(100);
-        s.source->SetPhiResolution(100);
         s.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-        s.mapper->SetInputConnection(s.source->GetOutputPort());
-        s.mapper->Update();
+        s.mapper->SetInputData(scene()->sphereOfRadius(sphereRadius()));
         s.actor.TakeReference(newActor(options));
         s.actor->SetMapper(s.mapper);
         s.actor->RotateY(45);

@@ -16,10 +16,13 @@
 #include <vtkAssembly.h>
 #include <vtkDataSetMapper.h>
 #include <vtkLinearExtrusionFilter.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 #include <vtkTriangleFilter.h>
@@ -28,8 +31,12 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <unordered_map>
 
 namespace {
+
+// The points around and from pole to pole of a mass object's sphere.
+constexpr int kSphereResolution = 100;
 
 using ActorMaker = std::function<std::unique_ptr<RktPartActor>(CRocketPart *, RktConsRender *)>;
 
@@ -73,6 +80,8 @@ struct RktConsRender::Scene
     // Index 1 to 3: view stages 1 to 3; index 0 is never filled.
     std::array<std::vector<std::unique_ptr<RktPartActor>>, MaxViewStages + 1> actors;
     std::array<vtkSmartPointer<vtkAssembly>, MaxViewStages + 1> assemblies;
+    // The mass objects' spheres by radius (mm); a radius that is no number finds none and gets its own.
+    std::unordered_map<double, vtkSmartPointer<vtkPolyData>> spheres;
 };
 
 RktConsRender::RktConsRender() : m_scene(std::make_unique<Scene>())
@@ -171,6 +180,22 @@ void RktConsRender::clearScene()
         }
         m_scene->actors[stage].clear();
     }
+    m_scene->spheres.clear();
+}
+
+vtkPolyData *RktConsRender::sphereOfRadius(double radiusMm)
+{
+    vtkSmartPointer<vtkPolyData> &sphere = m_scene->spheres[radiusMm];
+    if (!sphere) {
+        vtkNew<vtkSphereSource> source;
+        source->SetCenter(0, 0, 0);
+        source->SetRadius(radiusMm);
+        source->SetThetaResolution(kSphereResolution);
+        source->SetPhiResolution(kSphereResolution);
+        source->Update();
+        sphere = source->GetOutput();
+    }
+    return sphere;
 }
 
 int RktConsRender::stageCount() const

@@ -12,6 +12,7 @@ class CRocket;
 class CRocketPart;
 class RktPartActor;
 class vtkAssembly;
+class vtkPolyData;
 class vtkRenderWindow;
 class vtkRenderer;
 
@@ -86,6 +87,10 @@ public:
     int drawnPartCount() const { return m_drawnParts; }
     // The text naming the bound when parts were left out; empty when every part is drawn.
     QString partsLeftOutText() const;
+
+    // The sphere of the radius (mm) that mass objects show, made once per build of the scene: the
+    // mass objects of one size share its geometry.
+    vtkPolyData *sphereOfRadius(double radiusMm);
 
     // The actors of a view stage (1 to 3) in build order, and its assembly (null before the first
     // assembly); readers such as the model exports walk them.

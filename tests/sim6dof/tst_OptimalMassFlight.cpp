@@ -73,19 +73,26 @@ private slots:
         // This design flies highest with a sustainer lighter than its own, but not with none.
         QVERIFY(search.bestMass() > 0 && search.bestMass() < startKg);
 
-        // The sweep over the same range as the search's bracket, in 120 steps.
-        OptimalMassSimulation sweep(*flight.simulation);
+        // The sweep over the same range as the search's bracket in steps of a 120th of it: over the
+        // whole range in steps four times as long, then in the fine steps between the neighbours of
+        // the best coarse mass. The apogee has one peak over the range, so the best of all 121 fine
+        // steps lies between those neighbours.
         const double stepKg = 3 * startKg / 120;
-        QCOMPARE(sweep.runMassSweep(context(sweep), 0, 3 * startKg + stepKg / 2, stepKg), 0);
-        QCOMPARE(sweep.count(), 121);
-        const double best = sweep.bestAltitude();
+        OptimalMassSimulation coarse(*flight.simulation);
+        QCOMPARE(coarse.runMassSweep(context(coarse), 0, 3 * startKg + 2 * stepKg, 4 * stepKg), 0);
+        QCOMPARE(coarse.count(), 31);
+        OptimalMassSimulation fine(*flight.simulation);
+        const double coarseBestKg = coarse.bestMass();
+        QCOMPARE(fine.runMassSweep(context(fine), coarseBestKg - 3 * stepKg, coarseBestKg + 3.5 * stepKg, stepKg), 0);
+        const bool fineBest = fine.bestAltitude() > coarse.bestAltitude();
+        const double best = fineBest ? fine.bestAltitude() : coarse.bestAltitude();
         QVERIFY2(best > 50, qPrintable(QString::number(best)));
         QVERIFY2(std::fabs(search.bestAltitude() - best) <= kTolerance * best,
                  qPrintable(QStringLiteral("search %1 m at %2 kg, sweep %3 m at %4 kg")
                                 .arg(search.bestAltitude())
                                 .arg(search.bestMass())
                                 .arg(best)
-                                .arg(sweep.bestMass())));
+                                .arg(fineBest ? fine.bestMass() : coarseBestKg)));
 
         // The apogee given with the mass found is that mass's own.
         OptimalMassSimulation again(*flight.simulation);
