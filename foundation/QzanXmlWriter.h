@@ -68,7 +68,7 @@ private:
     template <typename Name> int32_t appendAttribute(Name name, const QString &value);
 
     int32_t m_depth = 0;
-    // The start tag's attributes not yet written, and the text of the last tag written.
+    // The start tag's attributes not yet written, and the room a tag's text is made in.
     QString m_pendingStartTag;
     QString m_tag;
     QString m_errorText;
