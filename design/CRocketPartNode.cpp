@@ -2,6 +2,8 @@
 
 #include "design/CRocketPartTree.h"
 
+#include "foundation/RegularFile.h"
+
 #include <QBrush>
 #include <QIcon>
 #include <QPixmap>
@@ -69,7 +71,7 @@ QIcon treeIcon(const char *image)
     const QString path = QString::fromLatin1(image);
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap)) {
-        pixmap.load(path);
+        pixmap = QPixmap::fromImage(readPictureFile(path));
         QPixmapCache::insert(path, pixmap);
     }
     return QIcon(pixmap);
