@@ -187,6 +187,15 @@ void ClusterPatternServer::dropPreview()
     m_previewRocket = nullptr;
     m_previewHolder = nullptr;
     m_previewTubes.clear();
+    m_previewPositions.clear();
+}
+
+std::vector<std::pair<double, double>> ClusterPatternServer::positions() const
+{
+    std::vector<std::pair<double, double>> all;
+    for (int i = 0; i < std::max(m_count, 1); ++i)
+        all.emplace_back(m_radialLoc[i], m_radialAngle[i]);
+    return all;
 }
 
 bool ClusterPatternServer::buildPreview()
@@ -205,6 +214,10 @@ bool ClusterPatternServer::buildPreview()
     }
     if (!m_previewHolder)
         return false;
+    std::vector<std::pair<double, double>> shown = positions();
+    if (shown == m_previewPositions)
+        return true;
+    m_previewPositions = std::move(shown);
     // The clones of the last preview go; the copy of the tube takes the first position.
     CRocketPartList &attached = m_previewHolder->attachedParts();
     while (m_previewTubes.size() > 1) {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class CRocket;
 class CRocketPart;
@@ -35,7 +36,7 @@ public:
     void computePositions();
     // The preview rocket: a copy of the tube's rocket with the cluster in place; false when there is
     // no tube, or it or its holder is missing from the copy. The design is copied once per tube: a
-    // preview after that lays the cluster anew in the copy.
+    // preview after that lays the cluster anew in the copy, unless its positions are those shown.
     bool buildPreview();
     // Moves the part to the first position, then each call to the next; false past the last.
     bool applyFirstPosition(CRocketPart *part);
@@ -100,10 +101,14 @@ private:
     CRocketPart *m_tube = nullptr; // not owned
     // Forgets the preview rocket.
     void dropPreview();
+    // The radial positions (mm, rad) a preview lays: the tube's own first, then its clones'.
+    std::vector<std::pair<double, double>> positions() const;
 
     CRocket *m_previewRocket = nullptr; // owned
     CRocketPart *m_previewHolder = nullptr; // the part of the preview rocket holding the cluster
     QList<CRocketPart *> m_previewTubes; // parts of the preview rocket
+    // The radial positions (mm, rad) of the tubes the preview shows.
+    std::vector<std::pair<double, double>> m_previewPositions;
     bool m_numberNames = false;
     QString m_prefix;
 };

@@ -61,29 +61,62 @@ void clusterOfFour(DesignFixture &f)
 } // namespace
 
 // Every way the design window adds parts holds the design file's bound of parts: an add that would
-// pass it is refused with a message naming the bound, and the design stays as it was.
+// pass it is refused with a message naming the bound, and the design stays as it was. One function
+// per way of adding, over one table.
 class TestDesignBoundAdds : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { QApplication::clipboard()->setText(QString()); }
 
-    void everyAddHoldsThePartBound_data()
+    void theAddButtonsHoldThePartBound_data() { addRows({"tube", "parachute"}); }
+    void theAddButtonsHoldThePartBound() { addAndCheck(); }
+    void pasteHoldsThePartBound_data() { addRows({"paste"}); }
+    void pasteHoldsThePartBound() { addAndCheck(); }
+    void aSplitHoldsThePartBound_data() { addRows({"split"}); }
+    void aSplitHoldsThePartBound() { addAndCheck(); }
+    // The wizard copies the whole design for its preview: its two rows take a function each.
+    void theClusterWizardAddsUpToThePartBound_data() { addRows({"cluster"}, Outcome::Added); }
+    void theClusterWizardAddsUpToThePartBound() { addAndCheck(); }
+    void theClusterWizardAddsNothingPastThePartBound_data() { addRows({"cluster"}, Outcome::Refused); }
+    void theClusterWizardAddsNothingPastThePartBound() { addAndCheck(); }
+
+private:
+    enum class Outcome { Any, Added, Refused };
+
+    // The rows of the ways of adding named, those of the outcome.
+    static void addRows(const QStringList &ways, Outcome outcome = Outcome::Any)
     {
         QTest::addColumn<int>("parts");
         QTest::addColumn<QString>("add");
         QTest::addColumn<int>("added"); // parts the add brings; 0: refused
-        QTest::newRow("a new tube to 10,000 parts") << 9999 << "tube" << 1;
-        QTest::newRow("a new tube past 10,000 parts") << 10000 << "tube" << 0;
-        QTest::newRow("a new parachute past 10,000 parts") << 10000 << "parachute" << 0;
-        QTest::newRow("a pasted airframe past 10,000 parts") << 9998 << "paste" << 0;
-        QTest::newRow("a pasted airframe to 10,000 parts") << 9997 << "paste" << 3;
-        QTest::newRow("fins of three split to 10,000 parts") << 9998 << "split" << 2;
-        QTest::newRow("fins of three split past 10,000 parts") << 9999 << "split" << 0;
-        QTest::newRow("a cluster of four past 10,000 parts") << 9998 << "cluster" << 0;
-        QTest::newRow("a cluster of four to 10,000 parts") << 9997 << "cluster" << 3;
+        struct Row
+        {
+            const char *name;
+            int parts;
+            const char *add;
+            int added;
+        };
+        const Row rows[] = {
+            {"a new tube to 10,000 parts", 9999, "tube", 1},
+            {"a new tube past 10,000 parts", 10000, "tube", 0},
+            {"a new parachute past 10,000 parts", 10000, "parachute", 0},
+            {"a pasted airframe past 10,000 parts", 9998, "paste", 0},
+            {"a pasted airframe to 10,000 parts", 9997, "paste", 3},
+            {"fins of three split to 10,000 parts", 9998, "split", 2},
+            {"fins of three split past 10,000 parts", 9999, "split", 0},
+            {"a cluster of four past 10,000 parts", 9998, "cluster", 0},
+            {"a cluster of four to 10,000 parts", 9997, "cluster", 3},
+        };
+        for (const Row &row : rows) {
+            const Outcome rowOutcome = row.added > 0 ? Outcome::Added : Outcome::Refused;
+            if (ways.contains(QLatin1String(row.add)) && (outcome == Outcome::Any || outcome == rowOutcome))
+                QTest::newRow(row.name) << row.parts << QString::fromLatin1(row.add) << row.added;
+        }
     }
-    void everyAddHoldsThePartBound()
+
+    // The row's add on a design of the row's parts, and what it leaves.
+    void addAndCheck()
     {
         QFETCH(int, parts);
         QFETCH(QString, add);
