@@ -14,9 +14,18 @@ QzanXml_ElementTable_ParseState::QzanXml_ElementTable_ParseState(const QString &
 {
 }
 
+int QzanXml_ElementTable_ParseState::elementIndex(const QString &name)
+{
+    if (name != m_lastName) {
+        m_lastName = name;
+        m_lastIndex = m_object->elementIndex(name.toLocal8Bit());
+    }
+    return m_lastIndex;
+}
+
 bool QzanXml_ElementTable_ParseState::isValueElement(const QString &name)
 {
-    const int index = m_object->elementIndex(name.toLocal8Bit());
+    const int index = elementIndex(name);
     return index >= 0 && m_object->elementKind(index) != QzanElementKind::ChildList;
 }
 
@@ -35,7 +44,7 @@ bool QzanXml_ElementTable_ParseState::setValue(const QString &name, const QStrin
         if (index < 0)
             return true;
     } else {
-        index = m_object->elementIndex(name.toLocal8Bit());
+        index = elementIndex(name);
         if (index < 0) {
             manager()->addError(
                 QCoreApplication::translate("QObject", "Unknown element %1 for class %2.").arg(name, m_className),

@@ -34,6 +34,11 @@ private:
     // The object's raw-text element, found on the first text of its own element (the white space
     // between its children is such text); -2 until then.
     int m_rawTextIndex = -2;
+    // The index of the element of the name in the object's table, or -1. The last name looked up is
+    // kept: a value element's name is looked up at its start and again with its text.
+    int elementIndex(const QString &name);
+    QString m_lastName;
+    int m_lastIndex = -1;
 };
 
 // The reader of a child list: every child element is an object that createChildState makes,
