@@ -29,22 +29,33 @@ CRocketPart *addNewPart(EditorFixture &f, const EditorRow &row)
 
 // An editor ended by Escape, OK or both while it is still opening (a record taken from its database
 // refreshes the views, which lets queued keys and clicks through) is not touched again: the ends wait
-// for the opening, the first is taken, and the design is as the answer leaves it.
+// for the opening, the first is taken, and the design is as the answer leaves it. A function for
+// each end, over the table of editors.
 class TestEditorEndedWhileOpening : public QObject
 {
     Q_OBJECT
 private slots:
-    void endsQueuedWhileOpeningWait_data()
+    void escapeAndOkQueuedWhileOpeningWait_data() { endRows(true); }
+    void escapeAndOkQueuedWhileOpeningWait() { endWhileOpening(); }
+    void okQueuedWhileOpeningWaits_data() { endRows(false); }
+    void okQueuedWhileOpeningWaits() { endWhileOpening(); }
+
+private:
+    // A row per editor; escape: Escape is queued before OK.
+    static void endRows(bool escape)
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("escape");
         const QList<EditorRow> rows = editorRows();
         for (int i = 0; i < rows.size(); ++i) {
-            QTest::addRow("%s Escape and OK", rows[i].name) << i << true;
-            QTest::addRow("%s OK", rows[i].name) << i << false;
+            if (escape)
+                QTest::addRow("%s Escape and OK", rows[i].name) << i << true;
+            else
+                QTest::addRow("%s OK", rows[i].name) << i << false;
         }
     }
-    void endsQueuedWhileOpeningWait()
+
+    void endWhileOpening()
     {
         QFETCH(int, row);
         QFETCH(bool, escape);

@@ -90,13 +90,14 @@ void addKeptSimulations(COrvexDoc &document, int simulations, int loadouts, int 
                                               pods / simulations + (n < pods % simulations ? 1 : 0)));
 }
 
-// A design of the parts: body tubes, and the parachutes on the first tube (parts counts them), with
-// an event each; simulations each holding the events of the design's parachutes; dimension markers.
+// A design of the parts: a body tube, then mass objects (the part with the fewest values to write
+// and read), and the parachutes on the tube (parts counts them), with an event each; simulations
+// each holding the events of the design's parachutes; dimension markers.
 void buildDesign(COrvexDoc &document, int parts, int parachutes, int simulations, int markers)
 {
     CRocket &rocket = document.rocket();
     for (int n = 0; n < parts - parachutes; ++n)
-        rocket.stage3Parts().append(rocket.createPart(PartType::BodyTube, true));
+        rocket.stage3Parts().append(rocket.createPart(n == 0 ? PartType::BodyTube : PartType::MassObject, true));
     for (int n = 0; n < parachutes; ++n) {
         rocket.stage3Parts().first()->attachedParts().append(rocket.createPart(PartType::Parachute, true));
         rocket.simulationEventList().append(new CSimulationEvent);
@@ -165,55 +166,14 @@ private slots:
     }
 
     // Save writes no design the reader would refuse: past a bound it writes nothing, names the bound,
-    // and the file stays as it was. At every bound it writes the design, which reads back whole.
-    void saveWritesNoDesignBeyondItsBounds_data()
-    {
-        QTest::addColumn<int>("parts");
-        QTest::addColumn<int>("parachutes");
-        QTest::addColumn<int>("simulations");
-        QTest::addColumn<int>("markers");
-        QTest::addColumn<QString>("refusal"); // empty: written
-        QTest::newRow("10,000 parts") << kParts << 0 << 0 << 0 << QString();
-        QTest::newRow("10,001 parts") << kParts + 1 << 0 << 0 << 0
-                                      << QString("10001 parts, more than the 10000 a design file may hold");
-        QTest::newRow("1,000 simulations of nine parachutes") << 10 << 9 << kSimulations << 0 << QString();
-        QTest::newRow("1,001 simulations")
-            << 1 << 0 << kSimulations + 1 << 0
-            << QString("1001 simulations, more than the 1000 a design file may hold");
-        QTest::newRow("10,010 events")
-            << 11 << 10 << kSimulations << 0
-            << QString("10010 recovery events (the design and each of its simulations hold one for every parachute "
-                       "and streamer), more than the 10000 a design file may hold");
-        QTest::newRow("10,000 markers") << 1 << 0 << 0 << kMarkers << QString();
-        QTest::newRow("10,001 markers") << 1 << 0 << 0 << kMarkers + 1
-                                        << QString("10001 dimension markers, more than the 10000 a design file may hold");
-    }
-    void saveWritesNoDesignBeyondItsBounds()
-    {
-        QFETCH(int, parts);
-        QFETCH(int, parachutes);
-        QFETCH(int, simulations);
-        QFETCH(int, markers);
-        QFETCH(QString, refusal);
-        QTemporaryDir folder;
-        const QByteArray before = "<OrvexDocument/>\n";
-        const QString path = writeFile(folder, "design.rkt", before);
-        COrvexDoc document;
-        buildDesign(document, parts, parachutes, simulations, markers);
-        QString errorText;
-        const int32_t result = document.saveFile(path, errorText);
-        if (!refusal.isEmpty()) {
-            QCOMPARE(result, QzanResult::OutOfRange);
-            QCOMPARE(errorText, "The design is not saved: it holds " + refusal + ". The file stays as it was.");
-            QCOMPARE(readFile(path), before);
-            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"design.rkt"});
-            return;
-        }
-        QCOMPARE(result, QzanResult::Ok);
-        COrvexDoc read;
-        QCOMPARE(read.loadFile(path, errorText), QzanResult::Ok);
-        QCOMPARE(DesignBounds::held(read).of, DesignBounds::held(document).of);
-    }
+    // and the file stays as it was. At every bound it writes the design, which reads back whole. A
+    // function per bound, over one table.
+    void saveWritesNoDesignBeyondThePartBound_data() { saveRows(Bound::Parts); }
+    void saveWritesNoDesignBeyondThePartBound() { saveAndReadBack(); }
+    void saveWritesNoDesignBeyondTheSimulationBounds_data() { saveRows(Bound::Simulations); }
+    void saveWritesNoDesignBeyondTheSimulationBounds() { saveAndReadBack(); }
+    void saveWritesNoDesignBeyondTheMarkerBound_data() { saveRows(Bound::Markers); }
+    void saveWritesNoDesignBeyondTheMarkerBound() { saveAndReadBack(); }
 
     // The motor loadouts and dropped pods of simulations kept as their elements count against their
     // bounds, Save's and an add's: at each bound the design is written and reads back whole (one
@@ -316,6 +276,70 @@ private slots:
             problem = DesignBounds::partsProblem(document, 1, add == "parachute" ? 1 : 0);
         }
         QCOMPARE(problem, refusal);
+    }
+
+private:
+    enum class Bound { Parts, Simulations, Markers };
+
+    // The rows of Save at and past the bound.
+    static void saveRows(Bound bound)
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("parachutes");
+        QTest::addColumn<int>("simulations");
+        QTest::addColumn<int>("markers");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        switch (bound) {
+        case Bound::Parts:
+            QTest::newRow("10,000 parts") << kParts << 0 << 0 << 0 << QString();
+            QTest::newRow("10,001 parts") << kParts + 1 << 0 << 0 << 0
+                                          << QString("10001 parts, more than the 10000 a design file may hold");
+            break;
+        case Bound::Simulations:
+            QTest::newRow("1,000 simulations of nine parachutes") << 10 << 9 << kSimulations << 0 << QString();
+            QTest::newRow("1,001 simulations")
+                << 1 << 0 << kSimulations + 1 << 0
+                << QString("1001 simulations, more than the 1000 a design file may hold");
+            QTest::newRow("10,010 events")
+                << 11 << 10 << kSimulations << 0
+                << QString("10010 recovery events (the design and each of its simulations hold one for every "
+                           "parachute and streamer), more than the 10000 a design file may hold");
+            break;
+        case Bound::Markers:
+            QTest::newRow("10,000 markers") << 1 << 0 << 0 << kMarkers << QString();
+            QTest::newRow("10,001 markers")
+                << 1 << 0 << 0 << kMarkers + 1
+                << QString("10001 dimension markers, more than the 10000 a design file may hold");
+            break;
+        }
+    }
+
+    // Save of the row's design over a file, and the file it leaves.
+    void saveAndReadBack()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, parachutes);
+        QFETCH(int, simulations);
+        QFETCH(int, markers);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QByteArray before = "<OrvexDocument/>\n";
+        const QString path = writeFile(folder, "design.rkt", before);
+        COrvexDoc document;
+        buildDesign(document, parts, parachutes, simulations, markers);
+        QString errorText;
+        const int32_t result = document.saveFile(path, errorText);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(result, QzanResult::OutOfRange);
+            QCOMPARE(errorText, "The design is not saved: it holds " + refusal + ". The file stays as it was.");
+            QCOMPARE(readFile(path), before);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"design.rkt"});
+            return;
+        }
+        QCOMPARE(result, QzanResult::Ok);
+        COrvexDoc read;
+        QCOMPARE(read.loadFile(path, errorText), QzanResult::Ok);
+        QCOMPARE(DesignBounds::held(read).of, DesignBounds::held(document).of);
     }
 };
 
