@@ -150,9 +150,9 @@ void COXUpdateController::showChangeList()
     QString path;
     if (!m_client->changesPage(path))
         return;
-    QFile page(path);
+    RegularFile page(path);
     QString reason;
-    if (openRegularFile(page, reason))
+    if (openRegularFile(page, QzanAutoUpdate::SmallFileLimit, reason))
         m_dialog->changeListText->setHtml(QString::fromUtf8(page.readAll()));
 }
 

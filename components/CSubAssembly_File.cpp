@@ -2,6 +2,7 @@
 
 #include "components/CSubAssembly.h"
 #include "foundation/QzanErrors.h"
+#include "model/DesignBounds.h"
 
 CSubAssembly_File::CSubAssembly_File(const QString &fileName) : QzanXmlFile(fileName)
 {
@@ -14,7 +15,7 @@ int32_t CSubAssembly_File::read(CSubAssembly *part)
         return QzanResult::NullPointer;
     }
     CSubAssembly_ParseManager manager(part);
-    return readDocument(manager);
+    return readDocument(manager, DesignBounds::MostFileBytes, DesignBounds::MostTextLength);
 }
 
 int32_t CSubAssembly_File::write(const CSubAssembly *part)

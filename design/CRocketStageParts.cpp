@@ -1,6 +1,7 @@
 #include "design/CRocketStageParts.h"
 
 #include "foundation/QzanErrors.h"
+#include "model/DesignBounds.h"
 
 #include <QCoreApplication>
 
@@ -93,7 +94,7 @@ int32_t CRocketStageParts_Stream::readFrom(CRocketStageParts *parts)
         return QzanResult::NullPointer;
     }
     CRocketStageParts_ParseManager manager(parts);
-    return readDocument(manager);
+    return readDocument(manager, DesignBounds::MostTextLength);
 }
 
 CRocketStageParts_ParseManager::CRocketStageParts_ParseManager(CRocketStageParts *parts)

@@ -31,6 +31,11 @@ constexpr int MostLoadouts = LoadoutsPerSimulation * MostSimulations;
 constexpr int DropsPerSimulation = 3 * 16;
 constexpr int MostDroppedItems = DropsPerSimulation * MostSimulations;
 constexpr int MostMarkers = 10000;
+// The largest design file that is read, clearly above a design at every bound above, and the longest
+// text between two of its element tags (an element's value, a tag with its attributes), far above
+// any value the program writes.
+constexpr qint64 MostFileBytes = qint64(512) * 1024 * 1024;
+constexpr int MostTextLength = 1024 * 1024;
 
 // The element the reader counts for a kind ("part" for every part element), and its bound.
 const char *elementName(Kind kind);

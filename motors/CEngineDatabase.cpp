@@ -214,9 +214,9 @@ bool CEngineDatabase::loadText(MotorFileFormat::Reader format, QList<CEngine *> 
 
 bool CEngineDatabase::loadXml(QList<CEngine *> &read)
 {
-    QFile file(m_fileName);
+    RegularFile file(m_fileName);
     QString reason;
-    if (!openMotorFile(file, reason)) {
+    if (!openRegularFile(file, kMaxMotorFileBytes, reason)) {
         m_lastError = readFailure(reason);
         return false;
     }
@@ -225,7 +225,7 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
     std::copy(std::begin(m_extensions), std::end(m_extensions), std::begin(extensions));
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
-    if (manager.parse(&file, report) == QzanResult::Ok) {
+    if (manager.parse(&file, kMaxMotorXmlTextLength, report) == QzanResult::Ok) {
         report = outOfBoundsReport(manager.outOfBounds());
         if (report.isEmpty())
             report = curveOrderProblem(read);

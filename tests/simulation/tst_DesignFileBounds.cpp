@@ -1,18 +1,26 @@
 #include "common/TestMain.h"
+#include "components/CCustomFinSet.h"
+#include "foundation/GPoint.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlStream.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_ParseState.h"
 #include "model/CRocketPart_ParseState.h"
 #include "model/CRocketDimensionMarker.h"
+#include "model/CSimulationEvent.h"
 #include "model/CSimulationXml.h"
 #include "model/DesignBounds.h"
+#include "motors/CEngineSet.h"
 #include "simulation/CSimulation.h"
+#include "simulation/CSimulationDroppedItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,6 +116,16 @@ void buildDesign(COrvexDoc &document, int parts, int parachutes, int simulations
         rocket.sideViewDims().append(new CRocketDimensionMarker);
 }
 
+// The bytes of the element as the program writes it.
+qint64 writtenBytes(const QzanElementTable &element)
+{
+    QByteArray bytes;
+    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
+    element.writeXmlB(stream);
+    stream.flush();
+    return bytes.size();
+}
+
 } // namespace
 
 // The bounds of a design file hold for what the program writes as for what it reads, and agree with
@@ -117,6 +135,48 @@ class TestDesignFileBounds : public QObject
 {
     Q_OBJECT
 private slots:
+    // The file bound lies clearly above a design at every bound: the bytes each element takes as the
+    // program writes it (the largest part, a fin outline of 128 points with every digit of a double,
+    // names of 100 characters; a simulation; a loadout, a dropped pod, an event and a marker) times
+    // its bound come to less than half of it.
+    void theFileBoundHoldsADesignAtEveryBound()
+    {
+        CRocket rocket;
+        qint64 largestPart = 0;
+        for (const int32_t type : {PartType::NoseCone, PartType::BodyTube, PartType::Transition, PartType::FinSet,
+                                   PartType::LaunchLug, PartType::Ring, PartType::Parachute, PartType::Streamer,
+                                   PartType::MassObject, PartType::CustomFinSet, PartType::SubAssembly,
+                                   PartType::TubeFinSet, PartType::RingTail, PartType::ExternalPod}) {
+            const std::unique_ptr<CRocketPart> part(rocket.createPart(type, true));
+            QVERIFY(part);
+            part->setName(QString(100, QLatin1Char('n')));
+            if (auto *fins = dynamic_cast<CCustomFinSet *>(part.get())) {
+                QList<GPoint *> outline;
+                for (int n = 0; n < CCustomFinSet::MaxPlanPoints; ++n)
+                    outline.append(new GPoint(1.0 / 3 + n, 2.0 / 3 + n));
+                fins->adoptPoints(outline);
+            }
+            largestPart = std::max(largestPart, writtenBytes(*part));
+        }
+        COrvexDoc empty;
+        COrvexDoc withSimulation;
+        withSimulation.addSimulation(new CSimulation);
+        QTemporaryDir folder;
+        QString errorText;
+        const QString emptyPath = folder.filePath("empty.rkt");
+        const QString simulationPath = folder.filePath("simulation.rkt");
+        QCOMPARE(empty.saveFile(emptyPath, errorText), QzanResult::Ok);
+        QCOMPARE(withSimulation.saveFile(simulationPath, errorText), QzanResult::Ok);
+        const qint64 simulation = QFileInfo(simulationPath).size() - QFileInfo(emptyPath).size();
+        const qint64 design = kParts * largestPart + kSimulations * simulation
+            + DesignBounds::MostLoadouts * writtenBytes(CEngineSet())
+            + DesignBounds::MostDroppedItems * writtenBytes(CSimulationDroppedItem())
+            + kEvents * writtenBytes(CSimulationEvent()) + kMarkers * writtenBytes(CRocketDimensionMarker());
+        qInfo("a design at every bound: %lld bytes (largest part %lld, simulation %lld)", design, largestPart,
+              simulation);
+        QVERIFY2(2 * design < DesignBounds::MostFileBytes, qPrintable(QString::number(design)));
+    }
+
     // The reader refuses a file past the bounds the adders and Save hold.
     void theReaderHoldsTheBoundsOfTheTable()
     {
