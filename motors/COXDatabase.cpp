@@ -542,6 +542,9 @@ bool COXDatabase::open(bool forReading)
         ? openRegularFile(m_file, MostBytes, tr(kNotRegularFile), refusal)
         : openFileInPlace(m_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, &refusal);
     if (!opened) {
+        // The message ends the reason with its own point.
+        if (refusal.endsWith(QLatin1Char('.')))
+            refusal.chop(1);
         showMessage(tr(kOpenFailure).arg(m_fileName, refusal));
         ++m_openFailures;
         return false;

@@ -3,7 +3,6 @@
 #include "foundation/RegularFile.h"
 #include "foundation/TextDecoding.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "svg/QzanSvgValue.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <iterator>
 
@@ -48,8 +49,9 @@ bool QzanImage::loadPicture(double width, double height)
     QString reason;
     m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref, MostPixels, reason));
     if (m_picture.isNull()) {
-        qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
-                                    .arg(m_xlinkHref, reason);
+        if (QFileInfo::exists(m_xlinkHref))
+            qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
+                                        .arg(m_xlinkHref, reason);
         return false;
     }
     m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());

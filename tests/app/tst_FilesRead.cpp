@@ -59,6 +59,9 @@ struct ReaderRow
     // A file the reader reads whole, the text in one element (or comment) of it.
     QByteArray (*document)(const QByteArray &text);
     ProbeMaker probe;
+    // The reader takes the file in one read right after opening it, so that nothing can be appended
+    // between (the gate's own test appends there).
+    bool readInOneGo = false;
 };
 
 const char kNotPlain[] = "It is not a plain file.";
@@ -119,7 +122,7 @@ QList<ReaderRow> readerRows()
                               },
                               [settings] {
                                   QString value;
-                                  settings->getString(QStringLiteral("UI"), QStringLiteral("Kept"), value, QString());
+                                  settings->getString(QStringLiteral("UI"), QStringLiteral("Kept"), QString(), value);
                                   return value == "yes";
                               }};
          }},
@@ -185,8 +188,8 @@ QList<ReaderRow> readerRows()
                  return file.errorText();
              }};
          }},
-        {"a catalogue", "BTDATA.CSV", "Unable to open database file: \"%1\"\nIt is not a regular file.\n",
-         "It is not a regular file.", COXDatabase::MostBytes, 0,
+        {"a catalogue", "BTDATA.CSV", "Unable to open database file: \"%1\"\nIt is not a regular file",
+         "It is not a regular file", COXDatabase::MostBytes, 0,
          [](const QByteArray &text) {
              // The text as lines of a comment field, each record whole.
              QByteArray lines = "Mfg,Part No.,Comment\n";
@@ -201,7 +204,8 @@ QList<ReaderRow> readerRows()
                  catalogue.open(true);
                  return prompts.texts("message").join(QLatin1Char('\n')) + QString::number(catalogue.recordCount());
              }};
-         }},
+         
+         true},
         {"a motor file", "motors.eng", "Unable to read engine data file:\n%1\nError: It is not a plain file.",
          kNotPlain, kMaxMotorFileBytes, 0,
          [](const QByteArray &text) {
@@ -235,6 +239,7 @@ QList<ReaderRow> readerRows()
                               },
                               [motors] { return motors->engineCount() == 1; }};
          }},
+        // Its menu entry is read as the menus are built: the tool tip, or the reason it cannot be read.
         {"a plug-in", "report.js", "report.js: It is not a plain file.", kNotPlain, CMenuPlugin::MostScriptBytes, 0,
          [](const QByteArray &text) {
              return "// " + text + "\nvar OXtoolTip = \"tip\";\nfunction createReport() { return \"made\"; }\n";
@@ -244,11 +249,10 @@ QList<ReaderRow> readerRows()
                  CMenuPlugin plugin;
                  plugin.setScriptFile(path);
                  plugin.loadScript(nullptr);
-                 QString report;
-                 plugin.runReport(nullptr, report);
-                 return plugin.field(CMenuPlugin::ToolTip) + QLatin1Char('\n') + report;
+                 return plugin.field(CMenuPlugin::ToolTip);
              }};
-         }},
+         
+         true},
     };
 }
 
@@ -349,7 +353,15 @@ private slots:
 
     // A file that another program appends to while it is read is read as it was when it was opened:
     // what is appended would spoil it.
-    void aFileGrowingWhileItIsReadIsReadAsItWasOpened_data() { addReaderRows(); }
+    void aFileGrowingWhileItIsReadIsReadAsItWasOpened_data()
+    {
+        QTest::addColumn<int>("row");
+        const QList<ReaderRow> rows = readerRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!rows.at(i).readInOneGo)
+                QTest::addRow("%s", rows.at(i).name) << i;
+        }
+    }
     void aFileGrowingWhileItIsReadIsReadAsItWasOpened()
     {
         QFETCH(int, row);
