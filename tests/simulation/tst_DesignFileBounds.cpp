@@ -6,6 +6,7 @@
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_ParseState.h"
+#include "model/CRocketPartClasses.h"
 #include "model/CRocketPart_ParseState.h"
 #include "model/CRocketDimensionMarker.h"
 #include "model/CSimulationEvent.h"
@@ -147,8 +148,9 @@ private slots:
                                    PartType::LaunchLug, PartType::Ring, PartType::Parachute, PartType::Streamer,
                                    PartType::MassObject, PartType::CustomFinSet, PartType::SubAssembly,
                                    PartType::TubeFinSet, PartType::RingTail, PartType::ExternalPod}) {
-            const std::unique_ptr<CRocketPart> part(rocket.createPart(type, true));
-            QVERIFY(part);
+            const CRocketPartClass *partClass = rocketPartClassOfType(type);
+            QVERIFY(partClass);
+            const std::unique_ptr<CRocketPart> part(partClass->create(&rocket));
             part->setName(QString(100, QLatin1Char('n')));
             if (auto *fins = dynamic_cast<CCustomFinSet *>(part.get())) {
                 QList<GPoint *> outline;
