@@ -24,7 +24,7 @@ int32_t CSubAssembly_File::write(const CSubAssembly *part)
         setErrorString(QzanErrors::message(QzanResult::NullPointer));
         return QzanResult::NullPointer;
     }
-    return writeDocument([this, part] { return part->writeXml(*this); });
+    return DesignBounds::writeWithinBounds(*this, [this, part] { return part->writeXml(*this); });
 }
 
 CSubAssembly_ParseManager::CSubAssembly_ParseManager(CSubAssembly *part) : m_part(part)

@@ -80,6 +80,7 @@ CRocketStageParts_Stream::CRocketStageParts_Stream(QByteArray *array, QIODevice:
 
 int32_t CRocketStageParts_Stream::writeTo(CRocketStageParts &parts)
 {
+    setMostWrittenText(DesignBounds::MostTextLength);
     const int32_t result = parts.writeXmlB(*this);
     flush();
     if (result != QzanResult::Ok)

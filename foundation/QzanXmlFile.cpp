@@ -139,7 +139,9 @@ int32_t QzanXmlFile::writeDocument(const std::function<int32_t()> &writeModel)
     if (result == QzanResult::Ok)
         result = writeModel();
     if (result != QzanResult::Ok) {
-        setErrorString(failureText(result));
+        // A model or the writer may have said why.
+        if (errorString().isEmpty())
+            setErrorString(failureText(result));
         discardWrite();
         return result;
     }

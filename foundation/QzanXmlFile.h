@@ -41,6 +41,9 @@ public:
     // The bytes written since the open, the text held back by the stream included.
     qint64 writtenBytes();
 
+    // A model that refuses to be written says why.
+    using QzanXmlWriter::setErrorString;
+
     // The writing procedure of a file class: UTF-8 with an XML declaration, then the model.
     // Returns the model's code, or 1006 when the file cannot be written; the error text says why.
     int32_t writeDocument(const std::function<int32_t()> &writeModel);

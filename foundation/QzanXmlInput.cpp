@@ -15,9 +15,15 @@ QString QzanXmlInput::tooLongMessage(int maxTextLength)
 
 QChar QzanXmlInput::next()
 {
+    // The base calls next() again for the first character of the data it fetches: that character
+    // is counted once, by the outer call.
+    if (m_fetching)
+        return QXmlInputSource::next();
     if (m_passed)
         return QChar(EndOfDocument);
+    m_fetching = true;
     const QChar c = QXmlInputSource::next();
+    m_fetching = false;
     if (c.unicode() == EndOfData || c.unicode() == EndOfDocument)
         return c;
     const Place before = m_place;

@@ -29,6 +29,7 @@ private:
     int m_maxTextLength;
     int m_run = 0;
     bool m_passed = false;
+    bool m_fetching = false;
     Place m_place = Place::Content;
     QChar m_quote;
     // The two characters before, for the ends of comments, CDATA sections and instructions.

@@ -26,7 +26,7 @@ int32_t COrvexDoc_File::write(const COrvexDoc *document)
         setErrorString(QzanErrors::message(QzanResult::NullPointer));
         return QzanResult::NullPointer;
     }
-    return writeDocument([this, document] { return document->writeXml(*this); });
+    return DesignBounds::writeWithinBounds(*this, [this, document] { return document->writeXml(*this); });
 }
 
 COrvexDoc_ParseManager::COrvexDoc_ParseManager(COrvexDoc *document) : m_document(document)

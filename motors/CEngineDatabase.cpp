@@ -302,6 +302,7 @@ bool CEngineDatabase::saveXml()
     if (!m_lastError.isEmpty())
         return false;
     QzanXmlFile file(m_fileName);
+    file.setMostWrittenText(kMaxMotorXmlTextLength);
     // The file as written: a file past the size readers take is dropped uncommitted.
     QString tooLarge;
     const int32_t result = file.writeDocument([this, &file, &tooLarge] {

@@ -196,6 +196,9 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const auto value = [](const QByteArray &text) { return "<root><v1>" + text + "</v1></root>"; };
         QTest::newRow("a text at the bound") << value(QByteArray(16, 'a')) << true;
+        // Across the reader's chunks of 1,024 characters.
+        QTest::newRow("a long text at its bound") << value(QByteArray(3000, 'a')) << true;
+        QTest::newRow("a long text past its bound") << value(QByteArray(3001, 'a')) << false;
         QTest::newRow("a text past the bound") << value(QByteArray(17, 'a')) << false;
         QTest::newRow("a text of > at the bound") << value(QByteArray(16, '>')) << true;
         QTest::newRow("a text of > past the bound") << value(QByteArray(17, '>')) << false;
@@ -214,15 +217,17 @@ private slots:
         QFETCH(bool, accepted);
         RecordingManager manager;
         QString report;
-        const int32_t result = manager.parseText(xml, report, 16);
+        const int bound = xml.size() > 1000 ? 3000 : 16;
+        const int32_t result = manager.parseText(xml, report, bound);
         if (accepted) {
             QCOMPARE(result, QzanResult::Ok);
             QCOMPARE(manager.calls.last(), QString("root|end"));
         } else {
             QCOMPARE(result, QzanResult::XmlParse);
             QCOMPARE(report, QString("Failed to parse the XML content:\n"
-                                     "Error: 1015 The file holds a text of more than 16 characters, the most that is "
-                                     "read.\n"));
+                                     "Error: 1015 The file holds a text of more than %1 characters, the most that is "
+                                     "read.\n")
+                                 .arg(bound));
         }
     }
 

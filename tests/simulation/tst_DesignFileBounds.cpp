@@ -179,6 +179,44 @@ private slots:
         QVERIFY2(2 * design < DesignBounds::MostFileBytes, qPrintable(QString::number(design)));
     }
 
+    // Save writes no text the reader would refuse: a value at the text bound as written is saved and
+    // reads back; one past it, also one that CDATA takes past it, is not saved, the bound named, and
+    // the file stays as it was.
+    void saveWritesNoTextPastTheTextBound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("at the bound") << QString(DesignBounds::MostTextLength, QLatin1Char('n')) << true;
+        QTest::newRow("a character past the bound") << QString(DesignBounds::MostTextLength + 1, QLatin1Char('n'))
+                                                    << false;
+        // Each "]]>" is written as "]]]]><![CDATA[>".
+        QTest::newRow("past the bound in CDATA") << QString("]]>").repeated(DesignBounds::MostTextLength / 5) << false;
+    }
+    void saveWritesNoTextPastTheTextBound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        COrvexDoc document;
+        document.rocket().setName(name);
+        QTemporaryDir folder;
+        const QByteArray before = "<OrvexDocument/>\n";
+        const QString path = writeFile(folder, "design.rkt", before);
+        QString errorText;
+        const int32_t result = document.saveFile(path, errorText);
+        if (!saved) {
+            QCOMPARE(result, QzanResult::OutOfRange);
+            QVERIFY2(errorText.endsWith(QString(" characters is longer than the %1 the file may hold.")
+                                            .arg(DesignBounds::MostTextLength)),
+                     qPrintable(errorText));
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QVERIFY2(result == QzanResult::Ok, qPrintable(errorText));
+        COrvexDoc read;
+        QVERIFY2(read.loadFile(path, errorText) == QzanResult::Ok, qPrintable(errorText.left(500)));
+        QCOMPARE(read.rocket().name(), name);
+    }
+
     // The reader refuses a file past the bounds the adders and Save hold.
     void theReaderHoldsTheBoundsOfTheTable()
     {
