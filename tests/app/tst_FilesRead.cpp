@@ -204,7 +204,7 @@ QList<ReaderRow> readerRows()
                  catalogue.open(true);
                  return prompts.texts("message").join(QLatin1Char('\n')) + QString::number(catalogue.recordCount());
              }};
-         
+         },
          true},
         {"a motor file", "motors.eng", "Unable to read engine data file:\n%1\nError: It is not a plain file.",
          kNotPlain, kMaxMotorFileBytes, 0,
@@ -251,7 +251,7 @@ QList<ReaderRow> readerRows()
                  plugin.loadScript(nullptr);
                  return plugin.field(CMenuPlugin::ToolTip);
              }};
-         
+         },
          true},
     };
 }
