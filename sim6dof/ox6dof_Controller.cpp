@@ -190,6 +190,9 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
 {
     m_simulation = simulation;
     m_binding = binding;
+    // A continued flight flies on in its parent's flight: at its site, over its ground, in its air.
+    if (isContinued() && m_hasContinuation)
+        m_binding.conditions = m_continuationConditions;
     m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
     m_continuationBurnoutS = -1;
     const LaunchConditions &conditions = m_binding.conditions;
@@ -220,13 +223,16 @@ void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
     for (int i = 0; i < parentBody.motorCount; ++i)
         m_continuationMotors[i] = {parentBody.motors[i].mountSerialNo, motorBurnoutTimeS(parentBody.motors[i])};
     m_continuationTimeS = engine->m_flightTimeS;
+    m_continuationConditions = engine->m_pass.conditions;
     // The last altitude the parent took of the body that lets this one go.
     const StageBody &carrier = engine->m_bodies[k];
     m_continuationAltitudeM = carriesSustainer(carrier) ? engine->m_apogeeBodyAltitudeM
                                                         : engine->m_trackAltitudeM[int(apogeeTrackOf(carrier))];
     m_hasContinuation = true;
-    if (isContinued())
+    if (isContinued()) {
         copyMotion(m_bodies[0].body.state, m_continuationState);
+        m_binding.conditions = m_continuationConditions;
+    }
 }
 
 // The motors of a continued flight burnt in the parent's mounts of the same serial numbers: the last

@@ -88,8 +88,9 @@ public:
     int bodyCount() const override;
     int currentBody() const override;
     // This engine's next flight continues the parent's: the parent's current body becomes body 0,
-    // in flight, with the parent's clock, last altitude and apogee passed. The simulation bound
-    // for it marks a continued flight.
+    // in flight, with the parent's clock, last altitude and apogee passed, in the conditions of the
+    // parent's flight (its site, ground, air and wind, as perturbed for that flight). The simulation
+    // bound for it marks a continued flight.
     void continueFlightFrom(const CFlightEngine &parent) override;
 
     // Binds inputs filled elsewhere (by the binding step, or by hand) for the simulation, which
@@ -283,10 +284,11 @@ private:
     GeodesyState m_geodesy;
     std::unique_ptr<FlightRecorder> m_recorder;
 
-    // A continued flight's start: the parent's body and clock.
+    // A continued flight's start: the parent's body, clock and the conditions of its flight.
     bool m_hasContinuation = false;
     FlightBodyState m_continuationState;
     double m_continuationTimeS = 0;
+    LaunchConditions m_continuationConditions;
     double m_continuationAltitudeM = 0;
     // The parent's motors: their mounts and when they burnt out; when body 0's motors burnt out
     // there, -1 when not known.

@@ -63,7 +63,7 @@ public:
     virtual int currentBody() const = 0;
     // Takes over the parent's flight at this moment: the parent's current body becomes body 0 of
     // this engine, in flight and not separated, with the parent's flight time, last altitude and
-    // the apogee passed.
+    // the apogee passed, in the conditions of the parent's flight (site, ground, air, wind).
     virtual void continueFlightFrom(const CFlightEngine &parent) = 0;
 
 public slots:

@@ -161,10 +161,11 @@ int CSimulation::run(const SimulationRunContext &context)
             m_locationDataServer->computeAtHeight(0);
             engine->setSimulation(this);
             computeLaunchValues();
-            result = engine->run(m_definition.nsims + 1);
+            // A pod flies once in each run that releases it.
+            const int flights = m_definition.continuedFlight ? 1 : m_definition.nsims + 1;
+            result = engine->run(flights);
             if (engine->failedFlightCount() > 0) {
-                m_failedFlightsText =
-                    failedFlightsText(*engine, m_definition.nsims + 1, context.rocket->stageCount());
+                m_failedFlightsText = failedFlightsText(*engine, flights, context.rocket->stageCount());
                 nominalFlown = engine->failedFlights().first().runIndex > 0;
             }
             // A run cancelled through its engine is one the user stopped.
