@@ -75,9 +75,10 @@ public:
     // Keeps the simulation and binds every input from it and its rocket.
     void setSimulation(CSimulation *simulation) override;
     // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
-    // a body ran out of mass in a flight or its time step was far too long for the drag on it, which
-    // ends that flight (failedFlights names it) while the series flies on. A cancel ends the series
-    // after the current flight.
+    // a body ran out of mass in a flight or its time step could not follow its motion (far too long
+    // for its drag or its rotation, or it gained energy that its thrust and weight cannot give),
+    // which ends that flight (failedFlights names it) while the series flies on. A cancel ends the
+    // series after the current flight.
     int run(int count) override;
     // Forgets the binding; the saved inputs of the last series stay until the next one.
     void reset() override;
@@ -155,12 +156,14 @@ private:
         double landedAtS = -1;
         // The longest step the motion of the bodies and the error of their last step allow.
         double stepBoundS = std::numeric_limits<double>::infinity();
-        // The rates of each body on its state at the start of the step.
+        // The rates of each body on its state at the start of the step, and its rotation there (of a
+        // fixed step).
         MotionRates startRates[kMaxFlightBodies];
+        RotationRates startRotation[kMaxFlightBodies];
         bool advancedLastStep[kMaxFlightBodies] = {};
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
-        // A body ran out of mass: the flight failed.
+        // A body's step could not be flown: the flight failed.
         bool failed = false;
         FailedFlight failure;
     };

@@ -70,6 +70,9 @@ QString translated(const char *text)
 const char *const kFailureCauses[] = {
     QT_TRANSLATE_NOOP("CSimulation", "%1: %2 ran out of mass."),
     QT_TRANSLATE_NOOP("CSimulation", "%1: %2 was slowed by its drag faster than the time step could follow."),
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 turned faster than the time step could follow."),
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 gained more speed than its motor and its weight could give it: the "
+                                     "time step was too long for its motion."),
 };
 
 // The body of a failed flight as the user knows it.
