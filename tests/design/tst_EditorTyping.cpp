@@ -384,7 +384,7 @@ private slots:
 
     // A number typed again as it is shown, written another way ("0.750" for "0.75", "01" for "1"), is
     // no change: the editor left with it asks nothing and the part is as it was, though taking it
-    // shows every field again, the opacity field in the form of the second of its two binders.
+    // shows every field again (the opacity field through both of its binders).
     void aNumberRetypedAnotherWayChangesNothing_data()
     {
         QTest::addColumn<QString>("field");
