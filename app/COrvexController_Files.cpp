@@ -14,6 +14,7 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RecentList.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/TextDecoding.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
@@ -422,18 +423,16 @@ bool COrvexController::saveDesignAs()
     const QString start = !m_designFileName.isEmpty()             ? m_designFileName
                           : QFileInfo(m_saveAsFolder).isDir() ? m_saveAsFolder
                                                                : dialogStartFolder();
-    QzanPromptService *prompts = QzanPromptService::current();
-    QString fileName = prompts->saveFileName(m_mainWindow.get(), translated("Save the orvex design file"), start,
-                                             translated("Orvex design (*.rkt)"));
+    QString filter;
+    const QString fileName = chooseSaveFileName(
+        m_mainWindow.get(),
+        {translated("Save the orvex design file"), start, translated("Orvex design (*.rkt)"), translated("Orvex")},
+        filter,
+        [](const QString &answer, const QString &) {
+            return answer.endsWith(kDesignSuffix, Qt::CaseInsensitive) ? answer : answer + kDesignSuffix;
+        },
+        ReplaceQuestion::WhenExists);
     if (fileName.isEmpty())
-        return false;
-    if (!fileName.endsWith(kDesignSuffix, Qt::CaseInsensitive))
-        fileName += kDesignSuffix;
-    if (QFileInfo::exists(fileName)
-        && prompts->question(m_mainWindow.get(), translated("Orvex"), translated("Replace file:\n%1").arg(fileName),
-                             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
-                             QzanPromptService::No)
-               != QzanPromptService::Yes)
         return false;
     if (fileName.contains(QLatin1Char('/'))) {
         m_saveAsFolder = folderOf(fileName);

@@ -5,6 +5,7 @@
 #include "editors/CSubAssemblyEditor.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "model/CRocket.h"
 #include "model/DesignBounds.h"
@@ -185,14 +186,19 @@ void CSubAssemblyController::saveFileToDisk()
 {
     if (!m_subAssembly)
         return;
-    QString path = QzanPromptService::current()->saveFileName(m_form, translated("Save subassembly"),
-                                                              folderSetting(kSavePathKey),
-                                                              translated("Orvex subassembly (*.oxa)"));
+    QString filter;
+    const QString path = chooseSaveFileName(
+        m_form,
+        {translated("Save subassembly"), folderSetting(kSavePathKey), translated("Orvex subassembly (*.oxa)"),
+         translated("Orvex - sub assembly")},
+        filter,
+        [](const QString &answer, const QString &) {
+            return QFileInfo(answer).suffix().isEmpty() ? answer + QStringLiteral(".oxa") : answer;
+        },
+        ReplaceQuestion::WhenRenamed);
     if (path.isEmpty())
         return;
     rememberFolder(kSavePathKey, path);
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".oxa");
     m_subAssembly->setDiskFileName(path);
     QString errorText;
     if (!m_subAssembly->saveToFile(errorText)) {

@@ -142,5 +142,8 @@ void CExport3DImageController::okClicked()
     guiToValueAll(m_binders);
     if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
         return;
+    // A name typed or proposed replaces its file only when the user says so.
+    if (!m_exporter.mayReplaceOutput(m_dialog, m_dialog->windowTitle()))
+        return;
     emit acceptSettings();
 }
