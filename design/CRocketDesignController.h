@@ -85,6 +85,11 @@ public:
     virtual bool canInsertPart(SelectionInfo &info, CRocketPart *part);
     // Paste mode, then canInsertParts of the record's parts; false without a record.
     virtual bool canPasteParts(CRocketStageParts *parts);
+    // The first of the parts (or of a sub-assembly's parts) that may not go to the selection, named
+    // with the selection, as a paste refused for it says; empty when every part may go there.
+    QString misplacedPartText(SelectionInfo &info, const CRocketPartList &parts);
+    // Tells the user that the clipboard's parts are not pasted, and why.
+    void refusePaste(const QString &reason) const;
     // Inserts the record's parts at the selection when every one may go there; true when any part
     // was placed. Parts that are not placed stay the caller's.
     virtual bool pasteParts(CRocketStageParts *parts);
