@@ -6,6 +6,8 @@
 #include "design/CGuideSettingsDlg.h"
 #include "drawing/CExport2DImageController.h"
 #include "drawing/CExport2DImageDlg.h"
+#include "drawing/CExport3DImageController.h"
+#include "drawing/CExport3DImageDlg.h"
 #include "drawing/CExportSimulationDataController.h"
 #include "drawing/CExportSimulationDataDlg.h"
 #include "drawing/CPrintSelectionController.h"
@@ -93,6 +95,20 @@ double runDialog(const QString &name, SimulationFixture &f, const std::function<
         controller.exec(&f.window(), &rocket);
         // The spacing field shows inches.
         return rocket.gridSpacing(LengthUnit::Inch);
+    }
+    if (name == QLatin1String("3-D image export")) {
+        CExport3DImageController controller;
+        const CRender3DOptions &o = g.exportRender3DOptions;
+        ModalDriver driver = modal([&o](QDialog &dialog) {
+            auto &d = static_cast<CExport3DImageDlg &>(dialog);
+            return OpenDialog{&d, d.buttonOk, [&o] {
+                return numbers({double(o.imageWidth), double(o.imageHeight), double(o.extrusionCurveResolution),
+                                double(o.extrusionFilterResolution), double(o.radialResolution),
+                                double(o.circumferentialResolution)});
+            }, d.vtknRadialResolutionEdit};
+        });
+        controller.showDialog(&f.window(), &f.rocket(), ControllerFixture::design("single_stage_three_fins.rkt"));
+        return o.radialResolution;
     }
     if (name == QLatin1String("2-D image export")) {
         CExport2DImageController controller;
@@ -187,6 +203,35 @@ private slots:
 
     void cameraRefusesTextsAndTakesNumbers_data() { addDialogTextRows({"camera"}); }
     void cameraRefusesTextsAndTakesNumbers() { checkTexts(); }
+
+    void imageExport3DRefusesTexts_data() { addDialogTextRows({"3-D image export"}, false); }
+    void imageExport3DRefusesTexts() { checkTexts(); }
+
+    // The mesh resolutions of the 3-D image export take only what the 3-D view draws: a number outside
+    // is refused on OK, naming the field and its range, the dialog open and nothing stored (the view
+    // drew its defaults instead of -5 or 100000).
+    void resolutionFieldsTakeWhatTheViewDraws_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kResolutionsOutsideTheRanges)
+            QTest::addRow("3-D image export %s", qPrintable(text)) << QStringLiteral("3-D image export") << text;
+    }
+    void resolutionFieldsTakeWhatTheViewDraws()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        SimulationFixture f;
+        QVERIFY(f.openSingleStage());
+        int checked = 0;
+        runDialog(dialog, f, [&](const OpenDialog &open) {
+            QApplication::setActiveWindow(open.window);
+            checkResolutionsAreRefused(open, typed, f.prompts, checked,
+                                       typed == QLatin1String("100000") ? QStringLiteral("Export3DImageResolutionRefused")
+                                                                        : QString());
+        });
+        QCOMPARE(checked, 4);
+    }
 
     // Every opacity field takes only 0 to 1: a number outside is refused on OK, naming the field and
     // the range, the dialog open and nothing stored (the guide settings held it at 1 at Tab, the 2-D

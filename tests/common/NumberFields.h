@@ -182,3 +182,33 @@ inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLine
                                            .arg(QRegularExpression::escape(typed)));
     checkFieldsRefuse(dialog, fields, typed, namedLine, prompts, checked);
 }
+
+// Mesh resolutions a user may type that the 3-D view cannot draw (it draws a curve of 2 to 500 and
+// the other resolutions of 3 to 700): OK refuses each, naming the field and its range.
+inline const QStringList kResolutionsOutsideTheRanges = {"-5", "100000", "0", "701"};
+
+// checkFieldsRefuse over the four resolution fields of the window (found by their names), each with a
+// number outside its range: the message "Errors detected:" names the field with the number as typed
+// and the field's range.
+inline void checkResolutionsAreRefused(const OpenDialog &dialog, const QString &typed, const ScriptedPrompts &prompts,
+                                       int &checked, const QString &screenshot = QString())
+{
+    const struct
+    {
+        const char *field;
+        const char *range;
+    } fields[] = {{"vtknCircumferentialResolutionEdit", "3 to 700"},
+                  {"vtknRadialResolutionEdit", "3 to 700"},
+                  {"vtknExtrusionCurveResolutionEdit", "2 to 500"},
+                  {"vtknExtrusionFilterResolutionEdit", "3 to 700"}};
+    QVERIFY(dialog.window);
+    for (const auto &field : fields) {
+        auto *edit = dialog.window->findChild<QLineEdit *>(QString::fromLatin1(field.field));
+        QVERIFY2(edit, field.field);
+        const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): %1 is outside its range "
+                                                          "\\(%2\\)\\.$")
+                                               .arg(QRegularExpression::escape(typed),
+                                                    QRegularExpression::escape(QString::fromLatin1(field.range))));
+        checkFieldsRefuse(dialog, {edit}, typed, namedLine, prompts, checked, checked == 0 ? screenshot : QString());
+    }
+}
