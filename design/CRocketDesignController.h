@@ -62,6 +62,11 @@ public:
     CRocketPartTree *partTree() const;
     CRocketPartDefaults *partDefaults() const { return m_partDefaults.get(); }
     const UIDataMapList &boundValues() const { return m_binders; }
+    // Every field of the design pages still holding a typed text takes it, as leaving it does; then,
+    // while fields hold entries that were not taken (a text that is not a number, in the pages or the
+    // coefficient tables), a message under the title names each and the first is shown: true. A
+    // design is not written while its pages show what it does not hold.
+    bool refusesUntakenEntries(const QString &title);
 
     // Adds a new part of the type (a ring's usage code) where the selection of info implies and
     // opens its editor; false, with a message, while an editor is open or for an unknown type.

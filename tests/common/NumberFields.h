@@ -13,6 +13,7 @@
 #include <QtNumeric>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -80,13 +81,26 @@ struct OpenDialog
 };
 
 // Whether the name is one the user reads for the field: a label's text in its window (without
-// the colon), or the field's accessible name.
+// the colon), the field's accessible name, or for a table's cell its column's header with its row
+// ("Mach (row 1)").
 inline bool isShownName(const QWidget *field, const QString &name)
 {
     if (name.isEmpty() || name == field->objectName())
         return false;
     if (name == field->accessibleName())
         return true;
+    for (const QWidget *parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        const auto *table = qobject_cast<const QTableWidget *>(parent);
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QWidget *cell = table->cellWidget(row, column);
+                const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+                if (cell && header && (cell == field || cell->isAncestorOf(field))
+                    && name == QStringLiteral("%1 (row %2)").arg(header->text()).arg(row + 1))
+                    return true;
+            }
+        }
+    }
     for (const QLabel *label : field->window()->findChildren<QLabel *>()) {
         if (fieldName(label, QString()) == name)
             return true;
