@@ -182,6 +182,9 @@ bool COrvexController::canSave()
 {
     if (!m_document)
         return false;
+    // The file holds what the design pages show, or nothing is written.
+    if (m_designController && m_designController->refusesUntakenEntries(translated("Orvex - The design is not saved")))
+        return false;
     if (!isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty() || !m_designFileName.isEmpty())
         return true;
     QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),

@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CSubAssembly.h"
+#include "design/IncomingParts.h"
 #include "editors/CSubAssemblyEditor.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
@@ -174,7 +175,8 @@ void CSubAssemblyController::loadFileFromDisk()
     QString errorText;
     if (!m_subAssembly->loadFromFile(errorText, bounds)) {
         m_subAssembly->setDiskFileName(previousName);
-        failed("Failed to read sub assembly.", errorText);
+        refuseIncomingParts(nullptr, translated("Orvex - sub assembly"), translated("Failed to read sub assembly."),
+                            errorText);
         return;
     }
     forceRefresh(kTreeRefresh);
