@@ -59,7 +59,7 @@ enum class StepFailure {
     NoMass,               // the body has no mass to fly with, or ran out of it in the step
     DragOutpacesStep,     // the drag would need the step in more than kMostStepParts parts
     RotationOutpacesStep, // the pitch and yaw would need the step in more than kMostStepParts parts
-    EnergyGained,         // the step gave the body more energy than the forces on it can, or left the numbers
+    EnergyGained,         // the step gave the body energy its forces cannot, or numbers no longer finite
 };
 
 // A step is flown in no more parts than this.
@@ -73,8 +73,9 @@ constexpr int kMostStepParts = 1000;
 // thrust, the air where the wind pushes the body along), by the step's own quadrature of their
 // power at the stages; the drag only takes energy out. False, and nothing changed, when dtS is not
 // positive, the mass is not above zero, the step ran out of mass, a time scale needs more than
-// kMostStepParts parts or a part gained energy it cannot have; failure then says why. startRates: the rates on the start state when the caller has them (they carry the roll
-// damping λ of the step); else they are evaluated here, without roll damping.
+// kMostStepParts parts or a part gained energy it cannot have; failure then says why.
+// startRates: the rates on the start state when the caller has them (they carry the roll damping λ
+// of the step); else they are evaluated here, without roll damping.
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
                    const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
                    StepFailure *failure = nullptr, const StepParts &parts = DragParts());

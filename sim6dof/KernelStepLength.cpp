@@ -174,7 +174,8 @@ PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, cons
     const double pull = pullMs2(body);
     const double dragPerM = dragPerSpeedSquaredPerM(body);
     // Where the drag balances the pull; a body faster than that only slows.
-    const double capMs = dragPerM > 0 ? std::max(v0Ms, std::sqrt(pull / dragPerM)) : std::numeric_limits<double>::infinity();
+    const double capMs =
+        dragPerM > 0 ? std::max(v0Ms, std::sqrt(pull / dragPerM)) : std::numeric_limits<double>::infinity();
     PartLength part;
     // The drag takes out the speed at λ = 2·(½·ρ·Cd·A/m)·v.
     part.seconds = partOfGrowingRateS(2 * dragPerM / kDescentDampingStep, v0Ms, pull, capMs);

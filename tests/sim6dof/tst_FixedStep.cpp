@@ -125,7 +125,8 @@ Flown fly(const Case &c, double samplesPerSecond)
 {
     const bool small = c.rocket == Rocket::Small;
     const bool drogue = c.opening == Opening::MainAfterDrogue;
-    DesignFlight flight(small ? QStringLiteral("single_stage_three_fins.rkt") : exampleDesign("dual_deploy_high_power.rkt"),
+    DesignFlight flight(small ? QStringLiteral("single_stage_three_fins.rkt")
+                              : exampleDesign("dual_deploy_high_power.rkt"),
                         {{"Motor mount", small ? "OX-D6" : kHighPowerMotor, 5}},
                         small && drogue ? std::function<void(CRocket &)>(addDrogue) : nullptr, motorFileOf(c.rocket));
     Flown flown;
@@ -253,7 +254,9 @@ void verifyFliesAsTheAdaptiveStep()
                              .arg(adaptive.landingMs, 0, 'g', 6)
                              .arg(adaptive.maxSpeedMs, 0, 'g', 6);
     QVERIFY2(fixed.result == 0 && fixed.failures.isEmpty(),
-             qPrintable(QStringLiteral("run result %1, %2 failed flights").arg(fixed.result).arg(fixed.failures.size())));
+             qPrintable(QStringLiteral("run result %1, %2 failed flights")
+                            .arg(fixed.result)
+                            .arg(fixed.failures.size())));
     const auto within = [](double value, double reference) {
         return std::fabs(value - reference) <= 0.02 * std::fabs(reference);
     };

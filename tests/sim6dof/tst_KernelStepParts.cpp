@@ -127,7 +127,10 @@ private slots:
             const double expectedMs = terminalMs * std::tanh(kGravityMs2 * t / terminalMs);
             const double sinkingMs = -vectorDot(body.state.velocityMs, up);
             QVERIFY2(std::fabs(sinkingMs - expectedMs) < (i < 5 ? 0.03 : 1e-3) * expectedMs,
-                     qPrintable(QStringLiteral("%1 m/s at %2 s, %3 m/s expected").arg(sinkingMs).arg(t).arg(expectedMs)));
+                     qPrintable(QStringLiteral("%1 m/s at %2 s, %3 m/s expected")
+                                    .arg(sinkingMs)
+                                    .arg(t)
+                                    .arg(expectedMs)));
         }
     }
 
@@ -147,7 +150,8 @@ private slots:
         QCOMPARE(failure, StepFailure::EnergyGained);
         QVERIFY(vectorLength(body.state.positionM - before.positionM) == 0);
         QVERIFY(vectorLength(body.state.velocityMs - before.velocityMs) == 0);
-        QCOMPARE(advanceBody(body, still, kFlying, 0.1, forces, &rates, DragParts()).outcome, StepOutcome::EnergyGained);
+        QCOMPARE(advanceBody(body, still, kFlying, 0.1, forces, &rates, DragParts()).outcome,
+                 StepOutcome::EnergyGained);
     }
 
     // Steps of 0.1 s, three times 1/ω0 of the swing: in parts, the angle of attack swings as
