@@ -151,17 +151,19 @@ inline void setCoefficientTables(CRocket &rocket)
     }
 }
 
-// A design of the reference folder (or at a path) with motors of reference_motors.eng, its
-// simulation set for a day with a light westerly breeze, flown by this library's engine.
+// A design of the reference folder (or at a path) with motors of reference_motors.eng (or of
+// another motor file), its simulation set for a day with a light westerly breeze, flown by this
+// library's engine.
 struct DesignFlight
 {
     // alter changes the design before its motors and canopies are set.
     DesignFlight(const QString &fileName, const QList<MountLoadout> &loadouts,
-                 const std::function<void(CRocket &)> &alter = {})
+                 const std::function<void(CRocket &)> &alter = {}, const QString &motorFile = QString())
     {
         defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
         design.setEngineDatabase(std::make_unique<CEngineDatabase>());
-        design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
+        design.engineDatabase()->setFileName(motorFile.isEmpty() ? designFolder() + QStringLiteral("/reference_motors.eng")
+                                                                 : motorFile);
         loaded = design.engineDatabase()->load(false);
         QString errorText;
         const QString path =

@@ -295,6 +295,8 @@ private slots:
         flight.engine->setRecorder(std::unique_ptr<RocketRecorder>(recorder));
         CSimulation &s = *flight.simulation;
         s.definition().outputAtMaxRes = true;
+        // A pod flies with the application's default definition: it samples every step too.
+        flight.defaults.defaultLaunchDefinition().outputAtMaxRes = true;
         if (!pod) {
             for (CSimulationEvent *staging : {&s.booster1Staging(), &s.booster2Staging()}) {
                 staging->clearTests();
