@@ -27,8 +27,8 @@ public:
     QString path() const;
     // Writes the bundle of the motor files, "*.dat" and "*.csv" files of "DataImport" and "data". A file
     // that cannot be read, is larger than the size field holds, would take the bundle past MostBytes
-    // or whose name does not fit its field is left out. False, with the system's reason when one is asked for, when the bundle
-    // cannot be written; the old bundle then stays as it was.
+    // or whose name does not fit its field is left out. False, with the system's reason when one is
+    // asked for, when the bundle cannot be written; the old bundle then stays as it was.
     bool pack(QString *reason = nullptr) const;
     // Restores the entries into the root's "DataImport" and "data" folders, replacing files of the
     // same name. An entry whose name is empty or holds "/", "\", ".." or is "." is skipped, as is

@@ -9,7 +9,8 @@ QzanXmlInput::QzanXmlInput(QIODevice *device, int maxTextLength)
 
 QString QzanXmlInput::tooLongMessage(int maxTextLength)
 {
-    return QCoreApplication::translate("QObject", "The file holds a text of more than %1 characters, the most that is read.")
+    return QCoreApplication::translate("QObject",
+                                       "The file holds a text of more than %1 characters, the most that is read.")
         .arg(maxTextLength);
 }
 

@@ -123,9 +123,10 @@ int32_t QzanXmlWriter::writeText(const QString &value)
 
 int32_t QzanXmlWriter::refuseLongText(int length)
 {
-    setErrorString(QCoreApplication::translate("QObject", "A text of %1 characters is longer than the %2 the file may hold.")
-                       .arg(length)
-                       .arg(m_mostWrittenText));
+    setErrorString(
+        QCoreApplication::translate("QObject", "A text of %1 characters is longer than the %2 the file may hold.")
+            .arg(length)
+            .arg(m_mostWrittenText));
     return QzanResult::OutOfRange;
 }
 

@@ -47,7 +47,10 @@ QString fileTooLargeText(qint64 maxBytes)
 
 QString pictureTooLargeText(int width, int height, qint64 maxPixels)
 {
-    return tr("The picture holds %1 x %2 pixels, more than the %3 that are read.").arg(width).arg(height).arg(maxPixels);
+    return tr("The picture holds %1 x %2 pixels, more than the %3 that are read.")
+        .arg(width)
+        .arg(height)
+        .arg(maxPixels);
 }
 
 qint64 RegularFile::size() const
