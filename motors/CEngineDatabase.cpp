@@ -597,6 +597,7 @@ bool CEngineDatabase::open(bool forReading)
     } else {
         auto file = std::make_unique<QzanXmlFile>(m_fileName);
         file->setCodec("UTF-8");
+        file->setMostWrittenText(kMaxMotorXmlTextLength);
         if (!file->open(QIODevice::WriteOnly)) {
             m_lastError =
                 tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file->deviceErrorString());
