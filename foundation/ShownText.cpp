@@ -6,8 +6,6 @@
 #include <QTextCursor>
 #include <QTextFrame>
 
-#include <limits>
-
 namespace {
 
 // The first n characters of the text, a pair of surrogates not split.
@@ -76,11 +74,6 @@ QString shownText(const QString &text, TextKind kind, int maxChars)
         return Qt::mightBeRichText(text) ? text : QLatin1String("<qt>") + text + QLatin1String("</qt>");
     }
     return QString();
-}
-
-QString shownText(const QString &text, TextKind kind)
-{
-    return shownText(text, kind, std::numeric_limits<int>::max());
 }
 
 QString cutNote(int wholeCharacters)

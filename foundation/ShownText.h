@@ -34,8 +34,6 @@ constexpr int CharactersPerLine = 20;
 // characters, its line breaks and blanks kept; any other written text stays as it is. A document is
 // taken as rich text, whatever it begins with.
 QString shownText(const QString &text, TextKind kind, int maxChars);
-// The old form, without a bound; it is going.
-QString shownText(const QString &text, TextKind kind = TextKind::Written);
 
 // What a cut text ends with, naming the size of the whole: "… (cut: the whole text holds %1 characters)".
 QString cutNote(int wholeCharacters);

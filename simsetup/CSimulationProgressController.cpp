@@ -32,17 +32,17 @@ CSimulationProgressController::~CSimulationProgressController() = default;
 
 void CSimulationProgressController::setVelocityUnits(const QString &text)
 {
-    m_dialog->velocityUnits->setText(shownText(text));
+    m_dialog->velocityUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setAltitudeUnits(const QString &text)
 {
-    m_dialog->altitudeUnits->setText(shownText(text));
+    m_dialog->altitudeUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setRangeUnits(const QString &text)
 {
-    m_dialog->rangeUnits->setText(shownText(text));
+    m_dialog->rangeUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setSimCountMax(int n)

@@ -25,7 +25,7 @@ QString nameFromLabel(const QString &label)
 NumberPromptDialog::NumberPromptDialog(QWidget *parent, const QString &title, const QString &label, double value,
                                        double minimum, double maximum, int decimals, bool whole)
     : QDialog(parent)
-    , m_label(new QLabel(shownText(label), this))
+    , m_label(new QLabel(shownText(label, TextKind::Written, ShownLength::Message), this))
     , m_numberEdit(new QLineEdit(this))
     , m_value(value)
     , m_minimum(minimum)

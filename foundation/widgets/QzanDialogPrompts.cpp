@@ -182,7 +182,8 @@ bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const Q
 {
     bool accepted = false;
     const QString answer =
-        QInputDialog::getText(widgetOf(parent), title, shownText(label), QLineEdit::Normal, text, &accepted);
+        QInputDialog::getText(widgetOf(parent), title, shownText(label, TextKind::Written, ShownLength::Message),
+                              QLineEdit::Normal, text, &accepted);
     if (accepted)
         text = answer;
     return accepted;

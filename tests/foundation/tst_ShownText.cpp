@@ -33,8 +33,8 @@ private slots:
     {
         QFETCH(QString, text);
         markuptexts::watchedPictureOpened();
-        QCOMPARE(markuptexts::shownAs(shownText(text)), text);
-        QLabel label(shownText(text));
+        QCOMPARE(markuptexts::shownAs(shownText(text, TextKind::Written, ShownLength::Line)), text);
+        QLabel label(shownText(text, TextKind::Written, ShownLength::Line));
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
         QCOMPARE(markuptexts::redPixels(label.grab().toImage()), 0);
@@ -75,7 +75,7 @@ private slots:
     void aPlainTextStaysAsItIs()
     {
         QFETCH(QString, text);
-        QCOMPARE(shownText(text), text);
+        QCOMPARE(shownText(text, TextKind::Written, ShownLength::Line), text);
     }
 
     // The program's document is taken as rich text, also where it begins with text.
@@ -90,8 +90,8 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, shown);
-        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind::Document)));
-        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind::Document)), shown);
+        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind::Document, ShownLength::MessageDocument)));
+        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind::Document, ShownLength::MessageDocument)), shown);
     }
 
     // A text longer than its bound keeps its start and says how long the whole was; a written text
