@@ -148,12 +148,19 @@ void COXUpdateController::checkForUpdates()
 void COXUpdateController::showChangeList()
 {
     QString path;
-    if (!m_client->changesPage(path))
+    if (!m_client->changesPage(path)) {
+        const QString failure = m_client->changesPageFailure();
+        if (!failure.isEmpty())
+            m_dialog->changeListText->setPlainText(shownText(
+                tr("The list of changes could not be fetched: %1").arg(failure), TextKind::Plain, ShownLength::Line));
         return;
+    }
     QFile page(path);
     QString reason;
+    // The server's rich text, cut where its layout would hold the window.
     if (openRegularFile(page, reason))
-        m_dialog->changeListText->setHtml(QString::fromUtf8(page.readAll()));
+        m_dialog->changeListText->setHtml(
+            shownText(QString::fromUtf8(page.readAll()), TextKind::Document, ShownLength::Document));
 }
 
 void COXUpdateController::downloadUpdates()

@@ -131,7 +131,7 @@ void CRingController::loadValues()
     CComponentEditor::loadValues();
     adaptRingForm();
     if (m_form && ring() && ring()->holeCount() > 1)
-        m_form->ringDrilledHolesEdit->setHtml(holeTable());
+        m_form->ringDrilledHolesEdit->setHtml(shownText(holeTable(), TextKind::Document, ShownLength::Document));
 }
 
 QString CRingController::holeTable() const

@@ -269,7 +269,7 @@ void C6DOFPrepController::fillRecommendationDialog()
         if (at >= 0)
             html.replace(at, int(qstrlen(entry.text)), QString::number(value, 'g', 6) + QLatin1Char(' ') + unitName);
     }
-    recommendDialog->restrictionsText->setHtml(html);
+    recommendDialog->restrictionsText->setHtml(shownText(html, TextKind::Document, ShownLength::Document));
     recommendDialog->launchGuideSlider->setMinimum(m_defaultGuideLength);
     recommendDialog->launchGuideSlider->setValue(m_defaultGuideLength);
     QString unitName;

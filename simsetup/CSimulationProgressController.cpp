@@ -52,7 +52,7 @@ void CSimulationProgressController::setSimCountMax(int n)
 
 void CSimulationProgressController::setStatus(const QString &text)
 {
-    m_dialog->statusEdit->setPlainText(text);
+    m_dialog->statusEdit->setPlainText(shownText(text, TextKind::Plain, ShownLength::Line));
 }
 
 void CSimulationProgressController::setUncertaintyRunMax(int n)
