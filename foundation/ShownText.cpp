@@ -83,5 +83,21 @@ QString cutNote(int wholeCharacters)
 
 QString isolatedName(const QString &name)
 {
-    return QChar(0x2068) + name + QChar(0x2069);
+    const QChar firstStrongIsolate(0x2068);
+    const QChar popIsolate(0x2069);
+    // The name's own isolates are closed inside it, and a pop of one it did not open is left out: its
+    // isolate ends where ours does.
+    QString isolated(firstStrongIsolate);
+    int open = 0;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {
+            ++open;
+        } else if (c == popIsolate) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        isolated += c;
+    }
+    return isolated + QString(open + 1, popIsolate);
 }

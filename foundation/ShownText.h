@@ -39,5 +39,5 @@ QString shownText(const QString &text, TextKind kind, int maxChars);
 QString cutNote(int wholeCharacters);
 
 // A name as written inside a line of other texts: isolated (U+2068 … U+2069), so that a direction
-// override in it cannot reorder its neighbours.
+// override or embedding in it cannot reorder its neighbours; its own isolates are balanced.
 QString isolatedName(const QString &name);
