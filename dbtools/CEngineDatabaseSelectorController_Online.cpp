@@ -55,6 +55,12 @@ void CEngineDatabaseSelectorController::hideDownloadProgress()
         m_progress->hideDialog();
 }
 
+QString CEngineDatabaseSelectorController::searchError() const
+{
+    const TCOSearchResponse *response = m_client.searchResponse();
+    return response ? response->error() : QString();
+}
+
 void CEngineDatabaseSelectorController::logInformation(const QString &text)
 {
     if (m_progress)
