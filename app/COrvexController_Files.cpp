@@ -14,6 +14,7 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RecentList.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/TextDecoding.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
@@ -180,6 +181,9 @@ int COrvexController::askToSaveChanges()
 bool COrvexController::canSave()
 {
     if (!m_document)
+        return false;
+    // The file holds what the design pages show, or nothing is written.
+    if (m_designController && m_designController->refusesUntakenEntries(translated("Orvex - The design is not saved")))
         return false;
     if (!isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty() || !m_designFileName.isEmpty())
         return true;
@@ -422,18 +426,16 @@ bool COrvexController::saveDesignAs()
     const QString start = !m_designFileName.isEmpty()             ? m_designFileName
                           : QFileInfo(m_saveAsFolder).isDir() ? m_saveAsFolder
                                                                : dialogStartFolder();
-    QzanPromptService *prompts = QzanPromptService::current();
-    QString fileName = prompts->saveFileName(m_mainWindow.get(), translated("Save the orvex design file"), start,
-                                             translated("Orvex design (*.rkt)"));
+    QString filter;
+    const QString fileName = chooseSaveFileName(
+        m_mainWindow.get(),
+        {translated("Save the orvex design file"), start, translated("Orvex design (*.rkt)"), translated("Orvex")},
+        filter,
+        [](const QString &answer, const QString &) {
+            return answer.endsWith(kDesignSuffix, Qt::CaseInsensitive) ? answer : answer + kDesignSuffix;
+        },
+        ReplaceQuestion::WhenExists);
     if (fileName.isEmpty())
-        return false;
-    if (!fileName.endsWith(kDesignSuffix, Qt::CaseInsensitive))
-        fileName += kDesignSuffix;
-    if (QFileInfo::exists(fileName)
-        && prompts->question(m_mainWindow.get(), translated("Orvex"), translated("Replace file:\n%1").arg(fileName),
-                             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
-                             QzanPromptService::No)
-               != QzanPromptService::Yes)
         return false;
     if (fileName.contains(QLatin1Char('/'))) {
         m_saveAsFolder = folderOf(fileName);

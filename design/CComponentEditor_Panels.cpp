@@ -390,6 +390,8 @@ bool CComponentEditor::mapColorData()
         reportWarning("mapColorData", "compOpacity - Not found!");
         return true;
     }
+    auto *typed = new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity);
+    typed->acceptOpacities();
     if (label && slider) {
         giveHelp(edit, "Opacity setting.", "Opacity",
                  "The degree to which light passes through the component: 1.0 is opaque, 0.0 fully transparent.");
@@ -397,10 +399,10 @@ bool CComponentEditor::mapColorData()
         auto *levels = new UIValueWithUnits(this, QStringLiteral("OpacityLevel"));
         levels->setWidgets(label, edit, nullptr, slider);
         levels->bindPlainValue(opacity);
+        // Both binders write the field, in one form: neither takes the other's text for a typed one.
+        levels->setDecimals(typed->decimals());
         addBinder(levels, &CComponentEditor::decorationChanged);
     }
-    auto *typed = new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity);
-    typed->acceptOpacities();
     addBinder(typed, &CComponentEditor::decorationChanged);
     return true;
 }

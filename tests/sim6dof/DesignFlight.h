@@ -75,11 +75,15 @@ inline void addMountInside(CRocket &rocket, const QString &tubeName, const QStri
     rocket.updateParts(UpdateStep::Recalculate);
 }
 
-// A detachable pod on the body tube of the one-stage reference design: a balsa nose and an 18 mm
-// paper tube that is a motor mount ("Pod tube").
-inline void addPod(CRocket &rocket)
+// A detachable pod on the body tube named tubeName, in any stage: a balsa nose and an 18 mm paper
+// tube that is a motor mount ("Pod tube").
+inline void addPodTo(CRocket &rocket, const QString &tubeName)
 {
-    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
+    CBodyTube *body = nullptr;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        body = body ? body : tubeNamed(*list, tubeName);
+    if (!body)
+        return;
     auto *pod = new CExternalPod;
     pod->setName(QStringLiteral("Pod"));
     pod->setDetachable(true);
@@ -108,6 +112,12 @@ inline void addPod(CRocket &rocket)
     rocket.updateParts(UpdateStep::AssignOwner);
     rocket.updateParts(UpdateStep::InsideTubes);
     rocket.updateParts(UpdateStep::Recalculate);
+}
+
+// The pod on the body tube of the one-stage reference design.
+inline void addPod(CRocket &rocket)
+{
+    addPodTo(rocket, QStringLiteral("Body tube"));
 }
 
 // A constant drag coefficient, and a normal force and centre of pressure that keep the rocket
