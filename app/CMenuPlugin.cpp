@@ -136,8 +136,8 @@ QAction *CMenuPlugin::addToMenu(QMenu *menu)
         return nullptr;
     m_uuid = QUuid::createUuid().toString();
     QAction *action = menu->addAction(m_fields[MenuText]);
-    action->setToolTip(shownText(m_fields[ToolTip]));
-    action->setWhatsThis(shownText(m_fields[WhatsThis]));
+    action->setToolTip(shownText(m_fields[ToolTip], TextKind::Written, ShownLength::Line));
+    action->setWhatsThis(shownText(m_fields[WhatsThis], TextKind::Written, ShownLength::Message));
     action->setData(m_uuid);
     return action;
 }

@@ -158,6 +158,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     m_errorCode = 0;
     updateAvailable = false;
     m_hasChangesPage = false;
+    m_changesFailure.clear();
 
     if (!QFile::exists(m_localStampPath)) {
         fail(QzanResult::FileIO, tr("The local version stamp file could not be located.\nExpected file: %1\nError: %2")
@@ -219,9 +220,12 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
         m_changesPath = QString();
-        if (fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason) == 0) {
+        const int fetched = fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason);
+        if (fetched == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
+        } else if (fetched != QNetworkReply::ContentNotFoundError) {
+            m_changesFailure = reason;
         }
     }
     return QzanResult::Ok;

@@ -44,6 +44,9 @@ public:
 
     // True, with the path, when this object downloaded that file.
     bool changesPage(QString &path) const;
+    // Why the change list of the last check was not fetched; empty when it was, or when the server
+    // has none.
+    QString changesPageFailure() const { return m_changesFailure; }
     bool updateArchivePath(QString &path) const;
     bool fullArchivePath(QString &path) const;
 
@@ -126,6 +129,7 @@ private:
     QzanVersionStamp m_remoteStamp;
     QString m_changesPath;
     bool m_hasChangesPage = false;
+    QString m_changesFailure;
     QString m_updatePath;
     bool m_hasUpdate = false;
     QString m_fullPath;

@@ -366,7 +366,7 @@ void COXDatabaseTable::fillRows(bool quiet)
             QTableWidgetItem *cell = plainCell(text, record - 1);
             if (!recordProblem.isEmpty()) {
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-                cell->setToolTip(shownText(recordProblem));
+                cell->setToolTip(shownText(recordProblem, TextKind::Written, ShownLength::Line));
             }
             setItem(record - 1, column, cell);
         }

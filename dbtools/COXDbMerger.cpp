@@ -622,7 +622,7 @@ void COXDbMerger::cancelClicked()
 void COXDbMerger::setProgressLabel(const QString &text)
 {
     if (m_progress)
-        m_progress->setLabelText(shownText(text));
+        m_progress->setLabelText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 bool COXDbMerger::progressCancelled() const

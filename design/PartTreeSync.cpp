@@ -102,7 +102,7 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
     if (!part->attachedParts().isEmpty())
         tip += translated("\nTotal mass of Assembly (including this part): ") + massText(grams) + QLatin1Char(' ')
                + m_unitText;
-    node->setToolTip(0, shownText(tip));
+    node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
     const bool expanded = part->displayFlags() & kExpandedPart;
     if (node->isExpanded() != expanded)
         node->setExpanded(expanded);
