@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -61,6 +62,17 @@ bool QzanImage::loadPicture(double width, double height)
 void QzanImage::placePicture(const QTransform &placement)
 {
     m_placement = placement;
+    const QRectF placed = placement.mapRect(QRectF(QPointF(0, 0), QSizeF(m_picture.size())));
+    if (placed.width() * placed.height() > double(MostPixels)) {
+        qWarning().noquote() << QStringLiteral("The picture %1 of the drawing is placed at %2 x %3 pixels, more than the "
+                                               "%4 that are drawn; it is left out.")
+                                    .arg(m_xlinkHref)
+                                    .arg(std::ceil(placed.width()), 0, 'f', 0)
+                                    .arg(std::ceil(placed.height()), 0, 'f', 0)
+                                    .arg(MostPixels);
+        m_picture = QPixmap();
+        return;
+    }
     if (!placement.isIdentity())
         m_picture = m_picture.transformed(placement, Qt::FastTransformation);
     m_loaded = true;

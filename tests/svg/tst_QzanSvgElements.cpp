@@ -369,6 +369,30 @@ private slots:
             QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024,
                      qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
+
+    // A small picture placed into a box the drawing makes huge is left out, not scaled up: a
+    // 100 x 50 picture at 200 times its size would take 200 million pixels.
+    void imagePlacedPastThePixelBoundIsLeftOut()
+    {
+        const QString folder = orvextest::scratchDir("image-placed");
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "/picture.png"));
+        QzanImage image;
+        image.setXlinkHref(folder + "/picture.png");
+        QVERIFY(image.loadPicture(20000, 10000));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+            "picture.png of the drawing is placed at 20000 x 10000 pixels, more than the 16777216 that are drawn;"
+            " it is left out.")));
+        orvextest::heap::startCounting();
+        image.placePicture(QTransform::fromScale(200, 200));
+        orvextest::heap::stopCounting();
+        QVERIFY(!image.isLoaded());
+        QVERIFY(image.picture().isNull());
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
 };
 
 ORVEX_TEST(TestQzanSvgElements)
