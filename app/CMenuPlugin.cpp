@@ -37,9 +37,9 @@ static_assert(std::size(kElements) == CMenuPlugin::FieldCount, "one element per 
 // The text of a plug-in file; false, with the error naming the file, for a file that cannot be read.
 bool readScript(const QString &path, QString &text, QString &error)
 {
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, CMenuPlugin::MostScriptBytes, reason)) {
         error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
         return false;
     }

@@ -155,10 +155,10 @@ void COXUpdateController::showChangeList()
                 tr("The list of changes could not be fetched: %1").arg(failure), TextKind::Plain, ShownLength::Line));
         return;
     }
-    QFile page(path);
+    RegularFile page(path);
     QString reason;
     // The server's rich text, cut where its layout would hold the window.
-    if (openRegularFile(page, reason))
+    if (openRegularFile(page, QzanAutoUpdate::SmallFileLimit, reason))
         m_dialog->changeListText->setHtml(
             shownText(QString::fromUtf8(page.readAll()), TextKind::Document, ShownLength::Document));
 }

@@ -25,6 +25,9 @@ class QzanAutoUpdate : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultRequestDeadlineMs = 30000;
+    // The stamp, the change list and a checksum are small: a larger reply is refused, and a larger
+    // file of theirs is not read.
+    static constexpr qint64 SmallFileLimit = 4 * 1024 * 1024;
 
     explicit QzanAutoUpdate(QObject *parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "foundation/TextDecoding.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/COXDatabase.h"
 #include "motors/CEngineFileList.h"
 
 #include <QCoreApplication>
@@ -215,9 +216,9 @@ void COrvexGlobal::updateEngineSizes()
 void COrvexGlobal::loadVendorAliases()
 {
     const QString fileName = engineDatabase() ? engineDatabase()->manufacturers().fileName() : QString();
-    QFile file(fileName);
+    RegularFile file(fileName);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, COXDatabase::MostBytes, reason)) {
         qDebug().noquote() << QStringLiteral("Error: Unable to open file %1: %2").arg(fileName, reason);
         return;
     }

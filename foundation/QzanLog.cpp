@@ -280,9 +280,10 @@ void QzanLog::rotateBackups()
 void QzanLog::shortenLogFile(qint64 lineLength)
 {
     m_file.flush();
-    QFile reader(logFilePath());
+    // The log at its bound, which both programs may have written to.
+    RegularFile reader(logFilePath());
     QString reason;
-    if (!openRegularFile(reader, reason))
+    if (!openRegularFile(reader, 2 * qint64(m_maxLogFileSize) + lineLength, reason))
         return;
     const QByteArray content = reader.readAll();
     reader.close();

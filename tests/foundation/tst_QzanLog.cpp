@@ -439,7 +439,7 @@ private slots:
         QBuffer buffer(&xml);
         buffer.open(QIODevice::ReadOnly);
         QString report;
-        manager.parse(&buffer, report);
+        manager.parse(&buffer, 1 << 20, report);
         QzanLog::destroy();
         QVERIFY(!QzanLog::instance());
         qWarning("after the logger");
