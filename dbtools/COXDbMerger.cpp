@@ -188,7 +188,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
         setProgressLabel(QStringLiteral("%1 - %2").arg(m_currentFileName, translated("Started")));
         QApplication::processEvents();
         if (!mergeFile(m_targetPaths.at(m_fileIndex), m_sourcePaths.at(m_fileIndex),
-                       m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex), removeSource)) {
+                       m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex))) {
             result = false;
             break;
         }
@@ -206,7 +206,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
 }
 
 bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath, const QString &,
-                            const QString &code, bool removeSource)
+                            const QString &code)
 {
     const bool material = code == m_materialCode;
     const bool parts = code == m_partCode;
@@ -243,7 +243,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         }
         if (!hasTarget) {
             m_sourceDatabase.close();
-            return placeMissingTarget(targetPath, sourcePath, removeSource);
+            return placeMissingTarget(targetPath, sourcePath);
         }
         bool completed = true;
         if (mergeIntoVersion(targetPath, version, material, parts, completed))
@@ -403,11 +403,10 @@ QString COXDbMerger::deliveredFileProblem(bool material, bool hasTarget)
                                                    m_settingKeys.value(m_fileIndex), material);
 }
 
-bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
+bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath)
 {
     QString reason;
-    if (removeSource ? QFile::rename(sourcePath, targetPath)
-                     : copyWholeFile(sourcePath, targetPath, COXDatabase::MostBytes, &reason))
+    if (copyWholeFile(sourcePath, targetPath, COXDatabase::MostBytes, &reason))
         return true;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
