@@ -38,6 +38,7 @@ void bypasses(const QString &path, const QByteArray &name, const QByteArray &byt
     picture.loadFromData(bytes);
     const int descriptor = open(name.constData(), O_RDONLY);
     const int plain = open(name.constData(), 0);
+    const int qualified = ::open(name.constData(), 0);
     const int at = openat(AT_FDCWD, name.constData(), 0);
     auto opener = std::fopen;
     std::ifstream stream;
