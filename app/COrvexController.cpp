@@ -204,6 +204,12 @@ void COrvexController::draw2DView(int viewType, bool fitToView)
         m_view2DWidget->redraw();
 }
 
+void COrvexController::recalculateForRefresh(int nMask)
+{
+    if (m_document)
+        OX::recalculateForRefresh(m_document->rocket(), nMask);
+}
+
 void COrvexController::handleRefresh(int nMask)
 {
     if (m_refreshing) {
@@ -220,7 +226,6 @@ void COrvexController::handleRefresh(int nMask)
     const int viewType = rocket.viewType();
     nMask = showViewPage(viewType, nMask);
     if (viewType != OX::ViewSplit) {
-        OX::recalculateForRefresh(rocket, nMask);
         const bool show3D = m_view3D && viewType == OX::View3D;
         if (nMask & OX::Refresh_Redraw) {
             if (show3D)

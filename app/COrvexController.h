@@ -218,6 +218,9 @@ public slots:
     void viewStages2();
     void viewStages3();
     void measureDimensions();
+    // The first receiver of every refresh broadcast: the rocket recalculates what the mask asks, so
+    // that every view after it, the component tree first, shows the design as it now is.
+    void recalculateForRefresh(int nMask);
     void handleRefresh(int nMask) override;
     void handle2DZoom();
 
