@@ -146,8 +146,9 @@ void CRocketDesignController::refreshComponentName()
     CRocketPartTree *tree = partTree();
     if (!tree || !m_editor || !m_editor->part())
         return;
+    // The node's text as the tree shows it, with the part's mass and its hidden mark.
     if (CRocketPartNode *node = tree->findPartItem(m_editor->part()))
-        node->setText(0, m_editor->part()->name());
+        node->setPartText(PartTreeSync(*tree).partText(*m_editor->part()));
 }
 
 void CRocketDesignController::nodeExpanded(QTreeWidgetItem *pItem)

@@ -86,18 +86,23 @@ void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &li
     qDeleteAll(unused);
 }
 
+QString PartTreeSync::massText(double grams) const
+{
+    return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, m_massUnit, -1), m_decimals), 'g', 6);
+}
+
+QString PartTreeSync::partText(const CRocketPart &part) const
+{
+    if (!m_massesShown)
+        return part.name();
+    return QStringLiteral("%1 [%2 %3]").arg(part.name(), massText(part.mass(MassUnit::Gram)), m_unitText);
+}
+
 double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
 {
-    const auto massText = [this](double grams) {
-        return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, m_massUnit, -1), m_decimals), 'g', 6);
-    };
-    const double ownGrams = part->mass(MassUnit::Gram);
-    QString text = part->name();
-    if (m_massesShown)
-        text += QStringLiteral(" [%1 %2]").arg(massText(ownGrams), m_unitText);
-    node->setPartText(text);
+    node->setPartText(partText(*part));
     node->updateIcon();
-    const double grams = ownGrams + syncList(node, part->attachedParts());
+    const double grams = part->mass(MassUnit::Gram) + syncList(node, part->attachedParts());
     QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
     if (!part->attachedParts().isEmpty())
         tip += translated("\nTotal mass of Assembly (including this part): ") + massText(grams) + QLatin1Char(' ')
