@@ -53,8 +53,8 @@ void settle()
 
 // The program with the shipped materials (and, for the commands that need them, motors) and its user data in a folder of its own (no
 // parts catalogue, so that a new part asks for no choice), the design open (the shipped dual deploy
-// example, or a test design) and the window showing the component tree, masses in grams, lengths in
-// millimetres.
+// example, or a test design) and the window showing the component tree with every node expanded,
+// masses in grams, lengths in millimetres.
 struct TreeFixture : ControllerFixture
 {
     explicit TreeFixture(const char *testDesign = nullptr)
@@ -77,6 +77,9 @@ struct TreeFixture : ControllerFixture
         QApplication::setActiveWindow(&shown);
         controller->fileRead(testDesign ? ControllerFixture::design(QLatin1String(testDesign))
                                         : sourceData() + QStringLiteral("examples/") + kExample);
+        // Every node expanded by the user, and the tree tall and wide enough to show them all.
+        tree().setMinimumSize(520, 640);
+        tree().expandAll();
         settle();
     }
 
