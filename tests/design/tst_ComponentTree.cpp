@@ -535,6 +535,29 @@ private slots:
         QVERIFY(changedPicture == builtPicture);
     }
 
+    // A change of the design that moves no node (a value, a mass) leaves the node the user made current
+    // where it is, a stage node chosen after a part included; the part's text shows the change.
+    void aChangeThatMovesNoNodeKeepsTheCurrentNode()
+    {
+        DesignFixture f;
+        f.global->massUnit = MassUnit::Gram;
+        f.global->showMassesInCompTree = true;
+        CRocket &rocket = f.rocket();
+        rocket.setStageCount(2);
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        tube->setUseKnownCG(true);
+        tube->setKnownMass(10);
+        addTube(rocket, rocket.stage2Parts(), "booster");
+        f.controller->refreshBoundValues();
+        f.select(tube);
+        QVERIFY(f.tree().selectNode(2));
+        tube->setKnownMass(12.5);
+        f.controller->rocketDesignChanged();
+        QCOMPARE(f.tree().currentItem(), f.tree().topLevelItem(1));
+        QCOMPARE(f.controller->selection().stageNumber, 2);
+        QCOMPARE(f.tree().findPartItem(tube)->text(0), QString("airframe [12.5 Grams]"));
+    }
+
     // A part picked in a drawing becomes current; with the editor flag its editor opens.
     void aPartPickedInADrawing()
     {
