@@ -39,6 +39,10 @@ PartTreeSync::PartTreeSync(CRocketPartTree &tree)
     }
     m_decimals = m_massUnit == MassUnit::Ounce || m_massUnit == MassUnit::Gram ? 2 : 3;
     massUnitName(m_unitText, m_massUnit, true);
+    // Translated once: every refresh of a design shows them on each of its parts.
+    m_overrideOn = translated("Mass override is ON.");
+    m_overrideOff = translated("Mass override is OFF.");
+    m_assemblyMass = translated("\nTotal mass of Assembly (including this part): ");
 }
 
 double PartTreeSync::syncList(CRocketPartNode *parent, const CRocketPartList &list)
@@ -103,10 +107,9 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
     node->setPartText(partText(*part));
     node->updateIcon();
     const double grams = part->mass(MassUnit::Gram) + syncList(node, part->attachedParts());
-    QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
+    QString tip = part->useKnownCG() ? m_overrideOn : m_overrideOff;
     if (!part->attachedParts().isEmpty())
-        tip += translated("\nTotal mass of Assembly (including this part): ") + massText(grams) + QLatin1Char(' ')
-               + m_unitText;
+        tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
     node->setToolTip(0, shownText(tip));
     const bool expanded = part->displayFlags() & kExpandedPart;
     if (node->isExpanded() != expanded)

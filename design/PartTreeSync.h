@@ -41,5 +41,8 @@ private:
     int m_massUnit = 0;
     int m_decimals = 2;
     QString m_unitText;
+    QString m_overrideOn;
+    QString m_overrideOff;
+    QString m_assemblyMass;
     bool m_shapeChanged = false;
 };
