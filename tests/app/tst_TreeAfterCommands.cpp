@@ -414,6 +414,13 @@ const CommandRow kTreeMenu[] = {
          f.select(QStringLiteral("Booster tube"));
          f.contextMenu(QStringLiteral("Paste"));
      }},
+    {"Tree cut, then pasted elsewhere",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Drogue harness"));
+         f.contextMenu(QStringLiteral("Cut"));
+         f.select(QStringLiteral("Payload tube"));
+         f.contextMenu(QStringLiteral("Paste"));
+     }},
     {"Tree delete",
      [](TreeFixture &f) {
          f.select(QStringLiteral("Motor mount"));
@@ -526,6 +533,7 @@ const CommandRow kEditorSizes[] = {
          f.overrideMass(QStringLiteral("77"));
      }},
     {"Pod moved out", typedInEditor("Strap-on pod", "compRadialLocEdit", "80"), "three_stage_pod_ring_tail.rkt"},
+    {"Payload tube renamed", typedInEditor("Payload tube", "compNameEdit", "Upper airframe")},
 };
 
 const CommandRow kAddedOuterParts[] = {
