@@ -96,7 +96,8 @@ public:
     // Unsaved changes: Yes when there are none or they were saved, No to discard them, Cancel to stop.
     // Yes is answered only when the save succeeded; a failed or cancelled save answers Cancel.
     int askToSaveChanges();
-    // False, with a warning, for an empty design that was never saved.
+    // False, with a warning, for an empty design that was never saved, and while fields of the
+    // design pages hold entries that were not taken (each named, the first shown).
     bool canSave();
 
     // The component editors leave the 3-D view for the side view while they are open.

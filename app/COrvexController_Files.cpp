@@ -14,11 +14,13 @@
 #include "foundation/QzanPlatformServices.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/RecentList.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/TextDecoding.h"
 #include "foundation/widgets/RecentFilesMenu.h"
 #include "mainwindow/CRocketDescriptionDialog.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
+#include "model/DesignBounds.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "simulation/DesignChecks.h"
@@ -181,6 +183,9 @@ bool COrvexController::canSave()
 {
     if (!m_document)
         return false;
+    // The file holds what the design pages show, or nothing is written.
+    if (m_designController && m_designController->refusesUntakenEntries(translated("Orvex - The design is not saved")))
+        return false;
     if (!isEmptyDesign(m_document->rocket()) || !m_document->simulations().isEmpty() || !m_designFileName.isEmpty())
         return true;
     QzanPromptService::current()->message(m_mainWindow.get(), QzanPromptService::Warning, translated("Orvex"),
@@ -269,7 +274,7 @@ void COrvexController::openDesign(const QString &filename)
                 removeRecentItem(filename, theOrvexGlobal->mruList);
         } else {
             m_designFileName = filename;
-            m_designFileStamp = QzanFileStamp::of(filename);
+            m_designFileStamp = QzanFileStamp::of(filename, DesignBounds::MostFileBytes);
             addRecentDesign(filename);
             if (filename.contains(QLatin1Char('/'))) {
                 m_openFolder = folderOf(filename);
@@ -391,7 +396,7 @@ bool COrvexController::saveDesign(const QString &fileName)
         return false;
     }
     m_designFileName = fileName;
-    m_designFileStamp = QzanFileStamp::of(fileName);
+    m_designFileStamp = QzanFileStamp::of(fileName, DesignBounds::MostFileBytes);
     takeSavedState();
     updateMainform();
     addRecentDesign(fileName);
@@ -422,18 +427,16 @@ bool COrvexController::saveDesignAs()
     const QString start = !m_designFileName.isEmpty()             ? m_designFileName
                           : QFileInfo(m_saveAsFolder).isDir() ? m_saveAsFolder
                                                                : dialogStartFolder();
-    QzanPromptService *prompts = QzanPromptService::current();
-    QString fileName = prompts->saveFileName(m_mainWindow.get(), translated("Save the orvex design file"), start,
-                                             translated("Orvex design (*.rkt)"));
+    QString filter;
+    const QString fileName = chooseSaveFileName(
+        m_mainWindow.get(),
+        {translated("Save the orvex design file"), start, translated("Orvex design (*.rkt)"), translated("Orvex")},
+        filter,
+        [](const QString &answer, const QString &) {
+            return answer.endsWith(kDesignSuffix, Qt::CaseInsensitive) ? answer : answer + kDesignSuffix;
+        },
+        ReplaceQuestion::WhenExists);
     if (fileName.isEmpty())
-        return false;
-    if (!fileName.endsWith(kDesignSuffix, Qt::CaseInsensitive))
-        fileName += kDesignSuffix;
-    if (QFileInfo::exists(fileName)
-        && prompts->question(m_mainWindow.get(), translated("Orvex"), translated("Replace file:\n%1").arg(fileName),
-                             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
-                             QzanPromptService::No)
-               != QzanPromptService::Yes)
         return false;
     if (fileName.contains(QLatin1Char('/'))) {
         m_saveAsFolder = folderOf(fileName);

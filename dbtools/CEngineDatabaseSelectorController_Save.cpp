@@ -9,7 +9,7 @@
 #include "dbtools/TCOSearchResponse.h"
 #include "dbtools/TCOSearchResult.h"
 #include "foundation/FileCommit.h"
-#include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "motors/MotorFileFormats.h"
 
 #include <QDir>
@@ -96,9 +96,11 @@ QString CEngineDatabaseSelectorController::targetPath(const QString &fileName, c
 {
     if (m_automaticUpdate)
         return QDir(motorFolder()).filePath(fileName);
-    return QzanPromptService::current()->saveFileName(m_dialog, tr("Save engine data"),
-                                                      QDir(m_folder).filePath(fileName),
-                                                      tr("%1 engine ( *%2 )").arg(format, extension));
+    QString filter;
+    return chooseSaveFileName(m_dialog,
+                              {tr("Save engine data"), QDir(m_folder).filePath(fileName),
+                               tr("%1 engine ( *%2 )").arg(format, extension), tr("Engine file save")},
+                              filter, unchangedSaveName, ReplaceQuestion::WhenRenamed);
 }
 
 bool CEngineDatabaseSelectorController::writeMotorFile(const QString &path, const QByteArray &data,

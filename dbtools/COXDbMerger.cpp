@@ -224,7 +224,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         if (!fileExists(sourcePath))
             return true;
         const bool hasTarget = fileExists(targetPath);
-        const QzanFileStamp version = QzanFileStamp::of(targetPath);
+        const QzanFileStamp version = QzanFileStamp::of(targetPath, COXDatabase::MostBytes);
         openDatabase(m_sourceDatabase, sourcePath);
         // A user's file that cannot be read is not merged (the database has said why).
         if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
@@ -264,7 +264,7 @@ bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const QzanFileStam
     // A changed file is backed up and written once, when its merge ends; an unchanged one is left alone.
     if (m_target.isChanged()) {
         CatalogueLock lock(targetPath);
-        if (QzanFileStamp::of(targetPath) != version) {
+        if (QzanFileStamp::of(targetPath, COXDatabase::MostBytes) != version) {
             m_targetDatabase.close();
             forgetCounts();
             return false;
@@ -406,7 +406,8 @@ QString COXDbMerger::deliveredFileProblem(bool material, bool hasTarget)
 bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
 {
     QString reason;
-    if (removeSource ? QFile::rename(sourcePath, targetPath) : copyWholeFile(sourcePath, targetPath, &reason))
+    if (removeSource ? QFile::rename(sourcePath, targetPath)
+                     : copyWholeFile(sourcePath, targetPath, COXDatabase::MostBytes, &reason))
         return true;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
@@ -621,7 +622,7 @@ void COXDbMerger::cancelClicked()
 void COXDbMerger::setProgressLabel(const QString &text)
 {
     if (m_progress)
-        m_progress->setLabelText(shownText(text));
+        m_progress->setLabelText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 bool COXDbMerger::progressCancelled() const

@@ -14,11 +14,6 @@ namespace {
 
 const int kSha256HexSize = 64;
 
-QString folded(const QString &name)
-{
-    return name.toCaseFolded();
-}
-
 QByteArray sha256Hex(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -41,9 +36,9 @@ MotorDownloadRecord::MotorDownloadRecord(const QString &folder) : m_folder(folde
 
 void MotorDownloadRecord::read()
 {
-    QFile file(QDir(m_folder).filePath(QLatin1String(FileName)));
+    RegularFile file(QDir(m_folder).filePath(QLatin1String(FileName)));
     QString reason;
-    if (file.size() > MaxRecordBytes || !openRegularFile(file, reason))
+    if (!openRegularFile(file, MaxRecordBytes, reason))
         return;
     const QByteArray text = file.read(MaxRecordBytes);
     for (const QByteArray &line : text.split('\n')) {
@@ -56,17 +51,17 @@ void MotorDownloadRecord::read()
                           QString::fromUtf8(fields.at(3))};
         if (idRead && sizeRead && entry.sha256.size() == kSha256HexSize && isRecordableName(entry.fileName)
             && isAsWritten(entry)) {
-            m_entries.insert(folded(entry.fileName), entry);
-            m_motorsByFile.insert(folded(entry.fileName), entry.motorId);
+            m_entries.insert(entry.fileName, entry);
+            m_motorsByFile.insert(entry.fileName, entry.motorId);
         }
     }
 }
 
 bool MotorDownloadRecord::isAsWritten(const Entry &entry) const
 {
-    QFile file(QDir(m_folder).filePath(entry.fileName));
+    RegularFile file(QDir(m_folder).filePath(entry.fileName));
     QString reason;
-    if (file.size() != entry.size || !openRegularFile(file, reason))
+    if (file.size() != entry.size || !openRegularFile(file, entry.size, reason))
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     return hash.addData(&file) && hash.result().toHex() == entry.sha256;
@@ -76,8 +71,8 @@ void MotorDownloadRecord::add(const QString &fileName, int32_t motorId, const QB
 {
     if (!isRecordableName(fileName))
         return;
-    m_entries.insert(folded(fileName), Entry{motorId, bytes.size(), sha256Hex(bytes), fileName});
-    m_motorsByFile.insert(folded(fileName), motorId);
+    m_entries.insert(fileName, Entry{motorId, bytes.size(), sha256Hex(bytes), fileName});
+    m_motorsByFile.insert(fileName, motorId);
 }
 
 bool MotorDownloadRecord::save(QString *reason) const

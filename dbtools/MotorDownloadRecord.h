@@ -21,7 +21,8 @@ public:
     // Reads the record of the folder, keeping the files still as they were written.
     explicit MotorDownloadRecord(const QString &folder);
 
-    // The files still as written, by case-folded name, with the motor id each holds.
+    // The files still as written, by exact name (a file of another letter case is another file),
+    // with the motor id each holds.
     const QHash<QString, int32_t> &motorsByFile() const { return m_motorsByFile; }
     // A download wrote the bytes of the motor into the file of the folder.
     void add(const QString &fileName, int32_t motorId, const QByteArray &bytes);
@@ -41,6 +42,6 @@ private:
     bool isAsWritten(const Entry &entry) const;
 
     QString m_folder;
-    QMap<QString, Entry> m_entries; // by case-folded name
+    QMap<QString, Entry> m_entries; // by exact name
     QHash<QString, int32_t> m_motorsByFile;
 };

@@ -81,7 +81,8 @@ bool MotorFileNames::isFree(const QString &fileName, int motorId) const
     const QString key = folded(fileName);
     if (m_download.contains(key))
         return false;
-    return !m_folder.contains(key) || m_motorsByFile.value(key, -1) == motorId;
+    // The record vouches for the file of its exact name only, never for one of another letter case.
+    return !m_folder.contains(key) || m_motorsByFile.value(fileName, -1) == motorId;
 }
 
 QString MotorFileNames::proposal(const QString &baseName, int motorId, const QString &extension) const

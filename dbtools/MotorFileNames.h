@@ -12,7 +12,7 @@
 // every file system, and one file per motor. A name taken by an entry of the folder or by an earlier
 // motor of the download (letter case aside) gets the motor id as a suffix, then a count. An entry of
 // the folder is written again only when it is known to hold the same motor (an earlier download's
-// file, unchanged since); any other entry is never replaced.
+// file of that exact name, unchanged since); any other entry is never replaced.
 class MotorFileNames
 {
 public:
@@ -21,7 +21,7 @@ public:
     static constexpr int MaxFileNameBytes = 120;
 
     // folderNames: the names of the entries the folder holds; motorsByFile: the motor id each entry
-    // known to hold a downloaded motor holds, by case-folded name.
+    // known to hold a downloaded motor holds, by its exact name.
     explicit MotorFileNames(const QStringList &folderNames = QStringList(),
                             const QHash<QString, int32_t> &motorsByFile = {});
 
@@ -35,8 +35,8 @@ public:
 
     // The name of the motor's file: its safe base name, shortened, and the extension; when that is
     // taken, the base name followed by "_" and the motor id, then by "_" and a count from 2. A name is
-    // taken when a motor of this download holds it, or an entry of the folder not known to hold
-    // this motor.
+    // taken when a motor of this download holds it, or an entry of the folder (in any letter case)
+    // not known under that very name to hold this motor.
     QString proposal(const QString &baseName, int motorId, const QString &extension) const;
     // The name now holds a motor of this download.
     void take(const QString &fileName);
@@ -56,5 +56,5 @@ private:
 
     QSet<QString> m_folder;   // case-folded
     QSet<QString> m_download; // case-folded
-    QHash<QString, int32_t> m_motorsByFile;
+    QHash<QString, int32_t> m_motorsByFile; // by exact name
 };

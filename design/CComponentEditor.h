@@ -210,9 +210,9 @@ private:
     bool namesUnknownMaterial(const CPartsDatabase &database);
     bool fillMaterialList(UIComboBoxValue *binder, int kind, bool withNew, bool byName);
     // The template export of one kind; false, with the message, on failure.
-    bool writeSvgTemplate(QString &file, QString &message);
-    bool writeCsvTemplate(QString &file, QString &message);
-    bool writeStlTemplate(QString &file, QString &message);
+    bool writeSvgTemplate(const QString &file, QString &message);
+    bool writeCsvTemplate(const QString &file, QString &message);
+    bool writeStlTemplate(const QString &file, QString &message);
 
     CRocketPart *m_part;
     QString m_className;

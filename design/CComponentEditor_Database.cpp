@@ -13,6 +13,7 @@
 #include "design/CTemplateWriters.h"
 #include "foundation/FileCommit.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "model/CRocket.h"
@@ -59,11 +60,17 @@ double defaultResolution(int lengthUnit)
     return 0.01;
 }
 
-// Appends the extension unless the name holds it already (case-sensitive, as typed).
-void ensureExtension(QString &file, const char *extension)
+const char *const kSvgExtension = ".svg";
+const char *const kCsvExtension = ".csv";
+const char *const kStlExtension = ".stl";
+
+// The extension of the template the chosen filter writes; a name that holds it anywhere (case-sensitive,
+// as typed) keeps it, any other gets it appended.
+const char *templateExtension(const QString &filter)
 {
-    if (!file.contains(QLatin1String(extension)))
-        file += QLatin1String(extension);
+    if (filter.contains(QLatin1String(kStlExtension)))
+        return kStlExtension;
+    return filter.contains(QLatin1String(kCsvExtension)) ? kCsvExtension : kSvgExtension;
 }
 
 } // namespace
@@ -220,17 +227,26 @@ void CComponentEditor::exportTemplateClicked()
     if (writers && writers->writesStl(*m_part))
         filters << translated("STL template (*.stl)");
     QString selected;
-    QString file = QzanPromptService::current()->saveFileNameAndFilter(
-        m_dialog, translated("Save this component template"), proposed, filters.join(QLatin1String(";;")), selected);
+    const QString file = chooseSaveFileName(
+        m_dialog,
+        {translated("Save this component template"), proposed, filters.join(QLatin1String(";;")),
+         translated("Template export")},
+        selected,
+        [](const QString &answer, const QString &filter) {
+            const char *extension = templateExtension(filter);
+            return answer.contains(QLatin1String(extension)) ? answer : answer + QLatin1String(extension);
+        },
+        ReplaceQuestion::WhenRenamed);
     if (file.isEmpty())
         return;
 
     const bool produceTemplate = m_part->produceTemplate();
     QString message;
     bool ok = false;
-    if (selected.contains(QLatin1String(".stl")))
+    const char *extension = templateExtension(selected);
+    if (extension == kStlExtension)
         ok = writeStlTemplate(file, message);
-    else if (selected.contains(QLatin1String(".csv")))
+    else if (extension == kCsvExtension)
         ok = writeCsvTemplate(file, message);
     else
         ok = writeSvgTemplate(file, message);
@@ -242,9 +258,8 @@ void CComponentEditor::exportTemplateClicked()
                                           ok ? translated("Template export") : translated("Template error"), message);
 }
 
-bool CComponentEditor::writeSvgTemplate(QString &file, QString &message)
+bool CComponentEditor::writeSvgTemplate(const QString &file, QString &message)
 {
-    ensureExtension(file, ".svg");
     m_part->setProduceTemplate(true);
     std::unique_ptr<QzanSvg> document = m_part->createTemplateSvg();
     if (!document) {
@@ -259,9 +274,8 @@ bool CComponentEditor::writeSvgTemplate(QString &file, QString &message)
     return true;
 }
 
-bool CComponentEditor::writeCsvTemplate(QString &file, QString &message)
+bool CComponentEditor::writeCsvTemplate(const QString &file, QString &message)
 {
-    ensureExtension(file, ".csv");
     CTemplateWriters *writers = CTemplateWriters::current();
     if (!writers || !writers->writesCsv(*m_part)) {
         message = translated("This component has no template.");
@@ -295,9 +309,8 @@ bool CComponentEditor::writeCsvTemplate(QString &file, QString &message)
     return true;
 }
 
-bool CComponentEditor::writeStlTemplate(QString &file, QString &message)
+bool CComponentEditor::writeStlTemplate(const QString &file, QString &message)
 {
-    ensureExtension(file, ".stl");
     CTemplateWriters *writers = CTemplateWriters::current();
     if (!writers || !writers->writesStl(*m_part)) {
         message = translated("This component has no template.");

@@ -47,10 +47,11 @@ void giveHelp(QWidget *widget, const char *toolTip, const char *heading, const c
     if (!widget)
         return;
     if (toolTip)
-        widget->setToolTip(shownText(translated(toolTip)));
+        widget->setToolTip(shownText(translated(toolTip), TextKind::Written, ShownLength::Line));
     if (heading)
         widget->setWhatsThis(
-            shownText(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)), TextKind::Document));
+            shownText(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)),
+                      TextKind::Document, ShownLength::MessageDocument));
 }
 
 int userUnit(int32_t COrvexGlobal::*unit, int fallback)
@@ -389,6 +390,8 @@ bool CComponentEditor::mapColorData()
         reportWarning("mapColorData", "compOpacity - Not found!");
         return true;
     }
+    auto *typed = new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity);
+    typed->acceptOpacities();
     if (label && slider) {
         giveHelp(edit, "Opacity setting.", "Opacity",
                  "The degree to which light passes through the component: 1.0 is opaque, 0.0 fully transparent.");
@@ -396,10 +399,10 @@ bool CComponentEditor::mapColorData()
         auto *levels = new UIValueWithUnits(this, QStringLiteral("OpacityLevel"));
         levels->setWidgets(label, edit, nullptr, slider);
         levels->bindPlainValue(opacity);
+        // Both binders write the field, in one form: neither takes the other's text for a typed one.
+        levels->setDecimals(typed->decimals());
         addBinder(levels, &CComponentEditor::decorationChanged);
     }
-    auto *typed = new UIEditValue(this, QStringLiteral("Opacity"), edit, opacity);
-    typed->acceptOpacities();
     addBinder(typed, &CComponentEditor::decorationChanged);
     return true;
 }
@@ -588,7 +591,8 @@ void CComponentEditor::setUIFeedback()
     if (!m_part)
         return;
     if (auto *notice = find<QLabel>("massOverrideNotice"))
-        notice->setText(shownText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString()));
+        notice->setText(shownText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString(),
+                                  TextKind::Written, ShownLength::Line));
     else
         reportWarning("setUIFeedback", "massOverrideNotice not found!");
     const bool simple = m_part->simpleColorModel();

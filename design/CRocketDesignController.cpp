@@ -295,6 +295,12 @@ void CRocketDesignController::bindDesignAttributes()
         bind(row);
 }
 
+bool CRocketDesignController::refusesUntakenEntries(const QString &title)
+{
+    takeUntakenTexts(m_binders);
+    return refusesTypedTexts(m_host ? m_host->mainWindow() : m_mainWindow, title, m_binders);
+}
+
 void CRocketDesignController::refreshBoundValues()
 {
     valueToGuiAll(m_binders);

@@ -62,6 +62,11 @@ public:
     CRocketPartTree *partTree() const;
     CRocketPartDefaults *partDefaults() const { return m_partDefaults.get(); }
     const UIDataMapList &boundValues() const { return m_binders; }
+    // Every field of the design pages still holding a typed text takes it, as leaving it does; then,
+    // while fields hold entries that were not taken (a text that is not a number, in the pages or the
+    // coefficient tables), a message under the title names each and the first is shown: true. A
+    // design is not written while its pages show what it does not hold.
+    bool refusesUntakenEntries(const QString &title);
 
     // Adds a new part of the type (a ring's usage code) where the selection of info implies and
     // opens its editor; false, with a message, while an editor is open or for an unknown type.
@@ -85,6 +90,11 @@ public:
     virtual bool canInsertPart(SelectionInfo &info, CRocketPart *part);
     // Paste mode, then canInsertParts of the record's parts; false without a record.
     virtual bool canPasteParts(CRocketStageParts *parts);
+    // The first of the parts (or of a sub-assembly's parts) that may not go to the selection, named
+    // with the selection, as a paste refused for it says; empty when every part may go there.
+    QString misplacedPartText(SelectionInfo &info, const CRocketPartList &parts);
+    // Tells the user that the clipboard's parts are not pasted, and why.
+    void refusePaste(const QString &reason) const;
     // Inserts the record's parts at the selection when every one may go there; true when any part
     // was placed. Parts that are not placed stay the caller's.
     virtual bool pasteParts(CRocketStageParts *parts);

@@ -3,8 +3,10 @@
 #include "design/CRocketDesignController.h"
 
 #include "design/CRocketDesignHost.h"
+#include "design/CRocketPartNode.h"
 #include "design/CRocketStageParts.h"
-#include "foundation/QzanPromptService.h"
+#include "design/IncomingParts.h"
+#include "foundation/MessageText.h"
 #include "model/COrvexDoc.h"
 #include "model/CRocket.h"
 #include "simulation/DesignChecks.h"
@@ -82,12 +84,43 @@ bool CRocketDesignController::pasteAdmitsValues(const CRocketPartList &parts) co
     const QString refused = refusedIncomingPartsText(parts);
     if (refused.isEmpty())
         return true;
-    QzanPromptService::current()->message(
-        m_host ? m_host->mainWindow() : m_mainWindow, QzanPromptService::Warning,
-        QCoreApplication::translate("CRocketDesignController", "Orvex"),
-        QCoreApplication::translate("CRocketDesignController", "The parts of the clipboard are not pasted.\n%1")
-            .arg(refused));
+    refusePaste(refused);
     return false;
+}
+
+void CRocketDesignController::refusePaste(const QString &reason) const
+{
+    refuseIncomingParts(m_host ? m_host->mainWindow() : m_mainWindow,
+                        QCoreApplication::translate("CRocketDesignController", "Orvex"),
+                        QCoreApplication::translate("CRocketDesignController", "The parts of the clipboard are not pasted."),
+                        reason);
+}
+
+QString CRocketDesignController::misplacedPartText(SelectionInfo &info, const CRocketPartList &parts)
+{
+    for (CRocketPart *part : parts) {
+        if (canInsertPart(info, part))
+            continue;
+        // A sub-assembly that may go there is refused for one of its parts.
+        if (part && part->partType() == PartType::SubAssembly && info.allows(SelectionAction::AddSubAssembly)) {
+            const QString inner = misplacedPartText(info, part->attachedParts());
+            if (!inner.isEmpty())
+                return inner;
+        }
+        const QString named = part ? QStringLiteral("\"%1\"").arg(quotedText(part->name())) : QString();
+        QString target = QCoreApplication::translate("CRocketDesignController", "where nothing is selected");
+        if (info.partSelected && info.part)
+            target = QCoreApplication::translate("CRocketDesignController", "to \"%1\"")
+                         .arg(quotedText(info.part->name()));
+        else if (info.node)
+            target = QCoreApplication::translate("CRocketDesignController", "to the stage \"%1\"")
+                         .arg(quotedText(info.node->text(0)));
+        return QCoreApplication::translate("CRocketDesignController",
+                                           "%1 may not go %2. Select a part or a stage that may hold it, and "
+                                           "paste again.")
+            .arg(named, target);
+    }
+    return QString();
 }
 
 bool CRocketDesignController::insertPart(SelectionInfo &info, CRocketPart *part)

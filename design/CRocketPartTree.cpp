@@ -174,11 +174,17 @@ void CRocketPartTree::paste()
     if (result != 0 || !rocket) {
         qDebug().noquote() << QString::asprintf("CRocketPartTree::paste() - Error %d\n", result);
         qDeleteAll(record.parts());
+        if (result != 0)
+            m_controller->refusePaste(stream.errorString());
         return;
     }
     rocket->updatePartList(record.parts(), 0x40);
-    if (m_controller->canPasteParts(&record))
+    if (m_controller->canPasteParts(&record)) {
         m_controller->pasteParts(&record);
+    } else {
+        SelectionInfo selection = m_controller->selection();
+        m_controller->refusePaste(m_controller->misplacedPartText(selection, record.parts()));
+    }
     // The parts read are new objects: those the design did not take are freed.
     for (CRocketPart *part : record.parts()) {
         if (!rocket->listContaining(part))

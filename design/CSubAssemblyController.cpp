@@ -2,9 +2,11 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "components/CSubAssembly.h"
+#include "design/IncomingParts.h"
 #include "editors/CSubAssemblyEditor.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "model/CRocket.h"
 #include "model/DesignBounds.h"
@@ -173,7 +175,8 @@ void CSubAssemblyController::loadFileFromDisk()
     QString errorText;
     if (!m_subAssembly->loadFromFile(errorText, bounds)) {
         m_subAssembly->setDiskFileName(previousName);
-        failed("Failed to read sub assembly.", errorText);
+        refuseIncomingParts(nullptr, translated("Orvex - sub assembly"), translated("Failed to read sub assembly."),
+                            errorText);
         return;
     }
     forceRefresh(kTreeRefresh);
@@ -185,14 +188,19 @@ void CSubAssemblyController::saveFileToDisk()
 {
     if (!m_subAssembly)
         return;
-    QString path = QzanPromptService::current()->saveFileName(m_form, translated("Save subassembly"),
-                                                              folderSetting(kSavePathKey),
-                                                              translated("Orvex subassembly (*.oxa)"));
+    QString filter;
+    const QString path = chooseSaveFileName(
+        m_form,
+        {translated("Save subassembly"), folderSetting(kSavePathKey), translated("Orvex subassembly (*.oxa)"),
+         translated("Orvex - sub assembly")},
+        filter,
+        [](const QString &answer, const QString &) {
+            return QFileInfo(answer).suffix().isEmpty() ? answer + QStringLiteral(".oxa") : answer;
+        },
+        ReplaceQuestion::WhenRenamed);
     if (path.isEmpty())
         return;
     rememberFolder(kSavePathKey, path);
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".oxa");
     m_subAssembly->setDiskFileName(path);
     QString errorText;
     if (!m_subAssembly->saveToFile(errorText)) {

@@ -110,7 +110,7 @@ double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
     QString tip = part->useKnownCG() ? m_overrideOn : m_overrideOff;
     if (!part->attachedParts().isEmpty())
         tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
-    node->setToolTip(0, shownText(tip));
+    node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
     const bool expanded = part->displayFlags() & kExpandedPart;
     if (node->isExpanded() != expanded)
         node->setExpanded(expanded);

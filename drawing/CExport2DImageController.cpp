@@ -183,6 +183,9 @@ void CExport2DImageController::okClicked()
     guiToValueAll(m_binders);
     if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
         return;
+    // A name typed or proposed replaces its file only when the user says so.
+    if (!m_exporter.mayReplaceOutput(m_dialog, m_dialog->windowTitle()))
+        return;
     CRenderOptions &options = theOrvexGlobal->exportRenderOptions;
     const auto setTextBlock = [](uint32_t &mask, bool on) {
         mask = on ? mask | CRenderOptions::TextBlock : mask & ~uint32_t(CRenderOptions::TextBlock);

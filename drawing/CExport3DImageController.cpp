@@ -7,6 +7,7 @@
 #include "foundation/widgets/UIComboBoxValue.h"
 #include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIStyleButton.h"
+#include "view3d/MeshResolution.h"
 
 namespace {
 
@@ -81,12 +82,13 @@ void CExport3DImageController::createBinders()
     m_binders << new UIStyleButton(this, QString(), d.vtkrgbBackgroundBtn, &options.rgbBackground);
     m_binders << new UICheckBoxValue(this, QString(), d.vtkfRenderInternals, &options.renderInternals);
     m_binders << new UICheckBoxValue(this, QString(), d.vtkfUseLODActors, &options.useLODActors);
-    m_binders << new UIEditValue(this, QString(), d.vtknExtrusionCurveResolutionEdit, &options.extrusionCurveResolution);
-    m_binders << new UIEditValue(this, QString(), d.vtknExtrusionFilterResolutionEdit,
-                                 &options.extrusionFilterResolution);
-    m_binders << new UIEditValue(this, QString(), d.vtknRadialResolutionEdit, &options.radialResolution);
-    m_binders << new UIEditValue(this, QString(), d.vtknCircumferentialResolutionEdit,
-                                 &options.circumferentialResolution);
+    m_binders << bindMeshResolution(this, d.vtknExtrusionCurveResolutionEdit, &options.extrusionCurveResolution,
+                                    MeshResolution::Curve)
+              << bindMeshResolution(this, d.vtknExtrusionFilterResolutionEdit, &options.extrusionFilterResolution,
+                                    MeshResolution::Filter)
+              << bindMeshResolution(this, d.vtknRadialResolutionEdit, &options.radialResolution, MeshResolution::Radial)
+              << bindMeshResolution(this, d.vtknCircumferentialResolutionEdit, &options.circumferentialResolution,
+                                    MeshResolution::Circumferential);
 }
 
 void CExport3DImageController::showSizeChoice()
@@ -141,6 +143,9 @@ void CExport3DImageController::okClicked()
 {
     guiToValueAll(m_binders);
     if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
+        return;
+    // A name typed or proposed replaces its file only when the user says so.
+    if (!m_exporter.mayReplaceOutput(m_dialog, m_dialog->windowTitle()))
         return;
     emit acceptSettings();
 }

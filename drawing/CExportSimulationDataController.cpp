@@ -167,6 +167,9 @@ void CExportSimulationDataController::okClicked()
                        "data."));
         return;
     }
+    // A name typed or kept from an earlier export replaces its file only when the user says so.
+    if (!m_exporter.mayReplaceOutput(m_dialog, m_dialog->windowTitle()))
+        return;
     emit doExport();
 }
 

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,9 @@ QString QzanLog::openFailure() const
 void QzanLog::readSettings()
 {
     if (!QFileInfo::exists(m_settingsFilePath)) {
+        // The first program to start names the log both programs share: its folder is made for it.
+        if (m_loggingEnabled)
+            QDir().mkpath(QFileInfo(m_settingsFilePath).absolutePath());
         writeSettings(m_settingsFilePath);
         return;
     }
@@ -157,6 +162,7 @@ void QzanLog::readSettings()
     if (!settings.load())
         return;
     settings.getInt(kSettingsSection, QStringLiteral("maxLogFiles"), m_maxLogFiles, m_maxLogFiles);
+    m_maxLogFiles = qBound(0, m_maxLogFiles, MostLogFiles);
     settings.getInt(kSettingsSection, QStringLiteral("maxLogFileSize"), m_maxLogFileSize, m_maxLogFileSize);
     settings.getBool(kSettingsSection, QStringLiteral("loggingEnabled"), true, m_loggingEnabled);
     settings.getBool(kSettingsSection, QStringLiteral("logElapsedTime"), false, m_logElapsedTime);
@@ -233,25 +239,38 @@ bool QzanLog::openLogFile(qint64 lineLength)
     return openFileInPlace(m_file, QIODevice::ReadWrite | QIODevice::Append, &m_openFailure);
 }
 
+int QzanLog::backupNumber(const QString &fileName) const
+{
+    static const int kMostDigits = QString::number(MostLogFiles + 1).size();
+    const QString prefix = logFileName() + QLatin1Char('.');
+    if (!fileName.startsWith(prefix))
+        return 0;
+    const QStringRef digits = fileName.midRef(prefix.size());
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (digits.isEmpty() || digits.size() > kMostDigits || digits.at(0) == QLatin1Char('0')
+        || !std::all_of(digits.cbegin(), digits.cend(), isDigit))
+        return 0;
+    const int number = digits.toInt();
+    return number <= MostLogFiles + 1 ? number : 0;
+}
+
+// The folder is listed once; each backup of the program's own, from the highest down, moves up by
+// one or, past maxLogFiles, goes. Any other file of the folder keeps its name and bytes.
 void QzanLog::rotateBackups()
 {
-    const QDir dir(m_folder);
-    const QStringList backups =
-        dir.entryList({logFileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
-    int highest = 0;
-    for (const QString &name : backups) {
-        bool isNumber = false;
-        const int number = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toInt(&isNumber, 10);
-        if (isNumber && number > highest)
-            highest = number;
+    const QStringList names = QDir(m_folder).entryList({logFileName() + QStringLiteral(".*")},
+                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
+    std::vector<int> backups;
+    for (const QString &name : names) {
+        if (const int number = backupNumber(name))
+            backups.push_back(number);
     }
-    if (highest > 0) {
-        for (int n = highest; n >= 1; --n) {
-            if (QFileInfo::exists(backupPath(n)))
-                QFile::rename(backupPath(n), backupPath(n + 1));
-        }
-        for (int n = highest + 1; n >= m_maxLogFiles + 1; --n)
-            QFile::remove(backupPath(n));
+    std::sort(backups.begin(), backups.end(), std::greater<int>());
+    for (const int number : backups) {
+        if (number + 1 > m_maxLogFiles)
+            QFile::remove(backupPath(number));
+        else
+            QFile::rename(backupPath(number), backupPath(number + 1));
     }
     QFile::rename(logFilePath(), backupPath(1));
 }
@@ -261,9 +280,10 @@ void QzanLog::rotateBackups()
 void QzanLog::shortenLogFile(qint64 lineLength)
 {
     m_file.flush();
-    QFile reader(logFilePath());
+    // The log at its bound, which both programs may have written to.
+    RegularFile reader(logFilePath());
     QString reason;
-    if (!openRegularFile(reader, reason))
+    if (!openRegularFile(reader, 2 * qint64(m_maxLogFileSize) + lineLength, reason))
         return;
     const QByteArray content = reader.readAll();
     reader.close();

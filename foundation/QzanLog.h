@@ -21,6 +21,9 @@ class QzanLog : public QObject
 public:
     enum Level : int { Trace = 0, Notification = 1, Warning = 2, Error = 3, Fatal = 4 };
 
+    // The most numbered backups kept: a larger stored maxLogFiles keeps this many.
+    static constexpr int MostLogFiles = 1000;
+
     // An empty folder means the per-user data folder + "/logs/"; an empty settings file name
     // means "logsettings.cfg"; a name without "/" lies in the folder.
     QzanLog(const QString &folder, const QString &filePrefix, const QString &settingsFileName, bool loggingEnabled);
@@ -55,6 +58,9 @@ private:
     void writeLine(const QString &line);
     bool openLogFile(qint64 lineLength);
     void rotateBackups();
+    // The number of the program's own backup of that name ("<log file>.<n>", n written as the
+    // program writes numbers, 1 to MostLogFiles + 1); 0 for any other name.
+    int backupNumber(const QString &fileName) const;
     void shortenLogFile(qint64 lineLength);
     QString logFileName() const;
     QString backupPath(int number) const;

@@ -10,6 +10,7 @@
 #include "mainwindow/applicationSettingsDlg.h"
 #include "model/CRocket.h"
 #include "simulation/SimulationDisplayUnits.h"
+#include "view3d/MeshResolution.h"
 
 // The binding table's types; used by this file only.
 namespace settingsbinding {
@@ -38,6 +39,7 @@ enum class Binding {
     EditDouble,
     EditOpacity,     // edit of a double from 0 to 1
     EditInt,
+    EditResolution,  // edit of a mesh resolution of the kind given as the row's mask
     EditText,
     Frequency,       // combo whose entry index is the value
 };
@@ -78,7 +80,7 @@ struct SettingsBinderRow
     const char *widget;
     const char *binderName;
     Address address;
-    int mask = 0;
+    int mask = 0; // the bit of a CheckBit row; the MeshResolution::Kind of an EditResolution row
     UnitBinding bindUnits = nullptr;
     int unitBinder = -1;
 };
@@ -150,10 +152,14 @@ static const SettingsBinderRow kBinderRows[] = {
     {Binding::EditOpacity, "roSGraphGridOpacityEdit", "", VALUE(&render(v).sGraphGridOpacity)},
     {Binding::EditOpacity, "roSGraphOpacityEdit", "", VALUE(&render(v).sGraphOpacity)},
     {Binding::CheckBool, "vtkfRenderInternals", "", VALUE(&render3D(v).renderInternals)},
-    {Binding::EditInt, "vtknExtrusionCurveResolutionEdit", "", VALUE(&render3D(v).extrusionCurveResolution)},
-    {Binding::EditInt, "vtknExtrusionFilterResolutionEdit", "", VALUE(&render3D(v).extrusionFilterResolution)},
-    {Binding::EditInt, "vtknRadialResolutionEdit", "", VALUE(&render3D(v).radialResolution)},
-    {Binding::EditInt, "vtknCircumferentialResolutionEdit", "", VALUE(&render3D(v).circumferentialResolution)},
+    {Binding::EditResolution, "vtknExtrusionCurveResolutionEdit", "", VALUE(&render3D(v).extrusionCurveResolution),
+     MeshResolution::Curve},
+    {Binding::EditResolution, "vtknExtrusionFilterResolutionEdit", "", VALUE(&render3D(v).extrusionFilterResolution),
+     MeshResolution::Filter},
+    {Binding::EditResolution, "vtknRadialResolutionEdit", "", VALUE(&render3D(v).radialResolution),
+     MeshResolution::Radial},
+    {Binding::EditResolution, "vtknCircumferentialResolutionEdit", "", VALUE(&render3D(v).circumferentialResolution),
+     MeshResolution::Circumferential},
     {Binding::StyleColor, "vtkrgbBackgroundBtn", "", VALUE(&render3D(v).rgbBackground)},
     {Binding::StyleColor, "vtkrgbEngineColorBtn", "", VALUE(&render3D(v).rgbEngineColor)},
     {Binding::CheckBool, "vtkfUseLODActors", "", VALUE(&render3D(v).useLODActors)},
@@ -287,6 +293,10 @@ UIDataMapBase *ApplicationSettingsController::createBinder(const SettingsBinderR
     case Binding::EditInt:
         edit = widgetNamed<QLineEdit>(dialog, widget);
         binder = new UIEditValue(this, name, edit, static_cast<int *>(value));
+        break;
+    case Binding::EditResolution:
+        edit = widgetNamed<QLineEdit>(dialog, widget);
+        binder = bindMeshResolution(this, edit, static_cast<int32_t *>(value), MeshResolution::Kind(row.mask));
         break;
     case Binding::EditText:
         edit = widgetNamed<QLineEdit>(dialog, widget);

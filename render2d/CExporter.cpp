@@ -2,7 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
-#include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -19,6 +19,23 @@ QString withoutExtension(const QString &path)
     if (dot <= slash + 1)
         return path;
     return path.left(dot);
+}
+
+// The extension of the filter's pattern ("PNG (*.png)" gives ".png"); empty when it names none.
+QString filterExtension(const QString &filter)
+{
+    const int dot = filter.lastIndexOf(QLatin1Char('.'));
+    const int close = dot < 0 ? -1 : filter.indexOf(QLatin1Char(')'), dot);
+    return close < 0 ? QString() : filter.mid(dot, close - dot);
+}
+
+// The name with the filter's extension in place of its own; unchanged for a filter of any file.
+QString withFilterExtension(const QString &name, const QString &filter)
+{
+    const QString extension = filterExtension(filter);
+    if (extension.isEmpty() || extension == QLatin1String(".*"))
+        return name;
+    return withoutExtension(name) + extension;
 }
 
 // Two names of the same file: their canonical paths when both exist, else their absolute paths,
@@ -116,8 +133,9 @@ bool CExporter::selectOutputFile(QWidget *parent)
         start = m_outputName;
     }
     QString chosenFilter = m_selectedFilter;
-    const QString chosen =
-        QzanPromptService::current()->saveFileNameAndFilter(parent, m_caption, start, m_filter, chosenFilter);
+    // The file gets the extension of the chosen filter, whatever was typed.
+    const QString chosen = chooseSaveFileName(parent, {m_caption, start, m_filter, m_caption}, chosenFilter,
+                                              withFilterExtension, ReplaceQuestion::WhenRenamed);
     if (chosen.isEmpty())
         return false;
     m_selectedFilter = chosenFilter;
@@ -126,15 +144,20 @@ bool CExporter::selectOutputFile(QWidget *parent)
         settings->setString(QLatin1String(kExportersSection), m_settingsKey, m_lastFolder);
     m_outputName = chosen;
     m_outputBase = withoutExtension(chosen);
-    // The file gets the extension of the chosen filter, whatever was typed.
-    const int filterDot = chosenFilter.lastIndexOf(QLatin1Char('.'));
-    const int close = filterDot < 0 ? -1 : chosenFilter.indexOf(QLatin1Char(')'), filterDot);
-    if (close < 0)
+    m_confirmedName = chosen;
+    const QString extension = filterExtension(chosenFilter);
+    if (!extension.isEmpty())
+        m_defaultExtension = extension;
+    return true;
+}
+
+bool CExporter::mayReplaceOutput(QWidget *parent, const QString &title)
+{
+    if (m_outputName == m_confirmedName)
         return true;
-    const QString extension = chosenFilter.mid(filterDot, close - filterDot);
-    if (extension != QLatin1String(".*"))
-        m_outputName = m_outputBase + extension;
-    m_defaultExtension = extension;
+    if (!mayReplaceFile(parent, title, m_outputName))
+        return false;
+    m_confirmedName = m_outputName;
     return true;
 }
 

@@ -24,8 +24,14 @@ public:
     // Clears the error, names the files (an empty output name is derived from the input) and keeps
     // the rocket; false, with the error text, for no rocket or an output that is the input.
     virtual bool Setup(CRocket *rocket, const QString &inputName, const QString &outputName);
-    // The save dialog; true when a file was chosen. The chosen filter's extension is enforced.
+    // The save dialog; true when a file was chosen. The chosen filter's extension is enforced, and a
+    // file of the name so made, which the dialog did not ask about, is replaced only when the user
+    // says so.
     virtual bool selectOutputFile(QWidget *parent);
+    // Whether the output may be written: the name the save dialog gave, a name no file holds, or one
+    // whose file the user lets be replaced (asked here, in a box of the title). Forms that let the
+    // name be typed ask it before they write.
+    bool mayReplaceOutput(QWidget *parent, const QString &title);
     // The base does nothing but fail.
     virtual bool DoConversion();
     virtual bool hasError() { return !m_errorText.isEmpty(); }
@@ -58,6 +64,7 @@ private:
     QString m_inputName;
     QString m_outputName;
     QString m_outputBase;
+    QString m_confirmedName; // the output name the user agreed to write
     QString m_selectedFilter;
     QString m_message;
     QString m_caption;

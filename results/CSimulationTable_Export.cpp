@@ -7,6 +7,7 @@
 #include "foundation/FileCommit.h"
 #include "foundation/QzanColor.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "model/CRocket.h"
 
 #include <QBuffer>
@@ -90,7 +91,9 @@ void CSimulationTable::exportCsv(QString &text)
     if (theOrvexGlobal)
         start.prepend(theOrvexGlobal->userDataFolder);
     QzanPromptService *prompts = QzanPromptService::current();
-    const QString fileName = prompts->saveFileName(nullptr, tr("Save File"), start, tr("csv(*csv)"));
+    QString filter;
+    const QString fileName = chooseSaveFileName(nullptr, {tr("Save File"), start, tr("csv(*csv)"), tr("Orvex")}, filter,
+                                                unchangedSaveName, ReplaceQuestion::WhenRenamed);
     if (fileName.isEmpty())
         return;
     QString reason;

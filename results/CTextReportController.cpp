@@ -5,6 +5,7 @@
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/SaveFileName.h"
 #include "svg/QzanPrintedFile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -128,16 +129,11 @@ void CTextReportController::print()
 void CTextReportController::saveReport()
 {
     QzanPromptService *prompts = QzanPromptService::current();
-    QString fileName =
-        prompts->saveFileName(dialog, tr("Save"), lastReportFolder(), tr("Report (*.html)"));
+    QString filter;
+    const QString fileName = chooseSaveFileName(
+        dialog, {tr("Save"), lastReportFolder(), tr("Report (*.html)"), tr("Orvex")}, filter,
+        [](const QString &answer, const QString &) { return withHtmlExtension(answer); }, ReplaceQuestion::WhenExists);
     if (fileName.isEmpty())
-        return;
-    fileName = withHtmlExtension(fileName);
-    if (QFileInfo::exists(fileName)
-        && prompts->question(dialog, tr("Orvex"), tr("Replace file:\n%1").arg(fileName),
-                             QzanPromptService::Yes | QzanPromptService::No | QzanPromptService::Cancel,
-                             QzanPromptService::No)
-               != QzanPromptService::Yes)
         return;
     const int slash = fileName.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0 && theOrvexGlobal && theOrvexGlobal->settings())

@@ -2,12 +2,14 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/QzanNumberText.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIStyleButton.h"
+#include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 #include "model/CRocket.h"
 #include "results/AmbrixPlot.h"
@@ -30,7 +32,6 @@ namespace {
 
 const char *const kPlotGeometryKey = "OptMassPlotDialog";
 constexpr double kMaximumValue = 1000000;
-constexpr double kDefaultIncrementG = 25;
 constexpr double kGraphMargin = 0.25; // the graph sweep reaches 25 % beyond the masses it shows
 constexpr int kGraphSteps = 20;
 constexpr double kAxisMargin = 0.1; // of the shown mass range on either side
@@ -126,6 +127,9 @@ int OptimalMassSimulationController::exec()
     const int result = m_dialog->exec();
     if (!m_started)
         restoreOriginalValuesAll(m_binders);
+    // An increment the sweep refused is not kept.
+    if (!incrementRefusal().isEmpty())
+        theOrvexGlobal->optmassStep_mass = m_keptStepG;
     delete m_dialog;
     qDeleteAll(m_binders);
     m_binders.clear();
@@ -151,7 +155,6 @@ void OptimalMassSimulationController::connectDialog()
     connect(d.stopSimulations, &QPushButton::clicked, this, &OptimalMassSimulationController::stopSimulationsClicked);
     connect(d.buttonCancel, &QPushButton::clicked, this, &OptimalMassSimulationController::cancelClicked);
     connect(d.plotGraphBtn, &QPushButton::clicked, this, &OptimalMassSimulationController::plotGraph);
-    connect(d.massIncrementEdit, &QLineEdit::editingFinished, this, &OptimalMassSimulationController::incrValCheck);
 
     COrvexGlobal &global = *theOrvexGlobal;
     auto *autoCalc = new UICheckBoxValue(this, QStringLiteral("autoCalc"), d.autoCalcMode, &global.optmassAutoCalc);
@@ -167,6 +170,9 @@ void OptimalMassSimulationController::connectDialog()
     d.massIncrementEdit->setText(QStringLiteral("0.005"));
     bindMassValue(2, QStringLiteral("stepMass"), d.massIncrementLabel, d.massIncrementEdit, d.massIncrementUnits,
                   &global.optmassStep_mass);
+    m_keptStepG = global.optmassStep_mass;
+    // After the binder has taken the text, which clears the field's mark.
+    connect(d.massIncrementEdit, &QLineEdit::editingFinished, this, &OptimalMassSimulationController::incrValCheck);
 
     PlotOptions &colours = global.plotOptions;
     m_binders << new UIStyleButton(this, QStringLiteral("altColor"), d.rgbAltitude, &colours.altitudeColor)
@@ -211,6 +217,14 @@ void OptimalMassSimulationController::startSimulationClicked()
     guiToValueAll(m_binders);
     if (refusesTypedTexts(m_dialog, m_dialog->windowTitle(), m_binders))
         return;
+    const QString refusedIncrement = theOrvexGlobal->optmassAutoCalc ? QString() : incrementRefusal();
+    if (!refusedIncrement.isEmpty()) {
+        markRefusedField(m_dialog->massIncrementEdit, refusedIncrement);
+        refuseEntries(m_dialog, m_dialog->windowTitle(), {refusedIncrement}, m_dialog->massIncrementEdit);
+        return;
+    }
+    if (incrementRefusal().isEmpty())
+        m_keptStepG = theOrvexGlobal->optmassStep_mass;
     m_running = true;
     m_started = true;
     m_dialog->setRunInProgress(true);
@@ -329,14 +343,45 @@ void OptimalMassSimulationController::simulationTerminated()
 
 void OptimalMassSimulationController::incrValCheck()
 {
-    if (!m_dialog)
+    // A number the sweep refuses stays as typed, marked; Start names it.
+    double typed = 0;
+    if (!m_dialog || !parseNumberText(m_dialog->massIncrementEdit->text(), typed))
         return;
-    bool isNumber = false;
-    const double value = m_dialog->massIncrementEdit->text().toDouble(&isNumber);
-    if (isNumber && value > 0)
-        return;
+    const QString refusal = incrementRefusal();
+    if (!refusal.isEmpty())
+        markRefusedField(m_dialog->massIncrementEdit, refusal);
+}
+
+QString OptimalMassSimulationController::incrementRefusal() const
+{
+    if (!m_dialog || !theOrvexGlobal)
+        return QString();
+    const COrvexGlobal &global = *theOrvexGlobal;
+    const OptimalMassSimulationDialog &d = *m_dialog;
+    const QString field = nameOfField(d.massIncrementEdit, d.massIncrementLabel, QStringLiteral("Mass increment"));
+    const QString typed = d.massIncrementEdit->text().trimmed();
+    if (!(global.optmassStep_mass > 0))
+        return tr("%1: %2 is not more than 0.").arg(field, typed);
+    const double flights = OptimalMassSimulation::sweepFlights(
+        kilograms(global.optmassStart_mass), kilograms(global.optmassEnd_mass), kilograms(global.optmassStep_mass));
+    if (flights <= OptimalMassSimulation::MostSweepFlights)
+        return QString();
+    const auto shown = [](const QLineEdit *edit, int unit) {
+        QString name;
+        return QStringLiteral("%1 %2").arg(edit->text().trimmed(), massUnitName(name, unit, false));
+    };
+    // The least increment, in the increment's unit, rounded up to three significant digits.
     const int unit = m_massUnits[kStepSlot];
-    m_dialog->massIncrementEdit->setText(QString::number(convertMass(kDefaultIncrementG, MassUnit::Gram, unit, -1)));
+    const double leastG = (global.optmassEnd_mass - std::max(global.optmassStart_mass, 0.0))
+                          / OptimalMassSimulation::MostSweepFlights;
+    const double least = convertMass(leastG, MassUnit::Gram, unit, -1);
+    const double scale = std::pow(10.0, 2 - std::floor(std::log10(least)));
+    QString unitName;
+    return tr("%1: %2 makes a sweep of more than %3 flights, from %4 to %5; the increment must be %6 %7 or more.")
+        .arg(field, shown(d.massIncrementEdit, unit))
+        .arg(OptimalMassSimulation::MostSweepFlights)
+        .arg(shown(d.startingMassEdit, m_massUnits[0]), shown(d.endingMassEdit, m_massUnits[1]),
+             formatNumberText(std::ceil(least * scale * (1 - 1e-12)) / scale), massUnitName(unitName, unit, false));
 }
 
 void OptimalMassSimulationController::ClearPreviousSimulation()
@@ -392,7 +437,7 @@ void OptimalMassSimulationController::plotGraph()
     }
     for (const auto &entry : markers) {
         auto *marker = new QwtPlotMarker;
-        marker->setLabel(QwtText(shownText(tr(entry.label))));
+        marker->setLabel(QwtText(shownText(tr(entry.label), TextKind::Written, ShownLength::Line)));
         marker->setLabelAlignment(Qt::Alignment(entry.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);
         marker->setValue(convertMass(entry.massG, MassUnit::Gram, massUnit, -1), 0.0);

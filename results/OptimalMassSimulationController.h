@@ -70,6 +70,9 @@ private:
     void waitForSearch();
     void takeResults();
     void runGraphSweep();
+    // What a sweep refuses of the increment, naming its field: a number that is not more than 0, or
+    // one that makes more flights than a sweep flies; empty when the sweep may run.
+    QString incrementRefusal() const;
 
     QPointer<OptimalMassSimulationDialog> m_dialog;
     QPointer<OptimalMassSimulationPlotDialog> m_plotDialog;
@@ -81,6 +84,7 @@ private:
     int m_completedFlights = 0;
     bool m_running = false;
     bool m_started = false; // a run was started since the dialog opened
+    double m_keptStepG = 0; // the increment of the last run, else the one the dialog opened with
     UIDataMapList m_binders;
     CSimulation *m_simulation = nullptr;
     std::unique_ptr<QwtPlotManager> m_plotManager;

@@ -76,6 +76,61 @@ void readFlows(const FlightBody &body, double (&flowsKgS)[kMaxMotorsPerBody])
         flowsKgS[i] = body.motors[i].massFlowRateKgS;
 }
 
+// What the forces on the body do at a stage of a step, per kilogram: the power of its weight, the
+// power of the others where they add energy (the thrust, and the air where the wind pushes the body
+// along), and the thrust's acceleration.
+struct StagePowers
+{
+    double weightWKg = 0;
+    double gainingWKg = 0;
+    double thrustMs2 = 0;
+
+    StagePowers &add(const StagePowers &other, double weight)
+    {
+        weightWKg += weight * other.weightWKg;
+        gainingWKg += weight * other.gainingWKg;
+        thrustMs2 += weight * other.thrustMs2;
+        return *this;
+    }
+};
+
+StagePowers stagePowersOf(const FlightBody &body)
+{
+    const FlightBodyState &s = body.state;
+    StagePowers powers;
+    if (!(s.massKg > 0))
+        return powers;
+    Vector3 thrustN;
+    for (int i = 0; i < body.motorCount; ++i)
+        thrustN += body.motors[i].thrustN;
+    powers.weightWKg = vectorDot(s.gravityForceN, s.velocityMs) / s.massKg;
+    powers.gainingWKg = std::max(0.0, vectorDot(totalForce(body) - s.gravityForceN, s.velocityMs)) / s.massKg;
+    powers.thrustMs2 = vectorLength(thrustN) / s.massKg;
+    return powers;
+}
+
+// A part's kinetic energy may exceed what the quadrature of those powers gives by its truncation:
+// by a tenth of the gaining work as the thrust rises past the weight, far less elsewhere, and by
+// the square of the speed the thrust gives in the part where the stages' speeds miss the thrust's
+// start (a rocket that leaves the pad within the part). Well within these margins, with a fraction
+// of the kinetic energy and a trace for the rounding.
+constexpr double kGainingWorkMargin = 1;
+constexpr double kKineticMargin = 1e-4;
+constexpr double kEnergyNoiseJKg = 1e-6;
+
+// The part's gain of kinetic energy (J/kg) is one its forces can give.
+bool gainIsPossible(const Vector3 &startVelocityMs, const Vector3 &endVelocityMs, const StagePowers &weighted,
+                    double hS)
+{
+    const double startJKg = 0.5 * vectorDot(startVelocityMs, startVelocityMs);
+    const double endJKg = 0.5 * vectorDot(endVelocityMs, endVelocityMs);
+    const double thrustKickMs = hS / 6 * weighted.thrustMs2;
+    const double possibleJKg = hS / 6 * (weighted.weightWKg + weighted.gainingWKg * (1 + kGainingWorkMargin))
+                               + 0.5 * thrustKickMs * thrustKickMs + std::max(startJKg, endJKg) * kKineticMargin
+                               + kEnergyNoiseJKg;
+    return endJKg - startJKg <= possibleJKg;
+}
+
 // Burns each motor's propellant by Simpson's rule over the step; the mass the body lost.
 double burnOverStep(FlightBody &body, const StepFlows &flows, double dtS)
 {
@@ -88,6 +143,23 @@ double burnOverStep(FlightBody &body, const StepFlows &flows, double dtS)
         burntKg += burnKg;
     }
     return burntKg;
+}
+
+StepOutcome outcomeOf(StepFailure failure)
+{
+    switch (failure) {
+    case StepFailure::None:
+        return StepOutcome::Flying;
+    case StepFailure::NoMass:
+        return StepOutcome::MassExhausted;
+    case StepFailure::DragOutpacesStep:
+        return StepOutcome::DragOutpacesStep;
+    case StepFailure::RotationOutpacesStep:
+        return StepOutcome::RotationOutpacesStep;
+    case StepFailure::EnergyGained:
+        break;
+    }
+    return StepOutcome::EnergyGained;
 }
 
 } // namespace
@@ -175,7 +247,7 @@ void burnPropellant(FlightBody &body, double durationS)
 }
 
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
-                   const MotionRates *givenStartRates, StepFailure *failure)
+                   const MotionRates *givenStartRates, StepFailure *failure, const StepParts &parts)
 {
     StepFailure unused;
     StepFailure &why = failure ? *failure : unused;
@@ -200,31 +272,40 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     MotionRates partRates = startRates;
     MotionRates endRates;
     FlightBodyState &s = body.state;
-    // The step in parts no longer than the drag allows, each a Runge–Kutta step from the rates on
-    // the state it starts from: one part unless the drag takes out the speed faster than the step.
+    // The step in parts no longer than its time scales allow, each a Runge–Kutta step from the
+    // rates on the state it starts from: one part unless the body changes faster than the step.
     int partsFlown = 0;
     for (double doneS = 0; doneS < dtS; ++partsFlown) {
+        const PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
         if (partsFlown == kMostStepParts)
-            return fail(StepFailure::DragOutpacesStep);
+            return fail(bound.limit == PartLimit::Rotation ? StepFailure::RotationOutpacesStep
+                                                           : StepFailure::DragOutpacesStep);
         const double leftS = dtS - doneS;
-        const double boundS = dragStepBoundS(body, flow);
+        const double boundS = bound.seconds;
         const bool whole = !(leftS > boundS * (1 + kPartMargin));
         const double hS = whole ? leftS : leftS / std::ceil(leftS / boundS);
         const double partStartMassKg = s.massKg;
+        const Vector3 partStartVelocityMs = s.velocityMs;
+        // The powers at the part's start and at its three later stages, Runge–Kutta weighted.
+        StagePowers powers = stagePowersOf(body);
         StepFlows flows;
         readFlows(body, flows.startKgS);
         const auto evaluate = [&](const MotionState &stage, double offsetS) {
             setMotion(s, stage);
             const Airflow stageFlow = forces.evaluate(body, conditions, doneS + offsetS);
             readFlows(body, offsetS < hS ? flows.middleKgS : flows.endKgS);
+            powers.add(stagePowersOf(body), offsetS < hS ? 2 : 1);
             return motionRatesOf(body, stageFlow, rollDampingPerS);
         };
         const MotionState end = rungeKuttaStep(motionOf(s), partRates, hS, evaluate, &endRates);
         setMotion(s, end);
         s.rollAngleDeg = end.rollAngleDeg;
         s.massKg = partStartMassKg - burnOverStep(body, flows, hS);
-        if (!hasMass(s) || !isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS))
+        if (!hasMass(s))
             return fail(StepFailure::NoMass);
+        if (!isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS)
+            || !gainIsPossible(partStartVelocityMs, s.velocityMs, powers, hS))
+            return fail(StepFailure::EnergyGained);
         doneS = whole ? dtS : doneS + hS;
         if (doneS < dtS) {
             flow = forces.evaluate(body, conditions, doneS);
@@ -241,7 +322,7 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
 }
 
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
-                       const StageForces &forces, const MotionRates *startRates)
+                       const StageForces &forces, const MotionRates *startRates, const StepParts &parts)
 {
     StepResult result;
     FlightBodyState &s = body.state;
@@ -263,11 +344,10 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
         return land(s.velocityMs, 0);
 
     StepFailure failure = StepFailure::None;
-    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure)) {
-        if (failure == StepFailure::DragOutpacesStep)
-            result.outcome = StepOutcome::DragOutpacesStep;
-        else if (dtS != 0)
-            result.outcome = StepOutcome::MassExhausted;
+    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts)) {
+        // A step of no length flies nothing and fails nothing.
+        if (dtS != 0 || failure != StepFailure::NoMass)
+            result.outcome = outcomeOf(failure);
         return result;
     }
     const double endHeightM = altitudeOf(s.positionM);

@@ -2,6 +2,7 @@
 
 #include "sim6dof/KernelFlightBody.h"
 #include "sim6dof/KernelRungeKutta.h"
+#include "sim6dof/KernelStepLength.h"
 #include "sim6dof/KernelWind.h"
 
 // The integration step of a body: the accelerations from the summed forces and moments, the
@@ -55,29 +56,38 @@ void burnPropellant(FlightBody &body, double durationS);
 // Why a step could not be flown.
 enum class StepFailure {
     None,
-    NoMass,           // the body has no mass to fly with, or ran out of it in the step (or of numbers)
-    DragOutpacesStep, // the drag would need the step in more than kMostStepParts parts
+    NoMass,               // the body has no mass to fly with, or ran out of it in the step
+    DragOutpacesStep,     // the drag would need the step in more than kMostStepParts parts
+    RotationOutpacesStep, // the pitch and yaw would need the step in more than kMostStepParts parts
+    EnergyGained,         // the step gave the body energy its forces cannot, or numbers no longer finite
 };
 
 // A step is flown in no more parts than this.
 constexpr int kMostStepParts = 1000;
 
 // One step of dtS (> 0) without ground test, the forces at the start already written in the body:
-// the propellant burnt over it by Simpson's rule on the flows of the stages. A step longer than the
-// drag allows (dragStepBoundS) is flown in parts within it, each from the forces on the state it
-// starts from. False, and nothing changed, when dtS is not positive, the mass is not above zero,
-// the step ran out of mass or the drag needs more than kMostStepParts parts; failure then says why.
-// startRates: the rates on the start state when the caller has them (they carry the roll
-// damping λ of the step); else they are evaluated here, without roll damping.
+// the propellant burnt over it by Simpson's rule on the flows of the stages. A step longer than its
+// parts may be (parts: the drag at the body's airspeed unless given) is flown in parts within it,
+// each from the forces on the state it starts from. Each part may raise the body's kinetic energy
+// by no more than its forces can: the work of its weight and of the forces that add energy (the
+// thrust, the air where the wind pushes the body along), by the step's own quadrature of their
+// power at the stages; the drag only takes energy out. False, and nothing changed, when dtS is not
+// positive, the mass is not above zero, the step ran out of mass, a time scale needs more than
+// kMostStepParts parts or a part gained energy it cannot have; failure then says why.
+// startRates: the rates on the start state when the caller has them (they carry the roll damping λ
+// of the step); else they are evaluated here, without roll damping.
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
                    const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
-                   StepFailure *failure = nullptr);
+                   StepFailure *failure = nullptr, const StepParts &parts = DragParts());
 
+// A step that could not be flown ends the flight in error.
 enum class StepOutcome {
     Flying,
-    Landed,           // reached the ground in this step: landed set, velocity and rates zeroed
-    MassExhausted,    // the body has no mass left to fly with: the flight must end in error
-    DragOutpacesStep, // the step is far too long for the drag on the body: the flight must end in error
+    Landed,               // reached the ground in this step: landed set, velocity and rates zeroed
+    MassExhausted,        // the body has no mass left to fly with
+    DragOutpacesStep,     // the step is far too long for the drag on the body
+    RotationOutpacesStep, // the step is far too long for the pitch and yaw of the body
+    EnergyGained,         // the step gave the body energy that the forces on it cannot give
 };
 
 struct StepResult
@@ -92,7 +102,8 @@ struct StepResult
 // below the ground lands where it is; one that crosses the ground in the step lands at the crossing,
 // found on the cubic through the start and end heights and vertical speeds.
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
-                       const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr);
+                       const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
+                       const StepParts &parts = DragParts());
 
 // The roll angle kept within one turn, keeping its sign: 370 becomes 10, −370 becomes −10.
 double wrapRollAngle(double rollAngleDeg);

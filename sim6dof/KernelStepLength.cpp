@@ -38,6 +38,42 @@ double dragDampingPerS(const FlightBody &body, const Airflow &flow)
     return 2 * vectorLength(body.state.dragForceN) / (body.state.massKg * airspeedMs);
 }
 
+// The drag's acceleration per square of the airspeed (1/m), ½·ρ·Cd·A/m, from the coefficient of
+// the body's last drag evaluation: the coefficient holds at speeds the body does not have yet.
+double dragPerSpeedSquaredPerM(const FlightBody &body)
+{
+    const FlightBodyState &s = body.state;
+    if (!(s.massKg > 0))
+        return 0;
+    return std::max(0.0, 0.5 * s.airDensityKgM3 * s.lastDragCoefficient * body.referenceAreaM2 / s.massKg);
+}
+
+// The acceleration that the weight and the thrust give the body (m/s²).
+double pullMs2(const FlightBody &body)
+{
+    const FlightBodyState &s = body.state;
+    if (!(s.massKg > 0))
+        return 0;
+    Vector3 forceN = s.gravityForceN;
+    for (int i = 0; i < body.motorCount; ++i)
+        forceN += body.motors[i].thrustN;
+    return vectorLength(forceN) / s.massKg;
+}
+
+// The longest part h over which a rate growing with the airspeed, perMs·v (1/s per m/s), stays
+// within one per part: perMs·h·v(h) <= 1, the airspeed v(h) = min(v0 + h·a, capMs) at most.
+double partOfGrowingRateS(double perMs, double v0Ms, double pullMs2, double capMs)
+{
+    if (!(perMs > 0))
+        return std::numeric_limits<double>::infinity();
+    // While the speed may still grow: perMs·a·h² + perMs·v0·h − 1 = 0.
+    const double growingS =
+        2 / (perMs * v0Ms + std::sqrt(perMs * perMs * v0Ms * v0Ms + 4 * perMs * std::max(pullMs2, 0.0)));
+    // Once it has reached its cap.
+    const double cappedS = capMs > 0 ? 1 / (perMs * capMs) : std::numeric_limits<double>::infinity();
+    return std::max(growingS, cappedS);
+}
+
 double turningRateRadS(const FlightBody &body)
 {
     const FlightBodyState &s = body.state;
@@ -62,11 +98,10 @@ double errorBoundS(const FlightBodyState &s, const MotionRates &now, double last
     return lastStepS * std::min(kLargestStepGrowth, std::max(kSmallestStepShrink, 0.9 * std::pow(ratio, -0.25)));
 }
 
-// The damping (1/s) of a slow rotation about each of the first count of the body's axes (roll,
-// lateral, normal): the damping moment of a probing rotation about the axis over the moment of
-// inertia. False, and nothing written, at rest in the air, under a recovery device or for a body
-// without length.
-bool probedDampingPerS(const FlightBody &body, const Airflow &flow, int count, double (&perS)[3])
+// The damping (1/s) of a slow rotation about each of the body's axes (roll, lateral, normal): the
+// damping moment of a probing rotation about the axis over the moment of inertia. False, and
+// nothing written, at rest in the air, under a recovery device or for a body without length.
+bool probedDampingPerS(const FlightBody &body, const Airflow &flow, double (&perS)[3])
 {
     const FlightBodyState &s = body.state;
     const double leverM = body.bodyLengthCal * body.referenceDiameterM;
@@ -76,12 +111,10 @@ bool probedDampingPerS(const FlightBody &body, const Airflow &flow, int count, d
     const double inertiaKgM2[3] = {body.inertiaXXKgM2, body.inertiaYYKgM2, body.inertiaZZKgM2};
     const Vector3 axes[3] = {s.axisDirection, s.lateralAxis, s.normalAxis};
     const double probeRadS = kProbeSpeedFraction * airspeedMs / leverM;
-    Vector3 probes[3];
-    for (int i = 0; i < count; ++i)
-        probes[i] = axes[i] * probeRadS;
+    const Vector3 probes[3] = {axes[0] * probeRadS, axes[1] * probeRadS, axes[2] * probeRadS};
     Vector3 moments[3];
-    dampingMomentsAt(body, flow, probes, moments, count);
-    for (int i = 0; i < count; ++i)
+    dampingMomentsAt(body, flow, probes, moments, 3);
+    for (int i = 0; i < 3; ++i)
         perS[i] = inertiaKgM2[i] > 0 ? std::fabs(vectorDot(moments[i], axes[i])) / (inertiaKgM2[i] * probeRadS) : 0;
     return true;
 }
@@ -92,7 +125,7 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
 {
     RotationRates rates;
     double perS[3] = {0, 0, 0};
-    if (!probedDampingPerS(body, flow, 3, perS))
+    if (!probedDampingPerS(body, flow, perS))
         return rates;
     rates.rollDampingPerS = perS[0];
     rates.pitchDampingPerS = std::max(perS[1], perS[2]);
@@ -101,13 +134,6 @@ RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int f
         rates.pitchFrequencyRadS =
             std::sqrt(std::fabs(restoringMomentPerRad(body, flow, flightState)) / pitchInertiaKgM2);
     return rates;
-}
-
-double rollDampingPerS(const FlightBody &body, const Airflow &flow)
-{
-    double perS[3] = {0, 0, 0};
-    probedDampingPerS(body, flow, 1, perS);
-    return perS[0];
 }
 
 double stepBoundS(const FlightBody &body, const Airflow &flow, const RotationRates &rotation, const MotionRates &now,
@@ -140,4 +166,40 @@ double adaptiveStepS(double sinceEventS, double boundS)
 {
     const double rampS = std::min(StepLength::firstAfterEventS + sinceEventS, StepLength::maximumS);
     return std::max(std::min(rampS, boundS), StepLength::minimumS);
+}
+
+PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, const RotationRates &rotation)
+{
+    const double v0Ms = flow.airspeedMs;
+    const double pull = pullMs2(body);
+    const double dragPerM = dragPerSpeedSquaredPerM(body);
+    // Where the drag balances the pull; a body faster than that only slows.
+    const double capMs =
+        dragPerM > 0 ? std::max(v0Ms, std::sqrt(pull / dragPerM)) : std::numeric_limits<double>::infinity();
+    PartLength part;
+    // The drag takes out the speed at λ = 2·(½·ρ·Cd·A/m)·v.
+    part.seconds = partOfGrowingRateS(2 * dragPerM / kDescentDampingStep, v0Ms, pull, capMs);
+    // The weathercock frequency and the pitch damping grow as the airspeed.
+    if (!body.state.recoveryDeployed && v0Ms > 0) {
+        const double rotationPerMs = std::max(rotation.pitchFrequencyRadS / kPitchOscillationStep,
+                                              rotation.pitchDampingPerS / kPitchDampingStep)
+                                     / v0Ms;
+        const double rotationS = partOfGrowingRateS(rotationPerMs, v0Ms, pull, capMs);
+        if (rotationS < part.seconds)
+            part = {rotationS, PartLimit::Rotation};
+    }
+    const double turningRadS = turningRateRadS(body);
+    if (turningRadS > 0 && kTurnPerStepRad / turningRadS < part.seconds)
+        part = {kTurnPerStepRad / turningRadS, PartLimit::Rotation};
+    return part;
+}
+
+PartLength DragParts::longestPart(const FlightBody &body, const Airflow &flow, bool) const
+{
+    return {dragStepBoundS(body, flow), PartLimit::Drag};
+}
+
+PartLength FixedStepParts::longestPart(const FlightBody &body, const Airflow &flow, bool first) const
+{
+    return fixedStepPartLength(body, flow, first ? m_atStart : rotationRatesOf(body, flow, m_flightState));
 }

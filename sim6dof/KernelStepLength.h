@@ -2,12 +2,15 @@
 
 #include "sim6dof/KernelRungeKutta.h"
 
+#include <limits>
+
 struct Airflow;
 struct FlightBody;
 
 // The rule that chooses the length of the adaptive time step, as the engine flies it: a short ramp
 // after every event, then the longest step that the body's rotation, its weathercock oscillation,
-// the damping of its rotation or of its fall, and the error of its last step allow.
+// the damping of its rotation or of its fall, and the error of its last step allow; and the rules
+// that cut a step into parts where a time scale of the body is shorter than it.
 // flightState carries the bits of FlightStateBit.
 
 // Bounds of every adaptive step (s).
@@ -35,8 +38,6 @@ struct RotationRates
 
 // All zero at rest in the air and under a recovery device. flow: the air's flow over the body.
 RotationRates rotationRatesOf(const FlightBody &body, const Airflow &flow, int flightState);
-// Its roll damping alone, the same value for a fraction of the work: all a fixed step needs.
-double rollDampingPerS(const FlightBody &body, const Airflow &flow);
 
 // The longest step the body allows now (s), +infinity when nothing bounds it:
 // - a fraction of a radian of turning per step whatever the moments: the turning of its axis, and
@@ -61,3 +62,60 @@ double dragStepBoundS(const FlightBody &body, const Airflow &flow);
 
 // The adaptive step sinceEventS after the last event: the ramp, within boundS and the bounds above.
 double adaptiveStepS(double sinceEventS, double boundS);
+
+// The time scale that bounds a part of a step.
+enum class PartLimit {
+    Drag,     // the drag taking out the speed through the air
+    Rotation, // the pitch and yaw: the weathercock oscillation, its damping, the turning of the axis
+};
+
+struct PartLength
+{
+    double seconds = std::numeric_limits<double>::infinity();
+    PartLimit limit = PartLimit::Drag;
+};
+
+// The longest part of a fixed step that the body allows from its present state (the forces on it
+// just evaluated, flow the air's flow over it, rotation its rates there): each time scale that
+// grows with the airspeed (the drag's, the weathercock oscillation's and the damping of the pitch
+// and yaw, as the adaptive step bounds them) judged at the highest airspeed the part can reach, not
+// at the one it starts from. The speed through the air grows by no more than the weight and the
+// thrust give it, and beyond the speed at which the drag balances them only when it starts above
+// it; a canopy opening at the top of the arc, where the body hardly moves, is so judged at the
+// speed of its fall. Under a recovery device only the drag bounds it; the turn of the axis is
+// bounded as in the adaptive step.
+PartLength fixedStepPartLength(const FlightBody &body, const Airflow &flow, const RotationRates &rotation);
+
+// How long each part of a step may be: from the state a part starts from, the forces on it just
+// evaluated (flow: the air's flow over it); first for the part that starts the step.
+class StepParts
+{
+public:
+    virtual ~StepParts() = default;
+    virtual PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const = 0;
+};
+
+// The drag at the airspeed the body has (dragStepBoundS): the parts of an adaptive step, whose
+// length the rest of the body's time scales have already bounded.
+class DragParts : public StepParts
+{
+public:
+    PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const override;
+};
+
+// The parts of a fixed step (fixedStepPartLength): the rotation rates at the step's start are
+// given, each later part probes its own.
+class FixedStepParts : public StepParts
+{
+public:
+    FixedStepParts(int flightState, const RotationRates &atStart)
+        : m_flightState(flightState)
+        , m_atStart(atStart)
+    {
+    }
+    PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const override;
+
+private:
+    int m_flightState;
+    RotationRates m_atStart;
+};

@@ -152,7 +152,7 @@ QVector<FailedFlight> ox6dof_Controller::failedFlights() const
     return QVector<FailedFlight>(m_failedFlights, m_failedFlights + kept);
 }
 
-// The flight ends: a body has run out of mass, or its step was far too long for the drag on it.
+// The flight ends: a body has run out of mass, or its step could not follow its motion.
 void ox6dof_Controller::failFlight(const StageBody &stage, FailedFlight::Cause cause)
 {
     m_pass.keepFlying = false;
@@ -190,6 +190,9 @@ void ox6dof_Controller::bind(CSimulation *simulation, const FlightBinding &bindi
 {
     m_simulation = simulation;
     m_binding = binding;
+    // A continued flight flies on in its parent's flight: at its site, over its ground, in its air.
+    if (isContinued() && m_hasContinuation)
+        m_binding.conditions = m_continuationConditions;
     m_bodyCount = std::max(0, std::min(binding.bodyCount, kMaxFlightBodies));
     m_continuationBurnoutS = -1;
     const LaunchConditions &conditions = m_binding.conditions;
@@ -220,13 +223,16 @@ void ox6dof_Controller::continueFlightFrom(const CFlightEngine &parent)
     for (int i = 0; i < parentBody.motorCount; ++i)
         m_continuationMotors[i] = {parentBody.motors[i].mountSerialNo, motorBurnoutTimeS(parentBody.motors[i])};
     m_continuationTimeS = engine->m_flightTimeS;
+    m_continuationConditions = engine->m_pass.conditions;
     // The last altitude the parent took of the body that lets this one go.
     const StageBody &carrier = engine->m_bodies[k];
     m_continuationAltitudeM = carriesSustainer(carrier) ? engine->m_apogeeBodyAltitudeM
                                                         : engine->m_trackAltitudeM[int(apogeeTrackOf(carrier))];
     m_hasContinuation = true;
-    if (isContinued())
+    if (isContinued()) {
         copyMotion(m_bodies[0].body.state, m_continuationState);
+        m_binding.conditions = m_continuationConditions;
+    }
 }
 
 // The motors of a continued flight burnt in the parent's mounts of the same serial numbers: the last
@@ -784,9 +790,10 @@ void ox6dof_Controller::computeForces(int k)
     if (guidedThrustN >= 0 && isNominal() && !m_summary.offLaunchGuide)
         m_summary.thrustToWeightRatioAtLaunchGuideEnd = guidedThrustN / (body.state.massKg * kGuideWeightPerKg);
 
-    // A fixed step reads only the roll damping; the adaptive one is chosen from every rate.
+    // A fixed step is cut into parts by the rates of the body; the adaptive one is chosen from them.
     if (m_binding.settings.sampleIntervalS > 0) {
-        m_pass.startRates[k] = motionRatesOf(body, flow, rollDampingPerS(body, flow));
+        m_pass.startRotation[k] = rotationRatesOf(body, flow, m_flightState);
+        m_pass.startRates[k] = motionRatesOf(body, flow, m_pass.startRotation[k].rollDampingPerS);
     } else {
         const RotationRates rotation = rotationRatesOf(body, flow, m_flightState);
         m_pass.startRates[k] = motionRatesOf(body, flow, rotation.rollDampingPerS);
@@ -1023,8 +1030,12 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
             continue;
         m_currentBody = k;
         const StageEvaluation forces(*this, stage);
+        const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k]);
+        const DragParts adaptiveParts;
+        const StepParts &parts =
+            m_binding.settings.sampleIntervalS > 0 ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
-                                 &m_pass.startRates[k]);
+                                 &m_pass.startRates[k], parts);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
         // The air at the end of the step, where its triggers are tested.
         updateAtmosphere(stage.body, m_pass.siteAir);
@@ -1219,8 +1230,7 @@ void ox6dof_Controller::advanceBodies()
     // A step that could not be flown ends the flight where the step began.
     bool flown = true;
     for (const StepResult &result : results)
-        flown = flown && result.outcome != StepOutcome::MassExhausted
-                && result.outcome != StepOutcome::DragOutpacesStep;
+        flown = flown && (result.outcome == StepOutcome::Flying || result.outcome == StepOutcome::Landed);
     if (flown)
         flyUpToEvents(results);
 
@@ -1240,13 +1250,25 @@ void ox6dof_Controller::advanceBodies()
                 continue;
             }
         }
-        if (results[k].outcome == StepOutcome::Landed) {
+        switch (results[k].outcome) {
+        case StepOutcome::Flying:
+            break;
+        case StepOutcome::Landed:
             m_currentBody = k;
             land(k, results[k].touchdownVelocityMs, m_flightTimeS + results[k].touchdownFraction * m_pass.dtS);
-        } else if (results[k].outcome == StepOutcome::MassExhausted) {
+            break;
+        case StepOutcome::MassExhausted:
             failFlight(stage, FailedFlight::RanOutOfMass);
-        } else if (results[k].outcome == StepOutcome::DragOutpacesStep) {
+            break;
+        case StepOutcome::DragOutpacesStep:
             failFlight(stage, FailedFlight::StepTooLongForDrag);
+            break;
+        case StepOutcome::RotationOutpacesStep:
+            failFlight(stage, FailedFlight::StepTooLongForRotation);
+            break;
+        case StepOutcome::EnergyGained:
+            failFlight(stage, FailedFlight::GainedEnergy);
+            break;
         }
     }
 }

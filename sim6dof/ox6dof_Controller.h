@@ -75,9 +75,10 @@ public:
     // Keeps the simulation and binds every input from it and its rocket.
     void setSimulation(CSimulation *simulation) override;
     // Flies count flights; 0, or OutputFilesFailed when the recorder failed, or NumericFailure when
-    // a body ran out of mass in a flight or its time step was far too long for the drag on it, which
-    // ends that flight (failedFlights names it) while the series flies on. A cancel ends the series
-    // after the current flight.
+    // a body ran out of mass in a flight or its time step could not follow its motion (far too long
+    // for its drag or its rotation, or it gained energy that its thrust and weight cannot give),
+    // which ends that flight (failedFlights names it) while the series flies on. A cancel ends the
+    // series after the current flight.
     int run(int count) override;
     // Forgets the binding; the saved inputs of the last series stay until the next one.
     void reset() override;
@@ -88,8 +89,9 @@ public:
     int bodyCount() const override;
     int currentBody() const override;
     // This engine's next flight continues the parent's: the parent's current body becomes body 0,
-    // in flight, with the parent's clock, last altitude and apogee passed. The simulation bound
-    // for it marks a continued flight.
+    // in flight, with the parent's clock, last altitude and apogee passed, in the conditions of the
+    // parent's flight (its site, ground, air and wind, as perturbed for that flight). The simulation
+    // bound for it marks a continued flight.
     void continueFlightFrom(const CFlightEngine &parent) override;
 
     // Binds inputs filled elsewhere (by the binding step, or by hand) for the simulation, which
@@ -154,12 +156,14 @@ private:
         double landedAtS = -1;
         // The longest step the motion of the bodies and the error of their last step allow.
         double stepBoundS = std::numeric_limits<double>::infinity();
-        // The rates of each body on its state at the start of the step.
+        // The rates of each body on its state at the start of the step, and its rotation there (of a
+        // fixed step).
         MotionRates startRates[kMaxFlightBodies];
+        RotationRates startRotation[kMaxFlightBodies];
         bool advancedLastStep[kMaxFlightBodies] = {};
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
-        // A body ran out of mass: the flight failed.
+        // A body's step could not be flown: the flight failed.
         bool failed = false;
         FailedFlight failure;
     };
@@ -283,10 +287,11 @@ private:
     GeodesyState m_geodesy;
     std::unique_ptr<FlightRecorder> m_recorder;
 
-    // A continued flight's start: the parent's body and clock.
+    // A continued flight's start: the parent's body, clock and the conditions of its flight.
     bool m_hasContinuation = false;
     FlightBodyState m_continuationState;
     double m_continuationTimeS = 0;
+    LaunchConditions m_continuationConditions;
     double m_continuationAltitudeM = 0;
     // The parent's motors: their mounts and when they burnt out; when body 0's motors burnt out
     // there, -1 when not known.

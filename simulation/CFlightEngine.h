@@ -8,11 +8,12 @@
 class CSimulation;
 
 // A flight of a series that could not be flown to its end: one of its bodies ran out of mass, or the
-// time step was far too long for the drag on it. The series flies on; the flight's landing points
-// are those it reached.
+// time step was far too long for the drag on it or for its rotation, or a step gave it energy that
+// its thrust and weight cannot give. The series flies on; the flight's landing points are those it
+// reached.
 struct FailedFlight
 {
-    enum Cause { RanOutOfMass, StepTooLongForDrag };
+    enum Cause { RanOutOfMass, StepTooLongForDrag, StepTooLongForRotation, GainedEnergy };
 
     int runIndex = 0;       // 0 the nominal flight
     int stageIndex = 2;     // of the body: 0 the first stage, 1 the second, 2 the sustainer
@@ -63,7 +64,7 @@ public:
     virtual int currentBody() const = 0;
     // Takes over the parent's flight at this moment: the parent's current body becomes body 0 of
     // this engine, in flight and not separated, with the parent's flight time, last altitude and
-    // the apogee passed.
+    // the apogee passed, in the conditions of the parent's flight (site, ground, air, wind).
     virtual void continueFlightFrom(const CFlightEngine &parent) = 0;
 
 public slots:

@@ -38,9 +38,9 @@ using Samples = std::vector<SimulationSample>;
 // (after a message) or holds less than minimumSize bytes.
 int32_t countedRecords(const QString &path, qint64 minimumSize)
 {
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, kMostSampleFileBytes, reason)) {
         qDebug().noquote() << QStringLiteral("Cannot open simulation data file: %1").arg(path);
         QzanPromptService::current()->message(
             nullptr, QzanPromptService::Critical, QCoreApplication::translate("CSimulation", kTitle),
@@ -217,10 +217,11 @@ std::vector<SimulationSample> CSimulation::parentRecordsOfReleasedPod()
 void CSimulation::flyReleasedPod(CRocketPart &pod)
 {
     std::unique_ptr<CRocket> podRocket = createPodRocket(pod);
+    // The pod's definition is the application's default one, as a new simulation takes it, with its
+    // loadouts and the flags below: it flies once, on from its parent's flight and in that flight's
+    // air (the flight engine's continuation), whatever the parent's count of runs and spreads.
     auto podSimulation = std::make_unique<CSimulation>();
-    // The pod flies at the parent's site, in its weather and with its count of perturbed flights.
     SimulationDefinition &podDefinition = podSimulation->definition();
-    podDefinition.copySettingsFrom(m_definition);
     QString unused;
     podDefinition.reconcileEngineSets(*podRocket, unused);
     // A mount without a motor flies nothing.

@@ -70,6 +70,9 @@ QString translated(const char *text)
 const char *const kFailureCauses[] = {
     QT_TRANSLATE_NOOP("CSimulation", "%1: %2 ran out of mass."),
     QT_TRANSLATE_NOOP("CSimulation", "%1: %2 was slowed by its drag faster than the time step could follow."),
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 turned faster than the time step could follow."),
+    QT_TRANSLATE_NOOP("CSimulation", "%1: %2 gained more speed than its motor and its weight could give it: the "
+                                     "time step was too long for its motion."),
 };
 
 // The body of a failed flight as the user knows it.
@@ -161,10 +164,11 @@ int CSimulation::run(const SimulationRunContext &context)
             m_locationDataServer->computeAtHeight(0);
             engine->setSimulation(this);
             computeLaunchValues();
-            result = engine->run(m_definition.nsims + 1);
+            // A pod flies once in each run that releases it.
+            const int flights = m_definition.continuedFlight ? 1 : m_definition.nsims + 1;
+            result = engine->run(flights);
             if (engine->failedFlightCount() > 0) {
-                m_failedFlightsText =
-                    failedFlightsText(*engine, m_definition.nsims + 1, context.rocket->stageCount());
+                m_failedFlightsText = failedFlightsText(*engine, flights, context.rocket->stageCount());
                 nominalFlown = engine->failedFlights().first().runIndex > 0;
             }
             // A run cancelled through its engine is one the user stopped.

@@ -219,8 +219,24 @@ int OptimalMassSimulation::runMassSweep(const SimulationRunContext &context, dou
         mass = startKg + m_count * stepKg;
         emit simulationCompleted();
         ++m_iteration;
-    } while (endKg > mass && stepKg > 0 && m_running);
+    } while (endKg > mass && stepKg > 0 && m_running && m_count < MostSweepFlights);
     return finish(RunSucceeded);
+}
+
+double OptimalMassSimulation::sweepFlights(double startKg, double endKg, double stepKg)
+{
+    startKg = std::max(startKg, 0.0);
+    if (!(stepKg > 0) || !(endKg > startKg))
+        return 1;
+    // The masses start + k × step below end, k from 0, as the sweep counts them.
+    double flights = std::ceil((endKg - startKg) / stepKg);
+    if (!std::isfinite(flights) || flights > 1e15)
+        return flights;
+    while (flights > 1 && !(endKg > startKg + (flights - 1) * stepKg))
+        flights -= 1;
+    while (endKg > startKg + flights * stepKg)
+        flights += 1;
+    return flights;
 }
 
 int OptimalMassSimulation::run(const SimulationRunContext &context)

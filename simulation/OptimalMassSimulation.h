@@ -34,8 +34,15 @@ public:
     // The first count records of the loaded sample data: value 1 from metres to the display
     // altitude unit, value 0 from kilograms to the display mass unit, to 3 decimals.
     virtual void convertResultUnits();
-    // Flies start, start + step, ... while below end (at least start); the best apogee and the
-    // longest coast with their masses. 0, or the run result that kept it from flying.
+    // Flights a sweep flies at most: its dialog refuses an increment that would make more, and a sweep
+    // ends after them.
+    static constexpr int MostSweepFlights = 1000;
+    // The flights of a sweep from start by step while below end: at least one, and one for a step
+    // that is not more than 0. As a double, which holds the count of any step.
+    static double sweepFlights(double startKg, double endKg, double stepKg);
+    // Flies start, start + step, ... while below end (at least start, at most MostSweepFlights); the
+    // best apogee and the longest coast with their masses. 0, or the run result that kept it from
+    // flying.
     virtual int runMassSweep(const SimulationRunContext &context, double startKg, double endKg, double stepKg);
     // The golden-section search from the masses 0 and 3 × the sustainer's structure, to the
     // tolerance "OptmassTolerance"; the mass found and its apogee. 0, or the run result that kept

@@ -3,6 +3,9 @@
 #include "foundation/RegularFile.h"
 #include "svg/QzanSvgValue.h"
 
+#include <QDebug>
+#include <QFileInfo>
+
 #include <iterator>
 
 namespace {
@@ -43,9 +46,14 @@ bool QzanImage::loadPicture(double width, double height)
     m_loaded = false;
     if (width <= 0 || height <= 0 || m_xlinkHref.isEmpty())
         return false;
-    m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref));
-    if (m_picture.isNull())
+    QString reason;
+    m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref, MostPixels, reason));
+    if (m_picture.isNull()) {
+        if (QFileInfo::exists(m_xlinkHref))
+            qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
+                                        .arg(m_xlinkHref, reason);
         return false;
+    }
     m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());
     return true;
 }

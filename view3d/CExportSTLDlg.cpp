@@ -4,6 +4,7 @@
 #include "appstate/CRender3DOptions.h"
 #include "foundation/QzanPromptService.h"
 #include "foundation/widgets/NumberEntry.h"
+#include "view3d/MeshResolution.h"
 
 
 CExportSTLDlg::CExportSTLDlg(QWidget *parent) : QDialog(parent)
@@ -11,7 +12,8 @@ CExportSTLDlg::CExportSTLDlg(QWidget *parent) : QDialog(parent)
     setupUi(this);
     for (const Field &field : fields()) {
         auto *validator = new WholeNumberTextValidator(field.edit);
-        validator->setRange(field.minimum, field.maximum);
+        const MeshResolution::Range range = MeshResolution::range(field.kind);
+        validator->setRange(range.lowest, range.highest);
         field.edit->setValidator(validator);
     }
     connect(vtkLowResBtn, &QPushButton::clicked, this, &CExportSTLDlg::useLowRes);
@@ -23,10 +25,12 @@ CExportSTLDlg::CExportSTLDlg(QWidget *parent) : QDialog(parent)
 QList<CExportSTLDlg::Field> CExportSTLDlg::fields()
 {
     return {
-        {vtknExtrusionCurveResolutionEdit, &CExportSTLDlg::curveResolution, 2, 500, QT_TR_NOOP("curve")},
-        {vtknExtrusionFilterResolutionEdit, &CExportSTLDlg::filterResolution, 3, 700, QT_TR_NOOP("filter")},
-        {vtknRadialResolutionEdit, &CExportSTLDlg::radialResolution, 3, 700, QT_TR_NOOP("radial")},
-        {vtknCircumferentialResolutionEdit, &CExportSTLDlg::circumferentialResolution, 3, 700, QT_TR_NOOP("circumferential")},
+        {vtknExtrusionCurveResolutionEdit, &CExportSTLDlg::curveResolution, MeshResolution::Curve, QT_TR_NOOP("curve")},
+        {vtknExtrusionFilterResolutionEdit, &CExportSTLDlg::filterResolution, MeshResolution::Filter,
+         QT_TR_NOOP("filter")},
+        {vtknRadialResolutionEdit, &CExportSTLDlg::radialResolution, MeshResolution::Radial, QT_TR_NOOP("radial")},
+        {vtknCircumferentialResolutionEdit, &CExportSTLDlg::circumferentialResolution, MeshResolution::Circumferential,
+         QT_TR_NOOP("circumferential")},
     };
 }
 
@@ -121,11 +125,12 @@ void CExportSTLDlg::accept()
     for (const Field &field : fields()) {
         bool isNumber = false;
         const int value = field.edit->text().trimmed().toInt(&isNumber);
-        if (isNumber && value >= field.minimum && value <= field.maximum)
+        const MeshResolution::Range range = MeshResolution::range(field.kind);
+        if (isNumber && value >= range.lowest && value <= range.highest)
             continue;
         QzanPromptService::current()->message(
             this, QzanPromptService::Warning, windowTitle(),
-            tr("The %1 resolution must be a whole number from %2 to %3.").arg(tr(field.name)).arg(field.minimum).arg(field.maximum));
+            tr("The %1 resolution must be a whole number from %2 to %3.").arg(tr(field.name)).arg(range.lowest).arg(range.highest));
         field.edit->setFocus();
         field.edit->selectAll();
         return;

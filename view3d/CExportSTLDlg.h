@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_CExportSTLDlg.h"
+#include "view3d/MeshResolution.h"
 
 #include <QDialog>
 
@@ -48,8 +49,7 @@ private:
     {
         QLineEdit *edit;
         int32_t CExportSTLDlg::*value;
-        int minimum;
-        int maximum;
+        MeshResolution::Kind kind;
         const char *name;
     };
     QList<Field> fields();

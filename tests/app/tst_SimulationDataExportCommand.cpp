@@ -172,11 +172,14 @@ private slots:
         f.global->exportSampleCount = 2000;
         bool shown = false;
         ModalDriver exportDialog = acceptExportDialog(shown);
+        // The earlier export's file is replaced once the user says so.
+        f.prompts.answer(int(QzanPromptService::Yes));
         folder.whileFailing([&] {
             trigger(f.window(), "exportSimulationData");
             return true;
         });
         QVERIFY(shown);
+        QCOMPARE(f.prompts.texts("question"), QStringList{"Replace file:\n" + f.global->exportFilename});
         const ScriptedPrompts::Call &report = f.prompts.calls().last();
         QCOMPARE(report.title, QStringLiteral("Orvex export simulation data"));
         QVERIFY2(!report.text.startsWith(QStringLiteral("Export completed.")), qPrintable(report.text));

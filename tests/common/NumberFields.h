@@ -13,6 +13,7 @@
 #include <QtNumeric>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -80,13 +81,26 @@ struct OpenDialog
 };
 
 // Whether the name is one the user reads for the field: a label's text in its window (without
-// the colon), or the field's accessible name.
+// the colon), the field's accessible name, or for a table's cell its column's header with its row
+// ("Mach (row 1)").
 inline bool isShownName(const QWidget *field, const QString &name)
 {
     if (name.isEmpty() || name == field->objectName())
         return false;
     if (name == field->accessibleName())
         return true;
+    for (const QWidget *parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        const auto *table = qobject_cast<const QTableWidget *>(parent);
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QWidget *cell = table->cellWidget(row, column);
+                const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+                if (cell && header && (cell == field || cell->isAncestorOf(field))
+                    && name == QStringLiteral("%1 (row %2)").arg(header->text()).arg(row + 1))
+                    return true;
+            }
+        }
+    }
     for (const QLabel *label : field->window()->findChildren<QLabel *>()) {
         if (fieldName(label, QString()) == name)
             return true;
@@ -181,4 +195,34 @@ inline void checkOpacitiesAreRefused(const OpenDialog &dialog, const QList<QLine
                                                       "\\(0 to 1\\)\\.$")
                                            .arg(QRegularExpression::escape(typed)));
     checkFieldsRefuse(dialog, fields, typed, namedLine, prompts, checked);
+}
+
+// Mesh resolutions a user may type that the 3-D view cannot draw (it draws a curve of 2 to 500 and
+// the other resolutions of 3 to 700): OK refuses each, naming the field and its range.
+inline const QStringList kResolutionsOutsideTheRanges = {"-5", "100000", "0", "701"};
+
+// checkFieldsRefuse over the four resolution fields of the window (found by their names), each with a
+// number outside its range: the message "Errors detected:" names the field with the number as typed
+// and the field's range.
+inline void checkResolutionsAreRefused(const OpenDialog &dialog, const QString &typed, const ScriptedPrompts &prompts,
+                                       int &checked, const QString &screenshot = QString())
+{
+    const struct
+    {
+        const char *field;
+        const char *range;
+    } fields[] = {{"vtknCircumferentialResolutionEdit", "3 to 700"},
+                  {"vtknRadialResolutionEdit", "3 to 700"},
+                  {"vtknExtrusionCurveResolutionEdit", "2 to 500"},
+                  {"vtknExtrusionFilterResolutionEdit", "3 to 700"}};
+    QVERIFY(dialog.window);
+    for (const auto &field : fields) {
+        auto *edit = dialog.window->findChild<QLineEdit *>(QString::fromLatin1(field.field));
+        QVERIFY2(edit, field.field);
+        const QRegularExpression namedLine(QStringLiteral("^Errors detected:\\n([^\\n]+): %1 is outside its range "
+                                                          "\\(%2\\)\\.$")
+                                               .arg(QRegularExpression::escape(typed),
+                                                    QRegularExpression::escape(QString::fromLatin1(field.range))));
+        checkFieldsRefuse(dialog, {edit}, typed, namedLine, prompts, checked, checked == 0 ? screenshot : QString());
+    }
 }

@@ -8,6 +8,7 @@
 #include "motors/CEngineDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
 #include <QTest>
@@ -254,6 +255,31 @@ private slots:
         QCOMPARE(QFile::exists(f.motor("Acme_F10N_31_2.eng")), changed);
         if (changed)
             QCOMPARE(orvextest::fileBytes(f.motor("Acme_F10N_31_2.eng")), updated);
+    }
+
+    // The record of an earlier update vouches for the file of its exact name only: a file of the
+    // user's whose name differs in letter case keeps its bytes, and the motor takes a new name.
+    void aFileOfAnotherLetterCaseIsTheUsers()
+    {
+        UpdateFixture f;
+        const QByteArray updated = motorText(31) + "; data of a later test firing\n";
+        f.server.serve(kSearchPath, searchReply({{31, "Foo", "X", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply(raspFiles({31})));
+        f.server.serve(kSearchPath, searchReply({{31, "foo", "x", "18", ""}}));
+        f.server.serve(kDownloadPath, downloadReply({{31, "RASP", updated}}));
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(orvextest::fileBytes(f.motor("Foo_X.eng")), motorText(31));
+        const QByteArray usersOwn = "; a motor file of the user's own\nFOO-X 18 70 5 0.0100 0.0200 Home\n";
+        f.put("foo_x.eng", usersOwn);
+        const QByteArray usersDigest = QCryptographicHash::hash(usersOwn, QCryptographicHash::Md5);
+
+        f.global.forceAutoEngineUpdate();
+        QCOMPARE(QCryptographicHash::hash(orvextest::fileBytes(f.motor("foo_x.eng")), QCryptographicHash::Md5).toHex(),
+                 usersDigest.toHex());
+        QCOMPARE(orvextest::fileBytes(f.motor("foo_x_31.eng")), updated);
+        QCOMPARE(orvextest::fileBytes(f.motor("Foo_X.eng")), motorText(31));
+        const QString summary = f.prompts.texts("message").last();
+        QVERIFY2(summary.endsWith("\n\nEngine files written (1): foo_x_31.eng"), qPrintable(summary));
     }
 
     // Names without letters or digits read "motor_<id>"; no file name starts with a dot.

@@ -144,13 +144,19 @@ private slots:
         QTest::newRow("user's file of the suffixed name") << twoFiles << none << none << "Acme_F10N"
                                                           << "Acme_F10N_7_2.eng";
         QTest::newRow("own file of an earlier download")
-            << twoFiles << none << QStringList{"acme_f10n_7.eng:7"} << "Acme_F10N" << "Acme_F10N_7.eng";
+            << twoFiles << none << QStringList{"Acme_F10N_7.eng:7"} << "Acme_F10N" << "Acme_F10N_7.eng";
         QTest::newRow("another motor's file of an earlier download")
-            << twoFiles << none << QStringList{"acme_f10n_7.eng:77"} << "Acme_F10N" << "Acme_F10N_7_2.eng";
+            << twoFiles << none << QStringList{"Acme_F10N_7.eng:77"} << "Acme_F10N" << "Acme_F10N_7_2.eng";
         QTest::newRow("own file under the plain name")
-            << QStringList{"Acme_F10N.eng"} << none << QStringList{"acme_f10n.eng:7"} << "Acme_F10N" << "Acme_F10N.eng";
+            << QStringList{"Acme_F10N.eng"} << none << QStringList{"Acme_F10N.eng:7"} << "Acme_F10N" << "Acme_F10N.eng";
+        // The record vouches for its exact name only: a file of another letter case is the user's.
+        QTest::newRow("own file recorded in another letter case")
+            << QStringList{"Acme_F10N.eng"} << none << QStringList{"acme_f10n.eng:7"} << "Acme_F10N" << "Acme_F10N_7.eng";
+        QTest::newRow("own file beside a user's of another letter case")
+            << QStringList{"Acme_F10N.eng", "acme_f10n.eng"} << none << QStringList{"Acme_F10N.eng:7"} << "Acme_F10N"
+            << "Acme_F10N.eng";
         QTest::newRow("own file taken in the download")
-            << QStringList{"Acme_F10N.eng"} << QStringList{"Acme_F10N.eng"} << QStringList{"acme_f10n.eng:7"}
+            << QStringList{"Acme_F10N.eng"} << QStringList{"Acme_F10N.eng"} << QStringList{"Acme_F10N.eng:7"}
             << "Acme_F10N" << "Acme_F10N_7.eng";
         QTest::newRow("suffixed name taken in the download")
             << none << QStringList{"Acme_F10N.eng", "Acme_F10N_7.eng"} << none << "Acme_F10N" << "Acme_F10N_7_2.eng";

@@ -10,6 +10,7 @@
 #include "dbtools/TCOSearchRequest.h"
 #include "dbtools/TCOSearchResponse.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,9 @@ const QByteArray kSecondSearchReply = "<search-response><results><result><motor-
                                       "<result><motor-id>13</motor-id></result></results></search-response>";
 const QByteArray kDownloadReply = "<download-response><results><result><motor-id>11</motor-id>"
                                   "<format>RASP</format><data>Zm9v</data></result></results></download-response>";
+
+// How a test gives an exchange up.
+enum class GivenUp { AtTheDeadline, Cancelled, ClientDestroyed };
 
 // A client's deadline where the test is not about the deadline: it only ends a hang, however slow the
 // machine.
@@ -242,6 +246,35 @@ private slots:
         QVERIFY(!f.client->searchResponse());
     }
 
+    // A reply that ended before the deadline is no time-out, however long a window the user opened
+    // meanwhile keeps the exchange's caller waiting: the deadline counts the reply's own reading.
+    void aWindowOpenMeanwhileDoesNotCountTowardsTheDeadline()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply);
+        const int deadlineMs = 3000;
+        f.client->setTimeout(deadlineMs);
+        // As the request goes out, a window is opened over the exchange and stays open a second past the
+        // deadline; the reply ends while it is open.
+        bool opened = false;
+        QObject::connect(f.client.get(), &TCOInterface::logInformation, [&](const QString &line) {
+            if (!line.startsWith("Asking the online motor database"))
+                return;
+            QTimer::singleShot(0, [&] {
+                opened = true;
+                QDialog window;
+                QTimer::singleShot(deadlineMs + 1000, &window, &QDialog::accept);
+                window.exec();
+            });
+        });
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QVERIFY(opened);
+        QCOMPARE(f.client->failureText(), QString());
+        QVERIFY(f.client->searchResponse());
+        QCOMPARE(f.client->searchResponse()->results().size(), 1);
+    }
+
     // A server that keeps sending a byte now and then is given up at the deadline all the same.
     void tricklingReplyEndsAtTheDeadline()
     {
@@ -337,43 +370,57 @@ private slots:
                  qPrintable(QString::number(client.peakBufferedBytes())));
     }
 
-    // The words of a failure are kept for the user.
-    // An exchange given up at its deadline while the head of the reply never ends is over when the failure
-    // is reported: its connection is closed, and while the server would go on sending, nothing more is
+    // An exchange given up at its deadline, cancelled or ended by the client's destruction while the head
+    // of the reply never ends is over when the failure is reported (or the destroyed client's call has
+    // returned): its connection is closed, and while the server would go on sending, nothing more is
     // taken and the heap does not grow.
     void anExchangeGivenUpEndsItsConnection_data()
     {
         QTest::addColumn<int>("head");
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("one header line without end") << int(StreamingHttpServer::Head::EndlessLine) << false;
-        QTest::newRow("header lines without end") << int(StreamingHttpServer::Head::EndlessLines) << false;
-        QTest::newRow("cancelled") << int(StreamingHttpServer::Head::EndlessLine) << true;
+        QTest::addColumn<int>("end");
+        const int endless = int(StreamingHttpServer::Head::EndlessLine);
+        QTest::newRow("one header line without end") << endless << int(GivenUp::AtTheDeadline);
+        QTest::newRow("header lines without end") << int(StreamingHttpServer::Head::EndlessLines)
+                                                  << int(GivenUp::AtTheDeadline);
+        QTest::newRow("cancelled") << endless << int(GivenUp::Cancelled);
+        QTest::newRow("client destroyed") << endless << int(GivenUp::ClientDestroyed);
     }
     void anExchangeGivenUpEndsItsConnection()
     {
         QFETCH(int, head);
-        QFETCH(bool, cancelled);
+        QFETCH(int, end);
+        const GivenUp givenUp = GivenUp(end);
         StreamingHttpServer server(StreamingHttpServer::Head(head), kEndlessHeadBytes);
         COrvexGlobal global;
         global.onlineMotorDatabaseURL = server.url();
-        TCOInterface client;
-        // Cancelled once megabytes of the head arrived, or given up at the deadline.
-        client.setTimeout(cancelled ? kHangBoundMs : 500);
-        QTimer cancel;
-        QObject::connect(&cancel, &QTimer::timeout, &client, [&] {
-            if (server.sentBytes() > 4 * 1024 * 1024)
-                client.abort();
+        auto client = std::make_unique<TCOInterface>();
+        TCOInterface *const exchanging = client.get();
+        // Cancelled or destroyed once a stretch of the head arrived, or given up at the deadline.
+        client->setTimeout(givenUp == GivenUp::AtTheDeadline ? 500 : kHangBoundMs);
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, [&] {
+            if (!client || server.sentBytes() <= 256 * 1024)
+                return;
+            if (givenUp == GivenUp::Cancelled)
+                client->abort();
+            else
+                client.reset();
         });
-        if (cancelled)
-            cancel.start(5);
+        if (givenUp != GivenUp::AtTheDeadline)
+            giveUp.start(5);
         TCOSearchRequest request;
-        QVERIFY(client.search(request));
-        QCOMPARE(client.failureText(),
-                 cancelled ? QString("Operation canceled") : QString("the reply did not end within 0.5 seconds"));
+        QVERIFY(exchanging->search(request));
+        if (givenUp == GivenUp::ClientDestroyed)
+            QVERIFY(!client);
+        else
+            QCOMPARE(client->failureText(), givenUp == GivenUp::Cancelled
+                                                ? QString("Operation canceled")
+                                                : QString("the reply did not end within 0.5 seconds"));
         const QString goesOn = whatGoesOnAfterGivingUp(server);
         QVERIFY2(goesOn.isEmpty(), qPrintable(goesOn));
     }
 
+    // The words of a failure are kept for the user.
     void theFailureIsNamed_data()
     {
         QTest::addColumn<int>("status");

@@ -1,5 +1,7 @@
 #include "DesignBuilder.h"
 #include "DesignFixture.h"
+#include "EditorActions.h"
+#include "ElementComparison.h"
 #include "common/TestMain.h"
 #include "components/CTransition.h"
 #include "design/CRocketPartNode.h"
@@ -7,6 +9,7 @@
 #include "foundation/QzanErrors.h"
 
 #include <QClipboard>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -226,24 +229,78 @@ private slots:
         QCOMPARE(names, (QStringList{"booster tube", "airframe", "boat tail"}));
     }
 
-    // One part that may not go to the selection refuses the whole paste, silently.
+    // One part that may not go to the selection refuses the whole paste: nothing changes, and a
+    // message names the part and the selection.
+    void aRefusedPartRefusesThePaste_data()
+    {
+        QTest::addColumn<QString>("copied");   // a part's name, "stage 1", or "group": a sub-assembly with fins
+        QTest::addColumn<QString>("selected"); // a part's name, or "stage 1" / "stage 2"
+        QTest::addColumn<QString>("named");
+        const QString again = QStringLiteral(" may not go to %1. Select a part or a stage that may hold it, and "
+                                             "paste again.");
+        QTest::newRow("a stage with a nose cone onto a booster")
+            << "stage 1" << "stage 2" << "\"nose\"" + again.arg("the stage \"Booster\"");
+        QTest::newRow("a fin set onto the sustainer's stage")
+            << "fins" << "stage 1" << "\"fins\"" + again.arg("the stage \"Sustainer\"");
+        QTest::newRow("a fin set onto a nose cone") << "fins" << "nose" << "\"fins\"" + again.arg("\"nose\"");
+        QTest::newRow("a fin set with nothing selected")
+            << "fins" << "" << "\"fins\" may not go where nothing is selected. Select a part or a stage that may hold "
+                               "it, and paste again.";
+        QTest::newRow("a sub-assembly holding fins onto a stage")
+            << "group" << "stage 1" << "\"fins in group\"" + again.arg("the stage \"Sustainer\"");
+    }
     void aRefusedPartRefusesThePaste()
     {
+        QFETCH(QString, copied);
+        QFETCH(QString, selected);
+        QFETCH(QString, named);
         DesignFixture f;
         CRocket &rocket = f.rocket();
         buildDesign(rocket);
-        f.select(nullptr, 1);
-        f.tree().copy(); // a nose cone and a tube
-        f.select(nullptr, 2);
+        const auto select = [&f, &rocket](const QString &what) {
+            if (what.isEmpty()) {
+                f.controller->refreshComponentTree();
+                f.tree().setCurrentItem(nullptr);
+            } else if (what.startsWith("stage")) {
+                f.select(nullptr, what.right(1).toInt());
+            } else {
+                f.select(partNamed(rocket, what));
+            }
+        };
+        if (copied == QLatin1String("group")) {
+            std::unique_ptr<CRocketPart> group(rocketPartClassOfType(PartType::SubAssembly)->create(&rocket));
+            group->setName("group");
+            addTube(rocket, group->attachedParts(), "tube in group");
+            addFins(rocket, group->attachedParts(), "fins in group", 3);
+            CRocketStageParts record;
+            record.setFromLocalInstance(false);
+            record.setParts({group.get()});
+            QByteArray bytes;
+            CRocketStageParts_Stream stream(&bytes, QIODevice::WriteOnly);
+            QCOMPARE(stream.writeTo(record), 0);
+            stream.flush();
+            setClipboardText(QString::fromUtf8(bytes));
+        } else {
+            select(copied);
+            f.tree().copy();
+        }
+        select(selected);
+        const QStringList before = designTexts(rocket);
         f.host.refreshes.clear();
         f.tree().paste();
-        QCOMPARE(rocket.stage2Parts().size(), 1);
-        QCOMPARE(rocket.stage3Parts().size(), 2);
+        QCOMPARE(designTexts(rocket), before);
         QVERIFY(f.host.refreshes.isEmpty());
-        QVERIFY(f.prompts.calls().isEmpty());
+        QCOMPARE(f.prompts.texts("message"), QStringList{"The parts of the clipboard are not pasted.\n" + named});
+        QCOMPARE(f.prompts.titles(), QStringList{"Orvex"});
+        if (QTest::currentDataTag() == QLatin1String("a fin set onto the sustainer's stage")) {
+            QMessageBox box(QMessageBox::Warning, f.prompts.titles().last(), f.prompts.texts("message").last());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(box.grab().save(screenshotPath("paste-refused-for-the-selection")));
+        }
     }
 
-    // Text that is no copy, or not well formed, changes nothing.
+    // Text that is no copy changes nothing, silently.
     void foreignTextIsIgnored_data()
     {
         QTest::addColumn<QString>("text");
@@ -251,8 +308,6 @@ private slots:
         QTest::newRow("other letter case") << "<stageparts>\n  <FromLocalInstance>0</FromLocalInstance>\n"
                                               "  <stageparts>\n    <BodyTube>\n      <Name>x</Name>\n"
                                               "    </BodyTube>\n  </stageparts>\n</stageparts>\n";
-        QTest::newRow("not well formed") << "<StageParts>\n  <StageParts>\n    <BodyTube>\n      <Name>x</Name>\n";
-        QTest::newRow("another root") << "<Parts><StageParts></StageParts></Parts>";
         QTest::newRow("parts of this design") << "<StageParts>\n  <FromLocalInstance>1</FromLocalInstance>\n"
                                                  "  <StageParts>\n    <BodyTube>\n      <Name>x</Name>\n"
                                                  "    </BodyTube>\n  </StageParts>\n</StageParts>\n";
@@ -273,6 +328,37 @@ private slots:
         QVERIFY(!partNamed(rocket, "x"));
         QVERIFY(f.host.refreshes.isEmpty());
         QVERIFY(f.prompts.calls().isEmpty());
+    }
+
+    // A copy's text that does not read changes nothing; the reader's report is shown.
+    void unreadableTextIsNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("report"); // the report's end, after "Failed to parse the XML content:\n"
+        QTest::newRow("not well formed") << "<StageParts>\n  <StageParts>\n    <BodyTube>\n      <Name>x</Name>\n"
+                                         << "";
+        QTest::newRow("another root") << "<Parts><StageParts></StageParts></Parts>"
+                                      << "Error: 1016 No initial parse state for element \"Parts\".\n";
+    }
+    void unreadableTextIsNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, report);
+        DesignFixture f;
+        CRocket &rocket = f.rocket();
+        buildDesign(rocket);
+        f.select(nullptr, 1);
+        const QStringList before = designTexts(rocket);
+        f.host.refreshes.clear();
+        setClipboardText(text);
+        f.tree().paste();
+        QCOMPARE(designTexts(rocket), before);
+        QVERIFY(f.host.refreshes.isEmpty());
+        const QStringList messages = f.prompts.texts("message");
+        QCOMPARE(messages.size(), 1);
+        const QString head = QStringLiteral("The parts of the clipboard are not pasted.\nFailed to parse the XML content:\n");
+        QVERIFY2(messages.first().startsWith(head) && messages.first().endsWith(report), qPrintable(messages.first()));
+        QVERIFY2(messages.first().size() > head.size(), qPrintable(messages.first()));
     }
 
     // The reader answers 1015 for text that does not parse and 1047 without a record.

@@ -6,8 +6,10 @@
 #include "mainwindow/MainForm.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <utility>
 
@@ -30,7 +32,7 @@ CRocketPart *addNewPart(EditorFixture &f, const EditorRow &row)
 // An editor ended by Escape, OK or both while it is still opening (a record taken from its database
 // refreshes the views, which lets queued keys and clicks through) is not touched again: the ends wait
 // for the opening, the first is taken, and the design is as the answer leaves it. A function for
-// each end, over the table of editors.
+// each end, over the table of editors. An editor that has ended takes no other end.
 class TestEditorEndedWhileOpening : public QObject
 {
     Q_OBJECT
@@ -40,25 +42,91 @@ private slots:
     void okQueuedWhileOpeningWaits_data() { endRows(false); }
     void okQueuedWhileOpeningWaits() { endWhileOpening(); }
 
+    // The same ends reaching the editor while its database chooser is open, before any refresh: they
+    // wait for the choice and the rest of the opening too. The waiting is the editors' common base's:
+    // one editor's rows.
+    void endsQueuedWhileChoosingWait_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("whileChoosing");
+        const QList<EditorRow> rows = editorRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (QLatin1String(rows[i].name) != QLatin1String("body tube"))
+                continue;
+            QTest::addRow("%s Escape and OK", rows[i].name) << i << true << true;
+            QTest::addRow("%s OK", rows[i].name) << i << false << true;
+        }
+    }
+    void endsQueuedWhileChoosingWait() { endWhileOpening(); }
+
+    // An editor that has ended takes no other end that still reaches it (one queued before its dialog
+    // went): an OK after Cancel saves nothing, a Cancel after OK undoes nothing and asks nothing.
+    void anEndedEditorTakesNoOtherEnd_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("OK after Cancel") << false;
+        QTest::newRow("Cancel after OK") << true;
+    }
+    void anEndedEditorTakesNoOtherEnd()
+    {
+        QFETCH(bool, savedFirst);
+        EditorFixture f;
+        CComponentEditor *editor = f.open<CBodyTubeController>(f.airframe);
+        QDialog *dialog = editor->dialog();
+        QSignalSpy saved(editor, &CComponentEditor::changesSaved);
+        QSignalSpy discarded(editor, &CComponentEditor::changesDiscarded);
+        QObject::connect(editor, &CComponentEditor::changesSaved, dialog, [dialog] { dialog->done(1); });
+        QObject::connect(editor, &CComponentEditor::changesDiscarded, dialog, [dialog] { dialog->done(0); });
+        auto *length = f.widget<QLineEdit>("bodyLenEdit");
+        QVERIFY(length);
+        length->setText(QStringLiteral("450"));
+        f.prompts.answer(int(QzanPromptService::No));
+        // OK and Cancel of the form: its buttons, Enter, Escape and its close button.
+        if (savedFirst)
+            dialog->accept();
+        else
+            dialog->reject();
+        QCOMPARE(saved.count(), savedFirst ? 1 : 0);
+        QCOMPARE(discarded.count(), savedFirst ? 0 : 1);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(f.airframe->len(LengthUnit::Millimeter), savedFirst ? 450.0 : 300.0);
+        const QStringList ended = elementTexts(*f.airframe);
+        const QStringList asked = f.prompts.texts("question");
+
+        if (savedFirst)
+            dialog->reject();
+        else
+            dialog->accept();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), savedFirst ? 1 : 0);
+        QCOMPARE(discarded.count(), savedFirst ? 0 : 1);
+        QCOMPARE(f.prompts.texts("question"), asked);
+        QCOMPARE(elementDifference(*f.airframe, ended), QString());
+    }
+
 private:
     // A row per editor; escape: Escape is queued before OK.
     static void endRows(bool escape)
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("whileChoosing");
         const QList<EditorRow> rows = editorRows();
         for (int i = 0; i < rows.size(); ++i) {
             if (escape)
-                QTest::addRow("%s Escape and OK", rows[i].name) << i << true;
+                QTest::addRow("%s Escape and OK", rows[i].name) << i << true << false;
             else
-                QTest::addRow("%s OK", rows[i].name) << i << false;
+                QTest::addRow("%s OK", rows[i].name) << i << false << false;
         }
     }
 
+    // Ends queued while the refresh of the record taken runs, or while the chooser is open.
     void endWhileOpening()
     {
         QFETCH(int, row);
         QFETCH(bool, escape);
+        QFETCH(bool, whileChoosing);
         const EditorRow edited = editorRows().at(row);
         ChoiceFixture c(edited);
         EditorFixture &f = c.f;
@@ -76,18 +144,29 @@ private:
         CComponentEditor *editor = controller->editor();
         editor->setNewComponent(true);
         QPointer<CComponentEditor> watched = editor;
-        // Once the record is picked, the refresh of taking it lets Escape and a click of OK through.
-        bool picked = false;
-        QObject::connect(&f.host, &BroadcastingHost::refresh, editor, [&picked, editor, escape] {
-            if (!std::exchange(picked, false))
-                return;
+        const auto queueEnds = [editor, escape] {
             QDialog *dialog = editor->dialog();
             if (escape)
                 QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QMetaObject::invokeMethod(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), "click",
                                       Qt::QueuedConnection);
+        };
+        // Once the record is picked, the refresh of taking it lets Escape and a click of OK through.
+        bool picked = false;
+        QObject::connect(&f.host, &BroadcastingHost::refresh, editor, [&picked, queueEnds] {
+            if (std::exchange(picked, false))
+                queueEnds();
         });
-        ModalDriver pick([&picked](QDialog &chooser) {
+        CRocketDesignController *const design = controller.get();
+        ModalDriver pick([&picked, queueEnds, whileChoosing, design](QDialog &chooser) {
+            if (whileChoosing) {
+                // The chooser's event loop brings them (a click reaches the dialog through a queued call).
+                const QPointer<QDialog> open(&chooser);
+                queueEnds();
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+                QVERIFY2(open && design->isEditingComponent(), "The editor ended while its chooser was open.");
+            }
             auto *table = chooser.findChild<COXDatabaseTable *>();
             QVERIFY(table);
             const QList<QTableWidgetItem *> found = table->findItems(QStringLiteral("Kelderwick"), Qt::MatchExactly);
@@ -96,7 +175,7 @@ private:
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
             QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
             QVERIFY(!chooser.isVisible());
-            picked = true;
+            picked = !whileChoosing;
         });
         f.prompts.answer(int(QzanPromptService::No));
         controller->startEditor();
@@ -105,6 +184,8 @@ private:
         // saying why.
         QTRY_VERIFY_WITH_TIMEOUT(!controller->isEditingComponent() || !f.prompts.texts("message").isEmpty(), 5000);
         const bool refused = controller->isEditingComponent();
+        // The body tube's record makes a part its checks take.
+        QVERIFY2(!refused || !whileChoosing, qPrintable(f.prompts.texts("message").join(QLatin1Char('\n'))));
         if (refused) {
             QVERIFY(!escape);
             editor->cancelButtonClicked();

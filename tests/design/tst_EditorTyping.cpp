@@ -382,6 +382,66 @@ private slots:
         QCOMPARE(static_cast<CNoseCone *>(p.part)->len(), 150.0);
     }
 
+    // A number typed again as it is shown, written another way ("0.750" for "0.75", "01" for "1"), is
+    // no change: the editor left with it asks nothing and the part is as it was, though taking it
+    // shows every field again (the opacity field through both of its binders).
+    void aNumberRetypedAnotherWayChangesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"Cancel", "Escape", "close button"}) {
+            QTest::addRow("drag coefficient %s", how) << "chuteDragCoefficientEdit" << "0.750" << how;
+            QTest::addRow("parachute count %s", how) << "chuteChuteCountEdit" << "01" << how;
+            QTest::addRow("shroud line count %s", how) << "chuteShroudLineCountEdit" << "06" << how;
+        }
+    }
+    void aNumberRetypedAnotherWayChangesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        UntouchedEditor opened(editorRow("parachute"));
+        auto *edit = opened.dialog->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        focus(opened.editor, edit);
+        QCOMPARE(edit->text().toDouble(), typed.toDouble());
+        typeOnly(edit, typed);
+        leave(opened.dialog, how);
+        opened.checkLeftUnchanged();
+    }
+
+    // An opacity finer than its field shows it (0.33333 shown as "0.33"; the field has two binders)
+    // stays as it is: OK on the untouched editor saves it unrounded, and leaving asks nothing.
+    void aFinerOpacityThanShownStaysAsItIs_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"OK", "Cancel", "Escape", "close button"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void aFinerOpacityThanShownStaysAsItIs()
+    {
+        QFETCH(QString, how);
+        EditorRow row = editorRow("body tube");
+        row.opening << QStringLiteral("Opacity=0.33333");
+        UntouchedEditor opened(row);
+        QCOMPARE(opened.p.f.widget<QLineEdit>("compOpacityEdit")->text(), QStringLiteral("0.33"));
+        QSignalSpy saved(opened.editor, &CComponentEditor::changesSaved);
+        QApplication::setActiveWindow(opened.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(opened.dialog));
+        if (how == QLatin1String("OK")) {
+            QTest::mouseClick(opened.dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(opened.p.f.prompts.texts("question"), QStringList());
+            QCOMPARE(elementDifference(*opened.p.part, opened.before), QString());
+        } else {
+            leave(opened.dialog, how);
+            opened.checkLeftUnchanged();
+        }
+        QCOMPARE(opened.p.part->opacity(), 0.33333);
+    }
+
     // A text the part refuses, typed and not taken, is a change too: Escape asks, and No leaves the
     // part as it was.
     void escapeAsksForARefusedText()

@@ -3,6 +3,7 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
 #include "ElementComparison.h"
+#include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "components/CSubAssembly.h"
 #include "design/CRocketStageParts.h"
@@ -10,6 +11,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +91,77 @@ private slots:
             pasteEdited(what, replacement, named);
         else
             loadEdited(what, replacement, named);
+    }
+
+    // Parts past the design file's bound of parts, or nested past the readers' depth, are not read: a
+    // paste, as a sub-assembly's load, shows the reader's report, and the design stays as it was.
+    void unreadablePartsAreNamed_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QByteArray>("parts"); // the part elements of the clipboard or the file
+        QTest::addColumn<QString>("report");
+        const struct
+        {
+            const char *name;
+            QByteArray parts;
+            const char *error;
+        } rows[] = {
+            {"10,001 parts", QByteArray("<MassObject/>").repeated(10001),
+             "Error: 1015 The file holds more than 10000 part elements."},
+            {"parts nested past 4,000 levels",
+             orvextest::nestedXml("", "<MassObject><AttachedParts>", "</AttachedParts></MassObject>", 2001, ""),
+             "Error: 1015 Elements are nested deeper than 4000 levels."},
+        };
+        for (const bool paste : {true, false}) {
+            for (const auto &row : rows)
+                QTest::addRow("%s %s", paste ? "pasted" : "loaded", row.name)
+                    << paste << row.parts
+                    << QStringLiteral("Failed to parse the XML content:\n%1\n").arg(QLatin1String(row.error));
+        }
+    }
+    void unreadablePartsAreNamed()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QByteArray, parts);
+        QFETCH(QString, report);
+        if (paste) {
+            DesignFixture f;
+            CRocket &rocket = f.rocket();
+            addPart(rocket, rocket.stage3Parts(), PartType::NoseCone, QStringLiteral("Nose"));
+            CBodyTube *airframe = addTube(rocket, rocket.stage3Parts(), QStringLiteral("Airframe"));
+            QApplication::clipboard()->setText(QString::fromUtf8(
+                "<StageParts>\n  <FromLocalInstance>0</FromLocalInstance>\n  <StageParts>\n" + parts
+                + "\n  </StageParts>\n</StageParts>\n"));
+            f.select(airframe);
+            const QStringList before = designTexts(rocket);
+            f.host.refreshes.clear();
+            f.tree().paste();
+            QCOMPARE(f.prompts.texts("message"), QStringList{"The parts of the clipboard are not pasted.\n" + report});
+            QCOMPARE(f.prompts.titles(), QStringList{"Orvex"});
+            QCOMPARE(designTexts(rocket), before);
+            QVERIFY(f.host.refreshes.isEmpty());
+            if (QTest::currentDataTag() == QLatin1String("pasted 10,001 parts")) {
+                QMessageBox box(QMessageBox::Warning, f.prompts.titles().last(), f.prompts.texts("message").last());
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                QVERIFY(box.grab().save(screenshotPath("paste-refused-past-the-part-bound")));
+            }
+            return;
+        }
+        EditorFixture f;
+        CRocket &rocket = f.document.rocket();
+        const QString file = f.folder.path() + QStringLiteral("/unreadable.oxa");
+        writeFile(file, "<SubAssembly><AttachedParts>" + parts + "</AttachedParts></SubAssembly>");
+        auto *group = static_cast<CSubAssembly *>(addPart(rocket, f.airframe->attachedParts(), PartType::SubAssembly,
+                                                          QStringLiteral("Group")));
+        addPart(rocket, group->attachedParts(), PartType::MassObject, QStringLiteral("Payload"))->setKnownMass(5);
+        const QStringList before = designTexts(rocket);
+        auto *editor = f.open<CSubAssemblyController>(group);
+        editor->setDocument(&f.document);
+        f.prompts.answer(file);
+        QTest::mouseClick(f.widget<QPushButton>("saLoadFromFile"), Qt::LeftButton);
+        QCOMPARE(f.prompts.texts("message"), QStringList{"Failed to read sub assembly.\n" + report});
+        QCOMPARE(designTexts(rocket), before);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "common/NestedXml.h"
 #include "common/FileSizeLimit.h"
+#include "common/HeapPeak.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
@@ -342,6 +343,40 @@ private slots:
         QCOMPARE(value, QString("1"));
         QVERIFY(second.save());
         QCOMPARE(readFile(path), saved);
+    }
+
+    // A prefix is part of a name, no namespace: prefixes declared, many at the root and one more on
+    // each of many levels, take no memory of their own while the file is read. (Read through
+    // namespaces, each level held a copy of every prefix declared above it.)
+    void declaredPrefixesTakeNoMemoryOfTheirOwn()
+    {
+        if (!orvextest::heap::isCounted())
+            QSKIP("The heap is counted in the sanitizer build only.");
+        constexpr int kRootPrefixes = 2000;
+        constexpr int kLevels = 300;
+        QByteArray file = "<OrvexSettings";
+        for (int i = 0; i < kRootPrefixes; ++i)
+            file += " xmlns:p" + QByteArray::number(i) + "=\"urn:p\"";
+        file += "><UI><Last>1</Last></UI>";
+        for (int level = 0; level < kLevels; ++level)
+            file += "<s xmlns:q=\"urn:" + QByteArray::number(level) + "\">";
+        for (int level = 0; level < kLevels; ++level)
+            file += "</s>";
+        file += "</OrvexSettings>";
+        const QString path = scratchFile("declared.dat");
+        writeFile(path, file);
+        QzanConfigFile config(path);
+        orvextest::heap::startCounting();
+        const bool loaded = config.load();
+        orvextest::heap::stopCounting();
+        QVERIFY2(loaded, qPrintable(config.errorString()));
+        QString value;
+        QVERIFY(config.getString("UI", "Last", QString(), value));
+        QCOMPARE(value, QString("1"));
+        // The file's text, its characters and the root's attributes, each a few times over.
+        const qint64 bound = 64 * file.size();
+        QVERIFY2(orvextest::heap::peakBytes() < bound,
+                 qPrintable(QStringLiteral("%1 bytes held reading a file of %2").arg(orvextest::heap::peakBytes()).arg(file.size())));
     }
 
     void saveFailures()

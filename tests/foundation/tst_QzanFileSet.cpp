@@ -210,6 +210,30 @@ private slots:
         QCOMPARE(folder.changesToTheFile(), QString());
     }
 
+    // A file to go that is read-only stops the commit, as a read-only file to replace does, root's too:
+    // the commit names it and why, and no file changes.
+    void aReadOnlyFileToGoChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString model = dir.filePath("model.obj");
+        const QString going = dir.filePath("old.png");
+        QVERIFY(orvextest::putFileBytes(model, "old model\n"));
+        QVERIFY(orvextest::putFileBytes(going, "old picture\n"));
+        QVERIFY(QFile::setPermissions(going, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QzanFileSet set;
+        QVERIFY(set.write(model, "new model\n"));
+        QVERIFY(set.write(dir.filePath("model.png"), "new picture\n"));
+        set.removeOnCommit(going);
+        QString failedPath;
+        QString reason;
+        QVERIFY(!set.commit(&failedPath, &reason));
+        QCOMPARE(failedPath, going);
+        QCOMPARE(reason, QStringLiteral("Permission denied: the file is read-only"));
+        QCOMPARE(fileNames(dir), QStringList({"model.obj", "old.png"}));
+        QCOMPARE(orvextest::fileBytes(model), QByteArray("old model\n"));
+        QCOMPARE(orvextest::fileBytes(going), QByteArray("old picture\n"));
+    }
+
     // A set given up, or destroyed before its commit, changes nothing.
     void aSetNotCommittedChangesNothing()
     {

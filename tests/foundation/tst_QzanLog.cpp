@@ -1,3 +1,4 @@
+#include "PathCallCount.h"
 #include "common/TestMain.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
@@ -52,6 +53,30 @@ QString folderWithSettings(const QString &name, const QList<QPair<QString, QStri
         settings.setString("config", key, value);
     settings.save();
     return folder;
+}
+
+// A log folder whose log "orvex.log" is at its size bound (100 bytes), beside the program's own
+// backups 1 to 10, each holding "backup <n>".
+QString fullLogFolder(const QString &name, const QList<QPair<QString, QString>> &keys = {})
+{
+    const QString folder =
+        folderWithSettings(name, QList<QPair<QString, QString>>{{"filePrefix", "orvex"}, {"maxLogFileSize", "100"}} + keys);
+    writeFile(folder + "/orvex.log", QByteArray(90, 'c') + "\n");
+    for (int n = 1; n <= 10; ++n)
+        writeFile(folder + QString("/orvex.log.%1").arg(n), QString("backup %1").arg(n).toUtf8());
+    return folder;
+}
+
+// The file-system calls under the folder of a logger started there that writes one line.
+int callsOfOneLine(const QString &folder)
+{
+    pathcalls::watch(folder);
+    {
+        QzanLog log(folder, "ignored", "", true);
+        log.logTrace("new line");
+    }
+    pathcalls::stop();
+    return pathcalls::calls();
 }
 
 QStringList g_handled;
@@ -208,6 +233,111 @@ private slots:
         QVERIFY(lines[0].endsWith("Trace new line"));
     }
 
+    // A numbered file the program cannot have written (a number past the backups it keeps, or not
+    // written as it writes numbers) is no backup: it keeps its name and bytes, and the rotation does
+    // no more work for it than for any other file of the folder, whatever its number.
+    void rotationLeavesOtherNumberedFilesAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dated copy") << "orvex.log.20261214";
+        QTest::newRow("largest integer") << "orvex.log.2147483647";
+        QTest::newRow("past the backups kept") << QString("orvex.log.%1").arg(QzanLog::MostLogFiles + 2);
+        QTest::newRow("past 32 bits") << "orvex.log.4294967297";
+        QTest::newRow("past 64 bits") << "orvex.log.99999999999999999999";
+        QTest::newRow("leading zero") << "orvex.log.05";
+        QTest::newRow("sign") << "orvex.log.+3";
+        QTest::newRow("negative") << "orvex.log.-1";
+        QTest::newRow("zero") << "orvex.log.0";
+        QTest::newRow("blank") << "orvex.log. 3";
+        QTest::newRow("other letter case") << "ORVEX.LOG.3";
+    }
+    void rotationLeavesOtherNumberedFilesAlone()
+    {
+        QFETCH(QString, name);
+        const QString tag = QString("log/others/%1").arg(QTest::currentDataTag());
+        const QString own = fullLogFolder(tag + "/own");
+        const QString folder = fullLogFolder(tag + "/with");
+        const QByteArray users = "a copy of the user's own\n";
+        writeFile(folder + "/" + name, users);
+
+        const int ownWork = callsOfOneLine(own);
+        const int work = callsOfOneLine(folder);
+        // One look at the entry at most.
+        QVERIFY2(work <= ownWork + 1, qPrintable(QString("%1 calls, %2 without the file").arg(work).arg(ownWork)));
+        QCOMPARE(readFile(folder + "/" + name), users);
+        for (const QString &rotated : {own, folder}) {
+            QCOMPARE(readFile(rotated + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+            for (int n = 1; n <= 9; ++n)
+                QCOMPARE(readFile(rotated + QString("/orvex.log.%1").arg(n + 1)), QString("backup %1").arg(n).toUtf8());
+            QVERIFY(!QFile::exists(rotated + "/orvex.log.11"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), QDir(own).entryList(QDir::Files).size() + 1);
+    }
+
+    // The program's own backups are numbered up to the most it keeps, plus one: those past a lowered
+    // maxLogFiles go; a number above is the user's.
+    void ownBackupsPastTheLimitGo()
+    {
+        const QString folder = fullLogFolder("log/lowered", {{"maxLogFiles", "3"}});
+        const QString last = QString("/orvex.log.%1").arg(QzanLog::MostLogFiles + 1);
+        const QString users = QString("/orvex.log.%1").arg(QzanLog::MostLogFiles + 2);
+        writeFile(folder + last, "the last backup");
+        writeFile(folder + users, "the user's");
+        {
+            QzanLog log(folder, "ignored", "", true);
+            log.logTrace("new line");
+        }
+        QCOMPARE(readFile(folder + "/orvex.log.1"), QByteArray(90, 'c') + "\n");
+        QCOMPARE(readFile(folder + "/orvex.log.2"), QByteArray("backup 1"));
+        QCOMPARE(readFile(folder + "/orvex.log.3"), QByteArray("backup 2"));
+        for (int n = 4; n <= 11; ++n)
+            QVERIFY2(!QFile::exists(folder + QString("/orvex.log.%1").arg(n)), qPrintable(QString::number(n)));
+        QVERIFY(!QFile::exists(folder + last));
+        QCOMPARE(readFile(folder + users), QByteArray("the user's"));
+    }
+
+    void maxLogFilesIsBounded_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("above") << "5000" << QzanLog::MostLogFiles;
+        QTest::newRow("the most") << QString::number(QzanLog::MostLogFiles) << QzanLog::MostLogFiles;
+        QTest::newRow("negative") << "-3" << 0;
+        QTest::newRow("past 32 bits") << "2147483648" << 10;
+    }
+    void maxLogFilesIsBounded()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, kept);
+        const QString folder = folderWithSettings(QString("log/bounded/%1").arg(QTest::currentDataTag()),
+                                                  {{"maxLogFiles", stored}});
+        QzanLog log(folder, "bounded", "", false);
+        QCOMPARE(log.maxLogFiles(), kept);
+    }
+
+    // The first program to start writes the settings, its log folder made for them, so the second
+    // logs into the file the first named.
+    void theFirstProgramNamesTheSharedLog()
+    {
+        const QString folder = orvextest::scratchDir("log/shared") + "/logs";
+        QVERIFY(!QDir(folder).exists());
+        {
+            QzanLog orvex(folder, "orvex", "", true);
+            QVERIFY(QFile::exists(folder + "/logsettings.cfg"));
+            orvex.logTrace("from orvex");
+        }
+        {
+            QzanLog tarvel(folder, "tarvel", "", true);
+            QCOMPARE(tarvel.logFilePath(), folder + "/orvex.log");
+            tarvel.logTrace("from tarvel");
+        }
+        const QStringList lines = linesOf(folder + "/orvex.log");
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith("Trace from orvex"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith("Trace from tarvel"), qPrintable(lines[1]));
+        QVERIFY(!QFile::exists(folder + "/tarvel.log"));
+    }
+
     void fullLogDropsItsOldestLines()
     {
         const int limit = 400;
@@ -309,7 +439,7 @@ private slots:
         QBuffer buffer(&xml);
         buffer.open(QIODevice::ReadOnly);
         QString report;
-        manager.parse(&buffer, report);
+        manager.parse(&buffer, 1 << 20, report);
         QzanLog::destroy();
         QVERIFY(!QzanLog::instance());
         qWarning("after the logger");

@@ -1,6 +1,7 @@
 #include "FormDriver.h"
 #include "common/NumericCheck.h"
 #include "common/TestMain.h"
+#include "foundation/widgets/UIEditValue.h"
 #include "foundation/widgets/UIValueWithUnits.h"
 
 #include <QDial>
@@ -664,6 +665,24 @@ private slots:
         QCOMPARE(row.units->count(), 0);
         QCOMPARE(row.control->maximum(), 100);
         QCOMPARE(row.control->value(), 25);
+    }
+
+    // A field that a second binder shows too, in its own form (a number with two decimals), holds no
+    // text to take for that form of the number; for another number, or a text that is none, it does.
+    void theNumberInAnotherBindersFormIsNoTextToTake()
+    {
+        double value = 0.25;
+        UnitsRow row("plainSlider");
+        QVERIFY(row.binder->bindPlainValue(&value));
+        UIEditValue other(&row.form, QStringLiteral("plain"), row.edit, &value);
+        QVERIFY(other.Value_to_GUI());
+        QCOMPARE(row.edit->text(), QString("0.25"));
+        QVERIFY(!row.binder->holdsUntakenText());
+        row.edit->setText(QStringLiteral("0.3"));
+        QVERIFY(row.binder->holdsUntakenText());
+        row.edit->setText(QStringLiteral("a quarter"));
+        QVERIFY(row.binder->holdsUntakenText());
+        QCOMPARE(value, 0.25);
     }
 
     void bindingAgainOffersTheUnitsOnce()

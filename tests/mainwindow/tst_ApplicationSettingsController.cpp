@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QWhatsThis>
 
@@ -355,6 +356,41 @@ private slots:
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(checked, 2);
+        QCOMPARE(snapshot(*f.global, f.host.design), before);
+    }
+
+    // The 3-D view's mesh resolutions take what the view draws, the curve 2 to 500 and the others 3 to
+    // 700: a number outside is refused on OK, naming the field and its range (-5 and 100000 were
+    // stored, and the view drew its defaults instead).
+    void resolutionsTakeWhatTheViewDraws_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const QString &text : kResolutionsOutsideTheRanges)
+            QTest::addRow("%s", qPrintable(text)) << text;
+    }
+    void resolutionsTakeWhatTheViewDraws()
+    {
+        QFETCH(QString, typed);
+        PreferencesFixture f;
+        const QStringList before = snapshot(*f.global, f.host.design);
+        int checked = 0;
+        f.run([&](ApplicationSettingsController &, applicationSettingsDlg &dialog) {
+            dialog.show();
+            const OpenDialog open{&dialog, dialog.buttonOk,
+                                  [&f] { return snapshot(*f.global, f.host.design).join('\n').toUtf8(); }, nullptr};
+            checkResolutionsAreRefused(open, typed, f.prompts, checked,
+                                       typed == QLatin1String("-5") ? QStringLiteral("Preferences-resolution-refused")
+                                                                    : QString());
+            if (typed == QLatin1String("-5") && !f.prompts.texts("message").isEmpty()) {
+                QMessageBox box(QMessageBox::Critical, f.prompts.titles().first(), f.prompts.texts("message").first());
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                QVERIFY(box.grab().save(screenshotIn(QStringLiteral("Preferences-resolution-message"))));
+            }
+            dialog.buttonOk->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(checked, 4);
         QCOMPARE(snapshot(*f.global, f.host.design), before);
     }
 

@@ -15,6 +15,7 @@
 #include "simulation/SimulationRunContext.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <cmath>
@@ -371,30 +372,90 @@ private slots:
         compareMasses(f.allFlown(), {100, 125, 150, 175});
     }
 
-    void aBadIncrementBecomesTheDefault_data()
+    // An increment that is not more than 0, or that makes a sweep of more than a thousand flights, stays
+    // as typed, marked, at Tab, and Start refuses it naming the field: nothing is flown, the dialog stays
+    // open with the field shown, and the increment before it is kept (0 became 25 at Tab, and 1e-9 g
+    // swept on until Stop). An increment of a thousand flights is swept.
+    void anIncrementTheSweepRefusesIsNamed_data()
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("0 g") << int(MassUnit::Gram) << "0" << "25";
-        QTest::newRow("abc g") << int(MassUnit::Gram) << "abc" << "25";
-        QTest::newRow("-3 g") << int(MassUnit::Gram) << "-3" << "25";
-        QTest::newRow("0 kg") << int(MassUnit::Kilogram) << "0" << "0.025";
-        QTest::newRow("12 g") << int(MassUnit::Gram) << "12" << "12";
+        QTest::addColumn<QString>("named"); // empty: swept
+        QTest::addColumn<int>("flights");
+        const QString notMore = QStringLiteral("Mass increment: %1 is not more than 0.");
+        const QString tooMany = QStringLiteral("Mass increment: %1 makes a sweep of more than 1000 flights, from %2 to "
+                                               "%3; the increment must be %4 or more.");
+        // From 0 to 500 g: 500 g / 1000 flights.
+        QTest::newRow("0 g") << int(MassUnit::Gram) << "0" << notMore.arg("0") << 0;
+        QTest::newRow("-0 g") << int(MassUnit::Gram) << "-0" << notMore.arg("-0") << 0;
+        QTest::newRow("-3 g") << int(MassUnit::Gram) << "-3" << notMore.arg("-3") << 0;
+        QTest::newRow("0 kg") << int(MassUnit::Kilogram) << "0" << notMore.arg("0") << 0;
+        QTest::newRow("1e-9 g") << int(MassUnit::Gram) << "1e-9" << tooMany.arg("1e-9 g", "0 g", "500 g", "0.5 g") << 0;
+        QTest::newRow("0.4 g") << int(MassUnit::Gram) << "0.4" << tooMany.arg("0.4 g", "0 g", "500 g", "0.5 g") << 0;
+        QTest::newRow("0.0001 kg") << int(MassUnit::Kilogram) << "0.0001"
+                                   << tooMany.arg("0.0001 kg", "0 kg", "0.5 kg", "0.0005 kg") << 0;
+        QTest::newRow("0.5 g") << int(MassUnit::Gram) << "0.5" << QString() << 1000;
+        QTest::newRow("12 g") << int(MassUnit::Gram) << "12" << QString() << 42;
     }
-    void aBadIncrementBecomesTheDefault()
+    void anIncrementTheSweepRefusesIsNamed()
     {
         QFETCH(int, unit);
         QFETCH(QString, typed);
-        QFETCH(QString, shown);
+        QFETCH(QString, named);
+        QFETCH(int, flights);
         OptimalMassFixture f;
         f.global.massUnit = unit;
-        OptimalMassSimulationController controller;
-        controller.setSimulation(&f.simulation);
-        controller.createDialog(nullptr);
-        QLineEdit *edit = controller.dialog()->massIncrementEdit;
-        OptimalMassFixture::type(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        f.global.optmassStep_mass = 25;
+        const double kilo = unit == int(MassUnit::Kilogram) ? 0.001 : 1;
+        f.run([&](OptimalMassSimulationDialog &d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            f.manual(d, QString::number(0 * kilo), QString::number(500 * kilo), QStringLiteral("25"));
+            // Typed and left with Tab.
+            typeKeys(d.massIncrementEdit, typed);
+            QTest::keyClick(d.massIncrementEdit, Qt::Key_Tab);
+            QCOMPARE(d.massIncrementEdit->text(), typed);
+            QCOMPARE(isMarkedRefused(d.massIncrementEdit), !named.isEmpty());
+            QTest::mouseClick(d.startSimulations, Qt::LeftButton);
+            if (named.isEmpty()) {
+                QCOMPARE(f.prompts.texts("message"), QStringList());
+                return;
+            }
+            QCOMPARE(f.prompts.texts("message"), QStringList{"Errors detected:\n" + named});
+            QVERIFY(d.isVisible());
+            QVERIFY(d.massIncrementEdit->hasFocus());
+            QVERIFY(isMarkedRefused(d.massIncrementEdit));
+            QCOMPARE(d.massIncrementEdit->text(), typed);
+            if (QTest::currentDataTag() == QLatin1String("1e-9 g")) {
+                QVERIFY(d.grab().save(plotScreenshotPath(QStringLiteral("OptimalMassSimulationDialog-increment-refused"))));
+                QMessageBox box(QMessageBox::Critical, f.prompts.titles().last(), f.prompts.texts("message").last());
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                QVERIFY(box.grab().save(plotScreenshotPath(QStringLiteral("OptimalMassSimulationDialog-increment-message"))));
+            }
+            d.buttonCancel->click();
+        });
+        QCOMPARE(f.allFlown().size(), flights);
+        if (named.isEmpty())
+            return;
+        QCOMPARE(f.global.optmassStep_mass, 25.0);
+    }
+
+    // An increment refused after a run is not kept when the dialog closes: the run's stays.
+    void aRefusedIncrementIsNotKept()
+    {
+        OptimalMassFixture f;
+        f.run([&](OptimalMassSimulationDialog &d) {
+            f.manual(d, "100", "190", "12");
+            d.startSimulations->click();
+            OptimalMassFixture::type(d.massIncrementEdit, "0");
+            d.startSimulations->click();
+            QCOMPARE(f.prompts.texts("message"), QStringList{"Errors detected:\nMass increment: 0 is not more than 0."});
+            d.buttonCancel->click();
+        });
+        QCOMPARE(f.allFlown().size(), 8);
+        QCOMPARE(f.global.optmassStep_mass, 12.0);
     }
 
     // Start refuses a mass that is no number in any field, naming it: nothing is flown and the

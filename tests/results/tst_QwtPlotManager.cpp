@@ -3,11 +3,13 @@
 #include "common/OutsideTools.h"
 #include "common/TestMain.h"
 #include "PlotTestData.h"
+#include "PlotTexts.h"
 #include "results/AmbrixPlot.h"
 #include "results/AmbrixPlotInteraction.h"
 #include "results/QwtPlotManager.h"
 
 #include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>
@@ -263,6 +265,45 @@ private slots:
         manager.setLegendPosition(position);
         manager.attachToPlot(&plot);
         QCOMPARE(plot.legend() != nullptr, legend);
+    }
+
+    // A curve's title is shown as written in the legend and on its axis, whatever markup it begins
+    // with: no picture read, no link drawn. The first curve is on the plot's own left axis, the
+    // second on one of the added axes.
+    void curveTitlesAreShownAsWritten_data() { plottexts::addNameRows(); }
+    void curveTitlesAreShownAsWritten()
+    {
+        QFETCH(QString, name);
+        AmbrixPlot plot;
+        plot.resize(820, 520);
+        QwtPlotManager manager;
+        manager.setLegendPosition(1);
+        for (int i = 0; i < 2; ++i) {
+            manager.setCurveTitle(i, name);
+            manager.setCurveColor(i, kColors[i]);
+            const PointsData data = parabola(11, 1.0 + i);
+            manager.setCurveData(i, &data);
+        }
+        markuptexts::watchedPictureOpened();
+        manager.attachToPlot(&plot);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.replot();
+        plot.grab().save(plotScreenshotPath(plottexts::screenshotName("AmbrixPlot-curve-title")));
+        auto *legend = qobject_cast<QwtLegend *>(plot.legend());
+        QVERIFY(legend);
+        const QList<QwtLegendLabel *> entries = legend->findChildren<QwtLegendLabel *>();
+        QCOMPARE(entries.size(), 2);
+        for (QwtLegendLabel *entry : entries) {
+            QCOMPARE(markuptexts::shownAs(entry->text().text()), name);
+            QCOMPARE(markuptexts::redPixels(entry->grab().toImage()), 0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            QwtScaleWidget *axis = plot.leftAxisWidget(i);
+            QCOMPARE(markuptexts::shownAs(axis->title().text()), name);
+            QCOMPARE(markuptexts::redPixels(axis->grab().toImage()), 0);
+        }
+        QVERIFY(!markuptexts::watchedPictureOpened());
     }
 
     void printingPaintsEveryAxisTitle_data()

@@ -75,11 +75,15 @@ inline void addMountInside(CRocket &rocket, const QString &tubeName, const QStri
     rocket.updateParts(UpdateStep::Recalculate);
 }
 
-// A detachable pod on the body tube of the one-stage reference design: a balsa nose and an 18 mm
-// paper tube that is a motor mount ("Pod tube").
-inline void addPod(CRocket &rocket)
+// A detachable pod on the body tube named tubeName, in any stage: a balsa nose and an 18 mm paper
+// tube that is a motor mount ("Pod tube").
+inline void addPodTo(CRocket &rocket, const QString &tubeName)
 {
-    CBodyTube *body = tubeNamed(rocket.stage3Parts(), QStringLiteral("Body tube"));
+    CBodyTube *body = nullptr;
+    for (const CRocketPartList *list : {&rocket.stage3Parts(), &rocket.stage2Parts(), &rocket.stage1Parts()})
+        body = body ? body : tubeNamed(*list, tubeName);
+    if (!body)
+        return;
     auto *pod = new CExternalPod;
     pod->setName(QStringLiteral("Pod"));
     pod->setDetachable(true);
@@ -108,6 +112,12 @@ inline void addPod(CRocket &rocket)
     rocket.updateParts(UpdateStep::AssignOwner);
     rocket.updateParts(UpdateStep::InsideTubes);
     rocket.updateParts(UpdateStep::Recalculate);
+}
+
+// The pod on the body tube of the one-stage reference design.
+inline void addPod(CRocket &rocket)
+{
+    addPodTo(rocket, QStringLiteral("Body tube"));
 }
 
 // A constant drag coefficient, and a normal force and centre of pressure that keep the rocket
@@ -141,17 +151,19 @@ inline void setCoefficientTables(CRocket &rocket)
     }
 }
 
-// A design of the reference folder (or at a path) with motors of reference_motors.eng, its
-// simulation set for a day with a light westerly breeze, flown by this library's engine.
+// A design of the reference folder (or at a path) with motors of reference_motors.eng (or of
+// another motor file), its simulation set for a day with a light westerly breeze, flown by this
+// library's engine.
 struct DesignFlight
 {
     // alter changes the design before its motors and canopies are set.
     DesignFlight(const QString &fileName, const QList<MountLoadout> &loadouts,
-                 const std::function<void(CRocket &)> &alter = {})
+                 const std::function<void(CRocket &)> &alter = {}, const QString &motorFile = QString())
     {
         defaults.settings.outputFolder = folder.path() + QLatin1Char('/');
         design.setEngineDatabase(std::make_unique<CEngineDatabase>());
-        design.engineDatabase()->setFileName(designFolder() + QStringLiteral("/reference_motors.eng"));
+        design.engineDatabase()->setFileName(motorFile.isEmpty() ? designFolder() + QStringLiteral("/reference_motors.eng")
+                                                                 : motorFile);
         loaded = design.engineDatabase()->load(false);
         QString errorText;
         const QString path =

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -294,6 +295,8 @@ private slots:
         flight.engine->setRecorder(std::unique_ptr<RocketRecorder>(recorder));
         CSimulation &s = *flight.simulation;
         s.definition().outputAtMaxRes = true;
+        // A pod flies with the application's default definition: it samples every step too.
+        flight.defaults.defaultLaunchDefinition().outputAtMaxRes = true;
         if (!pod) {
             for (CSimulationEvent *staging : {&s.booster1Staging(), &s.booster2Staging()}) {
                 staging->clearTests();
@@ -326,6 +329,131 @@ private slots:
         QVERIFY(podMotor);
         verifyApogee(podSimulation, podSteps, podSimulation.outputFiles().splashSite.fileName(), 1,
                      podMotor->burnTime());
+    }
+
+    // A pod let go as its carrier falls from its top tops out where it lets go: its apogee is its first
+    // sample, at the height the carrier's own records hold at that moment, whichever body lets it go
+    // (the shipped two-stage design's stack, which never separates, carries the sustainer).
+    void aPodLetGoAfterItsCarriersTopTopsOutAtTheRelease_data()
+    {
+        QTest::addColumn<bool>("twoStages");
+        QTest::newRow("a one-stage rocket") << false;
+        QTest::newRow("a two-stage stack that never separates") << true;
+    }
+    void aPodLetGoAfterItsCarriersTopTopsOutAtTheRelease()
+    {
+        QFETCH(bool, twoStages);
+        // The pod's motor burns from lift-off and the pod leaves 9 s after its burnout.
+        const QList<MountLoadout> loadouts =
+            twoStages ? QList<MountLoadout>{{"Booster mount", "OX-D6", 0}, {"Sustainer mount", "OX-C5", 5},
+                                            {"Pod tube", "OX-C5", 9}}
+                      : QList<MountLoadout>{{"Motor mount", "OX-D6", 5}, {"Pod tube", "OX-C5", 9}};
+        DesignFlight flight(twoStages ? exampleDesign("two_stage.rkt") : QStringLiteral("single_stage_three_fins.rkt"),
+                            loadouts, [twoStages](CRocket &rocket) {
+                                addPodTo(rocket, twoStages ? QStringLiteral("Booster tube") : QStringLiteral("Body tube"));
+                            });
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        CSimulation &s = *flight.simulation;
+        s.definition().outputAtMaxRes = true;
+        if (twoStages) {
+            for (CSimulationEvent *staging : {&s.booster1Staging(), &s.booster2Staging()}) {
+                staging->clearTests();
+                staging->setTestType(0, EventTest::NeverDeploy);
+            }
+        }
+        QCOMPARE(flight.run(), 0);
+        QVERIFY(s.reachedApogee());
+        QCOMPARE(s.podSimulations().size(), size_t(1));
+        CSimulation &podSimulation = *s.podSimulations().front();
+        // It leaves on schedule, its motor's burn time and the ejection delay after lift-off, as the
+        // carrier falls from the flight's top.
+        const CEngine *podMotor = motorNamed(flight, "OX-C5");
+        QVERIFY(podMotor);
+        const double releaseS = podMotor->burnTime() + 9;
+        QVERIFY2(releaseS > s.timeToApogee(), qPrintable(QString::number(s.timeToApogee())));
+        // The carrier's record of that moment, in its own file.
+        const QVector<Step> parent = fileSteps(s.outputFiles().nominalSamples.fileName());
+        const auto carrier = std::find_if(parent.cbegin(), parent.cend(), [releaseS](const Step &step) {
+            return std::fabs(step.timeS - releaseS) < 1e-6;
+        });
+        QVERIFY2(carrier != parent.cend(), qPrintable(QString::number(releaseS)));
+        // The pod's own records, from the release on: it falls from there.
+        QVector<Step> podSteps;
+        for (const Step &step : fileSteps(podSimulation.outputFiles().nominalSamples.fileName())) {
+            if (step.timeS >= carrier->timeS)
+                podSteps.append(step);
+        }
+        QVERIFY(podSteps.size() > 10);
+        QCOMPARE(podSteps.first().timeS, carrier->timeS);
+        QCOMPARE(podSteps.first().altitudeM, carrier->altitudeM);
+        QCOMPARE(highestSample(podSteps).timeS, carrier->timeS);
+        QVERIFY(podSteps.last().altitudeM < carrier->altitudeM - 10);
+
+        const QString told = QStringLiteral("let go at %1 m at %2 s; %3 m at %4 s told")
+                                 .arg(carrier->altitudeM, 0, 'f', 4)
+                                 .arg(carrier->timeS, 0, 'f', 9)
+                                 .arg(podSimulation.altitudeAtApogee(), 0, 'f', 4)
+                                 .arg(podSimulation.timeToApogee(), 0, 'f', 9);
+        QVERIFY2(podSimulation.reachedApogee(), qPrintable(told));
+        QVERIFY2(std::fabs(podSimulation.timeToApogee() - carrier->timeS) < 1e-6, qPrintable(told));
+        QVERIFY2(std::fabs(podSimulation.altitudeAtApogee() - carrier->altitudeM) < 1e-6 * carrier->altitudeM,
+                 qPrintable(told));
+    }
+
+    // A stack that tops out before its sustainer leaves it has reached the flight's apogee there: a
+    // flight set to end at the apogee ends at that top, and a canopy that the sustainer opens later
+    // opened after the apogee. Two stages flown straight up in still air, the stack on motor E and
+    // the sustainer on the puff, which cannot lift it as high.
+    void aStackThatTopsOutHasReachedTheApogee_data()
+    {
+        QTest::addColumn<int>("staging");
+        QTest::addColumn<int>("flags");
+        const int never = int(Staging::Never);
+        const int afterTop = int(Staging::AfterTheTop);
+        QTest::newRow("never separating, ending at the apogee") << never << int(FlightCalculation::EndAtApogee);
+        QTest::newRow("separating after the top, ending at the apogee")
+            << afterTop << int(FlightCalculation::EndAtApogee);
+        QTest::newRow("separating after the top, ending at the sustainer's deployment")
+            << afterTop << int(FlightCalculation::EndAtSustainerDeployment);
+    }
+    void aStackThatTopsOutHasReachedTheApogee()
+    {
+        QFETCH(int, staging);
+        QFETCH(int, flags);
+        const ThrustCurve booster = motorE().curve();
+        const ThrustCurve sustainer = puff().curve();
+        FlightBinding binding = stillDayBinding();
+        binding.settings.sampleIntervalS = 0; // the adaptive step
+        binding.settings.calculationFlags = flags;
+        binding.bodies[0] = pointMassBody(LayoutFlight::kTwoStackKg, LayoutFlight::kCd, &booster, motorE(), 1);
+        const double separationS = LayoutFlight::kTwoStackSeparationAfterTopS;
+        LayoutFlight::stagingAt(binding.bodies[0], separationS, Staging(staging));
+        binding.bodies[1] = pointMassBody(LayoutFlight::kSustainerKg, LayoutFlight::kCd, &sustainer, puff());
+        // The sustainer's canopy opens as soon as it flies on its own.
+        addApogeeParachute(binding.bodies[1], 0, 0.6, 5);
+        setTrigger(binding.bodies[1].recoveryDevices[0].trigger, "+++", "   ", 0);
+        binding.bodyCount = 2;
+        stackBodies(binding);
+        Flight flight(binding);
+        QCOMPARE(flight.engine.run(1), 0);
+
+        const Top stack = straightUpTop(motorE(), LayoutFlight::kTwoStackKg, LayoutFlight::kCd);
+        QVERIFY(separationS > stack.timeS + 1);
+        const CSimulation &s = flight.simulation;
+        const double endS = flight.recorder->flights[0].endTimeS;
+        QVERIFY(s.reachedApogee());
+        QVERIFY_ABSOLUTE(s.timeToApogee(), stack.timeS, 0.001);
+        QVERIFY_RELATIVE(s.altitudeAtApogee(), stack.heightM, 5e-4);
+        if (flags == FlightCalculation::EndAtApogee) {
+            QVERIFY_ABSOLUTE(endS, stack.timeS, 0.001);
+            QVERIFY(!flight.recorder->flights[0].landings[0].landed);
+        } else {
+            // The sustainer leaves, falling, and opens its canopy at once; the flight ends with that step.
+            QVERIFY_ABSOLUTE(s.timeToEject(), separationS, 1e-6);
+            QVERIFY2(endS >= s.timeToEject() && endS - s.timeToEject() < 0.0025, qPrintable(QString::number(endS)));
+            QCOMPARE(s.finalState(), int(FlightFinalState::DeployedAfterApogee));
+        }
     }
 };
 

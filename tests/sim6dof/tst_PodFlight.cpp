@@ -113,6 +113,53 @@ private slots:
         }
     }
 
+    // Each run of a dispersion series releases its pod, which flies once, on from there, over its
+    // parent's ground: a series of four runs flies four pod flights, not a series of four for each
+    // of them, whatever count of runs and spreads the parent or the application's defaults hold.
+    void eachRunOfASeriesFliesItsPodOnce()
+    {
+        DesignFlight flight(QStringLiteral("single_stage_three_fins.rkt"),
+                            {{"Motor mount", "OX-D6", 5}, {"Pod tube", "OX-C5", 3}}, addPod);
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        SimulationDefinition &d = flight.simulation->definition();
+        d.nsims = 3;
+        d.uncertainties.values[UncertaintySet::Mass] = 3;
+        d.uncertainties.values[UncertaintySet::WindVelocityMs] = 1;
+        flight.defaults.defaultLaunchDefinition().nsims = 5;
+        QCOMPARE(flight.run(), 0);
+
+        const std::vector<std::unique_ptr<CSimulation>> &pods = flight.simulation->podSimulations();
+        QCOMPARE(pods.size(), size_t(4));
+        for (const std::unique_ptr<CSimulation> &pod : pods) {
+            const auto *engine = qobject_cast<const ox6dof_Controller *>(pod->flightEngine());
+            QVERIFY(engine);
+            QCOMPARE(engine->runIndex(), 1);
+            QVERIFY(pod->timeToLanding() > 3);
+        }
+        // The nominal run's pod goes on at the height its carrier let it go.
+        const samplefile::Contents parent =
+            samplefile::readFile(flight.simulation->outputFiles().nominalSamples.fileName());
+        const samplefile::Contents merged = samplefile::readFile(pods.front()->outputFiles().nominalSamples.fileName());
+        int m = 0;
+        while (m < merged.count && m < parent.count
+               && samplefile::sameBits(merged.records[size_t(m)].data(), parent.records[size_t(m)].data()))
+            ++m;
+        QVERIFY(m > 10 && m < merged.count);
+        const int timeSlot = 0;
+        const int aboveGround = 6;
+        const int speedSlot = 11;
+        const samplefile::Record &lastCarried = merged.records[size_t(m - 1)];
+        const samplefile::Record &firstOwn = merged.records[size_t(m)];
+        const double apartS = firstOwn[timeSlot] - lastCarried[timeSlot];
+        QVERIFY2(std::fabs(firstOwn[aboveGround] - lastCarried[aboveGround])
+                     <= (firstOwn[speedSlot] + lastCarried[speedSlot]) * apartS + 1,
+                 qPrintable(QStringLiteral("%1 m, then %2 m %3 s later")
+                                .arg(lastCarried[aboveGround])
+                                .arg(firstOwn[aboveGround])
+                                .arg(apartS)));
+    }
+
     // A released pod's motor burnt out before the pod let go: the pod's flight reports that burnout,
     // on the flight's clock, not the release. Its carrier's samples, written at every step, thrust
     // until then and no longer.

@@ -129,6 +129,8 @@ private slots:
         QTest::newRow("the end itself is not flown")
             << 0.0 << 0.01 << 0.002 << QVector<double>{0, 0.002, 0.004, 0.006, 0.008};
         QTest::newRow("a thousand small steps") << 0.0 << 0.5 << 0.0005 << QVector<double>();
+        // A sweep flies at most a thousand masses, however small its step.
+        QTest::newRow("a step of a nanogram ends after a thousand flights") << 0.0 << 0.5 << 1e-12 << QVector<double>();
         QTest::newRow("a step of 0 flies once") << 0.03 << 0.06 << 0.0 << QVector<double>{0.03};
         QTest::newRow("no negative mass") << -0.004 << 0.003 << 0.002 << QVector<double>{0, 0.002};
     }
@@ -151,6 +153,8 @@ private slots:
         QCOMPARE(fixture.sweep(start, end, step), 0);
 
         QCOMPARE(fixture.flown.size(), masses.size());
+        // The count the sweep's dialog judges an increment by is the count flown, up to the bound.
+        QCOMPARE(std::min(OptimalMassSimulation::sweepFlights(start, end, step), 1000.0), double(masses.size()));
         for (int k = 0; k < masses.size(); ++k)
             QVERIFY2(closeTo(fixture.flown[k], masses[k], 1e-9), qPrintable(QString::number(k)));
         QCOMPARE(started.size(), 1);

@@ -62,6 +62,10 @@ struct PodFlight
 {
     double siteAltitudeM = -1;
     int32_t perturbedFlights = -1;
+    double massSpread = -1;
+    double windMs = -1;
+    double samplesPerSecond = -1;
+    int flights = -1;
     bool continued = false;
     bool text = false;
     int32_t flags = -1;
@@ -122,8 +126,13 @@ struct PodFixture
     void flyPod(CSimulation &simulation, FlightEngineDouble &engine)
     {
         PodFlight seen;
-        seen.siteAltitudeM = simulation.definition().launchAltitudeM;
-        seen.perturbedFlights = simulation.definition().nsims;
+        const SimulationDefinition &definition = simulation.definition();
+        seen.siteAltitudeM = definition.launchAltitudeM;
+        seen.perturbedFlights = definition.nsims;
+        seen.massSpread = definition.uncertainties.values[UncertaintySet::Mass];
+        seen.windMs = definition.windTable.count() > 0 ? definition.windTable.speedMs[0] : 0;
+        seen.samplesPerSecond = definition.samplesPerSecond;
+        seen.flights = engine.flightCount;
         seen.continued = simulation.definition().continuedFlight;
         seen.text = simulation.definition().saveSimAsText;
         seen.flags = simulation.definition().calculationFlags;
@@ -274,19 +283,40 @@ private slots:
         PodFixture fixture(1);
         CBodyTube *designMount = flightdesigns::podMount(*fixture.pod);
         const int32_t streamerSerial = designMount->attachedParts().first()->serialNo();
-        fixture.flight.simulation->definition().launchAltitudeM = 1234;
-        fixture.flight.simulation->definition().nsims = 2;
+        // The parent's definition and the application's default one, each its own.
+        SimulationDefinition &parent = fixture.flight.simulation->definition();
+        parent.launchAltitudeM = 1234;
+        parent.nsims = 2;
+        parent.uncertainties.values[UncertaintySet::Mass] = 3;
+        parent.windTable.setCount(1);
+        parent.windTable.speedMs[0] = 6;
+        parent.samplesPerSecond = 400;
+        SimulationDefinition &defaults = fixture.flight.defaults.defaultLaunchDefinition();
+        defaults.launchAltitudeM = 777;
+        defaults.nsims = 7;
+        defaults.uncertainties.values[UncertaintySet::Mass] = 9;
+        defaults.windTable.setCount(1);
+        defaults.windTable.speedMs[0] = 2;
+        defaults.samplesPerSecond = 250;
+        defaults.saveSimAsText = false;
+        defaults.calculationFlags = 6;
         QCOMPARE(fixture.flight.run(), 0);
         QCOMPARE(fixture.releaseResult, 0);
         QVERIFY(fixture.podRemovedAfterRelease);
         QCOMPARE(fixture.pods.size(), 1);
+        QCOMPARE(fixture.flight.engine().flightCount, 3);
         const PodFlight &seen = fixture.pods.first();
+        // The application's defaults with the run flag, the text output and the flags set ...
         QVERIFY(seen.continued);
         QVERIFY(seen.text);
         QCOMPARE(seen.flags, 1);
-        // At the parent's site, with its count of perturbed flights.
-        QCOMPARE(seen.siteAltitudeM, 1234.0);
-        QCOMPARE(seen.perturbedFlights, 2);
+        QCOMPARE(seen.siteAltitudeM, 777.0);
+        QCOMPARE(seen.perturbedFlights, 7);
+        QCOMPARE(seen.massSpread, 9.0);
+        QCOMPARE(seen.windMs, 2.0);
+        QCOMPARE(seen.samplesPerSecond, 250.0);
+        // ... flown once, on from the parent's flight, whatever the count of runs it holds.
+        QCOMPARE(seen.flights, 1);
         QCOMPARE(seen.parentEngine, static_cast<const CFlightEngine *>(&fixture.flight.engine()));
 
         // One loadout, of the pod's mount, igniting and ejecting at once.

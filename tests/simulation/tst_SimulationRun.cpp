@@ -335,6 +335,17 @@ private slots:
                "follow.\n"
                "Please check you input data for errors."
             << false;
+        const FailedFlight::Cause rotation = FailedFlight::StepTooLongForRotation;
+        const FailedFlight::Cause energy = FailedFlight::GainedEnergy;
+        QTest::newRow("a step too long for the rotation, and energy no force gives")
+            << QVector<FailedFlight>{{0, 2, false, rotation}, {5, 2, false, energy}} << 2
+            << "A numeric overflow was detected in 2 of the 21 runs of the series. The other runs were flown and "
+               "recorded.\n"
+               "The nominal run: Sustainer turned faster than the time step could follow.\n"
+               "Run 5: Sustainer gained more speed than its motor and its weight could give it: the time step was "
+               "too long for its motion.\n"
+               "Please check you input data for errors."
+            << false;
     }
 
     void failedRunsAreNamedWithTheirCount()

@@ -1,0 +1,218 @@
+#include "common/TestMain.h"
+#include "sim6dof/KernelAerodynamics.h"
+#include "sim6dof/KernelIntegrator.h"
+#include "sim6dof/KernelStepLength.h"
+#include "tests/sim6dof/KernelFixtures.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace kernelfixture;
+
+// The parts a fixed step is flown in, on bodies whose motion is known in closed form: a canopy that
+// opens where the body hardly moves, a weathercock oscillation far faster than the step; and the
+// energy no step may give a body that its forces cannot.
+namespace {
+
+constexpr double kGravityMs2 = 9.8;
+
+// A body of 0.1 kg hanging under a canopy of drag area cdAM2 in air of a constant density, pulled
+// down by a constant weight: the forces at each stage of a step follow its velocity; its drag
+// coefficient (over its reference area) is written as the engine's drag writes it.
+class CanopyForces : public StageForces
+{
+public:
+    explicit CanopyForces(double cdAM2)
+        : m_cdAM2(cdAM2)
+    {
+    }
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        FlightBodyState &s = body.state;
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        s.dragForceN = s.velocityMs * (-0.5 * s.airDensityKgM3 * m_cdAM2 * vectorLength(s.velocityMs));
+        s.lastDragCoefficient = m_cdAM2 / body.referenceAreaM2;
+        return airflowAt(body, conditions);
+    }
+
+private:
+    double m_cdAM2;
+};
+
+FlightBody bodyUnderCanopy()
+{
+    FlightBody body = uprightBody();
+    body.state.massKg = 0.1;
+    body.state.recoveryDeployed = true;
+    return body;
+}
+
+// A body of 1 kg flying at 200 m/s, 0.05 rad off its axis, with no weight and no drag: a normal
+// force of slope 10 per radian acting 4 calibers behind its centre of gravity turns it back into
+// the air at ω0 = √(10·q·A·0.2 m / 0.1 kg·m²), some 31 rad/s, and the cross-flow of its body damps
+// the swing.
+struct Weathercock
+{
+    static constexpr double speedMs = 200;
+    static constexpr double angleRad = 0.05;
+
+    static FlightBody body()
+    {
+        FlightBody body = uprightBody();
+        setConstantTable(body.normalForceTable, 0, 10);
+        setConstantTable(body.centerOfPressureTable, 16);
+        FlightBodyState &s = body.state;
+        s.velocityMs = rotateAboutAxis(s.axisDirection, s.lateralAxis, angleRad) * speedMs;
+        return body;
+    }
+    static double frequencyRadS(const FlightBody &body)
+    {
+        const double q = 0.5 * body.state.airDensityKgM3 * speedMs * speedMs;
+        return std::sqrt(10 * q * body.referenceAreaM2 * 4 * body.referenceDiameterM / body.inertiaYYKgM2);
+    }
+};
+
+class WeathercockForces : public StageForces
+{
+public:
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        const Airflow flow = airflowAt(body, conditions);
+        computeNormalForce(body, flow, kFlying);
+        gateNormalForce(body, kFlying);
+        vectorZero(body.state.gravityForceN);
+        vectorZero(body.state.dragForceN);
+        return flow;
+    }
+};
+
+// The rates at the start of a step of the body as the engine takes them: its forces, its rotation,
+// its accelerations.
+RotationRates startStep(FlightBody &body, const StageForces &forces, const LaunchConditions &conditions,
+                        MotionRates &rates)
+{
+    const Airflow flow = forces.evaluate(body, conditions, 0);
+    const RotationRates rotation = rotationRatesOf(body, flow, kFlying);
+    rates = motionRatesOf(body, flow, rotation.rollDampingPerS);
+    body.state.accelerationMs2 = rates.accelerationMs2;
+    body.state.angularAccelerationRadS2 = rates.angularAccelerationRadS2;
+    return rotation;
+}
+
+} // namespace
+
+class TestKernelStepParts : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A canopy of 10 m² on 0.1 kg opening at rest in the air, where its drag is nothing: the steps
+    // of 0.1 s are cut for the speed the fall reaches, and the body sinks along the closed form
+    // v(t) = v_t·tanh(g·t/v_t) of the fall from rest under quadratic drag.
+    void aCanopyOpeningAtRestSinksAsTheClosedFormSays()
+    {
+        constexpr double cdAM2 = 10;
+        constexpr double stepS = 0.1;
+        FlightBody body = bodyUnderCanopy();
+        const CanopyForces forces(cdAM2);
+        const LaunchConditions still;
+        const Vector3 up = vectorNormalised(localUp(body.state.positionM));
+        const double terminalMs = std::sqrt(2 * body.state.massKg * kGravityMs2 / (body.state.airDensityKgM3 * cdAM2));
+        for (int i = 1; i <= 20; ++i) {
+            MotionRates rates;
+            const RotationRates rotation = startStep(body, forces, still, rates);
+            StepFailure failure = StepFailure::None;
+            QVERIFY(integrateStep(body, still, stepS, forces, &rates, &failure, FixedStepParts(kFlying, rotation)));
+            const double t = i * stepS;
+            const double expectedMs = terminalMs * std::tanh(kGravityMs2 * t / terminalMs);
+            const double sinkingMs = -vectorDot(body.state.velocityMs, up);
+            QVERIFY2(std::fabs(sinkingMs - expectedMs) < (i < 5 ? 0.03 : 1e-3) * expectedMs,
+                     qPrintable(QStringLiteral("%1 m/s at %2 s, %3 m/s expected")
+                                    .arg(sinkingMs)
+                                    .arg(t)
+                                    .arg(expectedMs)));
+        }
+    }
+
+    // The same step cut only for the drag at the speed the body has (as an adaptive step, which has
+    // bounded its length before, is cut): the one step overshoots the drag of speeds it reaches and
+    // throws the body up. It gains energy that no force on it gives, so it is not flown, and says why.
+    void aStepThatGainsEnergyItsForcesCannotGiveIsNotFlown()
+    {
+        FlightBody body = bodyUnderCanopy();
+        const CanopyForces forces(10);
+        const LaunchConditions still;
+        MotionRates rates;
+        startStep(body, forces, still, rates);
+        const FlightBodyState before = body.state;
+        StepFailure failure = StepFailure::None;
+        QVERIFY(!integrateStep(body, still, 0.1, forces, &rates, &failure, DragParts()));
+        QCOMPARE(failure, StepFailure::EnergyGained);
+        QVERIFY(vectorLength(body.state.positionM - before.positionM) == 0);
+        QVERIFY(vectorLength(body.state.velocityMs - before.velocityMs) == 0);
+        QCOMPARE(advanceBody(body, still, kFlying, 0.1, forces, &rates, DragParts()).outcome,
+                 StepOutcome::EnergyGained);
+    }
+
+    // Steps of 0.1 s, three times 1/ω0 of the swing: in parts, the angle of attack swings as
+    // cos(ω0·t), its side at the end of each step that of the closed form, and never grows past its
+    // start; in one part per step, the swing grows without bound.
+    void aWeathercockOscillationFasterThanTheStepIsFollowedInParts()
+    {
+        const LaunchConditions still;
+        const WeathercockForces forces;
+        double largestRad[2] = {0, 0};
+        bool swingsAtItsFrequency = true;
+        // The angle of attack, signed about the lateral axis, the plane of the swing.
+        const auto angleOfAttackRad = [](const FlightBodyState &s) {
+            return std::atan2(vectorDot(vectorCross(s.axisDirection, s.velocityMs), s.lateralAxis),
+                              vectorDot(s.axisDirection, s.velocityMs));
+        };
+        for (const bool inParts : {true, false}) {
+            FlightBody body = Weathercock::body();
+            QVERIFY(Weathercock::frequencyRadS(body) * 0.1 > 2.8);
+            const double startRad = angleOfAttackRad(body.state);
+            QVERIFY(std::fabs(std::fabs(startRad) - Weathercock::angleRad) < 1e-9);
+            for (int i = 0; i < 10; ++i) {
+                MotionRates rates;
+                const RotationRates rotation = startStep(body, forces, still, rates);
+                const FixedStepParts parts(kFlying, rotation);
+                const DragParts whole;
+                const bool flown = integrateStep(body, still, 0.1, forces, &rates, nullptr,
+                                                 inParts ? static_cast<const StepParts &>(parts) : whole);
+                QVERIFY(flown || !inParts);
+                if (!flown)
+                    break;
+                const double angleRad = angleOfAttackRad(body.state);
+                largestRad[inParts ? 0 : 1] = std::max(largestRad[inParts ? 0 : 1], std::fabs(angleRad));
+                const double swing = std::cos(Weathercock::frequencyRadS(Weathercock::body()) * 0.1 * (i + 1));
+                swingsAtItsFrequency = swingsAtItsFrequency && (!inParts || angleRad * startRad * swing > 0);
+            }
+        }
+        QVERIFY(swingsAtItsFrequency);
+        QVERIFY2(largestRad[0] <= Weathercock::angleRad * 1.001, qPrintable(QString::number(largestRad[0])));
+        QVERIFY2(largestRad[1] > 2 * Weathercock::angleRad, qPrintable(QString::number(largestRad[1])));
+    }
+
+    // A step of 100 s needs some 2,600 parts of the swing, more than a step is ever cut into: it is
+    // not flown, and says why.
+    void aStepTheRotationCannotBeFlownInFailsAndSaysWhy()
+    {
+        FlightBody body = Weathercock::body();
+        const WeathercockForces forces;
+        const LaunchConditions still;
+        MotionRates rates;
+        const RotationRates rotation = startStep(body, forces, still, rates);
+        const FlightBodyState before = body.state;
+        StepFailure failure = StepFailure::None;
+        QVERIFY(!integrateStep(body, still, 100, forces, &rates, &failure, FixedStepParts(kFlying, rotation)));
+        QCOMPARE(failure, StepFailure::RotationOutpacesStep);
+        QVERIFY(vectorLength(body.state.positionM - before.positionM) == 0);
+        QVERIFY(vectorLength(body.state.angularVelocityRadS - before.angularVelocityRadS) == 0);
+        QCOMPARE(advanceBody(body, still, kFlying, 100, forces, &rates, FixedStepParts(kFlying, rotation)).outcome,
+                 StepOutcome::RotationOutpacesStep);
+    }
+};
+
+ORVEX_TEST(TestKernelStepParts)
+#include "tst_KernelStepParts.moc"
