@@ -137,6 +137,7 @@ TriggerContext ox6dof_Controller::triggerContext() const
     context.flightTimeS = m_flightTimeS;
     context.flightState = m_flightState;
     context.conditions = &m_pass.conditions;
+    context.flightTimeLimitS = kFlightTimeLimitS;
     return context;
 }
 
