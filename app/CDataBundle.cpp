@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 const QFileDevice::Permissions kPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -31,10 +33,12 @@ int packFolder(QzanCommitFile &bundle, const QString &root, const QString &folde
     const QStringList packed = MotorFileFormats::namePatterns() + QStringList{QStringLiteral("*.dat"), QStringLiteral("*.csv")};
     for (const QString &name : folder.entryList(packed, QDir::Files, QDir::Name)) {
         const QByteArray nameBytes = name.toUtf8();
-        QFile file(folder.filePath(name));
+        RegularFile file(folder.filePath(name));
         QString reason;
-        if (nameBytes.size() > CDataBundle::NameFieldLength || file.size() > CDataBundle::MaxEntrySize
-            || !openRegularFile(file, reason))
+        const qint64 headerBytes = CDataBundle::SizeFieldLength + 2 * CDataBundle::NameFieldLength;
+        const qint64 room = CDataBundle::MostBytes - bundle.pos() - headerBytes;
+        if (nameBytes.size() > CDataBundle::NameFieldLength
+            || !openRegularFile(file, std::min<qint64>(CDataBundle::MaxEntrySize, room), reason))
             continue;
         const QByteArray content = file.readAll();
         if (file.error() != QFileDevice::NoError)
@@ -134,10 +138,10 @@ bool CDataBundle::pack(QString *reason) const
 bool CDataBundle::unpack() const
 {
     QFile::setPermissions(path(), kPermissions);
-    QFile bundle(path());
+    RegularFile bundle(path());
     QByteArray countBytes;
     QString reason;
-    if (!openRegularFile(bundle, reason) || !readExactly(bundle, 4, countBytes))
+    if (!openRegularFile(bundle, MostBytes, reason) || !readExactly(bundle, 4, countBytes))
         return false;
     const int32_t count = qFromLittleEndian<int32_t>(countBytes.constData());
     const QString importFolder = m_root + OrvexFolder::DataImport + QLatin1Char('/');

@@ -29,24 +29,24 @@ CFileCopier::CFileCopier(QWidget *parent) : m_parent(parent)
 {
 }
 
-int CFileCopier::copy(const QString &source, const QString &destinationFolder)
+int CFileCopier::copy(const QString &source, const QString &destinationFolder, qint64 maxBytes)
 {
     if (source.isEmpty())
         return QzanResult::Ok;
     const int slash = source.lastIndexOf(QLatin1Char('/'));
     const QString name = source.mid(slash + 1);
     if (!isPattern(name)) {
-        copyFile(source, destinationFolder);
+        copyFile(source, destinationFolder, maxBytes);
         return QzanResult::Ok;
     }
     const QDir folder(slash >= 0 ? source.left(slash + 1) : QStringLiteral("."));
     for (const QString &found : folder.entryList({name}, QDir::Files | QDir::NoSymLinks, QDir::Name))
-        copyFile(folder.filePath(found), destinationFolder);
+        copyFile(folder.filePath(found), destinationFolder, maxBytes);
     return QzanResult::Ok;
 }
 
 CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString &destinationFolder,
-                                           const QString &name)
+                                           qint64 maxBytes, const QString &name)
 {
     const QString destination =
         destinationFolder + QLatin1Char('/') + (name.isEmpty() ? QFileInfo(source).fileName() : name);
@@ -54,9 +54,9 @@ CFileCopier::Outcome CFileCopier::copyFile(const QString &source, const QString 
     if (sameFile(source, destination))
         return AlreadyInPlace;
 
-    QFile in(source);
+    RegularFile in(source);
     QString refusal;
-    if (!openRegularFile(in, refusal))
+    if (!openRegularFile(in, maxBytes, refusal))
         return fail(QzanResult::FileIO, source, refusal);
     QzanCommitFile out(destination);
     if (!out.open(QIODevice::WriteOnly))

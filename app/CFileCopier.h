@@ -17,11 +17,13 @@ public:
 
     // Copies the file, or every file of its folder matching the name when the part after the last
     // "/" holds "*" or "?" (sorted by name, symbolic links left out), into the folder under its
-    // own name. An empty source does nothing. Always 0.
-    int copy(const QString &source, const QString &destinationFolder);
+    // own name. An empty source does nothing. A file larger than maxBytes, the bound of the kind of
+    // file copied, is not copied (a failure naming the bound). Always 0.
+    int copy(const QString &source, const QString &destinationFolder, qint64 maxBytes);
     // One file into the folder under its own name, or under the name given; a file that already is
     // the destination is left alone.
-    Outcome copyFile(const QString &source, const QString &destinationFolder, const QString &name = QString());
+    Outcome copyFile(const QString &source, const QString &destinationFolder, qint64 maxBytes,
+                     const QString &name = QString());
 
     // Every destination path handled, in order.
     QStringList processedPaths() const { return m_processed; }

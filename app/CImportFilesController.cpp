@@ -6,6 +6,7 @@
 #include "foundation/QzanPromptService.h"
 #include "foundation/RegularFile.h"
 #include "motors/MotorFileFormats.h"
+#include "motors/MotorTextReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,14 +39,16 @@ QString tr(const char *text)
     return QCoreApplication::translate("CImportFilesController", text);
 }
 
-// Whether the two files hold the same bytes.
+// Whether the two motor files hold the same bytes; a file larger than a motor file is read is no
+// motor file, and kept beside the other.
 bool sameBytes(const QString &a, const QString &b)
 {
     const qint64 chunkSize = 1 << 20;
-    QFile first(a);
-    QFile second(b);
+    RegularFile first(a);
+    RegularFile second(b);
     QString reason;
-    if (first.size() != second.size() || !openRegularFile(first, reason) || !openRegularFile(second, reason))
+    if (first.size() != second.size() || !openRegularFile(first, kMaxMotorFileBytes, reason)
+        || !openRegularFile(second, kMaxMotorFileBytes, reason))
         return false;
     while (!first.atEnd()) {
         if (first.read(chunkSize) != second.read(chunkSize))
@@ -127,7 +130,7 @@ int CImportFilesController::importFiles(QWidget *parent)
             inPlace << QStringLiteral("<b>%1</b><br>").arg(shownName);
             continue;
         }
-        switch (copier.copyFile(path, destination, copiedName)) {
+        switch (copier.copyFile(path, destination, kMaxMotorFileBytes, copiedName)) {
         case CFileCopier::Copied:
             ++copied;
             m_report += copiedName == name

@@ -37,9 +37,9 @@ static_assert(std::size(kElements) == CMenuPlugin::FieldCount, "one element per 
 // The text of a plug-in file; false, with the error naming the file, for a file that cannot be read.
 bool readScript(const QString &path, QString &text, QString &error)
 {
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, CMenuPlugin::MostScriptBytes, reason)) {
         error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
         return false;
     }
@@ -136,8 +136,8 @@ QAction *CMenuPlugin::addToMenu(QMenu *menu)
         return nullptr;
     m_uuid = QUuid::createUuid().toString();
     QAction *action = menu->addAction(m_fields[MenuText]);
-    action->setToolTip(shownText(m_fields[ToolTip]));
-    action->setWhatsThis(shownText(m_fields[WhatsThis]));
+    action->setToolTip(shownText(m_fields[ToolTip], TextKind::Written, ShownLength::Line));
+    action->setWhatsThis(shownText(m_fields[WhatsThis], TextKind::Written, ShownLength::Message));
     action->setData(m_uuid);
     return action;
 }

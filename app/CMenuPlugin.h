@@ -14,6 +14,9 @@ class QMenu;
 class CMenuPlugin : public QzanElementTableOf<CMenuPlugin>
 {
 public:
+    // The largest plug-in file that is read: a script of some hundred thousand lines.
+    static constexpr qint64 MostScriptBytes = 4 * 1024 * 1024;
+
     static const char *const kXmlName; // "MenuPlugin"
     static const QzanElementSpecTable &specTable();
 

@@ -139,7 +139,7 @@ void COXUpdateController::checkForUpdates()
         text = tr("You have Orvex version %1\n This is the latest version.\n")
                    .arg(m_client->localStamp().versionText(true));
     }
-    m_dialog->statusText->setText(shownText(text));
+    m_dialog->statusText->setText(shownText(text, TextKind::Written, ShownLength::Message));
     m_statusMessage = text;
     m_checking = false;
     enableButtons();
@@ -148,12 +148,19 @@ void COXUpdateController::checkForUpdates()
 void COXUpdateController::showChangeList()
 {
     QString path;
-    if (!m_client->changesPage(path))
+    if (!m_client->changesPage(path)) {
+        const QString failure = m_client->changesPageFailure();
+        if (!failure.isEmpty())
+            m_dialog->changeListText->setPlainText(shownText(
+                tr("The list of changes could not be fetched: %1").arg(failure), TextKind::Plain, ShownLength::Line));
         return;
-    QFile page(path);
+    }
+    RegularFile page(path);
     QString reason;
-    if (openRegularFile(page, reason))
-        m_dialog->changeListText->setHtml(QString::fromUtf8(page.readAll()));
+    // The server's rich text, cut where its layout would hold the window.
+    if (openRegularFile(page, QzanAutoUpdate::SmallFileLimit, reason))
+        m_dialog->changeListText->setHtml(
+            shownText(QString::fromUtf8(page.readAll()), TextKind::Document, ShownLength::Document));
 }
 
 void COXUpdateController::downloadUpdates()
@@ -186,7 +193,8 @@ void COXUpdateController::runDownload(bool full)
         if (downloaded)
             m_dialog->downloadProgressText->setText(tr("Download complete."));
         else if (full)
-            m_dialog->downloadProgressText->setText(shownText(m_client->errorMessage()));
+            m_dialog->downloadProgressText->setText(shownText(m_client->errorMessage(),
+                                                              TextKind::Written, ShownLength::Message));
         else
             m_dialog->downloadProgressText->setText(tr("Unable to Download"));
         running = false;
@@ -198,17 +206,18 @@ void COXUpdateController::progressChanged(qlonglong bytesDone, qlonglong bytesTo
 {
     m_dialog->downloadProgressbar->setRange(0, static_cast<int>(bytesTotal));
     m_dialog->downloadProgressbar->setValue(static_cast<int>(bytesDone));
-    m_dialog->downloadProgressText->setText(shownText(tr("Download in progress: %1").arg(strProgress)));
+    m_dialog->downloadProgressText->setText(shownText(tr("Download in progress: %1").arg(strProgress),
+                                                      TextKind::Written, ShownLength::Line));
 }
 
 void COXUpdateController::stateChanged(QString strState)
 {
-    m_dialog->downloadStateText->setText(shownText(strState));
+    m_dialog->downloadStateText->setText(shownText(strState, TextKind::Written, ShownLength::Line));
 }
 
 void COXUpdateController::statusChanged(QString strStatus)
 {
-    m_dialog->downloadStatusText->setText(shownText(strStatus));
+    m_dialog->downloadStatusText->setText(shownText(strStatus, TextKind::Written, ShownLength::Line));
 }
 
 void COXUpdateController::abortRunningTransfer()

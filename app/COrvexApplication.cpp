@@ -3,6 +3,7 @@
 #include "app/COrvexController.h"
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/FieldNames.h"
+#include "foundation/widgets/NumberItemEditors.h"
 
 #include <QFileOpenEvent>
 
@@ -12,6 +13,7 @@ COrvexApplication::COrvexApplication(int &argc, char **argv, COrvexController *c
 {
     useCNumbersInTheCLibrary();
     nameFieldsOfEveryWindow();
+    editNumbersOfItemViewsAsWritten();
 }
 
 COrvexApplication::~COrvexApplication() = default;

@@ -20,6 +20,7 @@
 #include "mainwindow/CRocketDescriptionDialog.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "model/COrvexDoc.h"
+#include "model/DesignBounds.h"
 #include "results/CSimulationTable.h"
 #include "simulation/CSimulation.h"
 #include "simulation/DesignChecks.h"
@@ -273,7 +274,7 @@ void COrvexController::openDesign(const QString &filename)
                 removeRecentItem(filename, theOrvexGlobal->mruList);
         } else {
             m_designFileName = filename;
-            m_designFileStamp = QzanFileStamp::of(filename);
+            m_designFileStamp = QzanFileStamp::of(filename, DesignBounds::MostFileBytes);
             addRecentDesign(filename);
             if (filename.contains(QLatin1Char('/'))) {
                 m_openFolder = folderOf(filename);
@@ -395,7 +396,7 @@ bool COrvexController::saveDesign(const QString &fileName)
         return false;
     }
     m_designFileName = fileName;
-    m_designFileStamp = QzanFileStamp::of(fileName);
+    m_designFileStamp = QzanFileStamp::of(fileName, DesignBounds::MostFileBytes);
     takeSavedState();
     updateMainform();
     addRecentDesign(fileName);

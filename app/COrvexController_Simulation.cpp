@@ -22,6 +22,7 @@
 #include "motors/CEngineDatabase.h"
 #include "motors/CEngineSet.h"
 #include "motors/MotorFileFormats.h"
+#include "motors/MotorTextReader.h"
 #include "reports/CLandingReportController.h"
 #include "reports/visualizerDataExporter.h"
 #include "results/CColumnOrganizerController.h"
@@ -230,7 +231,7 @@ void COrvexController::restoreDefaultEngines()
     CFileCopier copier(m_mainWindow.get());
     int copied = 0;
     for (const QString &name : installed.entryList(MotorFileFormats::namePatterns(), QDir::Files, QDir::Name))
-        copied += copier.copyFile(installed.filePath(name), folder) != CFileCopier::Failed ? 1 : 0;
+        copied += copier.copyFile(installed.filePath(name), folder, kMaxMotorFileBytes) != CFileCopier::Failed ? 1 : 0;
     QString text = copier.processedPaths().isEmpty()
         ? translated("No engine files were restored: the installation holds none in\n%1").arg(installed.path())
         : translated("%1 engine file(s) restored to\n%2").arg(copied).arg(folder);

@@ -342,7 +342,7 @@ void COrvexController::showSplash()
         m_splash = std::make_unique<QLabel>();
         m_splash->setText(shownText(QStringLiteral("<h1>%1</h1><p>%2</p>")
                                          .arg(version.fullName.toHtmlEscaped(), version.versionText.toHtmlEscaped()),
-                                     TextKind::Document));
+                                     TextKind::Document, ShownLength::MessageDocument));
         m_splash->installEventFilter(this);
     }
     m_splash->resize(kSplashSize);

@@ -9,7 +9,10 @@
 #include "appstate/OrvexPaths.h"
 #include "foundation/QzanErrors.h"
 #include "foundation/QzanPromptService.h"
+#include "model/DesignBounds.h"
+#include "motors/COXDatabase.h"
 #include "motors/MotorFileFormats.h"
+#include "motors/MotorTextReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,16 +35,17 @@ struct UpgradeCopy
     const char *files; // a name or pattern; null for the motor files of every format
     const char *destination;
     bool firstInstallOnly;
+    qint64 maxBytes; // the bound of the kind of file copied
 };
 
 // In order; the stamp files follow them.
 const UpgradeCopy kUpgradeCopies[] = {
-    {"./data/", "*.csv", "./Data/", true},
-    {"./data/", nullptr, "./Data/", false},
-    {"./data/", "EngineVendors.dat", "./Data/", false},
-    {"./data/", "oxsites.dat", "./Data/", false},
-    {"./DataImport/", "*.csv", "./DataImport/", false},
-    {"./data/examples/", "*.rkt", "./designs/", true},
+    {"./data/", "*.csv", "./Data/", true, COXDatabase::MostBytes},
+    {"./data/", nullptr, "./Data/", false, kMaxMotorFileBytes},
+    {"./data/", "EngineVendors.dat", "./Data/", false, COXDatabase::MostBytes},
+    {"./data/", "oxsites.dat", "./Data/", false, COXDatabase::MostBytes},
+    {"./DataImport/", "*.csv", "./DataImport/", false, COXDatabase::MostBytes},
+    {"./data/examples/", "*.rkt", "./designs/", true, DesignBounds::MostFileBytes},
 };
 
 const char *const kStampCopy = "./*.version";
@@ -82,13 +86,13 @@ void CPostInstallProcessor::copyInstalledData(CFileCopier &copier, bool firstIns
         destination.chop(1);
         const QStringList files = step.files ? QStringList{QLatin1String(step.files)} : MotorFileFormats::namePatterns();
         for (const QString &name : files)
-            copier.copy(resolvedRootPath(QLatin1String(step.folder) + name), destination);
+            copier.copy(resolvedRootPath(QLatin1String(step.folder) + name), destination, step.maxBytes);
     }
     if (copier.hasError())
         return;
     QString userFolder = resolvedDataPath(QStringLiteral("./"));
     userFolder.chop(1);
-    copier.copy(resolvedRootPath(QLatin1String(kStampCopy)), userFolder);
+    copier.copy(resolvedRootPath(QLatin1String(kStampCopy)), userFolder, QzanVersionStamp_File::MostBytes);
 }
 
 bool CPostInstallProcessor::run()

@@ -16,8 +16,6 @@ namespace {
 
 const char *const kPlatformSuffix = "_pc";
 const char *const kChecksumExtension = ".sha256";
-// The stamp, the change list and a checksum are small: a larger reply is refused.
-const qint64 kSmallFileLimit = 4 * 1024 * 1024;
 
 // The first field of the stamp that goes into the installers' names and addresses and is not a short
 // run of letters and digits; empty when every one is.
@@ -111,7 +109,7 @@ int QzanAutoUpdate::fetch(const QString &url, const QString &localPath, const Li
 
 int QzanAutoUpdate::fetchSmallFile(const QString &url, const QString &localPath, QString &reason)
 {
-    return fetch(url, localPath, Limits{kSmallFileLimit, m_requestDeadlineMs}, reason);
+    return fetch(url, localPath, Limits{SmallFileLimit, m_requestDeadlineMs}, reason);
 }
 
 void QzanAutoUpdate::fail(int code, const QString &message)
@@ -160,6 +158,7 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
     m_errorCode = 0;
     updateAvailable = false;
     m_hasChangesPage = false;
+    m_changesFailure.clear();
 
     if (!QFile::exists(m_localStampPath)) {
         fail(QzanResult::FileIO, tr("The local version stamp file could not be located.\nExpected file: %1\nError: %2")
@@ -178,8 +177,8 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
                          .arg(stampUrl, QString::number(result), reason));
         return result;
     }
-    QFile saved(m_remoteStampSavePath);
-    if (!openRegularFile(saved, reason)) {
+    RegularFile saved(m_remoteStampSavePath);
+    if (!openRegularFile(saved, QzanVersionStamp_File::MostBytes, reason)) {
         fail(QzanResult::FileIO,
              tr("The remote version stamp file cannot be opened.\nExpected file: %1\nError: (%2) %3")
                  .arg(m_remoteStampSavePath, QString::number(QzanResult::FileIO), reason));
@@ -221,9 +220,12 @@ int QzanAutoUpdate::checkForUpdates(bool &updateAvailable)
         const QString pageName = m_changesBaseName + QStringLiteral(".html");
         const QString localPage = m_downloadFolder + QLatin1Char('/') + pageName;
         m_changesPath = QString();
-        if (fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason) == 0) {
+        const int fetched = fetchSmallFile(m_serverFolderUrl + QLatin1Char('/') + pageName, localPage, reason);
+        if (fetched == 0) {
             m_changesPath = localPage;
             m_hasChangesPage = true;
+        } else if (fetched != QNetworkReply::ContentNotFoundError) {
+            m_changesFailure = reason;
         }
     }
     return QzanResult::Ok;
@@ -235,8 +237,8 @@ int QzanAutoUpdate::fetchChecksum(const QString &url, const QString &localPath, 
         reason = tr("No published checksum at %1: %2").arg(url, reason);
         return result;
     }
-    QFile file(localPath);
-    if (!openRegularFile(file, reason))
+    RegularFile file(localPath);
+    if (!openRegularFile(file, SmallFileLimit, reason))
         return QzanResult::FileIO;
     digest = digestOf(file.read(4096));
     if (digest.isEmpty()) {

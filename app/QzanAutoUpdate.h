@@ -25,6 +25,9 @@ class QzanAutoUpdate : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultRequestDeadlineMs = 30000;
+    // The stamp, the change list and a checksum are small: a larger reply is refused, and a larger
+    // file of theirs is not read.
+    static constexpr qint64 SmallFileLimit = 4 * 1024 * 1024;
 
     explicit QzanAutoUpdate(QObject *parent = nullptr);
 
@@ -41,6 +44,9 @@ public:
 
     // True, with the path, when this object downloaded that file.
     bool changesPage(QString &path) const;
+    // Why the change list of the last check was not fetched; empty when it was, or when the server
+    // has none.
+    QString changesPageFailure() const { return m_changesFailure; }
     bool updateArchivePath(QString &path) const;
     bool fullArchivePath(QString &path) const;
 
@@ -123,6 +129,7 @@ private:
     QzanVersionStamp m_remoteStamp;
     QString m_changesPath;
     bool m_hasChangesPage = false;
+    QString m_changesFailure;
     QString m_updatePath;
     bool m_hasUpdate = false;
     QString m_fullPath;

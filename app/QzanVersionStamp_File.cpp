@@ -14,7 +14,7 @@ int32_t QzanVersionStamp_File::read(QzanVersionStamp *stamp)
         return QzanResult::NullPointer;
     }
     QzanVersionStamp_ParseManager manager(stamp);
-    const int32_t result = readDocument(manager);
+    const int32_t result = readDocument(manager, MostBytes, MostTextLength);
     m_unreadNumbers = manager.unreadNumbers();
     m_errorText = result == QzanResult::Ok ? QString() : errorString();
     return result;

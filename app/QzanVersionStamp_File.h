@@ -13,6 +13,11 @@ class QzanVersionStamp;
 class QzanVersionStamp_File : public QzanXmlFile
 {
 public:
+    // A stamp holds a few short fields: the largest stamp file that is read, as the remote one is
+    // downloaded, and the longest text of one of its elements.
+    static constexpr qint64 MostBytes = 4 * 1024 * 1024;
+    static constexpr int MostTextLength = 64 * 1024;
+
     explicit QzanVersionStamp_File(const QString &fileName);
 
     // Fills the stamp (which it does not reset first) from the file: 0; 1006 when the file does

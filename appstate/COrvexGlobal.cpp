@@ -108,10 +108,11 @@ bool COrvexGlobal::readSettings()
 
 void COrvexGlobal::keepDamagedSettingsFile() const
 {
-    QFile damaged(m_settingsPath);
+    RegularFile damaged(m_settingsPath);
     const QString backupPath = m_settingsPath + kBackupSuffix;
     QString reason;
-    const bool kept = openRegularFile(damaged, reason) && saveWholeFile(backupPath, damaged.readAll());
+    const bool kept =
+        openRegularFile(damaged, QzanConfigFile::MostBytes, reason) && saveWholeFile(backupPath, damaged.readAll());
     if (kept)
         qWarning().noquote() << QStringLiteral("The damaged settings file is kept as %1").arg(backupPath);
     else

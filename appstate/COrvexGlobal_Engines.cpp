@@ -8,6 +8,7 @@
 #include "foundation/TextDecoding.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
+#include "motors/COXDatabase.h"
 #include "motors/CEngineFileList.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,12 @@ QString downloadSummary(const QStringList &written, const QStringList &unwritten
         text += translated("\n\nEngines not written (%1):\n").arg(unwritten.size())
             + names(unwritten, QStringLiteral("\n"));
     return text;
+}
+
+// The error the online motor database named for the search, as a paragraph of the closing message.
+QString searchErrorText(const QString &error)
+{
+    return error.isEmpty() ? QString() : translated("\n\nThe online engine database reported an error: %1").arg(error);
 }
 
 // The first line of a failure message, with the reason the exchange failed when one is known.
@@ -209,9 +216,9 @@ void COrvexGlobal::updateEngineSizes()
 void COrvexGlobal::loadVendorAliases()
 {
     const QString fileName = engineDatabase() ? engineDatabase()->manufacturers().fileName() : QString();
-    QFile file(fileName);
+    RegularFile file(fileName);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, COXDatabase::MostBytes, reason)) {
         qDebug().noquote() << QStringLiteral("Error: Unable to open file %1: %2").arg(fileName, reason);
         return;
     }
@@ -319,6 +326,7 @@ void COrvexGlobal::autoEngineUpdate()
         return;
     }
 
+    const QString searchError = searchErrorText(selector->searchError());
     // The count shown: the motors written, one file each.
     int newEngines = 0;
     bool downloaded = true;
@@ -348,7 +356,7 @@ void COrvexGlobal::autoEngineUpdate()
         prompts->message(nullptr, QzanPromptService::Warning, translated("Auto Engine Update"),
                          withReason("Auto engine update failed: the engine data could not be downloaded and saved",
                                     selector->exchangeFailure())
-                             + translated("\nThe update will be repeated at the next start.")
+                             + translated("\nThe update will be repeated at the next start.") + searchError
                              + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
         return;
     }
@@ -357,5 +365,5 @@ void COrvexGlobal::autoEngineUpdate()
                      translated("Auto engine update check completed.\n") + QString::number(newEngines)
                          + translated(" new engines were updated in engine database.\n")
                          + translated("Next engine update check will occur on: ") + schedule.nextCheckText
-                         + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
+                         + searchError + downloadSummary(selector->savedFiles(), selector->unsavedMotors()));
 }

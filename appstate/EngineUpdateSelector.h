@@ -36,6 +36,9 @@ public:
     // Why the last search or download with the online motor database failed, in words (a time-out,
     // a reply too large, an HTTP status, ...); empty when it did not fail or no reason is known.
     virtual QString exchangeFailure() const { return QString(); }
+    // The error the online motor database's reply to the last search named (what the search statistics
+    // show); empty when it named none.
+    virtual QString searchError() const { return QString(); }
     // Re-reads the motor file lists after the motor folder changed.
     virtual void refreshFileLists() = 0;
     virtual void hideDownloadProgress() = 0;

@@ -94,7 +94,7 @@ ViewControlButtonBar::ViewControlButtonBar(QWidget *parent, Qt::WindowFlags flag
     measureUnitComboBox->setVisible(false);
     measureHelplabel->setVisible(false);
     m_measureHelp = measureHelplabel->text();
-    measureHelplabel->setToolTip(shownText(m_measureHelp));
+    measureHelplabel->setToolTip(shownText(m_measureHelp, TextKind::Written, ShownLength::Message));
     // Its text's width is no claim on the bar's room; the room left over is its.
     const auto leftOverRoom = QSizePolicy::Policy(QSizePolicy::Ignored | QSizePolicy::ExpandFlag);
     QSizePolicy helpPolicy(leftOverRoom, QSizePolicy::Preferred);
@@ -111,7 +111,8 @@ bool ViewControlButtonBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == measureHelplabel && event->type() == QEvent::Resize)
         measureHelplabel->setText(shownText(
-            measureHelplabel->fontMetrics().elidedText(m_measureHelp, Qt::ElideRight, measureHelplabel->width())));
+            measureHelplabel->fontMetrics().elidedText(m_measureHelp, Qt::ElideRight, measureHelplabel->width()),
+            TextKind::Written, ShownLength::Line));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -210,7 +211,8 @@ void ViewControlButtonBar::showMeasuredDistance()
     const int item = measureUnitComboBox->currentIndex();
     const int unit = item >= 0 && item < int(std::size(kMeasureUnits)) ? kMeasureUnits[item] : LengthUnit::Millimeter;
     const double distance = convertLength(millimeters, LengthUnit::Millimeter, unit, 3);
-    measureLabel->setText(shownText(kMeasuredPrefix + QString::number(distance, 'g', 6)));
+    measureLabel->setText(shownText(kMeasuredPrefix + QString::number(distance, 'g', 6),
+                                    TextKind::Written, ShownLength::Line));
 }
 
 void ViewControlButtonBar::viewStage_Changed(int index)
@@ -240,14 +242,16 @@ void ViewControlButtonBar::refreshState(const CRocket *rocket, bool editor)
     if (const Choice *kind = viewIndex >= 0 ? findChoice(kViewKinds, type) : nullptr) {
         viewAs_Changed(viewIndex);
         viewComboBox->setCurrentIndex(viewIndex);
-        viewComboBox->setToolTip(shownText(tr("Change the rocket design display type.\n") + tr(kind->description)));
+        viewComboBox->setToolTip(shownText(tr("Change the rocket design display type.\n") + tr(kind->description),
+                                           TextKind::Written, ShownLength::Line));
         viewComboBox->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
 
     const int stageIndex = stageViewSelectionCombo->findData(count);
     if (const Choice *kind = stageIndex >= 0 ? findChoice(kStageKinds, count) : nullptr) {
         stageViewSelectionCombo->setCurrentIndex(stageIndex);
-        stageViewSelectionCombo->setToolTip(shownText(tr("Change the visible stage selection.\n") + tr(kind->description)));
+        stageViewSelectionCombo->setToolTip(shownText(
+            tr("Change the visible stage selection.\n") + tr(kind->description), TextKind::Written, ShownLength::Line));
         stageViewSelectionCombo->setStyleSheet(pictureStyle(QLatin1String(kind->picture)));
     }
 }

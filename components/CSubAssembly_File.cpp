@@ -2,6 +2,7 @@
 
 #include "components/CSubAssembly.h"
 #include "foundation/QzanErrors.h"
+#include "model/DesignBounds.h"
 
 CSubAssembly_File::CSubAssembly_File(const QString &fileName) : QzanXmlFile(fileName)
 {
@@ -14,7 +15,7 @@ int32_t CSubAssembly_File::read(CSubAssembly *part)
         return QzanResult::NullPointer;
     }
     CSubAssembly_ParseManager manager(part);
-    return readDocument(manager);
+    return readDocument(manager, DesignBounds::MostFileBytes, DesignBounds::MostTextLength);
 }
 
 int32_t CSubAssembly_File::write(const CSubAssembly *part)
@@ -23,7 +24,7 @@ int32_t CSubAssembly_File::write(const CSubAssembly *part)
         setErrorString(QzanErrors::message(QzanResult::NullPointer));
         return QzanResult::NullPointer;
     }
-    return writeDocument([this, part] { return part->writeXml(*this); });
+    return DesignBounds::writeWithinBounds(*this, [this, part] { return part->writeXml(*this); });
 }
 
 CSubAssembly_ParseManager::CSubAssembly_ParseManager(CSubAssembly *part) : m_part(part)

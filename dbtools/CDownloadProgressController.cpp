@@ -1,5 +1,7 @@
 #include "dbtools/CDownloadProgressController.h"
 
+#include "foundation/ShownText.h"
+
 #include <QDebug>
 
 CDownloadProgressController::CDownloadProgressController() = default;
@@ -41,7 +43,7 @@ void CDownloadProgressController::appendProgress(const QString &text)
     end.movePosition(QTextCursor::End);
     if (!edit->document()->isEmpty())
         end.insertBlock();
-    end.insertText(text);
+    end.insertText(shownText(text, TextKind::Plain, ShownLength::Line));
     edit->moveCursor(QTextCursor::End);
 }
 

@@ -106,7 +106,8 @@ void CEngineDatabaseSelectorController::showServiceAddress()
 {
     const bool set = ServiceAddress::isSet(m_client.server());
     m_dialog->tcoServiceAddressLabel->setVisible(!set);
-    m_dialog->tcoServiceAddressLabel->setText(shownText(set ? QString() : ServiceAddress::onlineMotorDatabaseUnsetText()));
+    const QString unset = set ? QString() : ServiceAddress::onlineMotorDatabaseUnsetText();
+    m_dialog->tcoServiceAddressLabel->setText(shownText(unset, TextKind::Written, ShownLength::Line));
     m_dialog->tcoStartSearchButton->setEnabled(set);
 }
 

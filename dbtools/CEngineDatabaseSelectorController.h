@@ -61,6 +61,7 @@ public:
     QStringList savedFiles() const override { return m_savedFiles; }
     QStringList unsavedMotors() const override { return m_unsavedMotors; }
     QString exchangeFailure() const override { return m_client.failureText(); }
+    QString searchError() const override;
 
     CEngineDatabaseSelectorDlg *dialog() const { return m_dialog; }
     CDownloadProgressController *progressController() const { return m_progress.get(); }

@@ -11,6 +11,7 @@
 #include "dbtools/TCOSearchResponse.h"
 #include "dbtools/TCOSearchResult.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/UIDataMapBase.h"
 
@@ -20,6 +21,12 @@
 namespace {
 
 const QString kUncertified = QStringLiteral("Uncertified");
+
+// A name of the service as a row of the search results shows it.
+QString resultName(const QString &name)
+{
+    return isolatedName(shownText(name, TextKind::Plain, ShownLength::Line));
+}
 
 } // namespace
 
@@ -46,6 +53,12 @@ void CEngineDatabaseSelectorController::hideDownloadProgress()
 {
     if (m_progress)
         m_progress->hideDialog();
+}
+
+QString CEngineDatabaseSelectorController::searchError() const
+{
+    const TCOSearchResponse *response = m_client.searchResponse();
+    return response ? response->error() : QString();
 }
 
 void CEngineDatabaseSelectorController::logInformation(const QString &text)
@@ -224,7 +237,9 @@ void CEngineDatabaseSelectorController::LoadSearchResponseList()
     if (!response)
         return;
     for (const TCOSearchResult *result : response->results()) {
-        const QString text = QStringLiteral("%1 %2 ").arg(result->manufacturer(), result->designation())
+        // Each name is isolated: a direction override in it cannot turn the rest of the row around.
+        const QString text =
+            QStringLiteral("%1 %2 ").arg(resultName(result->manufacturer()), resultName(result->designation()))
             + tr(" - Diameter %1 mm").arg(result->diameter(LengthUnit::Millimeter));
         auto *item = new QListWidgetItem(text, list);
         item->setStatusTip(QString::number(result->motorId()));

@@ -327,7 +327,7 @@ void COXDatabaseTable::fillRows(bool quiet)
     m_records.clear();
     // The version before the reading: a change while it reads shows at the save.
     if (m_editable)
-        m_version = QzanFileStamp::of(database->fileName());
+        m_version = QzanFileStamp::of(database->fileName(), COXDatabase::MostBytes);
     database->close();
     database->forgetIndex();
     if (!openShownFile(*database)) {
@@ -366,7 +366,7 @@ void COXDatabaseTable::fillRows(bool quiet)
             QTableWidgetItem *cell = plainCell(text, record - 1);
             if (!recordProblem.isEmpty()) {
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-                cell->setToolTip(shownText(recordProblem));
+                cell->setToolTip(shownText(recordProblem, TextKind::Written, ShownLength::Line));
             }
             setItem(record - 1, column, cell);
         }
@@ -919,7 +919,7 @@ bool COXDatabaseTable::saveAll()
         QzanFileStamp now;
         {
             CatalogueLock lock(path);
-            now = QzanFileStamp::of(path);
+            now = QzanFileStamp::of(path, COXDatabase::MostBytes);
             if (now == expected)
                 return writeLines(*database, lines);
         }

@@ -188,7 +188,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
         setProgressLabel(QStringLiteral("%1 - %2").arg(m_currentFileName, translated("Started")));
         QApplication::processEvents();
         if (!mergeFile(m_targetPaths.at(m_fileIndex), m_sourcePaths.at(m_fileIndex),
-                       m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex), removeSource)) {
+                       m_displayNames.at(m_fileIndex), m_codes.at(m_fileIndex))) {
             result = false;
             break;
         }
@@ -206,7 +206,7 @@ bool COXDbMerger::mergeImportFiles(bool removeSource)
 }
 
 bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath, const QString &,
-                            const QString &code, bool removeSource)
+                            const QString &code)
 {
     const bool material = code == m_materialCode;
     const bool parts = code == m_partCode;
@@ -224,7 +224,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         if (!fileExists(sourcePath))
             return true;
         const bool hasTarget = fileExists(targetPath);
-        const QzanFileStamp version = QzanFileStamp::of(targetPath);
+        const QzanFileStamp version = QzanFileStamp::of(targetPath, COXDatabase::MostBytes);
         openDatabase(m_sourceDatabase, sourcePath);
         // A user's file that cannot be read is not merged (the database has said why).
         if (hasTarget && !openDatabase(m_targetDatabase, targetPath))
@@ -243,7 +243,7 @@ bool COXDbMerger::mergeFile(const QString &targetPath, const QString &sourcePath
         }
         if (!hasTarget) {
             m_sourceDatabase.close();
-            return placeMissingTarget(targetPath, sourcePath, removeSource);
+            return placeMissingTarget(targetPath, sourcePath);
         }
         bool completed = true;
         if (mergeIntoVersion(targetPath, version, material, parts, completed))
@@ -264,7 +264,7 @@ bool COXDbMerger::mergeIntoVersion(const QString &targetPath, const QzanFileStam
     // A changed file is backed up and written once, when its merge ends; an unchanged one is left alone.
     if (m_target.isChanged()) {
         CatalogueLock lock(targetPath);
-        if (QzanFileStamp::of(targetPath) != version) {
+        if (QzanFileStamp::of(targetPath, COXDatabase::MostBytes) != version) {
             m_targetDatabase.close();
             forgetCounts();
             return false;
@@ -403,10 +403,10 @@ QString COXDbMerger::deliveredFileProblem(bool material, bool hasTarget)
                                                    m_settingKeys.value(m_fileIndex), material);
 }
 
-bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource)
+bool COXDbMerger::placeMissingTarget(const QString &targetPath, const QString &sourcePath)
 {
     QString reason;
-    if (removeSource ? QFile::rename(sourcePath, targetPath) : copyWholeFile(sourcePath, targetPath, &reason))
+    if (copyWholeFile(sourcePath, targetPath, COXDatabase::MostBytes, &reason))
         return true;
     COXDatabase target(targetPath);
     target.setParentWidget(m_parentWidget);
@@ -621,7 +621,7 @@ void COXDbMerger::cancelClicked()
 void COXDbMerger::setProgressLabel(const QString &text)
 {
     if (m_progress)
-        m_progress->setLabelText(shownText(text));
+        m_progress->setLabelText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 bool COXDbMerger::progressCancelled() const

@@ -51,7 +51,7 @@ public:
     // False when the user's file could not be read or written, or the merge was aborted inside the
     // file; the records merged before an abort are written.
     virtual bool mergeFile(const QString &targetPath, const QString &sourcePath, const QString &displayName,
-                           const QString &code, bool removeSource);
+                           const QString &code);
     virtual void addFile(const QString &fileName, const QString &displayName, const QString &code);
     // Whether the source's record replaces the target's; asks the user unless the answer is known.
     virtual bool askReplace(bool material, bool exists, bool same);
@@ -95,8 +95,10 @@ private:
     QString recordsProblem(bool material, bool parts, bool hasTarget);
     // The current file is not merged, for the reason the report gives; true.
     bool refuseFile(const QString &reason);
-    // A delivered file without a user's file becomes the user's file: moved or copied.
-    bool placeMissingTarget(const QString &targetPath, const QString &sourcePath, bool removeSource);
+    // A delivered file without a user's file becomes the user's file: copied through the file commit
+    // (a move to another file system would copy unchecked); a delivered file to go goes with the
+    // others once the whole merge completed.
+    bool placeMissingTarget(const QString &targetPath, const QString &sourcePath);
     // The current file could not be merged: nothing of it counts; false.
     bool failFile();
     // The current file's counts become 0: nothing of it was written.

@@ -36,9 +36,9 @@ MotorDownloadRecord::MotorDownloadRecord(const QString &folder) : m_folder(folde
 
 void MotorDownloadRecord::read()
 {
-    QFile file(QDir(m_folder).filePath(QLatin1String(FileName)));
+    RegularFile file(QDir(m_folder).filePath(QLatin1String(FileName)));
     QString reason;
-    if (file.size() > MaxRecordBytes || !openRegularFile(file, reason))
+    if (!openRegularFile(file, MaxRecordBytes, reason))
         return;
     const QByteArray text = file.read(MaxRecordBytes);
     for (const QByteArray &line : text.split('\n')) {
@@ -59,9 +59,9 @@ void MotorDownloadRecord::read()
 
 bool MotorDownloadRecord::isAsWritten(const Entry &entry) const
 {
-    QFile file(QDir(m_folder).filePath(entry.fileName));
+    RegularFile file(QDir(m_folder).filePath(entry.fileName));
     QString reason;
-    if (file.size() != entry.size || !openRegularFile(file, reason))
+    if (file.size() != entry.size || !openRegularFile(file, entry.size, reason))
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     return hash.addData(&file) && hash.result().toHex() == entry.sha256;

@@ -137,10 +137,15 @@ bool TCOInterface::sendRequest()
     m_incoming.clear();
     m_peakBuffered = 0;
     m_failureText.clear();
+    // The deadline counts the reply's own reading: it ends with the reply, also when the caller returns
+    // only later (behind a window the user opened meanwhile).
     connect(&deadline, &QTimer::timeout, reply, [this, reply] {
+        if (reply->isFinished())
+            return;
         m_timedOut = true;
         reply->abort();
     });
+    connect(reply, &QNetworkReply::finished, &deadline, &QTimer::stop);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(*reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(*reply); });
     connect(reply, &QNetworkReply::redirected, this,

@@ -23,13 +23,14 @@ class TCOSearchResponse;
 // the response record it owns, and reports each step as a log line.
 //
 // One exchange at a time: a search or download asked for while one runs is refused. An exchange
-// that has not ended by its deadline (a time-out, "Error Code:4"), whose reply is larger than the
-// reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends as a failure;
-// a failure keeps nothing of the reply and never replaces the current responses, and its connection is
-// closed before it is reported, also while the head of the reply is still arriving. The network layer
-// holds ReadBufferBytes of a reply unread (twice that as the reply ends, when its own buffer is handed
-// on), and the reply stops being read one byte past the limit, so an exchange holds the limit and a
-// few megabytes at most.
+// whose reply has not ended by its deadline (a time-out, "Error Code:4"; the deadline counts until the
+// reply ended, not while a window the user opened keeps the caller waiting after that), whose reply is
+// larger than the reply limit ("reply too large"), or whose reply has an HTTP status outside 2xx ends
+// as a failure; a failure keeps nothing of the reply and never replaces the current responses, and its
+// connection is closed before it is reported, also while the head of the reply is still arriving. The
+// network layer holds ReadBufferBytes of a reply unread (twice that as the reply ends, when its own
+// buffer is handed on), and the reply stops being read one byte past the limit, so an exchange holds
+// the limit and a few megabytes at most.
 class TCOInterface : public QObject
 {
     Q_OBJECT

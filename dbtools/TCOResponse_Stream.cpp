@@ -1,9 +1,13 @@
 #include "dbtools/TCOResponse_Stream.h"
 
+#include "dbtools/TCOInterface.h"
 #include "dbtools/TCOResponse_ParseState.h"
 #include "foundation/QzanErrors.h"
 
 namespace {
+
+// A reply's longest text: a motor file's data in base64, within the reply limit.
+constexpr int kMostTextLength = int(TCOInterface::DefaultReplyLimit);
 
 template <class Manager, class Response>
 int32_t readResponse(QzanXmlStream &stream, Response *response, QString &errorText)
@@ -13,7 +17,7 @@ int32_t readResponse(QzanXmlStream &stream, Response *response, QString &errorTe
         return QzanResult::NullPointer;
     }
     Manager manager(response);
-    const int32_t result = stream.readDocument(manager);
+    const int32_t result = stream.readDocument(manager, kMostTextLength);
     errorText = stream.errorString();
     return result;
 }

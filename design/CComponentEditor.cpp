@@ -154,8 +154,9 @@ bool CComponentEditor::buildDialog(QWidget *)
     };
     for (const DatabaseButton &row : kDatabaseButtons) {
         if (auto *button = find<QPushButton>(row.name)) {
-            button->setWhatsThis(shownText(translated(row.whatsThis), TextKind::Document));
-            button->setToolTip(shownText(translated(row.toolTip)));
+            button->setWhatsThis(shownText(translated(row.whatsThis),
+                                           TextKind::Document, ShownLength::MessageDocument));
+            button->setToolTip(shownText(translated(row.toolTip), TextKind::Written, ShownLength::Line));
             connect(button, &QPushButton::clicked, this, row.slot);
         }
     }

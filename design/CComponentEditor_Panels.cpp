@@ -47,10 +47,11 @@ void giveHelp(QWidget *widget, const char *toolTip, const char *heading, const c
     if (!widget)
         return;
     if (toolTip)
-        widget->setToolTip(shownText(translated(toolTip)));
+        widget->setToolTip(shownText(translated(toolTip), TextKind::Written, ShownLength::Line));
     if (heading)
         widget->setWhatsThis(
-            shownText(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)), TextKind::Document));
+            shownText(QStringLiteral("<b>%1</b><p>%2</p>").arg(translated(heading), translated(page)),
+                      TextKind::Document, ShownLength::MessageDocument));
 }
 
 int userUnit(int32_t COrvexGlobal::*unit, int fallback)
@@ -590,7 +591,8 @@ void CComponentEditor::setUIFeedback()
     if (!m_part)
         return;
     if (auto *notice = find<QLabel>("massOverrideNotice"))
-        notice->setText(shownText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString()));
+        notice->setText(shownText(m_part->useKnownCG() ? translated("NOTE: Mass override is ON.") : QString(),
+                                  TextKind::Written, ShownLength::Line));
     else
         reportWarning("setUIFeedback", "massOverrideNotice not found!");
     const bool simple = m_part->simpleColorModel();

@@ -823,5 +823,6 @@ void CCustomFinSetController::graphCursorChanged(double x, double y)
     QString yText;
     formatNumber(xText, x, 2, false);
     formatNumber(yText, y, 2, false);
-    editorForm->graphPointsCurrentXY->setText(shownText(QStringLiteral("(%1, %2)").arg(xText, yText)));
+    editorForm->graphPointsCurrentXY->setText(shownText(QStringLiteral("(%1, %2)").arg(xText, yText),
+                                                        TextKind::Written, ShownLength::Line));
 }

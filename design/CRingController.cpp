@@ -114,7 +114,8 @@ void CRingController::adaptRingForm()
         return;
     const Usage *usage = edited->autoSize() ? usageOf(edited) : nullptr;
     const bool drilled = usage && usage->drilled && edited->holeCount() > 1;
-    m_form->ringLenLabel->setText(shownText(usage && usage->thickness ? translated("Thickness:") : translated("Length:")));
+    const QString lengthName = usage && usage->thickness ? translated("Thickness:") : translated("Length:");
+    m_form->ringLenLabel->setText(shownText(lengthName, TextKind::Written, ShownLength::Line));
     setRowEditable(m_form->ringODEdit, m_form->ringODSlider, !(usage && usage->sizesOD));
     setRowEditable(m_form->ringIDEdit, m_form->ringIDSlider, !(usage && usage->sizesID));
     setRowEditable(m_form->ringLenEdit, m_form->ringLenSlider, true);
@@ -130,7 +131,7 @@ void CRingController::loadValues()
     CComponentEditor::loadValues();
     adaptRingForm();
     if (m_form && ring() && ring()->holeCount() > 1)
-        m_form->ringDrilledHolesEdit->setHtml(holeTable());
+        m_form->ringDrilledHolesEdit->setHtml(shownText(holeTable(), TextKind::Document, ShownLength::Document));
 }
 
 QString CRingController::holeTable() const

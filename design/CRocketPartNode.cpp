@@ -14,6 +14,9 @@
 
 namespace {
 
+// The tree's icons are the program's own small pictures.
+constexpr qint64 kMostIconPixels = 256 * 256;
+
 const char *const kStageIcons[] = {":/images/camera_stages_1.png", ":/images/camera_stages_2.png",
                                    ":/images/camera_stages_3.png"};
 
@@ -71,7 +74,8 @@ QIcon treeIcon(const char *image)
     const QString path = QString::fromLatin1(image);
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap)) {
-        pixmap = QPixmap::fromImage(readPictureFile(path));
+        QString reason;
+        pixmap = QPixmap::fromImage(readPictureFile(path, kMostIconPixels, reason));
         QPixmapCache::insert(path, pixmap);
     }
     return QIcon(pixmap);

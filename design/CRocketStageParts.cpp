@@ -1,6 +1,7 @@
 #include "design/CRocketStageParts.h"
 
 #include "foundation/QzanErrors.h"
+#include "model/DesignBounds.h"
 
 #include <QCoreApplication>
 
@@ -79,6 +80,7 @@ CRocketStageParts_Stream::CRocketStageParts_Stream(QByteArray *array, QIODevice:
 
 int32_t CRocketStageParts_Stream::writeTo(CRocketStageParts &parts)
 {
+    setMostWrittenText(DesignBounds::MostTextLength);
     const int32_t result = parts.writeXmlB(*this);
     flush();
     if (result != QzanResult::Ok)
@@ -93,7 +95,7 @@ int32_t CRocketStageParts_Stream::readFrom(CRocketStageParts *parts)
         return QzanResult::NullPointer;
     }
     CRocketStageParts_ParseManager manager(parts);
-    return readDocument(manager);
+    return readDocument(manager, DesignBounds::MostTextLength);
 }
 
 CRocketStageParts_ParseManager::CRocketStageParts_ParseManager(CRocketStageParts *parts)

@@ -274,7 +274,7 @@ void cEjectionChargeCalculatorDlgController::setupSideView()
     connect(m_view, &QzanView::zoomLevelChanged, m_drawing.get(), &CRender::ejectCCzoomLevelChanged);
     connect(m_view, &QzanView::zoomLevelChanged, this, &Self::handle2DZoom);
     connect(m_view, &QzanView::lastSize, m_drawing.get(), &CRender::lastSize);
-    m_view->setToolTip(shownText(tr(kSelectTip)));
+    m_view->setToolTip(shownText(tr(kSelectTip), TextKind::Written, ShownLength::Line));
 
     ViewControlButtonBar *bar = m_dialog->viewButtonBar;
     bar->setupCombos();
@@ -334,7 +334,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
     if (!tube) {
         m_blackPowderGrams = 0;
         m_view->setMouseTracking(false);
-        m_view->setToolTip(shownText(tr(kSelectTip)));
+        m_view->setToolTip(shownText(tr(kSelectTip), TextKind::Written, ShownLength::Line));
         m_instruction = tr(kNoTubeText);
         showResults(none, none, none, none, none);
         return;
@@ -346,7 +346,7 @@ void cEjectionChargeCalculatorDlgController::recalculate()
         zone = candidate.handle == handle ? &candidate : zone;
     if (zone) {
         m_view->setCursor(zone->cursor);
-        m_view->setToolTip(shownText(tr(zone->tip)));
+        m_view->setToolTip(shownText(tr(zone->tip), TextKind::Written, ShownLength::Line));
     } else {
         m_view->setToolTip(tr("Adjust the length to be pressurized by moving either ends of drawn rectangle"));
     }
@@ -402,8 +402,10 @@ double cEjectionChargeCalculatorDlgController::convertPressureWithRange(int from
         m_rangeMin = convertPressureWithRange(Psi, to, kLowestPsi, false);
         m_rangeMax = convertPressureWithRange(Psi, to, kHighestPsi, false);
         if (m_dialog) {
-            m_dialog->ejectCCminPSIValueLabel->setText(shownText(shown(m_rangeMin)));
-            m_dialog->ejectCCmaxPSIValueLabel->setText(shownText(shown(m_rangeMax)));
+            m_dialog->ejectCCminPSIValueLabel->setText(shownText(shown(m_rangeMin),
+                                                                 TextKind::Written, ShownLength::Line));
+            m_dialog->ejectCCmaxPSIValueLabel->setText(shownText(shown(m_rangeMax),
+                                                                 TextKind::Written, ShownLength::Line));
         }
     }
     return result;
@@ -417,7 +419,8 @@ void cEjectionChargeCalculatorDlgController::showPressureValid(bool valid)
     label->setAutoFillBackground(true);
     label->setPalette(palette);
     label->setText(shownText(valid ? tr("Desired Internal Pressure:")
-                                   : tr("Desired Internal Pressure (Enter pressure within valid range):")));
+                                   : tr("Desired Internal Pressure (Enter pressure within valid range):"),
+                             TextKind::Written, ShownLength::Line));
 }
 
 void cEjectionChargeCalculatorDlgController::pressureUnitChanged(int index)
@@ -676,7 +679,8 @@ void cEjectionChargeCalculatorDlgController::updateStageSelector()
         return;
     const QSignalBlocker quiet(combo);
     combo->setCurrentIndex(item);
-    combo->setToolTip(shownText(tr("Change the visible stage selection.\n") + tr(kStagesShown[stages - 1])));
+    combo->setToolTip(shownText(tr("Change the visible stage selection.\n") + tr(kStagesShown[stages - 1]),
+                                TextKind::Written, ShownLength::Line));
     combo->setStyleSheet(ViewControlButtonBar::pictureStyle(QStringLiteral("camera_stages_%1.png").arg(stages)));
 }
 

@@ -68,6 +68,8 @@ template<class Exporter> bool exportScene(vtkRenderWindow *window, const QByteAr
 
 // The RenderMan exporter adds this to the prefix it is given, which it also names its picture after.
 const QString kRibEnding = QStringLiteral(".rib");
+// The largest model of the parts the 3-D view draws that is read back to be put under its name.
+constexpr qint64 kMostModelBytes = qint64(1024) * 1024 * 1024;
 
 } // namespace
 
@@ -151,9 +153,9 @@ bool CExport3DBase::writeThroughCommit(const QString &ending, const std::functio
         reason = tr("The writer failed");
     } else if (mended) {
         // The writer named its own file in it: the bytes go to the file under the file's name.
-        QFile written(output.writerFileName());
+        RegularFile written(output.writerFileName());
         QByteArray bytes;
-        if (openRegularFile(written, reason))
+        if (openRegularFile(written, kMostModelBytes, reason))
             bytes = mended(written.readAll());
         reason = bytes.isEmpty() && reason.isEmpty() ? tr("Nothing was written") : reason;
         if (!bytes.isEmpty() && saveWholeFile(file, bytes, &reason))

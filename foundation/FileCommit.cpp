@@ -531,11 +531,11 @@ bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *re
     return writeAndCommit(fileName, bytes, true, reason);
 }
 
-bool copyWholeFile(const QString &from, const QString &to, QString *reason)
+bool copyWholeFile(const QString &from, const QString &to, qint64 maxBytes, QString *reason)
 {
-    QFile source(from);
+    RegularFile source(from);
     QString refusal;
-    if (!openRegularFile(source, refusal))
+    if (!openRegularFile(source, maxBytes, refusal))
         return refuse(reason, refusal);
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)

@@ -138,9 +138,9 @@ bool completeSaveFile(QzanCommitFile &file, QString *reason = nullptr);
 // before the rename.
 bool commitSaveFile(QzanCommitFile &file, QString *reason = nullptr);
 
-// A copy of a plain file (openRegularFile) in place of the other named file, through saveWholeFile:
-// what that name held is replaced only once the copy is whole.
-bool copyWholeFile(const QString &from, const QString &to, QString *reason = nullptr);
+// A copy of a plain file of at most maxBytes (openRegularFile) in place of the other named file,
+// through saveWholeFile: what that name held is replaced only once the copy is whole.
+bool copyWholeFile(const QString &from, const QString &to, qint64 maxBytes, QString *reason = nullptr);
 
 // Writes the bytes in place of the named file through writeWhole and commitSaveFile.
 bool saveWholeFile(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);

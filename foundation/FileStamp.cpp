@@ -18,13 +18,13 @@ QString translated(const char *text)
     return QCoreApplication::translate("QzanFileStamp", text);
 }
 
-// The digest of the bytes of the file, opened when it is a regular file; empty when it is none or a
-// read failed.
-QByteArray digestOf(const QString &path, qint64 &size)
+// The digest of the bytes of the file, opened when it is a regular file of at most maxBytes; empty
+// when it is none, is larger or a read failed.
+QByteArray digestOf(const QString &path, qint64 maxBytes, qint64 &size)
 {
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, QString(), reason))
+    if (!openRegularFile(file, maxBytes, QString(), reason))
         return QByteArray();
     QCryptographicHash hash(kDigest);
     if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
@@ -35,10 +35,10 @@ QByteArray digestOf(const QString &path, qint64 &size)
 
 } // namespace
 
-QzanFileStamp QzanFileStamp::of(const QString &path)
+QzanFileStamp QzanFileStamp::of(const QString &path, qint64 maxBytes)
 {
     QzanFileStamp stamp;
-    stamp.m_digest = digestOf(path, stamp.m_size);
+    stamp.m_digest = digestOf(path, maxBytes, stamp.m_size);
     stamp.m_known = !stamp.m_digest.isEmpty();
     return stamp;
 }
@@ -51,7 +51,7 @@ bool QzanFileStamp::changedAt(const QString &path) const
     if (QFileInfo(path).isFile() && QFileInfo(path).size() != m_size)
         return true;
     qint64 size = 0;
-    const QByteArray digest = digestOf(path, size);
+    const QByteArray digest = digestOf(path, m_size, size);
     return digest.isEmpty() || digest != m_digest || size != m_size;
 }
 

@@ -13,8 +13,9 @@ class QzanFileStamp
 public:
     // The stamp of no file: nothing is known of it, so nothing counts as changed.
     QzanFileStamp() = default;
-    // The file as it is now; the stamp of no file when it is no regular file that can be read.
-    static QzanFileStamp of(const QString &path);
+    // The file as it is now; the stamp of no file when it is no regular file that can be read within
+    // maxBytes, the bound of its kind.
+    static QzanFileStamp of(const QString &path, qint64 maxBytes);
 
     // Whether the file at the path is no longer the one stamped: it holds other bytes, or is no
     // regular file any more. A file that is gone is no change: a save then loses nothing.

@@ -4,6 +4,7 @@
 #include "foundation/QzanConfigFileDocHandler.h"
 #include "foundation/QzanErrorHandler.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXmlInput.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
 #include "foundation/RegularFile.h"
 
@@ -396,15 +397,15 @@ bool QzanConfigFile::load()
     m_errorText.clear();
 
     QzanConfigFile loaded(m_fileName, m_rootElementName);
-    QFile file(m_fileName);
+    RegularFile file(m_fileName);
     QString refusal;
-    if (!openRegularFile(file, refusal)) {
+    if (!openRegularFile(file, MostBytes, refusal)) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Unable to read %1: %2")).arg(m_fileName, refusal);
         logTrace(m_errorText);
         return false;
     }
     QzanConfigFileDocHandler handler(&loaded);
-    QXmlInputSource source(&file);
+    QzanXmlInput source(&file, MostTextLength);
     QXmlSimpleReader reader;
     // Names are read whole, prefixes included, as they are written.
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
@@ -414,6 +415,8 @@ bool QzanConfigFile::load()
     reader.setErrorHandler(&errorHandler);
     if (!reader.parse(&source, false)) {
         m_errorText = translated(QT_TRANSLATE_NOOP("QObject", "ConfigFile - Could not parse the input file."));
+        if (source.passedBound())
+            m_errorText += QLatin1Char('\n') + QzanXmlInput::tooLongMessage(MostTextLength);
         if (handler.tooDeep())
             m_errorText += QLatin1Char('\n') + QzanXml_ParseManager_Base::tooDeepMessage();
         if (!handler.refusedEntity().isEmpty())

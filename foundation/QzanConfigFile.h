@@ -43,6 +43,12 @@ public:
     // The desktop size that stored window geometry is fitted to; an invalid size means none.
     using DesktopSizeSource = std::function<QSize()>;
 
+    // The largest settings file that is loaded, and the longest text between two of its element tags:
+    // far above what the programs write, whose longest value lists every motor file of the motor
+    // folder (4 M characters hold 40,000 paths of 100 characters).
+    static constexpr qint64 MostBytes = 32 * 1024 * 1024;
+    static constexpr int MostTextLength = 4 * 1024 * 1024;
+
     explicit QzanConfigFile(const QString &fileName, const QString &rootElementName = QStringLiteral("OrvexSettings"));
     virtual ~QzanConfigFile();
 

@@ -2,7 +2,6 @@
 
 #include "foundation/FileCommit.h"
 #include "foundation/QzanConfigFile.h"
-#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -280,15 +279,18 @@ void QzanLog::rotateBackups()
 void QzanLog::shortenLogFile(qint64 lineLength)
 {
     m_file.flush();
-    QFile reader(logFilePath());
-    QString reason;
-    if (!openRegularFile(reader, reason))
-        return;
-    const QByteArray content = reader.readAll();
-    reader.close();
-    const int dropAtLeast = static_cast<int>(qMax<qint64>(content.size() / 2, lineLength));
-    const int lastDropped = dropAtLeast > 0 ? content.indexOf('\n', dropAtLeast - 1) : -1;
-    const QByteArray kept = lastDropped < 0 ? QByteArray() : content.mid(lastDropped + 1);
+    // The log at its bound, which both programs may have written to: at least its older half goes,
+    // and all but the newest half of the bound when another program made it far larger. Only what
+    // stays is read, through the log's own handle.
+    const qint64 size = m_file.size();
+    const qint64 dropAtLeast = std::max({size / 2, lineLength, size - qint64(m_maxLogFileSize) / 2});
+    QByteArray kept;
+    if (dropAtLeast > 0 && dropAtLeast <= size && m_file.seek(dropAtLeast - 1)) {
+        const QByteArray newest = m_file.read(size - dropAtLeast + 1);
+        const int lastDropped = newest.indexOf('\n');
+        if (lastDropped >= 0)
+            kept = newest.mid(lastDropped + 1);
+    }
 
     if (!saveWholeFile(logFilePath(), kept))
         return;

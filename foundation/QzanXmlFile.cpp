@@ -5,7 +5,6 @@
 #include "foundation/QzanXml_ParseManager_Base.h"
 #include "foundation/RegularFile.h"
 
-#include <QFile>
 #include <QTextCodec>
 
 namespace {
@@ -41,20 +40,29 @@ bool QzanXmlFile::open(QIODevice::OpenMode mode)
     m_failure.clear();
     QTextCodec *const chosenCodec = codec();
     setDevice(nullptr);
-    if (replacesFile(mode)) {
-        m_file = std::make_unique<QzanCommitFile>(m_fileName);
-        if (!m_file->open(mode))
-            return false;
-    } else if (mode != QIODevice::ReadOnly && mode != (QIODevice::ReadOnly | QIODevice::Text)) {
-        // Only the whole file is written or read.
+    // Only the whole file is written.
+    if (!replacesFile(mode))
         return false;
-    } else {
-        auto file = std::make_unique<QFile>(m_fileName);
-        const bool opened = openRegularFile(*file, m_failure);
-        m_file = std::move(file);
-        if (!opened)
-            return false;
-    }
+    m_file = std::make_unique<QzanCommitFile>(m_fileName);
+    if (!m_file->open(mode))
+        return false;
+    setDevice(m_file.get());
+    setCodec(chosenCodec);
+    return true;
+}
+
+bool QzanXmlFile::openForReading(qint64 maxBytes)
+{
+    if (isOpen())
+        return false;
+    m_failure.clear();
+    QTextCodec *const chosenCodec = codec();
+    setDevice(nullptr);
+    auto file = std::make_unique<RegularFile>(m_fileName);
+    const bool opened = openRegularFile(*file, maxBytes, m_failure);
+    m_file = std::move(file);
+    if (!opened)
+        return false;
     setDevice(m_file.get());
     setCodec(chosenCodec);
     return true;
@@ -131,7 +139,9 @@ int32_t QzanXmlFile::writeDocument(const std::function<int32_t()> &writeModel)
     if (result == QzanResult::Ok)
         result = writeModel();
     if (result != QzanResult::Ok) {
-        setErrorString(failureText(result));
+        // A model or the writer may have said why.
+        if (errorString().isEmpty())
+            setErrorString(failureText(result));
         discardWrite();
         return result;
     }
@@ -142,16 +152,16 @@ int32_t QzanXmlFile::writeDocument(const std::function<int32_t()> &writeModel)
     return QzanResult::Ok;
 }
 
-int32_t QzanXmlFile::readDocument(QzanXml_ParseManager_Base &manager)
+int32_t QzanXmlFile::readDocument(QzanXml_ParseManager_Base &manager, qint64 maxBytes, int maxTextLength)
 {
     setErrorString(QString());
     setCodec("UTF-8");
-    if (!open(QIODevice::ReadOnly)) {
+    if (!openForReading(maxBytes)) {
         setErrorString(deviceErrorString());
         return QzanResult::FileIO;
     }
     QString report;
-    const int32_t result = manager.parse(m_file.get(), report);
+    const int32_t result = manager.parse(m_file.get(), maxTextLength, report);
     close();
     if (result != QzanResult::Ok)
         setErrorString(report);

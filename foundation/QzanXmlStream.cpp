@@ -17,11 +17,11 @@ int32_t QzanXmlStream::writeRaw(const QString &text)
     return outputFailed() ? -1 : text.size();
 }
 
-int32_t QzanXmlStream::readDocument(QzanXml_ParseManager_Base &manager)
+int32_t QzanXmlStream::readDocument(QzanXml_ParseManager_Base &manager, int maxTextLength)
 {
     setErrorString(QString());
     QString report;
-    const int32_t result = manager.parse(device(), report);
+    const int32_t result = manager.parse(device(), maxTextLength, report);
     if (result != QzanResult::Ok)
         setErrorString(report);
     return result;

@@ -21,7 +21,8 @@ public:
     // Returns the number of characters written, or a negative value once the output has failed.
     int32_t writeRaw(const QString &text) override;
 
-    // The reading procedure of a stream class over the array opened for reading.
-    // Returns 0, or 1015 with the parse report as error text.
-    int32_t readDocument(QzanXml_ParseManager_Base &manager);
+    // The reading procedure of a stream class over the array opened for reading, no text between two
+    // element tags longer than maxTextLength characters. Returns 0, or 1015 with the parse report as
+    // error text.
+    int32_t readDocument(QzanXml_ParseManager_Base &manager, int maxTextLength);
 };

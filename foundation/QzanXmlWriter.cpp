@@ -2,6 +2,7 @@
 
 #include "foundation/QzanErrors.h"
 
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -114,7 +115,19 @@ int32_t QzanXmlWriter::writeText(const QString &value)
 {
     if (value.isEmpty())
         return QzanResult::Ok;
-    return writeRaw(textForm(value)) < 0 ? QzanResult::FileIO : QzanResult::Ok;
+    const QString form = textForm(value);
+    if (form.size() > m_mostWrittenText)
+        return refuseLongText(form.size());
+    return writeRaw(form) < 0 ? QzanResult::FileIO : QzanResult::Ok;
+}
+
+int32_t QzanXmlWriter::refuseLongText(int length)
+{
+    setErrorString(
+        QCoreApplication::translate("QObject", "A text of %1 characters is longer than the %2 the file may hold.")
+            .arg(length)
+            .arg(m_mostWrittenText));
+    return QzanResult::OutOfRange;
 }
 
 const QString &QzanXmlWriter::tagText(QLatin1String open, const QString &name, QLatin1String close, bool endsLine)
@@ -228,7 +241,13 @@ template <typename Name> int32_t QzanXmlWriter::appendAttribute(Name name, const
     m_pendingStartTag += QLatin1Char(' ');
     m_pendingStartTag += name;
     m_pendingStartTag += QLatin1String("=\"");
+    const int valueStart = m_pendingStartTag.size();
     appendEscaped(m_pendingStartTag, value);
+    if (m_pendingStartTag.size() - valueStart > m_mostWrittenText) {
+        const int length = m_pendingStartTag.size() - valueStart;
+        m_pendingStartTag.truncate(start);
+        return refuseLongText(length);
+    }
     m_pendingStartTag += QLatin1Char('"');
     if (m_pendingStartTag.size() - 1 <= kAttributeLineLength)
         return QzanResult::Ok;

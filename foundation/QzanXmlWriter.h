@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <cstdint>
+#include <limits>
 
 // The line-oriented XML writer shared by QzanXmlFile and QzanXmlStream: one element per line,
 // two spaces of indent per depth level up to MaxIndentLevels (deeper lines are indented as that
@@ -37,6 +38,12 @@ public:
     // "<?xml version="1.0" encoding="..."?>" naming the stream's codec.
     int32_t writeXmlDeclaration();
 
+    // The longest text an element's value or an attribute's takes as it is written (in CDATA,
+    // escaped), so that no reader's bound refuses what was written: a longer one fails the write with
+    // 1031 and the error text "A text of %1 characters is longer than the %2 the file may hold.". No
+    // bound until one is set.
+    void setMostWrittenText(int length) { m_mostWrittenText = length; }
+
     // Inline mode writes tags without indentation and line breaks, so that nothing is added to the
     // text of mixed content.
     void setInline(bool on) { m_inline = on; }
@@ -60,6 +67,7 @@ protected:
     bool outputFailed() const { return status() == QTextStream::WriteFailed; }
 
 private:
+    int32_t refuseLongText(int length);
     int32_t closeTag(const QString &name, int32_t depthStep, QLatin1String ending);
     // open, name and close, with a line end when endsLine outside inline mode.
     const QString &tagText(QLatin1String open, const QString &name, QLatin1String close, bool endsLine = false);
@@ -73,4 +81,5 @@ private:
     QString m_tag;
     QString m_errorText;
     bool m_inline = false;
+    int m_mostWrittenText = std::numeric_limits<int>::max();
 };

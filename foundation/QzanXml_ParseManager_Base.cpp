@@ -4,6 +4,7 @@
 #include "foundation/QzanErrors.h"
 #include "foundation/MessageText.h"
 #include "foundation/QzanLog.h"
+#include "foundation/QzanXmlInput.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
 #include <QCoreApplication>
@@ -194,16 +195,22 @@ void QzanXml_ParseManager_Base::popElementName()
     m_currentElementName = m_elementNames.isEmpty() ? QString() : m_elementNames.top();
 }
 
-int32_t QzanXml_ParseManager_Base::parse(QIODevice *device, QString &errorText)
+int32_t QzanXml_ParseManager_Base::parse(QIODevice *device, int maxTextLength, QString &errorText)
 {
     m_objectCounts.clear();
-    QXmlInputSource source(device);
+    QzanXmlInput source(device, maxTextLength);
     QXmlSimpleReader reader;
     QzanErrorHandler errorHandler(QzanLog::instance(), this);
     attachTo(reader);
     reader.setErrorHandler(&errorHandler);
     if (reader.parse(&source, false))
         return QzanResult::Ok;
+    if (source.passedBound()) {
+        // In place of the end of the document that the reader reported there.
+        if (!m_stopped && !m_errors.isEmpty())
+            m_errors.removeLast();
+        addError(QzanXmlInput::tooLongMessage(maxTextLength), QzanResult::XmlParse);
+    }
     errorReport(errorText);
     return QzanResult::XmlParse;
 }

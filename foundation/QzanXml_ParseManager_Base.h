@@ -68,8 +68,10 @@ public:
     // True when this handler, not the document's syntax, ended the parse.
     bool stoppedParse() const { return m_stopped; }
 
-    // Parses the device into this manager; 0, or 1015 with the report in errorText.
-    int32_t parse(QIODevice *device, QString &errorText);
+    // Parses the device into this manager; 0, or 1015 with the report in errorText. A text of more than
+    // maxTextLength characters between two element tags (QzanXmlInput) ends the parse as it passes the
+    // bound, with the error "The file holds a text of more than %1 characters, the most that is read.".
+    int32_t parse(QIODevice *device, int maxTextLength, QString &errorText);
 
 protected:
     bool refuseEntity(const QString &name) override;

@@ -1,22 +1,98 @@
 #include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString notAPlainFileText()
+namespace {
+
+constexpr qint64 kKilobyte = 1024;
+constexpr qint64 kMegabyte = 1024 * 1024;
+// A picture file holds at most 8 bytes a pixel (16-bit RGBA) besides its header and metadata.
+constexpr qint64 kPictureBytesPerPixel = 8;
+constexpr qint64 kPictureHeaderBytes = kMegabyte;
+
+QString tr(const char *text)
 {
-    return QCoreApplication::translate("RegularFile", "It is not a plain file.");
+    return QCoreApplication::translate("RegularFile", text);
 }
 
-bool openRegularFile(QFile &file, const QString &notRegular, QString &reason)
+} // namespace
+
+QString notAPlainFileText()
+{
+    return tr("It is not a plain file.");
+}
+
+QString byteCountText(qint64 bytes)
+{
+    if (bytes > 0 && bytes % kMegabyte == 0)
+        return tr("%1 MB").arg(bytes / kMegabyte);
+    if (bytes > 0 && bytes % kKilobyte == 0)
+        return tr("%1 KB").arg(bytes / kKilobyte);
+    return tr("%1 bytes").arg(bytes);
+}
+
+QString fileTooLargeText(qint64 maxBytes)
+{
+    return tr("The file is larger than %1, the most that is read.").arg(byteCountText(maxBytes));
+}
+
+QString pictureTooLargeText(int width, int height, qint64 maxPixels)
+{
+    return tr("The picture holds %1 x %2 pixels, more than the %3 that are read.")
+        .arg(width)
+        .arg(height)
+        .arg(maxPixels);
+}
+
+qint64 RegularFile::size() const
+{
+    const qint64 now = QFile::size();
+    return m_readEnd < 0 ? now : std::min(now, m_readEnd);
+}
+
+bool RegularFile::atEnd() const
+{
+    if (m_readEnd < 0)
+        return QFile::atEnd();
+    return !isOpen() || bytesAvailable() <= 0;
+}
+
+void RegularFile::close()
+{
+    QFile::close();
+    m_readEnd = -1;
+}
+
+qint64 RegularFile::readData(char *data, qint64 maxSize)
+{
+    if (m_readEnd >= 0) {
+        // Where the device reads, which runs ahead of pos() by what the buffer holds.
+        const qint64 at = ::lseek(handle(), 0, SEEK_CUR);
+        if (at < 0)
+            return QFile::readData(data, maxSize);
+        maxSize = std::clamp<qint64>(m_readEnd - at, 0, maxSize);
+        if (maxSize == 0)
+            return 0;
+    }
+    return QFile::readData(data, maxSize);
+}
+
+qint64 RegularFile::readLineData(char *data, qint64 maxSize)
+{
+    // Through readData, which keeps to the size at opening.
+    return QIODevice::readLineData(data, maxSize);
+}
+
+bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason)
 {
     const QByteArray path = QFile::encodeName(file.fileName());
     struct stat status;
@@ -34,35 +110,58 @@ bool openRegularFile(QFile &file, const QString &notRegular, QString &reason)
         reason = notRegular;
         return false;
     }
+    if (status.st_size > maxBytes) {
+        ::close(handle);
+        reason = fileTooLargeText(maxBytes);
+        return false;
+    }
     ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(handle);
         reason = file.errorString();
         return false;
     }
+    file.m_readEnd = status.st_size;
     return true;
 }
 
-bool openRegularFile(QFile &file, QString &reason)
+bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason)
 {
-    return openRegularFile(file, notAPlainFileText(), reason);
+    return openRegularFile(file, maxBytes, notAPlainFileText(), reason);
 }
 
-QImage readPictureFile(const QString &path, QString *reason)
+namespace {
+
+// The picture the reader's header sizes within the bound, decoded; null with the reason otherwise.
+QImage readWithin(QImageReader &reader, qint64 maxPixels, QString &reason)
 {
-    // The program's own pictures lie in its resources, in memory.
-    if (path.startsWith(QLatin1Char(':')))
-        return QImage(path);
-    QFile file(path);
-    QString refusal;
-    if (!openRegularFile(file, refusal)) {
-        if (reason)
-            *reason = refusal;
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        reason = reader.canRead() ? tr("The picture does not say its size.") : reader.errorString();
         return QImage();
     }
-    QImageReader reader(&file);
+    if (qint64(size.width()) * size.height() > maxPixels) {
+        reason = pictureTooLargeText(size.width(), size.height(), maxPixels);
+        return QImage();
+    }
     const QImage picture = reader.read();
-    if (picture.isNull() && reason)
-        *reason = reader.errorString();
+    if (picture.isNull())
+        reason = reader.errorString();
     return picture;
+}
+
+} // namespace
+
+QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
+{
+    // The program's own pictures lie in its resources, in memory.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QImageReader reader(path);
+        return readWithin(reader, maxPixels, reason);
+    }
+    RegularFile file(path);
+    if (!openRegularFile(file, maxPixels * kPictureBytesPerPixel + kPictureHeaderBytes, reason))
+        return QImage();
+    QImageReader reader(&file);
+    return readWithin(reader, maxPixels, reason);
 }

@@ -1,24 +1,60 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
-class QFile;
 class QImage;
 
 // The reason every reader gives for a name that leads to no plain file (a pipe, a folder, a device):
 // "It is not a plain file."
 QString notAPlainFileText();
 
+// The reason a reader gives for a file larger than its bound, the bound named:
+// "The file is larger than 32 MB, the most that is read."
+QString fileTooLargeText(qint64 maxBytes);
+// A count of bytes as the readers name their bounds: "32 MB", "64 KB" or "1,000 bytes".
+QString byteCountText(qint64 bytes);
+
+// A file opened for reading through openRegularFile: its reads end at the size the file had when it
+// was opened, so a file that grows meanwhile is read no further. Opened any other way (for writing) it
+// is a plain QFile.
+class RegularFile : public QFile
+{
+public:
+    RegularFile() = default;
+    explicit RegularFile(const QString &name) : QFile(name) {}
+
+    qint64 size() const override;
+    bool atEnd() const override;
+    void close() override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 readLineData(char *data, qint64 maxSize) override;
+
+private:
+    friend bool openRegularFile(RegularFile &, qint64, const QString &, QString &);
+
+    // The size at opening; negative when the file was not opened by openRegularFile.
+    qint64 m_readEnd = -1;
+};
+
 // The one way the programs open a file for reading: the file's name is opened only when it names a
 // regular file, so a pipe or a device never makes the program wait, also when one is put in the file's
-// place meanwhile. False when it is no regular file (reason: notRegular) or cannot be opened (reason:
-// the system's). The file is opened on its handle, so its fileName() is empty from then on (also after
-// it is closed): the caller keeps the name.
-bool openRegularFile(QFile &file, const QString &notRegular, QString &reason);
+// place meanwhile, and only when it holds at most maxBytes, the bound of its kind that its reader
+// states, so that nothing is read of a file larger than the reader handles. False when it is no
+// regular file (reason: notRegular), is larger (reason: fileTooLargeText) or cannot be opened
+// (reason: the system's). The file is opened on its handle, so its fileName() is empty from then on
+// (also after it is closed): the caller keeps the name.
+bool openRegularFile(RegularFile &file, qint64 maxBytes, const QString &notRegular, QString &reason);
 // The same with the reason notAPlainFileText().
-bool openRegularFile(QFile &file, QString &reason);
+bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
 
 // The picture of a file (a texture, an SVG image) read through openRegularFile, or of one of the
-// program's resources (":/..."); a null image, with the reason, when the file is no plain file or holds
-// no picture.
-QImage readPictureFile(const QString &path, QString *reason = nullptr);
+// program's resources (":/..."), when its header says it holds at most maxPixels pixels; a null
+// image, with the reason, when the file is no plain file, holds no picture, or a larger one (refused
+// before it is decoded: "The picture holds 12000 x 12000 pixels, more than the 16777216 that are
+// read.").
+QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason);
+// The text of a picture past the bound.
+QString pictureTooLargeText(int width, int height, qint64 maxPixels);

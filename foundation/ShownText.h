@@ -4,13 +4,40 @@
 
 // Qt lets a label, a tool tip, a What's This text, a progress window's label and a plot's title
 // guess whether their text is rich text: a text that begins with a tag is taken as markup, and a
-// picture it names is read, a link drawn. Every text such a widget shows passes shownText.
+// picture it names is read, a link drawn. And Qt's text layout has no bound in time: a text of
+// megabytes holds the program for minutes. Every text a widget shows passes shownText, which keeps it
+// to a bound and shows it as written or as the program's document.
 enum class TextKind {
     Written,  // shown as written, whatever it holds: a name, a text of a file or a server, a number
-    Document, // a rich-text document the program composed, every text of a file or a server in it escaped
+    Plain,    // for a widget set to plain text (a message box, a plain text view): only kept to its bound
+    Document, // a rich-text document the program composed, every text of a file or a server in it
+              // escaped, or a server's rich text in a view that loads nothing it names
 };
 
-// The text for a widget that guesses. A written text Qt would take as markup becomes rich text that
-// shows each of its characters, its line breaks and blanks kept; any other written text stays as it
-// is. A document is taken as rich text, whatever it begins with.
-QString shownText(const QString &text, TextKind kind = TextKind::Written);
+// Bounds of shown texts, in characters of the text given (markup included for a document). At each
+// the text is laid out in a small fraction of a second.
+namespace ShownLength {
+constexpr int Line = 1000;              // a label's or a tool tip's text
+constexpr int Message = 4000;           // a message box's text, a line of a progress log
+constexpr int MessageDocument = 16000;  // a document in a message box, laid out again to fit its box
+constexpr int Document = 32000;         // a document in a text view
+} // namespace ShownLength
+
+// Lines of a written or plain text kept for each of its characters: a text of maxChars characters
+// keeps at most maxChars / CharactersPerLine line breaks.
+constexpr int CharactersPerLine = 20;
+
+// The text for a widget, kept to maxChars characters. A longer written or plain text keeps its first
+// maxChars characters (and as many lines as the bound allows), and then "…" and the size of the whole;
+// a longer document keeps what the first maxChars characters of its markup show, and then a paragraph
+// that says so. A written text Qt would take as markup becomes rich text that shows each of its
+// characters, its line breaks and blanks kept; any other written text stays as it is. A document is
+// taken as rich text, whatever it begins with.
+QString shownText(const QString &text, TextKind kind, int maxChars);
+
+// What a cut text ends with, naming the size of the whole: "… (cut: the whole text holds %1 characters)".
+QString cutNote(int wholeCharacters);
+
+// A name as written inside a line of other texts: isolated (U+2068 … U+2069), so that a direction
+// override or embedding in it cannot reorder its neighbours; its own isolates are balanced.
+QString isolatedName(const QString &name);

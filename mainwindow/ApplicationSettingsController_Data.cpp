@@ -5,6 +5,7 @@
 #include "foundation/FileCommit.h"
 #include "foundation/RegularFile.h"
 #include "motors/MotorFileFormats.h"
+#include "motors/MotorTextReader.h"
 #include "foundation/QzanPromptService.h"
 #include "mainwindow/ApplicationSettingsHost.h"
 #include "mainwindow/applicationSettingsDlg.h"
@@ -18,12 +19,14 @@
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 16;
+// The largest file of the data folder the program reads, a motor file: no larger one is copied.
+constexpr qint64 kMostDataFileBytes = kMaxMotorFileBytes;
 
 // Copies a file through a temporary file that replaces the target only when it is complete.
 bool copyReplacing(const QString &from, const QString &to, QString &error)
 {
-    QFile source(from);
-    if (!openRegularFile(source, error))
+    RegularFile source(from);
+    if (!openRegularFile(source, kMostDataFileBytes, error))
         return false;
     QzanCommitFile target(to);
     if (!target.open(QIODevice::WriteOnly)) {

@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appstate/CVersionInfo.h"
+#include "foundation/ShownText.h"
 #include "mainwindow/CAboutOrvexDlg.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,9 @@ int CAboutOrvexController::exec(QWidget *parent)
     auto dialog = std::make_unique<CAboutOrvexDlg>(parent);
     connect(dialog->okButton, &QPushButton::clicked, dialog.get(), &QDialog::accept);
     const CVersionInfo version;
-    dialog->aboutInfo->setHtml(aboutText(version, theOrvexGlobal ? theOrvexGlobal->installRoot : QString(),
-                                         theOrvexGlobal ? theOrvexGlobal->userDataFolder : QString()));
+    const QString text = aboutText(version, theOrvexGlobal ? theOrvexGlobal->installRoot : QString(),
+                                   theOrvexGlobal ? theOrvexGlobal->userDataFolder : QString());
+    dialog->aboutInfo->setHtml(shownText(text, TextKind::Document, ShownLength::Document));
     m_dialog = dialog.get();
     const int result = dialog->exec();
     m_dialog = nullptr;

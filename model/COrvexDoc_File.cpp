@@ -3,6 +3,7 @@
 #include "foundation/QzanErrors.h"
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_ParseState.h"
+#include "model/DesignBounds.h"
 
 COrvexDoc_File::COrvexDoc_File(const QString &fileName) : QzanXmlFile(fileName)
 {
@@ -16,7 +17,7 @@ int32_t COrvexDoc_File::read(const QString &fileName, COrvexDoc *document)
         return QzanResult::NullPointer;
     }
     COrvexDoc_ParseManager manager(document);
-    return readDocument(manager);
+    return readDocument(manager, DesignBounds::MostFileBytes, DesignBounds::MostTextLength);
 }
 
 int32_t COrvexDoc_File::write(const COrvexDoc *document)
@@ -25,7 +26,7 @@ int32_t COrvexDoc_File::write(const COrvexDoc *document)
         setErrorString(QzanErrors::message(QzanResult::NullPointer));
         return QzanResult::NullPointer;
     }
-    return writeDocument([this, document] { return document->writeXml(*this); });
+    return DesignBounds::writeWithinBounds(*this, [this, document] { return document->writeXml(*this); });
 }
 
 COrvexDoc_ParseManager::COrvexDoc_ParseManager(COrvexDoc *document) : m_document(document)

@@ -1,5 +1,8 @@
 #include "model/DesignBounds.h"
 
+#include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlFile.h"
+#include "foundation/RegularFile.h"
 #include "model/CDesignSimulation.h"
 #include "model/COrvexDoc.h"
 #include "model/PartTreeWalk.h"
@@ -142,6 +145,20 @@ QString simulationsProblem(const COrvexDoc &document, const QList<const CDesignS
     counts[Events] = std::max(counts[Events], eventsOnceFlown(designParts(document.rocket()).devices,
                                                               counts[Simulations]));
     return problem(counts);
+}
+
+int32_t writeWithinBounds(QzanXmlFile &file, const std::function<int32_t()> &writeElement)
+{
+    file.setMostWrittenText(MostTextLength);
+    return file.writeDocument([&file, &writeElement] {
+        const int32_t written = writeElement();
+        if (written != QzanResult::Ok || file.writtenBytes() <= MostFileBytes)
+            return written;
+        file.setErrorString(QCoreApplication::translate("DesignBounds", "The file would be larger than %1, the most "
+                                                                       "that is read.")
+                                .arg(byteCountText(MostFileBytes)));
+        return int32_t(QzanResult::OutOfRange);
+    });
 }
 
 } // namespace DesignBounds

@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
 class COrvexDoc;
+class QzanXmlFile;
 class CDesignSimulation;
 class CRocketPart;
 
@@ -31,6 +34,11 @@ constexpr int MostLoadouts = LoadoutsPerSimulation * MostSimulations;
 constexpr int DropsPerSimulation = 3 * 16;
 constexpr int MostDroppedItems = DropsPerSimulation * MostSimulations;
 constexpr int MostMarkers = 10000;
+// The largest design file that is read, clearly above a design at every bound above, and the longest
+// text between two of its element tags (an element's value, a tag with its attributes), far above
+// any value the program writes.
+constexpr qint64 MostFileBytes = qint64(512) * 1024 * 1024;
+constexpr int MostTextLength = 1024 * 1024;
 
 // The element the reader counts for a kind ("part" for every part element), and its bound.
 const char *elementName(Kind kind);
@@ -55,6 +63,11 @@ QString problem(const Counts &counts);
 
 // Why the document may not be written: the first bound it passes; empty when it passes none.
 QString writeProblem(const COrvexDoc &document);
+
+// Writes the element (a design, a sub-assembly) as its reader reads it back: no value longer than
+// MostTextLength as written, and no file past MostFileBytes (the error text names the bound and the
+// result is 1031).
+int32_t writeWithinBounds(QzanXmlFile &file, const std::function<int32_t()> &writeElement);
 
 // Why the parts, of which recoveryDevices are parachutes or streamers, may not be added to the
 // design: the bound the design would pass, now or once its simulations are flown again, when each

@@ -214,9 +214,9 @@ bool CEngineDatabase::loadText(MotorFileFormat::Reader format, QList<CEngine *> 
 
 bool CEngineDatabase::loadXml(QList<CEngine *> &read)
 {
-    QFile file(m_fileName);
+    RegularFile file(m_fileName);
     QString reason;
-    if (!openMotorFile(file, reason)) {
+    if (!openRegularFile(file, kMaxMotorFileBytes, reason)) {
         m_lastError = readFailure(reason);
         return false;
     }
@@ -225,7 +225,7 @@ bool CEngineDatabase::loadXml(QList<CEngine *> &read)
     std::copy(std::begin(m_extensions), std::end(m_extensions), std::begin(extensions));
     CEngineDatabase_ParseManager manager(this, &read);
     QString report;
-    if (manager.parse(&file, report) == QzanResult::Ok) {
+    if (manager.parse(&file, kMaxMotorXmlTextLength, report) == QzanResult::Ok) {
         report = outOfBoundsReport(manager.outOfBounds());
         if (report.isEmpty())
             report = curveOrderProblem(read);
@@ -302,6 +302,7 @@ bool CEngineDatabase::saveXml()
     if (!m_lastError.isEmpty())
         return false;
     QzanXmlFile file(m_fileName);
+    file.setMostWrittenText(kMaxMotorXmlTextLength);
     // The file as written: a file past the size readers take is dropped uncommitted.
     QString tooLarge;
     const int32_t result = file.writeDocument([this, &file, &tooLarge] {
@@ -596,6 +597,7 @@ bool CEngineDatabase::open(bool forReading)
     } else {
         auto file = std::make_unique<QzanXmlFile>(m_fileName);
         file->setCodec("UTF-8");
+        file->setMostWrittenText(kMaxMotorXmlTextLength);
         if (!file->open(QIODevice::WriteOnly)) {
             m_lastError =
                 tr("Unable to write engine data file:\n%1\nError: %2").arg(m_fileName, file->deviceErrorString());

@@ -198,11 +198,11 @@ void cutLineEnd(QByteArray &line)
 // A file whose last line lacks its line feed; appending there would join the new record to it.
 bool endsWithoutLineFeed(const QString &path)
 {
-    QFile file(path);
+    RegularFile file(path);
     char last = '\n';
     QString reason;
-    return openRegularFile(file, reason) && file.size() > 0 && file.seek(file.size() - 1) && file.getChar(&last)
-        && last != '\n';
+    return openRegularFile(file, COXDatabase::MostBytes, reason) && file.size() > 0 && file.seek(file.size() - 1)
+        && file.getChar(&last) && last != '\n';
 }
 
 bool writeAll(QFile &file, const QByteArray &bytes, QString &error)
@@ -387,7 +387,7 @@ bool COXDatabase::changeLocatedRecord(const RecordLocator &locate, bool removing
     bool overwrite = false;
     for (;;) {
         // The record is looked up in this version; a change made after it is seen under the lock.
-        const QzanFileStamp version = QzanFileStamp::of(m_fileName);
+        const QzanFileStamp version = QzanFileStamp::of(m_fileName, MostBytes);
         close();
         forgetIndex();
         bool replace = false;
@@ -396,7 +396,7 @@ bool COXDatabase::changeLocatedRecord(const RecordLocator &locate, bool removing
             return false;
         {
             CatalogueLock lock(m_fileName);
-            if (QzanFileStamp::of(m_fileName) == version)
+            if (QzanFileStamp::of(m_fileName, MostBytes) == version)
                 return removing ? deleteRecord(n) : WriteRecord(n, replace);
         }
         const int answer = askAboutChangedFile();
@@ -539,9 +539,12 @@ bool COXDatabase::open(bool forReading)
     // straight to the file: a failed one leaves nothing in a buffer that a later close would write.
     QString refusal;
     const bool opened = forReading
-        ? openRegularFile(m_file, tr(kNotRegularFile), refusal)
+        ? openRegularFile(m_file, MostBytes, tr(kNotRegularFile), refusal)
         : openFileInPlace(m_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, &refusal);
     if (!opened) {
+        // The message ends the reason with its own point.
+        if (refusal.endsWith(QLatin1Char('.')))
+            refusal.chop(1);
         showMessage(tr(kOpenFailure).arg(m_fileName, refusal));
         ++m_openFailures;
         return false;
@@ -939,9 +942,9 @@ bool COXDatabase::appendRecord()
 
 bool COXDatabase::cutPartialRecord()
 {
-    QFile file(m_fileName);
+    RegularFile file(m_fileName);
     QString reason;
-    if (!openRegularFile(file, reason))
+    if (!openRegularFile(file, MostBytes, reason))
         return false;
     const QByteArray content = file.readAll();
     const int wholeEnd = content.lastIndexOf('\n') + 1;
@@ -1152,9 +1155,9 @@ bool COXDatabase::seekLine(int n)
 // written through a temporary file so that a failure leaves the file as it was.
 void COXDatabase::repairClosingQuotes() const
 {
-    QFile in(m_fileName);
+    RegularFile in(m_fileName);
     QString reason;
-    if (!openRegularFile(in, reason))
+    if (!openRegularFile(in, MostBytes, reason))
         return;
     QByteArray content = in.readAll();
     in.close();
@@ -1219,7 +1222,7 @@ bool COXDatabase::copyToBackup(const QString &backupName, const char *const text
         if (!reason.isEmpty())
             error += (error.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + reason;
     } else if (QFileInfo::exists(m_fileName)) {
-        if (!copyWholeFile(m_fileName, backupName, &reason))
+        if (!copyWholeFile(m_fileName, backupName, MostBytes, &reason))
             error = tr(texts[1]).arg(m_fileName, backupName, reason);
     } else if (backup.exists() && !QFile::remove(backupName)) {
         error = tr(texts[0]).arg(backupName);

@@ -2,6 +2,7 @@
 
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -247,7 +248,7 @@ private:
     int m_recordCount = 0;
     int m_headerFieldCount = 0;
     int m_fieldCount = 0;
-    QFile m_file;
+    RegularFile m_file;
     // The temporary file of a rewrite, marked as in use until it takes the file's place or goes.
     OwnTemporaryFiles::InUse m_tempInUse;
     qint64 m_cachedSize = 0;

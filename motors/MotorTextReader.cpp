@@ -3,21 +3,14 @@
 #include "foundation/RegularFile.h"
 #include "foundation/TextDecoding.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 kChunkBytes = 64 * 1024;
-constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
 // A character of a line takes at most three bytes of UTF-8 (four for two of a surrogate pair).
 constexpr int kMaxBytesPerCharacter = 3;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CEngineDatabase", text);
-}
 
 // Whether the bytes can be part of a text file: no byte below 32 other than tab, line feed, form
 // feed, carriage return and the end-of-file mark (26) that old text files end with.
@@ -43,24 +36,11 @@ bool isAscii(const char *bytes, int size)
 
 } // namespace
 
-bool openMotorFile(QFile &file, QString &reason)
-{
-    if (!openRegularFile(file, tr("It is not a plain file."), reason))
-        return false;
-    if (file.size() > kMaxMotorFileBytes) {
-        file.close();
-        reason = tr("The file is larger than %1 MB, the largest engine file that is read.")
-                     .arg(kMaxMotorFileBytes / kBytesPerMegabyte);
-        return false;
-    }
-    return true;
-}
-
 bool MotorTextReader::open(const QString &path)
 {
     close();
     m_file.setFileName(path);
-    if (!openMotorFile(m_file, m_reason)) {
+    if (!openRegularFile(m_file, kMaxMotorFileBytes, m_reason)) {
         m_failure = Failure::CannotOpen;
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/RegularFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTextCodec>
 
@@ -11,9 +12,9 @@
 // hold a few MB.
 constexpr qint64 kMaxMotorFileBytes = 32 * 1024 * 1024;
 
-// Opens a motor file for reading when it is a plain file within kMaxMotorFileBytes; otherwise
-// false, with the reason in reason (the file's own error text when it cannot be opened).
-bool openMotorFile(QFile &file, QString &reason);
+// The longest text between two element tags of an XML motor file (a motor's comments, its start tag
+// with its attributes).
+constexpr int kMaxMotorXmlTextLength = 1024 * 1024;
 
 // A text motor file, line by line, so that memory does not grow with the file. Opening reads the
 // file once to see that it is text and whether it is UTF-8 (else it is Latin-1); a line is then
@@ -42,7 +43,7 @@ private:
     // The line's text of its bytes, UTF-8 or Latin-1.
     void decode(const char *bytes, int size, QString &line);
 
-    QFile m_file;
+    RegularFile m_file;
     bool m_utf8 = true;
     std::unique_ptr<QTextCodec::ConverterState> m_decoding;
     // The bytes the opening read, and those read since as lines.

@@ -56,7 +56,7 @@ int32_t CKMLSettings_File::read(CKMLSettings *settings)
         return QzanResult::NullPointer;
     }
     CKMLSettings_ParseManager manager(settings);
-    const int32_t result = readDocument(manager);
+    const int32_t result = readDocument(manager, MostBytes, MostTextLength);
     m_readErrors = manager.errors();
     return result;
 }

@@ -19,6 +19,11 @@ class CKMLTrajectory;
 class CKMLSettings_File : public QzanXmlFile
 {
 public:
+    // The settings hold a few dozen short values: the largest file that is read, and the longest
+    // text of one of its elements.
+    static constexpr qint64 MostBytes = 1024 * 1024;
+    static constexpr int MostTextLength = 64 * 1024;
+
     explicit CKMLSettings_File(const QString &path);
 
     // Fills the settings from the file without resetting them first: 0; 1047 without settings;

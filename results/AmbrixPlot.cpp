@@ -74,7 +74,7 @@ QwtScaleWidget *AmbrixPlot::leftAxisWidget(int index) const
 
 void AmbrixPlot::setLeftAxisTitle(int index, const QString &title, const QColor &color)
 {
-    QwtText text(shownText(title));
+    QwtText text(shownText(title, TextKind::Written, ShownLength::Line));
     text.setColor(color);
     if (index == 0)
         setAxisTitle(yLeft, text);

@@ -181,8 +181,8 @@ void CDragAnalysisController::showDragTerm(double total, double term, QLabel *va
                                            QProgressBar *bar)
 {
     const double share = total != 0 ? term / total * 100 : 0;
-    value->setText(shownText(QStringLiteral("%1").arg(term, 5, 'g', 4)));
-    percent->setText(shownText(QStringLiteral("%1%").arg(share, 5, 'g', 2)));
+    value->setText(shownText(QStringLiteral("%1").arg(term, 5, 'g', 4), TextKind::Written, ShownLength::Line));
+    percent->setText(shownText(QStringLiteral("%1%").arg(share, 5, 'g', 2), TextKind::Written, ShownLength::Line));
     bar->setMaximum(100);
     bar->setValue(boundedInt(share));
     bar->setTextVisible(false);

@@ -231,7 +231,7 @@ void CSimulationPlotter::addEventMarkers()
         if (!(options.*event.shown))
             continue;
         auto *marker = new PlotEventMarker;
-        marker->setLabel(QwtText(shownText(tr(event.label))));
+        marker->setLabel(QwtText(shownText(tr(event.label), TextKind::Written, ShownLength::Line)));
         marker->setLabelAlignment(Qt::Alignment(event.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);
         marker->setValue((m_simulation->*event.time)(), 0.0);

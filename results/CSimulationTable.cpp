@@ -230,7 +230,7 @@ void CSimulationTable::showFinalState(QLabel &label, const CSimulation &simulati
         label.clear();
     label.setToolTip(shownText(code == CSimulation::EndedAtTimeLimit
                                    ? CSimulationDetails::timeLimitItems(simulation).join(QLatin1Char('\n'))
-                                   : QString()));
+                                   : QString(), TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationTable::fillRow(int row, int listIndex, CSimulation &simulation)

@@ -437,7 +437,7 @@ void OptimalMassSimulationController::plotGraph()
     }
     for (const auto &entry : markers) {
         auto *marker = new QwtPlotMarker;
-        marker->setLabel(QwtText(shownText(tr(entry.label))));
+        marker->setLabel(QwtText(shownText(tr(entry.label), TextKind::Written, ShownLength::Line)));
         marker->setLabelAlignment(Qt::Alignment(entry.alignment));
         marker->setLineStyle(QwtPlotMarker::VLine);
         marker->setValue(convertMass(entry.massG, MassUnit::Gram, massUnit, -1), 0.0);

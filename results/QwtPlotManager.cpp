@@ -137,7 +137,7 @@ void QwtPlotManager::createCurve(int set, int curve, const SeriesData *data)
     PlotCurveSpec &entry = *spec(set, curve);
     if (entry.curve)
         return;
-    auto *plotCurve = new AmbrixPlotCurve(shownText(entry.title), set);
+    auto *plotCurve = new AmbrixPlotCurve(shownText(entry.title, TextKind::Written, ShownLength::Line), set);
     plotCurve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     plotCurve->setSymbol(new QwtSymbol(QwtSymbol::Style(entry.symbol), QBrush(entry.color), QPen(entry.color),
                                        entry.symbolSize));
@@ -169,12 +169,12 @@ void QwtPlotManager::attachToPlot(AmbrixPlot *plot)
     disconnect(m_plotDestroyed);
     m_plotDestroyed = connect(plot, &QObject::destroyed, this, &QwtPlotManager::forgetPlot);
 
-    plot->setTitle(shownText(m_title));
+    plot->setTitle(shownText(m_title, TextKind::Written, ShownLength::Line));
     if (m_legendPosition == -1)
         plot->insertLegend(nullptr);
     else
         plot->insertLegend(new QwtLegend, QwtPlot::LegendPosition(m_legendPosition));
-    plot->setAxisTitle(QwtPlot::xBottom, shownText(m_xAxisTitle));
+    plot->setAxisTitle(QwtPlot::xBottom, shownText(m_xAxisTitle, TextKind::Written, ShownLength::Line));
 
     for (int index = 0; index < AmbrixPlot::LeftAxisCount; ++index)
         plot->setLeftAxisTitle(index, QString(), Qt::black);

@@ -269,12 +269,12 @@ void C6DOFPrepController::fillRecommendationDialog()
         if (at >= 0)
             html.replace(at, int(qstrlen(entry.text)), QString::number(value, 'g', 6) + QLatin1Char(' ') + unitName);
     }
-    recommendDialog->restrictionsText->setHtml(html);
+    recommendDialog->restrictionsText->setHtml(shownText(html, TextKind::Document, ShownLength::Document));
     recommendDialog->launchGuideSlider->setMinimum(m_defaultGuideLength);
     recommendDialog->launchGuideSlider->setValue(m_defaultGuideLength);
     QString unitName;
     lengthUnitName(unitName, m_guideInMetres ? LengthUnit::Meter : LengthUnit::Foot, false);
-    recommendDialog->LCDLabel->setText(shownText(unitName));
+    recommendDialog->LCDLabel->setText(shownText(unitName, TextKind::Written, ShownLength::Line));
     recommendDialog->launchGuideLCDNumber->setPalette(QPalette(Qt::red));
     recommendDialog->launchGuideLCDNumber->display(m_defaultGuideLength);
     const char *const types[] = {QT_TR_NOOP("All"), QT_TR_NOOP("Unspecified"), QT_TR_NOOP("Single use"),
@@ -484,7 +484,7 @@ void C6DOFPrepController::showStageChoice()
     if (!dialog || !definition || !rocket())
         return;
     const QString text = StageChoice::padText(rocket()->stageCount(), definition->stagesWithMotors());
-    dialog->stageChoiceLabel->setText(shownText(text));
+    dialog->stageChoiceLabel->setText(shownText(text, TextKind::Written, ShownLength::Line));
     dialog->stageChoiceLabel->setVisible(!text.isEmpty());
 }
 

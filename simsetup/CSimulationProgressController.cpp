@@ -32,17 +32,17 @@ CSimulationProgressController::~CSimulationProgressController() = default;
 
 void CSimulationProgressController::setVelocityUnits(const QString &text)
 {
-    m_dialog->velocityUnits->setText(shownText(text));
+    m_dialog->velocityUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setAltitudeUnits(const QString &text)
 {
-    m_dialog->altitudeUnits->setText(shownText(text));
+    m_dialog->altitudeUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setRangeUnits(const QString &text)
 {
-    m_dialog->rangeUnits->setText(shownText(text));
+    m_dialog->rangeUnits->setText(shownText(text, TextKind::Written, ShownLength::Line));
 }
 
 void CSimulationProgressController::setSimCountMax(int n)
@@ -52,7 +52,7 @@ void CSimulationProgressController::setSimCountMax(int n)
 
 void CSimulationProgressController::setStatus(const QString &text)
 {
-    m_dialog->statusEdit->setPlainText(text);
+    m_dialog->statusEdit->setPlainText(shownText(text, TextKind::Plain, ShownLength::Line));
 }
 
 void CSimulationProgressController::setUncertaintyRunMax(int n)

@@ -171,14 +171,10 @@ int CKMLReader::readPlacemarks(const QString &path)
     errorText.clear();
     hasAltitude = false;
     altitudeMode = kDefaultAltitudeMode;
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, kMaxFileBytes, reason)) {
         errorText = tr("Unable to open KML file: %1\nError: %2").arg(path, reason);
-        return -1;
-    }
-    if (file.size() > kMaxFileBytes) {
-        errorText = tr("Unable to read KML file: %1\nIt is larger than %2 MB.").arg(path).arg(kMaxFileBytes >> 20);
         return -1;
     }
     PointWalk walk(&file);

@@ -38,9 +38,9 @@ using Samples = std::vector<SimulationSample>;
 // (after a message) or holds less than minimumSize bytes.
 int32_t countedRecords(const QString &path, qint64 minimumSize)
 {
-    QFile file(path);
+    RegularFile file(path);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, kMostSampleFileBytes, reason)) {
         qDebug().noquote() << QStringLiteral("Cannot open simulation data file: %1").arg(path);
         QzanPromptService::current()->message(
             nullptr, QzanPromptService::Critical, QCoreApplication::translate("CSimulation", kTitle),

@@ -97,12 +97,12 @@ const SimulationSample *SIM_DATA_File::allSamples(int &countOut, int maxSamples,
     return m_records.get();
 }
 
-bool SIM_DATA_File::openForReading(QFile &file, int32_t &records)
+bool SIM_DATA_File::openForReading(RegularFile &file, int32_t &records)
 {
     records = 0;
     file.setFileName(m_fileName);
     QString reason;
-    if (!openRegularFile(file, reason)) {
+    if (!openRegularFile(file, kMostSampleFileBytes, reason)) {
         showCritical(tr(kCannotOpen)
                          .arg(m_fileName, 0, QLatin1Char(' '))
                          .arg(reason, 0, QLatin1Char(' ')));
@@ -168,7 +168,7 @@ bool SIM_DATA_File::readAll(int flags, int maxSamples)
 {
     if (!m_named)
         return false;
-    QFile file;
+    RegularFile file;
     int32_t records = 0;
     if (!openForReading(file, records) || records == 0)
         return false;
@@ -219,7 +219,7 @@ bool SIM_DATA_File::readWindow(double t0, double t1, int maxSamples)
 {
     if (!m_named)
         return false;
-    QFile file;
+    RegularFile file;
     int32_t records = 0;
     if (!openForReading(file, records))
         return false;

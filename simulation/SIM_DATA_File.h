@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/RegularFile.h"
 #include "simulation/SimulationDisplayUnits.h"
 #include "simulation/SimulationSample.h"
 #include "simulation/SimulationSampleWriter.h"
@@ -80,7 +81,7 @@ public:
     bool closeWrite(QString &errorOut);
 
 private:
-    bool openForReading(QFile &file, int32_t &records);
+    bool openForReading(RegularFile &file, int32_t &records);
     bool allocateRecords(int32_t records);
     bool readTimeIndex(QFile &file, int32_t records);
     int32_t readRecords(QFile &file, int32_t first, int32_t records, int32_t step);

@@ -3,6 +3,10 @@
 #include "foundation/RegularFile.h"
 #include "svg/QzanSvgValue.h"
 
+#include <QDebug>
+#include <QFileInfo>
+
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -43,9 +47,14 @@ bool QzanImage::loadPicture(double width, double height)
     m_loaded = false;
     if (width <= 0 || height <= 0 || m_xlinkHref.isEmpty())
         return false;
-    m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref));
-    if (m_picture.isNull())
+    QString reason;
+    m_picture = QPixmap::fromImage(readPictureFile(m_xlinkHref, MostPixels, reason));
+    if (m_picture.isNull()) {
+        if (QFileInfo::exists(m_xlinkHref))
+            qWarning().noquote() << QStringLiteral("The picture %1 of the drawing cannot be read (%2); it is left out.")
+                                        .arg(m_xlinkHref, reason);
         return false;
+    }
     m_intrinsicBox.setAll(0, 0, m_picture.width(), m_picture.height());
     return true;
 }
@@ -53,6 +62,17 @@ bool QzanImage::loadPicture(double width, double height)
 void QzanImage::placePicture(const QTransform &placement)
 {
     m_placement = placement;
+    const QRectF placed = placement.mapRect(QRectF(QPointF(0, 0), QSizeF(m_picture.size())));
+    if (placed.width() * placed.height() > double(MostPixels)) {
+        qWarning().noquote() << QStringLiteral("The picture %1 of the drawing is placed at %2 x %3 pixels, more than the "
+                                               "%4 that are drawn; it is left out.")
+                                    .arg(m_xlinkHref)
+                                    .arg(std::ceil(placed.width()), 0, 'f', 0)
+                                    .arg(std::ceil(placed.height()), 0, 'f', 0)
+                                    .arg(MostPixels);
+        m_picture = QPixmap();
+        return;
+    }
     if (!placement.isIdentity())
         m_picture = m_picture.transformed(placement, Qt::FastTransformation);
     m_loaded = true;

@@ -28,6 +28,10 @@ class QzanImage : public QzanSvgBase
 {
 public:
     static const QzanSvgClassInfo staticClassInfo;
+    // The largest picture that is read, 4096 x 4096 pixels; a larger one is refused by the size its
+    // header gives, before it is decoded, and left out of the drawing with a warning naming it; so is
+    // a picture its placement would make larger.
+    static constexpr qint64 MostPixels = qint64(4096) * 4096;
 
     QzanImage();
     ~QzanImage() override;

@@ -51,7 +51,7 @@ int32_t QzanSvg_File::read(QzanSvg *root)
     QzanSvg document;
     copyAttributes(*root, document);
     QzanSvg_ParseManager manager(&document);
-    if (const int32_t result = readDocument(manager))
+    if (const int32_t result = readDocument(manager, MostBytes, MostTextLength))
         return result;
 
     QzanSvgChildList added;

@@ -28,6 +28,11 @@ private:
 class QzanSvg_File : public QzanXmlFile
 {
 public:
+    // The largest SVG file that is read, above a drawing at the element bound of the reader, and the
+    // longest text between two element tags (path data included).
+    static constexpr qint64 MostBytes = 256 * 1024 * 1024;
+    static constexpr int MostTextLength = 4 * 1024 * 1024;
+
     QzanSvg_File();
     explicit QzanSvg_File(const QString &fileName);
     ~QzanSvg_File() override;

@@ -2,6 +2,7 @@
 
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/FieldNames.h"
+#include "foundation/widgets/NumberItemEditors.h"
 #include "tarvel/TarvelController.h"
 
 #include <QFileOpenEvent>
@@ -11,6 +12,7 @@ TarvelApp::TarvelApp(int &argc, char **argv, TarvelController *controller)
 {
     useCNumbersInTheCLibrary();
     nameFieldsOfEveryWindow();
+    editNumbersOfItemViewsAsWritten();
 }
 
 bool TarvelApp::event(QEvent *event)

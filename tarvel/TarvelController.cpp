@@ -3,6 +3,7 @@
 #include "foundation/HelpPageFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPlatformServices.h"
+#include "foundation/ShownText.h"
 #include "foundation/widgets/GraphPaperStyle.h"
 #include "motors/CEngine.h"
 #include "motors/CEngineDatabase.h"
@@ -225,7 +226,7 @@ void TarvelController::helpAbout()
     if (!version.buildText.isEmpty())
         text += QStringLiteral("%1<br>").arg(version.buildText.toHtmlEscaped());
     text += QStringLiteral("</p></qt>");
-    dialog.aboutInfo->setHtml(text);
+    dialog.aboutInfo->setHtml(shownText(text, TextKind::Document, ShownLength::Document));
     dialog.exec();
 }
 

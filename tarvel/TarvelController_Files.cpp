@@ -149,7 +149,7 @@ bool TarvelController::loadFile(const QString &path)
     }
     m_engineSelected = false;
     m_database = std::move(loaded);
-    m_fileStamp = QzanFileStamp::of(path);
+    m_fileStamp = QzanFileStamp::of(path, kMaxMotorFileBytes);
     takeSavedCopy();
     updateWindowTitle();
     return true;
@@ -229,7 +229,7 @@ void TarvelController::FileSave()
     if (m_database->isRaspFile())
         warnRaspLimits();
     if (m_database->save()) {
-        m_fileStamp = QzanFileStamp::of(m_database->fileName());
+        m_fileStamp = QzanFileStamp::of(m_database->fileName(), kMaxMotorFileBytes);
         takeSavedCopy();
         updateControlStates();
     } else {
@@ -298,7 +298,7 @@ void TarvelController::FileSaveAs()
         m_database->setFileName(oldName);
         return;
     }
-    m_fileStamp = QzanFileStamp::of(name);
+    m_fileStamp = QzanFileStamp::of(name, kMaxMotorFileBytes);
     takeSavedCopy();
     updateControlStates();
     updateWindowTitle();

@@ -153,7 +153,8 @@ bool TarvelController::writeSplitFiles()
         const QString name = unusedName(splitFileName(motor.manufacturer(), motor.code()), names);
         names.insert(name);
         const QString path = QStringLiteral("%1/%2").arg(folder, name);
-        progress.setLabelText(shownText(QStringLiteral("%1: %2").arg(tr("Writing"), name)));
+        progress.setLabelText(shownText(QStringLiteral("%1: %2").arg(tr("Writing"), name),
+                                        TextKind::Written, ShownLength::Line));
         if (progress.wasCanceled()) {
             outcome = Outcome::UserStop;
             break;

@@ -96,7 +96,7 @@ void QzanLightKitEditController::setHelpTexts()
         "back lights left and right behind the object. The fill, back and head intensities are ratios of the "
         "key intensity, so the key intensity sets the brightness of the whole set.</p>");
     Ui_QzanLightKitEditDlg_gui &form = *m_dialog;
-    m_dialog->setWhatsThis(shownText(overview, TextKind::Document));
+    m_dialog->setWhatsThis(shownText(overview, TextKind::Document, ShownLength::MessageDocument));
     form.nameEdit->setWhatsThis(tr("<h1>Name</h1<p>This is the name of the studio light set. This name is displayed "
                                    "on the light manager screen.</p>"));
     form.keyIntensityEdit->setWhatsThis(tr("<h1>Key light intensity</h1><p>This is the intensity setting of primary "
@@ -127,7 +127,7 @@ void QzanLightKitEditController::setHelpTexts()
         {form.keyToHeadEdit, QString(ratio).replace(QLatin1String("%1"), tr("Head"))},
     };
     for (const auto &entry : pages)
-        entry.edit->setWhatsThis(shownText(entry.page, TextKind::Document));
+        entry.edit->setWhatsThis(shownText(entry.page, TextKind::Document, ShownLength::MessageDocument));
 }
 
 void QzanLightKitEditController::saveChanges()

@@ -27,7 +27,7 @@ int32_t QzanLightSet_File::read(QzanLightSet *set)
     // Read apart, so that a file that fails leaves the set as it was.
     QzanLightSet loaded;
     QzanLightSet_ParseManager manager(&loaded);
-    const int32_t result = readDocument(manager);
+    const int32_t result = readDocument(manager, MostBytes, MostTextLength);
     m_readErrors = manager.errors();
     if (result != QzanResult::Ok) {
         m_errorText = errorString();
@@ -86,7 +86,7 @@ int32_t QzanLight_Stream::read(QzanLight *light)
         return QzanResult::NullPointer;
     }
     QzanLight_ParseManager manager(light);
-    const int32_t result = readDocument(manager);
+    const int32_t result = readDocument(manager, QzanLightSet_File::MostTextLength);
     if (result != QzanResult::Ok)
         m_errorText = errorString();
     return result;

@@ -16,6 +16,11 @@ class QzanLightSet;
 class QzanLightSet_File : public QzanXmlFile
 {
 public:
+    // The largest light set file that is read, above a set at the bound of lights and of kits
+    // (QzanLightSet_ParseState), and the longest text of one of its elements.
+    static constexpr qint64 MostBytes = 64 * 1024 * 1024;
+    static constexpr int MostTextLength = 64 * 1024;
+
     QzanLightSet_File();
 
     int32_t readFile(const QString &path, QzanLightSet *set);

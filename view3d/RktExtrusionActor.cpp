@@ -83,7 +83,7 @@ struct RktExtrusionActor::Pipeline
         if (!part.findTextureFile(path))
             return false;
         QString reason;
-        const QImage image = readPictureFile(path, &reason);
+        const QImage image = readPictureFile(path, PartTexture::MostPixels, reason);
         if (image.isNull()) {
             qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the part is shown without it.")
                                                  .arg(path, part.name(), reason);

@@ -394,7 +394,7 @@ bool RktWing::buildMesh(const RktPartActor *owner, const QVector<QPointF> &outli
     p.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
     if (textured) {
         QString reason;
-        const QImage image = readPictureFile(texturePath, &reason);
+        const QImage image = readPictureFile(texturePath, PartTexture::MostPixels, reason);
         if (image.isNull()) {
             qCWarning(lcView3d).noquote() << QStringLiteral("The texture image %1 of %2 cannot be read (%3); the fins are shown without it.")
                                                  .arg(texturePath, partName(owner), reason);

@@ -165,7 +165,7 @@ void markRefusedField(QWidget *field, const QString &reason)
         field->setProperty(kRefusedProperty, true);
         field->setStyleSheet(QStringLiteral("background-color: #ffc8c8;"));
     }
-    field->setToolTip(shownText(reason));
+    field->setToolTip(shownText(reason, TextKind::Written, ShownLength::Line));
 }
 
 bool isMarkedRefused(const QWidget *field)

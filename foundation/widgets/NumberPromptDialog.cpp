@@ -25,7 +25,7 @@ QString nameFromLabel(const QString &label)
 NumberPromptDialog::NumberPromptDialog(QWidget *parent, const QString &title, const QString &label, double value,
                                        double minimum, double maximum, int decimals, bool whole)
     : QDialog(parent)
-    , m_label(new QLabel(shownText(label), this))
+    , m_label(new QLabel(shownText(label, TextKind::Written, ShownLength::Line), this))
     , m_numberEdit(new QLineEdit(this))
     , m_value(value)
     , m_minimum(minimum)
@@ -35,6 +35,8 @@ NumberPromptDialog::NumberPromptDialog(QWidget *parent, const QString &title, co
 {
     setWindowTitle(title);
     m_label->setObjectName(QStringLiteral("numberPromptLabel"));
+    // A long label wraps: the dialog stays within the screen.
+    m_label->setWordWrap(true);
     m_label->setBuddy(m_numberEdit);
     m_numberEdit->setObjectName(QStringLiteral("numberPromptEdit"));
     m_numberEdit->setAccessibleName(nameFromLabel(label));

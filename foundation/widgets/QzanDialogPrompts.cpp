@@ -96,12 +96,16 @@ int runFitted(QMessageBox &box)
 
 // The standard button clicked; NoButton when the box was closed otherwise. Only a document the program
 // composed is rich text: any other text may hold names and texts of files and servers, shown as written.
+// Either is cut to its bound, saying so.
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                   QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::PlainText)
+                                   QMessageBox::StandardButton defaultButton, TextKind kind = TextKind::Plain)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setTextFormat(format);
+    const bool document = kind == TextKind::Document;
+    QMessageBox box(icon, title,
+                    shownText(text, kind, document ? ShownLength::MessageDocument : ShownLength::Message), buttons,
+                    parent);
+    box.setTextFormat(document ? Qt::RichText : Qt::PlainText);
     box.setDefaultButton(defaultButton);
     runFitted(box);
     return box.standardButton(box.clickedButton());
@@ -118,7 +122,7 @@ void QzanDialogPrompts::message(QObject *parent, Severity severity, const QStrin
 
 void QzanDialogPrompts::document(QObject *parent, Severity severity, const QString &title, const QString &html)
 {
-    runBox(kIcons[severity], widgetOf(parent), title, html, QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+    runBox(kIcons[severity], widgetOf(parent), title, html, QMessageBox::Ok, QMessageBox::NoButton, TextKind::Document);
 }
 
 QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QString &title, const QString &text,
@@ -135,7 +139,8 @@ QzanPromptService::Button QzanDialogPrompts::question(QObject *parent, const QSt
 int QzanDialogPrompts::choice(QObject *parent, const QString &title, const QString &text, const QStringList &buttons,
                               int defaultIndex, int escapeIndex)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, widgetOf(parent));
+    QMessageBox box(QMessageBox::Question, title, shownText(text, TextKind::Plain, ShownLength::Message),
+                    QMessageBox::NoButton, widgetOf(parent));
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> added;
     for (const QString &label : buttons)
@@ -180,12 +185,18 @@ QString QzanDialogPrompts::existingDirectory(QObject *parent, const QString &tit
 
 bool QzanDialogPrompts::textInput(QObject *parent, const QString &title, const QString &label, QString &text)
 {
-    bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(widgetOf(parent), title, shownText(label), QLineEdit::Normal, text, &accepted);
-    if (accepted)
-        text = answer;
-    return accepted;
+    QInputDialog dialog(widgetOf(parent));
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(shownText(label, TextKind::Written, ShownLength::Line));
+    // A long label wraps: the dialog stays within the screen.
+    if (auto *shown = dialog.findChild<QLabel *>())
+        shown->setWordWrap(true);
+    dialog.setTextValue(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = dialog.textValue();
+    return true;
 }
 
 bool QzanDialogPrompts::numberInput(QObject *parent, const QString &title, const QString &label, double &value,

@@ -37,7 +37,7 @@ void QzanToggleButton::setOffStateTooltip(const QString &text)
 
 void QzanToggleButton::showTooltip()
 {
-    setToolTip(shownText(isChecked() ? m_onTooltip : m_offTooltip));
+    setToolTip(shownText(isChecked() ? m_onTooltip : m_offTooltip, TextKind::Written, ShownLength::Line));
 }
 
 void QzanToggleButton::wasToggled(bool on)

@@ -9,6 +9,11 @@
 using updatefixture::readFile;
 using updatefixture::writeFile;
 
+namespace {
+// Above every file the tests copy.
+constexpr qint64 kBound = 1 << 20;
+} // namespace
+
 class TestCFileCopier : public QObject
 {
     Q_OBJECT
@@ -27,12 +32,12 @@ private slots:
         QDir().mkpath(from + "/d.oxe");
         QDir().mkpath(to);
         CFileCopier copier;
-        QCOMPARE(copier.copy(from + "/*.oxe", to), 0);
+        QCOMPARE(copier.copy(from + "/*.oxe", to, kBound), 0);
         QCOMPARE(copier.processedPaths(), QStringList({to + "/a.OXE", to + "/b.oxe"}));
         QCOMPARE(readFile(to + "/a.OXE"), QByteArray("a.OXE"));
         QVERIFY(!QFile::exists(to + "/c.csv"));
         QVERIFY(!copier.hasError());
-        QCOMPARE(copier.copy(QString(), to), 0);
+        QCOMPARE(copier.copy(QString(), to, kBound), 0);
         QCOMPARE(copier.processedPaths().size(), 2);
     }
 
@@ -42,8 +47,8 @@ private slots:
         QDir().mkpath(to + "/busy.dat");
         writeFile(m_dir->path() + "/busy.dat", "new");
         CFileCopier copier;
-        QCOMPARE(copier.copy(m_dir->path() + "/absent.dat", to), 0);
-        QCOMPARE(copier.copy(m_dir->path() + "/busy.dat", to), 0);
+        QCOMPARE(copier.copy(m_dir->path() + "/absent.dat", to, kBound), 0);
+        QCOMPARE(copier.copy(m_dir->path() + "/busy.dat", to, kBound), 0);
         QVERIFY(copier.hasError());
         const QStringList lines = copier.errorText().split('\n');
         QCOMPARE(lines.size(), 7);
@@ -66,7 +71,7 @@ private slots:
         folder.fileHolding("motors.oxe", "old motors");
         writeFile(m_dir->path() + "/motors.oxe", "new motors");
         CFileCopier copier;
-        QCOMPARE(folder.whileFailing([&] { return copier.copyFile(m_dir->path() + "/motors.oxe", folder.path()); }),
+        QCOMPARE(folder.whileFailing([&] { return copier.copyFile(m_dir->path() + "/motors.oxe", folder.path(), kBound); }),
                  CFileCopier::Failed);
         QCOMPARE(copier.lastFailure(), orvextest::systemReason(failure));
         QCOMPARE(folder.changesToTheFile(), QString());

@@ -322,7 +322,7 @@ private slots:
         const QString text = f.prompts.texts("message").value(0);
         QVERIFY2(text.startsWith("These engine files could not be read and are no longer selected:\n\n"), qPrintable(text));
         QVERIFY2(text.count(QDir::toNativeSeparators(huge)) == 1, qPrintable(text));
-        QVERIFY2(text.contains("The file is larger than 32 MB, the largest engine file that is read."), qPrintable(text));
+        QVERIFY2(text.contains("The file is larger than 32 MB, the most that is read."), qPrintable(text));
         QCOMPARE(f.global->engineFileList, QFileInfo(motors).absoluteFilePath());
         QStringList codes;
         for (const CEngine *engine : f.global->engineDatabase()->engines())

@@ -1,12 +1,14 @@
 #include "ApplicationObject.h"
 #include "LanguageSetting.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTest>
 
 #include <clocale>
@@ -44,6 +46,26 @@ void ApplicationObjectProbe::aShownWindowNamesItsFields()
     QCOMPARE(units->accessibleName(), QStringLiteral("Height unit"));
 }
 
+void ApplicationObjectProbe::aTableCellTakesNumbersAsWritten()
+{
+    QTableWidget table(1, 1);
+    auto *cell = new QTableWidgetItem;
+    cell->setData(Qt::EditRole, 2.25);
+    table.setItem(0, 0, cell);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QApplication::setActiveWindow(&table);
+    table.editItem(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QCOMPARE(editor->text(), QStringLiteral("2.25"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(cell->data(Qt::EditRole), QVariant(1.5));
+}
+
 namespace orvextest {
 
 void verifyApplicationObject(const char *application, const char *file, int line)
@@ -71,7 +93,8 @@ void verifyApplicationObject(const char *application, const char *file, int line
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
         || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::theCLibraryWritesNumbersInC()"))
-        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::aShownWindowNamesItsFields()")))
+        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::aShownWindowNamesItsFields()"))
+        || !output.contains(QStringLiteral("PASS   : ApplicationObjectProbe::aTableCellTakesNumbersAsWritten()")))
         QTest::qFail(qPrintable(QStringLiteral("Under %1:\n%2").arg(QString::fromLatin1(application), output)), file,
                      line);
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 
 // What a program's application object sets up (the C library's numbers, the names of the fields of
-// every window shown), seen from inside it: a probe that runs in a child
+// every window shown, the editors of the numbers in views' cells), seen from inside it: a probe that runs in a child
 // process of the test executable, which makes the program's application object in place of its own
 // (ORVEX_TEST_APPLICATION), under a German language setting.
 class ApplicationObjectProbe : public QObject
@@ -14,6 +14,8 @@ private slots:
     void theCLibraryWritesNumbersInC();
     // A window shown names its fields by the labels beside them.
     void aShownWindowNamesItsFields();
+    // A table's cell holding a number takes "1.5" typed into it as 1.5 (Qt's spin box reads 15 there).
+    void aTableCellTakesNumbersAsWritten();
 };
 
 namespace orvextest {

@@ -41,7 +41,7 @@ int32_t readObject(QByteArray bytes, const char *rootName, Object *object, QStri
         return std::make_unique<State>(name, object, m);
     });
     QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-    const int32_t result = stream.readDocument(manager);
+    const int32_t result = stream.readDocument(manager, 1 << 20);
     if (errors)
         *errors = manager.errors();
     return result;

@@ -3,6 +3,7 @@
 
 #include "foundation/QzanNumberText.h"
 #include "foundation/widgets/FieldNames.h"
+#include "foundation/widgets/NumberItemEditors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -211,11 +212,12 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     std::unique_ptr<QApplication> app(factory ? factory(argc, argv) : new QApplication(argc, argv));
     // As in both programs: the language setting of the environment, numbers of the C library in C,
-    // the fields of every window named by their labels. A program's application object does that
-    // itself.
+    // the fields of every window named by their labels, the numbers of every view's cells edited as
+    // written. A program's application object does that itself.
     if (!factory) {
         useCNumbersInTheCLibrary();
         nameFieldsOfEveryWindow();
+        editNumbersOfItemViewsAsWritten();
     }
     // The test data paths are relative to the test program's folder, where CTest starts it too.
     QDir::setCurrent(QCoreApplication::applicationDirPath());

@@ -93,7 +93,7 @@ private slots:
         QByteArray bytes("<MassObject><TypeCode>1</TypeCode><Len>1e-05</Len>"
                          "<AttachedParts><MassObject><Len>2</Len></MassObject></AttachedParts></MassObject>");
         QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-        QCOMPARE(stream.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(stream.readDocument(manager, 1 << 20), QzanResult::Ok);
         QCOMPARE(manager.errors(), QStringList());
         QCOMPARE(part.typeCode(), 1);
         QCOMPARE(part.len(), 1e-05);

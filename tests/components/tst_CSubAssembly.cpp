@@ -266,7 +266,7 @@ private slots:
         writeFile(file.fileName(), "<SubAssembly Colour=\"red\"><Name>From file</Name><SerialNo>8</SerialNo>"
                                    "<Description>D</Description><Unknown><Deep/></Unknown></SubAssembly>");
         CSubAssembly_ParseManager manager(&group);
-        QCOMPARE(file.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(file.readDocument(manager, 1 << 20, 1 << 20), QzanResult::Ok);
         QCOMPARE(manager.errors(), QStringList{"Error: 1016 Unknown element Colour for class CSubAssembly."});
         QCOMPARE(group.name(), QString("From file"));
         QCOMPARE(group.serialNo(), 8);

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -201,7 +202,8 @@ private slots:
         QCOMPARE(available, copied ? QStringList({"a.eng", "n.eng"}) : QStringList{"a.eng"});
     }
 
-    // Items: manufacturer, blank, designation, blank, then " - Diameter <mm> mm".
+    // Items: manufacturer, blank, designation, blank, then " - Diameter <mm> mm"; each name isolated
+    // (U+2068 ... U+2069).
     void searchListsTheMotorsFound()
     {
         SelectorFixture f;
@@ -227,7 +229,8 @@ private slots:
             QVERIFY(saveScreenshot(dialog, "motor-selector-download"));
         });
         selector.execDialog(nullptr);
-        QCOMPARE(items, (QStringList{"Acme F10N/4  - Diameter 29 mm", "Zenith G5N  - Diameter 24.5 mm"}));
+        QCOMPARE(items, (QStringList{QString::fromUtf8("\u2068Acme\u2069 \u2068F10N/4\u2069  - Diameter 29 mm"),
+                                     QString::fromUtf8("\u2068Zenith\u2069 \u2068G5N\u2069  - Diameter 24.5 mm")}));
         QCOMPARE(tips, (QStringList{"11", "12"}));
         QVERIFY(!downloadEnabledBefore);
         QVERIFY(downloadEnabledAfter);
@@ -236,6 +239,45 @@ private slots:
         QVERIFY2(sent.contains("<type>reload</type>"), sent);
         QVERIFY2(sent.contains("<max-results>50</max-results>"), sent);
         QCOMPARE(f.prompts.titles(), QStringList{"127.0.0.1 - Search statistics"});
+    }
+
+    // A direction override in a maker's name turns nothing of its row around but its own name: the
+    // designation follows the maker and the diameter the designation, read from left to right.
+    void aNameCannotReorderItsRow_data()
+    {
+        QTest::addColumn<QString>("manufacturer");
+        QTest::newRow("a right-to-left override") << QString::fromUtf8("Evil\u202Egnp.exe");
+        QTest::newRow("an override in an isolate left open") << QString::fromUtf8("Evil\u2067\u202Egnp");
+        QTest::newRow("a pop of an isolate it did not open") << QString::fromUtf8("Evil\u2069\u202Egnp");
+    }
+    void aNameCannotReorderItsRow()
+    {
+        QFETCH(QString, manufacturer);
+        SelectorFixture f;
+        f.server.serve(kSearchPath,
+                       searchReply({{7, manufacturer.toUtf8().constData(), "F10", "18", "Testing Board"}}));
+        CEngineDatabaseSelectorController selector;
+        QString item;
+        QFont font;
+        ModalDriver driver([&](QDialog &) {
+            CEngineDatabaseSelectorDlg &form = *selector.dialog();
+            form.tcoStartSearchButton->click();
+            item = listTexts(*form.searchResultsList).value(0);
+            font = form.searchResultsList->font();
+        });
+        selector.execDialog(nullptr);
+        // Where each part of the row starts on its line, as the list lays it out.
+        QTextLayout layout(item, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const auto left = [&](const QString &part) {
+            const int at = item.indexOf(part);
+            return at < 0 ? -1.0 : qMin(line.cursorToX(at), line.cursorToX(at + int(part.size())));
+        };
+        QVERIFY2(left("Evil") < left("F10") && left("F10") < left("Diameter") && left("Diameter") < left("18 mm"),
+                 qPrintable(QString("%1: Evil at %2, F10 at %3, Diameter at %4, 18 mm at %5")
+                                .arg(item).arg(left("Evil")).arg(left("F10")).arg(left("Diameter")).arg(left("18 mm"))));
     }
 
     // The number fields of the search refuse a text that is not a number: the search names the field

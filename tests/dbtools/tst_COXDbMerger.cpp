@@ -6,6 +6,7 @@
 
 #include "dbtools/COXDbMerger.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -1170,6 +1171,41 @@ private slots:
         QCOMPARE(f.read("BTDATA.CSV"), kTubeHeader + kTube + kOtherTube);
         QCOMPARE(QDir(f.importPath(QString())).entryList(QDir::Files),
                  removeSource ? QStringList() : QStringList({"BTDATA.CSV", "NCDATA.CSV"}));
+    }
+
+    // A delivered file that is to become the user's file at start-up while the user's folder takes no
+    // bytes, delivered on another file system (memory) where there is one, so that a move copies:
+    // either the user's file holds it whole or it is reported and the delivered file stays whole, no
+    // part of it left as the user's file.
+    void aDeliveredFileIsPlacedWholeOrKept_data()
+    {
+        orvextest::addWriteFailureRows();
+    }
+    void aDeliveredFileIsPlacedWholeOrKept()
+    {
+        QFETCH(orvextest::WriteFailure, failure);
+        orvextest::FailingFolder folder(failure);
+        QVERIFY2(folder.isAvailable(), qPrintable(folder.whyUnavailable()));
+        const QString memory = QStringLiteral("/dev/shm");
+        QTemporaryDir delivered((QFileInfo(memory).isDir() ? memory : QDir::tempPath())
+                                + QStringLiteral("/orvex-delivered-XXXXXX"));
+        QVERIFY(delivered.isValid());
+        QByteArray tubes = kTubeHeader;
+        while (tubes.size() < 4096)
+            tubes += kTube;
+        QVERIFY(orvextest::putFileBytes(delivered.filePath("BTDATA.CSV"), tubes));
+        MergeFixture f;
+        ScriptedPrompts prompts;
+        COXDbMerger merger;
+        merger.setFolders(delivered.path(), folder.path());
+        const bool merged = folder.whileFailing([&] { return merger.mergeImportFiles(true); });
+        if (merged) {
+            QCOMPARE(orvextest::fileBytes(folder.filePath("BTDATA.CSV")), tubes);
+        } else {
+            QCOMPARE(orvextest::fileBytes(delivered.filePath("BTDATA.CSV")), tubes);
+            QCOMPARE(folder.fileNames(), QStringList());
+            QCOMPARE(prompts.texts("message").size(), 1);
+        }
     }
 
     // A target that cannot be written: reported, the file unchanged and not counted, the merge stopped

@@ -10,6 +10,7 @@
 #include "dbtools/TCOSearchRequest.h"
 #include "dbtools/TCOSearchResponse.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +244,35 @@ private slots:
         QVERIFY(f.client->search(request));
         QCOMPARE(f.recorder->events, f.failureLog(4, "Error: the reply did not end within 0.3 seconds."));
         QVERIFY(!f.client->searchResponse());
+    }
+
+    // A reply that ended before the deadline is no time-out, however long a window the user opened
+    // meanwhile keeps the exchange's caller waiting: the deadline counts the reply's own reading.
+    void aWindowOpenMeanwhileDoesNotCountTowardsTheDeadline()
+    {
+        ClientFixture f;
+        f.server.serve("/servlets/search", kSearchReply);
+        const int deadlineMs = 3000;
+        f.client->setTimeout(deadlineMs);
+        // As the request goes out, a window is opened over the exchange and stays open a second past the
+        // deadline; the reply ends while it is open.
+        bool opened = false;
+        QObject::connect(f.client.get(), &TCOInterface::logInformation, [&](const QString &line) {
+            if (!line.startsWith("Asking the online motor database"))
+                return;
+            QTimer::singleShot(0, [&] {
+                opened = true;
+                QDialog window;
+                QTimer::singleShot(deadlineMs + 1000, &window, &QDialog::accept);
+                window.exec();
+            });
+        });
+        TCOSearchRequest request;
+        QVERIFY(f.client->search(request));
+        QVERIFY(opened);
+        QCOMPARE(f.client->failureText(), QString());
+        QVERIFY(f.client->searchResponse());
+        QCOMPARE(f.client->searchResponse()->results().size(), 1);
     }
 
     // A server that keeps sending a byte now and then is given up at the deadline all the same.

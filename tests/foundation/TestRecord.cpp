@@ -311,7 +311,7 @@ int32_t TestRecord_File::read(TestRecord *record)
         return QzanResult::NullPointer;
     }
     TestRecord_ParseManager manager(record);
-    return readDocument(manager);
+    return readDocument(manager, 1 << 20, 1 << 20);
 }
 
 TestRecord_Stream::TestRecord_Stream(QByteArray *array, QIODevice::OpenMode mode) : QzanXmlStream(array, mode)
@@ -330,5 +330,5 @@ int32_t TestRecord_Stream::readFrom(TestRecord *record)
         return QzanResult::NullPointer;
     }
     TestRecord_ParseManager manager(record);
-    return readDocument(manager);
+    return readDocument(manager, 1 << 20);
 }

@@ -1,3 +1,5 @@
+#include "common/HeapPeak.h"
+#include "common/HugePicture.h"
 #include "common/TestMain.h"
 #include "common/UnprivilegedUser.h"
 #include "common/WatchedPipe.h"
@@ -6,10 +8,13 @@
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/RegularFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <functional>
 
@@ -48,10 +53,14 @@ std::unique_ptr<orvextest::WatchedPipe> makeNotPlain(NotPlain kind, const QStrin
 
 using FileWriter = std::function<void(const QString &name)>;
 
+// Reads an open file as one of the readers does, to its end.
+using WholeRead = std::function<QByteArray(RegularFile &file)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(NotPlain)
 Q_DECLARE_METATYPE(FileWriter)
+Q_DECLARE_METATYPE(WholeRead)
 
 // The gates every file goes through: a reader opens only a plain file, a writer that writes in place
 // only a plain file it may write, and a writer of another library writes a temporary name of the
@@ -68,17 +77,125 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("odd.dat"));
         const auto pipe = makeNotPlain(kind, path);
         QVERIFY(!pipe || pipe->isReady());
-        QFile reading(path);
+        RegularFile reading(path);
         QString reason;
-        QVERIFY(!openRegularFile(reading, reason));
+        QVERIFY(!openRegularFile(reading, 1024, reason));
         QCOMPARE(reason, QStringLiteral("It is not a plain file."));
         QString pictureReason;
-        QVERIFY(readPictureFile(path, &pictureReason).isNull());
+        QVERIFY(readPictureFile(path, 1024, pictureReason).isNull());
         QCOMPARE(pictureReason, QStringLiteral("It is not a plain file."));
         QFile writing(path);
         QVERIFY(!openFileInPlace(writing, QIODevice::WriteOnly | QIODevice::Append, &reason));
         QCOMPARE(reason, QStringLiteral("It is not a regular file"));
         QVERIFY(!pipe || !pipe->wasOpened());
+    }
+
+    // A file is read only within the bound its reader gives, and refused past it before a byte is read,
+    // the bound named; a sparse file of a gigabyte stands for any larger one.
+    void aFileLargerThanItsBoundIsNotRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("at the bound") << qint64(4096) << qint64(4096) << QString();
+        QTest::newRow("a byte past the bound") << qint64(4097) << qint64(4096)
+                                               << "The file is larger than 4 KB, the most that is read.";
+        QTest::newRow("a gigabyte past a bound of 32 MB")
+            << (qint64(1) << 30) << qint64(32 << 20) << "The file is larger than 32 MB, the most that is read.";
+        QTest::newRow("a bound of bytes") << qint64(1001) << qint64(1000)
+                                          << "The file is larger than 1000 bytes, the most that is read.";
+    }
+    void aFileLargerThanItsBoundIsNotRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, bound);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.dat"));
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        sparse.close();
+        RegularFile file(path);
+        QString reason;
+        QCOMPARE(openRegularFile(file, bound, reason), refusal.isEmpty());
+        QCOMPARE(reason, refusal);
+        QCOMPARE(file.isOpen(), refusal.isEmpty());
+    }
+
+    // A file that grows after it was opened is read to the size it had, whichever way it is read.
+    void aFileIsReadToItsSizeAtOpening_data()
+    {
+        QTest::addColumn<WholeRead>("read");
+        QTest::newRow("readAll") << WholeRead([](RegularFile &file) { return file.readAll(); });
+        QTest::newRow("in chunks to atEnd") << WholeRead([](RegularFile &file) {
+            QByteArray bytes;
+            while (!file.atEnd())
+                bytes += file.read(1000);
+            return bytes;
+        });
+        QTest::newRow("by lines") << WholeRead([](RegularFile &file) {
+            QByteArray bytes;
+            for (QByteArray line; !(line = file.readLine()).isEmpty();)
+                bytes += line;
+            return bytes;
+        });
+        QTest::newRow("as text") << WholeRead([](RegularFile &file) { return QTextStream(&file).readAll().toLatin1(); });
+        QTest::newRow("after a seek back") << WholeRead([](RegularFile &file) {
+            file.read(5000);
+            file.seek(0);
+            return file.read(1 << 20);
+        });
+        QTest::newRow("through a digest") << WholeRead([](RegularFile &file) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            return QByteArray::number(file.pos()) + ':' + hash.result().toHex();
+        });
+    }
+    void aFileIsReadToItsSizeAtOpening()
+    {
+        QFETCH(WholeRead, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("growing.txt"));
+        QByteArray lines;
+        for (int n = 0; n < 2000; ++n)
+            lines += "line " + QByteArray::number(n) + '\n';
+        QVERIFY(orvextest::putFileBytes(path, lines));
+        RegularFile alone(path);
+        QString reason;
+        QVERIFY(openRegularFile(alone, 1 << 20, reason));
+        const QByteArray expected = read(alone);
+        RegularFile file(path);
+        QVERIFY(openRegularFile(file, 1 << 20, reason));
+        file.read(100); // the buffer runs ahead of the position
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(other.write(QByteArray(64 * 1024, 'x')) > 0);
+        other.close();
+        file.seek(0);
+        QCOMPARE(read(file), expected);
+        QVERIFY(file.atEnd());
+        QCOMPARE(file.size(), qint64(lines.size()));
+    }
+
+    // A picture is decoded only when its header declares no more pixels than the bound its reader
+    // gives; a 17 KB picture of 144 million pixels is refused at its header, in little memory.
+    void aPictureLargerThanItsBoundIsNotDecoded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bomb.png"));
+        QVERIFY(orvextest::writeHugePicture(path));
+        QVERIFY(QFileInfo(path).size() < 64 * 1024);
+        QString reason;
+        orvextest::heap::startCounting();
+        const QImage refused = readPictureFile(path, 4096 * 4096, reason);
+        orvextest::heap::stopCounting();
+        QVERIFY(refused.isNull());
+        QCOMPARE(reason, QStringLiteral("The picture holds 12000 x 12000 pixels, more than the 16777216 that are read."));
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024, qPrintable(QString::number(orvextest::heap::peakBytes())));
+        // At the bound it is read.
+        const QImage read = readPictureFile(path, qint64(12000) * 12000, reason);
+        QCOMPARE(read.size(), QSize(12000, 12000));
     }
 
     // A file written in place (appended to) is one the user may write: root too is refused a file

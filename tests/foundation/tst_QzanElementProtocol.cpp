@@ -23,7 +23,7 @@ int32_t readInto(ProtocolSample &sample, QByteArray bytes, QString *report = nul
 {
     ProtocolSample_ParseManager manager(&sample);
     QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-    const int32_t result = stream.readDocument(manager);
+    const int32_t result = stream.readDocument(manager, 1 << 20);
     if (report)
         *report = manager.errors().join(QLatin1Char('\n'));
     return result;
@@ -236,7 +236,7 @@ private slots:
         ProtocolSample fromFile;
         ProtocolSample_ParseManager manager(&fromFile);
         QzanXmlFile reader(path);
-        QCOMPARE(reader.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(reader.readDocument(manager, 1 << 24, 1 << 20), QzanResult::Ok);
         QVERIFY(sameTree(fromFile, original));
 
         ProtocolSample fromStream;
@@ -294,7 +294,7 @@ private slots:
         ProtocolSample_ParseManager manager(&sample);
         QByteArray bytes("<Ident Kind=\"m\">motor-123</Ident>");
         QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-        QCOMPARE(stream.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(stream.readDocument(manager, 1 << 20), QzanResult::Ok);
         QCOMPARE(sample.kind, QString("m"));
         QCOMPARE(sample.text, QString("motor-123"));
         QCOMPARE(sample.rawTextElementIndex(), 1);

@@ -55,7 +55,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("BTDATA.CSV");
         QVERIFY(writeAndChange(path, change));
-        QCOMPARE(QzanFileStamp::of(path) != stampBefore, differs);
+        QCOMPARE(QzanFileStamp::of(path, 1 << 20) != stampBefore, differs);
         QCOMPARE(stampBefore.changedAt(path), changed);
         // The stamp of no file knows nothing that could have changed.
         QVERIFY(!QzanFileStamp().changedAt(path));
@@ -115,7 +115,7 @@ private:
         const QDateTime time(QDate(2022, 5, 6), QTime(7, 8, 9), Qt::UTC);
         if (!write(path, "H\nAlpha,1\n") || !setModified(path, time))
             return false;
-        stampBefore = QzanFileStamp::of(path);
+        stampBefore = QzanFileStamp::of(path, 1 << 20);
         if (stampBefore == QzanFileStamp())
             return false;
         if (change == "read") {

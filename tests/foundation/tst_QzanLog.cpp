@@ -359,6 +359,30 @@ private slots:
         }
     }
 
+    // Another program appended far past the bound: the log still drops its oldest lines and keeps
+    // the newest, reading no more of it than half its bound.
+    void aLogGrownFarPastItsBoundIsShortened()
+    {
+        const int limit = 400;
+        const QString folder = folderWithSettings("grown", {{"maxLogFileSize", QString::number(limit)}});
+        QzanLog log(folder, "unused", "", true);
+        const QString path = folder + "/logdata.log";
+        log.logTrace("first");
+        {
+            QFile other(path);
+            QVERIFY(other.open(QIODevice::Append));
+            for (int i = 0; i < 2000; ++i)
+                other.write(QStringLiteral("appended by another program %1\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8());
+        }
+        QVERIFY(QFileInfo(path).size() > 100 * limit);
+        log.logTrace("newest");
+        QVERIFY2(QFileInfo(path).size() <= limit, qPrintable(QString::number(QFileInfo(path).size())));
+        const QStringList lines = linesOf(path);
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines[lines.size() - 2], QStringLiteral("appended by another program 1999"));
+        QVERIFY2(lines.last().endsWith("Trace newest"), qPrintable(lines.last()));
+    }
+
     void fullLogThatCannotBeShortenedStaysAsItWas_data()
     {
         orvextest::addWriteFailureRows();
@@ -439,7 +463,7 @@ private slots:
         QBuffer buffer(&xml);
         buffer.open(QIODevice::ReadOnly);
         QString report;
-        manager.parse(&buffer, report);
+        manager.parse(&buffer, 1 << 20, report);
         QzanLog::destroy();
         QVERIFY(!QzanLog::instance());
         qWarning("after the logger");

@@ -1,3 +1,4 @@
+#include "common/LaidOutText.h"
 #include "common/MarkupTexts.h"
 #include "common/ModalDriver.h"
 #include "common/OutsideTools.h"
@@ -255,6 +256,65 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height())));
         QVERIFY(QRect(QPoint(0, 0), frame.size()).contains(button));
         QCOMPARE(scrolls, scrolling);
+    }
+
+    // A text of a file or a server in a message, a document, a question, a choice or an input's label is
+    // shown cut to a bound, saying so: the box lays out a budget of characters and blocks however long
+    // the text is, and opens at once.
+    void aLongTextIsShownCut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("bytes");
+        for (const char *kind : {"message", "document", "question", "choice", "text input", "number input"}) {
+            for (const int megabytes : {4, 20})
+                QTest::addRow("%s, %d MB", kind, megabytes) << kind << megabytes * 1024 * 1024;
+        }
+    }
+    void aLongTextIsShownCut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, bytes);
+        const QString words = QStringLiteral("Kestrel motors wait for their paperwork. ");
+        const QString text = words.repeated(bytes / words.size() + 1).left(bytes);
+        const QString given = kind == "document" ? "<p>" + text.toHtmlEscaped() + "</p>" : text;
+        QzanDialogPrompts prompts;
+        laidout::Work work;
+        ModalDriver driver([&](QDialog &dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+                work = laidout::of(box->text(), box->textFormat());
+            } else {
+                const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+                QCOMPARE(labels.size(), 1);
+                work = laidout::ofLabel(*labels.first());
+                // Within the screen: the label wraps.
+                QVERIFY2(dialog.frameGeometry().width() <= dialog.screen()->availableGeometry().width(),
+                         qPrintable(QString::number(dialog.frameGeometry().width())));
+            }
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+            QVERIFY(orvextest::saveScreenshot(dialog.grab().toImage(), QStringLiteral("long-text-%1-%2.png")
+                                                                         .arg(tag, QGuiApplication::platformName())));
+            dialog.reject();
+        });
+        QString answer;
+        double number = 1;
+        if (kind == "message")
+            prompts.message(nullptr, QzanPromptService::Warning, "T", given);
+        else if (kind == "document")
+            prompts.document(nullptr, QzanPromptService::Information, "T", given);
+        else if (kind == "question")
+            prompts.question(nullptr, "T", given, QzanPromptService::Yes | QzanPromptService::No, QzanPromptService::Yes);
+        else if (kind == "choice")
+            prompts.choice(nullptr, "T", given, {"One", "Two"}, 0, 1);
+        else if (kind == "text input")
+            prompts.textInput(nullptr, "T", given, answer);
+        else
+            prompts.numberInput(nullptr, "T", given, number, 0, 10, 2);
+        // The budget of a box: 20,000 characters in 2,000 blocks.
+        QString why;
+        QVERIFY2(laidout::within(work, 20000, 2000, why), qPrintable(why));
+        QVERIFY2(work.shown.startsWith(words.repeated(10)), qPrintable(work.shown.left(300)));
+        QVERIFY2(laidout::cutFrom(work.shown) >= bytes, qPrintable(work.shown.right(300)));
     }
 
     void dialogTextInputKeepsTextWhenCancelled()

@@ -1,6 +1,8 @@
+#include "common/GeneratedStream.h"
 #include "common/NestedXml.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlInput.h"
 #include "foundation/QzanXml_ParseManager_Base.h"
 #include "foundation/QzanXml_ParseState_Base.h"
 
@@ -57,12 +59,12 @@ public:
         return std::make_unique<RecordingState>(name, this, &calls);
     }
 
-    int32_t parseText(const QByteArray &xml, QString &report)
+    int32_t parseText(const QByteArray &xml, QString &report, int maxTextLength = 1 << 20)
     {
         QByteArray bytes = xml;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        return parse(&buffer, report);
+        return parse(&buffer, maxTextLength, report);
     }
 
     QStringList calls;
@@ -184,6 +186,63 @@ private slots:
             QCOMPARE(report, QString("Failed to parse the XML content:\n"
                                      "Error: 1015 Elements are nested deeper than 4000 levels.\n"));
         }
+    }
+
+    // A text between two element tags, comments and CDATA sections in it, and an element tag with its
+    // attributes are read up to the bound, and a file with one longer is refused naming the bound.
+    void textsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("accepted");
+        const auto value = [](const QByteArray &text) { return "<root><v1>" + text + "</v1></root>"; };
+        QTest::newRow("a text at the bound") << value(QByteArray(16, 'a')) << true;
+        // Across the reader's chunks of 1,024 characters.
+        QTest::newRow("a long text at its bound") << value(QByteArray(3000, 'a')) << true;
+        QTest::newRow("a long text past its bound") << value(QByteArray(3001, 'a')) << false;
+        QTest::newRow("a text past the bound") << value(QByteArray(17, 'a')) << false;
+        QTest::newRow("a text of > at the bound") << value(QByteArray(16, '>')) << true;
+        QTest::newRow("a text of > past the bound") << value(QByteArray(17, '>')) << false;
+        QTest::newRow("a CDATA section of < at the bound") << value("<![CDATA[<<<<]]>") << true;
+        QTest::newRow("a CDATA section of < past the bound") << value("<![CDATA[<<<<<]]>") << false;
+        QTest::newRow("a comment in a text at the bound") << value("aaa<!-- > -->aaa") << true;
+        QTest::newRow("a comment in a text past the bound") << value("aaaa<!-- > -->aaa") << false;
+        QTest::newRow("a tag with an attribute of > at the bound") << QByteArray("<root><c1 a=\">>>>>>>\"/></root>") << true;
+        QTest::newRow("a tag with an attribute of > past the bound")
+            << QByteArray("<root><c1 a=\">>>>>>>>\"/></root>") << false;
+        QTest::newRow("a tag name past the bound") << QByteArray("<root><cxxxxxxxxxxxxxxx/></root>") << false;
+    }
+    void textsAreBounded()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, accepted);
+        RecordingManager manager;
+        QString report;
+        const int bound = xml.size() > 1000 ? 3000 : 16;
+        const int32_t result = manager.parseText(xml, report, bound);
+        if (accepted) {
+            QCOMPARE(result, QzanResult::Ok);
+            QCOMPARE(manager.calls.last(), QString("root|end"));
+        } else {
+            QCOMPARE(result, QzanResult::XmlParse);
+            QCOMPARE(report, QString("Failed to parse the XML content:\n"
+                                     "Error: 1015 The file holds a text of more than %1 characters, the most that is "
+                                     "read.\n")
+                                 .arg(bound));
+        }
+    }
+
+    // A text without end is refused as it passes the bound: the reader reads a little past it, and
+    // nothing of the text reaches the state.
+    void anEndlessTextIsRefusedAtTheBound()
+    {
+        constexpr int kBound = 1 << 20;
+        orvextest::GeneratedStream endless("<root><v1>", 'a', 16 << 20);
+        RecordingManager manager;
+        QString report;
+        QCOMPARE(manager.parse(&endless, kBound, report), QzanResult::XmlParse);
+        QVERIFY2(report.endsWith(QzanXmlInput::tooLongMessage(kBound) + "\n"), qPrintable(report));
+        QVERIFY2(endless.bytesRead() < kBound + 64 * 1024, qPrintable(QString::number(endless.bytesRead())));
+        QVERIFY(manager.calls.isEmpty());
     }
 
     void statesLeftOpenAreDeleted()

@@ -5,6 +5,11 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 // The text a widget that guesses rich text is given: shown as written, or as the program's document.
 class TestShownText : public QObject
@@ -28,8 +33,8 @@ private slots:
     {
         QFETCH(QString, text);
         markuptexts::watchedPictureOpened();
-        QCOMPARE(markuptexts::shownAs(shownText(text)), text);
-        QLabel label(shownText(text));
+        QCOMPARE(markuptexts::shownAs(shownText(text, TextKind::Written, ShownLength::Line)), text);
+        QLabel label(shownText(text, TextKind::Written, ShownLength::Line));
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
         QCOMPARE(markuptexts::redPixels(label.grab().toImage()), 0);
@@ -70,7 +75,7 @@ private slots:
     void aPlainTextStaysAsItIs()
     {
         QFETCH(QString, text);
-        QCOMPARE(shownText(text), text);
+        QCOMPARE(shownText(text, TextKind::Written, ShownLength::Line), text);
     }
 
     // The program's document is taken as rich text, also where it begins with text.
@@ -85,8 +90,93 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, shown);
-        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind::Document)));
-        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind::Document)), shown);
+        QVERIFY(Qt::mightBeRichText(shownText(html, TextKind::Document, ShownLength::MessageDocument)));
+        QCOMPARE(markuptexts::shownAs(shownText(html, TextKind::Document, ShownLength::MessageDocument)), shown);
+    }
+
+    // A text longer than its bound keeps its start and says how long the whole was; a written text
+    // that begins with markup is still shown as written. Within the bound it stays as it is.
+    void aLongTextIsCut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bound");
+        QTest::addColumn<QString>("kept"); // what is shown before the note; the whole text when not cut
+        const QString words = QString("Kestrel motors wait. ").repeated(200); // 4200 characters
+        QTest::newRow("plain, within the bound") << int(TextKind::Plain) << words << 4200 << words;
+        QTest::newRow("plain, one longer") << int(TextKind::Plain) << words << 4199 << words.left(4199);
+        QTest::newRow("written, cut") << int(TextKind::Written) << words << 1000 << words.left(1000);
+        QTest::newRow("written markup, cut") << int(TextKind::Written) << "<b>" + words << 1000
+                                             << QString("<b>" + words).left(1000);
+        // A pair of surrogates (a character beyond 16 bits) is not split.
+        const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // U+1D11E
+        QTest::newRow("surrogates at the cut") << int(TextKind::Plain) << "ab" + clef + "cd" << 3 << "ab";
+        // Lines count too: a bound of 100 characters keeps 100 / 20 = 5 line breaks.
+        const QString lines = QString("a\n").repeated(50);
+        QTest::newRow("lines, cut") << int(TextKind::Plain) << lines << 100 << QString("a\n").repeated(5) + "a";
+        QTest::newRow("lines, within") << int(TextKind::Plain) << QString("a\n").repeated(5) << 100
+                                       << QString("a\n").repeated(5);
+    }
+    void aLongTextIsCut()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, bound);
+        QFETCH(QString, kept);
+        const QString shown = shownText(text, TextKind(kind), bound);
+        // As a widget reads it.
+        const QString read = TextKind(kind) == TextKind::Plain ? shown : markuptexts::shownAs(shown);
+        if (kept == text) {
+            QCOMPARE(read, text);
+            return;
+        }
+        QCOMPARE(read, kept + QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(text.size()));
+    }
+
+    // A long document keeps what the start of its markup shows, and a last paragraph says it was cut:
+    // outside a table or a list it was cut in, and also where the cut falls inside a comment or a style
+    // sheet, which show nothing. What it lays out stays within the bound.
+    void aLongDocumentIsCut_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("start"); // of what the document shows
+        const QString items = QString("<li>Faster fin flutter check</li>\n").repeated(2000);
+        QTest::newRow("one paragraph") << "<p>" + QString("Kestrel motors wait. ").repeated(3000) + "</p>"
+                                       << "Kestrel motors wait. Kestrel";
+        QTest::newRow("a long list") << "<h2>Orvex 11.0.2</h2><ul>" + items + "</ul>"
+                                     << "Orvex 11.0.2\nFaster fin flutter check\n";
+        QTest::newRow("a long table")
+            << "<table>" + QString("<tr><td>impulse-class</td><td>K</td></tr>\n").repeated(2000) + "</table>"
+            << "\nimpulse-class\nK\n"; // a table begins after an empty paragraph
+        QTest::newRow("an endless comment") << "<p>Kestrel</p><!-- " + QString("x").repeated(60000) << "Kestrel";
+        QTest::newRow("an endless style sheet") << "<p>Kestrel</p><style>" + QString("p{}").repeated(20000) << "Kestrel";
+    }
+    void aLongDocumentIsCut()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, start);
+        const int bound = 16000;
+        const QString shown = shownText(html, TextKind::Document, bound);
+        QVERIFY(Qt::mightBeRichText(shown));
+        QTextDocument document;
+        document.setHtml(shown);
+        // The characters of the markup kept, and those of the note.
+        QVERIFY2(document.characterCount() <= bound + 100, qPrintable(QString::number(document.characterCount())));
+        const QString read = document.toPlainText();
+        QVERIFY2(read.startsWith(start), qPrintable(read.left(200)));
+        QVERIFY2(read.endsWith(QString::fromUtf8("… (cut: the whole text holds %1 characters)").arg(html.size())),
+                 qPrintable(read.right(200)));
+        // The note is a paragraph of the document itself, in no table or list.
+        const QTextBlock last = document.lastBlock();
+        QVERIFY(!last.textList());
+        QVERIFY(!QTextCursor(last).currentTable());
+    }
+
+    // A document within its bound is set as it is.
+    void aShortDocumentStaysAsItIs()
+    {
+        const QString html = "<h2>Orvex 11.0.2</h2><ul><li>Faster fin flutter check</li></ul>";
+        QCOMPARE(shownText(html, TextKind::Document, int(html.size())), html);
     }
 };
 

@@ -47,7 +47,7 @@ int32_t readPartList(QByteArray bytes, CRocketPartList &parts, QString *report)
 {
     PartList_ParseManager manager(&parts);
     QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-    const int32_t result = stream.readDocument(manager);
+    const int32_t result = stream.readDocument(manager, 1 << 20);
     if (report)
         *report = manager.errors().join(QLatin1Char('\n'));
     return result;

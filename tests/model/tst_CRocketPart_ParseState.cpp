@@ -94,7 +94,7 @@ private slots:
         OwnedParts fromFile;
         PartList_ParseManager manager(&fromFile.parts);
         QzanXmlFile reader(path);
-        QCOMPARE(reader.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(reader.readDocument(manager, 1 << 24, 1 << 20), QzanResult::Ok);
         QVERIFY(sameParts(fromFile.parts, original.parts));
         QCOMPARE(fromFile.parts[0]->xb(), 0.1 + 0.2);
         QCOMPARE(fromFile.parts[0]->knownCG(), 1e-05);
@@ -189,7 +189,7 @@ private slots:
         PartList_ParseManager manager(nullptr, &bare);
         QByteArray bytes("<RocketPart Bogus=\"1\" Name=\"by attribute\"><Group>g</Group></RocketPart>");
         QzanXmlStream stream(&bytes, QIODevice::ReadOnly);
-        QCOMPARE(stream.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(stream.readDocument(manager, 1 << 20), QzanResult::Ok);
         QCOMPARE(manager.errors(), QStringList{"Error: 1016 Unknown element Bogus for class CRocketPart."});
         QCOMPARE(bare.name(), QString("by attribute"));
         QCOMPARE(bare.group(), QString("g"));

@@ -174,7 +174,7 @@ private slots:
         collection.setFileName(path);
         QVERIFY(!collection.load(false));
         const QString refusal = QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 "
-                                               "MB, the largest engine file that is read.")
+                                               "MB, the most that is read.")
                                     .arg(path);
         QCOMPARE(collection.lastError() == refusal, tooLarge);
         QCOMPARE(collection.engineCount(), 1);

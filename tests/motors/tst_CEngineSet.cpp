@@ -48,7 +48,7 @@ int32_t read(const QByteArray &bytes, CEngineSet &engineSet, QString &errors)
     QByteArray source = bytes;
     QzanXmlStream stream(&source, QIODevice::ReadOnly);
     EngineSetReader reader(&engineSet);
-    const int32_t result = stream.readDocument(reader);
+    const int32_t result = stream.readDocument(reader, 1 << 20);
     errors = stream.errorString();
     return result;
 }

@@ -88,10 +88,10 @@ private:
                 << QString("500006 thrust curve points, more than the 500000 a motor file may hold");
             break;
         case Bound::Bytes:
-            // Comments of 3.5 MB each, in lines of 100 characters (a RASP file's comment lines): ten
-            // motors make more than 32 MB.
+            // Comments of 350 KB each (within the longest text of an XML motor file), in lines of 100
+            // characters (a RASP file's comment lines): a hundred motors make more than 32 MB.
             QTest::newRow(format + ": more than 32 MB")
-                << extension << 10 << 5 << 3500000 << QString("more than the 32 MB a motor file may hold");
+                << extension << 100 << 5 << 350000 << QString("more than the 32 MB a motor file may hold");
             break;
         }
     }

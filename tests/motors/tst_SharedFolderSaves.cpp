@@ -65,7 +65,7 @@ QList<bool> saveBoth(const QString &folder, bool overwrite, ScriptedPrompts &pro
     prompts.answer(overwrite ? 0 : 2);
     prompts.answer(int(overwrite ? QzanPromptService::Yes : QzanPromptService::No));
     const QString design = folder + "/" + kFiles[0];
-    const bool designSaved = askBeforeSavingOver(nullptr, "Orvex", design, QzanFileStamp::of(design))
+    const bool designSaved = askBeforeSavingOver(nullptr, "Orvex", design, QzanFileStamp::of(design, 1 << 24))
             == ChangedFileAnswer::Overwrite
         && saveWholeFile(design, "<design saved=\"1\"/>\n");
     COXDatabase catalogue(folder + "/" + kFiles[1]);
@@ -134,7 +134,7 @@ private slots:
             box.reject();
         });
         const QString design = folder + "/" + kFiles[0];
-        const ChangedFileAnswer answered = askBeforeSavingOver(nullptr, "Orvex", design, QzanFileStamp::of(design));
+        const ChangedFileAnswer answered = askBeforeSavingOver(nullptr, "Orvex", design, QzanFileStamp::of(design, 1 << 24));
         QzanPromptService::install(previous);
         QVERIFY(answered == ChangedFileAnswer::Cancel);
     }

@@ -223,9 +223,13 @@ private slots:
         QTest::newRow("opacity inf") << opacity("inf") << 0 << "FF0080FF";
         // Not a number: the opacity keeps its 1.
         QTest::newRow("opacity NaN") << opacity("nan") << 0 << "FF0080FF";
+        QTest::newRow("nested past the depth bound")
+            << orvextest::nestedXml("<Settings>", "<Legend>", "</Legend>", 4000, "</Settings>") << 1015 << "";
+        // Deep enough to break the stack, the file is far larger than the settings' bound: it is refused
+        // before it is read.
         QTest::newRow("nested past the stack")
             << orvextest::nestedXml("<Settings>", "<Legend>", "</Legend>", orvextest::kStackBreakingDepth, "</Settings>")
-            << 1015 << "";
+            << 1006 << "";
     }
 
     void hostileFiles()
@@ -241,6 +245,8 @@ private slots:
         QCOMPARE(reader.read(&settings), int32_t(expected));
         if (expected == 0)
             QTEST(CKMLWriter::colorText(settings.nominalMarker().color()), "colour");
+        else if (expected == QzanResult::FileIO)
+            QCOMPARE(reader.errorString(), QStringLiteral("The file is larger than 1 MB, the most that is read."));
         else
             QVERIFY2(reader.errorString().contains(QStringLiteral("Elements are nested deeper than 4000 levels.")),
                      qPrintable(reader.errorString()));

@@ -269,7 +269,8 @@ private slots:
         file.close();
         CKMLReader reader;
         QCOMPARE(reader.readPlacemarks(path), -1);
-        QCOMPARE(reader.errorText, "Unable to read KML file: " + path + "\nIt is larger than 64 MB.");
+        QCOMPARE(reader.errorText,
+                 "Unable to open KML file: " + path + "\nError: The file is larger than 64 MB, the most that is read.");
         QVERIFY(reader.name.isEmpty());
     }
 

@@ -386,7 +386,7 @@ private slots:
             return std::make_unique<CSimulation_ParseState>(name, &read, m);
         });
         QzanXmlFile input(path);
-        QCOMPARE(input.readDocument(manager), QzanResult::Ok);
+        QCOMPARE(input.readDocument(manager, 1 << 24, 1 << 20), QzanResult::Ok);
         QVERIFY(read.isEqual(simulation));
 
         REQUIRE_TOOL(xmllint, "xmllint");

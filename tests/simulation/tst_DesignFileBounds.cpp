@@ -1,18 +1,27 @@
 #include "common/TestMain.h"
+#include "components/CCustomFinSet.h"
+#include "foundation/GPoint.h"
 #include "foundation/QzanErrors.h"
+#include "foundation/QzanXmlStream.h"
 #include "model/CBodyTube.h"
 #include "model/COrvexDoc.h"
 #include "model/COrvexDoc_ParseState.h"
+#include "model/CRocketPartClasses.h"
 #include "model/CRocketPart_ParseState.h"
 #include "model/CRocketDimensionMarker.h"
+#include "model/CSimulationEvent.h"
 #include "model/CSimulationXml.h"
 #include "model/DesignBounds.h"
+#include "motors/CEngineSet.h"
 #include "simulation/CSimulation.h"
+#include "simulation/CSimulationDroppedItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,6 +117,16 @@ void buildDesign(COrvexDoc &document, int parts, int parachutes, int simulations
         rocket.sideViewDims().append(new CRocketDimensionMarker);
 }
 
+// The bytes of the element as the program writes it.
+qint64 writtenBytes(const QzanElementTable &element)
+{
+    QByteArray bytes;
+    QzanXmlStream stream(&bytes, QIODevice::WriteOnly);
+    element.writeXmlB(stream);
+    stream.flush();
+    return bytes.size();
+}
+
 } // namespace
 
 // The bounds of a design file hold for what the program writes as for what it reads, and agree with
@@ -117,6 +136,87 @@ class TestDesignFileBounds : public QObject
 {
     Q_OBJECT
 private slots:
+    // The file bound lies clearly above a design at every bound: the bytes each element takes as the
+    // program writes it (the largest part, a fin outline of 128 points with every digit of a double,
+    // names of 100 characters; a simulation; a loadout, a dropped pod, an event and a marker) times
+    // its bound come to less than half of it.
+    void theFileBoundHoldsADesignAtEveryBound()
+    {
+        CRocket rocket;
+        qint64 largestPart = 0;
+        for (const int32_t type : {PartType::NoseCone, PartType::BodyTube, PartType::Transition, PartType::FinSet,
+                                   PartType::LaunchLug, PartType::Ring, PartType::Parachute, PartType::Streamer,
+                                   PartType::MassObject, PartType::CustomFinSet, PartType::SubAssembly,
+                                   PartType::TubeFinSet, PartType::RingTail, PartType::ExternalPod}) {
+            const CRocketPartClass *partClass = rocketPartClassOfType(type);
+            QVERIFY(partClass);
+            const std::unique_ptr<CRocketPart> part(partClass->create(&rocket));
+            part->setName(QString(100, QLatin1Char('n')));
+            if (auto *fins = dynamic_cast<CCustomFinSet *>(part.get())) {
+                QList<GPoint *> outline;
+                for (int n = 0; n < CCustomFinSet::MaxPlanPoints; ++n)
+                    outline.append(new GPoint(1.0 / 3 + n, 2.0 / 3 + n));
+                fins->adoptPoints(outline);
+            }
+            largestPart = std::max(largestPart, writtenBytes(*part));
+        }
+        COrvexDoc empty;
+        COrvexDoc withSimulation;
+        withSimulation.addSimulation(new CSimulation);
+        QTemporaryDir folder;
+        QString errorText;
+        const QString emptyPath = folder.filePath("empty.rkt");
+        const QString simulationPath = folder.filePath("simulation.rkt");
+        QCOMPARE(empty.saveFile(emptyPath, errorText), QzanResult::Ok);
+        QCOMPARE(withSimulation.saveFile(simulationPath, errorText), QzanResult::Ok);
+        const qint64 simulation = QFileInfo(simulationPath).size() - QFileInfo(emptyPath).size();
+        const qint64 design = kParts * largestPart + kSimulations * simulation
+            + DesignBounds::MostLoadouts * writtenBytes(CEngineSet())
+            + DesignBounds::MostDroppedItems * writtenBytes(CSimulationDroppedItem())
+            + kEvents * writtenBytes(CSimulationEvent()) + kMarkers * writtenBytes(CRocketDimensionMarker());
+        qInfo("a design at every bound: %lld bytes (largest part %lld, simulation %lld)", design, largestPart,
+              simulation);
+        QVERIFY2(2 * design < DesignBounds::MostFileBytes, qPrintable(QString::number(design)));
+    }
+
+    // Save writes no text the reader would refuse: a value at the text bound as written is saved and
+    // reads back; one past it, also one that CDATA takes past it, is not saved, the bound named, and
+    // the file stays as it was.
+    void saveWritesNoTextPastTheTextBound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("at the bound") << QString(DesignBounds::MostTextLength, QLatin1Char('n')) << true;
+        QTest::newRow("a character past the bound") << QString(DesignBounds::MostTextLength + 1, QLatin1Char('n'))
+                                                    << false;
+        // Each "]]>" is written as "]]]]><![CDATA[>".
+        QTest::newRow("past the bound in CDATA") << QString("]]>").repeated(DesignBounds::MostTextLength / 5) << false;
+    }
+    void saveWritesNoTextPastTheTextBound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        COrvexDoc document;
+        document.rocket().setName(name);
+        QTemporaryDir folder;
+        const QByteArray before = "<OrvexDocument/>\n";
+        const QString path = writeFile(folder, "design.rkt", before);
+        QString errorText;
+        const int32_t result = document.saveFile(path, errorText);
+        if (!saved) {
+            QCOMPARE(result, QzanResult::OutOfRange);
+            QVERIFY2(errorText.endsWith(QString(" characters is longer than the %1 the file may hold.")
+                                            .arg(DesignBounds::MostTextLength)),
+                     qPrintable(errorText));
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QVERIFY2(result == QzanResult::Ok, qPrintable(errorText));
+        COrvexDoc read;
+        QVERIFY2(read.loadFile(path, errorText) == QzanResult::Ok, qPrintable(errorText.left(500)));
+        QCOMPARE(read.rocket().name(), name);
+    }
+
     // The reader refuses a file past the bounds the adders and Save hold.
     void theReaderHoldsTheBoundsOfTheTable()
     {

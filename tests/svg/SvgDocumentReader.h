@@ -21,7 +21,7 @@ struct SvgDocumentReader
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QzanSvg_ParseManager manager(&root);
-        const int32_t result = manager.parse(&buffer, report);
+        const int32_t result = manager.parse(&buffer, 1 << 22, report);
         errors = manager.errors();
         return result;
     }

@@ -26,7 +26,7 @@ public:
         QByteArray bytes = xml;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        return parse(&buffer, report);
+        return parse(&buffer, 1 << 22, report);
     }
 
     QString report;

@@ -1,3 +1,5 @@
+#include "common/HeapPeak.h"
+#include "common/HugePicture.h"
 #include "common/TestMain.h"
 #include "foundation/QzanErrors.h"
 #include "svg/QzanClipPath.h"
@@ -14,7 +16,9 @@
 
 #include "SvgDocumentReader.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -343,6 +347,51 @@ private slots:
         const std::unique_ptr<QzanSvgBase> copy(image.clone());
         QVERIFY(copy->equals(image));
         QVERIFY(!static_cast<QzanImage *>(copy.get())->isLoaded());
+    }
+
+    // A picture whose header declares more pixels than an image element takes (a 1-bit PNG of some
+    // 17 KB) is refused before it is decoded and left out, with a warning naming it and the bound.
+    void imagePicturePastThePixelBoundIsNotDecoded()
+    {
+        const QString path = orvextest::scratchDir("image") + "/bomb.png";
+        QVERIFY(orvextest::writeHugePicture(path));
+        QVERIFY(QFileInfo(path).size() < 64 * 1024);
+        QzanImage image;
+        image.setXlinkHref(path);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("bomb.png of the drawing cannot be read " + QRegularExpression::escape(
+                                 "(The picture holds 12000 x 12000 pixels, more than the 16777216 that are read.)")));
+        orvextest::heap::startCounting();
+        QVERIFY(!image.loadPicture(200, 200));
+        orvextest::heap::stopCounting();
+        QVERIFY(image.picture().isNull());
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
+    }
+
+    // A small picture placed into a box the drawing makes huge is left out, not scaled up: a
+    // 100 x 50 picture at 200 times its size would take 200 million pixels.
+    void imagePlacedPastThePixelBoundIsLeftOut()
+    {
+        const QString folder = orvextest::scratchDir("image-placed");
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "/picture.png"));
+        QzanImage image;
+        image.setXlinkHref(folder + "/picture.png");
+        QVERIFY(image.loadPicture(20000, 10000));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+            "picture.png of the drawing is placed at 20000 x 10000 pixels, more than the 16777216 that are drawn;"
+            " it is left out.")));
+        orvextest::heap::startCounting();
+        image.placePicture(QTransform::fromScale(200, 200));
+        orvextest::heap::stopCounting();
+        QVERIFY(!image.isLoaded());
+        QVERIFY(image.picture().isNull());
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 4 * 1024 * 1024,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 };
 

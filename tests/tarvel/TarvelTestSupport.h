@@ -50,8 +50,8 @@ inline QString writeOversizedFile(const QString &path)
 // The refusal of a file past the motor file size limit.
 inline QString oversizedRefusal(const QString &path)
 {
-    return QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 MB, the largest "
-                          "engine file that is read.")
+    return QStringLiteral("Unable to read engine data file:\n%1\nError: The file is larger than 32 MB, the most that "
+                          "is read.")
         .arg(path);
 }
 

@@ -1,12 +1,17 @@
 #include "PartDesigns.h"
+#include "common/HeapPeak.h"
+#include "common/HugePicture.h"
 #include "common/TestMain.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "components/CFinSet.h"
 #include "foundation/QzanTexture.h"
 #include "view3d/RktBodyActors.h"
 #include "view3d/RktConsRender.h"
+#include "view3d/RktFinActors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,6 +27,7 @@
 #include <vtkTextureMapToCylinder.h>
 #include <vtkTransformTextureCoords.h>
 
+#include <functional>
 #include <memory>
 
 using namespace partdesign;
@@ -104,7 +110,12 @@ struct TexturedTube
     }
 };
 
+// Builds the actor of a part of the tube's design whose texture is "bomb.png", the kind of part by row.
+using TexturedBuild = std::function<void(TexturedTube &design)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TexturedBuild)
 
 class TestPartTextures : public QObject
 {
@@ -174,6 +185,55 @@ private slots:
         QVERIFY(t.actor->isBuilt());
         QVERIFY(!t.actor->texture());
         QVERIFY(t.actor->actor()->GetMapper());
+    }
+
+    // A picture whose header declares more pixels than a texture takes (a 1-bit PNG of some 17 KB,
+    // "bomb.png" beside the design) is refused before it is decoded: the part is drawn without it,
+    // with the warning naming the picture and the bound, in little memory.
+    void aPicturePastThePixelBoundIsNotDecoded_data()
+    {
+        QTest::addColumn<TexturedBuild>("build");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a body tube") << TexturedBuild([](TexturedTube &t) {
+            t.setTexture("bomb.png");
+            t.build();
+            QVERIFY(t.actor->isBuilt());
+            QVERIFY(!t.actor->texture());
+        }) << "the part is shown without it";
+        QTest::newRow("a fin set") << TexturedBuild([](TexturedTube &t) {
+            auto *fins = new CFinSet;
+            fins->setFinCount(3);
+            fins->setRootChord(60);
+            fins->setTipChord(30);
+            fins->setSemiSpan(40);
+            fins->setThickness(3);
+            t.body->attachedParts() << fins;
+            settle(t.rocket);
+            QzanTexture texture;
+            texture.setFile("bomb.png");
+            fins->setTexture(texture);
+            RktFinSetActor actor(fins, &t.builder);
+            actor.build(t.assembly, t.options);
+            QCOMPARE(actor.finCount(), 3);
+        }) << "the fins are shown without it";
+    }
+    void aPicturePastThePixelBoundIsNotDecoded()
+    {
+        QFETCH(TexturedBuild, build);
+        QFETCH(QString, shown);
+        TexturedTube t;
+        const QString file = t.dir.filePath("bomb.png");
+        QVERIFY(orvextest::writeHugePicture(file));
+        QVERIFY(QFileInfo(file).size() < 64 * 1024);
+        const QString refusal = QRegularExpression::escape(
+            "(The picture holds 12000 x 12000 pixels, more than the 16777216 that are read.); " + shown);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bomb.png of .* cannot be read " + refusal));
+        orvextest::heap::startCounting();
+        build(t);
+        orvextest::heap::stopCounting();
+        if (orvextest::heap::isCounted())
+            QVERIFY2(orvextest::heap::peakBytes() < 48 * 1024 * 1024,
+                     qPrintable(QString::number(orvextest::heap::peakBytes())));
     }
 
     void backslashesSeparateFolders()

@@ -1,0 +1,168 @@
+#include "ControllerFixture.h"
+#include "LoopbackUpdateServer.h"
+#include "UpdateFixture.h"
+#include "common/LaidOutText.h"
+#include "common/OutsideTools.h"
+
+#include "app/COXUpdateController.h"
+#include "app/COXUpdateDlg.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace updatefixture;
+
+namespace {
+
+// What the layout of a shown text may take at most: the change list's view, and a tool tip or a What's
+// This page.
+constexpr int kViewCharacters = 40000;
+constexpr int kViewBlocks = 4000;
+constexpr int kTipCharacters = 5000;
+constexpr int kTipBlocks = 300;
+
+// The places that show a text of the update server or of a file.
+enum class Place {
+    ChangeListParagraph, // the change list, one paragraph
+    ChangeListLines,     // the change list, one short item after the other
+    PluginToolTip,       // a plug-in's tool tip, as its file gives it
+    PluginWhatsThis,     // its What's This
+};
+
+// A change list of at least that many bytes.
+QByteArray changeList(Place place, int bytes)
+{
+    if (place == Place::ChangeListParagraph) {
+        const QByteArray words = "Faster fin flutter check for every stage. ";
+        return "<p>" + words.repeated(bytes / words.size() + 1) + "</p>";
+    }
+    const QByteArray item = "<li>Faster fin flutter check</li>\n";
+    return "<h2>Orvex 11.0.2</h2><ul>" + item.repeated(bytes / item.size() + 1) + "</ul>";
+}
+
+// A report plug-in of the Rocket menu whose tool tip and What's This are texts of that many
+// characters the script makes.
+QString longTextsPlugin(int characters)
+{
+    return QStringLiteral("var text = 'Kestrel motors wait for their paperwork. ';\n"
+                          "while (text.length < %1) text = text + text;\n"
+                          "text = text.substring(0, %1);\n"
+                          "var OXmenu = OX.menuRocket;\nvar OXsubMenu = \"\";\nvar OXmenuText = \"Long texts\";\n"
+                          "var OXtoolTip = text;\nvar OXwhatsThis = text;\nvar OXshortTitle = \"Long texts\";\n"
+                          "var OXdataSource = OX.dataRocket;\nvar OXsourceSelect = OX.sourcemultiple;\n"
+                          "var OXscriptType = OX.scriptReport;\nvar OXreportFormat = OX.formatTEXT;\n"
+                          "function createReport() {\nreturn 1;\n}\n")
+        .arg(characters);
+}
+
+QAction *pluginEntry(ControllerFixture &f)
+{
+    for (QAction *action : f.window().findChild<QMenu *>(QStringLiteral("menuRocket"))->actions()) {
+        if (action->text() == QLatin1String("Long texts"))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A text of the update server or of a file is shown cut to a bound, saying so: however long it is,
+// the layout of what is shown stays within a budget of characters and blocks, and the window that
+// shows it opens at once.
+class TestTextsShownBounded : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aTextIsShownCut_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("bytes");
+        const struct
+        {
+            const char *name;
+            Place place;
+        } places[] = {
+            {"change list, one paragraph", Place::ChangeListParagraph},
+            {"change list, lines", Place::ChangeListLines},
+            {"plug-in tool tip", Place::PluginToolTip},
+            {"plug-in What's This", Place::PluginWhatsThis},
+        };
+        for (const auto &place : places) {
+            for (const int megabytes : {4, 20})
+                QTest::addRow("%s, %d MB", place.name, megabytes) << int(place.place) << megabytes * 1024 * 1024;
+        }
+    }
+    void aTextIsShownCut()
+    {
+        QFETCH(int, place);
+        QFETCH(int, bytes);
+        const Place at = Place(place);
+        if (at == Place::ChangeListParagraph || at == Place::ChangeListLines)
+            changeListIsShownCut(at, bytes);
+        else
+            pluginTextIsShownCut(at, bytes);
+    }
+
+private:
+    // The update server publishes a newer release with the change list; the client takes a change
+    // list of 4 MB at most, and the dialog says why it shows none of a larger one.
+    void changeListIsShownCut(Place at, int bytes)
+    {
+        QTemporaryDir dir(orvextest::scratchDir("updatetexts") + "/XXXXXX");
+        LoopbackUpdateServer server;
+        publishRelease(server);
+        const QByteArray page = changeList(at, bytes).left(bytes);
+        server.serve(kChangesPath, page);
+        COrvexGlobal global;
+        global.installRoot = dir.path() + "/Orvex/";
+        global.userDataFolder = dir.path() + "/user/";
+        global.updateDownloadURL = server.host();
+        QDir().mkpath(global.userDataFolder + "UpdateDownloads");
+        writeFile(global.installRoot + "orvexpro.version", stampXml(11, 0, 1, 7));
+        COXUpdateController controller;
+        controller.checkForUpdates();
+        QVERIFY(controller.updateAvailable());
+        COXUpdateDlg &dialog = *controller.dialog();
+        const laidout::Work work = laidout::ofDocument(*dialog.changeListText->document());
+        QString why;
+        QVERIFY2(laidout::within(work, kViewCharacters, kViewBlocks, why), qPrintable(why));
+        if (page.size() <= 4 * 1024 * 1024) {
+            QVERIFY2(work.shown.startsWith(at == Place::ChangeListLines ? "Orvex 11.0.2\nFaster fin flutter check\n"
+                                                                         : "Faster fin flutter check for every"),
+                     qPrintable(work.shown.left(300)));
+            QVERIFY2(laidout::cutFrom(work.shown) >= page.size(), qPrintable(work.shown.right(300)));
+        } else {
+            QCOMPARE(work.shown, QString("The list of changes could not be fetched: reply too large (more than 4 MB)"));
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+        QVERIFY(orvextest::saveScreenshot(dialog.grab().toImage(),
+                                          QStringLiteral("ChangeListCut-%1-%2.png").arg(tag, QGuiApplication::platformName())));
+    }
+
+    // A plug-in of the user's plugins folder gives its menu entry a tool tip and a What's This page.
+    void pluginTextIsShownCut(Place at, int characters)
+    {
+        ControllerFixture f;
+        const QString folder = f.global->userDataFolder + QStringLiteral("plugins");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        writeFile(folder + "/long.js", longTextsPlugin(characters).toUtf8());
+        f.start().startupProcess();
+        QAction *action = pluginEntry(f);
+        QVERIFY(action);
+        const QString text = at == Place::PluginToolTip ? action->toolTip() : action->whatsThis();
+        QDir(folder).removeRecursively();
+        const laidout::Work work = laidout::of(text, Qt::AutoText);
+        QString why;
+        QVERIFY2(laidout::within(work, kTipCharacters, kTipBlocks, why), qPrintable(why));
+        QVERIFY2(work.shown.startsWith("Kestrel motors wait for their paperwork."), qPrintable(work.shown.left(300)));
+        QCOMPARE(laidout::cutFrom(work.shown), qint64(characters));
+    }
+};
+
+ORVEX_TEST(TestTextsShownBounded)
+#include "tst_TextsShownBounded.moc"

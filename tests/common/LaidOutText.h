@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/QzanNoResourceDocument.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QString>
+#include <QTextDocument>
+
+// The work Qt's text layout does with a text a widget shows, counted without laying anything out:
+// the characters and the blocks (the lines of a plain text, the paragraphs, list items and cells of a
+// rich one) it lays out. A widget's layout takes time that grows with them, faster than they do in
+// a single long paragraph; a test states its budget in them, never in seconds.
+namespace laidout {
+
+struct Work
+{
+    int characters = 0;
+    int blocks = 0;
+    QString shown; // what the widget reads: the text, or the plain text of its document
+};
+
+inline Work ofDocument(const QTextDocument &document)
+{
+    return {document.characterCount(), document.blockCount(), document.toPlainText()};
+}
+
+// A text as a widget in the format lays it out (Qt::AutoText: as Qt guesses).
+inline Work of(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return {int(text.size()), int(text.count(QLatin1Char('\n'))) + 1, text};
+    QzanNoResourceDocument document;
+    document.setHtml(text);
+    return ofDocument(document);
+}
+
+inline Work ofLabel(const QLabel &label)
+{
+    return of(label.text(), label.textFormat());
+}
+
+// Whether the work is within the budget; why not, when it is not.
+inline bool within(const Work &work, int characters, int blocks, QString &why)
+{
+    why = QStringLiteral("%1 characters in %2 blocks laid out, the budget is %3 in %4")
+              .arg(work.characters)
+              .arg(work.blocks)
+              .arg(characters)
+              .arg(blocks);
+    return work.characters <= characters && work.blocks <= blocks;
+}
+
+// The size of the whole text a shown text says it was cut from; -1 when it says nothing of a cut.
+inline qint64 cutFrom(const QString &shown)
+{
+    static const QRegularExpression note(QStringLiteral("… \\(cut: the whole text holds (\\d+) characters\\)"));
+    const QRegularExpressionMatch match = note.match(shown);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+} // namespace laidout
