@@ -73,6 +73,7 @@ void COrvexController::forceRefresh(int nMask)
     ++m_broadcasts;
     emit refresh(nMask);
     --m_broadcasts;
+    postSelectionRedraw();
 }
 
 CSimulationTable *COrvexController::currentSimulationTable()
@@ -203,6 +204,12 @@ void COrvexController::draw2DView(int viewType, bool fitToView)
         m_view2DWidget->redraw();
 }
 
+void COrvexController::recalculateForRefresh(int nMask)
+{
+    if (m_document)
+        OX::recalculateForRefresh(m_document->rocket(), nMask);
+}
+
 void COrvexController::handleRefresh(int nMask)
 {
     if (m_refreshing) {
@@ -219,7 +226,6 @@ void COrvexController::handleRefresh(int nMask)
     const int viewType = rocket.viewType();
     nMask = showViewPage(viewType, nMask);
     if (viewType != OX::ViewSplit) {
-        OX::recalculateForRefresh(rocket, nMask);
         const bool show3D = m_view3D && viewType == OX::View3D;
         if (nMask & OX::Refresh_Redraw) {
             if (show3D)
@@ -403,30 +409,38 @@ void COrvexController::partSelected(CRocketPart *pPart, bool fEditWindow)
     // The views show the selection at their next redraw: the one the command in hand sends when it
     // changed the design too (a delete, an add), else one of their own once it is done. A large
     // design is so drawn once per command, not once more per selection it makes on its way.
-    if (!m_selectionRedrawDue) {
-        m_selectionRedrawDue = true;
-        QTimer::singleShot(0, this, &COrvexController::redrawForSelection);
-    }
+    m_selectionRedrawDue = true;
+    postSelectionRedraw();
     if (m_mainWindow)
         m_mainWindow->rocket_comp_tree->renderPartSelected(pPart, fEditWindow);
 }
 
+void COrvexController::postSelectionRedraw()
+{
+    // A broadcast being delivered, or a command of the design pages, may redraw yet: the end of the
+    // last of them posts the redraw, so nothing waits by polling (a command may hold a dialog open).
+    if (!m_selectionRedrawDue || m_selectionRedrawPosted || m_broadcasts > 0 || m_heldRedraws > 0)
+        return;
+    m_selectionRedrawPosted = true;
+    QTimer::singleShot(0, this, &COrvexController::redrawForSelection);
+}
+
 void COrvexController::redrawForSelection()
 {
+    m_selectionRedrawPosted = false;
     if (!m_selectionRedrawDue)
         return;
-    // A receiver of a broadcast processed events, or a command of the design pages did: the
-    // broadcast, or the command's refresh, may redraw yet.
-    if (m_broadcasts > 0 || m_heldRedraws > 0) {
-        QTimer::singleShot(0, this, &COrvexController::redrawForSelection);
+    // A receiver of a broadcast processed events, or a command of the design pages did: the end of
+    // the broadcast or of the command posts the redraw again.
+    if (m_broadcasts > 0 || m_heldRedraws > 0)
         return;
-    }
     emit refresh(OX::Refresh_Redraw);
 }
 
 void COrvexController::holdSelectionRedraws(bool hold)
 {
     m_heldRedraws = std::max(0, m_heldRedraws + (hold ? 1 : -1));
+    postSelectionRedraw();
 }
 
 void COrvexController::partLostFocus()

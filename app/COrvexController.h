@@ -219,6 +219,9 @@ public slots:
     void viewStages2();
     void viewStages3();
     void measureDimensions();
+    // The first receiver of every refresh broadcast: the rocket recalculates what the mask asks, so
+    // that every view after it, the component tree first, shows the design as it now is.
+    void recalculateForRefresh(int nMask);
     void handleRefresh(int nMask) override;
     void handle2DZoom();
 
@@ -453,10 +456,14 @@ private:
     // A redraw of the views is due for a selection: the next broadcast redraw shows it, or one of its
     // own once the events in hand are done.
     bool m_selectionRedrawDue = false;
+    bool m_selectionRedrawPosted = false; // redrawForSelection waits in the event queue
     // forceRefresh broadcasts being delivered (a receiver may process events meanwhile), and
     // commands of the design pages running: a selection's redraw waits for them.
     int m_broadcasts = 0;
     int m_heldRedraws = 0;
+    // Posts the redraw a selection asked for once nothing holds it; the end of a broadcast or of a
+    // command posts it again.
+    void postSelectionRedraw();
     // Sends the redraw a selection asked for, after the broadcasts being delivered.
     void redrawForSelection();
     QString m_busyWith; // what the long operation in progress is; empty when none

@@ -152,7 +152,9 @@ const Wire kWires[] = {
     {kViewBar, "zoomIn2D", "pressed()", kView2D, "ZoomIn()"},
     {kViewBar, "zoomOut2D", "pressed()", kView2D, "ZoomOut()"},
     {kViewBar, "measureButton", "pressed()", kController, "measureDimensions()"},
-    // The refresh broadcast, received in this order.
+    // The refresh broadcast, received in this order: the design recalculated first, then every view
+    // shows it.
+    {kController, nullptr, "refresh(int)", kController, "recalculateForRefresh(int)"},
     {kController, nullptr, "refresh(int)", kDesignController, "handleRefresh(int)"},
     {kController, nullptr, "refresh(int)", kWindow, "handleRefresh(int)", "simulation_list"},
     {kController, nullptr, "refresh(int)", kWindow, "handleRefresh(int)", "recommended_motors_list"},

@@ -29,6 +29,11 @@ int partMassKinds(int nMask)
     return kinds;
 }
 
+bool changesDesign(int nMask)
+{
+    return (nMask & (Refresh_RocketData | Refresh_ComponentTree)) || partMassKinds(nMask) != 0;
+}
+
 void recalculateForRefresh(CRocket &rocket, int nMask)
 {
     if (const int kinds = partMassKinds(nMask))

@@ -28,4 +28,7 @@ enum ViewKind : int { ViewSide = 0, ViewBase = 1, View3D = 2, ViewTop = 3, ViewS
 void recalculateForRefresh(CRocket &rocket, int nMask);
 // The part kinds whose masses the mask's bits recompute (0x0308 gives 0x0502).
 int partMassKinds(int nMask);
+// The refresh follows a change of the design: it recalculates the rocket, recomputes part masses or
+// rebuilds the component tree (not a mere redraw, nor the simulation tables alone).
+bool changesDesign(int nMask);
 } // namespace OX

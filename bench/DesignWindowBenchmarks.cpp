@@ -3,11 +3,11 @@
 // tube editor of its "Payload tube" one length change (typed, then Tab), and OK after it; adding a
 // body tube through the design window (the click that opens its editor, and OK after its sizes);
 // the cluster wizard on the last section's motor mount (opening it, choosing the pattern of two,
-// Finish); pasting a part; and deleting one; at 1,000, 2,000 and 10,000 parts (the design file's
-// bound: the adds start one part short of the count). Goals at the bound: opening under 5 s CPU,
-// every other step under 0.5 s CPU. "peakAboveStartMB" is the largest rise of the peak resident
-// size over a timed step; "parts" the design's parts after it; "previewDrawn" the parts the
-// wizard's preview draws.
+// Finish); pasting a part; deleting one; and scaling the design by a factor; at 1,000, 2,000 and
+// 10,000 parts (the design file's bound: the adds start one part short of the count). Goals at the
+// bound: opening under 5 s CPU, every other step under 0.5 s CPU. "peakAboveStartMB" is the largest
+// rise of the peak resident size over a timed step; "parts" the design's parts after it;
+// "previewDrawn" the parts the wizard's preview draws.
 
 #include "BenchMemory.h"
 #include "LargeDesign.h"
@@ -61,6 +61,14 @@ public:
     {
         return buttons.testFlag(No) ? No : defaultButton;
     }
+    // A number asked for is the one set here.
+    bool numberInput(QObject *, const QString &, const QString &, double &value, double, double, int) override
+    {
+        value = number;
+        return true;
+    }
+
+    double number = 1;
 };
 
 // Runs what is waiting: posted events, deferred deletes, timers due and the paints they ask for.
@@ -146,6 +154,7 @@ public:
     }
 
     COrvexController &controller() { return *m_controller; }
+    BenchPrompts &prompts() { return m_prompts; }
     CRocket &rocket() { return *m_controller->rocket(); }
     CRocketDesignController &design() { return *m_controller->designController(); }
     CRocketPartTree &tree() { return *m_controller->mainWindow()->rocket_comp_tree; }
@@ -483,5 +492,26 @@ void deletePart(benchmark::State &state)
     }
 }
 BENCHMARK(deletePart)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Rocket > Scale > By scale factor: by 2, then back by 0.5, in turn; every part's mass changes.
+void scaleByFactor(benchmark::State &state)
+{
+    Program program;
+    if (!program.open(state))
+        return;
+    TimedSteps timed(state);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.prompts().number = (++turn % 2) ? 2.0 : 0.5;
+        timed.start();
+        program.controller().rocketScaleByScaleFactor();
+        settle();
+        timed.stop();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = program.parts();
+}
+BENCHMARK(scaleByFactor)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

@@ -36,7 +36,7 @@ endfunction()
 # tests/<folder>/CMakeLists.txt.
 # One Qt Test executable of every source in that folder, registered with CTest.
 function(orvex_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS;SECOND;THIRD;FOURTH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;SECOND;THIRD;FOURTH;FIFTH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(exe tst_${folder})
@@ -48,12 +48,12 @@ function(orvex_test folder)
   file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
   file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${exe} PRIVATE ORVEX_TEST_DATA="${data}" ORVEX_TEST_SOURCE="${source}")
-  # The classes named after SECOND (THIRD, FOURTH) run as tests of their own, ${folder}-2 (-3, -4),
+  # The classes named after SECOND (THIRD, FOURTH, FIFTH) run as tests of their own, ${folder}-2 (-3, -4, -5),
   # each well under CTest's limit on a slow machine; ${folder} runs the others.
   set(tests ${folder})
   set(elsewhere "")
   set(part 2)
-  foreach(group SECOND THIRD FOURTH)
+  foreach(group SECOND THIRD FOURTH FIFTH)
     if(ARG_${group})
       string(REPLACE ";" "," classes "${ARG_${group}}")
       add_test(NAME ${folder}-${part} COMMAND ${exe} --class ${classes})

@@ -3,6 +3,7 @@
 #include "design/CRocketDesignController.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "appstate/OrvexRefresh.h"
 #include "design/CComponentEditor.h"
 #include "design/CRocketDesignHost.h"
 #include "design/CRocketPartDefaults.h"
@@ -314,7 +315,9 @@ void CRocketDesignController::deleteBoundValues()
 
 void CRocketDesignController::handleRefresh(int nMask)
 {
-    if (nMask & 0x80)
+    // Any change of the design may change what a node shows (a mass, a name, a picture), whatever
+    // the command says it changed: the tree compares every node with its part.
+    if (OX::changesDesign(nMask))
         refreshComponentTree();
     if (nMask & 0x1) {
         const int stages = rocket() ? rocket()->stageCount() : 1;

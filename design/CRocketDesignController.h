@@ -119,7 +119,9 @@ signals:
     void componentTreeChanged();
 
 public slots:
-    // 0x80 rebuilds the component tree, 0x1 refreshes the coefficient override tables.
+    // After a change of the design (0x80, 0x40 or a mass bit) the component tree shows the design as
+    // it now is; 0x1 refreshes the coefficient override tables. The program's broadcast has
+    // recalculated the rocket before.
     void handleRefresh(int nMask);
     // nSelection is the index of the stages combo.
     void stageCountChanged(int nSelection);

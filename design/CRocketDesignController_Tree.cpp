@@ -124,8 +124,10 @@ void CRocketDesignController::refreshComponentTree()
     emit componentTreeChanged();
     const bool empty =
         design->stage3Parts().isEmpty() && design->stage2Parts().isEmpty() && design->stage1Parts().isEmpty();
-    QTreeWidgetItem *target = nullptr;
-    for (int top = 0; top < tree->topLevelItemCount() && !empty; ++top) {
+    // A tree of the same shape keeps the node current (the user's, or the part's to select); one of
+    // another shape makes the selected part's node current again.
+    QTreeWidgetItem *target = shapeChanged ? nullptr : tree->currentItem();
+    for (int top = 0; top < tree->topLevelItemCount() && !empty && !target; ++top) {
         if (CRocketPartNode *node = nodeOfSerialNo(tree->topLevelItem(top), SelInfo.m_nSelectedSerialNo))
             target = node;
     }
@@ -146,8 +148,9 @@ void CRocketDesignController::refreshComponentName()
     CRocketPartTree *tree = partTree();
     if (!tree || !m_editor || !m_editor->part())
         return;
+    // The node's text as the tree shows it, with the part's mass and its hidden mark.
     if (CRocketPartNode *node = tree->findPartItem(m_editor->part()))
-        node->setText(0, m_editor->part()->name());
+        node->setPartText(PartTreeSync(*tree).partText(*m_editor->part()));
 }
 
 void CRocketDesignController::nodeExpanded(QTreeWidgetItem *pItem)
@@ -277,6 +280,9 @@ void CRocketDesignController::delSelected()
     SelInfo.sustainer = before.sustainer;
     SelInfo.secondStage = before.secondStage;
     SelInfo.firstStage = before.firstStage;
+    // The part that held it is the selection now, or none (its stage node): not the node the tree
+    // passed while the part's nodes went.
+    SelInfo.m_nSelectedSerialNo = parent ? parent->serialNo() : -1;
     selectPartOrStage(parent);
     if (m_host) {
         m_host->partDeleted();

@@ -17,6 +17,9 @@ CRocketPartTree::CRocketPartTree(QWidget *parent)
 {
     installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Every node is one line of text with a small picture: the view finds a node's place without
+    // measuring the nodes above it, which each changed text of a large design would cost.
+    setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemSelectionChanged, this, QOverload<>::of(&CRocketPartTree::trackSelectionChange));
     connect(this, &QTreeWidget::itemClicked, this,
             QOverload<QTreeWidgetItem *, int>::of(&CRocketPartTree::trackSelectionChange));

@@ -39,6 +39,10 @@ PartTreeSync::PartTreeSync(CRocketPartTree &tree)
     }
     m_decimals = m_massUnit == MassUnit::Ounce || m_massUnit == MassUnit::Gram ? 2 : 3;
     massUnitName(m_unitText, m_massUnit, true);
+    // Translated once: every refresh of a design shows them on each of its parts.
+    m_overrideOn = translated("Mass override is ON.");
+    m_overrideOff = translated("Mass override is OFF.");
+    m_assemblyMass = translated("\nTotal mass of Assembly (including this part): ");
 }
 
 double PartTreeSync::syncList(CRocketPartNode *parent, const CRocketPartList &list)
@@ -86,22 +90,26 @@ void PartTreeSync::placeNodes(CRocketPartNode *parent, const CRocketPartList &li
     qDeleteAll(unused);
 }
 
+QString PartTreeSync::massText(double grams) const
+{
+    return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, m_massUnit, -1), m_decimals), 'g', 6);
+}
+
+QString PartTreeSync::partText(const CRocketPart &part) const
+{
+    if (!m_massesShown)
+        return part.name();
+    return QStringLiteral("%1 [%2 %3]").arg(part.name(), massText(part.mass(MassUnit::Gram)), m_unitText);
+}
+
 double PartTreeSync::showPart(CRocketPartNode *node, CRocketPart *part)
 {
-    const auto massText = [this](double grams) {
-        return QString::number(roundToDecimals(convertMass(grams, MassUnit::Gram, m_massUnit, -1), m_decimals), 'g', 6);
-    };
-    const double ownGrams = part->mass(MassUnit::Gram);
-    QString text = part->name();
-    if (m_massesShown)
-        text += QStringLiteral(" [%1 %2]").arg(massText(ownGrams), m_unitText);
-    node->setPartText(text);
+    node->setPartText(partText(*part));
     node->updateIcon();
-    const double grams = ownGrams + syncList(node, part->attachedParts());
-    QString tip = part->useKnownCG() ? translated("Mass override is ON.") : translated("Mass override is OFF.");
+    const double grams = part->mass(MassUnit::Gram) + syncList(node, part->attachedParts());
+    QString tip = part->useKnownCG() ? m_overrideOn : m_overrideOff;
     if (!part->attachedParts().isEmpty())
-        tip += translated("\nTotal mass of Assembly (including this part): ") + massText(grams) + QLatin1Char(' ')
-               + m_unitText;
+        tip += m_assemblyMass + massText(grams) + QLatin1Char(' ') + m_unitText;
     node->setToolTip(0, shownText(tip, TextKind::Written, ShownLength::Line));
     const bool expanded = part->displayFlags() & kExpandedPart;
     if (node->isExpanded() != expanded)

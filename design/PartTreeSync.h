@@ -26,8 +26,11 @@ public:
     double syncList(CRocketPartNode *parent, const CRocketPartList &list);
     // Nodes were made, moved or deleted: the tree's shape changed.
     bool shapeChanged() const { return m_shapeChanged; }
+    // The text of the part's node: its name, with its mass when masses are shown.
+    QString partText(const CRocketPart &part) const;
 
 private:
+    QString massText(double grams) const;
     // The children of the node are the nodes of the list's parts, in its order.
     void placeNodes(CRocketPartNode *parent, const CRocketPartList &list);
     // The node shows its part and the part's attached parts; the grams of the part's assembly.
@@ -38,5 +41,8 @@ private:
     int m_massUnit = 0;
     int m_decimals = 2;
     QString m_unitText;
+    QString m_overrideOn;
+    QString m_overrideOff;
+    QString m_assemblyMass;
     bool m_shapeChanged = false;
 };

@@ -56,8 +56,6 @@ void CRocketSplitViewController::handleRefresh(int nMask)
         return;
     }
     m_refreshing = true;
-
-    OX::recalculateForRefresh(*m_rocket, nMask);
     if (nMask & OX::Refresh_Redraw) {
         if (m_render3D)
             m_render3D->regenerateScene(true);

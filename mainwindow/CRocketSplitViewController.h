@@ -41,8 +41,8 @@ public:
 
 public slots:
     // Redraws the split page when it is the rocket's current view: 0x1 rebuilds the 3-D scene and
-    // draws the 2-D views, 0x2 draws the 2-D views; 0x8, 0x100 and 0x200 recompute part masses and
-    // 0x40 the rocket's data.
+    // draws the 2-D views, 0x2 draws the 2-D views. The broadcast recalculated the rocket before
+    // (COrvexController::recalculateForRefresh).
     void handleRefresh(int nMask);
 
 private:

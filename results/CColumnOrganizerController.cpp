@@ -55,19 +55,17 @@ void CColumnOrganizerController::fillList()
         entry->setCheckState(Qt::Unchecked);
     }
     // The shown columns go to the top, checked, in display order: taken from the last entry of
-    // the display list to the first, each put on top. A text that is no number names row 0.
-    QStringList shownTexts;
+    // the display list to the first, each put on top. A text that is no number names row 0. The
+    // entries are kept as the list holds them in column order, before any moves.
+    QList<QListWidgetItem *> shownEntries;
     const QStringList entries = displayList() ? displayList()->split(QLatin1Char('|')) : QStringList();
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         const int row = it->toInt();
         if (row >= 0 && row < list->count())
-            shownTexts << list->item(row)->text();
+            shownEntries << list->item(row);
     }
-    for (const QString &text : qAsConst(shownTexts)) {
-        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
-        if (found.isEmpty())
-            continue;
-        QListWidgetItem *entry = list->takeItem(list->row(found.first()));
+    for (QListWidgetItem *entry : qAsConst(shownEntries)) {
+        list->takeItem(list->row(entry));
         entry->setCheckState(Qt::Checked);
         list->insertItem(0, entry);
     }

@@ -3,6 +3,7 @@
 #include "sim6dof/KernelGeodesy.h"
 #include "sim6dof/KernelWind.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -93,7 +94,8 @@ bool criterionPasses(const StageBody &stage, EventTrigger &trigger, const Trigge
     case '-':
         return false;
     case 'Z':
-        return apogeeReachedFor(stage, context.flightState);
+        return mode == TriggerMode::Recovery ? recoveryApogeeReachedFor(stage, context)
+                                             : apogeeReachedFor(stage, context.flightState);
     default:
         break;
     }
@@ -187,6 +189,50 @@ bool apogeeReachedFor(const StageBody &body, int flightState)
     if ((flightState & FlightFlag::SecondStageApogee) && ((stage == 0 && !separated) || (stage == 1 && separated)))
         return true;
     return (flightState & FlightFlag::FirstStageApogee) && stage == 0 && separated;
+}
+
+bool recoveryApogeeReachedFor(const StageBody &body, const TriggerContext &context)
+{
+    if (apogeeReachedFor(body, context.flightState))
+        return true;
+    return (context.flightState & FlightFlag::Apogee) && !body.body.state.separated
+           && body.stageIndex != kSustainerStage && stagingNeverComes(body, context);
+}
+
+bool stagingNeverComes(const StageBody &body, const TriggerContext &context)
+{
+    if (body.body.state.separated)
+        return false;
+    const EventTrigger &trigger = body.stagingTrigger;
+    for (int i = std::max(trigger.index, 0); i < EventTrigger::CriterionCount; ++i) {
+        const char kind = trigger.kinds[i];
+        const double threshold = trigger.thresholds[i];
+        const bool later = trigger.comparisons[i] == '>';
+        switch (kind) {
+        case '-':
+        case 'S':
+        case 's':
+            return true;
+        case 'Z':
+            if (body.stageIndex == 1 && !(context.flightState & FlightFlag::SustainerApogee))
+                return true;
+            break;
+        case 'T':
+        case 'I':
+        case 't':
+        case 'i': {
+            // The flight time at which the criterion would pass: thresholds of a relative kind count
+            // from now at the earliest, the body's time from its start.
+            const double fromS = kind == 'T' ? 0 : kind == 'I' ? body.startTimeS : context.flightTimeS;
+            if (later && fromS + threshold >= context.flightTimeLimitS)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void copyMotion(FlightBodyState &to, const FlightBodyState &from)

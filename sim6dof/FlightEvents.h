@@ -2,6 +2,8 @@
 
 #include "sim6dof/FlightInputs.h"
 
+#include <limits>
+
 // The discrete events of a flight on the bodies themselves: trigger evaluation, the apogee tracks,
 // the separation of a stage and the change of a body that deploys a recovery device. What an
 // event writes into the simulation is the controller's.
@@ -12,6 +14,8 @@ struct TriggerContext
     double flightTimeS = 0;
     int flightState = 0; // FlightFlag bits
     const LaunchConditions *conditions = nullptr;
+    // The flight ends once its clock passes this: a time criterion beyond it never passes.
+    double flightTimeLimitS = std::numeric_limits<double>::infinity();
 };
 
 enum class TriggerMode { Staging, Recovery };
@@ -38,6 +42,12 @@ bool stateCriterionMargin(const StageBody &body, const EventTrigger &trigger, co
 // sustainer leaves it, then the sustainer; any body that has not separated from the rocket.
 bool carriesSustainer(const StageBody &body);
 
+// The body's staging trigger waits for a criterion that cannot pass while the body flies on as it
+// is: none at all, a time since its separation, a flight or body time past the flight's end, or
+// the sustainer's apogee that no body still to fly can reach (a stage-1 stack, whose sustainer flies
+// only once it has separated). The body then stays a stack with the sustainer aboard to the ground.
+bool stagingNeverComes(const StageBody &body, const TriggerContext &context);
+
 // The three apogee tracks that the apogee criterion of a trigger waits for: the sustainer's (the
 // unseparated stack of the first stage and the sustainer), the separated first stage's and the
 // second stage's (any body of stage index 1).
@@ -49,6 +59,9 @@ ApogeeTrack apogeeTrackOf(const StageBody &body);
 int apogeeBit(ApogeeTrack track);
 // The 'Z' criterion: the apogee that counts for the body has been reached.
 bool apogeeReachedFor(const StageBody &body, int flightState);
+// The 'Z' criterion of a recovery device: that apogee, or, for a stack that never separates, the
+// top of the stack, which is the flight's apogee (the body that carries the sustainer).
+bool recoveryApogeeReachedFor(const StageBody &body, const TriggerContext &context);
 
 // The motion, attitude and air of one body given to another: position, velocity, acceleration,
 // jerk, the three axes, the angular rates, the air around it and the roll angle.

@@ -247,11 +247,15 @@ void burnPropellant(FlightBody &body, double durationS)
 }
 
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS, const StageForces &forces,
-                   const MotionRates *givenStartRates, StepFailure *failure, const StepParts &parts)
+                   const MotionRates *givenStartRates, StepFailure *failure, const StepParts &parts,
+                   const PartWatch *watch, double *flownS)
 {
     StepFailure unused;
     StepFailure &why = failure ? *failure : unused;
     why = StepFailure::NoMass;
+    double flownUnused = 0;
+    double &flown = flownS ? *flownS : flownUnused;
+    flown = 0;
     if (!(dtS > 0) || !std::isfinite(dtS) || !hasMass(body.state))
         return false;
     const FlightBodyState start = body.state;
@@ -265,6 +269,9 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
         why = cause;
         return false;
     };
+    // The part in hand's start, to end the step there when the part holds an event.
+    FlightBodyState partStart;
+    double partStartPropellantKg[kMaxMotorsPerBody];
 
     Airflow flow = airflowAt(body, conditions);
     const MotionRates startRates = givenStartRates ? *givenStartRates : motionRatesOf(body, flow, 0);
@@ -275,15 +282,25 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
     // The step in parts no longer than its time scales allow, each a Runge–Kutta step from the
     // rates on the state it starts from: one part unless the body changes faster than the step.
     int partsFlown = 0;
-    for (double doneS = 0; doneS < dtS; ++partsFlown) {
+    const int mostParts = kMostStepParts + parts.partsOfMostLength(dtS);
+    double doneS = 0;
+    for (; doneS < dtS; ++partsFlown) {
         const PartLength bound = parts.longestPart(body, flow, partsFlown == 0);
-        if (partsFlown == kMostStepParts)
+        if (bound.rollDampingPerS >= 0)
+            partRates.rollDampingPerS = bound.rollDampingPerS;
+        if (partsFlown == mostParts)
             return fail(bound.limit == PartLimit::Rotation ? StepFailure::RotationOutpacesStep
                                                            : StepFailure::DragOutpacesStep);
         const double leftS = dtS - doneS;
         const double boundS = bound.seconds;
         const bool whole = !(leftS > boundS * (1 + kPartMargin));
         const double hS = whole ? leftS : leftS / std::ceil(leftS / boundS);
+        const bool watched = watch && !(partsFlown == 0 && whole);
+        if (watched) {
+            partStart = s;
+            for (int i = 0; i < body.motorCount; ++i)
+                partStartPropellantKg[i] = body.motors[i].propellantMassKg;
+        }
         const double partStartMassKg = s.massKg;
         const Vector3 partStartVelocityMs = s.velocityMs;
         // The powers at the part's start and at its three later stages, Runge–Kutta weighted.
@@ -306,23 +323,37 @@ bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double 
         if (!isFinite(s.positionM) || !isFinite(s.velocityMs) || !isFinite(s.angularVelocityRadS)
             || !gainIsPossible(partStartVelocityMs, s.velocityMs, powers, hS))
             return fail(StepFailure::EnergyGained);
+        if (watched && watch->eventWithin(body, partStart, hS)) {
+            if (partsFlown > 0) {
+                // The step ends where the part began: the next one starts with the event in its first part.
+                s = partStart;
+                for (int i = 0; i < body.motorCount; ++i)
+                    body.motors[i].propellantMassKg = partStartPropellantKg[i];
+                endRates = partRates;
+            } else {
+                doneS = hS;
+            }
+            break;
+        }
         doneS = whole ? dtS : doneS + hS;
         if (doneS < dtS) {
             flow = forces.evaluate(body, conditions, doneS);
             partRates = motionRatesOf(body, flow, rollDampingPerS);
         }
     }
+    flown = std::min(doneS, dtS);
     s.accelerationMs2 = endRates.accelerationMs2;
     s.angularAccelerationRadS2 = endRates.angularAccelerationRadS2;
-    s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / dtS;
-    s.angularJerkRadS3 = (endRates.angularAccelerationRadS2 - startRates.angularAccelerationRadS2) / dtS;
+    s.jerkMs3 = (endRates.accelerationMs2 - startRates.accelerationMs2) / flown;
+    s.angularJerkRadS3 = (endRates.angularAccelerationRadS2 - startRates.angularAccelerationRadS2) / flown;
     s.rollAngleDeg = wrapRollAngle(s.rollAngleDeg);
     why = StepFailure::None;
     return true;
 }
 
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
-                       const StageForces &forces, const MotionRates *startRates, const StepParts &parts)
+                       const StageForces &forces, const MotionRates *startRates, const StepParts &parts,
+                       const PartWatch *watch)
 {
     StepResult result;
     FlightBodyState &s = body.state;
@@ -344,23 +375,26 @@ StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int
         return land(s.velocityMs, 0);
 
     StepFailure failure = StepFailure::None;
-    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts)) {
+    double flownS = 0;
+    if (!integrateStep(body, conditions, dtS, forces, startRates, &failure, parts, watch, &flownS)) {
         // A step of no length flies nothing and fails nothing.
         if (dtS != 0 || failure != StepFailure::NoMass)
             result.outcome = outcomeOf(failure);
         return result;
     }
+    result.flownS = flownS;
     const double endHeightM = altitudeOf(s.positionM);
     if (groundCounts && endHeightM < groundM) {
         const HermiteSpan height{startHeightM, endHeightM, verticalSpeed(start.positionM, start.velocityMs),
-                                 verticalSpeed(s.positionM, s.velocityMs), dtS};
+                                 verticalSpeed(s.positionM, s.velocityMs), flownS};
         double fraction = height.fractionWhereFallsTo(groundM);
         if (fraction < 0)
             fraction = 1;
         const Vector3 endM = s.positionM;
         const Vector3 endVelocityMs = s.velocityMs;
-        s.positionM = hermitePoint(start.positionM, endM, start.velocityMs, endVelocityMs, dtS, fraction);
-        return land(hermiteVelocity(start.positionM, endM, start.velocityMs, endVelocityMs, dtS, fraction), fraction);
+        s.positionM = hermitePoint(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction);
+        return land(hermiteVelocity(start.positionM, endM, start.velocityMs, endVelocityMs, flownS, fraction),
+                    fraction);
     }
     return result;
 }

@@ -62,8 +62,21 @@ enum class StepFailure {
     EnergyGained,         // the step gave the body energy its forces cannot, or numbers no longer finite
 };
 
-// A step is flown in no more parts than this.
+// A step is flown in no more parts than this, beyond those its parts of the longest length fill
+// (StepParts::partsOfMostLength).
 constexpr int kMostStepParts = 1000;
+
+// Looks at each part of a step that is flown in parts for an event within it (a top of the body's
+// track, a criterion of its triggers that passes, the ground): the body then ends the step where the
+// event lies on a single part, as on an adaptive step of that part's length.
+class PartWatch
+{
+public:
+    virtual ~PartWatch() = default;
+    // Whether an event lies within the part of length hS that the body (now at the part's end,
+    // its forces those of the part's last stage) flew from partStart.
+    virtual bool eventWithin(FlightBody &body, const FlightBodyState &partStart, double hS) const = 0;
+};
 
 // One step of dtS (> 0) without ground test, the forces at the start already written in the body:
 // the propellant burnt over it by Simpson's rule on the flows of the stages. A step longer than its
@@ -76,9 +89,13 @@ constexpr int kMostStepParts = 1000;
 // kMostStepParts parts or a part gained energy it cannot have; failure then says why.
 // startRates: the rates on the start state when the caller has them (they carry the roll damping λ
 // of the step); else they are evaluated here, without roll damping.
+// watch: when given, a step flown in parts ends early at the first part that holds an event: at
+// that part's start, or at its end when it is the first part; flownS receives the length flown
+// (dtS when nothing ended it early).
 bool integrateStep(FlightBody &body, const LaunchConditions &conditions, double dtS,
                    const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
-                   StepFailure *failure = nullptr, const StepParts &parts = DragParts());
+                   StepFailure *failure = nullptr, const StepParts &parts = DragParts(),
+                   const PartWatch *watch = nullptr, double *flownS = nullptr);
 
 // A step that could not be flown ends the flight in error.
 enum class StepOutcome {
@@ -95,15 +112,17 @@ struct StepResult
     StepOutcome outcome = StepOutcome::Flying;
     Vector3 touchdownVelocityMs;  // the velocity at the ground, before it was zeroed
     double touchdownFraction = 0; // where in the step the body met the ground (0 … 1)
+    double flownS = 0;            // the length of step flown: shorter than asked where a watched part ended it
 };
 
 // The step, then the ground test: the ground counts for a body that was carried down or has
 // separated, or once the rocket has lifted off and cleared the guide. A body that starts the step
 // below the ground lands where it is; one that crosses the ground in the step lands at the crossing,
-// found on the cubic through the start and end heights and vertical speeds.
+// found on the cubic through the start and end heights and vertical speeds. With a watch the step
+// may end early (integrateStep); the ground test is then on the length flown.
 StepResult advanceBody(FlightBody &body, const LaunchConditions &conditions, int flightState, double dtS,
                        const StageForces &forces = HeldForces(), const MotionRates *startRates = nullptr,
-                       const StepParts &parts = DragParts());
+                       const StepParts &parts = DragParts(), const PartWatch *watch = nullptr);
 
 // The roll angle kept within one turn, keeping its sign: 370 becomes 10, −370 becomes −10.
 double wrapRollAngle(double rollAngleDeg);

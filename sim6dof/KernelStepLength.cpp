@@ -201,5 +201,14 @@ PartLength DragParts::longestPart(const FlightBody &body, const Airflow &flow, b
 
 PartLength FixedStepParts::longestPart(const FlightBody &body, const Airflow &flow, bool first) const
 {
-    return fixedStepPartLength(body, flow, first ? m_atStart : rotationRatesOf(body, flow, m_flightState));
+    const RotationRates rotation = first ? m_atStart : rotationRatesOf(body, flow, m_flightState);
+    PartLength part = fixedStepPartLength(body, flow, rotation);
+    part.seconds = std::min(part.seconds, StepLength::maximumS);
+    part.rollDampingPerS = rotation.rollDampingPerS;
+    return part;
+}
+
+int FixedStepParts::partsOfMostLength(double dtS) const
+{
+    return int(std::min(std::ceil(dtS / StepLength::maximumS), double(std::numeric_limits<int>::max() / 2)));
 }

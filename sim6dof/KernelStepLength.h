@@ -73,6 +73,9 @@ struct PartLength
 {
     double seconds = std::numeric_limits<double>::infinity();
     PartLimit limit = PartLimit::Drag;
+    // The damping of the roll (1/s) on the part's start, which the part takes implicitly; negative:
+    // the step's own.
+    double rollDampingPerS = -1;
 };
 
 // The longest part of a fixed step that the body allows from its present state (the forces on it
@@ -93,6 +96,8 @@ class StepParts
 public:
     virtual ~StepParts() = default;
     virtual PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const = 0;
+    // Parts a step of dtS may take beyond kMostStepParts: those its longest parts fill.
+    virtual int partsOfMostLength(double dtS) const = 0;
 };
 
 // The drag at the airspeed the body has (dragStepBoundS): the parts of an adaptive step, whose
@@ -101,10 +106,12 @@ class DragParts : public StepParts
 {
 public:
     PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const override;
+    int partsOfMostLength(double) const override { return 0; }
 };
 
-// The parts of a fixed step (fixedStepPartLength): the rotation rates at the step's start are
-// given, each later part probes its own.
+// The parts of a fixed step (fixedStepPartLength), no longer than the longest adaptive step: the
+// rotation rates at the step's start are given, each later part probes its own and damps its roll
+// at its own rate.
 class FixedStepParts : public StepParts
 {
 public:
@@ -114,6 +121,7 @@ public:
     {
     }
     PartLength longestPart(const FlightBody &body, const Airflow &flow, bool first) const override;
+    int partsOfMostLength(double dtS) const override;
 
 private:
     int m_flightState;

@@ -137,6 +137,7 @@ TriggerContext ox6dof_Controller::triggerContext() const
     context.flightTimeS = m_flightTimeS;
     context.flightState = m_flightState;
     context.conditions = &m_pass.conditions;
+    context.flightTimeLimitS = kFlightTimeLimitS;
     return context;
 }
 
@@ -1019,8 +1020,28 @@ private:
     StageBody &m_stage;
 };
 
+// The events within the parts of a body's fixed step.
+class ox6dof_Controller::PartEvents : public PartWatch
+{
+public:
+    PartEvents(ox6dof_Controller &engine, int k)
+        : m_engine(engine)
+        , m_k(k)
+    {
+    }
+    bool eventWithin(FlightBody &body, const FlightBodyState &partStart, double hS) const override
+    {
+        return m_engine.partHoldsEvent(m_k, body, partStart, hS);
+    }
+
+private:
+    ox6dof_Controller &m_engine;
+    int m_k;
+};
+
 void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
 {
+    const bool fixed = m_binding.settings.sampleIntervalS > 0;
     for (int k = 0; k < m_bodyCount; ++k) {
         StageBody &stage = m_bodies[k];
         results[k] = StepResult();
@@ -1032,10 +1053,10 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
         const StageEvaluation forces(*this, stage);
         const FixedStepParts fixedParts(m_flightState, m_pass.startRotation[k]);
         const DragParts adaptiveParts;
-        const StepParts &parts =
-            m_binding.settings.sampleIntervalS > 0 ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
+        const StepParts &parts = fixed ? static_cast<const StepParts &>(fixedParts) : adaptiveParts;
+        const PartEvents watch(*this, k);
         results[k] = advanceBody(stage.body, m_pass.conditions, m_flightState, m_pass.dtS, forces,
-                                 &m_pass.startRates[k], parts);
+                                 &m_pass.startRates[k], parts, fixed && m_pass.watchParts ? &watch : nullptr);
         m_pass.advancedLastStep[k] = results[k].outcome == StepOutcome::Flying;
         // The air at the end of the step, where its triggers are tested.
         updateAtmosphere(stage.body, m_pass.siteAir);
@@ -1049,43 +1070,76 @@ void ox6dof_Controller::flyStep(StepResult (&results)[kMaxFlightBodies])
 double ox6dof_Controller::eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies])
 {
     double fraction = 1;
-    const double hS = m_pass.dtS;
-    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
     for (int k = 0; k < m_bodyCount; ++k) {
         const StageBody &stage = m_bodies[k];
         const FlightBodyState &s0 = start[k].state;
         const FlightBodyState &s1 = stage.body.state;
         if (!stage.active || s1.landed || s0.landed)
             continue;
-        if ((m_flightState & guided) == guided) {
-            const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
-            const HermiteSpan height{start[k].heightM, altitudeOf(s1.positionM), start[k].verticalSpeedMs,
-                                     vectorDot(s1.velocityMs, up1), hS};
-            const double peak = height.fractionOfPeak();
-            if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
-                fraction = peak;
-        }
-        if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
-            const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
-            const double travelledM = travelAlongGuideM(guide, s0.positionM);
-            const HermiteSpan travel{travelledM, travelAlongGuideM(guide, s1.positionM),
-                                     vectorDot(s0.velocityMs, guide.direction),
-                                     vectorDot(s1.velocityMs, guide.direction), hS};
-            const double endM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM;
-            const HermiteSpan back{-travel.startValue, -travel.endValue, -travel.startRate, -travel.endRate, hS};
-            const double reached = back.fractionWhereFallsTo(-endM);
-            if (reached > 0 && reached < fraction)
-                fraction = reached;
-            // The top of a climb that falls back, and the pad, which stops the fall.
-            const double top = travel.fractionOfPeak();
-            if (top > 0 && top < fraction)
-                fraction = top;
-            const double fallen = travel.fractionWhereFallsTo(-kGuideOvershootM);
-            if (fallen > 0 && fallen < fraction)
-                fraction = fallen;
-        }
+        fraction = std::min(fraction, eventFractionOfSpan(k, s0, s1, m_pass.dtS));
     }
     return fraction;
+}
+
+double ox6dof_Controller::eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS)
+{
+    double fraction = 1;
+    const StageBody &stage = m_bodies[k];
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    if ((m_flightState & guided) == guided) {
+        const Vector3 up0 = vectorNormalised(localUp(s0.positionM));
+        const Vector3 up1 = vectorNormalised(localUp(s1.positionM));
+        const HermiteSpan height{altitudeOf(s0.positionM), altitudeOf(s1.positionM), vectorDot(s0.velocityMs, up0),
+                                 vectorDot(s1.velocityMs, up1), hS};
+        const double peak = height.fractionOfPeak();
+        if (peak > 0 && peak < fraction && topCounts(stage, height.valueAt(peak)))
+            fraction = peak;
+    }
+    if (k == 0 && !s1.separated && !(m_flightState & FlightFlag::GuideCleared)) {
+        const GuideGeometry guide = guideGeometry(m_geodesy, m_pass.conditions, m_flightTimeS);
+        const double travelledM = travelAlongGuideM(guide, s0.positionM);
+        const HermiteSpan travel{travelledM, travelAlongGuideM(guide, s1.positionM),
+                                 vectorDot(s0.velocityMs, guide.direction), vectorDot(s1.velocityMs, guide.direction),
+                                 hS};
+        const double endM = nextGuideChangeM(travelledM, m_pass.conditions.guideLengthM) + kGuideOvershootM;
+        const HermiteSpan back{-travel.startValue, -travel.endValue, -travel.startRate, -travel.endRate, hS};
+        const double reached = back.fractionWhereFallsTo(-endM);
+        if (reached > 0 && reached < fraction)
+            fraction = reached;
+        // The top of a climb that falls back, and the pad, which stops the fall.
+        const double top = travel.fractionOfPeak();
+        if (top > 0 && top < fraction)
+            fraction = top;
+        const double fallen = travel.fractionWhereFallsTo(-kGuideOvershootM);
+        if (fallen > 0 && fallen < fraction)
+            fraction = fallen;
+    }
+    return fraction;
+}
+
+bool ox6dof_Controller::partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS)
+{
+    const FlightBodyState &s = body.state;
+    if (eventFractionOfSpan(k, partStart, s, hS) < 1 - kEventFractionMargin)
+        return true;
+    const int guided = FlightFlag::LiftedOff | FlightFlag::GuideCleared;
+    const bool groundCounts = s.carriedDown || s.separated || (m_flightState & guided) == guided;
+    if (groundCounts && altitudeOf(s.positionM) < m_pass.conditions.landingAltitudeM)
+        return true;
+    // The criteria on the air read the air at the part's end.
+    updateAtmosphere(body, m_pass.siteAir);
+    const StageBody &stage = m_bodies[k];
+    const TriggerContext context = triggerContext();
+    const auto passes = [&](const EventTrigger &trigger) {
+        double margin = 0;
+        return stateCriterionMargin(stage, trigger, context, margin) && margin > 0;
+    };
+    if (!s.separated && k < m_bodyCount - 1 && passes(stage.stagingTrigger))
+        return true;
+    for (const RecoveryDevice &device : stage.recoveryDevices)
+        if (recoveryArmed(k, device) && passes(device.trigger))
+            return true;
+    return false;
 }
 
 // The state criteria that the triggers of the flying bodies wait for and that pass at the end of the
@@ -1183,7 +1237,6 @@ void ox6dof_Controller::saveStepStart()
         BodyCheckpoint &start = m_stepStart[k];
         start.state = body.state;
         std::copy(body.motors, body.motors + body.motorCount, start.motors);
-        start.heightM = altitudeOf(body.state.positionM);
         start.verticalSpeedMs = vectorDot(body.state.velocityMs, vectorNormalised(localUp(body.state.positionM)));
     }
 }
@@ -1221,17 +1274,41 @@ void ox6dof_Controller::flyUpToEvents(StepResult (&results)[kMaxFlightBodies])
     }
 }
 
+// A fixed step whose parts hold an event ends where a body's first such part begins, or at that
+// part's end when it is the body's first: the event then lies on one part of the step, where it is
+// found as on an adaptive step. Every body is flown again to the shortest such end.
+void ox6dof_Controller::flyToFirstPartEvent(StepResult (&results)[kMaxFlightBodies])
+{
+    constexpr int kMostCuts = 8;
+    for (int i = 0; i < kMostCuts; ++i) {
+        double shortestS = m_pass.dtS;
+        for (const StepResult &result : results)
+            if (result.flownS > 0)
+                shortestS = std::min(shortestS, result.flownS);
+        if (!(shortestS < m_pass.dtS))
+            return;
+        flyStepAgain(shortestS, results);
+    }
+}
+
 void ox6dof_Controller::advanceBodies()
 {
     m_pass.landedAtS = -1;
     saveStepStart();
     StepResult results[kMaxFlightBodies];
+    m_pass.watchParts = true;
     flyStep(results);
     // A step that could not be flown ends the flight where the step began.
-    bool flown = true;
-    for (const StepResult &result : results)
-        flown = flown && (result.outcome == StepOutcome::Flying || result.outcome == StepOutcome::Landed);
-    if (flown)
+    const auto allFlown = [&results] {
+        bool flown = true;
+        for (const StepResult &result : results)
+            flown = flown && (result.outcome == StepOutcome::Flying || result.outcome == StepOutcome::Landed);
+        return flown;
+    };
+    if (allFlown())
+        flyToFirstPartEvent(results);
+    m_pass.watchParts = false;
+    if (allFlown())
         flyUpToEvents(results);
 
     for (int k = 0; k < m_bodyCount; ++k) {

@@ -163,6 +163,8 @@ private:
         bool advancedLastStep[kMaxFlightBodies] = {};
         // The body ended the last step at the top of its track.
         bool atApogee[kMaxFlightBodies] = {};
+        // The parts of a fixed step are watched for events (while the step's length is found).
+        bool watchParts = false;
         // A body's step could not be flown: the flight failed.
         bool failed = false;
         FailedFlight failure;
@@ -173,10 +175,10 @@ private:
     {
         FlightBodyState state;
         FlightMotor motors[kMaxMotorsPerBody];
-        double heightM = 0;         // geodetic
         double verticalSpeedMs = 0; // along the local vertical
     };
     class StageEvaluation;
+    class PartEvents;
     // A state criterion that a body's trigger waits for.
     struct WatchedCriterion
     {
@@ -229,6 +231,13 @@ private:
     void flyStep(StepResult (&results)[kMaxFlightBodies]);
     void flyUpToEvents(StepResult (&results)[kMaxFlightBodies]);
     double eventFractionOfStep(const BodyCheckpoint (&start)[kMaxFlightBodies]);
+    // The first point (0 … 1) of a span of hS from s0 to s1 of body k at which it reaches an event of
+    // eventFractionOfStep; 1 when it reaches none.
+    double eventFractionOfSpan(int k, const FlightBodyState &s0, const FlightBodyState &s1, double hS);
+    // A part of a fixed step of body k from partStart to its present state holds an event: one of
+    // eventFractionOfSpan, a state criterion of its triggers that passes, or the ground.
+    bool partHoldsEvent(int k, FlightBody &body, const FlightBodyState &partStart, double hS);
+    void flyToFirstPartEvent(StepResult (&results)[kMaxFlightBodies]);
     void saveStepStart();
     void flyStepAgain(double dtS, StepResult (&results)[kMaxFlightBodies]);
     int criteriaPassedInStep(WatchedCriterion (&passed)[kWatchedCriteria]);

@@ -714,6 +714,8 @@ private:
     void recomputeBlocksWithoutReleasedPods();
     CEngineSet podLoadout(const CBodyTube &mount) const;
     std::unique_ptr<CRocket> createPodRocket(const CRocketPart &pod) const;
+    // The flight of the body that lets a pod go, up to the release: the nominal sample file holds it
+    // while the body carries the sustainer, its stage sample file from its separation on.
     std::vector<SimulationSample> parentRecordsOfReleasedPod();
     // The loadout's motor placed in the mount: its CG station (m from the rocket's nose).
     static void placeMotor(CEngineSet &loadout, const CRocketPart &mount);

@@ -205,13 +205,23 @@ std::vector<SimulationSample> CSimulation::parentRecordsOfReleasedPod()
 {
     const int bodies = m_engine ? m_engine->bodyCount() : 1;
     const int body = m_engine ? m_engine->currentBody() : 0;
-    // The flight of a lower body, when the engine wrote one, is in its stage sample file.
+    // A lower body's records after its separation, when the engine wrote any, are in its stage
+    // sample file; one that never separated has none there.
     int flags = 0;
     if (body == 0 && bodies > 1 && QFile::exists(m_outputFiles.stageSamples[0].fileName()))
         flags = SimulationOutputFiles::StageFile1;
     else if (body == 1 && bodies == 3 && QFile::exists(m_outputFiles.stageSamples[1].fileName()))
         flags = SimulationOutputFiles::StageFile2;
-    return takeSamples(m_outputFiles, flags, kSmallestParentFile);
+    const Samples separated = flags != 0 ? takeSamples(m_outputFiles, flags, kSmallestParentFile) : Samples();
+    Samples carried = takeSamples(m_outputFiles, 0, kSmallestParentFile);
+    if (separated.empty())
+        return carried;
+    // Until its separation the body flew in the stack, whose records the nominal file holds.
+    const double separatedAtS = separated.front().slot[0];
+    const auto inStack = [separatedAtS](const SimulationSample &record) { return record.slot[0] < separatedAtS; };
+    carried.erase(std::find_if_not(carried.begin(), carried.end(), inStack), carried.end());
+    carried.insert(carried.end(), separated.begin(), separated.end());
+    return carried;
 }
 
 void CSimulation::flyReleasedPod(CRocketPart &pod)

@@ -44,6 +44,7 @@ constexpr int kWidestFit = 640;
 QzanLightTreeNode::QzanLightTreeNode(QTreeWidget *tree, QzanLight *light, const QStringList &labels)
     : QTreeWidgetItem(tree, labels), m_light(light)
 {
+    fileInTree();
     updateIcon();
     addChildRows(light->children());
 }
@@ -51,8 +52,30 @@ QzanLightTreeNode::QzanLightTreeNode(QTreeWidget *tree, QzanLight *light, const 
 QzanLightTreeNode::QzanLightTreeNode(QTreeWidgetItem *parent, QzanLight *light, const QStringList &labels)
     : QTreeWidgetItem(parent, labels), m_light(light)
 {
+    fileInTree();
     updateIcon();
     addChildRows(light->children());
+}
+
+QzanLightTreeNode::~QzanLightTreeNode()
+{
+    if (m_indexedIn)
+        m_indexedIn->forgetNode(this);
+}
+
+void QzanLightTreeNode::fileInTree()
+{
+    auto *tree = qobject_cast<QzanLightTree *>(treeWidget());
+    if (!tree || !m_light)
+        return;
+    // A light keeps the first row filed for it while that row is in the tree.
+    QzanLightTreeNode *&filed = tree->m_lightNodes[m_light];
+    if (filed && filed->treeWidget() == tree)
+        return;
+    if (filed)
+        filed->m_indexedIn = nullptr;
+    filed = this;
+    m_indexedIn = tree;
 }
 
 void QzanLightTreeNode::updateIcon()
@@ -93,6 +116,13 @@ QzanLightTree::QzanLightTree(QWidget *parent) : QTreeWidget(parent)
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { trackSelectionChange(current); });
 }
 
+QzanLightTree::~QzanLightTree()
+{
+    // The rows outlive the index: the view deletes them after this part of it is gone.
+    for (QzanLightTreeNode *node : qAsConst(m_lightNodes))
+        node->m_indexedIn = nullptr;
+}
+
 void QzanLightTree::fill(QzanLightSet *set)
 {
     m_set = set;
@@ -115,12 +145,17 @@ void QzanLightTree::fitWidthToRows()
 
 QzanLightTreeNode *QzanLightTree::findItem(const QzanLight *light) const
 {
-    for (QTreeWidgetItemIterator it(const_cast<QzanLightTree *>(this)); *it; ++it) {
-        auto *node = dynamic_cast<QzanLightTreeNode *>(*it);
-        if (node && node->light() == light)
-            return node;
-    }
-    return nullptr;
+    QzanLightTreeNode *node = m_lightNodes.value(light);
+    // A row taken out of the tree is no row of it.
+    return node && node->treeWidget() == this ? node : nullptr;
+}
+
+void QzanLightTree::forgetNode(QzanLightTreeNode *node)
+{
+    const auto found = m_lightNodes.find(node->m_light);
+    if (found != m_lightNodes.end() && found.value() == node)
+        m_lightNodes.erase(found);
+    node->m_indexedIn = nullptr;
 }
 
 void QzanLightTree::updateLight(QzanLight *light)

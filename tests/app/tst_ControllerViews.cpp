@@ -7,7 +7,6 @@
 #include "design/CRocketDesignController.h"
 #include "design/CRocketPartTree.h"
 #include "foundation/QzanConfigFile.h"
-#include "mainwindow/CRocketSplitViewController.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -108,21 +107,24 @@ private slots:
         QVERIFY(nested > 0);
     }
 
-    void theSplitScreenRedrawsOnlyWhenItIsShown()
+    // The broadcast recalculates the rocket whatever the view shows, the split screen included, before
+    // any view receives it (the component tree's masses: TestTreeAfterCommands).
+    void theBroadcastRecalculatesTheRocket_data()
     {
+        QTest::addColumn<int>("viewType");
+        QTest::newRow("side") << int(OX::ViewSide);
+        QTest::newRow("3-D") << int(OX::View3D);
+        QTest::newRow("split") << int(OX::ViewSplit);
+    }
+    void theBroadcastRecalculatesTheRocket()
+    {
+        QFETCH(int, viewType);
         ControllerFixture f;
-        f.start();
-        f.controller->fileRead(designPath("tube_fins.rkt"));
-        CRocketSplitViewController split;
-        split.setRocket(&f.rocket());
-
-        f.rocket().setViewType(OX::ViewSide);
+        COrvexController &controller = f.start();
+        controller.fileRead(designPath("tube_fins.rkt"));
+        f.rocket().setViewType(viewType);
         f.rocket().setRecalculate(true);
-        split.handleRefresh(OX::Refresh_RocketData);
-        QVERIFY(f.rocket().recalculate());
-
-        f.rocket().setViewType(OX::ViewSplit);
-        split.handleRefresh(OX::Refresh_RocketData);
+        controller.forceRefresh(OX::Refresh_RocketData);
         QVERIFY(!f.rocket().recalculate());
     }
 

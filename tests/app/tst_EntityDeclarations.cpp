@@ -152,9 +152,10 @@ const EntityReader *readerNamed(const QString &name)
 
 const char kEntityName[] = "zz";
 constexpr int kEntityChars = 4000;
-constexpr int kUses = 300000;
-// What a read may add to the peak memory of its process: the file a few times over. Expanding the
-// entity costs more than a thousand times the file.
+constexpr int kUses = 200000;
+// The file (800 KB) stays within every reader's bound of bytes. What a read may add to the peak
+// memory of its process: the file a few times over. Expanding the entity costs a thousand times the
+// file.
 constexpr qint64 kReadBudgetKb = 64 * 1024;
 
 // The seed with a document type declared before its root element and inserted after the anchor.

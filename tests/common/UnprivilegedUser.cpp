@@ -105,16 +105,21 @@ void verifyAsUnprivilegedUser(const char *testClass, const char *file, int line)
         QTest::qFail("The test runs as root although it was to run as another user", file, line);
         return;
     }
+    // One child runs every row of the function, at its first row; each row then takes its verdict
+    // from that child's output.
+    static QString ranFunction;
+    static QString output;
     const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    const QString selected = QString::fromLatin1(testClass) + QLatin1String("::") + function;
+    if (selected != ranFunction) {
+        QProcessEnvironment variables;
+        variables.insert(QString::fromLatin1(kTestUserVariable), QString::fromLatin1(kUnprivilegedUser));
+        runUnprivileged({QStringLiteral("--class"), QString::fromLatin1(testClass), function}, variables, {}, output);
+        ranFunction = selected;
+    }
     const QString row = QString::fromLocal8Bit(QTest::currentDataTag());
-    const QString selected = row.isEmpty() ? function : function + QLatin1Char(':') + row;
-    QProcessEnvironment variables;
-    variables.insert(QString::fromLatin1(kTestUserVariable), QString::fromLatin1(kUnprivilegedUser));
-    QString output;
-    const bool passed = runUnprivileged({QStringLiteral("--class"), QString::fromLatin1(testClass), selected},
-                                        variables, {}, output);
-    const QString verdict = QStringLiteral("PASS   : %1::%2(%3)").arg(QString::fromLatin1(testClass), function, row);
-    if (!passed || !output.contains(verdict))
+    const QString verdict = QStringLiteral("PASS   : %1(%2)\n").arg(selected, row);
+    if (!output.contains(verdict))
         QTest::qFail(qPrintable(QStringLiteral("As the user %1 the row did not pass:\n%2")
                                     .arg(QString::fromLatin1(kUnprivilegedUser), output)),
                      file, line);

@@ -34,8 +34,8 @@ bool runsAsRoot();
 bool runProbeUnprivileged(const QString &probe, const QString &function, const QProcessEnvironment &variables,
                           const QVector<gid_t> &groups, QString &output);
 
-// Runs the current row of the current test function of the class again in a child process as the
-// user "nobody", and fails the current test unless it passed there.
+// Runs the current test function of the class again in a child process as the user "nobody", all its
+// rows at once when its first row comes, and fails the current row unless it passed there.
 void verifyAsUnprivilegedUser(const char *testClass, const char *file, int line);
 
 // A temporary folder under the system's temporary folder that the unprivileged user owns (as root),

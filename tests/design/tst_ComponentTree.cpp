@@ -2,6 +2,7 @@
 #include "DesignFixture.h"
 #include "EditorActions.h"
 #include "common/TestMain.h"
+#include "common/TreeAsSeen.h"
 #include "design/CRocketPartNode.h"
 #include "model/PartTreeWalk.h"
 
@@ -19,7 +20,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -65,29 +65,6 @@ void buildSections(CRocket &rocket, int sections)
         });
     }
     rocket.updateParts(UpdateStep::AssignOwner);
-}
-
-// Each node in display order as the user sees it: its depth, text, tool tip, picture, colour,
-// expansion, and whether it is current.
-QStringList treeAsSeen(QTreeWidget &tree)
-{
-    QStringList seen;
-    const std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *node, int depth) {
-        const QImage picture = node->icon(0).pixmap(16, 16).toImage();
-        const uint pictureKey = picture.isNull() ? 0 : qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
-        seen << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                    .arg(depth)
-                    .arg(node->text(0), node->toolTip(0))
-                    .arg(pictureKey)
-                    .arg(node->data(0, Qt::ForegroundRole).isValid() ? node->foreground(0).color().name() : "-")
-                    .arg(node->isExpanded())
-                    .arg(node == tree.currentItem());
-        for (int child = 0; child < node->childCount(); ++child)
-            add(node->child(child), depth + 1);
-    };
-    for (int top = 0; top < tree.topLevelItemCount(); ++top)
-        add(tree.topLevelItem(top), 0);
-    return seen;
 }
 
 // The rows a signal of the tree's model named, from its first to its last.
@@ -556,6 +533,29 @@ private slots:
         const QImage builtPicture = f.tree().grab().toImage();
         QVERIFY(builtPicture.save(screenshotPath(name + QStringLiteral("-built-anew"))));
         QVERIFY(changedPicture == builtPicture);
+    }
+
+    // A change of the design that moves no node (a value, a mass) leaves the node the user made current
+    // where it is, a stage node chosen after a part included; the part's text shows the change.
+    void aChangeThatMovesNoNodeKeepsTheCurrentNode()
+    {
+        DesignFixture f;
+        f.global->massUnit = MassUnit::Gram;
+        f.global->showMassesInCompTree = true;
+        CRocket &rocket = f.rocket();
+        rocket.setStageCount(2);
+        CBodyTube *tube = addTube(rocket, rocket.stage3Parts(), "airframe");
+        tube->setUseKnownCG(true);
+        tube->setKnownMass(10);
+        addTube(rocket, rocket.stage2Parts(), "booster");
+        f.controller->refreshBoundValues();
+        f.select(tube);
+        QVERIFY(f.tree().selectNode(2));
+        tube->setKnownMass(12.5);
+        f.controller->rocketDesignChanged();
+        QCOMPARE(f.tree().currentItem(), f.tree().topLevelItem(1));
+        QCOMPARE(f.controller->selection().stageNumber, 2);
+        QCOMPARE(f.tree().findPartItem(tube)->text(0), QString("airframe [12.5 Grams]"));
     }
 
     // A part picked in a drawing becomes current; with the editor flag its editor opens.

@@ -171,6 +171,21 @@ QVector<Step> fileSteps(const QString &fileName)
     return steps;
 }
 
+// A canopy in the booster of the shipped two-stage design.
+void addBoosterCanopy(CRocket &rocket)
+{
+    CBodyTube *booster = tubeNamed(rocket.stage2Parts(), QStringLiteral("Booster tube"));
+    if (!booster)
+        return;
+    auto *canopy = static_cast<CParachute *>(rocket.createPart(PartType::Parachute, true));
+    canopy->setName(QStringLiteral("Booster canopy"));
+    booster->attachedParts().append(canopy);
+    rocket.assignSerialNumbers(canopy);
+    rocket.updateParts(UpdateStep::AssignOwner);
+    rocket.updateParts(UpdateStep::InsideTubes);
+    rocket.updateParts(UpdateStep::Recalculate);
+}
+
 const CEngine *motorNamed(const DesignFlight &flight, const char *code)
 {
     for (const CEngine *motor : flight.design.engineDatabase()->engines())
@@ -399,6 +414,77 @@ private slots:
         QVERIFY2(std::fabs(podSimulation.timeToApogee() - carrier->timeS) < 1e-6, qPrintable(told));
         QVERIFY2(std::fabs(podSimulation.altitudeAtApogee() - carrier->altitudeM) < 1e-6 * carrier->altitudeM,
                  qPrintable(told));
+    }
+
+    // A canopy in the booster of the shipped two-stage design, set to open at the apogee, on a stack
+    // that never separates: staged never, or at the apogee of the sustainer, which no body reaches
+    // while the sustainer stays aboard. The stack is the rocket to the ground: the canopy opens at its
+    // top, the flight's highest sample, and the stack comes down at the canopy's terminal speed
+    // √(2·m·g/(ρ·Cd·A)), m the stack with its booster's OX-D6 spent, in the site's dry air (680 mmHg,
+    // 15 °C), within 0.5 % (the engine's gravity is the site's). The canopy had never opened: the stack
+    // came down at 44 m/s.
+    void aStackThatNeverSeparatesOpensItsApogeeCanopyAtItsTop_data()
+    {
+        QTest::addColumn<int>("staging");
+        QTest::newRow("staged never") << int(EventTest::NeverDeploy);
+        QTest::newRow("staged at the sustainer's apogee") << int(EventTest::Apogee);
+    }
+    void aStackThatNeverSeparatesOpensItsApogeeCanopyAtItsTop()
+    {
+        QFETCH(int, staging);
+        QzanRandom random(3);
+        DesignFlight flight(exampleDesign("two_stage.rkt"),
+                            {{"Booster mount", "OX-D6", 0}, {"Sustainer mount", "OX-C5", 5}}, addBoosterCanopy);
+        QVERIFY(flight.loaded);
+        auto *recorder = new RocketRecorder(random);
+        flight.engine->setRecorder(std::unique_ptr<RocketRecorder>(recorder));
+        CSimulation &s = *flight.simulation;
+        s.definition().outputAtMaxRes = true;
+        s.definition().windTable.speedMs[0] = 0;
+        for (CSimulationEvent *stagingEvent : {&s.booster1Staging(), &s.booster2Staging()}) {
+            stagingEvent->clearTests();
+            stagingEvent->setTestType(0, uint32_t(staging));
+        }
+        CRocket &rocket = flight.document.rocket();
+        const auto *canopy = parttree::findNamed<CParachute>(rocket.stage2Parts(), QStringLiteral("Booster canopy"));
+        QVERIFY(canopy);
+        // The run matches the simulation's events to the design anew: each is looked up by its part.
+        const auto eventOfCanopy = [&s, canopy]() -> CSimulationEvent * {
+            for (CSimulationEvent *event : s.simulationEvents())
+                if (event->partSerialNo() == canopy->serialNo())
+                    return event;
+            return nullptr;
+        };
+        CSimulationEvent *setting = eventOfCanopy();
+        QVERIFY(setting);
+        setting->clearTests();
+        setting->setProEvent(true);
+        setting->setType(EventType::AtApogee);
+        setting->setTestType(0, EventTest::Apogee);
+        QCOMPARE(flight.run(), 0);
+        const CSimulationEvent *opening = eventOfCanopy();
+        QVERIFY(opening);
+
+        const Step top = highestSample(recorder->steps);
+        QVERIFY(opening->hasDeployed());
+        QVERIFY2(std::fabs(opening->deployedAtTime() - top.timeS) < 1e-6,
+                 qPrintable(QStringLiteral("opened at %1 s, the top at %2 s")
+                                .arg(opening->deployedAtTime())
+                                .arg(top.timeS)));
+        QVERIFY_RELATIVE(opening->deployedAtAltitude(), top.altitudeM, 1e-6);
+        QVERIFY(s.timeToLanding() > opening->deployedAtTime());
+
+        const CEngine *boosterMotor = motorNamed(flight, "OX-D6");
+        QVERIFY(boosterMotor);
+        const double massKg = s.mass0(MassUnit::Kilogram) - boosterMotor->propellantMassIn(MassUnit::Kilogram);
+        const double airKgM3 = 680 * 133.322387 / (287.05287 * 288.15);
+        // The canopy of 0.45 m across its corners: a regular polygon of its sides (a circle without).
+        const int sides = canopy->sideCount();
+        const double areaM2 =
+            sides > 0 ? sides / 8.0 * 0.45 * 0.45 * std::sin(2 * M_PI / sides) : M_PI * 0.45 * 0.45 / 4;
+        const double terminalMs =
+            std::sqrt(2 * massKg * kStandardGravity / (airKgM3 * canopy->dragCoefficient() * areaM2));
+        QVERIFY_RELATIVE(s.velocityAtLanding(), terminalMs, 0.005);
     }
 
     // A stack that tops out before its sustainer leaves it has reached the flight's apogee there: a

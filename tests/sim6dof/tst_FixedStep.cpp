@@ -15,10 +15,12 @@ using namespace designflight;
 // design on OX-D6 and on the high-power example on its J motor, flown at 10 to 1,000 samples a
 // second, come down as the adaptive step brings them down; the rotation in powered flight at 10
 // samples a second follows the weathercock oscillation; no flight is reported with a speed that its
-// motor and its weight cannot give.
+// motor and its weight cannot give. Steps of seconds, and steps longer than the flight (the set-up
+// takes any rate above zero), find the top, the openings and the touchdown on the part of the step
+// where they happen, as the adaptive step finds them.
 namespace {
 
-enum class Rocket { Small, HighPower };
+enum class Rocket { Small, HighPower, TwoStage };
 
 enum class Opening {
     AtApogee,
@@ -39,7 +41,34 @@ const char *const kHighPowerMotor = "QF-J500N";
 
 QString motorFileOf(Rocket rocket)
 {
-    return rocket == Rocket::Small ? QString() : QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Quillfeather.oxe");
+    return rocket == Rocket::HighPower ? QStringLiteral(ORVEX_TEST_SOURCE "/../../data/Quillfeather.oxe") : QString();
+}
+
+QString designOf(Rocket rocket)
+{
+    switch (rocket) {
+    case Rocket::Small:
+        return QStringLiteral("single_stage_three_fins.rkt");
+    case Rocket::HighPower:
+        return exampleDesign("dual_deploy_high_power.rkt");
+    case Rocket::TwoStage:
+        break;
+    }
+    return exampleDesign("two_stage.rkt");
+}
+
+// The shipped two-stage design separates as the booster's OX-D6 burns out, and its sustainer lights.
+QList<MountLoadout> loadoutsOf(Rocket rocket)
+{
+    switch (rocket) {
+    case Rocket::Small:
+        return {{"Motor mount", "OX-D6", 5}};
+    case Rocket::HighPower:
+        return {{"Motor mount", kHighPowerMotor, 5}};
+    case Rocket::TwoStage:
+        break;
+    }
+    return {{"Booster mount", "OX-D6", 0}, {"Sustainer mount", "OX-C5", 5}};
 }
 
 double burnoutS(Rocket rocket)
@@ -118,6 +147,8 @@ struct Flown
     // The speed the motor can give the rocket at most: its total impulse over the rocket's burnt-out
     // mass.
     double motorSpeedMs = 0;
+    double burntOutKg = 0;  // of a one-stage rocket
+    double canopyCd = 0;    // of the canopy the case sizes
 };
 
 // The case flown at samplesPerSecond, 0 for the adaptive step.
@@ -125,9 +156,8 @@ Flown fly(const Case &c, double samplesPerSecond)
 {
     const bool small = c.rocket == Rocket::Small;
     const bool drogue = c.opening == Opening::MainAfterDrogue;
-    DesignFlight flight(small ? QStringLiteral("single_stage_three_fins.rkt")
-                              : exampleDesign("dual_deploy_high_power.rkt"),
-                        {{"Motor mount", small ? "OX-D6" : kHighPowerMotor, 5}},
+    const QList<MountLoadout> loadouts = loadoutsOf(c.rocket);
+    DesignFlight flight(designOf(c.rocket), loadouts,
                         small && drogue ? std::function<void(CRocket &)>(addDrogue) : nullptr, motorFileOf(c.rocket));
     Flown flown;
     if (!flight.loaded)
@@ -140,6 +170,8 @@ Flown fly(const Case &c, double samplesPerSecond)
         if (!parachute)
             continue;
         parachute->setDia(isDrogue(*parachute) ? 300 : c.canopyM * 1000);
+        if (!isDrogue(*parachute))
+            flown.canopyCd = parachute->dragCoefficient();
         for (CSimulationEvent *event : flight.simulation->simulationEvents())
             if (event->partSerialNo() == parachute->serialNo())
                 setOpening(*event, isDrogue(*parachute), c);
@@ -159,11 +191,23 @@ Flown fly(const Case &c, double samplesPerSecond)
     flown.landingMs = s.velocityAtLanding();
     flown.altitudeAtTimeLimitM = s.altitudeAtTimeLimit();
     flown.maxSpeedMs = s.maxVelocity();
+    if (c.rocket == Rocket::TwoStage) {
+        // Both motors' impulse given to the spent sustainer alone: more than it can reach.
+        const SimulationStage &sustainer = s.stageBlock(2);
+        double impulseNs = 0;
+        for (const CEngine *motor : flight.design.engineDatabase()->engines())
+            for (const MountLoadout &loadout : loadouts)
+                if (motor->code() == QLatin1String(loadout.motor))
+                    impulseNs += motor->totalImpulseIn(ForceUnit::Newton);
+        flown.motorSpeedMs = impulseNs / (sustainer.structureMass + sustainer.burntMotorMass);
+        return flown;
+    }
     for (const CEngine *motor : flight.design.engineDatabase()->engines()) {
         if (motor->code() != QLatin1String(small ? "OX-D6" : kHighPowerMotor))
             continue;
         const double burntOutKg = s.mass0(MassUnit::Kilogram) - motor->propellantMassIn(MassUnit::Kilogram);
         flown.motorSpeedMs = motor->totalImpulseIn(ForceUnit::Newton) / burntOutKg;
+        flown.burntOutKg = burntOutKg;
     }
     return flown;
 }
@@ -207,10 +251,23 @@ void addColumns()
     QTest::addColumn<double>("samplesPerSecond");
 }
 
+const char *rocketName(Rocket rocket)
+{
+    switch (rocket) {
+    case Rocket::Small:
+        return "82 g";
+    case Rocket::HighPower:
+        return "high power";
+    case Rocket::TwoStage:
+        break;
+    }
+    return "two stages";
+}
+
 void addRow(Rocket rocket, Opening opening, double canopyM, double samplesPerSecond, double windMs = 0)
 {
-    QTest::addRow("%s, %g m canopy %s, %g samples/s%s", rocket == Rocket::Small ? "82 g" : "high power", canopyM,
-                  openingName(opening), samplesPerSecond, windMs > 0 ? ", breeze" : "")
+    QTest::addRow("%s, %g m canopy %s, %g samples/s%s", rocketName(rocket), canopyM, openingName(opening),
+                  samplesPerSecond, windMs > 0 ? ", breeze" : "")
         << int(rocket) << int(opening) << canopyM << windMs << samplesPerSecond;
 }
 
@@ -344,6 +401,74 @@ private slots:
         addRow(Rocket::Small, Opening::FiveSecondsAfterBurnout, 10, 10, 3);
     }
     void thePitchOfThePoweredFlightAtTenSamplesASecond() { verifyFliesAsTheAdaptiveStep(); }
+
+    // Steps of 2 s and 20 s, and of 10,000 s, longer than any flight (the set-up takes every rate
+    // above zero; a step then runs to the next point of the thrust curve, the burnout, an opening
+    // due by time or the flight's time limit): the top, the openings at it and low on the way down
+    // and the touchdown are found on the part of the step where they happen. At 0.05 samples a second
+    // the top had been missed, the canopy never opened and the rocket came down at 52 m/s; at 0.5 a
+    // two-stage flight's spent booster spun up without bound as its roll was damped at the rate of
+    // the step's start.
+    void theSmallRocketAtStepsOfSeconds_data()
+    {
+        addColumns();
+        for (Opening opening : {Opening::AtApogee, Opening::AtBurnout, Opening::MainAfterDrogue}) {
+            for (double rate : {0.5, 0.05})
+                for (double canopyM : {0.3, 3.0})
+                    addRow(Rocket::Small, opening, canopyM, rate);
+            addRow(Rocket::Small, opening, 0.3, 1e-4);
+        }
+    }
+    void theSmallRocketAtStepsOfSeconds() { verifyFliesAsTheAdaptiveStep(); }
+
+    void theHighPowerRocketAtStepsOfSeconds_data()
+    {
+        addColumns();
+        for (Opening opening : {Opening::AtApogee, Opening::AtBurnout, Opening::MainAfterDrogue}) {
+            for (double rate : {0.5, 0.05})
+                for (double canopyM : {0.3, 3.0})
+                    addRow(Rocket::HighPower, opening, canopyM, rate);
+            addRow(Rocket::HighPower, opening, 0.3, 1e-4);
+        }
+    }
+    void theHighPowerRocketAtStepsOfSeconds() { verifyFliesAsTheAdaptiveStep(); }
+
+    void twoStagesAtStepsOfSeconds_data()
+    {
+        addColumns();
+        for (double rate : {0.5, 0.05, 1e-4})
+            addRow(Rocket::TwoStage, Opening::AtApogee, 0.45, rate, 3);
+    }
+    void twoStagesAtStepsOfSeconds() { verifyFliesAsTheAdaptiveStep(); }
+
+    // A 10 m canopy on the 82 g rocket sinks at v_t = √(2·m·g/(ρ·Cd·A)), some 16 cm/s, and its drag
+    // takes out a change of that speed within v_t/g, some 17 ms: a step of 20 s needs some 1,200
+    // such parts, more than a step is cut into (1,000, and one for each second of the step). The
+    // flight reaches its top as the adaptive step does, opens the canopy there and ends as the
+    // numeric failure that names the drag.
+    void aCanopyFarSlowerThanTheStepEndsTheFlightNamingTheDrag()
+    {
+        const Case c{Rocket::Small, Opening::AtApogee, 10, 0};
+        const Flown &adaptive = adaptiveFlight(c);
+        QCOMPARE(adaptive.result, 0);
+        const double stepS = 20;
+        const Flown fixed = fly(c, 1 / stepS);
+        QCOMPARE(fixed.result, int(ox6dof_Controller::NumericFailure));
+        QCOMPARE(fixed.failures.size(), 1);
+        QCOMPARE(fixed.failures.front().cause, FailedFlight::StepTooLongForDrag);
+        QCOMPARE(fixed.failures.front().stageIndex, kSustainerStage);
+        QVERIFY(std::fabs(fixed.apogeeM - adaptive.apogeeM) <= 0.02 * adaptive.apogeeM);
+        QVERIFY(std::fabs(fixed.apogeeS - adaptive.apogeeS) <= 0.02 * adaptive.apogeeS);
+        QVERIFY(!fixed.landed || fixed.landingS == 0);
+        // The cause, in closed form: the burnt-out rocket under the canopy of the design's drag
+        // coefficient, in the site's dry air (680 mmHg, 15 °C).
+        const double airKgM3 = 680 * 133.322387 / (287.05287 * 288.15);
+        const double areaM2 = M_PI * c.canopyM * c.canopyM / 4;
+        const double sinkMs =
+            std::sqrt(2 * fixed.burntOutKg * kStandardGravity / (airKgM3 * fixed.canopyCd * areaM2));
+        QVERIFY2(stepS * kStandardGravity / sinkMs > kMostStepParts + stepS / StepLength::maximumS,
+                 qPrintable(QStringLiteral("%1 m/s: %2 parts").arg(sinkMs).arg(stepS * kStandardGravity / sinkMs)));
+    }
 };
 
 ORVEX_TEST(TestFixedStep)

@@ -196,6 +196,58 @@ private slots:
         QCOMPARE(apogeeReachedFor(stage, state), fires);
     }
 
+    // A canopy of a stage-1 stack set to open at the apogee opens at the flight's apogee (the stack's
+    // top) once nothing can separate the stack any more: a staging that waits for nothing, for a time
+    // since a separation, for a time past the flight's end or for the sustainer's apogee, which no
+    // body reaches while the sustainer stays aboard. While a staging may still come it waits, as
+    // before, for the stage's own apogee after the separation; a stage that has separated keeps its
+    // own track.
+    void aStackThatCannotSeparateOpensAtTheFlightsApogee_data()
+    {
+        QTest::addColumn<QString>("staging"); // kind, comparison, threshold of the staging criterion
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<bool>("separated");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("fires");
+        const int apogee = FlightFlag::Apogee | FlightFlag::SecondStageApogee;
+        QTest::newRow("staged never") << "- " << 0.0 << false << apogee << true;
+        QTest::newRow("staged by a time since its separation") << "S>" << 1.0 << false << apogee << true;
+        QTest::newRow("staged past the flight's end") << "I>" << 1e12 << false << apogee << true;
+        QTest::newRow("staged at the flight's end") << "T>" << 3600.0 << false << apogee << true;
+        QTest::newRow("staged at the sustainer's apogee") << "Z " << 0.0 << false << apogee << true;
+        QTest::newRow("staged at a time still to come") << "T>" << 12.0 << false << apogee << false;
+        QTest::newRow("staged 12 s after it flies") << "I>" << 12.0 << false << apogee << false;
+        QTest::newRow("staged low on the way down") << "A<" << 100.0 << false << apogee << false;
+        QTest::newRow("staged never, before the top") << "- " << 0.0 << false << 0 << false;
+        QTest::newRow("separated, the flight's apogee only")
+            << "- " << 0.0 << true << int(FlightFlag::Apogee) << false;
+    }
+    void aStackThatCannotSeparateOpensAtTheFlightsApogee()
+    {
+        QFETCH(QString, staging);
+        QFETCH(double, threshold);
+        QFETCH(bool, separated);
+        QFETCH(int, state);
+        QFETCH(bool, fires);
+        const LaunchConditions conditions = siteConditions();
+        StageBody stage = bodyAt(500, 2);
+        stage.stageIndex = 1;
+        stage.body.state.separated = separated;
+        stage.separationTimeS = 5;
+        const char kinds[4] = {staging.at(0).toLatin1(), '+', '+', 0};
+        const char comparisons[4] = {staging.at(1).toLatin1(), ' ', ' ', 0};
+        setTrigger(stage.stagingTrigger, kinds, comparisons, threshold);
+        EventTrigger opening;
+        setTrigger(opening, "Z++", "   ", 0);
+        const TriggerContext context{10, state, &conditions, 3600};
+        QCOMPARE(evaluateTrigger(stage, opening, context, TriggerMode::Recovery), fires);
+        // The staging itself is judged as before: at the sustainer's apogee it still waits.
+        if (staging.startsWith(QLatin1Char('Z'))) {
+            EventTrigger stagingNow = stage.stagingTrigger;
+            QVERIFY(!evaluateTrigger(stage, stagingNow, context, TriggerMode::Staging));
+        }
+    }
+
     void tracksOfTheBodies()
     {
         StageBody stage;

@@ -1,3 +1,4 @@
+#include "common/NumericCheck.h"
 #include "common/TestMain.h"
 #include "sim6dof/KernelAerodynamics.h"
 #include "sim6dof/KernelIntegrator.h"
@@ -85,6 +86,38 @@ public:
         vectorZero(body.state.dragForceN);
         return flow;
     }
+};
+
+// A body thrown straight up in a vacuum under a constant weight.
+class WeightOnly : public StageForces
+{
+public:
+    Airflow evaluate(FlightBody &body, const LaunchConditions &conditions, double) const override
+    {
+        FlightBodyState &s = body.state;
+        s.gravityForceN = vectorNormalised(localUp(s.positionM)) * (-kGravityMs2 * s.massKg);
+        vectorZero(s.dragForceN);
+        return airflowAt(body, conditions);
+    }
+};
+
+// The top of the throw: the upward speed turns within the part.
+class TopWatch : public PartWatch
+{
+public:
+    bool eventWithin(FlightBody &body, const FlightBodyState &partStart, double) const override
+    {
+        ++m_parts;
+        return upwardMs(partStart) > 0 && upwardMs(body.state) <= 0;
+    }
+    static double upwardMs(const FlightBodyState &s)
+    {
+        return vectorDot(s.velocityMs, vectorNormalised(localUp(s.positionM)));
+    }
+    int parts() const { return m_parts; }
+
+private:
+    mutable int m_parts = 0;
 };
 
 // The rates at the start of a step of the body as the engine takes them: its forces, its rotation,
@@ -192,6 +225,42 @@ private slots:
         QVERIFY(swingsAtItsFrequency);
         QVERIFY2(largestRad[0] <= Weathercock::angleRad * 1.001, qPrintable(QString::number(largestRad[0])));
         QVERIFY2(largestRad[1] > 2 * Weathercock::angleRad, qPrintable(QString::number(largestRad[1])));
+    }
+
+    // A step of 10 s in a vacuum is flown in parts of at most a second, the longest adaptive step. A
+    // throw at 30 m/s tops out at 30/g = 3.06 s, in the fourth part: the watched step ends where
+    // that part begins, at 3 s, 0.6 m/s below the top (v = 30 − g·t). A throw at 5 m/s tops out at
+    // 0.51 s, in the first part, and the step ends with that part, 1 s long, past the top.
+    void aWatchedStepEndsWhereThePartThatHoldsTheEventBegins_data()
+    {
+        QTest::addColumn<double>("throwMs");
+        QTest::addColumn<double>("endS");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("top in the fourth part") << 30.0 << 3.0 << 4;
+        QTest::newRow("top in the first part") << 5.0 << 1.0 << 1;
+    }
+    void aWatchedStepEndsWhereThePartThatHoldsTheEventBegins()
+    {
+        QFETCH(double, throwMs);
+        QFETCH(double, endS);
+        QFETCH(int, parts);
+        FlightBody body = uprightBody();
+        const Vector3 up = vectorNormalised(localUp(body.state.positionM));
+        body.state.velocityMs = up * throwMs;
+        const Vector3 startM = body.state.positionM;
+        const WeightOnly forces;
+        const LaunchConditions still;
+        MotionRates rates;
+        const RotationRates rotation = startStep(body, forces, still, rates);
+        const TopWatch watch;
+        double flownS = 0;
+        QVERIFY(integrateStep(body, still, 10, forces, &rates, nullptr, FixedStepParts(kFlying, rotation), &watch,
+                              &flownS));
+        QCOMPARE(watch.parts(), parts);
+        QVERIFY_ABSOLUTE(flownS, endS, 1e-12);
+        QVERIFY_ABSOLUTE(TopWatch::upwardMs(body.state), throwMs - kGravityMs2 * endS, 1e-9);
+        QVERIFY_ABSOLUTE(vectorDot(body.state.positionM - startM, up),
+                         throwMs * endS - kGravityMs2 * endS * endS / 2, 1e-6);
     }
 
     // A step of 100 s needs some 2,600 parts of the swing, more than a step is ever cut into: it is

@@ -66,6 +66,66 @@ private slots:
         QVERIFY(std::fabs(rocket.calculatedMass(1, MassUnit::Gram) - massBefore) < 1e-9);
     }
 
+    // A pod on the booster of the shipped two-stage design, its OX-C5 lit at lift-off, lets go 3 s
+    // after that motor burnt out: from the stack that never separates, or from the booster that left
+    // the sustainer at 2 s (its OX-D6 spent, no delay). The pod's file starts on the pad with its
+    // carrier's records as the flight wrote them: the stack's, in the nominal file, up to the
+    // separation, then the booster's own, up to the release; then the pod's own. A stack that never
+    // separated had given only the pod's own, from the release on.
+    void aPodLetGoByALowerStageHoldsItsCarriersWholeFlight_data()
+    {
+        QTest::addColumn<bool>("separating");
+        QTest::newRow("a stack that never separates") << false;
+        QTest::newRow("a booster that has separated") << true;
+    }
+    void aPodLetGoByALowerStageHoldsItsCarriersWholeFlight()
+    {
+        QFETCH(bool, separating);
+        DesignFlight flight(exampleDesign("two_stage.rkt"),
+                            {{"Booster mount", "OX-D6", 0}, {"Sustainer mount", "OX-C5", 5}, {"Pod tube", "OX-C5", 3}},
+                            [](CRocket &rocket) { addPodTo(rocket, QStringLiteral("Booster tube")); });
+        QVERIFY(flight.loaded);
+        flight.engine->setRecorder(std::make_unique<FlightOutputRecorder>());
+        CSimulation &s = *flight.simulation;
+        if (!separating) {
+            for (CSimulationEvent *staging : {&s.booster1Staging(), &s.booster2Staging()}) {
+                staging->clearTests();
+                staging->setTestType(0, EventTest::NeverDeploy);
+            }
+        }
+        QCOMPARE(flight.run(), 0);
+        QCOMPARE(s.podSimulations().size(), size_t(1));
+        const samplefile::Contents stack = samplefile::readFile(s.outputFiles().nominalSamples.fileName());
+        const samplefile::Contents booster = samplefile::readFile(s.outputFiles().stageSamples[0].fileName());
+        const samplefile::Contents merged =
+            samplefile::readFile(s.podSimulations().front()->outputFiles().nominalSamples.fileName());
+        QVERIFY(stack.readable && booster.readable && merged.readable);
+        QCOMPARE(booster.count > 0, separating);
+
+        // The carrier's flight as the two files hold it.
+        const int timeSlot = 0;
+        std::vector<samplefile::Record> carrier;
+        for (const samplefile::Record &record : stack.records)
+            if (booster.count == 0 || record[timeSlot] < booster.records.front()[timeSlot])
+                carrier.push_back(record);
+        const size_t inStack = carrier.size();
+        carrier.insert(carrier.end(), booster.records.begin(), booster.records.end());
+        size_t m = 0;
+        while (m < size_t(merged.count) && m < carrier.size()
+               && samplefile::sameBits(merged.records[m].data(), carrier[m].data()))
+            ++m;
+        QVERIFY2(m > 10 && m < size_t(merged.count), qPrintable(QStringLiteral("%1 carrier records").arg(m)));
+        QCOMPARE(merged.records.front()[timeSlot], 0.0);
+        if (separating)
+            QVERIFY2(m > inStack + 1, qPrintable(QStringLiteral("%1 of %2 in the stack").arg(m).arg(inStack)));
+        // The pod's own records go on from the release on the flight's clock.
+        const double releaseS = merged.records[m][timeSlot];
+        QVERIFY(releaseS >= merged.records[m - 1][timeSlot]);
+        QVERIFY2(releaseS - merged.records[m - 1][timeSlot] < 0.6, qPrintable(QString::number(releaseS)));
+        QVERIFY2(releaseS > 3 && (!separating || releaseS > booster.records.front()[timeSlot]),
+                 qPrintable(QString::number(releaseS)));
+    }
+
     // The pod lets go once its motor has burnt and the main motor is spent too: the rocket weighs
     // as much just before the release as it and the pod weigh just after, and the pod is its parts
     // with a spent motor.

@@ -494,6 +494,54 @@ private slots:
         QCOMPARE(merged.records[3][1], 2000.0);
     }
 
+    // A lower body's stage sample file holds its flight from its separation on; up to it the body
+    // flew in the stack, whose records the nominal file holds. A stack that never separated has no
+    // record in its stage file. The pod's file starts with its carrier's whole flight either way:
+    // the nominal file's four records (0 to 0.15 s), or its two before the separation at 0.1 s and
+    // then the stage file's three.
+    void aPodOfALowerBodyTakesItsCarriersWholeFlight_data()
+    {
+        QTest::addColumn<int>("bodies");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("separatedRecords"); // in the body's stage file, from 0.1 s on
+        QTest::addColumn<QVector<double>>("markers");
+        const QVector<double> stack{1000, 1001, 1002, 1003};
+        QTest::newRow("the first booster of two, never separated") << 2 << 0 << 0 << stack;
+        QTest::newRow("the second of three, never separated") << 3 << 1 << 0 << stack;
+        QTest::newRow("the first booster of two, separated")
+            << 2 << 0 << 3 << QVector<double>{1000, 1001, 3000, 3001, 3002};
+        QTest::newRow("the second of three, separated")
+            << 3 << 1 << 3 << QVector<double>{1000, 1001, 4000, 4001, 4002};
+    }
+    void aPodOfALowerBodyTakesItsCarriersWholeFlight()
+    {
+        QFETCH(int, bodies);
+        QFETCH(int, current);
+        QFETCH(int, separatedRecords);
+        QFETCH(QVector<double>, markers);
+        PodFixture fixture(1);
+        fixture.bodies = bodies;
+        fixture.current = current;
+        fixture.writeParentFile = [&](CSimulation &simulation) {
+            SimulationOutputFiles &files = simulation.outputFiles();
+            samplefile::writeBytes(files.nominalSamples.fileName(), samplefile::fileBytes(4, records(4, parentRecord)));
+            std::vector<Record> separated = records(separatedRecords, parentRecord, 2);
+            for (Record &record : separated)
+                record[1] += (current == 0 ? 3000 : 4000) - 1002;
+            for (int i = 0; i < 2; ++i)
+                samplefile::writeBytes(files.stageSamples[i].fileName(),
+                                       samplefile::fileBytes(i == current ? separatedRecords : 0,
+                                                             i == current ? separated : std::vector<Record>()));
+        };
+        fixture.podCount = 1;
+        QCOMPARE(fixture.flight.run(), 0);
+        const samplefile::Contents merged = fixture.podFile();
+        QCOMPARE(merged.count, markers.size() + 1);
+        for (int k = 0; k < markers.size(); ++k)
+            QCOMPARE(merged.records[size_t(k)][1], markers[k]);
+        QCOMPARE(merged.records.back()[1], 2000.0);
+    }
+
     void aPodOfAFirstBoosterTakesTheBoostersRecords()
     {
         PodFixture fixture(2, 1);

@@ -1,6 +1,7 @@
 #include "LightFixtures.h"
 #include "common/TestMain.h"
 
+#include "foundation/QzanErrors.h"
 #include "view3d/QzanLightSet_File.h"
 #include "view3d/QzanLightTree.h"
 
@@ -8,9 +9,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -30,6 +33,37 @@ QList<int> idsDepthFirst(const QList<QzanLight *> &lights)
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(34, 34).toImage();
+}
+
+// Each light's row as the tree finds it: showing the light and its name, below its parent light's
+// row (or at the top). The first light whose row is wrong, named; empty when every row is right.
+QString misplacedRow(const QzanLightTree &tree, const QList<QzanLight *> &lights, QTreeWidgetItem *parentRow)
+{
+    for (QzanLight *light : lights) {
+        const QzanLightTreeNode *row = tree.findItem(light);
+        if (!row || row->light() != light || row->text(0) != light->name() || row->parent() != parentRow)
+            return QStringLiteral("light %1 \"%2\"").arg(light->id()).arg(light->name());
+        const QString below = misplacedRow(tree, light->children(), tree.findItem(light));
+        if (!below.isEmpty())
+            return below;
+    }
+    return QString();
+}
+
+int rowCount(const QTreeWidgetItem *row)
+{
+    int count = 1;
+    for (int i = 0; i < row->childCount(); ++i)
+        count += rowCount(row->child(i));
+    return count;
+}
+
+int lightCount(const QList<QzanLight *> &lights)
+{
+    int count = lights.size();
+    for (const QzanLight *light : lights)
+        count += lightCount(light->children());
+    return count;
 }
 
 } // namespace
@@ -274,6 +308,60 @@ private slots:
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
         QVERIFY(tree.grab().save(lightfixture::screenshotFolder() + "/light-tree.png"));
+    }
+
+    // The tree finds each light's row by its light: after lights are added, cut and removed, after
+    // the set is read again from its file, and after a row is deleted or taken out of the tree.
+    void rowsAreFoundByTheirLights()
+    {
+        QzanLightSet set;
+        lightfixture::fillThreeLevelSet(set);
+        QzanLightTree tree;
+        tree.fill(&set);
+        QCOMPARE(misplacedRow(tree, set.lights(), nullptr), QString());
+        QCOMPARE(rowCount(tree.invisibleRootItem()) - 1, lightCount(set.lights()));
+
+        QzanLight *below = set.addLight(set.findLight(3));
+        below->setName(QStringLiteral("Below the grandchild"));
+        QzanLight *top = set.addLight(nullptr);
+        top->setName(QStringLiteral("On top"));
+        tree.fill(&set);
+        QCOMPARE(misplacedRow(tree, set.lights(), nullptr), QString());
+        below->setName(QStringLiteral("Renamed"));
+        tree.updateLight(below);
+        QCOMPARE(tree.findItem(below)->text(0), QString("Renamed"));
+
+        // The junction goes with the spot below it; the rest keep their rows.
+        tree.setCurrentItem(tree.findItem(set.findLight(4)));
+        tree.cut();
+        QVERIFY(!set.findLight(5));
+        QCOMPARE(misplacedRow(tree, set.lights(), nullptr), QString());
+        QCOMPARE(rowCount(tree.invisibleRootItem()) - 1, lightCount(set.lights()));
+
+        // The set read again: the rows are the new lights', none is the old set's.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lights.dbs"));
+        QCOMPARE(QzanLightSet_File().writeFile(path, &set), int32_t(QzanResult::Ok));
+        QzanLightSet reloaded;
+        QCOMPARE(QzanLightSet_File().readFile(path, &reloaded), int32_t(QzanResult::Ok));
+        reloaded.prepare();
+        tree.fill(&reloaded);
+        QCOMPARE(misplacedRow(tree, reloaded.lights(), nullptr), QString());
+        for (int id = 1; id <= 8; ++id)
+            QVERIFY2(!set.findLight(id) || !tree.findItem(set.findLight(id)), qPrintable(QString::number(id)));
+
+        // A row deleted takes its rows below along; a row taken out of the tree is none of it.
+        QzanLight *bench = reloaded.lights().first();
+        QzanLight *grandchild = bench->children().first()->children().first();
+        delete tree.findItem(bench->children().first());
+        QVERIFY(!tree.findItem(bench->children().first()));
+        QVERIFY(!tree.findItem(grandchild));
+        QCOMPARE(tree.findItem(bench)->childCount(), 0);
+        std::unique_ptr<QTreeWidgetItem> taken(tree.takeTopLevelItem(0));
+        QVERIFY(!tree.findItem(bench));
+        QCOMPARE(misplacedRow(tree, reloaded.lights().mid(1), nullptr), QString());
+        tree.fill(&reloaded);
+        QCOMPARE(misplacedRow(tree, reloaded.lights(), nullptr), QString());
     }
 
     void selectionChangeSignalsState()

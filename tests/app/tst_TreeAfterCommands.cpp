@@ -1,0 +1,654 @@
+#include "ControllerFixture.h"
+
+#include "common/ModalDriver.h"
+#include "common/TreeAsSeen.h"
+#include "dbtools/OXDatabaseSelect.h"
+#include "design/CClusterWizardController.h"
+#include "design/CComponentEditor.h"
+#include "design/CRocketDesignController.h"
+#include "design/CRocketPartTree.h"
+#include "mainwindow/applicationSettingsDlg.h"
+#include "model/CBodyTube.h"
+#include "model/PartTreeWalk.h"
+#include "motors/CEngineDatabase.h"
+#include "results/CSimulationTable.h"
+#include "simulation/CSimulation.h"
+#include "sim6dof/RegisterFlightEngine.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWizard>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString sourceData()
+{
+    return QStringLiteral(ORVEX_TEST_SOURCE "/../../data/");
+}
+
+// The shipped example the commands run on, unless a row names a test design.
+const QString kExample = QStringLiteral("dual_deploy_high_power.rkt");
+
+// Runs what is waiting: posted events, deferred deletes and the timers due.
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The program with the shipped materials (and, for the commands that need them, motors) and its user data in a folder of its own (no
+// parts catalogue, so that a new part asks for no choice), the design open (the shipped dual deploy
+// example, or a test design) and the window showing the component tree with every node expanded,
+// masses in grams, lengths in millimetres.
+struct TreeFixture : ControllerFixture
+{
+    explicit TreeFixture(const char *testDesign = nullptr)
+    {
+        global->userDataFolder = home.path() + QLatin1Char('/');
+        QDir().mkpath(home.filePath(QStringLiteral("Data")));
+        QDir().mkpath(home.filePath(QStringLiteral("sim_output")));
+        QFile::copy(sourceData() + QStringLiteral("MATERIAL.CSV"), home.filePath(QStringLiteral("Data/MATERIAL.CSV")));
+        registerFlightEngine();
+        start();
+        global->setOption(OrvexOption::PromptOnDelete, false);
+        global->massUnit = MassUnit::Gram;
+        global->lengthUnit = LengthUnit::Millimeter;
+        global->showMassesInCompTree = true;
+        global->reopenMaterialsDatabase();
+        OrvexMainWindow &shown = window();
+        shown.resize(1280, 1000);
+        shown.mainTabForm->setCurrentWidget(shown.findChild<QWidget *>(QStringLiteral("components")));
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        controller->fileRead(testDesign ? ControllerFixture::design(QLatin1String(testDesign))
+                                        : sourceData() + QStringLiteral("examples/") + kExample);
+        // Every node expanded by the user, and the tree tall and wide enough to show them all.
+        tree().setMinimumSize(520, 640);
+        tree().expandAll();
+        settle();
+    }
+
+    CRocketDesignController &design() { return *controller->designController(); }
+    CRocketPartTree &tree() { return *window().rocket_comp_tree; }
+
+    CRocketPart *part(const QString &name)
+    {
+        CRocketPart *found = nullptr;
+        for (const CRocketPartList *list : {&rocket().stage3Parts(), &rocket().stage2Parts(), &rocket().stage1Parts()})
+            found = found ? found : parttree::findNamed<CRocketPart>(*list, name);
+        return found;
+    }
+    // The part's node becomes current, as a click on it makes it.
+    void select(const QString &name)
+    {
+        CRocketPart *found = part(name);
+        QVERIFY2(found, qPrintable(name));
+        QVERIFY(tree().selectNode(0, found));
+        settle();
+    }
+    void click(const char *button)
+    {
+        auto *found = window().findChild<QAbstractButton *>(QLatin1String(button));
+        QVERIFY2(found && found->isEnabled(), button);
+        found->click();
+        settle();
+    }
+    void trigger(const char *action)
+    {
+        auto *found = window().findChild<QAction *>(QLatin1String(action));
+        QVERIFY2(found, action);
+        found->trigger();
+        settle();
+    }
+    // The entry of the selection's context menu.
+    void contextMenu(const QString &entry)
+    {
+        std::unique_ptr<QMenu> menu(design().buildContextMenu());
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                settle();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("No entry %1").arg(entry)));
+    }
+    // The component tree has the keyboard focus, as the Edit menu's clipboard commands ask.
+    void focusTree()
+    {
+        tree().setFocus(Qt::MouseFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&tree()));
+    }
+    // The open editor's widget of that name.
+    template <class T> T *editorWidget(const char *name)
+    {
+        CComponentEditor *editor = design().editor();
+        T *found = editor && editor->dialog() ? editor->dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
+        if (!found)
+            qWarning("The editor has no %s", name);
+        return found;
+    }
+    // Types the text into the open editor's field and leaves it with Tab.
+    void type(const char *field, const QString &text)
+    {
+        auto *edit = editorWidget<QLineEdit>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+        emit edit->editingFinished();
+        settle();
+    }
+    // The part's mass overridden in its open editor: the box ticked and the mass typed.
+    void overrideMass(const QString &grams)
+    {
+        auto *check = editorWidget<QCheckBox>("compUseKnownCGCheck");
+        QVERIFY(check);
+        check->click();
+        settle();
+        type("compKnownMassEdit", grams);
+    }
+    // OK of the open editor, which closes it.
+    void okEditor()
+    {
+        auto *ok = editorWidget<QPushButton>("okButton");
+        QVERIFY(ok);
+        ok->click();
+        settle();
+        QVERIFY2(!design().isEditingComponent(), qPrintable(prompts.texts(QStringLiteral("message")).join('\n')));
+    }
+    // The editor of the part opened, as a double click on its node opens it.
+    void edit(const QString &name)
+    {
+        select(name);
+        design().editSelected();
+        settle();
+        QVERIFY(design().isEditingComponent());
+    }
+    // The motors of the example's simulation in the design (Simulation > Load engines).
+    void loadEngines()
+    {
+        auto motors = std::make_unique<CEngineDatabase>();
+        motors->loadFolder(sourceData(), nullptr);
+        global->setEngineDatabase(std::move(motors));
+        auto *simulation = dynamic_cast<CSimulation *>(controller->document()->simulations().value(0));
+        QVERIFY(simulation);
+        window().simulation_list->selectSimulation(simulation);
+        trigger("simulationLoad_enginesAction");
+        QVERIFY(rocket().anyMotorLoaded());
+    }
+    // The shipped catalogues in the user's data, for the commands that edit them.
+    void copyCatalogues()
+    {
+        for (const QFileInfo &file : QDir(sourceData()).entryInfoList({QStringLiteral("*.CSV")}, QDir::Files))
+            QFile::copy(file.filePath(), home.filePath(QStringLiteral("Data/") + file.fileName()));
+    }
+
+    QTemporaryDir home;
+};
+
+using Command = std::function<void(TreeFixture &)>;
+
+struct CommandRow
+{
+    const char *name;
+    Command run;
+    const char *testDesign = nullptr; // of tests/data/designs; the shipped example when null
+};
+
+// The next modal dialog is closed as its Cancel or Close closes it.
+ModalDriver closeWhenShown()
+{
+    return ModalDriver([](QDialog &dialog) { dialog.reject(); });
+}
+
+// The menu's action with the dialog it opens closed again.
+Command dialogCommand(const char *action)
+{
+    return [action](TreeFixture &f) {
+        ModalDriver driver = closeWhenShown();
+        f.trigger(action);
+    };
+}
+
+// An existing part's editor, its mass overridden, then OK.
+Command overriddenInEditor(const char *part)
+{
+    return [part](TreeFixture &f) {
+        f.edit(QString::fromLatin1(part));
+        f.overrideMass(QStringLiteral("123.4"));
+        f.okEditor();
+    };
+}
+
+// An existing part's editor, a size typed, then OK.
+Command typedInEditor(const char *part, const char *field, const char *text)
+{
+    return [=](TreeFixture &f) {
+        f.edit(QString::fromLatin1(part));
+        f.type(field, QString::fromLatin1(text));
+        f.okEditor();
+    };
+}
+
+// A part added by the button with the part selected, its editor then closed with OK.
+Command added(const char *selected, const char *button)
+{
+    return [=](TreeFixture &f) {
+        f.select(QString::fromLatin1(selected));
+        f.click(button);
+        QVERIFY(f.design().isEditingComponent());
+        f.okEditor();
+    };
+}
+
+// The same with the first part of the shipped catalogue chosen as the editor opens.
+Command addedFromCatalogue(const char *selected, const char *button)
+{
+    return [=](TreeFixture &f) {
+        f.copyCatalogues();
+        f.select(QString::fromLatin1(selected));
+        {
+            ModalDriver driver = ModalDriver::on<OXDatabaseSelect>([](OXDatabaseSelect &chooser) {
+                QTableWidget *table = chooser.table;
+                QVERIFY(table->rowCount() > 0);
+                const QPoint centre = table->visualItemRect(table->item(0, 0)).center();
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+            });
+            f.click(button);
+        }
+        settle();
+        QVERIFY(f.design().isEditingComponent());
+        f.okEditor();
+    };
+}
+
+const CommandRow kRocketMenu[] = {
+    {"Parts list", dialogCommand("rocketParts_listAction")},
+    {"CD analysis", dialogCommand("rocketCD_Action")},
+    {"Stability analysis", dialogCommand("rocketStability_analysisAction")},
+    {"Unload engines",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+     }},
+    {"Reload engines",
+     [](TreeFixture &f) {
+         f.loadEngines();
+         f.trigger("rocket_UnloadEngines_Action");
+         f.trigger("rocket_ReloadEngines_Action");
+     }},
+    {"Scale by factor 2",
+     [](TreeFixture &f) {
+         f.prompts.answer(2.0);
+         f.trigger("rocket_scale_ByScaleFactor_Action");
+     }},
+    {"Scale by factor 0.4",
+     [](TreeFixture &f) {
+         f.prompts.answer(0.4);
+         f.trigger("rocket_scale_ByScaleFactor_Action");
+     }},
+    {"Scale by body tubes",
+     [](TreeFixture &f) {
+         f.copyCatalogues();
+         ModalDriver driver = closeWhenShown();
+         f.trigger("rocket_scale_ByBodyTubes_Action");
+     }},
+    {"Ejection charge calculator", dialogCommand("actionEjection_Charge_Calculator")},
+    {"Guide settings",
+     [](TreeFixture &f) {
+         ModalDriver driver([](QDialog &dialog) {
+             dialog.findChild<QComboBox *>(QStringLiteral("guideTypeSideCombo"))->setCurrentIndex(1);
+             dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+         });
+         f.trigger("rocket_GuideSettings_Action");
+     }},
+};
+
+// Rocket > Edit database with the shipped catalogues in the user's data, the dialog closed again.
+Command catalogueCommand(const char *action)
+{
+    return [action](TreeFixture &f) {
+        f.copyCatalogues();
+        dialogCommand(action)(f);
+    };
+}
+
+const CommandRow kMaterialAndTubeCatalogues[] = {
+    {"Materials", catalogueCommand("rocketMaterialsAction")},
+    {"Body tubes", catalogueCommand("rocketEditBody_tubesAction")},
+    {"Centering rings", catalogueCommand("rocketEditCentering_ringsAction")},
+    {"Bulkheads", catalogueCommand("rocketEditBulkheadsAction")},
+    {"Engine blocks", catalogueCommand("rocketEditEngine_blocksAction")},
+    {"Launch lugs", catalogueCommand("rocketEditLaunch_lugsAction")},
+    {"Fin sets", catalogueCommand("rocketEditFin_sets_SimpleAction")},
+    {"Nose cones", catalogueCommand("rocketEditNose_conesAction")},
+};
+
+const CommandRow kOtherCatalogues[] = {
+    {"Parachutes", catalogueCommand("rocketEditParachutesAction")},
+    {"Ring tails", catalogueCommand("rocketEditRing_tailsAction")},
+    {"Sleeves", catalogueCommand("rocketEditSleevesAction")},
+    {"Streamers", catalogueCommand("rocketEditStreamersAction")},
+    {"Transitions", catalogueCommand("rocketEditTransitionsAction")},
+    {"Tube couplers", catalogueCommand("rocketEditTube_couplersAction")},
+    {"Tube fins", catalogueCommand("rocketEditTube_finsAction")},
+};
+
+const CommandRow kEditMenu[] = {
+    {"Edit cut",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main harness"));
+         f.focusTree();
+         f.trigger("editCutAction");
+     }},
+    {"Edit copy",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main harness"));
+         f.focusTree();
+         f.trigger("editCopyAction");
+     }},
+    {"Edit paste",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Main parachute"));
+         f.focusTree();
+         f.trigger("editCopyAction");
+         f.select(QStringLiteral("Booster tube"));
+         f.focusTree();
+         f.trigger("editPasteAction");
+     }},
+    {"Edit undo", [](TreeFixture &f) { f.trigger("editUndoAction"); }},
+    {"Edit redo", [](TreeFixture &f) { f.trigger("editRedoAction"); }},
+    {"Preferences english units",
+     [](TreeFixture &f) {
+         ModalDriver driver = ModalDriver::on<applicationSettingsDlg>([](applicationSettingsDlg &dialog) {
+             dialog.unitsDefaultEnglish->click();
+             dialog.buttonOk->click();
+         });
+         f.trigger("editPreferencesAction");
+         QCOMPARE(f.global->massUnit, int(MassUnit::Ounce));
+     }},
+    {"Preferences masses not in the tree",
+     [](TreeFixture &f) {
+         ModalDriver driver = ModalDriver::on<applicationSettingsDlg>([](applicationSettingsDlg &dialog) {
+             dialog.unitShowingMassInCompTree->setChecked(false);
+             dialog.buttonOk->click();
+         });
+         f.trigger("editPreferencesAction");
+         QVERIFY(!f.global->showMassesInCompTree);
+     }},
+};
+
+const CommandRow kTreeMenu[] = {
+    {"Tree cut",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Drogue parachute"));
+         f.contextMenu(QStringLiteral("Cut"));
+     }},
+    {"Tree copy",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Drogue parachute"));
+         f.contextMenu(QStringLiteral("Copy"));
+     }},
+    {"Tree paste",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.contextMenu(QStringLiteral("Copy"));
+         f.select(QStringLiteral("Booster tube"));
+         f.contextMenu(QStringLiteral("Paste"));
+     }},
+    {"Tree cut, then pasted elsewhere",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Drogue harness"));
+         f.contextMenu(QStringLiteral("Cut"));
+         f.select(QStringLiteral("Payload tube"));
+         f.contextMenu(QStringLiteral("Paste"));
+     }},
+    {"Tree delete",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Motor mount"));
+         f.contextMenu(QStringLiteral("Delete"));
+     }},
+    {"Tree show hide",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Electronics bay"));
+         f.contextMenu(QStringLiteral("Show/hide"));
+     }},
+};
+
+const CommandRow kDesignPages[] = {
+    {"Move up",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.click("comp_moveup");
+     }},
+    {"Move down",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.click("comp_movedown");
+     }},
+    {"Delete button",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.click("comp_delete");
+     }},
+    {"Split fins",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Fins"));
+         f.prompts.answer(QzanPromptService::Yes);
+         f.click("comp_split");
+     }},
+    {"Cluster wizard",
+     [](TreeFixture &f) {
+         // A 38 mm mount, so that two fit into the booster tube.
+         auto *mount = static_cast<CBodyTube *>(f.part(QStringLiteral("Motor mount")));
+         mount->setOD(40);
+         mount->setID(38.4);
+         f.controller->forceRefresh(0x41);
+         f.select(QStringLiteral("Motor mount"));
+         ModalDriver driver = ModalDriver::on<QWizard>([](QWizard &wizard) {
+             wizard.next();
+             emit wizard.findChild<QPushButton *>(QStringLiteral("cluster2Button"))->pressed();
+             settle();
+             while (wizard.currentId() < wizard.pageIds().last())
+                 wizard.next();
+             QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+             wizard.button(QWizard::FinishButton)->click();
+         });
+         f.click("comp_clusterwizard");
+         QVERIFY(f.part(QStringLiteral("cluster motor tube 2")));
+     }},
+    {"Two stages",
+     [](TreeFixture &f) {
+         auto *stages = f.window().findChild<QComboBox *>(QStringLiteral("rocket_stages_combo"));
+         stages->setCurrentIndex(1);
+         emit stages->activated(1);
+         settle();
+     }},
+    {"Known mass switched on",
+     [](TreeFixture &f) {
+         f.window().findChild<QCheckBox *>(QStringLiteral("rocket_useknownmass"))->click();
+         settle();
+     }},
+    {"Design name typed",
+     [](TreeFixture &f) {
+         auto *name = f.window().findChild<QLineEdit *>(QStringLiteral("rocket_Name_edit"));
+         name->setText(QStringLiteral("Renamed"));
+         emit name->editingFinished();
+         settle();
+     }},
+    {"Simulation load engines", [](TreeFixture &f) { f.loadEngines(); }},
+    {"File reload engines",
+     [](TreeFixture &f) {
+         ModalDriver driver([](QDialog &dialog) { dialog.accept(); });
+         f.trigger("fileReloadEnginesAction");
+     }},
+};
+
+const CommandRow kEditorOverrides[] = {
+    {"Nose cone overridden", overriddenInEditor("Nose cone")},
+    {"Payload tube overridden", overriddenInEditor("Payload tube")},
+    {"Motor mount overridden", overriddenInEditor("Motor mount")},
+    {"Fins overridden", overriddenInEditor("Fins")},
+    {"Centering ring overridden", overriddenInEditor("Centering ring")},
+    {"Ring tail overridden", overriddenInEditor("Ring tail"), "three_stage_pod_ring_tail.rkt"},
+    {"Tube fins overridden", overriddenInEditor("Tube fins"), "tube_fins.rkt"},
+    {"Swept fins overridden", overriddenInEditor("Swept fins"), "custom_fins_tab.rkt"},
+};
+
+const CommandRow kEditorSizes[] = {
+    {"Main harness mass", typedInEditor("Main harness", "massKnownMassEdit", "150")},
+    {"Booster tube diameter", typedInEditor("Booster tube", "bodyODEdit", "110")},
+    {"Motor mount diameter", typedInEditor("Motor mount", "bodyODEdit", "60")},
+    {"Booster tube length", typedInEditor("Booster tube", "bodyLenEdit", "900")},
+    {"Payload tube diameter, then cancelled",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Payload tube"));
+         f.type("bodyODEdit", QStringLiteral("110"));
+         f.prompts.answer(QzanPromptService::No);
+         f.editorWidget<QPushButton>("cancelButton")->click();
+         settle();
+         QVERIFY(!f.design().isEditingComponent());
+     }},
+    {"Motor mount overridden while open",
+     [](TreeFixture &f) {
+         f.edit(QStringLiteral("Motor mount"));
+         f.overrideMass(QStringLiteral("77"));
+     }},
+    {"Pod moved out", typedInEditor("Strap-on pod", "compRadialLocEdit", "80"), "three_stage_pod_ring_tail.rkt"},
+    {"Payload tube renamed", typedInEditor("Payload tube", "compNameEdit", "Upper airframe")},
+};
+
+const CommandRow kAddedOuterParts[] = {
+    {"Body tube", addedFromCatalogue("Payload tube", "comp_bodytube")},
+    {"Transition", addedFromCatalogue("Payload tube", "comp_transition")},
+    {"Inside tube", addedFromCatalogue("Payload tube", "comp_insidetube")},
+    {"Fin set", addedFromCatalogue("Payload tube", "comp_finset")},
+    {"Launch lug", addedFromCatalogue("Payload tube", "comp_launchlug")},
+};
+
+const CommandRow kAddedGroups[] = {
+    {"External pod", added("Payload tube", "comp_externalpod")},
+    {"Sub-assembly",
+     [](TreeFixture &f) {
+         f.prompts.answer(QzanPromptService::Yes);
+         added("Payload tube", "comp_subassembly")(f);
+     }},
+    {"Ring tail, then cancelled",
+     [](TreeFixture &f) {
+         f.select(QStringLiteral("Payload tube"));
+         f.click("comp_ringtail");
+         f.prompts.answer(QzanPromptService::No);
+         f.editorWidget<QPushButton>("cancelButton")->click();
+         settle();
+         QVERIFY(!f.design().isEditingComponent());
+     }},
+};
+
+const CommandRow kAddedInnerParts[] = {
+    {"Centering ring", addedFromCatalogue("Motor mount", "comp_centeringring")},
+    {"Bulkhead", addedFromCatalogue("Payload tube", "comp_bulkhead")},
+    {"Engine block", addedFromCatalogue("Motor mount", "comp_engineblock")},
+    {"Tube coupler", addedFromCatalogue("Payload tube", "comp_tubecoupler")},
+};
+
+const CommandRow kAddedRecoveryAndMasses[] = {
+    {"Mass object", addedFromCatalogue("Payload tube", "comp_massobject")},
+    {"Parachute", addedFromCatalogue("Payload tube", "comp_parachute")},
+    {"Streamer", addedFromCatalogue("Payload tube", "comp_streamer")},
+};
+
+template <size_t N> void addRows(const CommandRow (&rows)[N])
+{
+    QTest::addColumn<int>("row");
+    for (size_t row = 0; row < N; ++row)
+        QTest::newRow(rows[row].name) << int(row);
+}
+
+// The tree, node by node with its texts, tips, pictures, expansion and current node, and as drawn,
+// is the tree built anew from the design; the tree as shown goes to the screenshots folder.
+void compareWithTreeBuiltAnew(TreeFixture &f, const QString &command)
+{
+    settle();
+    const QStringList shown = treeAsSeen(f.tree());
+    const QImage shownPicture = f.tree().grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QString name = QStringLiteral("tree-after-") + command;
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(shownPicture.save(QStringLiteral("%1/%2.png").arg(folder, name)));
+
+    f.tree().clear();
+    f.design().refreshComponentTree();
+    settle();
+    const QStringList builtAnew = treeAsSeen(f.tree());
+    for (int node = 0; node < qMin(shown.size(), builtAnew.size()); ++node)
+        QCOMPARE(shown[node], builtAnew[node]);
+    QCOMPARE(shown.size(), builtAnew.size());
+    QVERIFY(shownPicture == f.tree().grab().toImage());
+}
+
+// The row's command run on the open example, then the tree compared with the tree built anew.
+template <size_t N> void runAndCompare(const CommandRow (&rows)[N])
+{
+    QFETCH(int, row);
+    TreeFixture f(rows[row].testDesign);
+    QCOMPARE(f.controller->lastFileResult(), 0);
+    rows[row].run(f);
+    if (!QTest::currentTestFailed())
+        compareWithTreeBuiltAnew(f, QString::fromLatin1(rows[row].name));
+}
+
+} // namespace
+
+// After every command that changes the design the component tree shows it as a tree built anew from
+// it would: masses, texts, tips and pictures included.
+class TestTreeAfterCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rocketMenu_data() { addRows(kRocketMenu); }
+    void rocketMenu() { runAndCompare(kRocketMenu); }
+    void materialAndTubeCatalogues_data() { addRows(kMaterialAndTubeCatalogues); }
+    void materialAndTubeCatalogues() { runAndCompare(kMaterialAndTubeCatalogues); }
+    void otherCatalogues_data() { addRows(kOtherCatalogues); }
+    void otherCatalogues() { runAndCompare(kOtherCatalogues); }
+    void editMenu_data() { addRows(kEditMenu); }
+    void editMenu() { runAndCompare(kEditMenu); }
+    void treeMenu_data() { addRows(kTreeMenu); }
+    void treeMenu() { runAndCompare(kTreeMenu); }
+    void designPages_data() { addRows(kDesignPages); }
+    void designPages() { runAndCompare(kDesignPages); }
+    void editorOverrides_data() { addRows(kEditorOverrides); }
+    void editorOverrides() { runAndCompare(kEditorOverrides); }
+    void editorSizes_data() { addRows(kEditorSizes); }
+    void editorSizes() { runAndCompare(kEditorSizes); }
+    void addedOuterParts_data() { addRows(kAddedOuterParts); }
+    void addedOuterParts() { runAndCompare(kAddedOuterParts); }
+    void addedGroups_data() { addRows(kAddedGroups); }
+    void addedGroups() { runAndCompare(kAddedGroups); }
+    void addedInnerParts_data() { addRows(kAddedInnerParts); }
+    void addedInnerParts() { runAndCompare(kAddedInnerParts); }
+    void addedRecoveryAndMasses_data() { addRows(kAddedRecoveryAndMasses); }
+    void addedRecoveryAndMasses() { runAndCompare(kAddedRecoveryAndMasses); }
+};
+
+ORVEX_TEST(TestTreeAfterCommands)
+#include "tst_TreeAfterCommands.moc"
