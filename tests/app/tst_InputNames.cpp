@@ -213,7 +213,7 @@ private slots:
     void everyFormIsWalked()
     {
         QStringList missing;
-        const QDir root(QDir::cleanPath(QStringLiteral(ORVEX_TEST_SOURCE "/../..")));
+        const QDir root(QDir(QStringLiteral(ORVEX_TEST_SOURCE "/../..")).absolutePath());
         QDirIterator forms(root.path(), {QStringLiteral("*.ui")}, QDir::Files, QDirIterator::Subdirectories);
         int found = 0;
         while (forms.hasNext()) {
