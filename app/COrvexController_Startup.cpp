@@ -23,6 +23,7 @@
 #include "foundation/OwnTemporaryFiles.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
@@ -371,10 +372,10 @@ void COrvexController::prepareMainTabs()
     if (overrideTab >= 0)
         form.mainTabForm->removeTab(overrideTab);
     for (const StageTabIcon &tab : kCdTabIcons)
-        form.cdTabWidget->setTabIcon(form.cdTabWidget->indexOf(form.*tab.page), QIcon(QString::fromLatin1(tab.image)));
+        form.cdTabWidget->setTabIcon(form.cdTabWidget->indexOf(form.*tab.page), resourceIcon(tab.image));
     for (const StageTabIcon &tab : kCnaTabIcons)
         form.cnaTabWidget->setTabIcon(form.cnaTabWidget->indexOf(form.*tab.page),
-                                      QIcon(QString::fromLatin1(tab.image)));
+                                      resourceIcon(tab.image));
     m_designController->refreshStageCountFeedback();
 }
 

@@ -4,6 +4,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "design/CRocketDesignController.h"
+#include "foundation/RegularFile.h"
 #include "mainwindow/CRocketSplitViewController.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "render2d/CRender.h"
@@ -173,8 +174,8 @@ const char *const kToolBarActions[] = {"simulationPrepare_for_launchAction", "si
 QIcon toggleIcon(const char *offImage, const char *onImage)
 {
     QIcon icon;
-    icon.addFile(QString::fromLatin1(offImage), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QString::fromLatin1(onImage), QSize(), QIcon::Normal, QIcon::On);
+    icon.addPixmap(resourcePixmap(offImage), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(resourcePixmap(onImage), QIcon::Normal, QIcon::On);
     return icon;
 }
 

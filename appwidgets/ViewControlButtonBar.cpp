@@ -73,7 +73,7 @@ template <size_t N> const Choice *choiceOfItem(const Choice (&choices)[N], const
     return isNumber ? findChoice(choices, value) : nullptr;
 }
 
-QIcon resourceIcon(const char *picture)
+QIcon imagesIcon(const char *picture)
 {
     return QIcon(QPixmap(QStringLiteral(":/images/%1").arg(QLatin1String(picture))));
 }
@@ -134,14 +134,14 @@ void ViewControlButtonBar::setupCombos()
     viewComboBox->setFixedSize(35, 35);
     viewComboBox->setStyleSheet(pictureStyle(QStringLiteral("camera_2d.png")));
     for (int type : kViewItemTypes)
-        viewComboBox->addItem(resourceIcon(findChoice(kViewKinds, type)->picture), tr(""), type);
+        viewComboBox->addItem(imagesIcon(findChoice(kViewKinds, type)->picture), tr(""), type);
     viewComboBox->setIconSize(QSize(0, 0));
 
     stageViewSelectionCombo->setStyleSheet(pictureStyle(QStringLiteral("camera_stages_1.png")));
     stageViewSelectionCombo->setFixedSize(35, 35);
     stageViewSelectionCombo->setStyleSheet(QStringLiteral("QListView::item {height:30px;}"));
     for (const Choice &kind : kStageKinds)
-        stageViewSelectionCombo->addItem(resourceIcon(kind.picture), tr(""), kind.value);
+        stageViewSelectionCombo->addItem(imagesIcon(kind.picture), tr(""), kind.value);
     stageViewSelectionCombo->setIconSize(QSize(0, 0));
 
     const bool is3D = viewComboBox->currentIndex() == k3DItemIndex;

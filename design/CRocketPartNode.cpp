@@ -78,7 +78,7 @@ QIcon treeIcon(const char *image)
         pixmap = QPixmap::fromImage(readPictureFile(path, kMostIconPixels, reason));
         QPixmapCache::insert(path, pixmap);
     }
-    return QIcon(pixmap);
+    return pixmap;
 }
 
 QString nodeText(const CRocketPart *part, const QString &text)

@@ -1,8 +1,10 @@
 #include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cerrno>
@@ -164,4 +166,27 @@ QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason)
         return QImage();
     QImageReader reader(&file);
     return readWithin(reader, maxPixels, reason);
+}
+
+namespace {
+
+// A name Qt reads from the resources, as readPictureFile tells them.
+bool isResourceName(const char *name)
+{
+    if (name && name[0] == ':')
+        return true;
+    qWarning("Not one of the program's pictures: %s", name ? name : "(none)");
+    return false;
+}
+
+} // namespace
+
+QIcon resourceIcon(const char *resource)
+{
+    return isResourceName(resource) ? QIcon(QString::fromLatin1(resource)) : QIcon();
+}
+
+QPixmap resourcePixmap(const char *resource)
+{
+    return isResourceName(resource) ? QPixmap(QString::fromLatin1(resource)) : QPixmap();
 }

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QString>
 
+class QIcon;
 class QImage;
+class QPixmap;
 
 // The reason every reader gives for a name that leads to no plain file (a pipe, a folder, a device):
 // "It is not a plain file."
@@ -58,3 +60,8 @@ bool openRegularFile(RegularFile &file, qint64 maxBytes, QString &reason);
 QImage readPictureFile(const QString &path, qint64 maxPixels, QString &reason);
 // The text of a picture past the bound.
 QString pictureTooLargeText(int width, int height, qint64 maxPixels);
+
+// The icon or the picture of one of the program's resources, whose names begin with ':'
+// (":/images/..."); null for any other name, so that no file is read through them.
+QIcon resourceIcon(const char *resource);
+QPixmap resourcePixmap(const char *resource);

@@ -5,6 +5,7 @@
 #include "foundation/PlaneGeometry.h"
 #include "foundation/QzanConfigFile.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/UnitNames.h"
 #include "model/CRocket.h"
@@ -135,7 +136,7 @@ void CImpactPlotController::createDialog()
     m_dialog = new CImpactPlotDlg(m_parentWidget, "impactplotdialog", false);
     QRadioButton *buttons[] = {m_dialog->stage1Button, m_dialog->stage2Button, m_dialog->stage3Button};
     for (int i = 0; i < 3; ++i) {
-        buttons[i]->setIcon(QIcon(QLatin1String(kStageIcons[i])));
+        buttons[i]->setIcon(resourceIcon(kStageIcons[i]));
         m_stageButtons.addButton(buttons[i], i + 1);
         connect(buttons[i], &QRadioButton::clicked, this, &CImpactPlotController::stageClicked);
     }

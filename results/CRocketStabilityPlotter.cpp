@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UnitConversion.h"
 #include "foundation/widgets/StyledButton.h"
 #include "foundation/widgets/UICheckBoxValue.h"
@@ -164,7 +165,7 @@ void CRocketStabilityPlotter::setUpStageTabs()
     const QSignalBlocker quiet(tabs);
     QWidget *pages[] = {m_dialog->stagesTab3, m_dialog->stagesTab32, m_dialog->stagesTab321};
     for (int i = 0; i < 3; ++i)
-        tabs->insertTab(i, pages[i], QIcon(QLatin1String(kStageIcons[i])), QString());
+        tabs->insertTab(i, pages[i], resourceIcon(kStageIcons[i]), QString());
     tabs->setCurrentIndex(m_server->stage());
     const int stages = m_rocket ? m_rocket->stageCount() : 1;
     for (int i = 1; i < 3; ++i)

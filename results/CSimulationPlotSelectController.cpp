@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/widgets/StyledButton.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "foundation/widgets/UIComboBoxValue.h"
@@ -164,7 +165,7 @@ void CSimulationPlotSelectController::setUpDataSource()
         auto *button = m_dialog->dataSourceGroup->findChild<QRadioButton *>(QLatin1String(entry.name));
         if (!button)
             continue;
-        button->setIcon(QIcon(QLatin1String(entry.icon)));
+        button->setIcon(resourceIcon(entry.icon));
         if (entry.dataSource == dataSource || (!checked && entry.dataSource == 1))
             checked = button;
     }

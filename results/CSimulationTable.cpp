@@ -3,6 +3,7 @@
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
 #include "results/CSimulationDetails.h"
 #include "simulation/CSimListColumn.h"
@@ -225,7 +226,7 @@ void CSimulationTable::showFinalState(QLabel &label, const CSimulation &simulati
 {
     const int code = simulation.finalState();
     if (code >= 0 && code < kFinalStateCount)
-        label.setPixmap(QPixmap(QLatin1String(kFinalStatePictures[code])));
+        label.setPixmap(resourcePixmap(kFinalStatePictures[code]));
     else
         label.clear();
     label.setToolTip(shownText(code == CSimulation::EndedAtTimeLimit

@@ -1,6 +1,7 @@
 #include "simsetup/CEngineSetTable.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/NumberEntry.h"
 #include "foundation/widgets/UIComboBoxValue.h"
@@ -155,7 +156,7 @@ void CEngineSetTable::setDefinition(SimulationDefinition *definition, UIDataMapL
 
 void CEngineSetTable::fillRow(int row, int stage, CEngineSet *loadout, UIDataMapList &binders)
 {
-    setItem(row, StageColumn, new QTableWidgetItem(QIcon(QString::fromLatin1(kStageRows[3 - stage].icon)), QString()));
+    setItem(row, StageColumn, new QTableWidgetItem(resourceIcon(kStageRows[3 - stage].icon), QString()));
     const CRocketPart *mount = m_rocket ? m_rocket->findBySerialNo(loadout->mountSerialNo()) : nullptr;
     setItem(row, NameColumn, new QTableWidgetItem(mount ? mount->name() : tr("Unknown")));
     m_rowLabels.append(QStringLiteral("%1 mm").arg(loadout->engineDiameterIn(LengthUnit::Millimeter)));

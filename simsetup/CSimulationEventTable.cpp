@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "foundation/QzanConfigFile.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UnitKind.h"
 #include "foundation/UnitNames.h"
 #include "foundation/widgets/UITableEditValue.h"
@@ -124,12 +125,11 @@ void addItem(QComboBox *box, const char *text, int code)
     box->addItem(tr(text), code);
 }
 
-QTableWidgetItem *centredItem(const QString &icon)
+QTableWidgetItem *centredItem(const char *icon)
 {
     auto *item = new QTableWidgetItem;
     item->setTextAlignment(Qt::AlignCenter);
-    if (!icon.isEmpty())
-        item->setIcon(QIcon(icon));
+    item->setIcon(resourceIcon(icon));
     return item;
 }
 
@@ -214,18 +214,18 @@ void CSimulationEventTable::setDefinition(SimulationDefinition *definition, UIDa
 void CSimulationEventTable::buildRecord(CSimulationEvent *record, bool staging, int row, UIDataMapList &binders)
 {
     const QString stage = record->stageRef();
-    const QString icon = isStageName(stage, "Sustainer")   ? QStringLiteral(":/images/sustainer.png")
-                         : isStageName(stage, "Booster 1") ? QStringLiteral(":/images/booster1.png")
-                                                           : QStringLiteral(":/images/booster2.png");
+    const char *icon = isStageName(stage, "Sustainer")   ? ":/images/sustainer.png"
+                       : isStageName(stage, "Booster 1") ? ":/images/booster1.png"
+                                                         : ":/images/booster2.png";
     QTableWidgetItem *stageItem = centredItem(icon);
     stageItem->setText(stage);
     setItem(row, StageCol, stageItem);
     if (record->inPod())
-        setItem(row, LocationCol, centredItem(QStringLiteral(":/images/pod_marker.png")));
+        setItem(row, LocationCol, centredItem(":/images/pod_marker.png"));
     setItem(row, DeviceCol, new QTableWidgetItem(record->partDesc()));
     for (int test = 0; test < CSimulationEvent::TestCount; ++test) {
-        setItem(row + test, AddCol, centredItem(QStringLiteral(":/images/AddButton.png")));
-        setItem(row + test, RemoveCol, centredItem(QStringLiteral(":/images/DelButton.png")));
+        setItem(row + test, AddCol, centredItem(":/images/AddButton.png"));
+        setItem(row + test, RemoveCol, centredItem(":/images/DelButton.png"));
         buildTestRow(record, staging, test, row + test, binders);
     }
     const int separator = row + 3;

@@ -1,5 +1,6 @@
 #include "view3d/QzanLightTree.h"
 
+#include "foundation/RegularFile.h"
 #include "view3d/QzanLight.h"
 #include "view3d/QzanLightSet.h"
 #include "view3d/QzanLightSet_File.h"
@@ -84,7 +85,7 @@ void QzanLightTreeNode::updateIcon()
         image = m_light->useParentSwitch() ? ":/images/light_junction.png" : ":/images/light_switch_bw.png";
     else if (m_light->positional() == QzanLight_positional::On)
         image = ":/images/light_spot.png";
-    setIcon(0, QIcon(QString::fromLatin1(image)));
+    setIcon(0, resourceIcon(image));
 }
 
 void QzanLightTreeNode::addChildRows(const QList<QzanLight *> &lights)

@@ -1,6 +1,7 @@
 #include "view3d/Render3D.h"
 
 #include "appstate/COrvexGlobal.h"
+#include "foundation/RegularFile.h"
 #include "view3d/CameraController.h"
 #include "view3d/CameraDlg.h"
 #include "view3d/QzanLightSet.h"
@@ -586,7 +587,7 @@ void Render3D::setCursorFor(const QMouseEvent &event)
         pair = kSpinCursors;
     else if (event.modifiers() & Qt::ShiftModifier)
         pair = kPanCursors[leftHalf ? 0 : 1];
-    m_widget->setCursor(QCursor(QPixmap(QString::fromLatin1(lowerHalf ? pair.lower : pair.upper))));
+    m_widget->setCursor(QCursor(resourcePixmap(lowerHalf ? pair.lower : pair.upper)));
 }
 
 // --- The camera dialog

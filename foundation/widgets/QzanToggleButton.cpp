@@ -43,9 +43,9 @@ void QzanToggleButton::showTooltip()
 void QzanToggleButton::wasToggled(bool on)
 {
     if (on && !m_onPixmap.isNull())
-        setIcon(QIcon(m_onPixmap));
+        setIcon(m_onPixmap);
     else if (!on && !m_offPixmap.isNull())
-        setIcon(QIcon(m_offPixmap));
+        setIcon(m_offPixmap);
     showTooltip();
     update();
 }

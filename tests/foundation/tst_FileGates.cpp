@@ -11,7 +11,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -196,6 +198,26 @@ private slots:
         // At the bound it is read.
         const QImage read = readPictureFile(path, qint64(12000) * 12000, reason);
         QCOMPARE(read.size(), QSize(12000, 12000));
+    }
+
+    // An icon or a picture read by name is one of the program's own, in memory; a file's name gives
+    // none, so that a picture of a file is read only with its pixel bound.
+    void onlyTheProgramsOwnPicturesAreReadByName()
+    {
+        const char *resource = ":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png";
+        QCOMPARE(resourcePixmap(resource).size(), QSize(16, 16));
+        QVERIFY(!resourceIcon(resource).pixmap(16).isNull());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path));
+        const QByteArray name = QFile::encodeName(path);
+        const QString refused = QStringLiteral("Not one of the program's pictures: ") + path;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(refused));
+        QVERIFY(resourcePixmap(name.constData()).isNull());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(refused));
+        QVERIFY(resourceIcon(name.constData()).isNull());
     }
 
     // A file written in place (appended to) is one the user may write: root too is refused a file

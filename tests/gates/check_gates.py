@@ -9,8 +9,9 @@ A gate file names the calls that go around one gate and the few places allowed t
     match: QInputDialog::get(Double|Int)\\b
     allow: foundation/widgets/NumberPrompts.cpp 2 the prompts read their text through parseNumberText
 
-Each `match` is a Python regular expression, applied to every program source (comments left out;
-a match may span lines). Each `allow` names a file relative to the tree, the number of matches the
+Each `match` is a Python regular expression, applied to every program source (comments left out,
+the insides of strings blanked but for the ":/" that begins a name of the program's resources; a
+match may span lines). Each `allow` names a file relative to the tree, the number of matches the
 file may hold, and the reason. The check fails on a match in a file not allowed, on a file holding
 more or fewer matches than allowed, and on an allowed file that is gone, naming each with its line.
 
@@ -74,12 +75,14 @@ def program_sources(root):
 
 def without_comments(text):
     """The text with comments and the insides of string and character literals blanked, its line
-    breaks kept."""
+    breaks kept; a string that begins with ":/" (a name of the program's resources) keeps those two
+    characters."""
     def blank(match):
         token = match.group(0)
         if token.startswith("/"):
             return re.sub(r"[^\n]", " ", token)
-        return token[0] + " " * (len(token) - 2) + token[-1]
+        kept = ":/" if token.startswith('":/') else ""
+        return token[0] + kept + " " * (len(token) - 2 - len(kept)) + token[-1]
     return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text,
                   flags=re.S)
 
