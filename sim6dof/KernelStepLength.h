@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FlightStepBounds.h"
 #include "sim6dof/KernelRungeKutta.h"
 
 #include <limits>
@@ -12,14 +13,6 @@ struct FlightBody;
 // the damping of its rotation or of its fall, and the error of its last step allow; and the rules
 // that cut a step into parts where a time scale of the body is shorter than it.
 // flightState carries the bits of FlightStateBit.
-
-// Bounds of every adaptive step (s).
-namespace StepLength {
-constexpr double minimumS = 1e-5;
-constexpr double maximumS = 1.0;
-// The first step after an event; each next one may be about twice the one before.
-constexpr double firstAfterEventS = 0.001;
-} // namespace StepLength
 
 // The error a step may leave in the velocity and in the pitch and yaw rates.
 struct StepTolerance

@@ -104,6 +104,9 @@ const PlainRow kLaunchPlainRows[] = {
     {"LaunchRH", "launchHumidityEdit", VALUE(d.launchHumidityPercent)},
 };
 
+// The count of perturbed runs, a whole number.
+constexpr char kRunsKey[] = "NS";
+
 const PlainRow kUncertaintyPlainRows[] = {
     {"uncmass", "massUncEdit", UNCERTAINTY(Mass)},
     {"uncmoi", "moiUncEdit", UNCERTAINTY(MOI)},
@@ -198,7 +201,7 @@ void C6DOFPrepController::bind()
             &C6DOFPrepController::newWindTableLoaded);
 
     auto *runs = new UIEditValue(this, QString(), dialog->numberOfSimulationsEdit, &definition->nsims);
-    keep(runs, "NS");
+    keep(runs, kRunsKey);
     for (const PlainRow &row : kUncertaintyPlainRows) {
         auto *binder = new UIEditValue(this, QString(), child<QLineEdit>(dialog, row.edit), row.value(*definition));
         keep(binder, row.key);
@@ -220,6 +223,8 @@ QLineEdit *C6DOFPrepController::fieldEdit(const QString &key) const
     for (const PlainRow &row : kLaunchPlainRows)
         if (key == QLatin1String(row.key))
             return child<QLineEdit>(dialog, row.edit);
+    if (key == QLatin1String(kRunsKey))
+        return dialog->numberOfSimulationsEdit;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "simulation/LaunchConditionRanges.h"
 
+#include "foundation/FlightStepBounds.h"
 #include "foundation/LayeredAtmosphere.h"
 #include "foundation/UnitKind.h"
 #include "simulation/SimulationDefinition.h"
@@ -19,6 +20,9 @@ constexpr double kLowestAltitudeM = -5000;
 // The longest launch guide the recommended-motor search flies (25 m), the bound of every guide.
 constexpr double kLongestGuideMm = 25000;
 constexpr double kBigValue = 1000000;
+// The perturbed runs of a dispersion series: each flies a whole flight and adds a record to each
+// landing-point file.
+constexpr double kMostPerturbedRuns = 10000;
 
 #define TR(text) QT_TRANSLATE_NOOP("LaunchConditionRanges", text)
 #define VALUE(expression) [](const SimulationDefinition &d) { return (expression); }
@@ -29,6 +33,9 @@ std::vector<LaunchConditionRange> makeRanges()
     const double highestM = std::floor(LayeredAtmosphere::altitudeM(LayeredAtmosphere::kTopKm));
     using namespace UnitKind;
     return {
+        // A fixed step no shorter than the engine's shortest; 0 is the calculated step.
+        {"SamplesPerSecond", TR("Simulation resolution (samples per second)"), PlainNumber, 0, 0,
+         StepLength::mostStepsPerSecond, VALUE(d.samplesPerSecond)},
         {"LaunchStartVelocity", TR("Starting velocity"), Velocity, VelocityUnit::MeterPerSecond, 0, kBigValue,
          VALUE(d.launchStartVelocityMs)},
         {"LaunchStartRoll", TR("Starting roll rate (per second)"), Angle, AngleUnit::Degree, -kBigValue, kBigValue,
@@ -50,6 +57,7 @@ std::vector<LaunchConditionRange> makeRanges()
          VALUE(d.launchBarometerMmHg)},
         {"LaunchLatitude", TR("Latitude"), Angle, AngleUnit::Degree, -90, 90, VALUE(d.launchLatitudeDeg)},
         {"LaunchLongitude", TR("Longitude"), Angle, AngleUnit::Degree, -180, 180, VALUE(d.launchLongitudeDeg)},
+        {"NS", TR("Number of uncertainty simulations"), PlainNumber, 0, 0, kMostPerturbedRuns, VALUE(double(d.nsims))},
         {"uncfc", TR("Fin cant uncertainty"), Angle, AngleUnit::Radian, 0, kFullTurnRad, UNCERTAINTY(FinCantRad)},
         {"unta", TR("Thrust axis uncertainty"), Angle, AngleUnit::Radian, 0, kFullTurnRad,
          UNCERTAINTY(ThrustAxisRad)},

@@ -50,6 +50,11 @@ private slots:
         // -40 C is -40 F, 100 C is 212 F.
         QTest::newRow("-459.67 F (0 K)") << "launchTemperatureEdit" << "-459.67"
                                          << "Temperature: -459.67 Deg. F is outside its range, -40 to 212 Deg. F";
+        QTest::newRow("a rate of 1e9") << "simSamplesPerSecondEdit" << "1e9"
+                                       << "Simulation resolution (samples per second): 1000000000 is outside its range, "
+                                          "0 to 100000";
+        QTest::newRow("a million runs") << "numberOfSimulationsEdit" << "1000000"
+                                        << "Number of uncertainty simulations: 1000000 is outside its range, 0 to 10000";
     }
 
     void prepareForLaunchRefusesAValueOutsideItsRange()
@@ -114,6 +119,18 @@ private slots:
                                             + " mm Hg is outside its range, 0 to 1000000 mm Hg";
         QTest::newRow("no humidity of 250 %") << "LaunchHumidity" << 250.0
                                               << "Relative humidity (%): 250 is outside its range, 0 to 100";
+        // With "Calculate the simulation resolution" unticked: 3.6e12 steps in the hour a flight may
+        // last, and a negative rate flown as its magnitude.
+        QTest::newRow("a rate of 1e9") << "SamplesPerSecond" << 1e9
+                                       << "Simulation resolution (samples per second): 1000000000 is outside its range, "
+                                          "0 to 100000";
+        QTest::newRow("a rate of -5") << "SamplesPerSecond" << -5.0
+                                      << "Simulation resolution (samples per second): -5 is outside its range, 0 to "
+                                         "100000";
+        QTest::newRow("a million runs") << "Nsims" << 1e6
+                                        << "Number of uncertainty simulations: 1000000 is outside its range, 0 to 10000";
+        QTest::newRow("-3 runs") << "Nsims" << -3.0
+                                 << "Number of uncertainty simulations: -3 is outside its range, 0 to 10000";
     }
 
     void aDesignFileHoldingOneIsNamedAndItsRunRefused()
@@ -126,6 +143,9 @@ private slots:
         CSimulation *stored = f.addSimulation(QStringLiteral("Far afield"));
         QVERIFY(stored);
         QVERIFY(stored->setElementTextByName(element.toLatin1(), QString::number(value, 'g', 17)) == 0);
+        // The rate is the fixed step's.
+        if (element == QLatin1String("SamplesPerSecond"))
+            QVERIFY(stored->setElementTextByName("CalcResolution", QStringLiteral("0")) == 0);
         const QString path = scratchFile(QStringLiteral("out_of_range.rkt"));
         QFile::remove(path);
         f.prompts.answer(path);

@@ -1,5 +1,6 @@
 #include "FormContract.h"
 #include "PrepControllerFixture.h"
+#include "common/MarkupTexts.h"
 #include "common/PixelBoxes.h"
 #include "dbtools/OXDatabaseSelect.h"
 #include "foundation/QzanConfigFile.h"
@@ -444,6 +445,17 @@ private slots:
              "Barometric pressure: 101325 Bar is outside its range, 0 to 1333.22"},
             {"150 % humidity", "launchHumidityEdit", "150", "Relative humidity (%): 150 is outside its range, 0 to 100"},
             {"a 30 m guide", "launchGuideLengthEdit", "30", "Launch guide length: 30 m is outside its range, 0 to 25 m"},
+            // A fixed step of 10 µs is the engine's shortest; a negative rate was flown as its magnitude.
+            {"a rate of 1e9", "simSamplesPerSecondEdit", "1e9",
+             "Simulation resolution (samples per second): 1000000000 is outside its range, 0 to 100000"},
+            {"a rate of -5", "simSamplesPerSecondEdit", "-5",
+             "Simulation resolution (samples per second): -5 is outside its range, 0 to 100000"},
+            {"a rate of 100000.5", "simSamplesPerSecondEdit", "100000.5",
+             "Simulation resolution (samples per second): 100000.5 is outside its range, 0 to 100000"},
+            {"-1 runs", "numberOfSimulationsEdit", "-1",
+             "Number of uncertainty simulations: -1 is outside its range, 0 to 10000"},
+            {"10,001 runs", "numberOfSimulationsEdit", "10001",
+             "Number of uncertainty simulations: 10001 is outside its range, 0 to 10000"},
         };
         for (const char *button : {"ok", "launch", "profile"})
             for (const auto &value : values)
@@ -490,6 +502,79 @@ private slots:
         QVERIFY(!controller.launchRequested);
         QVERIFY(!controller.flightProfileRequested);
         QCOMPARE(design.serialised(), before);
+    }
+
+    // The rate of a fixed step and the count of runs are taken at their ends and inside: the dialog
+    // closes through each exit with the values stored.
+    void valuesInsideTheRangesAreTaken_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<double>("storedRate");
+        QTest::addColumn<int>("storedRuns");
+        for (const char *button : {"ok", "launch", "profile"}) {
+            QTest::addRow("the calculated step, no perturbed run, %s", button) << button << "0" << "0" << 0.0 << 0;
+            QTest::addRow("the shortest step, the most runs, %s", button)
+                << button << "100000" << "10000" << 100000.0 << 10000;
+            QTest::addRow("a thousandth of a sample per second, %s", button)
+                << button << "0.001" << "1" << 0.001 << 1;
+            QTest::addRow("400 samples per second, 50 runs, %s", button) << button << "400" << "50" << 400.0 << 50;
+        }
+    }
+
+    void valuesInsideTheRangesAreTaken()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, rate);
+        QFETCH(QString, runs);
+        QFETCH(double, storedRate);
+        QFETCH(int, storedRuns);
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
+        C6DOFPrepController controller(design.host.get());
+        const int result = runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.simCalcResolution->setChecked(false);
+            typeInto(dialog.simSamplesPerSecondEdit, rate);
+            typeInto(dialog.numberOfSimulationsEdit, runs);
+            QAbstractButton *pressed = button == "ok"       ? static_cast<QAbstractButton *>(dialog.okButton)
+                                       : button == "launch" ? dialog.launchButton
+                                                            : dialog.flightProfileButton;
+            pressed->click();
+        });
+        QCOMPARE(result, 1);
+        QCOMPARE(design.prompts.texts("message"), QStringList());
+        const SimulationDefinition &d = design.simulation.definition();
+        QVERIFY(!d.calcResolution);
+        QCOMPARE(d.samplesPerSecond, storedRate);
+        QCOMPARE(d.nsims, storedRuns);
+    }
+
+    // The refusal of a rate past the shortest step, as the user sees it over the dialog.
+    void theRefusedRateAsShown()
+    {
+        PrepDesign design(QStringLiteral("single_stage_three_fins.rkt"));
+        design.load(design.mounts(1).first(), QStringLiteral("C6R"), 5);
+        C6DOFPrepController controller(design.host.get());
+        markuptexts::ShownBoxes shown(QStringLiteral("C6DOFPrepController-refused-rate"));
+        bool stayedOpen = false;
+        runSetUp(controller, design, [&](C6DOFPrepDlg &dialog) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.simCalcResolution->setChecked(false);
+            typeInto(dialog.simSamplesPerSecondEdit, QStringLiteral("1e9"));
+            dialog.launchButton->click();
+            stayedOpen = dialog.isVisible() && controller.setUpDialog();
+            QVERIFY(dialog.grab().save(screenshotFolder() + "/C6DOFPrepController-refused-rate-dialog.png"));
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(shown.boxes.size(), 1);
+        QCOMPARE(shown.boxes.first().title, QStringLiteral("Simulation"));
+        QCOMPARE(shown.boxes.first().text,
+                 QStringLiteral("These values are outside their ranges; the simulation is kept and flown only when they "
+                                "are mended:\n\nSimulation resolution (samples per second): 1000000000 is outside its "
+                                "range, 0 to 100000"));
+        QVERIFY(!controller.launchRequested);
     }
 
     // A launch-site preset holding a latitude past the pole is named when it is loaded, and OK then

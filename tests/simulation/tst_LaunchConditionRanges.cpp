@@ -15,17 +15,20 @@ using Setter = std::function<void(SimulationDefinition &, double)>;
 // Every field with a range, as the set-up's binding table gives it (stored units), except where the
 // range is where the flights can go: the altitudes are those of the standard atmosphere's layers
 // (-5000 m to 84.852 km of geopotential height), the guide the longest the motor search flies (25 m),
-// the humidity a percentage.
+// the humidity a percentage, the rate of a fixed step that of the engine's shortest step (10 µs; 0
+// is the calculated step), the perturbed runs a count of whole runs.
 struct Field
 {
     const char *key;
     double minimum;
     double maximum;
     Setter set;
+    bool whole = false; // a count: set in whole numbers
 };
 
 #define SET(member) [](SimulationDefinition &d, double v) { d.member = v; }
 #define SET_UNCERTAINTY(index) [](SimulationDefinition &d, double v) { d.uncertainties.values[UncertaintySet::index] = v; }
+#define SET_COUNT(member) [](SimulationDefinition &d, double v) { d.member = int32_t(v); }
 
 // The layers' top in metres above sea level: geopotential height H below an earth of radius R is
 // the height z = R H / (R - H).
@@ -35,6 +38,7 @@ constexpr double kFullTurnRad = 6.283185305467071;
 const double kAtmosphereTopM = std::floor(6356.766 * 84.852 / (6356.766 - 84.852) * 1000);
 
 const Field kFields[] = {
+    {"SamplesPerSecond", 0, 100000, SET(samplesPerSecond)},
     {"LaunchStartVelocity", 0, 1e6, SET(launchStartVelocityMs)},
     {"LaunchStartRoll", -1e6, 1e6, SET(launchStartRollRateDegS)},
     {"LaunchGuideLen", 0, 25000, SET(launchGuideLenMm)},
@@ -47,6 +51,7 @@ const Field kFields[] = {
     {"LaunchBarometer", 0, 1e6, SET(launchBarometerMmHg)},
     {"LaunchLatitude", -90, 90, SET(launchLatitudeDeg)},
     {"LaunchLongitude", -180, 180, SET(launchLongitudeDeg)},
+    {"NS", 0, 10000, SET_COUNT(nsims), true},
     {"uncfc", 0, kFullTurnRad, SET_UNCERTAINTY(FinCantRad)},
     {"unta", 0, kFullTurnRad, SET_UNCERTAINTY(ThrustAxisRad)},
     {"uncwv", 0, 1e6, SET_UNCERTAINTY(WindVelocityMs)},
@@ -57,6 +62,15 @@ const Field kFields[] = {
 
 #undef SET
 #undef SET_UNCERTAINTY
+#undef SET_COUNT
+
+int fieldIndex(const char *key)
+{
+    for (int i = 0; i < int(std::size(kFields)); ++i)
+        if (qstrcmp(kFields[i].key, key) == 0)
+            return i;
+    return -1;
+}
 
 // A definition every field of which is inside its range.
 void setInside(SimulationDefinition &d)
@@ -87,13 +101,30 @@ private slots:
         QTest::addColumn<bool>("refused");
         for (int i = 0; i < int(std::size(kFields)); ++i) {
             const Field &f = kFields[i];
-            const double step = std::max(1e-6, (f.maximum - f.minimum) * 1e-9);
+            const double step = f.whole ? 1 : std::max(1e-6, (f.maximum - f.minimum) * 1e-9);
             QTest::addRow("%s below", f.key) << i << f.minimum - step << true;
             QTest::addRow("%s at its minimum", f.key) << i << f.minimum << false;
             QTest::addRow("%s at its maximum", f.key) << i << f.maximum << false;
             QTest::addRow("%s above", f.key) << i << f.maximum + step << true;
-            QTest::addRow("%s no number", f.key) << i << qQNaN() << true;
+            if (!f.whole)
+                QTest::addRow("%s no number", f.key) << i << qQNaN() << true;
         }
+        // The rate of a fixed step: flown as its magnitude, or 3.6e12 steps in the hour a flight may last.
+        const int rate = fieldIndex("SamplesPerSecond");
+        QTest::newRow("a rate of -5") << rate << -5.0 << true;
+        QTest::newRow("a rate of 1e9") << rate << 1e9 << true;
+        QTest::newRow("a rate of 1e308") << rate << 1e308 << true;
+        QTest::newRow("a rate of 0 (the calculated step)") << rate << 0.0 << false;
+        QTest::newRow("a rate of 0.001") << rate << 0.001 << false;
+        QTest::newRow("a rate of 1000") << rate << 1000.0 << false;
+        QTest::newRow("a rate of 99999") << rate << 99999.0 << false;
+        const int runs = fieldIndex("NS");
+        QTest::newRow("-1 runs") << runs << -1.0 << true;
+        QTest::newRow("1,000,000 runs") << runs << 1e6 << true;
+        QTest::newRow("2147483647 runs") << runs << 2147483647.0 << true;
+        QTest::newRow("-2147483648 runs") << runs << -2147483648.0 << true;
+        QTest::newRow("1 run") << runs << 1.0 << false;
+        QTest::newRow("1,000 runs") << runs << 1000.0 << false;
     }
 
     void eachEndOfEachField()
@@ -128,18 +159,26 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("unit"); // -1: the default
         QTest::addColumn<QString>("text");
-        QTest::newRow("longitude") << 11 << 400.0 << -1 << "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.";
+        QTest::newRow("longitude") << fieldIndex("LaunchLongitude") << 400.0 << -1 << "Longitude: 400 Deg. is outside its range, -180 to 180 Deg.";
         QTest::newRow("a longitude of 1e308")
-            << 11 << 1e308 << -1 << "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg.";
+            << fieldIndex("LaunchLongitude") << 1e308 << -1 << "Longitude: 1e+308 Deg. is outside its range, -180 to 180 Deg.";
         // 20 K; the range -40 to 100 C is 233.15 to 373.15 K.
-        QTest::newRow("20 K") << 8 << 20 - 273.15 << int(TemperatureUnit::Kelvin)
+        QTest::newRow("20 K") << fieldIndex("LaunchTemp") << 20 - 273.15 << int(TemperatureUnit::Kelvin)
                               << "Temperature: 20 Deg. K is outside its range, 233.15 to 373.15 Deg. K";
-        QTest::newRow("the humidity") << 7 << 101.0 << -1 << "Relative humidity (%): 101 is outside its range, 0 to 100";
+        QTest::newRow("the humidity") << fieldIndex("LaunchRH") << 101.0 << -1 << "Relative humidity (%): 101 is outside its range, 0 to 100";
         // Held in radians, shown in degrees: 7 rad is 401.07 degrees.
         QTest::newRow("a fin cant uncertainty")
-            << 12 << 7.0 << -1
+            << fieldIndex("uncfc") << 7.0 << -1
             << QStringLiteral("Fin cant uncertainty: %1 Deg. is outside its range, 0 to %2 Deg.")
                    .arg(QString::number(7 * 57.295779, 'g', 10), QString::number(kFullTurnRad * 57.295779, 'g', 10));
+        QTest::newRow("a rate of 1e9")
+            << fieldIndex("SamplesPerSecond") << 1e9 << -1
+            << "Simulation resolution (samples per second): 1000000000 is outside its range, 0 to 100000";
+        QTest::newRow("a rate of -5") << fieldIndex("SamplesPerSecond") << -5.0 << -1
+                                      << "Simulation resolution (samples per second): -5 is outside its range, 0 to "
+                                         "100000";
+        QTest::newRow("a million runs") << fieldIndex("NS") << 1e6 << -1
+                                        << "Number of uncertainty simulations: 1000000 is outside its range, 0 to 10000";
     }
 
     void refusalTexts()
