@@ -73,6 +73,18 @@ QByteArray designFile(const QByteArray &name)
         + name + "</Name>\n</RocketDesign>\n</DesignInformation>\n</OrvexDocument>\n";
 }
 
+// A motor collection holding one motor reads the file: what it says, and that it still holds the one.
+ReadProbe motorFileProbe(const QString &path)
+{
+    auto motors = std::make_shared<CEngineDatabase>(path);
+    motors->addEngineCopy(CEngine());
+    return ReadProbe{[motors] {
+                         motors->load(false);
+                         return motors->lastError() + QString::number(motors->engineCount());
+                     },
+                     [motors] { return motors->engineCount() == 1; }};
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -215,30 +227,14 @@ QList<ReaderRow> readerRows()
                  lines += "; " + text.mid(at, 500) + '\n';
              return lines + motorsamples::kRasp;
          },
-         [](const QString &path) {
-             auto motors = std::make_shared<CEngineDatabase>(path);
-             motors->addEngineCopy(CEngine());
-             return ReadProbe{[motors] {
-                                  motors->load(false);
-                                  return motors->lastError() + QString::number(motors->engineCount());
-                              },
-                              [motors] { return motors->engineCount() == 1; }};
-         }},
+         motorFileProbe},
         {"an XML motor file", "motors.oxe", "Unable to read engine data file:\n%1\nError: It is not a plain file.",
          kNotPlain, kMaxMotorFileBytes, kMaxMotorXmlTextLength,
          [](const QByteArray &text) {
              QByteArray motor = motorsamples::kXml;
              return motor.replace("<data>", "<comments>" + text + "</comments>\n<data>");
          },
-         [](const QString &path) {
-             auto motors = std::make_shared<CEngineDatabase>(path);
-             motors->addEngineCopy(CEngine());
-             return ReadProbe{[motors] {
-                                  motors->load(false);
-                                  return motors->lastError() + QString::number(motors->engineCount());
-                              },
-                              [motors] { return motors->engineCount() == 1; }};
-         }},
+         motorFileProbe},
         // Its menu entry is read as the menus are built: the tool tip, or the reason it cannot be read.
         {"a plug-in", "report.js", "report.js: It is not a plain file.", kNotPlain, CMenuPlugin::MostScriptBytes, 0,
          [](const QByteArray &text) {

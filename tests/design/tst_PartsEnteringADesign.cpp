@@ -152,19 +152,29 @@ private slots:
         CRocket &rocket = f.document.rocket();
         const QString file = f.folder.path() + QStringLiteral("/unreadable.oxa");
         writeFile(file, "<SubAssembly><AttachedParts>" + parts + "</AttachedParts></SubAssembly>");
-        auto *group = static_cast<CSubAssembly *>(addPart(rocket, f.airframe->attachedParts(), PartType::SubAssembly,
-                                                          QStringLiteral("Group")));
-        addPart(rocket, group->attachedParts(), PartType::MassObject, QStringLiteral("Payload"))->setKnownMass(5);
-        const QStringList before = designTexts(rocket);
-        auto *editor = f.open<CSubAssemblyController>(group);
-        editor->setDocument(&f.document);
-        f.prompts.answer(file);
-        QTest::mouseClick(f.widget<QPushButton>("saLoadFromFile"), Qt::LeftButton);
+        QStringList before;
+        loadIntoANewGroup(f, file, before);
         QCOMPARE(f.prompts.texts("message"), QStringList{"Failed to read sub assembly.\n" + report});
         QCOMPARE(designTexts(rocket), before);
     }
 
 private:
+    // Loads the file through the sub-assembly editor into a new group of the airframe that holds a
+    // payload; before is the design's texts just before the load.
+    static CSubAssembly *loadIntoANewGroup(EditorFixture &f, const QString &file, QStringList &before)
+    {
+        CRocket &rocket = f.document.rocket();
+        auto *group = static_cast<CSubAssembly *>(addPart(rocket, f.airframe->attachedParts(), PartType::SubAssembly,
+                                                          QStringLiteral("Group")));
+        addPart(rocket, group->attachedParts(), PartType::MassObject, QStringLiteral("Payload"))->setKnownMass(5);
+        before = designTexts(rocket);
+        auto *editor = f.open<CSubAssemblyController>(group);
+        editor->setDocument(&f.document);
+        f.prompts.answer(file);
+        QTest::mouseClick(f.widget<QPushButton>("saLoadFromFile"), Qt::LeftButton);
+        return group;
+    }
+
     // Copies the hostile tube, edits the clipboard's text and pastes it with the airframe selected.
     static void pasteEdited(const QStringList &what, const QStringList &replacement, const QString &named)
     {
@@ -214,14 +224,8 @@ private:
         QVERIFY(!text.isEmpty());
         writeFile(file, text.toUtf8());
 
-        auto *group = static_cast<CSubAssembly *>(addPart(rocket, f.airframe->attachedParts(), PartType::SubAssembly,
-                                                          QStringLiteral("Group")));
-        addPart(rocket, group->attachedParts(), PartType::MassObject, QStringLiteral("Payload"))->setKnownMass(5);
-        const QStringList before = designTexts(rocket);
-        auto *editor = f.open<CSubAssemblyController>(group);
-        editor->setDocument(&f.document);
-        f.prompts.answer(file);
-        QTest::mouseClick(f.widget<QPushButton>("saLoadFromFile"), Qt::LeftButton);
+        QStringList before;
+        CSubAssembly *group = loadIntoANewGroup(f, file, before);
         if (named.isEmpty()) {
             QCOMPARE(f.prompts.texts("message"), QStringList());
             QCOMPARE(group->attachedParts().size(), 1);
