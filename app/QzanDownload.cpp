@@ -63,6 +63,13 @@ int QzanDownload::downloadFile(const QString &url, const QString &targetPath)
     return m_networkError;
 }
 
+void QzanDownload::setTimeout(int milliseconds)
+{
+    m_timeoutMs = milliseconds;
+    if (m_idleTimer.isActive())
+        m_idleTimer.start(m_timeoutMs);
+}
+
 void QzanDownload::start()
 {
     updateProgress(0, 0);

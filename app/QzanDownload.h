@@ -64,7 +64,8 @@ public:
     QString lastTargetPath() const { return m_lastTargetPath; }
     QString progressText() const { return m_progressText; }
 
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // How long a download waits for bytes; a running download waits the new time from now on.
+    void setTimeout(int milliseconds);
     int timeout() const { return m_timeoutMs; }
     // A download that receives less than MinimumBytesPerSecond over any span of this length, from its
     // first bytes on, stops.

@@ -32,11 +32,28 @@ function(orvex_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# orvex_test(<folder> LINKS <targets>... [SECOND <test classes>...] [THIRD ...] [FOURTH ...]), called from
+# Registers with CTest the run of a test executable in <parts> shares of its test functions, as the
+# tests <name>-1 ... <name>-<parts> (one part: <name>), each well under CTest's limit on a loaded
+# machine; the executable deals the functions out (--part i/n, tests/common/TestMain.cpp).
+function(orvex_test_parts name exe parts environment)
+  if(parts GREATER 1)
+    set(tests "")
+    foreach(part RANGE 1 ${parts})
+      add_test(NAME ${name}-${part} COMMAND ${exe} ${ARGN} --part ${part}/${parts})
+      list(APPEND tests ${name}-${part})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${exe} ${ARGN})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900)
+endfunction()
+
+# orvex_test(<folder> LINKS <targets>... [PARTS <n>] [ENVIRONMENT <variable=value>...]), called from
 # tests/<folder>/CMakeLists.txt.
-# One Qt Test executable of every source in that folder, registered with CTest.
+# One Qt Test executable of every source in that folder, run offscreen by CTest in <n> parts.
 function(orvex_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS;SECOND;THIRD;FOURTH;FIFTH" ${ARGN})
+  cmake_parse_arguments(ARG "" "PARTS" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(exe tst_${folder})
@@ -48,29 +65,23 @@ function(orvex_test folder)
   file(RELATIVE_PATH data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
   file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${exe} PRIVATE ORVEX_TEST_DATA="${data}" ORVEX_TEST_SOURCE="${source}")
-  # The classes named after SECOND (THIRD, FOURTH, FIFTH) run as tests of their own, ${folder}-2 (-3, -4, -5),
-  # each well under CTest's limit on a slow machine; ${folder} runs the others.
-  set(tests ${folder})
-  set(elsewhere "")
-  set(part 2)
-  foreach(group SECOND THIRD FOURTH FIFTH)
-    if(ARG_${group})
-      string(REPLACE ";" "," classes "${ARG_${group}}")
-      add_test(NAME ${folder}-${part} COMMAND ${exe} --class ${classes})
-      list(APPEND tests ${folder}-${part})
-      list(APPEND elsewhere ${ARG_${group}})
-    endif()
-    math(EXPR part "${part} + 1")
-  endforeach()
-  if(elsewhere)
-    string(REPLACE ";" "," without "${elsewhere}")
-    add_test(NAME ${folder} COMMAND ${exe} --without ${without})
-  else()
-    add_test(NAME ${folder} COMMAND ${exe})
+  if(NOT ARG_PARTS)
+    set(ARG_PARTS 1)
   endif()
-  set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TIMEOUT 900)
+  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  orvex_test_parts(${folder} ${exe} ${ARG_PARTS} "${environment}")
+endfunction()
+
+# orvex_onscreen_test(<name> <executable> [PARTS <n>] ARGUMENTS <arguments>...): the tests run on the X
+# server of xvfb-run with OpenGL. Leaks are checked by the offscreen runs of the same tests: Mesa's
+# OpenGL driver is unloaded before the leak check, so its own allocations cannot be told from ours here.
+function(orvex_onscreen_test name exe)
+  cmake_parse_arguments(ARG "" "PARTS" "ARGUMENTS" ${ARGN})
+  if(NOT ARG_PARTS)
+    set(ARG_PARTS 1)
+  endif()
+  orvex_test_parts(${name} ${exe} ${ARG_PARTS} "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    ${ARG_ARGUMENTS})
 endfunction()
 
 # orvex_list_program_objects(<file>)

@@ -13,7 +13,8 @@ import xml.etree.ElementTree as ElementTree
 
 def durations(folder):
     for path in glob.glob(os.path.join(folder, "*.xml")):
-        executable, test_class = os.path.basename(path)[:-len(".xml")].split(".", 1)
+        # <executable>.<class>.xml, or <executable>.<class>.part<i>.xml for a part of a folder's run
+        executable, test_class = os.path.basename(path)[:-len(".xml")].split(".")[:2]
         try:
             root = ElementTree.parse(path).getroot()
         except ElementTree.ParseError:

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -64,7 +65,8 @@ private slots:
 
     // A download given up while the head of the reply never ends is over when it returns: its connection
     // is closed, and while the server would go on sending, nothing more is taken and the heap does not
-    // grow. A second download then runs as the first.
+    // grow. A second download then runs as the first. The download waits for bytes until a stretch of
+    // the head went out, then half a second, so that it gives up a connection made however slowly.
     void aDownloadGivenUpEndsItsConnection_data()
     {
         QTest::addColumn<int>("head");
@@ -76,9 +78,17 @@ private slots:
         QFETCH(int, head);
         QTemporaryDir folder(orvextest::scratchDir("download") + "/XXXXXX");
         QzanDownload download;
-        download.setTimeout(500);
         for (int turn = 0; turn < 2; ++turn) {
             StreamingHttpServer server(StreamingHttpServer::Head(head), kEndlessHeadBytes);
+            download.setTimeout(kHangBoundMs);
+            QTimer headWentOut;
+            connect(&headWentOut, &QTimer::timeout, this, [&] {
+                if (server.sentBytes() > 256 * 1024) {
+                    headWentOut.stop();
+                    download.setTimeout(500);
+                }
+            });
+            headWentOut.start(5);
             QCOMPARE(download.downloadFile(server.url() + "/update.version", folder.filePath("update.version")),
                      int(QNetworkReply::TimeoutError));
             QCOMPARE(download.errorText(), QString("The server sent nothing for 0.5 seconds."));

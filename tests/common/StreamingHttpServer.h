@@ -63,6 +63,10 @@ private:
     int m_open = 0;
 };
 
+// A client's deadline where the test is not about the deadline: it only ends a hang, however slow the
+// machine.
+constexpr int kHangBoundMs = 10 * 60 * 1000;
+
 // A head that never ends, in the time a test takes: far more than a client takes in that time.
 constexpr qint64 kEndlessHeadBytes = qint64(4) * 1024 * 1024 * 1024;
 

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -100,12 +102,81 @@ void takeTimesFolder()
     qunsetenv("ORVEX_TEST_TIMES");
 }
 
-std::vector<QByteArray> timedArguments(const QString &className)
+// A share of the test functions: --part i/n runs the i-th of n shares (1 to n).
+struct Part
+{
+    int index = 1;
+    int count = 1;
+};
+
+bool readPart(const char *text, Part &part)
+{
+    const QList<QByteArray> numbers = QByteArray(text).split('/');
+    bool indexRead = false;
+    bool countRead = false;
+    if (numbers.size() == 2) {
+        part.index = numbers[0].toInt(&indexRead);
+        part.count = numbers[1].toInt(&countRead);
+    }
+    return indexRead && countRead && part.count >= 1 && part.index >= 1 && part.index <= part.count;
+}
+
+// The test functions of a class as Qt Test finds them: private slots without arguments that return
+// nothing, other than data functions and set-ups.
+QByteArrayList testFunctions(const QMetaObject &meta)
+{
+    static const QByteArrayList setUps{"initTestCase", "cleanupTestCase", "init", "cleanup"};
+    QByteArrayList functions;
+    for (int i = 0; i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.access() == QMetaMethod::Private && method.methodType() == QMetaMethod::Slot
+            && method.parameterCount() == 0 && method.returnType() == QMetaType::Void
+            && !method.name().endsWith("_data") && !setUps.contains(method.name()))
+            functions << method.name();
+    }
+    return functions;
+}
+
+// A class to run and the functions of it to run (none named: all).
+using ClassShare = std::pair<const Registered *, QByteArrayList>;
+
+// The share of the part: the functions of all the classes, in the order of the classes' names, are
+// dealt to the parts in turn, so that the long functions of a class spread over the parts; a class
+// without functions goes whole to one part.
+std::vector<ClassShare> shareOf(std::vector<const Registered *> classes, const Part &part)
+{
+    std::vector<ClassShare> share;
+    if (part.count == 1) {
+        for (const Registered *registered : classes)
+            share.push_back({registered, {}});
+        return share;
+    }
+    std::sort(classes.begin(), classes.end(),
+              [](const Registered *a, const Registered *b) { return qstrcmp(a->name, b->name) < 0; });
+    int dealt = 0;
+    const auto isMine = [&dealt, &part] { return dealt++ % part.count == part.index - 1; };
+    for (const Registered *registered : classes) {
+        const std::unique_ptr<QObject> test(registered->factory());
+        const QByteArrayList functions = testFunctions(*test->metaObject());
+        QByteArrayList mine;
+        for (const QByteArray &function : functions) {
+            if (isMine())
+                mine << function;
+        }
+        if (!mine.isEmpty() || (functions.isEmpty() && isMine()))
+            share.push_back({registered, mine});
+    }
+    return share;
+}
+
+std::vector<QByteArray> timedArguments(const QString &className, const Part &part)
 {
     const QString &folder = timesFolder();
     if (folder.isEmpty())
         return {};
-    const QString log = QStringLiteral("%1/%2.%3.xml").arg(folder, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), className);
+    const QString log = QStringLiteral("%1/%2.%3%4.xml")
+                            .arg(folder, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), className,
+                                 part.count > 1 ? QStringLiteral(".part%1").arg(part.index) : QString());
     return {"-o", QFile::encodeName(log) + ",xml", "-o", "-,txt"};
 }
 
@@ -176,8 +247,9 @@ extern "C" const char *__lsan_default_suppressions()
     return orvextest::leakSuppressions();
 }
 
-// Usage: tst_<folder> [--class Name[,Name...]] [--without Name[,Name...]] [--application Name]
-//        [Qt Test options and test functions]
+// Usage: tst_<folder> [--class Name[,Name...]] [--without Name[,Name...]] [--part i/n]
+//        [--application Name] [Qt Test options and test functions]
+// --part runs the i-th of n shares of the classes' test functions, without naming functions.
 int main(int argc, char **argv)
 {
     using namespace orvextest;
@@ -192,13 +264,19 @@ int main(int argc, char **argv)
     QStringList only;
     QStringList without;
     QByteArray applicationName;
+    Part part;
     std::vector<char *> passOn{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--class") == 0 && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(',');
         else if (qstrcmp(argv[i], "--without") == 0 && i + 1 < argc)
             without = QString::fromLocal8Bit(argv[++i]).split(',');
-        else if (qstrcmp(argv[i], "--application") == 0 && i + 1 < argc)
+        else if (qstrcmp(argv[i], "--part") == 0 && i + 1 < argc) {
+            if (!readPart(argv[++i], part)) {
+                std::fprintf(stderr, "--part takes i/n, 1 <= i <= n, not %s\n", argv[i]);
+                return 2;
+            }
+        } else if (qstrcmp(argv[i], "--application") == 0 && i + 1 < argc)
             applicationName = argv[++i];
         else
             passOn.push_back(argv[i]);
@@ -224,17 +302,23 @@ int main(int argc, char **argv)
     for (void (*setUp)() : setUps())
         setUp();
 
-    int failures = 0;
+    std::vector<const Registered *> classes;
     for (const Registered &registered : registry()) {
         const QString name = QString::fromLatin1(registered.name);
         const bool named = only.contains(name);
-        if (registered.probe ? !named : (!only.isEmpty() && !named) || without.contains(name))
-            continue;
-        std::unique_ptr<QObject> test(registered.factory());
-        std::vector<QByteArray> timed = registered.probe ? std::vector<QByteArray>{} : timedArguments(name);
+        if (!(registered.probe ? !named : (!only.isEmpty() && !named) || without.contains(name)))
+            classes.push_back(&registered);
+    }
+    int failures = 0;
+    for (auto &[registered, functions] : shareOf(classes, part)) {
+        std::unique_ptr<QObject> test(registered->factory());
+        std::vector<QByteArray> timed = registered->probe ? std::vector<QByteArray>{}
+                                                          : timedArguments(QString::fromLatin1(registered->name), part);
         std::vector<char *> arguments = passOn;
         for (QByteArray &argument : timed)
             arguments.push_back(argument.data());
+        for (QByteArray &function : functions)
+            arguments.push_back(function.data());
         failures += QTest::qExec(test.get(), static_cast<int>(arguments.size()), arguments.data());
     }
     delete home();

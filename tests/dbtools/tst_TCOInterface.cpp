@@ -36,11 +36,6 @@ const QByteArray kDownloadReply = "<download-response><results><result><motor-id
 // How a test gives an exchange up.
 enum class GivenUp { AtTheDeadline, Cancelled, ClientDestroyed };
 
-// A client's deadline where the test is not about the deadline: it only ends a hang, however slow the
-// machine.
-constexpr int kHangBoundMs = 10 * 60 * 1000;
-
-
 // Everything the client reports, in order: log lines as they are, signals by name.
 class Recorder : public QObject
 {
