@@ -2,6 +2,7 @@
 
 #include "appstate/COrvexGlobal.h"
 #include "appwidgets/OrvexImages.h"
+#include "foundation/RegularFile.h"
 #include "foundation/ShownText.h"
 #include "foundation/UnitConversion.h"
 #include "model/CRocket.h"
@@ -75,7 +76,7 @@ template <size_t N> const Choice *choiceOfItem(const Choice (&choices)[N], const
 
 QIcon imagesIcon(const char *picture)
 {
-    return QIcon(QPixmap(QStringLiteral(":/images/%1").arg(QLatin1String(picture))));
+    return QIcon(resourcePixmap(QByteArray(":/images/").append(picture).constData()));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "design/CMotorMountTable.h"
 
 #include "appwidgets/OrvexImages.h"
+#include "foundation/RegularFile.h"
 #include "foundation/widgets/UICheckBoxValue.h"
 #include "model/CBodyTube.h"
 #include "model/CRocket.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QPixmap>
 
 namespace {
 
@@ -17,12 +17,12 @@ constexpr int kMostTubesPerStage = 128;
 struct StageRows
 {
     int stageNumber;
-    const char *iconFile;
+    const char *icon;
 };
 const StageRows kStageRows[] = {
-    {1, "camera_stages_1.png"},
-    {2, "camera_stages_2.png"},
-    {3, "camera_stages_3.png"},
+    {1, ":/images/camera_stages_1.png"},
+    {2, ":/images/camera_stages_2.png"},
+    {3, ":/images/camera_stages_3.png"},
 };
 
 } // namespace
@@ -72,17 +72,17 @@ void CMotorMountTable::fillTable()
     for (int stage = 0; stage < 3; ++stage) {
         for (CBodyTube *tube : *lists[stage]) {
             m_originalMarks.append({tube, tube->isMotorMount(), tube->motorDia()});
-            addTubeRow(row++, QString::fromLatin1(kStageRows[stage].iconFile), tube);
+            addTubeRow(row++, kStageRows[stage].icon, tube);
         }
     }
     resizeColumnsToContents();
     resizeRowsToContents();
 }
 
-void CMotorMountTable::addTubeRow(int row, const QString &iconFile, CBodyTube *tube)
+void CMotorMountTable::addTubeRow(int row, const char *icon, CBodyTube *tube)
 {
     auto *stageItem = new QTableWidgetItem;
-    stageItem->setData(Qt::DecorationRole, QPixmap(QStringLiteral(":/images/") + iconFile));
+    stageItem->setData(Qt::DecorationRole, resourcePixmap(icon));
     stageItem->setFlags(Qt::ItemIsEnabled);
     setItem(row, 0, stageItem);
 

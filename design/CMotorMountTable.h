@@ -36,7 +36,7 @@ public:
     QList<CBodyTube *> listedTubes() const { return m_stage3Tubes + m_stage2Tubes + m_stage1Tubes; }
 
 protected:
-    void addTubeRow(int row, const QString &iconFile, CBodyTube *tube);
+    void addTubeRow(int row, const char *icon, CBodyTube *tube);
 
 private:
     struct OriginalMark

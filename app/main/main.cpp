@@ -10,6 +10,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/QzanLog.h"
 #include "foundation/QzanPromptService.h"
+#include "foundation/RegularFile.h"
 #include "foundation/widgets/QzanDialogPrompts.h"
 #include "mainwindow/OrvexMainWindow.h"
 #include "view3d/View3DWidgets.h"
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
 
     controller->initialise();
     QAction *whatsThis = QWhatsThis::createAction(controller->mainWindow());
-    whatsThis->setIcon(QIcon(QStringLiteral(":/images/whats_this.png")));
+    whatsThis->setIcon(resourceIcon(":/images/whats_this.png"));
     controller->mainWindow()->toolBar->addAction(whatsThis);
     controller->updateMainform();
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Checks, in the built objects, that the program's code goes through its gates.
+
+The source checks (check_gates.py) read the text of the code, so they miss a call the compiler makes
+of another form: a name converted to a picture where a function takes one, a call built by a macro
+or a template. A links file names the functions of the libraries the program uses that go around one
+gate, by their demangled names, and the few objects allowed to call them:
+
+    # what the gate is for
+    name: pictures read
+    symbol: QIcon::QIcon(QString const&)
+    allow: foundation/libfoundation.a(RegularFile.cpp.o) the gate itself
+    forms: the forms' icons, which files-read.gate holds to the program's resources
+
+Each `symbol` is matched exactly against the demangled undefined symbols that `nm` lists of every
+object. Each `allow` names an object relative to the build folder (a member of a library as
+`library(member)`) and the reason. With `forms`, a call made by the setupUi of a form (uic's code of a
+.ui file of the source tree, whose text the source checks read) is allowed; the call is placed in
+its function by the object's relocations. The check fails on a call in an object not allowed, on an
+allowed object that holds none or is gone, and on an object that is not built, naming each object,
+the function called and the functions that call it.
+
+    check_links.py --build <build folder> --source <tree> <links file> [object or library...]
+
+The objects are, when none is given, those the build lists in <build folder>/program-objects.txt:
+every static library of the program's folders and the objects of its programs.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+# The source checks' walk of the program's sources; no compiled copy of it is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_gates import program_sources  # noqa: E402
+
+PROGRAM_OBJECTS = "program-objects.txt"
+
+
+class Links:
+    def __init__(self, path):
+        self.path = path
+        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.symbols = set()
+        self.allowed = {}
+        self.forms = False
+        with open(path, encoding="utf-8") as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.strip()
+                if not line or line.startswith("#"):
+                    continue
+                key, _, value = line.partition(":")
+                value = value.strip()
+                if key == "name":
+                    self.name = value
+                elif key == "symbol":
+                    self.symbols.add(value)
+                elif key == "allow":
+                    parts = value.split(None, 1)
+                    if len(parts) < 2:
+                        sys.exit(f"{path}:{number}: an allow line needs an object and a reason")
+                    self.allowed[parts[0]] = parts[1]
+                elif key == "forms":
+                    if not value:
+                        sys.exit(f"{path}:{number}: forms needs a reason")
+                    self.forms = True
+                else:
+                    sys.exit(f"{path}:{number}: unknown key '{key}'")
+        if not self.symbols:
+            sys.exit(f"{path}: the links file names no symbol")
+
+
+def undefined_symbols(nm, path):
+    """{member: [demangled name]} of an archive, {"": [...]} of an object; None when nm fails."""
+    try:
+        run = subprocess.run([nm, "-C", "--undefined-only", path], capture_output=True, text=True)
+    except OSError:
+        return None
+    if run.returncode != 0:
+        return None
+    members = {}
+    member = ""
+    for line in run.stdout.splitlines():
+        if line.endswith(":") and not line.startswith(" "):
+            member = line[:-1]
+            members.setdefault(member, [])
+        elif line.strip().startswith("U "):
+            members.setdefault(member, []).append(line.strip()[2:].strip())
+    return members
+
+
+def archive_member(path, wanted):
+    """The bytes of the member of a GNU archive named wanted."""
+    with open(path, "rb") as f:
+        if f.read(8) != b"!<arch>\n":
+            return None
+        long_names = b""
+        while True:
+            header = f.read(60)
+            if len(header) < 60:
+                return None
+            name = header[:16].decode("ascii", "replace").rstrip()
+            size = int(header[48:58])
+            if name == "//":
+                long_names = f.read(size)
+            elif name.startswith("/") and name[1:].isdigit():
+                start = int(name[1:])
+                end = long_names.index(b"/\n", start)
+                if long_names[start:end].decode() == wanted:
+                    return f.read(size)
+                f.seek(size, 1)
+            elif name.endswith("/") and name[:-1] == wanted:
+                return f.read(size)
+            else:
+                f.seek(size, 1)
+            f.seek(size % 2, 1)
+
+
+SECTION = struct.Struct("<IIQQQQIIQQ")
+SYMBOL = struct.Struct("<IBBHQQ")
+SHT_SYMTAB, SHT_RELA, SHT_REL, SHT_SYMTAB_SHNDX = 2, 4, 9, 18
+SHF_ALLOC, SHF_EXECINSTR = 0x2, 0x4
+STT_FUNC = 2
+SHN_XINDEX = 0xFFFF
+
+
+def c_string(data, offset):
+    return data[offset:data.index(b"\0", offset)].decode("utf-8", "replace")
+
+
+class ElfObject:
+    """The symbols of a 64-bit little-endian ELF object and the functions that refer to them."""
+
+    def __init__(self, data):
+        if data[:6] != b"\x7fELF\x02\x01":
+            raise ValueError("not a 64-bit little-endian ELF object")
+        self.data = data
+        shoff, = struct.unpack_from("<Q", data, 0x28)
+        shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
+        first = SECTION.unpack_from(data, shoff)
+        shnum = shnum or first[5]
+        self.section_names = SECTION.unpack_from(
+            data, shoff + (first[6] if shstrndx == SHN_XINDEX else shstrndx) * shentsize)[4]
+        self.sections = [SECTION.unpack_from(data, shoff + i * shentsize) for i in range(shnum)]
+        self.symtab = next(i for i, s in enumerate(self.sections) if s[1] == SHT_SYMTAB)
+        symtab = self.sections[self.symtab]
+        strings = self.sections[symtab[6]][4]
+        extended = next((s for s in self.sections if s[1] == SHT_SYMTAB_SHNDX and s[6] == self.symtab),
+                        None)
+        self.undefined = {}
+        self.functions = {}
+        for i in range(symtab[5] // SYMBOL.size):
+            name, info, _, shndx, value, size = SYMBOL.unpack_from(data, symtab[4] + i * SYMBOL.size)
+            if shndx == SHN_XINDEX and extended:
+                shndx, = struct.unpack_from("<I", data, extended[4] + 4 * i)
+            if shndx == 0 and name:
+                self.undefined[i] = c_string(data, strings + name)
+            elif info & 0xF == STT_FUNC:
+                self.functions.setdefault(shndx, []).append((value, size, c_string(data, strings + name)))
+
+    def callers(self, wanted):
+        """{undefined symbol of wanted: {function that refers to it, or "(data of <section>)"}}, by
+        the relocations of the loaded sections; mangled names."""
+        indexes = {i: name for i, name in self.undefined.items() if name in wanted}
+        found = {}
+        for kind, link, target, offset, size in ((s[1], s[6], s[7], s[4], s[5]) for s in self.sections):
+            if kind not in (SHT_RELA, SHT_REL) or link != self.symtab:
+                continue
+            flags = self.sections[target][2]
+            if not flags & SHF_ALLOC:
+                continue
+            entry = struct.Struct("<QQq" if kind == SHT_RELA else "<QQ")
+            for fields in entry.iter_unpack(memoryview(self.data)[offset:offset + size]):
+                name = indexes.get(fields[1] >> 32)
+                if name is not None:
+                    found.setdefault(name, set()).add(self.function_at(target, fields[0], flags))
+        return found
+
+    def function_at(self, section, offset, flags):
+        if flags & SHF_EXECINSTR:
+            for start, length, name in self.functions.get(section, []):
+                if start <= offset < start + length:
+                    return name
+        return f"(data of {c_string(self.data, self.section_names + self.sections[section][0])})"
+
+
+def demangled(names):
+    """{name: demangled name}, through c++filt where there is one."""
+    names = sorted(names)
+    cxxfilt = shutil.which("c++filt")
+    if not names or not cxxfilt:
+        return {n: n for n in names}
+    run = subprocess.run([cxxfilt], input="\n".join(names) + "\n", capture_output=True, text=True)
+    lines = run.stdout.splitlines()
+    return dict(zip(names, lines)) if len(lines) == len(names) else {n: n for n in names}
+
+
+def form_classes(root):
+    """The classes of the forms (.ui files) of the tree's program sources."""
+    classes = set()
+    for path, name in program_sources(root):
+        if name.endswith(".ui"):
+            try:
+                form = ElementTree.parse(os.path.join(root, path)).getroot().find("class")
+            except ElementTree.ParseError:
+                continue
+            if form is not None and form.text:
+                classes.add(form.text.strip())
+    return classes
+
+
+FORM_SETUP = re.compile(r"^((?:\w+::)*)Ui_(\w+)::setupUi\(")
+
+
+def form_of(caller, forms):
+    """Whether the demangled caller is the setupUi of one of the forms."""
+    m = FORM_SETUP.match(caller)
+    return bool(m) and m.group(1) + m.group(2) in forms
+
+
+def object_name(build, path, member):
+    relative = os.path.relpath(path, build)
+    return f"{relative}({member})" if member else relative
+
+
+def listed_calls(links, build, objects, nm, faults):
+    """{(path, member): [symbol of the links called]} of the objects, by nm."""
+    listed = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        runs = {path: pool.submit(undefined_symbols, nm, path) for path in objects if os.path.exists(path)}
+        for path in objects:
+            if path not in runs:
+                faults.append(f"{os.path.relpath(path, build)}: not built")
+            elif runs[path].result() is None:
+                faults.append(f"{os.path.relpath(path, build)}: {nm} cannot read it")
+            else:
+                for member, names in runs[path].result().items():
+                    hits = sorted(set(names) & links.symbols)
+                    if hits:
+                        listed[(path, member)] = hits
+    return listed
+
+
+def callers_of(suspects):
+    """{(path, member): {symbol: {caller}}} of the symbols each object calls, demangled; an object
+    that cannot be read has none, so its calls are named without their callers."""
+    parsed = {}
+    for path, member in suspects:
+        data = archive_member(path, member) if member else open(path, "rb").read()
+        try:
+            parsed[(path, member)] = ElfObject(data) if data is not None else None
+        except (ValueError, StopIteration, struct.error, IndexError):
+            parsed[(path, member)] = None
+    names = demangled({n for elf in parsed.values() if elf for n in elf.undefined.values()})
+    found = {}
+    for key, elf in parsed.items():
+        wanted = {n for n in (elf.undefined.values() if elf else ()) if names[n] in suspects[key]}
+        found[key] = elf.callers(wanted) if elf else {}
+    names.update(demangled({c for calls in found.values() for cs in calls.values() for c in cs}))
+    return {key: {names[symbol]: {names[c] for c in callers} for symbol, callers in calls.items()}
+            for key, calls in found.items()}
+
+
+def check(links, build, root, objects, nm):
+    faults = []
+    listed = listed_calls(links, build, objects, nm, faults)
+    suspects = {key: hits for key, hits in listed.items()
+                if object_name(build, *key) not in links.allowed}
+    forms = form_classes(root) if links.forms else set()
+    callers = callers_of(suspects)
+    for key, hits in sorted(suspects.items()):
+        for symbol in hits:
+            by = callers[key].get(symbol, set())
+            outside = sorted(c for c in by if not form_of(c, forms))
+            if by and not outside:
+                continue
+            where = f" in {'; '.join(outside)}" if outside else ""
+            faults.append(f"{object_name(build, *key)}: calls {symbol}{where}")
+    held = {object_name(build, *key) for key in listed}
+    for name in sorted(links.allowed):
+        if name not in held:
+            faults.append(f"{name}: allowed to call around the gate but holds no call")
+    return faults
+
+
+def listed_objects(build):
+    path = os.path.join(build, PROGRAM_OBJECTS)
+    if not os.path.exists(path):
+        sys.exit(f"{path}: no list of the program's objects (configure the build first)")
+    with open(path, encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--nm", default="nm")
+    parser.add_argument("links")
+    parser.add_argument("objects", nargs="*")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    links = Links(args.links)
+    objects = [os.path.abspath(o) for o in args.objects] or listed_objects(build)
+    faults = check(links, build, args.source, objects, args.nm)
+    if faults:
+        print(f"links '{links.name}' ({os.path.basename(args.links)}): {len(faults)} faults")
+        for fault in faults:
+            print(f"  {fault}")
+        return 1
+    print(f"links '{links.name}': every call goes through the gate ({len(objects)} objects read)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
