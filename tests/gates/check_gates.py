@@ -27,6 +27,10 @@ import os
 import re
 import sys
 
+# The gates' entries; no compiled copy of them is left in the tree.
+sys.dont_write_bytecode = True
+from gate_entries import entries  # noqa: E402
+
 SKIPPED_FOLDERS = {"tests", "fuzz", "bench", "tools", "docs", "data", "cmake", "scripts"}
 
 
@@ -38,26 +42,20 @@ class Gate:
         self.patterns = []
         self.allowed = {}
         self.faults = []
-        with open(path, encoding="utf-8") as f:
-            for number, raw in enumerate(f, 1):
-                line = raw.strip()
-                if not line or line.startswith("#"):
-                    continue
-                key, _, value = line.partition(":")
-                value = value.strip()
-                if key == "name":
-                    self.name = value
-                elif key == "files":
-                    self.files = value.split()
-                elif key == "match":
-                    self.patterns.append(re.compile(value))
-                elif key == "allow":
-                    parts = value.split(None, 2)
-                    if len(parts) < 3 or not parts[1].isdigit():
-                        sys.exit(f"{path}:{number}: an allow line needs a file, a count and a reason")
-                    self.allowed[parts[0]] = int(parts[1])
-                else:
-                    sys.exit(f"{path}:{number}: unknown key '{key}'")
+        for number, key, value in entries(path):
+            if key == "name":
+                self.name = value
+            elif key == "files":
+                self.files = value.split()
+            elif key == "match":
+                self.patterns.append(re.compile(value))
+            elif key == "allow":
+                parts = value.split(None, 2)
+                if len(parts) < 3 or not parts[1].isdigit():
+                    sys.exit(f"{path}:{number}: an allow line needs a file, a count and a reason")
+                self.allowed[parts[0]] = int(parts[1])
+            else:
+                sys.exit(f"{path}:{number}: unknown key '{key}'")
         if not self.patterns:
             sys.exit(f"{path}: the gate matches nothing")
 

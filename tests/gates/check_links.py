@@ -36,10 +36,12 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-# The source checks' walk of the program's sources; no compiled copy of it is left in the tree.
+# The source checks' walk of the program's sources and the gates' entries; no compiled copy of them is
+# left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_gates import program_sources  # noqa: E402
+from gate_entries import entries  # noqa: E402
 
 PROGRAM_OBJECTS = "program-objects.txt"
 
@@ -51,28 +53,22 @@ class Links:
         self.symbols = set()
         self.allowed = {}
         self.forms = False
-        with open(path, encoding="utf-8") as f:
-            for number, raw in enumerate(f, 1):
-                line = raw.strip()
-                if not line or line.startswith("#"):
-                    continue
-                key, _, value = line.partition(":")
-                value = value.strip()
-                if key == "name":
-                    self.name = value
-                elif key == "symbol":
-                    self.symbols.add(value)
-                elif key == "allow":
-                    parts = value.split(None, 1)
-                    if len(parts) < 2:
-                        sys.exit(f"{path}:{number}: an allow line needs an object and a reason")
-                    self.allowed[parts[0]] = parts[1]
-                elif key == "forms":
-                    if not value:
-                        sys.exit(f"{path}:{number}: forms needs a reason")
-                    self.forms = True
-                else:
-                    sys.exit(f"{path}:{number}: unknown key '{key}'")
+        for number, key, value in entries(path):
+            if key == "name":
+                self.name = value
+            elif key == "symbol":
+                self.symbols.add(value)
+            elif key == "allow":
+                parts = value.split(None, 1)
+                if len(parts) < 2:
+                    sys.exit(f"{path}:{number}: an allow line needs an object and a reason")
+                self.allowed[parts[0]] = parts[1]
+            elif key == "forms":
+                if not value:
+                    sys.exit(f"{path}:{number}: forms needs a reason")
+                self.forms = True
+            else:
+                sys.exit(f"{path}:{number}: unknown key '{key}'")
         if not self.symbols:
             sys.exit(f"{path}: the links file names no symbol")
 
