@@ -47,6 +47,13 @@ TCOInterface::~TCOInterface()
         m_loop->quit();
 }
 
+void TCOInterface::setTimeout(int milliseconds)
+{
+    m_timeoutMs = milliseconds;
+    if (m_deadline && m_deadline->isActive())
+        m_deadline->start(m_timeoutMs);
+}
+
 bool TCOInterface::mayStart()
 {
     if (!m_loop)
@@ -155,6 +162,7 @@ bool TCOInterface::sendRequest()
     QPointer<TCOInterface> alive(this);
     m_loop = &loop;
     m_reply = reply;
+    m_deadline = &deadline;
     m_connections = &connections;
     deadline.start(m_timeoutMs);
     if (!reply->isFinished())
@@ -163,6 +171,7 @@ bool TCOInterface::sendRequest()
         return true;
     m_loop = nullptr;
     m_reply = nullptr;
+    m_deadline = nullptr;
     m_connections = nullptr;
     deadline.stop();
     receive(*reply);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ExchangeConnections;
+class QTimer;
 class QEventLoop;
 class QNetworkReply;
 class TCODownloadRequest;
@@ -63,8 +64,9 @@ public:
     QString server() const { return m_server; }
     int port() const { return m_port; }
     bool isExchangeRunning() const { return m_loop != nullptr; }
-    // Milliseconds after which an exchange is given up, however much of the reply arrived.
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // Milliseconds after which an exchange is given up, however much of the reply arrived; a running
+    // exchange counts them from now on.
+    void setTimeout(int milliseconds);
     int timeout() const { return m_timeoutMs; }
     // The largest reply taken, in bytes.
     void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
@@ -133,5 +135,6 @@ private:
     QString m_failureText;
     QEventLoop *m_loop = nullptr;
     QNetworkReply *m_reply = nullptr;
+    QTimer *m_deadline = nullptr; // the running exchange's
     const ExchangeConnections *m_connections = nullptr; // the running exchange's
 };

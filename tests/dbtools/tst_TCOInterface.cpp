@@ -390,19 +390,22 @@ private slots:
         global.onlineMotorDatabaseURL = server.url();
         auto client = std::make_unique<TCOInterface>();
         TCOInterface *const exchanging = client.get();
-        // Cancelled or destroyed once a stretch of the head arrived, or given up at the deadline.
-        client->setTimeout(givenUp == GivenUp::AtTheDeadline ? 500 : kHangBoundMs);
+        // Once a stretch of the head went out: cancelled, destroyed, or given a deadline half a second
+        // away, so that a connection made however slowly is given up.
+        client->setTimeout(kHangBoundMs);
         QTimer giveUp;
         QObject::connect(&giveUp, &QTimer::timeout, [&] {
             if (!client || server.sentBytes() <= 256 * 1024)
                 return;
+            giveUp.stop();
             if (givenUp == GivenUp::Cancelled)
                 client->abort();
-            else
+            else if (givenUp == GivenUp::ClientDestroyed)
                 client.reset();
+            else
+                client->setTimeout(500);
         });
-        if (givenUp != GivenUp::AtTheDeadline)
-            giveUp.start(5);
+        giveUp.start(5);
         TCOSearchRequest request;
         QVERIFY(exchanging->search(request));
         if (givenUp == GivenUp::ClientDestroyed)
