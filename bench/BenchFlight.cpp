@@ -131,6 +131,13 @@ void BenchFlight::endAtApogee()
     m_simulation->definition().calculationFlags |= SimulationDefinition::EndAtApogee;
 }
 
+void BenchFlight::flyAtAFixedStep(double samplesPerSecond)
+{
+    SimulationDefinition &d = m_simulation->definition();
+    d.calcResolution = false;
+    d.samplesPerSecond = samplesPerSecond;
+}
+
 int BenchFlight::flightSteps() const
 {
     const auto *engine = qobject_cast<const ox6dof_Controller *>(m_simulation->flightEngine());

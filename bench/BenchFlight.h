@@ -31,6 +31,8 @@ public:
     void setEventsFlowWhileFlying(bool flowing);
     // The flights end at the apogee of the sustainer.
     void endAtApogee();
+    // The flights take a fixed step of that many samples a second instead of the adaptive one.
+    void flyAtAFixedStep(double samplesPerSecond);
     // Time steps of the last flight flown; 0 before the first.
     int flightSteps() const;
 
