@@ -433,6 +433,7 @@ bool QzanCommitFile::open(OpenMode mode)
         return fail(refusal);
     m_cancelled = false;
     m_completed = false;
+    OwnTemporaryFiles::removeStaleBeside(m_target);
     for (int tries = 0; tries < kNameTries; ++tries) {
         setFileName(OwnTemporaryFiles::temporaryName(m_target) + m_temporaryEnding);
         if (QFile::open((mode & ~Truncate) | NewOnly)) {
