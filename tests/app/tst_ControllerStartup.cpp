@@ -5,12 +5,15 @@
 #include "app/ProgramStartup.h"
 #include "common/EventWaits.h"
 #include "common/ModalDriver.h"
+#include "common/OutsideTools.h"
 #include "common/WriteFailure.h"
 #include "foundation/QzanConfigFile.h"
 #include "motors/CEngineDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 
 using UpdateCheck = ScriptedUpdateController::UpdateCheck;
@@ -425,6 +428,14 @@ private slots:
                             .arg(path, where);
         QCOMPARE(f.prompts.texts("message"), messages);
         QCOMPARE(f.global->mruLimit, 10);
+        if (!messages.isEmpty()) {
+            QMessageBox box(QMessageBox::Information, f.prompts.titles().last(), messages.first());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(orvextest::saveScreenshot(
+                box.grab().toImage(), QStringLiteral("unread-settings-%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-"))));
+        }
 
         controller.fileExit();
         QFile::setPermissions(folder, writable);
