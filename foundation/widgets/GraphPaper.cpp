@@ -1126,7 +1126,9 @@ void GraphPaper::mouseReleaseEvent(QMouseEvent *event)
     setMousePoint(event->pos(), true);
     bool droppedInside = false;
     if (m_dragging) {
-        if (inside) {
+        // Released where it was pressed: a click, which moves nothing.
+        const bool moved = m_hitPoint && (event->x() != m_hitPoint->grabX || event->y() != m_hitPoint->grabY);
+        if (inside && moved) {
             if (m_pointsMovable) {
                 dropGrabbedPoint(m_mousePoint);
                 refresh(true);
@@ -1146,7 +1148,8 @@ void GraphPaper::mouseReleaseEvent(QMouseEvent *event)
 void GraphPaper::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
+    // On a point the double click is the click that selected it, not a new point.
+    if (event->button() == Qt::LeftButton && !(m_plotRect.contains(event->pos()) && hitTest(event->x(), event->y())))
         notifyChange(DoubleClick);
 }
 
