@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -55,14 +57,25 @@ QString joinPath(const QString &folder, const QString &name)
 }
 
 // The log folder's lock (flock) for as long as it lives: every program that writes the log checks,
-// rotates and writes it in turn. Where the file system takes no locks nothing is held.
+// rotates and writes it in turn. A program holds it for one line; one stopped while holding it is
+// waited for at most kMostLockWaitMs, then the line is written without it rather than the writer
+// stopping too. Where the file system takes no locks nothing is held.
 class SharedLogLock
 {
 public:
+    static constexpr int kMostLockWaitMs = 2000;
+    static constexpr int kLockPollMs = 5;
+
     explicit SharedLogLock(int folderHandle) : m_handle(folderHandle)
     {
-        if (m_handle >= 0 && ::flock(m_handle, LOCK_EX) != 0)
-            m_handle = -1;
+        for (int waitedMs = 0; m_handle >= 0; waitedMs += kLockPollMs) {
+            if (::flock(m_handle, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK || waitedMs >= kMostLockWaitMs)
+                m_handle = -1;
+            else
+                QThread::msleep(kLockPollMs);
+        }
     }
     ~SharedLogLock()
     {

@@ -16,9 +16,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -491,6 +496,30 @@ private slots:
         tarvel.logTrace("t2");
         QVERIFY2(linesOf(path).last().endsWith("Trace t2"), qPrintable(linesOf(path).join('\n')));
         QVERIFY(!readFile(path + ".1").contains("t2"));
+    }
+
+    // A program stopped while it holds the log folder's lock stops no other writer: the line is
+    // written once the wait for the lock is given up.
+    void aLockHeldForeverStopsNoWriter()
+    {
+        const QString folder = folderWithSettings("held lock", {{"filePrefix", "orvex"}});
+        QzanLog orvex(folder, "orvex", "", true);
+        orvex.logTrace("first");
+        const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        std::atomic<bool> written{false};
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            orvex.logTrace("while held");
+            written = true;
+        }));
+        writer->start();
+        // The failure's own bound: a writer that waits for ever fails here and is then let go.
+        QTRY_VERIFY_WITH_TIMEOUT(written, 30000);
+        ::flock(held, LOCK_UN);
+        ::close(held);
+        writer->wait();
+        QVERIFY(linesOf(folder + "/orvex.log").last().endsWith("Trace while held"));
     }
 
     // A rotation or a new log changes the log folder, whose permissions are honoured as every writer
