@@ -145,23 +145,22 @@ const size_t kMostAttributeBytes = 65536;
 // The value of a file's extended attribute; false when it has none of that name.
 bool attributeOf(const QByteArray &path, const char *name, QByteArray &value)
 {
-    value.resize(int(kMostAttributeBytes));
-    const ssize_t size = ::getxattr(path.constData(), name, value.data(), kMostAttributeBytes);
+    std::vector<char> room(kMostAttributeBytes);
+    const ssize_t size = ::getxattr(path.constData(), name, room.data(), room.size());
     if (size < 0)
         return false;
-    value.resize(int(size));
+    value = QByteArray(room.data(), int(size));
     return true;
 }
 
 // The names of a file's extended attributes.
 QList<QByteArray> attributeNames(const QByteArray &path)
 {
-    QByteArray names(int(kMostAttributeBytes), '\0');
-    const ssize_t size = ::listxattr(path.constData(), names.data(), kMostAttributeBytes);
+    std::vector<char> room(kMostAttributeBytes);
+    const ssize_t size = ::listxattr(path.constData(), room.data(), room.size());
     if (size <= 0)
         return {};
-    names.resize(int(size));
-    QList<QByteArray> list = names.split('\0');
+    QList<QByteArray> list = QByteArray(room.data(), int(size)).split('\0');
     list.removeAll(QByteArray());
     return list;
 }
