@@ -1043,7 +1043,8 @@ void QzanPainterPlayer::drawPageCaption(const QzanSvg &root, const QzanPrintPage
 {
     if (!m_captionsOn || !m_printer || !painter())
         return;
-    const QString title = root.getDesc().isEmpty() ? QObject::tr("Unknown svg drawing") : root.getDesc();
+    const QString title = root.getDesc().isEmpty() ? QObject::tr("Unknown svg drawing")
+                                                   : shownText(root.getDesc(), TextKind::Plain, ShownLength::Line);
     const QString caption = m_pages.size() < 2
         ? QObject::tr("%1 Page 1 of 1").arg(title)
         : QObject::tr("%1 Row: %2, Col: %3, Page %4 of %5")
